@@ -1,0 +1,2 @@
+// Placeholder until the client lands.
+namespace qlx { void ClientLayerPlaceholder() {} }

@@ -1,0 +1,7 @@
+#include "engine/core/TestSeams.h"
+
+namespace qlx {
+
+void ResetSeamsForTest() {}
+
+}  // namespace qlx

@@ -1,0 +1,2 @@
+// Placeholder until the GUI toolkit lands.
+namespace qlx { void GuiLayerPlaceholder() {} }

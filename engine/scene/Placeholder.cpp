@@ -1,0 +1,2 @@
+// Placeholder until the scene graph lands.
+namespace qlx { void SceneLayerPlaceholder() {} }

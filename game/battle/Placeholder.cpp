@@ -1,0 +1,2 @@
+// Placeholder until the battle model lands.
+namespace qlx { void BattleLayerPlaceholder() {} }

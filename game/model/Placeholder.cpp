@@ -1,0 +1,2 @@
+// Placeholder until the game model lands.
+namespace qlx { void ModelLayerPlaceholder() {} }

@@ -1,0 +1,12 @@
+# Fails on an upper-case letter in any path under data/.
+file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR}/data ${SOURCE_DIR}/data/*)
+set(failures "")
+foreach(entry IN LISTS entries)
+  if(entry MATCHES "[A-Z]")
+    list(APPEND failures "data/${entry}")
+  endif()
+endforeach()
+if(failures)
+  list(JOIN failures "\n" text)
+  message(FATAL_ERROR "Upper-case names under data/:\n${text}")
+endif()

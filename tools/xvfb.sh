@@ -1,0 +1,27 @@
+# Sourced: starts a private Xvfb on a free display and exports DISPLAY; stop_xvfb ends it.
+start_xvfb() {
+  local file
+  file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  QLX_XVFB_PID=$!
+  for _ in $(seq 1 100); do
+    [[ -s "$file" ]] && break
+    sleep 0.1
+  done
+  local display
+  display=$(tr -d '[:space:]' <"$file")
+  rm -f "$file"
+  if [[ -z "$display" ]]; then
+    echo "xvfb: Xvfb did not start" >&2
+    return 1
+  fi
+  export DISPLAY=":$display"
+}
+
+stop_xvfb() {
+  if [[ -n "${QLX_XVFB_PID:-}" ]]; then
+    kill "$QLX_XVFB_PID" 2>/dev/null || true
+    wait "$QLX_XVFB_PID" 2>/dev/null || true
+    QLX_XVFB_PID=""
+  fi
+}
