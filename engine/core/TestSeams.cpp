@@ -1,7 +1,9 @@
 #include "engine/core/TestSeams.h"
 
+#include "engine/core/Singleton.h"
+
 namespace qlx {
 
-void ResetSeamsForTest() {}
+void ResetSeamsForTest() { ResetSingletonsForTest(); }
 
 }  // namespace qlx
