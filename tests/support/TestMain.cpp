@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/TestSeams.h"
 #include "platform/Environment.h"
 
@@ -59,11 +62,18 @@ class FreshHomeListener : public testing::EmptyTestEventListener {
   fs::path root_;
 };
 
+// The program exits with 0 on a use after destruction; in a test that would read as success.
+void FailOnUseAfterDestruction() {
+  std::fputs("a singleton was used after its destruction\n", stderr);
+  std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  qlx::SetUseAfterDestructionHandlerForTest(&FailOnUseAfterDestruction);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
   return RUN_ALL_TESTS();
 }
