@@ -3,8 +3,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
+#include "engine/core/MixerBackend.h"
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/SoundClock.h"
 
 namespace qlx {
 
@@ -15,6 +17,8 @@ void ResetSeamsForTest() {
   SetClockForTest(nullptr);
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
+  SetMixerBackendForTest(nullptr);
+  SetSoundClockForTest(nullptr);
 }
 
 }  // namespace qlx
