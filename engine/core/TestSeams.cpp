@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/SoundClock.h"
+#include "platform/NativePath.h"
 
 namespace qlx {
 
@@ -19,6 +20,7 @@ void ResetSeamsForTest() {
   ResetLogMachineSourceForTest();
   SetMixerBackendForTest(nullptr);
   SetSoundClockForTest(nullptr);
+  platform::ClearNativeRootsForTest();
 }
 
 }  // namespace qlx
