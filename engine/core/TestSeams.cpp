@@ -1,5 +1,6 @@
 #include "engine/core/TestSeams.h"
 
+#include "engine/core/ByteStream.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
@@ -21,6 +22,7 @@ void ResetSeamsForTest() {
   SetMixerBackendForTest(nullptr);
   SetSoundClockForTest(nullptr);
   platform::ClearNativeRootsForTest();
+  ShortStringsSwitch = true;
 }
 
 }  // namespace qlx
