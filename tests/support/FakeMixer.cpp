@@ -94,16 +94,19 @@ int32_t FakeMixer::FadeInChannel(Mix_Chunk* chunk, int32_t fade_ms) {
 
 void FakeMixer::PlayMusicAt(Mix_Music* music, double position) {
   Record("PlayMusic " + PathOf(music) + " at " + Seconds(position));
-  std::lock_guard<std::mutex> lock(mutex_);
-  music_ = music;  // replaces the playing stream without the hook, as SDL_mixer does
-  music_playing_ = true;
-  music_fading_ = false;
+  StartMusic(music);
 }
 
 void FakeMixer::FadeInMusicAt(Mix_Music* music, int32_t fade_ms, double position) {
   Record("FadeInMusic " + PathOf(music) + " " + std::to_string(fade_ms) + " at " + Seconds(position));
+  StartMusic(music);
+}
+
+void FakeMixer::StartMusic(Mix_Music* music) {
   std::lock_guard<std::mutex> lock(mutex_);
-  music_ = music;
+  if (end_music_on_start_ && music_playing_ && music_hook_ != nullptr) music_hook_();
+  end_music_on_start_ = false;
+  music_ = music;  // otherwise replaces the playing stream without the hook, as SDL_mixer does
   music_playing_ = true;
   music_fading_ = false;
 }
@@ -196,6 +199,11 @@ void FakeMixer::FinishMusic() {
   music_playing_ = false;
   music_fading_ = false;
   if (music_hook_ != nullptr) music_hook_();
+}
+
+void FakeMixer::EndMusicDuringNextStart() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  end_music_on_start_ = true;
 }
 
 std::vector<std::string> FakeMixer::Calls() {

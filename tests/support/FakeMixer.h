@@ -54,6 +54,9 @@ class FakeMixer : public MixerBackend {
   // The channel or the music ends by itself: the hook fires (on the calling thread).
   void FinishChannel(int32_t channel);
   void FinishMusic();
+  // The next stream start first reports the end of the stream in the slot, as SDL_mixer does when the
+  // old stream's fade-out completes while the start waits for it.
+  void EndMusicDuringNextStart();
 
   std::vector<std::string> Calls();
   void ClearCalls();
@@ -67,6 +70,7 @@ class FakeMixer : public MixerBackend {
  private:
   void* NewHandle(const std::string& path);
   void Record(std::string call);
+  void StartMusic(Mix_Music* music);
 
   std::mutex mutex_;
   std::vector<std::string> calls_;
@@ -77,6 +81,7 @@ class FakeMixer : public MixerBackend {
   Mix_Music* music_ = nullptr;
   bool music_playing_ = false;
   bool music_fading_ = false;
+  bool end_music_on_start_ = false;
   int32_t open_result_ = 0;
   int32_t init_result_ = 0x10;
   ChannelFinishedHook channel_hook_ = nullptr;
