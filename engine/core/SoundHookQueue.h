@@ -19,9 +19,9 @@ struct SoundHookEvent {
   Mix_Music* music = nullptr;
 };
 
-// Carries the mixer's finished hooks (audio thread, or inside a halt on the main thread) to the main
-// thread. Pushing never allocates and never calls the mixer; the main thread drains it without holding
-// the lock while it calls the mixer.
+// Carries the mixer's finished hooks (audio thread, or inside a halt on the main thread) to the main thread.
+// Pushing never allocates and never calls the mixer; the main thread drains it without holding the lock while
+// it calls the mixer.
 class SoundHookQueue : NonCopyable {
  public:
   // Between two drains at most one end per channel and per started stream arrives.

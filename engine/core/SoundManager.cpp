@@ -25,8 +25,8 @@ namespace {
 
 constexpr int32_t kChannelCount = 16;
 
-// Reads a profile or playlist file into its document node (null when it cannot
-// be read).
+// Reads a profile or playlist file into its document node (null when it cannot be read). Sound data files are
+// plain files for now, read as every XML file is.
 IntrusivePtr<XMLElement> LoadSoundDocument(const std::string& path) {
   auto loader = MakeIntrusive<XMLLoader>(Utf8ToWide(path), nullptr);
   return loader->Execute(true, false);
@@ -36,6 +36,13 @@ IntrusivePtr<XMLElement> LoadSoundDocument(const std::string& path) {
 const XMLElement::Child* FirstElement(const IntrusivePtr<XMLElement>& document) {
   if (!document || document->GetChildren().empty()) return nullptr;
   return &document->GetChildren().front();
+}
+
+// A double from data as a float; values beyond the float range become infinities.
+float ToFloat(double value) {
+  if (value > 3.4028234663852886e38) return std::numeric_limits<float>::infinity();
+  if (value < -3.4028234663852886e38) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(value);
 }
 
 // "m:s" or seconds alone.
@@ -48,15 +55,7 @@ float ParseDuration(const std::string& text) {
     seconds = ToInt(std::string_view(text).substr(colon + 1)) +
               60.0 * ToInt(std::string_view(text).substr(0, colon));
   }
-  return static_cast<float>(seconds);
-}
-
-// A double from data as a float; values beyond the float range become
-// infinities.
-float ToFloat(double value) {
-  if (value > 3.4028234663852886e38) return std::numeric_limits<float>::infinity();
-  if (value < -3.4028234663852886e38) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
+  return ToFloat(seconds);
 }
 
 }  // namespace
@@ -363,8 +362,7 @@ void SoundManager::apply_hook_events() {
 }
 
 void SoundManager::apply_music_event(const SoundHookEvent& event) {
-  // Only the stream that held the slot when the mixer reported the end loses
-  // the pseudo-channel.
+  // Only the stream that held the slot when the mixer reported the end loses the pseudo-channel.
   SoundProfile* owner = owner_of(music_channel());
   if (owner == nullptr || event.music == nullptr || owner->music != event.music) return;
   owner->channels.erase(music_channel());

@@ -19,10 +19,9 @@ class MixerBackend;
 class SoundPlaylist;
 class XMLElement;
 
-// Owns the audio device and every registered sound: plays samples on 16 mixer
-// channels and one music stream at a time, applies the group volumes (0 sounds,
-// 1 music), resumes interrupted streams and drives the playlists from its task.
-// Code that may run after shut-down reaches it through Peek().
+// Owns the audio device and every registered sound: plays samples on 16 mixer channels and one music stream
+// at a time, applies the group volumes (0 sounds, 1 music), resumes interrupted streams and drives the
+// playlists from its task. Code that may run after shut-down reaches it through Peek().
 class SoundManager : NonCopyable {
  public:
   // The manager's scheduler task, run on every pass.
@@ -42,16 +41,13 @@ class SoundManager : NonCopyable {
   static constexpr int32_t music_channel() { return 0x7FFFFFFE; }
   static constexpr bool is_music_channel(int32_t channel) { return channel == music_channel(); }
 
-  // Registers every sound, stream and playlist of a profile file; profiles
-  // accumulate.
+  // Registers every sound, stream and playlist of a profile file; profiles accumulate.
   void load_profiles(const std::string& path);
   void ParseSound(const XMLElement& element, bool stream);
 
-  // Plays the sound of that name, else starts the playlist of that name; false
-  // when neither exists.
+  // Plays the sound of that name, else starts the playlist of that name; false when neither exists.
   bool play(const std::string& name);
-  // Starts one instance: the mixer channel, the music pseudo-channel for a
-  // stream, or -1.
+  // Starts one instance: the mixer channel, the music pseudo-channel for a stream, or -1.
   int32_t play_instance(SoundProfile* profile, int32_t fade);
   void stop(int32_t channel, int32_t fade);
   bool is_playing(int32_t channel);
@@ -68,8 +64,7 @@ class SoundManager : NonCopyable {
   void update();
   // The channel ended (applied on the main thread from the hook queue).
   void on_channel_finished(int32_t channel);
-  // Takes the pseudo-channel from the stream that holds the music slot and
-  // records its position.
+  // Takes the pseudo-channel from the stream that holds the music slot and records its position.
   void on_music_finished();
   void start_pending_music();
 
@@ -82,8 +77,7 @@ class SoundManager : NonCopyable {
   friend class Singleton<SoundManager>;
   SoundManager();
 
-  // Applies what the mixer's hooks queued; never holds the queue's lock while
-  // calling the mixer.
+  // Applies what the mixer's hooks queued; never holds the queue's lock while calling the mixer.
   void apply_hook_events();
   void apply_music_event(const SoundHookEvent& event);
   SoundProfile* owner_of(int32_t channel);

@@ -78,8 +78,7 @@ void SoundPlaylist::stop_current() {
   const float seconds = entry != nullptr ? entry->seconds : 0.0f;
   LogLine(LogLevel::Info) << "SoundPlaylist::stop_current"
                           << ": " << name_ << " -> " << sound << " silence: " << seconds;
-  // Reached through Peek: a playlist may be released while or after the manager
-  // goes.
+  // Reached through Peek: a playlist may be released while or after the manager goes.
   if (SoundManager* manager = SoundManager::Peek()) {
     const SoundProfile* owner = manager->find_sound_by_channel(channel_);
     // A channel that meanwhile plays another sound is left alone.
@@ -119,8 +118,7 @@ void SoundPlaylist::update() {
   if (fade_ != 0 && manager != nullptr && SoundManager::is_music_channel(channel_) && entry != nullptr) {
     const SoundProfile* owner = manager->find_sound_by_channel(channel_);
     if (owner != nullptr && owner->name == entry->sound && owner->duration > 0.1f) {
-      // Fade the stream out over what remains once that is at most half the
-      // fade.
+      // Fade the stream out over what remains once that is at most half the fade.
       const int64_t elapsed = SoundNow() - owner->last_start;
       const int64_t length = SecondsToMilliseconds(owner->duration);
       if (elapsed < length && length <= AddMilliseconds(fade_ / 2, elapsed)) {

@@ -12,9 +12,8 @@
 
 namespace qlx {
 
-// An ordered list of registered sounds and silences that the sound manager
-// plays one after another (background music), or from which one is picked at
-// random per play (playonce groups).
+// An ordered list of registered sounds and silences that the sound manager plays one after another
+// (background music), or from which one is picked at random per play (playonce groups).
 class SoundPlaylist : public Counted, NonCopyable {
  public:
   // A sound entry (seconds 0) or a silence (empty sound).
@@ -37,8 +36,7 @@ class SoundPlaylist : public Counted, NonCopyable {
   void set_fade(int32_t fade);
   void set_group(int32_t group) { group_ = group; }
 
-  // Starts the list unless it is already playing; a stopped list continues with
-  // its current entry.
+  // Starts the list unless it is already playing; a stopped list continues with its current entry.
   void play_next();
   void start_current();
   // Stops what runs now and keeps the current entry.
@@ -74,9 +72,8 @@ class SoundPlaylist : public Counted, NonCopyable {
   int32_t fade_ = 0;
 };
 
-// Fades from one playlist to another: the outgoing entry over half the fade,
-// the incoming over the other half. Either may be null; each playlist keeps its
-// own fade.
+// Fades from one playlist to another: the outgoing entry over half the fade, the incoming over the other
+// half. Either may be null; each playlist keeps its own fade.
 void SwitchPlaylist(const IntrusivePtr<SoundPlaylist>& from, const IntrusivePtr<SoundPlaylist>& to,
                     int32_t fade);
 

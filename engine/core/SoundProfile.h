@@ -13,8 +13,8 @@ namespace qlx {
 
 class MixerBackend;
 
-// One registered sound: a sample played on the mixer's channels, or a music stream. Its audio data is
-// loaded at the first play and freed with the profile.
+// One registered sound: a sample played on the mixer's channels, or a music stream. Its audio data is loaded
+// at the first play and freed with the profile.
 class SoundProfile : NonCopyable {
  public:
   SoundProfile(MixerBackend& mixer, std::string name, bool stream);
