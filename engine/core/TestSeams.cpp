@@ -4,8 +4,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
+#include "engine/core/MixerBackend.h"
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/SoundClock.h"
 #include "platform/NativePath.h"
 
 namespace qlx {
@@ -17,6 +19,8 @@ void ResetSeamsForTest() {
   SetClockForTest(nullptr);
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
+  SetMixerBackendForTest(nullptr);
+  SetSoundClockForTest(nullptr);
   platform::ClearNativeRootsForTest();
   ShortStringsSwitch = true;
 }
