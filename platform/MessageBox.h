@@ -17,6 +17,7 @@ struct MessageBoxResult {
 // variable QLX_MESSAGEBOX=log, or when SDL cannot show a box, nothing is shown: the answer is the default
 // button (Ok, or `default_answer` for Yes/No) and `shown` is false, so the caller can log the texts.
 MessageBoxResult ShowMessageBox(const std::string& caption, const std::string& text, MessageBoxIcon icon,
-                                MessageBoxButtons buttons, MessageBoxAnswer default_answer = MessageBoxAnswer::Ok);
+                                MessageBoxButtons buttons,
+                                MessageBoxAnswer default_answer = MessageBoxAnswer::Ok);
 
 }  // namespace qlx::platform

@@ -28,7 +28,8 @@ class SpawnAttributes {
   bool Prepare() {
     sigset_t empty;
     sigemptyset(&empty);
-    return ok_ && ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK) == 0 &&
+    return ok_ &&
+           ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK) == 0 &&
            ::posix_spawnattr_setsigmask(&attributes_, &empty) == 0;
   }
   const posix_spawnattr_t* Get() const { return &attributes_; }

@@ -10,7 +10,8 @@ std::string ReadExecutableLink(const std::string& link) {
   if (length <= 0 || static_cast<size_t>(length) >= buffer.size()) return std::string();
   buffer.resize(static_cast<size_t>(length));
   const std::string deleted = " (deleted)";
-  if (buffer.size() > deleted.size() && buffer.ends_with(deleted)) buffer.resize(buffer.size() - deleted.size());
+  if (buffer.size() > deleted.size() && buffer.ends_with(deleted))
+    buffer.resize(buffer.size() - deleted.size());
   return buffer;
 }
 

@@ -42,9 +42,12 @@ MessageBoxResult ShowMessageBox(const std::string& caption, const std::string& t
   for (size_t i = 0; i < answers.size(); ++i) {
     SDL_MessageBoxButtonData button{};
     button.buttonid = static_cast<int>(i);
-    button.text = answers[i] == MessageBoxAnswer::Ok ? "OK" : answers[i] == MessageBoxAnswer::Yes ? "Yes" : "No";
+    button.text = answers[i] == MessageBoxAnswer::Ok    ? "OK"
+                  : answers[i] == MessageBoxAnswer::Yes ? "Yes"
+                                                        : "No";
     if (answers[i] == default_answer) button.flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-    if (answers[i] == default_answer || answers.size() == 1) button.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    if (answers[i] == default_answer || answers.size() == 1)
+      button.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     data.push_back(button);
   }
   SDL_MessageBoxData box{};

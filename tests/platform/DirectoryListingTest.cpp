@@ -1,11 +1,10 @@
-#include "platform/DirectoryListing.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
+#include "platform/DirectoryListing.h"
 #include "platform/Environment.h"
 
 namespace {
@@ -28,8 +27,8 @@ TEST(DirectoryListing, SortedByteWiseWithKindsAndLinksNotFollowed) {
   ASSERT_EQ(qlx::platform::ListDirectory(root.string(), entries), 0);
   std::vector<std::string> names;
   for (const auto& entry : entries) names.push_back(entry.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "dangling", "file-link", "linked", "sub",
-                                             "\xC3\xA9.txt"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"B.txt", "a.txt", "b.txt", "dangling", "file-link", "linked",
+                                             "sub", "\xC3\xA9.txt"}));
   EXPECT_EQ(entries[0].kind, EntryKind::File);
   EXPECT_EQ(entries[3].kind, EntryKind::Link);
   EXPECT_FALSE(entries[3].link_to_file);

@@ -1,11 +1,10 @@
-#include "platform/ProcessList.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/ProcessInfo.h"
+#include "platform/ProcessList.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "platform/UserFolders.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "platform/Environment.h"
+#include "platform/UserFolders.h"
 
 namespace {
 
