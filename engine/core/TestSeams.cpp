@@ -5,6 +5,7 @@
 #include "engine/core/LogMachineTexts.h"
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
+#include "platform/NativePath.h"
 
 namespace qlx {
 
@@ -15,6 +16,7 @@ void ResetSeamsForTest() {
   SetClockForTest(nullptr);
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
+  platform::ClearNativeRootsForTest();
 }
 
 }  // namespace qlx
