@@ -17,7 +17,7 @@ using qlx::Utf8ToWide;
 
 // A small tree below TMPDIR: root/{b.xml, a.xml, a.XML, a.xml.bak, sub/{c.xml,
 // deeper/d.xml}}.
-class EnumFilesTree : public testing::Test {
+class EnumFiles : public testing::Test {
  protected:
   void SetUp() override {
     root_ = fs::path(*qlx::platform::GetEnv("TMPDIR")) / "tree";
@@ -38,13 +38,13 @@ class EnumFilesTree : public testing::Test {
   fs::path root_;
 };
 
-TEST_F(EnumFilesTree, SuffixIsExactAndCaseSensitive) {
+TEST_F(EnumFiles, SuffixIsExactAndCaseSensitive) {
   std::vector<std::u16string> list;
   qlx::enum_files(Root(), u".xml", list, false);
   EXPECT_EQ(list, (std::vector<std::u16string>{Under({u"a.xml"}), Under({u"b.xml"})}));
 }
 
-TEST_F(EnumFilesTree, RecursiveListsFilesOfEveryFolderSortedAndAppends) {
+TEST_F(EnumFiles, RecursiveListsFilesOfEveryFolderSortedAndAppends) {
   std::vector<std::u16string> list{u"kept"};
   qlx::enum_files(Root(), u".xml", list, true);
   EXPECT_EQ(list,
@@ -52,14 +52,14 @@ TEST_F(EnumFilesTree, RecursiveListsFilesOfEveryFolderSortedAndAppends) {
                                          Under({u"sub", u"c.xml"}), Under({u"sub", u"deeper", u"d.xml"})}));
 }
 
-TEST_F(EnumFilesTree, EmptySuffixListsEveryFileButNoFolder) {
+TEST_F(EnumFiles, EmptySuffixListsEveryFileButNoFolder) {
   std::vector<std::u16string> list;
   qlx::enum_files(Root(), u"", list, false);
   EXPECT_EQ(list, (std::vector<std::u16string>{Under({u"a.XML"}), Under({u"a.xml"}), Under({u"a.xml.bak"}),
                                                Under({u"b.xml"})}));
 }
 
-TEST_F(EnumFilesTree, LinkedFoldersAreNeverEnteredSoALoopEnds) {
+TEST_F(EnumFiles, LinkedFoldersAreNeverEnteredSoALoopEnds) {
   fs::create_directory_symlink(root_, root_ / "sub" / "loop");
   fs::create_symlink(root_ / "b.xml", root_ / "sub" / "link.xml");
   std::vector<std::u16string> list;
@@ -69,7 +69,7 @@ TEST_F(EnumFilesTree, LinkedFoldersAreNeverEnteredSoALoopEnds) {
                       Under({u"sub", u"deeper", u"d.xml"}), Under({u"sub", u"link.xml"})}));
 }
 
-TEST(EnumFiles, MissingFolderLogsAndListsNothing) {
+TEST_F(EnumFiles, MissingFolderLogsAndListsNothing) {
   auto log = AttachRecordingLog();
   const std::u16string folder = Utf8ToWide(*qlx::platform::GetEnv("TMPDIR") + "/missing");
   std::vector<std::u16string> list;
