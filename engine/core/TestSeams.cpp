@@ -1,5 +1,6 @@
 #include "engine/core/TestSeams.h"
 
+#include "engine/core/ByteStream.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
@@ -17,6 +18,7 @@ void ResetSeamsForTest() {
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
   platform::ClearNativeRootsForTest();
+  ShortStringsSwitch = true;
 }
 
 }  // namespace qlx
