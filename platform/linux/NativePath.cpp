@@ -43,13 +43,19 @@ std::string WorkingFolder() {
   return buffer;
 }
 
-std::string ProgramFolder() {
+std::string ReadProgramFolder() {
   std::string buffer(4096, '\0');
   const ssize_t length = ::readlink("/proc/self/exe", buffer.data(), buffer.size() - 1);
   if (length <= 0) return {};
   buffer.resize(static_cast<size_t>(length));
   const size_t slash = buffer.rfind('/');
   return slash == std::string::npos ? std::string() : buffer.substr(0, slash);
+}
+
+// The program does not move while it runs.
+const std::string& ProgramFolder() {
+  static const std::string folder = ReadProgramFolder();
+  return folder;
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ TEST(NativePath, DefaultRootsTable) {
   const std::string home = qlx::platform::GetEnv("HOME").value();
   const std::string temporary = qlx::platform::GetEnv("TMPDIR").value();
   const std::string working = std::filesystem::current_path().string();
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();
   std::string backslashedHome = home;
   std::replace(backslashedHome.begin(), backslashedHome.end(), '/', '\\');
   const struct {
@@ -32,6 +33,7 @@ TEST(NativePath, DefaultRootsTable) {
       {home + "x/y.cfg", false},  // whole components only
       {temporary + "/a", true},
       {working + "/data/gui", true},
+      {program + "/qlx.cfg", true},
       {"/gui/main.xml", false},
       {"\\gui\\main.xml", false},
       {"/", false},
