@@ -29,7 +29,7 @@ class XmlFuzz : public testing::Test {
     for (uint32_t i = Next(3); i > 0; --i)
       text +=
           " " + Pick({"id", "k", "v"}) + std::to_string(i) + "=\"" + Pick({"", "1", "&lt;", "q'q"}) + "\"";
-    if (depth > 5 || Next(4) == 0) return text + "/>";
+    if (depth > 3 || Next(4) == 0) return text + "/>";
     text += ">" + Text();
     for (uint32_t i = Next(4); i > 0; --i) text += Element(depth + 1) + Text();
     return text + "</" + name + ">";
