@@ -1,3 +1,4 @@
+#include <SDL_error.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -188,7 +189,6 @@ TEST(LogLine, WritesOneLineToTheHoldersLog) {
   ASSERT_EQ(recording->lines.size(), 2u);
   EXPECT_EQ(recording->lines[0].level, 2);
   EXPECT_EQ(recording->lines[0].text, "Unnamed task 7");
-  EXPECT_EQ(recording->lines[0].channel, "Main");
   EXPECT_EQ(recording->lines[1].level, 3);
   EXPECT_TRUE(qlx::LogHolder::Instance().GetLog()->GetBuffer().empty());
 }
@@ -203,11 +203,24 @@ TEST(LogHolder, LogCanBeSwapped) {
   qlx::LogLine(LogLevel::Info) << "to the new log";
   EXPECT_TRUE(first->lines.empty());
   ASSERT_EQ(second->lines.size(), 2u);
-  EXPECT_EQ(second->lines[0].level, -1);
+  EXPECT_EQ(second->lines[0], (qlx::test::RecordingLogTarget::Line{-1, "Main"}));
   EXPECT_EQ(second->lines[1].text, "to the new log");
 
   qlx::ResetLogHolderForTest();
   EXPECT_NE(qlx::LogHolder::Instance().GetLog(), replacement);
+}
+
+TEST(LogLine, WithoutALogNothingIsWritten) {
+  qlx::LogHolder::Instance().SetLog(nullptr);
+  qlx::LogLine(LogLevel::Error) << "nowhere" << 1;
+  EXPECT_EQ(qlx::LogHolder::Instance().GetLog(), nullptr);
+}
+
+TEST(GetSDLError, GivesSdlsLastError) {
+  SDL_SetError("boom %d", 7);
+  EXPECT_EQ(qlx::GetSDLError(), "boom 7");
+  SDL_ClearError();
+  EXPECT_EQ(qlx::GetSDLError(), "");
 }
 
 TEST(LogTargetDebug, WritesHeaderLinesAndClosingToStandardError) {
