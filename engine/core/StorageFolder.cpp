@@ -1,7 +1,6 @@
 #include "engine/core/StorageFolder.h"
 
 #include "engine/core/DataFolder.h"
-#include "engine/core/LogLine.h"
 #include "engine/core/MessageBoxes.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TextConversion.h"
