@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
+#include "engine/core/PhraseList.h"
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
 
@@ -15,6 +16,7 @@ void ResetSeamsForTest() {
   SetClockForTest(nullptr);
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
+  PhraseList::Instance().ResetForTest();
 }
 
 }  // namespace qlx
