@@ -6,6 +6,7 @@
 #include "engine/core/PhraseList.h"
 #include "engine/core/Random.h"
 #include "engine/core/Singleton.h"
+#include "platform/NativePath.h"
 
 namespace qlx {
 
@@ -17,6 +18,7 @@ void ResetSeamsForTest() {
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
   PhraseList::Instance().ResetForTest();
+  platform::ClearNativeRootsForTest();
 }
 
 }  // namespace qlx
