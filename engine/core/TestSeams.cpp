@@ -1,5 +1,6 @@
 #include "engine/core/TestSeams.h"
 
+#include "engine/core/ByteStream.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
@@ -19,6 +20,7 @@ void ResetSeamsForTest() {
   ResetLogMachineSourceForTest();
   PhraseList::Instance().ResetForTest();
   platform::ClearNativeRootsForTest();
+  ShortStringsSwitch = true;
 }
 
 }  // namespace qlx
