@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "platform/linux/NativeSeparators.h"
+#include "platform/NativePath.h"
 
 namespace qlx::platform {
 
@@ -27,8 +27,7 @@ EntryKind KindOf(mode_t mode) {
 }  // namespace
 
 int32_t ListDirectory(const std::string& folder, std::vector<DirectoryEntry>& entries) {
-  std::string base = WithSlashes(folder);
-  if (base.empty()) base = ".";
+  std::string base = folder.empty() ? std::string(1, '.') : NativePath(folder);
   std::unique_ptr<DIR, DirCloser> dir(::opendir(base.c_str()));
   if (!dir) return errno;
   if (base.back() != '/') base += '/';

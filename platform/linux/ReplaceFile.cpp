@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/linux/NativeSeparators.h"
+#include "platform/NativePath.h"
 
 namespace qlx::platform {
 
@@ -28,7 +28,7 @@ int32_t WriteAll(int fd, std::string_view bytes) {
 }  // namespace
 
 int32_t ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  const std::string target = WithSlashes(path);
+  const std::string target = NativePath(path);
   if (target.empty() || target.back() == '/') return EINVAL;
   const std::string temporary = target + ".tmp";
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
