@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/core/File.h"
+
 namespace qlx {
 
 namespace {
@@ -110,6 +112,18 @@ std::string Md5::HashString(const std::string& text, bool hex) {
   const Digest digest = md5.Final();
   if (hex) return ToHex(digest);
   return std::string(digest.begin(), digest.end());
+}
+
+std::string Md5::HashFile(const std::u16string& path) {
+  File file;
+  if (!file.Open(path, File::kModeRead)) return "-1";
+  Md5 md5;
+  uint8_t block[1024];
+  for (int32_t read = file.Read(block, sizeof block); read > 0; read = file.Read(block, sizeof block)) {
+    md5.Update(block, size_t(read));
+  }
+  file.Close();
+  return ToHex(md5.Final());
 }
 
 }  // namespace qlx

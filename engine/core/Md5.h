@@ -18,6 +18,8 @@ class Md5 {
 
   // MD5 of the bytes of text: 32 lower-case hex digits when hex is set, else the 16 raw digest bytes.
   static std::string HashString(const std::string& text, bool hex);
+  // MD5 of a file's bytes as 32 hex digits; "-1" when the file cannot be opened.
+  static std::string HashFile(const std::u16string& path);
   static std::string ToHex(const Digest& digest);
 
  private:

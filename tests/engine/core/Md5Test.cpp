@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "engine/core/TextConversion.h"
+#include "platform/Environment.h"
+#include "tests/support/RecordingLogTarget.h"
+
 namespace {
 
 struct Rfc1321Case {
@@ -40,6 +46,16 @@ TEST(Md5, UpdateInPiecesEqualsWholeAcrossBlockEdges) {
     for (size_t at = 0; at < text.size(); at += piece) md5.Update(text.data() + at, std::min(piece, text.size() - at));
     EXPECT_EQ(qlx::Md5::ToHex(md5.Final()), qlx::Md5::HashString(text, true)) << piece;
   }
+}
+
+TEST(Md5, HashFileEqualsHashOfItsBytesAndMissingFileIsMinusOne) {
+  std::string bytes;
+  for (int i = 0; i < 3000; ++i) bytes.push_back(char(i * 13 + 1));
+  const std::string path = *qlx::platform::GetEnv("TMPDIR") + "/blob.bin";
+  std::ofstream(path, std::ios::binary) << bytes;
+  EXPECT_EQ(qlx::Md5::HashFile(qlx::Utf8ToWide(path)), qlx::Md5::HashString(bytes, true));
+  auto log = qlx::test::AttachRecordingLog();
+  EXPECT_EQ(qlx::Md5::HashFile(qlx::Utf8ToWide(path + ".missing")), "-1");
 }
 
 }  // namespace
