@@ -5,6 +5,7 @@
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
 #include "engine/core/MixerBackend.h"
+#include "engine/core/PhraseList.h"
 #include "engine/core/QlxEngine.h"
 #include "engine/core/Random.h"
 #include "engine/core/ScreenResolution.h"
@@ -27,6 +28,7 @@ void ResetSeamsForTest() {
   ResetLogMachineSourceForTest();
   SetMixerBackendForTest(nullptr);
   SetSoundClockForTest(nullptr);
+  PhraseList::Instance().ResetForTest();
   platform::ClearNativeRootsForTest();
   ShortStringsSwitch = true;
 }
