@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -185,8 +186,8 @@ TEST_F(QuadBatchTest, TextureSwitchResendsFilterBlendAndProgram) {
   EXPECT_EQ(Calls("glUseProgram").size(), 2u);
   EXPECT_EQ(Calls("glScissor").size(), 1u);
   const auto binds = Calls("glBindTexture");
-  EXPECT_EQ(binds[0]->args, (std::vector<double>{GL_TEXTURE_2D, first->GetGLTexture()}));
-  EXPECT_EQ(binds[1]->args, (std::vector<double>{GL_TEXTURE_2D, second->GetGLTexture()}));
+  EXPECT_EQ(binds[0]->args, (std::vector<double>{GL_TEXTURE_2D, static_cast<double>(first->GetGLTexture())}));
+  EXPECT_EQ(binds[1]->args, (std::vector<double>{GL_TEXTURE_2D, static_cast<double>(second->GetGLTexture())}));
   const auto filters = Calls("glTexParameteri");
   EXPECT_EQ(filters[0]->args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR}));
   EXPECT_EQ(filters[1]->args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR}));
@@ -194,6 +195,7 @@ TEST_F(QuadBatchTest, TextureSwitchResendsFilterBlendAndProgram) {
 
 TEST_F(QuadBatchTest, SmoothOffSelectsNearestFiltering) {
   Add(FileTexture("a.png"), 2, false);
+  gl.calls.clear();
   renderer->FlushBatches();
   const auto filters = Calls("glTexParameteri");
   ASSERT_EQ(filters.size(), 2u);

@@ -11,6 +11,9 @@
 
 #include "engine/core/GlApi.h"
 #include "engine/core/IntrusivePtr.h"
+#include "engine/core/Log.h"
+#include "engine/core/LogHolder.h"
+#include "engine/core/LogTargetDebug.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "tests/support/FakeClock.h"
@@ -18,6 +21,9 @@
 #include "tests/support/RecordingLogTarget.h"
 
 namespace qlx::test {
+
+// Mirrors the log to standard error, where death tests look for the last line.
+inline void AttachStderrLog() { LogHolder::Instance().GetLog()->AddTarget(MakeSharedLogTargetDebug()); }
 
 // A started renderer over a recording GL table, a fixed 800 × 600 window and a counting present, with
 // a manual clock and a recording log.
@@ -61,7 +67,7 @@ class RendererFixture : public testing::Test {
   bool Logged(std::string_view text) const { return LoggedCount(text) > 0; }
 
   // Moves the system timer, which textures read, forward.
-  void AdvanceTime(int64_t ms) { AdvanceSystemTimer(*clock, ms); }
+  void AdvanceTime(int64_t ms) { clock->Advance(static_cast<uint64_t>(ms)); }
 
   RecordingGl gl;
   std::shared_ptr<RecordingLogTarget> log;
