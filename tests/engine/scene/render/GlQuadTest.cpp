@@ -53,7 +53,7 @@ TEST_F(GlQuadGl, MaterialsColoursAndClipDrawAsTheirFormulasSay) {
     const Rgb actual = At(probe.x, probe.y);
     EXPECT_TRUE(Near(actual, probe.expected)) << probe.what << ": " << actual << " != " << probe.expected;
   }
-  EXPECT_EQ(renderer->GetRenderStats().drawRecords, 8);
+  EXPECT_EQ(renderer->GetRenderStats().drawRecords, 7);  // the red quad merges with the background
 }
 
 TEST_F(GlQuadGl, SecondFrameAfterAnEmptyOneDrawsTheSame) {

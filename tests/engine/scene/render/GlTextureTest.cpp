@@ -86,8 +86,8 @@ TEST_F(GlTextureGl, DynamicTexturePaintedAndDrawn) {
 
   EXPECT_TRUE(Near(At(310, 130), Rgb{255, 128, 0})) << At(310, 130);
   EXPECT_TRUE(Near(At(350, 110), Rgb{0, 128, 255})) << At(350, 110);
-  // The stored blended pixel (red and blue swapped) drawn with alpha blending over the grey.
-  const uint32_t stored = DynamicTexture::BlendPixel(2, 0xFFFF8000u, 0x80FFFFFFu);
+  // The blended pixel (channels blend alike, so ARGB order works) drawn with alpha blending over the grey.
+  const uint32_t stored = DynamicTexture::BlendPixel(2, 0xFF0080FFu, 0x80FFFFFFu);
   const double alpha = static_cast<double>(stored >> 24) / 255.0;
   const Rgb expected{Over((stored >> 16) & 0xFF, alpha, 128), Over((stored >> 8) & 0xFF, alpha, 128),
                      Over(stored & 0xFF, alpha, 128)};
