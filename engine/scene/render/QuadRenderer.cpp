@@ -22,14 +22,18 @@ constexpr ClipRect kUnsetClip{-100000, -100000, 100000, 100000};
 }  // namespace
 
 QuadRenderer::QuadRenderer(const GlApi& gl, uint32_t indexBuffer, SizeGetter size, PresentFunction present)
-    : gl_(gl), indexBuffer_(indexBuffer), size_(std::move(size)), present_(std::move(present)) {
+    : gl_(gl),
+      indexBuffer_(indexBuffer),
+      size_(std::move(size)),
+      present_(std::move(present)),
+      previous_(current) {
   current = this;
 }
 
 QuadRenderer::~QuadRenderer() {
   Stop();
   textures_.Clear();
-  if (current == this) current = nullptr;
+  if (current == this) current = previous_;
 }
 
 QuadRenderer* QuadRenderer::Get() { return current; }

@@ -40,7 +40,7 @@ class QuadRenderer : NonCopyable {
   QuadRenderer(const GlApi& gl, uint32_t indexBuffer, SizeGetter size, PresentFunction present);
   ~QuadRenderer();
 
-  // The renderer of the running engine, or null.
+  // The renderer of the running engine (the most recently constructed live one), or null.
   static QuadRenderer* Get();
 
   // Creates the programs under keys 0, 1, 4 and 5, clears the clip and creates the first batch.
@@ -96,6 +96,7 @@ class QuadRenderer : NonCopyable {
   RenderStats stats_;
   std::optional<WindowSize> viewport_;
   std::set<int32_t> warnedMaterials_;
+  QuadRenderer* previous_ = nullptr;  // the renderer that was current before this one
 };
 
 }  // namespace qlx
