@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/ScreenResolution.h"
 #include "engine/core/Singleton.h"
+#include "platform/NativePath.h"
 
 namespace qlx {
 
@@ -21,6 +22,7 @@ void ResetSeamsForTest() {
   SetClockForTest(nullptr);
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
+  platform::ClearNativeRootsForTest();
 }
 
 }  // namespace qlx
