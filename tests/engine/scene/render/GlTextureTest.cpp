@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Core.h"
+#include "engine/core/Timer.h"
 #include "engine/scene/render/DynamicTexture.h"
 #include "tests/engine/scene/render/GlRendererFixture.h"
 #include "tests/support/FakeClock.h"
@@ -121,6 +123,8 @@ TEST_F(GlTextureGl, CapturedRegionDrawsAgainWithEqualPixels) {
 TEST_F(GlTextureGl, TextureUnloadedBySweepComesBackWithTheSamePixels) {
   QLX_REQUIRE_DISPLAY();
   auto clock = InstallFakeClock();
+  clock->SetFrequency(1000);
+  Core::Instance();
   StartEngine();
   const IntrusivePtr<QlxTexture> sheet = renderer->GetTexture(kSheet);
   BeginFrame();
@@ -129,6 +133,7 @@ TEST_F(GlTextureGl, TextureUnloadedBySweepComesBackWithTheSamePixels) {
   const std::vector<uint8_t> before = frame;
   QlxTexture::SetUnloadEnabled(true);
   clock->Advance(QlxTexture::kIdleLimitMs + 1);
+  Core::Instance().GetSystemTimer()->Update();
   renderer->SweepTextures();
   ASSERT_EQ(sheet->GetGLTexture(), 0u);
   EXPECT_EQ(renderer->GetRenderStats().unloadedTextures, 1);

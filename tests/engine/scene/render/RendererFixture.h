@@ -9,11 +9,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Core.h"
 #include "engine/core/GlApi.h"
 #include "engine/core/IntrusivePtr.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogTargetDebug.h"
+#include "engine/core/Timer.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "tests/support/FakeClock.h"
@@ -32,8 +34,10 @@ class RendererFixture : public testing::Test {
   static constexpr uint32_t kIndexBuffer = 777;
 
   void SetUp() override {
-    log = AttachRecordingLog();
     clock = InstallFakeClock();
+    clock->SetFrequency(1000);  // counter ticks are milliseconds: no rounding in the system timer
+    Core::Instance();
+    log = AttachRecordingLog();
     renderer = std::make_unique<QuadRenderer>(
         gl.Api(), kIndexBuffer, [this] { return size; }, [this] { ++presents; });
     renderer->SetSurfaceSource([this](const std::string& name) { return OpenSurface(name); });
@@ -67,7 +71,10 @@ class RendererFixture : public testing::Test {
   bool Logged(std::string_view text) const { return LoggedCount(text) > 0; }
 
   // Moves the system timer, which textures read, forward.
-  void AdvanceTime(int64_t ms) { clock->Advance(static_cast<uint64_t>(ms)); }
+  void AdvanceTime(int64_t ms) {
+    clock->Advance(static_cast<uint64_t>(ms));
+    Core::Instance().GetSystemTimer()->Update();
+  }
 
   RecordingGl gl;
   std::shared_ptr<RecordingLogTarget> log;
