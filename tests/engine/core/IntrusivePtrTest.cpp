@@ -1,9 +1,8 @@
-#include "engine/core/IntrusivePtr.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Counted.h"
 #include "engine/core/IntrusiveListHolder.h"
+#include "engine/core/IntrusivePtr.h"
 
 namespace {
 
