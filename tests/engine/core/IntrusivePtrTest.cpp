@@ -1,8 +1,9 @@
+#include "engine/core/IntrusivePtr.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Counted.h"
 #include "engine/core/IntrusiveListHolder.h"
-#include "engine/core/IntrusivePtr.h"
 
 namespace {
 
