@@ -40,7 +40,7 @@ size_t Find(const std::vector<std::string>& lines, size_t from, const std::strin
   return from;
 }
 
-TEST(EngineSmoke, NoDisplayExitsWith255) {
+TEST(EngineSmoke, NoDisplay) {
   ASSERT_TRUE(fs::exists(SmokeBinary())) << SmokeBinary();
   const fs::path storage = StorageFolder();
   platform::ChildProcess child = platform::ChildProcess::Spawn(

@@ -53,12 +53,30 @@ TEST(RecordingGl, EveryEntryOfTheTableIsSetInLookupOrder) {
   EXPECT_EQ(gl.Api().CountSet(), GlApi::kEntryCount);
   std::vector<std::string> names;
   gl.Api().ForEachEntry([&names](const char* name, auto) { names.push_back(name); });
-  ASSERT_EQ(names.size(), 42u);
+  ASSERT_EQ(names.size(), 43u);
   EXPECT_EQ(names.front(), "glGenTextures");
   EXPECT_EQ(names[7], "glGetString");
   EXPECT_EQ(names[20], "glGetUniformLocation");
-  EXPECT_EQ(names.back(), "glReadPixels");
+  EXPECT_EQ(names[41], "glReadPixels");
+  EXPECT_EQ(names.back(), "glViewport");
   EXPECT_EQ(GlApi().CountSet(), 0u);
+}
+
+void NeverCalled() {}
+
+// Finds every entry point except two.
+void* LookupAllButTwo(const char* name) {
+  const std::string_view wanted(name);
+  if (wanted == "glReadPixels" || wanted == "glBlendFunc") return nullptr;
+  return reinterpret_cast<void*>(&NeverCalled);
+}
+
+TEST(GlApiLoad, AnswersTheEntriesItCouldNotFindInLookupOrder) {
+  GlApi gl;
+  EXPECT_EQ(gl.Load(&LookupAllButTwo), (std::vector<std::string>{"glBlendFunc", "glReadPixels"}));
+  EXPECT_EQ(gl.CountSet(), GlApi::kEntryCount - 2);
+  EXPECT_EQ(gl.ReadPixels, nullptr);
+  EXPECT_NE(gl.GenTextures, nullptr);
 }
 
 }  // namespace
