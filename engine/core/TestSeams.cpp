@@ -1,12 +1,15 @@
 #include "engine/core/TestSeams.h"
 
+#include "engine/core/ByteStream.h"
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
+#include "engine/core/MixerBackend.h"
 #include "engine/core/QlxEngine.h"
 #include "engine/core/Random.h"
 #include "engine/core/ScreenResolution.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/SoundClock.h"
 #include "platform/NativePath.h"
 
 namespace qlx {
@@ -22,7 +25,10 @@ void ResetSeamsForTest() {
   SetClockForTest(nullptr);
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
+  SetMixerBackendForTest(nullptr);
+  SetSoundClockForTest(nullptr);
   platform::ClearNativeRootsForTest();
+  ShortStringsSwitch = true;
 }
 
 }  // namespace qlx
