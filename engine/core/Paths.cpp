@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/DataFolder.h"
 #include "engine/core/TextConversion.h"
 #include "platform/FileSystem.h"
 #include "platform/NativePath.h"
@@ -9,9 +10,6 @@
 namespace qlx {
 
 namespace {
-
-// The data folder name a leading separator stands for.
-constexpr std::string_view kDataFolder = "data";
 
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
@@ -24,7 +22,7 @@ std::string NormalizeResourcePath(std::string_view path) {
     normalized = path;
   } else {
     normalized = ToLower(path);
-    if (normalized[0] == '/' || normalized[0] == '\\') normalized.insert(0, kDataFolder);
+    if (normalized[0] == '/' || normalized[0] == '\\') normalized.insert(0, kDataFolderName);
   }
   std::replace(normalized.begin(), normalized.end(), '/', '\\');
   return normalized;
