@@ -1,0 +1,13 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "tests/game/model/fuzz/ModelItemsFuzzBody.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool loaded = (qlx::fuzz::LoadSampleItems(), true);
+  (void)loaded;
+  const qlx::fuzz::ModelItemsResult result = qlx::fuzz::ReadModelItems(data, size);
+  if (!result.roundTrips || result.position > result.size) std::abort();
+  return 0;
+}
