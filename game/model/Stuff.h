@@ -7,11 +7,11 @@
 #include "engine/core/Counted.h"
 #include "engine/core/IntrusivePtr.h"
 #include "game/model/StuffModificationSet.h"
+#include "game/model/StuffProto.h"
 
 namespace qlx {
 
 class BaseFile;
-class StuffProto;
 struct UnitStats;
 
 // One item a player owns: the server's copy of its id, count, durability, installed upgrades and
