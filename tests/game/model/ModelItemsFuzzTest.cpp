@@ -23,7 +23,7 @@ namespace {
 class ModelItemsFuzz : public testing::Test {
  protected:
   void SetUp() override {
-    fuzz::LoadSampleItems();
+    ASSERT_TRUE(fuzz::LoadSampleItems());
     for (const auto& [id, proto] : PrototypeRepository::Instance().GetStuffMap()) ids.push_back(id);
   }
 

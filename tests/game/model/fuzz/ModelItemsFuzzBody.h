@@ -60,7 +60,7 @@ inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
   return result;
 }
 
-// Loads the sample stuff family (run from the source root).
-inline void LoadSampleItems() { PrototypeRepository::Instance().ListIdsOfKind(1); }
+// Loads the sample stuff family (run from the source root); false when nothing was found.
+inline bool LoadSampleItems() { return !PrototypeRepository::Instance().ListIdsOfKind(1).empty(); }
 
 }  // namespace qlx::fuzz
