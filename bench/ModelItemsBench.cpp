@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kRecords = 1000;
 const std::vector<uint8_t> kWeapon = {0x39, 0x30, 0, 0, 0, 0, 0, 0, 0x51, 0xC3, 0x01, 0x00, 0x96, 0x00,
-                                      0x6F, 0xC3, 0, 0, 0, 0, 0, 0, 0, 0, 0x01, 0x0E, 0x00};
+                                      0x6F, 0xC3, 0, 0, 0, 0, 0, 0, 0,    0,    0x01, 0x0E, 0x00};
 
 qlx::IntrusivePtr<qlx::MemoryFile> WeaponRecords() {
   auto file = qlx::MakeIntrusive<qlx::MemoryFile>(static_cast<int32_t>(kWeapon.size() * kRecords));

@@ -129,7 +129,8 @@ std::vector<uint16_t> PrototypeRepository::ListIdsOfKind(int32_t kind) {
 std::vector<uint16_t> PrototypeRepository::ListWeaponIdsOfType(int32_t type) const {
   std::vector<uint16_t> ids;
   for (const auto& [id, proto] : stuff_) {
-    if (proto->GetKind() == 1 && static_cast<const WeaponProto&>(*proto).weaponType == type) ids.push_back(id);
+    if (proto->GetKind() == 1 && static_cast<const WeaponProto&>(*proto).weaponType == type)
+      ids.push_back(id);
   }
   return ids;
 }

@@ -175,7 +175,8 @@ int16_t Stuff::GetRequiredSkill() const {
   int32_t skill = prototype->skill;
   if (const StuffUpgradeProto* upgrade = AsUpgrade(prototype)) {
     if (upgrade->installedProtoId != 0) {
-      IntrusivePtr<StuffProto> installed = PrototypeRepository::Instance().FindStuff(upgrade->installedProtoId);
+      IntrusivePtr<StuffProto> installed =
+          PrototypeRepository::Instance().FindStuff(upgrade->installedProtoId);
       if (installed) skill = installed->skill;
     }
   }
@@ -206,10 +207,12 @@ bool Stuff::MeetsRequirements(const UnitStats* stats, int32_t level, bool grenad
   if (level != 0 && level < GetRequiredLevel()) return false;
   if (!prototype) return false;
   const int32_t skillIndex = prototype->GetSkillIndex();
-  if (skillIndex < 0 || skillIndex >= static_cast<int32_t>(SkillNames.size()) || stats == nullptr) return true;
+  if (skillIndex < 0 || skillIndex >= static_cast<int32_t>(SkillNames.size()) || stats == nullptr)
+    return true;
   const int32_t required = GetRequiredSkill();
   if (stats->skills[static_cast<size_t>(skillIndex)] < required) return false;
-  if (grenadeMode && skillIndex == kSkillGrenade && stats->skills[kSkillGrenade] < required + 20) return false;
+  if (grenadeMode && skillIndex == kSkillGrenade && stats->skills[kSkillGrenade] < required + 20)
+    return false;
   return true;
 }
 
@@ -224,8 +227,10 @@ bool Stuff::CanInstallUpgrade(const IntrusivePtr<Stuff>& upgradeItem) const {
   const int32_t slot = upgrade->type;
   if (slot < 0 || slot >= static_cast<int32_t>(upgrades.size())) return false;
   if (GetUpgradeSlot(slot) != 0) return false;
-  if (GetUpgradeSlot(kSlotSword) != 0 && (slot == kSlotSilencer || slot == kSlotGrenadeLauncher)) return false;
-  if (slot == kSlotSword) return GetUpgradeSlot(kSlotGrenadeLauncher) == 0 && GetUpgradeSlot(kSlotSilencer) == 0;
+  if (GetUpgradeSlot(kSlotSword) != 0 && (slot == kSlotSilencer || slot == kSlotGrenadeLauncher))
+    return false;
+  if (slot == kSlotSword)
+    return GetUpgradeSlot(kSlotGrenadeLauncher) == 0 && GetUpgradeSlot(kSlotSilencer) == 0;
   return true;
 }
 
@@ -263,8 +268,8 @@ void Stuff::GetGambleOdds(int32_t& cost, float& improveChance, float& keepChance
   const GameSettings& settings = GameSettings::Instance();
   const int32_t itemLevel = prototype->GetItemLevel();
   const uint16_t rank = modifications.GetRank();
-  const auto a = static_cast<int16_t>(
-      std::floor(static_cast<float>(itemLevel) * settings.gamblecostlevelfactor + 0.5f));
+  const auto a =
+      static_cast<int16_t>(std::floor(static_cast<float>(itemLevel) * settings.gamblecostlevelfactor + 0.5f));
   const auto b = static_cast<int16_t>(
       std::floor(static_cast<float>(rank) / 15.0f * settings.gamblecostrankfactor + 0.5f));
   cost = ((static_cast<int32_t>(settings.gamblecostbase) + a) * (b + 1)) / 2;

@@ -79,6 +79,8 @@ int16_t StuffProto::GetItemLevel() const {
   return static_cast<int16_t>(std::max<int32_t>(level, s));
 }
 
-void StuffProto::PlaySound(bool silenced) const { ModelHooks::Instance().PlaySound(silenced ? silencedSound : sound); }
+void StuffProto::PlaySound(bool silenced) const {
+  ModelHooks::Instance().PlaySound(silenced ? silencedSound : sound);
+}
 
 }  // namespace qlx

@@ -19,17 +19,17 @@ StuffModificationSet SetOf(int8_t a, int8_t b, int8_t c) {
 
 TEST(ModSetTables, NamesAndRanks) {
   const std::vector<std::pair<std::string, int16_t>> expected = {
-      {"", 0},          {"durable", 1},     {"ageless", 2},      {"accurate", 1},   {"sureshot", 5},
-      {"dangerous", 2}, {"deadly", 4},      {"lightened", 1},    {"weightless", 2}, {"cleaving", 1},
-      {"critical", 1},  {"stacked", 1},     {"sinister", 5},     {"blessed", 3},    {"holy", 3},
-      {"sacred", 4},    {"godly", 5},       {"personal", 5},     {"flashing", 3},   {"stunning", 4},
-      {"accessible", 1}, {"forgiving", 2},  {"casual", 3},       {"legendary", 5},  {"dazzling", 4},
-      {"stoned", 5},    {"poisoned", 3},    {"noxious", 4},      {"hardened", 3},   {"solid", 4},
-      {"stoneskin", 5}, {"eagle", 2},       {"sunset", 3},       {"sunrise", 4},    {"snake", 1},
-      {"spider", 2},    {"scorpion", 3},    {"unrestrained", 3}, {"free", 4},       {"unstoppable", 5},
-      {"lucky", 1},     {"ironwill", 3},    {"fated", 5},        {"bronze", 1},     {"copper", 2},
-      {"silver", 3},    {"golden", 4},      {"platinum", 5},     {"piercing", 1},   {"corrosive", 2},
-      {"weakening", 2}, {"paralyzing", 4},  {"disarming", 5},    {"epic", 4},       {"healthy", 1},
+      {"", 0},           {"durable", 1},     {"ageless", 2},      {"accurate", 1},   {"sureshot", 5},
+      {"dangerous", 2},  {"deadly", 4},      {"lightened", 1},    {"weightless", 2}, {"cleaving", 1},
+      {"critical", 1},   {"stacked", 1},     {"sinister", 5},     {"blessed", 3},    {"holy", 3},
+      {"sacred", 4},     {"godly", 5},       {"personal", 5},     {"flashing", 3},   {"stunning", 4},
+      {"accessible", 1}, {"forgiving", 2},   {"casual", 3},       {"legendary", 5},  {"dazzling", 4},
+      {"stoned", 5},     {"poisoned", 3},    {"noxious", 4},      {"hardened", 3},   {"solid", 4},
+      {"stoneskin", 5},  {"eagle", 2},       {"sunset", 3},       {"sunrise", 4},    {"snake", 1},
+      {"spider", 2},     {"scorpion", 3},    {"unrestrained", 3}, {"free", 4},       {"unstoppable", 5},
+      {"lucky", 1},      {"ironwill", 3},    {"fated", 5},        {"bronze", 1},     {"copper", 2},
+      {"silver", 3},     {"golden", 4},      {"platinum", 5},     {"piercing", 1},   {"corrosive", 2},
+      {"weakening", 2},  {"paralyzing", 4},  {"disarming", 5},    {"epic", 4},       {"healthy", 1},
       {"recovering", 2}, {"regenerating", 3}};
   ASSERT_EQ(expected.size(), StuffModificationNames.size());
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -48,9 +48,10 @@ TEST(ModSetRank, Cases) {
 }
 
 TEST(ModSetName, ExactText) {
-  EXPECT_EQ(u"$hierarchy.stuff.modification_durable $hierarchy.stuff.modification_holy "
-            u"$hierarchy.stuff.modification_suffix",
-            SetOf(1, 0, 14).BuildName());
+  EXPECT_EQ(
+      u"$hierarchy.stuff.modification_durable $hierarchy.stuff.modification_holy "
+      u"$hierarchy.stuff.modification_suffix",
+      SetOf(1, 0, 14).BuildName());
   EXPECT_EQ(u"", SetOf(0, 0, 0).BuildName());
 }
 

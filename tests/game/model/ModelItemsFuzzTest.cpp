@@ -42,7 +42,8 @@ class ModelItemsFuzz : public testing::Test {
       item.count = static_cast<int16_t>(Next(200));
       item.durability = static_cast<int16_t>(Next(3000));
       for (auto& slot : item.upgrades) slot = Next(3) == 0 ? ids[Next(static_cast<uint32_t>(ids.size()))] : 0;
-      for (int32_t slot = 0; slot < 3; ++slot) item.modifications.SetSlot(slot, static_cast<int8_t>(Next(70)));
+      for (int32_t slot = 0; slot < 3; ++slot)
+        item.modifications.SetSlot(slot, static_cast<int8_t>(Next(70)));
       item.specialText = std::string(Next(20), 'q');
       item.Write(stream);
     }
@@ -89,7 +90,8 @@ TEST_F(ModelItemsFuzz, FlippedBitsNeverCrash) {
 TEST_F(ModelItemsFuzz, SeedCorpusReads) {
   for (const char* name : {"weapon", "armor", "special", "ammo", "list", "unknown"}) {
     std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + name + ".bin", std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
+                                    std::istreambuf_iterator<char>());
     ASSERT_FALSE(file.empty()) << name;
     const auto result = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_TRUE(result.roundTrips) << name;

@@ -17,7 +17,9 @@ namespace {
 
 class ProtoRepo : public testing::Test {
  protected:
-  void UseFixture(const std::string& tree) { repository.SetBaseFolderForTest(std::string(test::kFixtures) + "/" + tree); }
+  void UseFixture(const std::string& tree) {
+    repository.SetBaseFolderForTest(std::string(test::kFixtures) + "/" + tree);
+  }
   std::vector<std::string> LoadLines() const { return test::LinesWith(*log, "* "); }
 
   std::shared_ptr<RecordingLogTarget> log = AttachRecordingLog();
@@ -34,12 +36,14 @@ TEST_F(ProtoRepo, LoadAllOnTheSampleData) {
   EXPECT_TRUE(test::Problems(*log).empty()) << test::Problems(*log).front();
   EXPECT_EQ(27u, count);
   // Every kind but the implant is present, and the trap found its weapon.
-  for (int32_t kind : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10}) EXPECT_FALSE(repository.ListIdsOfKind(kind).empty()) << kind;
+  for (int32_t kind : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10})
+    EXPECT_FALSE(repository.ListIdsOfKind(kind).empty()) << kind;
   auto trap = StaticPointerCast<TrapProto>(repository.FindStuff(60201));
   ASSERT_TRUE(trap);
   ASSERT_TRUE(trap->weapon);
   EXPECT_EQ(60001, trap->weapon->id);
-  for (int32_t type = 0; type <= 10; ++type) EXPECT_FALSE(repository.ListWeaponIdsOfType(type).empty()) << type;
+  for (int32_t type = 0; type <= 10; ++type)
+    EXPECT_FALSE(repository.ListWeaponIdsOfType(type).empty()) << type;
 
   log->lines.clear();
   repository.LoadAll();
@@ -81,8 +85,9 @@ TEST_F(ProtoRepo, ListsAfterLoad) {
   EXPECT_EQ((std::vector<uint16_t>{101, 102, 103}), special);
   const std::vector<uint16_t> upgrades = repository.ListIdsOfKind(7);
   EXPECT_TRUE(std::is_sorted(upgrades.begin(), upgrades.end()));
-  EXPECT_EQ((std::vector<uint16_t>{56001, 56501}), std::vector<uint16_t>({repository.ListWeaponIdsOfType(8).at(0),
-                                                                          repository.ListWeaponIdsOfType(9).at(0)}));
+  EXPECT_EQ((std::vector<uint16_t>{56001, 56501}),
+            std::vector<uint16_t>(
+                {repository.ListWeaponIdsOfType(8).at(0), repository.ListWeaponIdsOfType(9).at(0)}));
   auto upgrade = repository.FindUpgradeByInstalledId(50031);
   ASSERT_TRUE(upgrade);
   EXPECT_EQ(50030, upgrade->id);
@@ -92,8 +97,8 @@ TEST_F(ProtoRepo, ListsAfterLoad) {
 
 TEST_F(ProtoRepo, PerkFixtureRules) {
   UseFixture("perks");
-  EXPECT_TRUE(repository.FindPerk(0, 0));    // a single root may have id 0
-  EXPECT_TRUE(repository.FindPerk(-3, 0));   // a group entry may be negative
+  EXPECT_TRUE(repository.FindPerk(0, 0));   // a single root may have id 0
+  EXPECT_TRUE(repository.FindPerk(-3, 0));  // a group entry may be negative
   EXPECT_TRUE(repository.FindPerk(4, 0));
   EXPECT_TRUE(repository.FindPerk(8, 0));    // from the subfolder
   EXPECT_FALSE(repository.FindPerk(5, 0));   // another root
@@ -101,8 +106,10 @@ TEST_F(ProtoRepo, PerkFixtureRules) {
   EXPECT_FALSE(repository.FindPerk(-2, 0));  // a negative single root
   EXPECT_EQ(4u, repository.GetPerkMap(0)->size());
   EXPECT_EQ(1u, log->Count("Empty Perk file: tests/game/model/fixtures/perks/perc\\empty.xml"));
-  EXPECT_EQ(1u, log->Count("Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\group.xml"));
-  EXPECT_EQ(1u, log->Count("Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\negative.xml"));
+  EXPECT_EQ(1u,
+            log->Count("Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\group.xml"));
+  EXPECT_EQ(1u,
+            log->Count("Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\negative.xml"));
   EXPECT_EQ(1u, log->Count("Unit Perk not found: 5"));
   EXPECT_FALSE(repository.FindPerk(1, 2));
   EXPECT_EQ(nullptr, repository.GetPerkMap(2));

@@ -10,14 +10,14 @@ namespace qlx {
 namespace {
 
 const std::vector<uint8_t> kShot = {
-    0x0A, 0x0B, 0, 0, 0, 0, 0, 0,  // actor 0x0B0A
-    0x03, 0x00, 0xFE, 0xFF,        // from (3, -2)
-    0x10, 0x00, 0x20, 0x00,        // to (16, 32)
-    0x51, 0xC3,                    // weapon 50001
-    0x04, 0x0C, 0x17,              // sureshot, sinister, legendary
-    0x41, 0x00,                    // flags: miss, marauder
-    0x01,                          // killer
-    0x9C, 0xFF,                    // value -100
+    0x0A, 0x0B, 0,    0,    0,    0,    0,    0,     // actor 0x0B0A
+    0x03, 0x00, 0xFE, 0xFF,                          // from (3, -2)
+    0x10, 0x00, 0x20, 0x00,                          // to (16, 32)
+    0x51, 0xC3,                                      // weapon 50001
+    0x04, 0x0C, 0x17,                                // sureshot, sinister, legendary
+    0x41, 0x00,                                      // flags: miss, marauder
+    0x01,                                            // killer
+    0x9C, 0xFF,                                      // value -100
     0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11,  // ammunition item
 };
 

@@ -98,8 +98,8 @@ TEST(StuffProtoElements, NumericText) {
 TEST(StuffProtoElements, BuiltInOpticInAnyClass) {
   const std::string optic = "<id>9</id><optic>30005</optic>";
   const std::vector<IntrusivePtr<StuffProto>> protos = {
-      ProtoOf<ArmorProto>(optic),  ProtoOf<WeaponProto>(optic),  ProtoOf<MedkitProto>(optic),
-      ProtoOf<SupplyProto>(optic), ProtoOf<OpticProto>(optic),   ProtoOf<StuffUpgradeProto>(optic),
+      ProtoOf<ArmorProto>(optic),    ProtoOf<WeaponProto>(optic),       ProtoOf<MedkitProto>(optic),
+      ProtoOf<SupplyProto>(optic),   ProtoOf<OpticProto>(optic),        ProtoOf<StuffUpgradeProto>(optic),
       ProtoOf<SilencerProto>(optic), ProtoOf<LaserPointerProto>(optic), ProtoOf<SpecialProto>(optic)};
   for (const auto& proto : protos) {
     EXPECT_EQ(30005, proto->builtInUpgrades[1]) << proto->GetKind();
@@ -152,8 +152,8 @@ TEST(StuffProtoItemLevel, Cases) {
     int16_t skill;
     int16_t itemLevel;
   };
-  const std::vector<Case> cases = {{0, 21, 10}, {0, 30, 10}, {0, 50, 15}, {0, 7, 3},
-                                   {12, 30, 12}, {4, 10, 5}, {0, -5, 0}};
+  const std::vector<Case> cases = {{0, 21, 10},  {0, 30, 10}, {0, 50, 15}, {0, 7, 3},
+                                   {12, 30, 12}, {4, 10, 5},  {0, -5, 0}};
   for (const auto& c : cases) {
     auto proto = ProtoOf("<level>" + std::to_string(c.level) + "</level><skill>" + std::to_string(c.skill) +
                          "</skill>");

@@ -6,8 +6,8 @@
 #include "engine/core/BaseFile.h"
 #include "engine/core/MemoryFile.h"
 #include "game/model/PrototypeRepository.h"
-#include "game/model/StuffProto.h"
 #include "game/model/Stuff.h"
+#include "game/model/StuffProto.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 namespace qlx {
@@ -23,11 +23,11 @@ struct Layout {
 // Hand-written records, one per layout, in the field order of the stream form.
 const std::vector<Layout>& Layouts() {
   static const std::vector<Layout> layouts = {
-      {"weapon",
-       {0x39, 0x30, 0, 0, 0, 0, 0, 0, 0x51, 0xC3, 0x01, 0x00, 0x96, 0x00, 0x6F, 0xC3, 0, 0, 0, 0, 0, 0, 0, 0, 0x01,
-        0x0E, 0x00}},
+      {"weapon", {0x39, 0x30, 0, 0, 0, 0, 0, 0, 0x51, 0xC3, 0x01, 0x00, 0x96, 0x00,
+                  0x6F, 0xC3, 0, 0, 0, 0, 0, 0, 0,    0,    0x01, 0x0E, 0x00}},
       {"armor", {0x22, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x27, 0x01, 0x00, 0x50, 0x00, 0x14, 0x00, 0x00}},
-      {"special", {0x07, 0x01, 0, 0, 0, 0, 0, 0x80, 0x67, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 'a', 'b', 'c'}},
+      {"special",
+       {0x07, 0x01, 0, 0, 0, 0, 0, 0x80, 0x67, 0x00, 0x01, 0x00, 0x00, 0x00, 0x03, 0x00, 'a', 'b', 'c'}},
       {"ammo", {0x05, 0, 0, 0, 0, 0, 0, 0, 0x68, 0xBF, 0x1E, 0x00, 0x00, 0x00}},
   };
   return layouts;
@@ -97,16 +97,13 @@ TEST_F(StuffRead, NormalizeClampsCountAndDurability) {
     int16_t expectedDurability;
   };
   const std::vector<Case> cases = {
-      {50001, 5, 100, 0, 1, 100},     // not stackable
-      {49001, 0, 0, 0, 1, 0},         // stack of 50
-      {49001, 60, 0, 0, 50, 0},
-      {49001, 7, 0, 0, 7, 0},
-      {50001, 1, 0, 0, 1, 200},       // no durability left: the maximum
-      {50001, 1, -4, 0, 1, 200},
-      {50001, 1, 201, 0, 1, 200},
-      {50001, 1, 1500, 1, 1, 1500},   // durable: 2000
-      {50001, 1, 2001, 1, 1, 2000},
-      {50001, 1, 900, 2, 1, 200},     // ageless: clamped to the attrition
+      {50001, 5, 100, 0, 1, 100},  // not stackable
+      {49001, 0, 0, 0, 1, 0},      // stack of 50
+      {49001, 60, 0, 0, 50, 0},     {49001, 7, 0, 0, 7, 0},
+      {50001, 1, 0, 0, 1, 200},  // no durability left: the maximum
+      {50001, 1, -4, 0, 1, 200},    {50001, 1, 201, 0, 1, 200},
+      {50001, 1, 1500, 1, 1, 1500},                              // durable: 2000
+      {50001, 1, 2001, 1, 1, 2000}, {50001, 1, 900, 2, 1, 200},  // ageless: clamped to the attrition
   };
   for (const auto& c : cases) {
     Stuff item;
@@ -116,7 +113,8 @@ TEST_F(StuffRead, NormalizeClampsCountAndDurability) {
     item.modifications.SetSlot(0, c.modification);
     item.Normalize();
     EXPECT_EQ(c.expectedCount, item.count) << c.prototypeId << " " << c.count << " " << c.durability;
-    EXPECT_EQ(c.expectedDurability, item.durability) << c.prototypeId << " " << c.count << " " << c.durability;
+    EXPECT_EQ(c.expectedDurability, item.durability)
+        << c.prototypeId << " " << c.count << " " << c.durability;
   }
 }
 

@@ -67,8 +67,8 @@ TEST_F(StuffRules, RequiredLevelAndSkill) {
   };
   // Prototype level 5, skill 12.
   const std::vector<Case> cases = {
-      {{0, 0, 0}, 5, 12},   {{20, 0, 0}, 3, 7},     {{21, 0, 0}, 0, 2},   {{22, 0, 0}, 0, -3},
-      {{53, 0, 0}, 0, -8},  {{20, 21, 0}, 0, -3},   {{23, 0, 0}, 0, -1},  {{23, 53, 0}, 0, -1},
+      {{0, 0, 0}, 5, 12},  {{20, 0, 0}, 3, 7},   {{21, 0, 0}, 0, 2},  {{22, 0, 0}, 0, -3},
+      {{53, 0, 0}, 0, -8}, {{20, 21, 0}, 0, -3}, {{23, 0, 0}, 0, -1}, {{23, 53, 0}, 0, -1},
   };
   for (const auto& c : cases) {
     auto item = ItemOf("<level>5</level><skill>12</skill>", c.modifications);
@@ -206,8 +206,8 @@ TEST_F(StuffRules, CanInstallUpgrade) {
   EXPECT_TRUE(rifle->CanInstallUpgrade(silencer));
   EXPECT_TRUE(rifle->CanInstallUpgrade(sword));
   EXPECT_FALSE(rifle->CanInstallUpgrade(nullptr));
-  EXPECT_FALSE(rifle->CanInstallUpgrade(RepositoryItem(52010)));  // made for the sniper rifle
-  EXPECT_FALSE(rifle->CanInstallUpgrade(RepositoryItem(49000)));  // not an upgrade
+  EXPECT_FALSE(rifle->CanInstallUpgrade(RepositoryItem(52010)));                  // made for the sniper rifle
+  EXPECT_FALSE(rifle->CanInstallUpgrade(RepositoryItem(49000)));                  // not an upgrade
   EXPECT_FALSE(RepositoryItem(52001)->CanInstallUpgrade(RepositoryItem(52010)));  // optic built in
 
   rifle->upgrades = {50031, 0, 0, 0, 0};

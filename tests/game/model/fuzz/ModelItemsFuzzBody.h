@@ -13,9 +13,9 @@
 namespace qlx::fuzz {
 
 struct ModelItemsResult {
-  int32_t items = 0;          // records read
-  bool roundTrips = true;     // every read item survived Write then Read unchanged
-  bool flagged = false;       // the stream's read-error flag at the end
+  int32_t items = 0;       // records read
+  bool roundTrips = true;  // every read item survived Write then Read unchanged
+  bool flagged = false;    // the stream's read-error flag at the end
   int32_t position = 0;
   int32_t size = 0;
 };
