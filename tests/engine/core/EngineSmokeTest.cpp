@@ -14,8 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The program of this build (cmake/Testing.cmake sets QLX_BINARY_DIR); empty when unknown.
 std::string SmokeBinary() {
-  return platform::GetEnv("QLX_BINARY_DIR").value_or("build") + "/tools/engine_smoke/engine_smoke";
+  const auto binary_dir = platform::GetEnv("QLX_BINARY_DIR");
+  return binary_dir ? *binary_dir + "/tools/engine_smoke/engine_smoke" : std::string();
 }
 
 // A fresh storage folder below this test's TMPDIR.
@@ -53,6 +55,7 @@ TEST(EngineSmoke, NoDisplayExitsWith255) {
 }
 
 TEST(EngineSmoke, BadArgumentsAreRefused) {
+  ASSERT_TRUE(fs::exists(SmokeBinary())) << SmokeBinary();
   for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
            {"--frames"}, {"--frames", "x"}, {"--frames", "-1"}, {"--frames", "12abc"}, {"--unknown", "1"}}) {
     std::vector<std::string> argv = {SmokeBinary()};
@@ -64,6 +67,7 @@ TEST(EngineSmoke, BadArgumentsAreRefused) {
 
 TEST(EngineSmokeGl, DrawsTheFramesAndShutsDown) {
   QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(fs::exists(SmokeBinary())) << SmokeBinary();
   const fs::path storage = StorageFolder();
   platform::ChildProcess child =
       platform::ChildProcess::Spawn({SmokeBinary(), "--frames", "120", "--storage", storage.string()});
