@@ -7,9 +7,7 @@ namespace qlx {
 FrameAnimation::FrameAnimation(int32_t first, int32_t last, int32_t rate, bool playing)
     : enabled(true), framebegin(first), frameend(last), currentframe(first), fps(rate), isplaying(playing) {}
 
-int64_t FrameAnimation::Span() const {
-  return std::max<int64_t>(int64_t{frameend} - int64_t{framebegin}, 0);
-}
+int64_t FrameAnimation::Span() const { return std::max<int64_t>(int64_t{frameend} - int64_t{framebegin}, 0); }
 
 int64_t FrameAnimation::FrameTime() const { return std::max<int64_t>(1, 1000 / std::max(fps, 1)); }
 

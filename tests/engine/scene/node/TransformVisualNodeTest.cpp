@@ -159,7 +159,8 @@ TEST_F(VisualNodeTest, SetAnimationClampsCurrentFrame) {
     FrameAnimation animation(c.first, c.last, 30, true);
     animation.currentframe = c.current;
     node->SetAnimation(animation);
-    EXPECT_EQ(node->GetAnimation()->currentframe, c.expected) << c.first << ".." << c.last << " at " << c.current;
+    EXPECT_EQ(node->GetAnimation()->currentframe, c.expected)
+        << c.first << ".." << c.last << " at " << c.current;
     EXPECT_GE(node->GetSprite()->GetFrameCount(), 1);
   }
 }
