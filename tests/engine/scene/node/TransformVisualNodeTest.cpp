@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numbers>
 
 #include "engine/scene/render/QlxSprite.h"
@@ -152,7 +153,8 @@ TEST_F(VisualNodeTest, SetAnimationClampsCurrentFrame) {
   struct Case {
     int32_t first, last, current, expected;
   };
-  const Case cases[] = {{2, 5, 9, 5}, {2, 5, 0, 2}, {2, 5, 3, 3}, {2, 5, -1, 2}, {5, 2, 4, 5}, {0, -1, 7, 0}};
+  const Case cases[] = {{2, 5, 9, 5}, {2, 5, 0, 2},  {2, 5, 3, 3},        {2, 5, -1, 2},
+                        {5, 2, 4, 5}, {0, -1, 7, 0}, {0, INT32_MAX, 5, 5}};
   for (const Case& c : cases) {
     auto node = MakeNode();
     node->SetVisualProperties(VisualProperties(8, 8, -1, -1));
