@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace qlx {
+
+// The one time source of timers, the scheduler's sleep and the frame pacing.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual uint64_t Counter() = 0;       // high-resolution counter
+  virtual uint64_t Frequency() = 0;     // counter ticks per second
+  virtual uint64_t Ticks() = 0;         // milliseconds
+  virtual void Delay(uint32_t ms) = 0;  // sleep
+};
+
+// The current clock: SDL's unless a test set another.
+Clock& GetClock();
+
+// Seam: replaces the clock; null restores SDL's.
+void SetClockForTest(std::shared_ptr<Clock> clock);
+
+}  // namespace qlx

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Clock.h"
+
+namespace qlx::test {
+
+// A clock that moves only when told: counter = ms * frequency / 1000. Delay advances it and is recorded.
+class FakeClock : public Clock {
+ public:
+  uint64_t Counter() override;
+  uint64_t Frequency() override { return frequency_; }
+  uint64_t Ticks() override { return ms_; }
+  void Delay(uint32_t ms) override;
+
+  void Advance(uint64_t ms) { ms_ += ms; }
+  void SetFrequency(uint64_t frequency) { frequency_ = frequency; }
+
+  std::vector<uint32_t> delays;
+
+ private:
+  uint64_t ms_ = 0;
+  uint64_t frequency_ = 1'000'000;
+};
+
+// Installs a new FakeClock as the program's clock (until the test ends) and returns it.
+std::shared_ptr<FakeClock> InstallFakeClock();
+
+}  // namespace qlx::test
+
+// Reachable unqualified as well.
+using qlx::test::FakeClock;
+using qlx::test::InstallFakeClock;

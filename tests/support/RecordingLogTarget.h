@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/LogTarget.h"
+
+namespace qlx::test {
+
+// Keeps every ordinary line put to it; channel lines (level −1) only when asked to.
+class RecordingLogTarget : public LogTarget {
+ public:
+  struct Line {
+    int32_t level;
+    std::string text;
+    std::string channel;
+    std::string tag;
+    int32_t indent = 0;
+  };
+
+  explicit RecordingLogTarget(bool keep_channel_lines = false) : keep_channel_lines_(keep_channel_lines) {}
+
+  void Put(int32_t level, int32_t indent, const std::string& channel, const std::string& tag,
+           const std::string& text) override;
+
+  // The texts of the kept lines, in order.
+  std::vector<std::string> Texts() const;
+  // Whether a kept line's text equals the given one.
+  bool Has(const std::string& text) const;
+  // How many kept lines have exactly this text.
+  size_t Count(const std::string& text) const;
+
+  std::vector<Line> lines;
+
+ private:
+  bool keep_channel_lines_;
+};
+
+// Adds a new recording target to the log holder's log and returns it.
+std::shared_ptr<RecordingLogTarget> AttachRecordingLog();
+
+}  // namespace qlx::test
+
+// Reachable unqualified as well.
+using qlx::test::AttachRecordingLog;
+using qlx::test::RecordingLogTarget;
