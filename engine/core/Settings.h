@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace qlx {
+
+// Built-in keys and addresses, in one place. Client and loopback peer read the same values.
+namespace settings {
+
+// Datagram framing shared with both servers.
+inline constexpr uint8_t kScrambleKey = 0x5C;
+inline constexpr uint16_t kChecksumMultiplier = 40503;  // odd, so every change of the byte sum shows
+inline constexpr int32_t kMaxDatagramSize = 100000;     // largest length field accepted
+inline constexpr int64_t kInflateCap = 16 * 1024 * 1024;  // largest inflated payload
+inline constexpr int64_t kConnectTimeoutMs = 10000;
+
+// The authorization server used when neither the command line nor the address file names one.
+inline constexpr char kAuthServerHost[] = "127.0.0.1";
+inline constexpr uint16_t kAuthServerPort = 12101;
+// The web host that serves the authorization server's address file.
+inline constexpr char kAddressFileHost[] = "http://127.0.0.1";
+
+// Keys of the values that start-up or tests may replace at run time.
+inline constexpr std::string_view kMaxDatagramSizeKey = "net.max_datagram_size";
+inline constexpr std::string_view kInflateCapKey = "net.inflate_cap";
+inline constexpr std::string_view kConnectTimeoutKey = "net.connect_timeout_ms";
+
+}  // namespace settings
+
+// Process-wide integer settings: a stored value, else the built-in default of the key (0 when unknown).
+class Settings {
+ public:
+  static Settings& Instance();
+
+  int64_t GetInt(std::string_view key) const;
+  void SetInt(std::string_view key, int64_t value);
+
+ private:
+  std::map<std::string, int64_t, std::less<>> values_;
+};
+
+}  // namespace qlx
