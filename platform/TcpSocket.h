@@ -80,7 +80,5 @@ int32_t Select(SocketSet& read, SocketSet& write, int32_t timeoutMs);
 SocketHandle ListenLoopback(uint16_t port, int32_t backlog, uint16_t& boundPort);
 // Accepts one waiting connection as a non-blocking socket, or kInvalidSocket (error stored) when none.
 SocketHandle Accept(SocketHandle listener, SocketAddress* peer);
-// Shrinks the receive or send buffer of a socket (tests that need a full pipe quickly).
-bool SetBufferSizes(SocketHandle socket, int32_t receiveBytes, int32_t sendBytes);
 
 }  // namespace qlx::platform

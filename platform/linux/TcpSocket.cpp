@@ -207,11 +207,4 @@ SocketHandle Accept(SocketHandle listener, SocketAddress* peer) {
   return socket;
 }
 
-bool SetBufferSizes(SocketHandle socket, int32_t receiveBytes, int32_t sendBytes) {
-  bool ok = true;
-  if (receiveBytes > 0) ok &= ::setsockopt(socket, SOL_SOCKET, SO_RCVBUF, &receiveBytes, sizeof receiveBytes) == 0;
-  if (sendBytes > 0) ok &= ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &sendBytes, sizeof sendBytes) == 0;
-  return ok;
-}
-
 }  // namespace qlx::platform
