@@ -145,11 +145,13 @@ bool ParseSpec(std::basic_string_view<Char> format, size_t& i, size_t limit, Spe
       break;
     }
   }
-  spec.width = ReadNumber(format, i, limit);
+  // Capped at the limit, and within what to_chars takes as a precision.
+  const size_t cap = std::min<size_t>(limit, 1000000000);
+  spec.width = ReadNumber(format, i, cap);
   if (at(i) == Char('.')) {
     ++i;
     spec.hasPrecision = true;
-    spec.precision = ReadNumber(format, i, limit);
+    spec.precision = ReadNumber(format, i, cap);
   }
   const Char size = at(i);
   if (size == Char('h')) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/FormatText.h"
 #include "engine/core/LogTarget.h"
 #include "engine/core/TextConversion.h"
 
@@ -76,9 +77,7 @@ Log& Log::operator<<(bool value) {
 }
 
 Log& Log::operator<<(double value) {
-  char digits[400];
-  const auto result = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 6);
-  if (result.ec == std::errc()) buffer_.append(digits, result.ptr);
+  buffer_ += FormatText("%f", {value});
   return *this;
 }
 

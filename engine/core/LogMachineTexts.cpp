@@ -1,7 +1,6 @@
 #include "engine/core/LogMachineTexts.h"
 
-#include <charconv>
-
+#include "engine/core/FormatText.h"
 #include "platform/LocalTime.h"
 
 namespace qlx {
@@ -18,14 +17,8 @@ T Ask(const std::function<T()>& seam, Default fallback) {
   return seam ? seam() : fallback();
 }
 
-// Bytes as single-precision mebibytes with one decimal.
-std::string Mebibytes(uint64_t bytes) {
-  const float value = static_cast<float>(bytes) * (1.0f / 1048576.0f);
-  char digits[64];
-  const auto result =
-      std::to_chars(digits, digits + sizeof(digits), static_cast<double>(value), std::chars_format::fixed, 1);
-  return std::string(digits, result.ptr);
-}
+// Bytes as single-precision mebibytes.
+float Mebibytes(uint64_t bytes) { return static_cast<float>(bytes) * (1.0f / 1048576.0f); }
 
 }  // namespace
 
@@ -61,9 +54,9 @@ std::string GetProcessorText() {
 
 std::string GetMemoryStatusText() {
   const platform::MemoryInfo memory = Ask(Source().memory, &platform::GetMemoryInfo);
-  return "physical " + Mebibytes(memory.physical_total) + " mb (available " +
-         Mebibytes(memory.physical_available) + " mb), virtual " + Mebibytes(memory.swap_total) +
-         " mb (available " + Mebibytes(memory.swap_available) + " mb)";
+  return FormatText("physical %.1f mb (available %.1f mb), virtual %.1f mb (available %.1f mb)",
+                    {Mebibytes(memory.physical_total), Mebibytes(memory.physical_available),
+                     Mebibytes(memory.swap_total), Mebibytes(memory.swap_available)});
 }
 
 std::string GetBuildDateText() {

@@ -3,23 +3,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+
+#include "platform/NativePath.h"
 
 namespace qlx::platform {
 
 namespace {
 
-std::string Slashed(const std::string& path) {
-  std::string result = path;
-  std::replace(result.begin(), result.end(), '\\', '/');
-  return result;
-}
-
 int OpenFor(const std::string& path, int flags) {
   int fd;
   do {
-    fd = ::open(Slashed(path).c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    fd = ::open(NativePath(path).c_str(), flags | O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }

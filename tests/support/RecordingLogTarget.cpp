@@ -7,10 +7,13 @@
 
 namespace qlx::test {
 
-void RecordingLogTarget::Put(int32_t level, int32_t indent, const std::string& channel,
-                             const std::string& tag, const std::string& text) {
-  if (level == -1 && !keep_channel_lines_) return;
-  lines.push_back(Line{level, text, channel, tag, indent});
+void RecordingLogTarget::Put(int32_t level, int32_t, const std::string& channel, const std::string&,
+                             const std::string& text) {
+  if (level == -1) {
+    if (keep_channel_lines_) lines.push_back(Line{level, channel});
+    return;
+  }
+  lines.push_back(Line{level, text});
 }
 
 std::vector<std::string> RecordingLogTarget::Texts() const {

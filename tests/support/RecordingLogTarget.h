@@ -12,12 +12,11 @@ namespace qlx::test {
 // Keeps every ordinary line put to it; channel lines (level −1) only when asked to.
 class RecordingLogTarget : public LogTarget {
  public:
+  // A channel line (level −1) holds the channel name as its text.
   struct Line {
     int32_t level;
     std::string text;
-    std::string channel;
-    std::string tag;
-    int32_t indent = 0;
+    bool operator==(const Line&) const = default;
   };
 
   explicit RecordingLogTarget(bool keep_channel_lines = false) : keep_channel_lines_(keep_channel_lines) {}

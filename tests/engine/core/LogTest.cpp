@@ -188,7 +188,6 @@ TEST(LogLine, WritesOneLineToTheHoldersLog) {
   ASSERT_EQ(recording->lines.size(), 2u);
   EXPECT_EQ(recording->lines[0].level, 2);
   EXPECT_EQ(recording->lines[0].text, "Unnamed task 7");
-  EXPECT_EQ(recording->lines[0].channel, "Main");
   EXPECT_EQ(recording->lines[1].level, 3);
   EXPECT_TRUE(qlx::LogHolder::Instance().GetLog()->GetBuffer().empty());
 }
@@ -203,7 +202,7 @@ TEST(LogHolder, LogCanBeSwapped) {
   qlx::LogLine(LogLevel::Info) << "to the new log";
   EXPECT_TRUE(first->lines.empty());
   ASSERT_EQ(second->lines.size(), 2u);
-  EXPECT_EQ(second->lines[0].level, -1);
+  EXPECT_EQ(second->lines[0], (qlx::test::RecordingLogTarget::Line{-1, "Main"}));
   EXPECT_EQ(second->lines[1].text, "to the new log");
 
   qlx::ResetLogHolderForTest();

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds one libFuzzer target with clang in build-fuzz/ and runs it.
+# Usage: tools/fuzz/run.sh <bytestream|xml> [seconds=60]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+
+target=${1:?usage: tools/fuzz/run.sh <bytestream|xml> [seconds]}
+seconds=${2:-60}
+case "$target" in
+  bytestream|xml) ;;
+  *) echo "unknown target: $target (bytestream, xml)" >&2; exit 2 ;;
+esac
+[[ "$seconds" =~ ^[0-9]+$ ]] || { echo "seconds must be a whole number" >&2; exit 2; }
+
+missing=()
+for package in clang libclang-rt-14-dev; do
+  status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
+  [[ "$status" == "install ok installed" ]] || missing+=("$package")
+done
+if (( ${#missing[@]} )); then
+  sudo=""
+  [[ $(id -u) -eq 0 ]] || sudo=sudo
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+build=build-fuzz
+CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DBUILD_FUZZERS=ON -DQLX_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" --target "fuzz_$target" -j"${QLX_JOBS:-3}"
+
+corpus="$build/corpus/$target"
+mkdir -p "$corpus"
+if [[ "$target" == xml && -z "$(ls -A "$corpus")" ]]; then
+  # The first byte holds the loader's flags.
+  printf '\003<?xml version="1.0"?><!DOCTYPE a [<!ENTITY e "x">]><a id="1"><b><c>&e;</c></b><!-- c --><![CDATA[d]]></a>' \
+    >"$corpus/seed-1"
+fi
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 "$corpus"
