@@ -1,15 +1,9 @@
 #include "client/net/NetTime.h"
 
-#include "engine/core/Clock.h"
+#include "engine/core/PerformanceCounter.h"
 
 namespace qlx {
 
-int64_t NetNowMs() {
-  Clock& clock = GetClock();
-  const uint64_t counter = clock.Counter();
-  const uint64_t frequency = clock.Frequency();
-  if (frequency == 0) return 0;
-  return static_cast<int64_t>(counter / frequency * 1000 + counter % frequency * 1000 / frequency);
-}
+int64_t NetNowMs() { return static_cast<int64_t>(TicksToMilliseconds(GetPerformanceCounter())); }
 
 }  // namespace qlx
