@@ -19,12 +19,14 @@ int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t
     DatagramHeader header;
     buffer >> header;
     if (header.signature != NetDatagram::kSignature) {
-      LogLine(LogLevel::Error) << "GetDatagramFromRawData" << ": invalid header sign!";
+      LogLine(LogLevel::Error) << "GetDatagramFromRawData"
+                               << ": invalid header sign!";
       return 1;
     }
     // A negative length is as corrupt as one past the limit.
     if (header.length > params.maxDatagramSize || header.length < 0) {
-      LogLine(LogLevel::Error) << "GetDatagramFromRawData" << ": datagram size is " << header.length
+      LogLine(LogLevel::Error) << "GetDatagramFromRawData"
+                               << ": datagram size is " << header.length
                                << ", max=" << params.maxDatagramSize;
       return 2;
     }
@@ -42,18 +44,21 @@ int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t
     datagram->checksum = header.checksum;
     const int32_t unpacked = datagram->Unpack(params);
     if (unpacked == 3) {
-      LogLine(LogLevel::Error) << "GetDatagramFromRawData" << ": invalid datagram CRC.";
+      LogLine(LogLevel::Error) << "GetDatagramFromRawData"
+                               << ": invalid datagram CRC.";
       return 3;
     }
     if (unpacked != 0) {
-      LogLine(LogLevel::Error) << "GetDatagramFromRawData" << ": cannot unpack datagram.";
+      LogLine(LogLevel::Error) << "GetDatagramFromRawData"
+                               << ": cannot unpack datagram.";
       return 4;
     }
     if ((datagram->flags & NetDatagram::kKeepAlive) == 0) queue.push_back(std::move(datagram));
     ++count;
   }
   const int32_t tail = size - buffer.GetPosition();
-  if (tail > 0 && buffer.GetPosition() > 0) std::memmove(buffer.GetData(), buffer.GetData() + buffer.GetPosition(), tail);
+  if (tail > 0 && buffer.GetPosition() > 0)
+    std::memmove(buffer.GetData(), buffer.GetData() + buffer.GetPosition(), tail);
   buffer.SetSize(tail);
   buffer.Seek(0, BaseFile::kSeekBegin);
   return 0;

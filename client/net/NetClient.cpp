@@ -19,7 +19,8 @@ NetClient::NetClient(platform::SocketHandle socket, const platform::SocketAddres
 
 NetClient::~NetClient() {
   CloseSocket();
-  LogLine(LogLevel::Info) << "NetClient::~NetClient" << ": ID: " << id_ << " " << GetTrafficStats().ToString();
+  LogLine(LogLevel::Info) << "NetClient::~NetClient"
+                          << ": ID: " << id_ << " " << GetTrafficStats().ToString();
 }
 
 void NetClient::CloseSocket() {
@@ -88,8 +89,9 @@ bool NetClient::SetIncomingData(const uint8_t* bytes, int32_t length) {
     }
   }
   if (result != 0) {
-    LogLine(LogLevel::Error) << "NetClient::SetIncomingData" << ": incorrect data received from ip: "
-                             << GetIpString() << ": connection will terminate.";
+    LogLine(LogLevel::Error) << "NetClient::SetIncomingData"
+                             << ": incorrect data received from ip: " << GetIpString()
+                             << ": connection will terminate.";
     SetState(kClosing);
     return false;
   }
@@ -116,8 +118,8 @@ void NetClient::CheckAlive() {
   // The time-out counts only once something has arrived.
   const int64_t timeout = timeout_.load();
   if (timeout != 0 && received_.load() && lastReceive_.load() + timeout < now) {
-    LogLine(LogLevel::Warning) << "NetClient::CheckAlive" << ": disconnected by timeout. ID: " << id_
-                               << ", IP: " << GetIpString();
+    LogLine(LogLevel::Warning) << "NetClient::CheckAlive"
+                               << ": disconnected by timeout. ID: " << id_ << ", IP: " << GetIpString();
     SetState(kClosed);
   }
 }

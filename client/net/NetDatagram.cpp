@@ -28,7 +28,8 @@ void NetDatagram::prepare_to_send(uint8_t requested, const FramingParams& params
       payload = packed;
       flags |= kCompressed;
     } else {
-      LogLine(LogLevel::Warning) << "NetDatagram::prepare_to_send" << ": cannot pack datagram";
+      LogLine(LogLevel::Warning) << "NetDatagram::prepare_to_send"
+                                 << ": cannot pack datagram";
     }
   }
   payload->Seek(0, BaseFile::kSeekBegin);
@@ -44,8 +45,10 @@ void NetDatagram::prepare_to_send(uint8_t requested, const FramingParams& params
 int32_t NetDatagram::Unpack(const FramingParams& params) {
   if ((flags & kChecksum) != 0 && DatagramChecksum(*payload, params.checksumMultiplier) != checksum) return 3;
   if ((flags & kCompressed) != 0) {
-    const int64_t capacity = std::min<int64_t>(3 * static_cast<int64_t>(payload->GetSize()), params.inflateCap);
-    auto inflated = MakeIntrusive<MemoryFile>(static_cast<int32_t>(std::clamp<int64_t>(capacity, 0, INT32_MAX)));
+    const int64_t capacity =
+        std::min<int64_t>(3 * static_cast<int64_t>(payload->GetSize()), params.inflateCap);
+    auto inflated =
+        MakeIntrusive<MemoryFile>(static_cast<int32_t>(std::clamp<int64_t>(capacity, 0, INT32_MAX)));
     if (InflateStream(payload.get(), inflated.get(), params.inflateCap) != 0) return 4;
     payload = inflated;
     flags &= static_cast<uint8_t>(~kCompressed);

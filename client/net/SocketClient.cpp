@@ -184,7 +184,8 @@ bool SocketClient::ReportSocketError() {
     const int64_t now = NetNowMs();
     line << " Awaiting: OUT: " << static_cast<int64_t>(stats.outgoingBytes / 1024)
          << "K, last: " << (now - client.GetLastFlush()) / 1000 << "(" << (now - client.GetLastSend()) / 1000
-         << ") s. ago; " << "IN: " << stats.queuedBytes / 1024 << "K (" << stats.queuedDatagrams
+         << ") s. ago; "
+         << "IN: " << stats.queuedBytes / 1024 << "K (" << stats.queuedDatagrams
          << "), last: " << (now - client.GetLastReceive()) / 1000 << "s. ago; ";
   }
   return true;

@@ -68,7 +68,8 @@ int32_t InflateStream(MemoryFile* source, MemoryFile* destination, int64_t maxOu
     stream.next_out = chunk.data();
     stream.avail_out = kChunk;
     result = inflate(&stream, Z_NO_FLUSH);
-    if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR) break;
+    if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR)
+      break;
     const uInt produced = kChunk - stream.avail_out;
     total += produced;
     if (total > maxOutput) {

@@ -12,8 +12,8 @@ namespace settings {
 
 // Datagram framing shared with both servers.
 inline constexpr uint8_t kScrambleKey = 0x5C;
-inline constexpr uint16_t kChecksumMultiplier = 40503;  // odd, so every change of the byte sum shows
-inline constexpr int32_t kMaxDatagramSize = 100000;     // largest length field accepted
+inline constexpr uint16_t kChecksumMultiplier = 40503;    // odd, so every change of the byte sum shows
+inline constexpr int32_t kMaxDatagramSize = 100000;       // largest length field accepted
 inline constexpr int64_t kInflateCap = 16 * 1024 * 1024;  // largest inflated payload
 inline constexpr int64_t kConnectTimeoutMs = 10000;
 

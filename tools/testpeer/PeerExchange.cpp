@@ -2,10 +2,13 @@
 
 namespace qlx::testpeer {
 
-PeerExchange::PeerExchange(std::string listener, int32_t connection, uint16_t id, IntrusivePtr<MemoryFile> body)
+PeerExchange::PeerExchange(std::string listener, int32_t connection, uint16_t id,
+                           IntrusivePtr<MemoryFile> body)
     : listener_(std::move(listener)), connection_(connection), id_(id), body_(std::move(body)) {}
 
-void PeerExchange::Reply(uint16_t id, const Bytes& body, uint8_t flags) { answers_.push_back({id, body, flags}); }
+void PeerExchange::Reply(uint16_t id, const Bytes& body, uint8_t flags) {
+  answers_.push_back({id, body, flags});
+}
 
 void PeerExchange::Reply(uint16_t id, MemoryFile& body, uint8_t flags) {
   const uint8_t* data = body.GetData();

@@ -289,8 +289,10 @@ void PeerServer::Cut(Connection& connection) {
     entry.wireFlags = header.flags;
     entry.length = header.length;
     entry.checksum = header.checksum;
-    if (header.signature != NetDatagram::kSignature) entry.error = 1;
-    else if (header.length < 0 || header.length > params_.maxDatagramSize) entry.error = 2;
+    if (header.signature != NetDatagram::kSignature)
+      entry.error = 1;
+    else if (header.length < 0 || header.length > params_.maxDatagramSize)
+      entry.error = 2;
     if (entry.error != 0) {
       Record(entry);
       CloseConnection(connection);
@@ -328,7 +330,8 @@ void PeerServer::Cut(Connection& connection) {
     if (!entry.keepAlive && entry.id) Dispatch(connection, entry, datagram.payload);
   }
   const int32_t tail = size - input.GetPosition();
-  if (tail > 0 && input.GetPosition() > 0) std::memmove(input.GetData(), input.GetData() + input.GetPosition(), tail);
+  if (tail > 0 && input.GetPosition() > 0)
+    std::memmove(input.GetData(), input.GetData() + input.GetPosition(), tail);
   input.SetSize(tail);
 }
 
@@ -352,7 +355,8 @@ void PeerServer::Dispatch(Connection& connection, const JournalEntry& entry, Int
 
 void PeerServer::WriteTo(Connection& connection) {
   while (!connection.output.empty()) {
-    const int64_t sent = platform::Send(connection.socket, connection.output.data(), connection.output.size());
+    const int64_t sent =
+        platform::Send(connection.socket, connection.output.data(), connection.output.size());
     if (sent > 0) {
       connection.output.erase(connection.output.begin(), connection.output.begin() + sent);
       continue;

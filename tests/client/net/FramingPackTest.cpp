@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include <random>
@@ -41,8 +40,8 @@ TEST(net_framing_Pack, UnderSixtyBytesIsScrambledAndChecksummedButNotCompressed)
   out << datagram;
   const Bytes scrambled = Scrambled(payload);
   const uint16_t checksum = SumChecksum(scrambled);
-  const Bytes header = {0x12, 0x05, 59, 0, 0, 0, static_cast<uint8_t>(checksum & 0xFF),
-                        static_cast<uint8_t>(checksum >> 8)};
+  const Bytes header = {
+      0x12, 0x05, 59, 0, 0, 0, static_cast<uint8_t>(checksum & 0xFF), static_cast<uint8_t>(checksum >> 8)};
   EXPECT_EQ(BytesOf(out), Concat({header, scrambled}));
 }
 

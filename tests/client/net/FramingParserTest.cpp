@@ -154,7 +154,9 @@ TEST_P(net_framing_ParserErrors, EndTheParseWithTheirResultAndLineAndKeepEarlier
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, net_framing_ParserErrors, testing::ValuesIn(BadRows()),
-                         [](const testing::TestParamInfo<BadRow>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BadRow>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(net_framing_Parser, HeaderCutAtEachByteIsKeptWhole) {
   const Bytes frame = Frame({0x6A, 0x00, 0x01, 0x02, 0x03});
@@ -191,7 +193,8 @@ TEST(net_framing_Parser, RandomBytesNeverBreakTheInvariants) {
   for (int round = 0; round < 3000; ++round) {
     Bytes bytes = valid;
     const int flips = static_cast<int>(generator() % 4);
-    for (int i = 0; i < flips; ++i) bytes[generator() % bytes.size()] ^= static_cast<uint8_t>(1u << (generator() % 8));
+    for (int i = 0; i < flips; ++i)
+      bytes[generator() % bytes.size()] ^= static_cast<uint8_t>(1u << (generator() % 8));
     bytes.resize(generator() % (bytes.size() + 1));
     const Parsed parsed = Parse(bytes);
     ASSERT_GE(parsed.result, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Settings.h"
 #include "tests/client/net/NetConnTestSupport.h"
 #include "tools/testpeer/FrameBuilder.h"
 
@@ -16,6 +17,7 @@ struct BadFrame {
   FrameOverrides overrides;
   bool flipPayloadByte;
   std::string line;
+  int64_t inflateCap = 0;  // non-zero: the client's cap, with a payload of 5000 zero bytes
 };
 
 FrameOverrides With(void (*set)(FrameOverrides&)) {
@@ -38,6 +40,7 @@ const BadFrame kBadFrames[] = {
     {"FlippedPayloadByte", {}, true, "GetDatagramFromRawData: invalid datagram CRC."},
     {"CorruptZlib", With([](FrameOverrides& o) { o.corruptZlib = true; }), false,
      "GetDatagramFromRawData: cannot unpack datagram."},
+    {"InflatePastTheCap", {}, false, "GetDatagramFromRawData: cannot unpack datagram.", 1000},
 };
 
 void PrintTo(const BadFrame& row, std::ostream* out) { *out << row.name; }
@@ -46,9 +49,11 @@ class net_conn_BadData : public PeerFixture, public testing::WithParamInterface<
 
 TEST_P(net_conn_BadData, LogsClosesAndKeepsEarlierDatagrams) {
   const BadFrame& row = GetParam();
+  if (row.inflateCap != 0) Settings::Instance().SetInt(settings::kInflateCapKey, row.inflateCap);
   auto client = Connect();
   auto connection = client->GetConnection();
-  Bytes bad = BuildFrame(CommandPayload(2, {1, 2, 3}), 7, row.overrides);
+  const Bytes body = row.inflateCap != 0 ? Bytes(5000, 0) : Bytes{1, 2, 3};
+  Bytes bad = BuildFrame(CommandPayload(2, body), 7, row.overrides);
   if (row.flipPayloadByte) bad[9] ^= 0x40;
   Bytes bytes = BuildFrame(CommandPayload(1, {0xAB}), 7);
   bytes.insert(bytes.end(), bad.begin(), bad.end());
@@ -67,12 +72,14 @@ TEST_P(net_conn_BadData, LogsClosesAndKeepsEarlierDatagrams) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, net_conn_BadData, testing::ValuesIn(kBadFrames),
-                         [](const testing::TestParamInfo<BadFrame>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<BadFrame>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(net_conn_SocketlessClient, SplitInputGivesTheSameDatagramsAsWhole) {
-  const Bytes frames = Concat({qlx::testpeer::BuildFrame(CommandPayload(1, Bytes(100, 3)), 7),
-                               qlx::testpeer::BuildFrame({}, 0x80),
-                               qlx::testpeer::BuildFrame(CommandPayload(2, {}), 7)});
+  const Bytes frames =
+      Concat({qlx::testpeer::BuildFrame(CommandPayload(1, Bytes(100, 3)), 7),
+              qlx::testpeer::BuildFrame({}, 0x80), qlx::testpeer::BuildFrame(CommandPayload(2, {}), 7)});
   for (size_t split = 0; split <= frames.size(); ++split) {
     NetClient client(platform::kInvalidSocket, platform::SocketAddress{}, 0);
     ASSERT_TRUE(client.SetIncomingData(frames.data(), static_cast<int32_t>(split)));

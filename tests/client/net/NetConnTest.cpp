@@ -15,7 +15,9 @@ namespace {
 using namespace qlx;
 using namespace qlx::test;
 
-std::string Established(uint16_t port) { return "* Connection established: 127.0.0.1:" + std::to_string(port); }
+std::string Established(uint16_t port) {
+  return "* Connection established: 127.0.0.1:" + std::to_string(port);
+}
 
 class net_conn_Connect : public PeerFixture {};
 
@@ -42,7 +44,8 @@ TEST_F(net_conn_Connect, EstablishesSchedulesAndClosesManually) {
 }
 
 TEST_F(net_conn_Connect, TheSchedulerPumpsTheConnection) {
-  peer_->SetDefaultHandler("game", [](testpeer::PeerExchange& exchange) { exchange.Reply(exchange.Id(), {}); });
+  peer_->SetDefaultHandler("game",
+                           [](testpeer::PeerExchange& exchange) { exchange.Reply(exchange.Id(), {}); });
   auto client = Connect();
   ASSERT_TRUE(client->GetConnection()->Send(Datagram({0x30, 0x00}), 7));
   TaskManager& tasks = Core::Instance().GetTaskManager();
@@ -96,8 +99,8 @@ TEST(net_conn_FailedConnect, FullBacklogFailsWithinTheConnectWait) {
 class net_conn_Traffic : public PeerFixture {};
 
 TEST_F(net_conn_Traffic, Flags7RoundTripIsCompressedFromSixtyBytes) {
-  peer_->SetDefaultHandler("game",
-                           [](testpeer::PeerExchange& exchange) { exchange.Reply(exchange.Id(), exchange.Body()); });
+  peer_->SetDefaultHandler(
+      "game", [](testpeer::PeerExchange& exchange) { exchange.Reply(exchange.Id(), exchange.Body()); });
   auto client = Connect();
   auto connection = client->GetConnection();
   const Bytes small = {0x10, 0x00, 0x01, 0x02};
@@ -124,7 +127,8 @@ TEST_F(net_conn_Traffic, DatagramDribbledOneByteAtATimeArrivesOnce) {
   const Bytes frame = testpeer::BuildFrame(testpeer::CommandPayload(300, {1, 2, 3}), 7);
   for (size_t i = 0; i < frame.size(); ++i) {
     ASSERT_TRUE(peer_->SendRaw(connection_, {frame[i]}));
-    ASSERT_TRUE(PumpUntil(*client, [&] { return connection->GetTrafficStats().bytesIn == static_cast<int64_t>(i + 1); }));
+    ASSERT_TRUE(PumpUntil(
+        *client, [&] { return connection->GetTrafficStats().bytesIn == static_cast<int64_t>(i + 1); }));
     EXPECT_EQ(connection->HasIncoming(), i + 1 == frame.size());
   }
   EXPECT_TRUE(connection->PopDatagram());
@@ -185,7 +189,8 @@ TEST_F(net_conn_Traffic, PeerThatStopsReadingNeverBlocksThePollAndGetsEveryByteI
   }
   EXPECT_TRUE(backPressure);
   peer_->SetReading(connection_, true);
-  ASSERT_TRUE(PumpUntil(*client, [&] { return peer_->ReceivedSize(connection_) >= expected.size(); }, 20000));
+  ASSERT_TRUE(PumpUntil(
+      *client, [&] { return peer_->ReceivedSize(connection_) >= expected.size(); }, 20000));
   EXPECT_TRUE(peer_->Received(connection_) == expected);
   EXPECT_EQ(connection->GetState(), NetClient::kConnected);
 }
@@ -270,7 +275,8 @@ TEST_F(net_conn_Clock, TimeOutOneMillisecondAfterTheLimitAndPeerKeepAliveRestart
   platform::SocketSet read, write;
   clock_->Advance(100000);
   ASSERT_TRUE(peer_->SendKeepAlive(connection_));
-  ASSERT_TRUE(PumpUntil(*client, [&] { return connection->GetTrafficStats().datagramsIn == 2; }));  // at 101000
+  ASSERT_TRUE(
+      PumpUntil(*client, [&] { return connection->GetTrafficStats().datagramsIn == 2; }));  // at 101000
   clock_->Advance(120000);
   client->Poll(read, write, 0);
   EXPECT_EQ(connection->GetState(), NetClient::kConnected);
@@ -286,9 +292,9 @@ TEST_F(net_conn_Clock, ReportSocketErrorTexts) {
   ASSERT_TRUE(peer_->Push(connection_, 9, Bytes(2000, 1), 0));  // payload 2002, queued at 1000
   ASSERT_TRUE(PumpUntil(*client, [&] { return connection->HasIncoming(); }));
   clock_->Advance(2000);
-  ASSERT_TRUE(connection->Send(Datagram({0x01, 0x00}), 0));  // at 3000
+  ASSERT_TRUE(connection->Send(Datagram({0x01, 0x00}), 0));                     // at 3000
   ASSERT_TRUE(PumpUntil(*client, [&] { return !connection->HasOutgoing(); }));  // flushed at 3000
-  clock_->Advance(6000);  // 9000
+  clock_->Advance(6000);                                                        // 9000
   struct Row {
     int32_t error;
     bool reported;
@@ -313,6 +319,15 @@ TEST_F(net_conn_Clock, ReportSocketErrorTexts) {
       EXPECT_TRUE(log_->lines.empty());
     }
   }
+  // Without a connection only the code remains.
+  uint16_t closed = 0;
+  platform::CloseSocket(platform::ListenLoopback(0, 1, closed));
+  SocketClient failed("127.0.0.1", closed, false);
+  log_->lines.clear();
+  platform::SetLastSocketError(ECONNRESET);
+  EXPECT_TRUE(failed.ReportSocketError());
+  ASSERT_EQ(log_->lines.size(), 1u);
+  EXPECT_EQ(log_->lines[0].text, ": winsock error #" + std::to_string(ECONNRESET));
 }
 
 TEST(net_conn_Winsock, TwoClientsGiveOneShutdownAfterBothGo) {
@@ -333,7 +348,8 @@ TEST(net_conn_Winsock, TwoClientsGiveOneShutdownAfterBothGo) {
 class net_conn_OwnThread : public PeerFixture {};
 
 TEST_F(net_conn_OwnThread, RoundTrip) {
-  peer_->SetDefaultHandler("game", [](testpeer::PeerExchange& exchange) { exchange.Reply(exchange.Id(), {0x42}); });
+  peer_->SetDefaultHandler("game",
+                           [](testpeer::PeerExchange& exchange) { exchange.Reply(exchange.Id(), {0x42}); });
   auto client = Connect(true);
   EXPECT_FALSE(client->GetTask());
   auto connection = client->GetConnection();

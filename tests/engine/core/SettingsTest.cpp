@@ -1,7 +1,6 @@
-#include "engine/core/Settings.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/core/Settings.h"
 #include "engine/core/Singleton.h"
 
 namespace {

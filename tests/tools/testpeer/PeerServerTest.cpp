@@ -1,5 +1,3 @@
-#include "tools/testpeer/PeerServer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +8,7 @@
 #include "engine/core/ByteStream.h"
 #include "engine/core/MemoryFile.h"
 #include "platform/TcpSocket.h"
+#include "tools/testpeer/PeerServer.h"
 
 namespace {
 
@@ -34,8 +33,10 @@ class RawClient {
     size_t offset = 0;
     while (offset < bytes.size()) {
       const int64_t sent = platform::Send(socket_, bytes.data() + offset, bytes.size() - offset);
-      if (sent > 0) offset += static_cast<size_t>(sent);
-      else if (!WaitWritable()) return;
+      if (sent > 0)
+        offset += static_cast<size_t>(sent);
+      else if (!WaitWritable())
+        return;
     }
   }
   // Reads until n datagrams are queued, the peer closed or the limit passed.
