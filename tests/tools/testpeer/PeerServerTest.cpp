@@ -50,6 +50,12 @@ class RawClient {
     }
     return taken;
   }
+  // Reads until n datagrams, keep-alives included, have been parsed or the limit passes.
+  bool WaitCounted(int32_t n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+    while (counted_ < n && !closed_ && std::chrono::steady_clock::now() < deadline) ReadOnce();
+    return counted_ >= n;
+  }
   // Reads until the peer closes or the limit passes.
   bool WaitClosed() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
@@ -77,11 +83,13 @@ class RawClient {
     buffer_.Write(buffer, static_cast<int32_t>(received));
     int32_t count = 0;
     GetDatagramFromRawData(buffer_, queue_, count);
+    counted_ += count;
   }
 
   platform::SocketHandle socket_ = platform::kInvalidSocket;
   bool connected_ = false;
   bool closed_ = false;
+  int32_t counted_ = 0;
   MemoryFile buffer_;
   DatagramQueue queue_;
 };
@@ -152,6 +160,14 @@ TEST(testpeer_Script, PushAndKeepAliveReachTheClient) {
   const auto received = client.ReadDatagrams(1);  // the keep-alive is counted, not queued
   ASSERT_EQ(received.size(), 1u);
   EXPECT_EQ(PayloadOf(*received[0]), (Bytes{0xF4, 0x01, 1, 2, 3}));
+}
+
+TEST(testpeer_Script, AutoKeepAliveGoesToAnIdleConnection) {
+  PeerServer peer;
+  RawClient client(peer.AddListener("game"));
+  peer.SetAutoKeepAlive("game", 20);
+  EXPECT_TRUE(client.WaitCounted(2));
+  EXPECT_TRUE(client.ReadDatagrams(0).empty());
 }
 
 TEST(testpeer_Script, CloseAfterReplyClosesOnceTheAnswerIsOut) {
