@@ -6,24 +6,20 @@ function(qlx_add_tests library)
   set(exe ${library}_tests)
   add_executable(${exe} ${ARGN})
   target_link_libraries(${exe} PRIVATE ${library} qlx_test_support GTest::gtest GTest::gmock)
-  set(lsan "suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  # The test main sets each test's environment (drivers, folders, sanitizer options): ctest's
+  # ENVIRONMENT list does not survive test discovery.
   gtest_discover_tests(${exe}
     TEST_FILTER "-*Gl.*"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      ENVIRONMENT "SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=${lsan};QLX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QLX_BINARY_DIR=${CMAKE_BINARY_DIR}"
-      TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
   gtest_discover_tests(${exe}
     TEST_FILTER "*Gl.*"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES
-      LABELS gl
-      ENVIRONMENT "SDL_AUDIODRIVER=dummy;LIBGL_ALWAYS_SOFTWARE=1;ASAN_OPTIONS=detect_leaks=0;QLX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QLX_BINARY_DIR=${CMAKE_BINARY_DIR}"
-      TIMEOUT 300)
+    PROPERTIES LABELS gl TIMEOUT 300)
 endfunction()
 
 # qlx_add_script_test(<name> <script> [args...]): a CMake -P check over the source tree.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 #include "engine/core/TextConversion.h"
@@ -28,6 +29,14 @@ bool Repeats(int32_t scancode) {
 
 bool InTable(int32_t scancode) { return scancode >= 0 && scancode < kScancodeCount; }
 
+// The event's scancode as its raw bits: a value SDL never lists must not be read as the enum.
+int32_t RawScancode(const SDL_Event& event) {
+  static_assert(sizeof(event.key.keysym.scancode) == sizeof(int32_t));
+  int32_t scancode = 0;
+  std::memcpy(&scancode, &event.key.keysym.scancode, sizeof(scancode));
+  return scancode;
+}
+
 int32_t Scale(float normalised, int32_t size) {
   return static_cast<int32_t>(normalised * static_cast<float>(size));
 }
@@ -39,10 +48,10 @@ InputState::InputState() : left_{false}, right_{false} {}
 void InputState::HandleEvent(const SDL_Event& event, int32_t window_width, int32_t window_height) {
   switch (event.type) {
     case SDL_KEYDOWN:
-      KeyDown(event.key.keysym.scancode);
+      KeyDown(RawScancode(event));
       break;
     case SDL_KEYUP:
-      KeyUp(event.key.keysym.scancode);
+      KeyUp(RawScancode(event));
       break;
     case SDL_TEXTINPUT: {
       if ((SDL_GetModState() & KMOD_GUI) != 0) break;

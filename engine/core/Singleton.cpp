@@ -32,7 +32,14 @@ void DestroyAll() {
 
 }  // namespace
 
+void (*use_after_destruction_handler)() = nullptr;
+
 namespace detail {
+
+void UseAfterDestruction() {
+  if (use_after_destruction_handler != nullptr) use_after_destruction_handler();
+  std::_Exit(0);
+}
 
 void RegisterSingleton(void (*destroy)(), void (*clear_destroyed)()) {
   static const bool registered = (std::atexit(&DestroyAll), true);
@@ -42,6 +49,8 @@ void RegisterSingleton(void (*destroy)(), void (*clear_destroyed)()) {
 }
 
 }  // namespace detail
+
+void SetUseAfterDestructionHandlerForTest(void (*handler)()) { use_after_destruction_handler = handler; }
 
 void ResetSingletonsForTest() {
   DestroyAll();

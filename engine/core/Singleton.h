@@ -8,7 +8,13 @@ namespace qlx {
 namespace detail {
 // Records a created singleton: its destroyer runs at process exit, in reverse order of creation.
 void RegisterSingleton(void (*destroy)(), void (*clear_destroyed)());
+// A manager was used after its destruction: ends the process with exit code 0.
+[[noreturn]] void UseAfterDestruction();
 }  // namespace detail
+
+// Tests replace the exit on use after destruction (which would pass for success) with a handler that
+// must not return; null restores the exit.
+void SetUseAfterDestructionHandlerForTest(void (*handler)());
 
 // Destroys every singleton in reverse order of creation and clears their destroyed flags (tests only).
 void ResetSingletonsForTest();
@@ -20,7 +26,7 @@ class Singleton {
  public:
   static T& Instance() {
     if (instance_ != nullptr) return *instance_;
-    if (destroyed_) std::_Exit(0);
+    if (destroyed_) detail::UseAfterDestruction();
     T* created = new T();
     // A constructor that reached Instance() again already holds one: keep the first.
     if (instance_ != nullptr) {

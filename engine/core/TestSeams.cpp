@@ -4,10 +4,12 @@
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
+#include "engine/core/MixerBackend.h"
 #include "engine/core/QlxEngine.h"
 #include "engine/core/Random.h"
 #include "engine/core/ScreenResolution.h"
 #include "engine/core/Singleton.h"
+#include "engine/core/SoundClock.h"
 #include "platform/NativePath.h"
 
 namespace qlx {
@@ -23,6 +25,8 @@ void ResetSeamsForTest() {
   SetClockForTest(nullptr);
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
+  SetMixerBackendForTest(nullptr);
+  SetSoundClockForTest(nullptr);
   platform::ClearNativeRootsForTest();
   ShortStringsSwitch = true;
 }

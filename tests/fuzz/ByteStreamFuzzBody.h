@@ -10,6 +10,18 @@
 
 namespace qlx::fuzz {
 
+template <typename T>
+void ReadOne(BaseFile& file) {
+  T value{};
+  file >> value;
+}
+
+inline constexpr void (*kReaders[])(BaseFile&) = {
+    ReadOne<bool>,     ReadOne<char>,      ReadOne<int8_t>,      ReadOne<uint8_t>,        ReadOne<int16_t>,
+    ReadOne<uint16_t>, ReadOne<int32_t>,   ReadOne<uint32_t>,    ReadOne<int64_t>,        ReadOne<uint64_t>,
+    ReadOne<float>,    ReadOne<CellPoint>, ReadOne<std::string>, ReadOne<std::u16string>,
+};
+
 // Reads records of every kind from hostile bytes: the first byte picks the string prefix width, then each
 // record's kind is itself read from the stream. Answers whether the file's read-error flag ended up set.
 inline bool ReadByteStream(const uint8_t* data, size_t size) {
@@ -22,73 +34,7 @@ inline bool ReadByteStream(const uint8_t* data, size_t size) {
   for (int record = 0; record < 100000 && !file->IsEof(); ++record) {
     uint8_t kind = 0;
     *file >> kind;
-    switch (kind % 13) {
-      case 0: {
-        bool v;
-        *file >> v;
-        break;
-      }
-      case 1: {
-        char v;
-        *file >> v;
-        break;
-      }
-      case 2: {
-        int8_t v;
-        *file >> v;
-        break;
-      }
-      case 3: {
-        int16_t v;
-        *file >> v;
-        break;
-      }
-      case 4: {
-        uint16_t v;
-        *file >> v;
-        break;
-      }
-      case 5: {
-        int32_t v;
-        *file >> v;
-        break;
-      }
-      case 6: {
-        uint32_t v;
-        *file >> v;
-        break;
-      }
-      case 7: {
-        int64_t v;
-        *file >> v;
-        break;
-      }
-      case 8: {
-        uint64_t v;
-        *file >> v;
-        break;
-      }
-      case 9: {
-        float v = 0;
-        *file >> v;
-        break;
-      }
-      case 10: {
-        CellPoint v;
-        *file >> v;
-        break;
-      }
-      case 11: {
-        std::string v;
-        *file >> v;
-        break;
-      }
-      default: {
-        std::u16string v;
-        *file >> v;
-        break;
-      }
-    }
+    kReaders[kind % (sizeof(kReaders) / sizeof(kReaders[0]))](*file);
   }
   ShortStringsSwitch = previous;
   return file->HasReadError();

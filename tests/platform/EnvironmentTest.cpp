@@ -23,3 +23,15 @@ TEST(TestMain, EachTestHasAFreshPrivateHome) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TestMain, HeadlessTestsGetDummyDriversAndTheSourceRoot) {
+  EXPECT_EQ(qlx::platform::GetEnv("SDL_VIDEODRIVER").value_or(""), "dummy");
+  EXPECT_EQ(qlx::platform::GetEnv("SDL_AUDIODRIVER").value_or(""), "dummy");
+  const auto source = qlx::platform::GetEnv("QLX_SOURCE_DIR");
+  ASSERT_TRUE(source.has_value());
+  EXPECT_TRUE(std::filesystem::exists(*source + "/tests/support/TestMain.cpp"));
+}
+
+}  // namespace

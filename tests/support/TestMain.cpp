@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 
+#include "engine/core/Singleton.h"
 #include "engine/core/TestSeams.h"
 #include "platform/Environment.h"
 
@@ -19,7 +22,8 @@ class FreshHomeListener : public testing::EmptyTestEventListener {
     if (base_.empty()) base_ = "/tmp";
   }
 
-  void OnTestStart(const testing::TestInfo&) override {
+  void OnTestStart(const testing::TestInfo& info) override {
+    SetDriverEnvironment(info.test_suite_name());
     std::random_device device;
     std::error_code error;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -55,15 +59,59 @@ class FreshHomeListener : public testing::EmptyTestEventListener {
   }
 
  private:
+  // Suites named ...Gl run on the caller's display with Mesa; all others headless.
+  static void SetDriverEnvironment(const std::string& suite) {
+    const bool gl = suite.size() >= 2 && suite.compare(suite.size() - 2, 2, "Gl") == 0;
+    if (gl) {
+      qlx::platform::UnsetEnv("SDL_VIDEODRIVER");
+      qlx::platform::SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
+    } else {
+      qlx::platform::SetEnv("SDL_VIDEODRIVER", "dummy");
+    }
+    qlx::platform::SetEnv("SDL_AUDIODRIVER", "dummy");
+    qlx::platform::SetEnv("QLX_MESSAGEBOX", "log");
+  }
+
   std::string base_;
   fs::path root_;
 };
 
+// The program exits with 0 on a use after destruction; in a test that would read as success.
+void FailOnUseAfterDestruction() {
+  std::fputs("a singleton was used after its destruction\n", stderr);
+  std::abort();
+}
+
 }  // namespace
 
+// Leak reports from system libraries are not ours to fix.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libSDL2\nleak:libdbus\nleak:libX11\nleak:libfontconfig\nleak:libasound\nleak:libpulse\n";
+}
+
+// Mesa's unloaded driver leaves blocks the leak check cannot attribute: no leak check in gl runs.
+extern "C" const char* __asan_default_options() {
+  static char options[64] = "";
+  if (std::FILE* file = std::fopen("/proc/self/cmdline", "rb")) {
+    char buffer[4096] = {};
+    const size_t size = std::fread(buffer, 1, sizeof buffer - 1, file);
+    std::fclose(file);
+    for (size_t i = 0; i + 3 < size; ++i) {
+      if (buffer[i] == 'G' && buffer[i + 1] == 'l' && buffer[i + 2] == '.') {
+        std::snprintf(options, sizeof options, "detect_leaks=0");
+        break;
+      }
+    }
+  }
+  return options;
+}
+
 int main(int argc, char** argv) {
+  qlx::platform::SetEnv("QLX_SOURCE_DIR", QLX_SOURCE_DIR);
+  qlx::platform::SetEnv("QLX_BINARY_DIR", QLX_BINARY_DIR);
   testing::InitGoogleTest(&argc, argv);
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  qlx::SetUseAfterDestructionHandlerForTest(&FailOnUseAfterDestruction);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
   return RUN_ALL_TESTS();
 }

@@ -76,6 +76,13 @@ TEST_F(LogTargetFile, BackslashesInThePathAreSeparators) {
   EXPECT_FALSE(ReadAll(folder.Path() / "sub" / "log.txt").empty());
 }
 
+TEST_F(LogTargetFile, WidePathIsWrittenAsUtf8) {
+  const fs::path folder_path = folder.Path() / "j\xC3\xB6r\xC3\xB0";
+  fs::create_directory(folder_path);
+  { qlx::LogTargetFile target(PathOf(folder.Path()) + u"/j\u00F6r\u00F0/log.txt", true); }
+  EXPECT_EQ(ReadAll(folder_path / "log.txt"), Joined(qlx::test::FixedLogHeader()) + ClosingBlock());
+}
+
 TEST_F(LogTargetFile, FileIsCompleteAfterEachLineAndSurvivesDeletion) {
   Log log;
   log.AddTarget(qlx::MakeSharedLogTargetFile(PathOf(file), true));

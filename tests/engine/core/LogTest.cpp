@@ -1,3 +1,4 @@
+#include <SDL_error.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -207,6 +208,19 @@ TEST(LogHolder, LogCanBeSwapped) {
 
   qlx::ResetLogHolderForTest();
   EXPECT_NE(qlx::LogHolder::Instance().GetLog(), replacement);
+}
+
+TEST(LogLine, WithoutALogNothingIsWritten) {
+  qlx::LogHolder::Instance().SetLog(nullptr);
+  qlx::LogLine(LogLevel::Error) << "nowhere" << 1;
+  EXPECT_EQ(qlx::LogHolder::Instance().GetLog(), nullptr);
+}
+
+TEST(GetSDLError, GivesSdlsLastError) {
+  SDL_SetError("boom %d", 7);
+  EXPECT_EQ(qlx::GetSDLError(), "boom 7");
+  SDL_ClearError();
+  EXPECT_EQ(qlx::GetSDLError(), "");
 }
 
 TEST(LogTargetDebug, WritesHeaderLinesAndClosingToStandardError) {

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,7 +96,7 @@ class MainLoop : public testing::Test {
   static void PushKey(uint32_t type, int32_t scancode) {
     SDL_Event event{};
     event.type = type;
-    event.key.keysym.scancode = static_cast<SDL_Scancode>(scancode);
+    std::memcpy(&event.key.keysym.scancode, &scancode, sizeof(scancode));  // also values outside the enum
     Push(event);
   }
   static void PushText(const std::string& text) {

@@ -49,6 +49,7 @@ TEST(Singleton, ExitDestroysInReverseOrder) {
 TEST(Singleton, UseAfterDestructionExitsWithZero) {
   EXPECT_EXIT(
       {
+        qlx::SetUseAfterDestructionHandlerForTest(nullptr);
         qlx::Singleton<Manager<6>>::Instance();
         qlx::Singleton<Manager<6>>::Destroy();
         std::fprintf(stderr, "value %d\n", qlx::Singleton<Manager<6>>::Instance().value);
@@ -60,6 +61,7 @@ TEST(Singleton, UseAfterDestructionExitsWithZero) {
 TEST(Singleton, LogHolderUsedAfterDestructionExitsWithZero) {
   EXPECT_EXIT(
       {
+        qlx::SetUseAfterDestructionHandlerForTest(nullptr);
         qlx::LogHolder::Instance();
         qlx::Singleton<qlx::LogHolder>::Destroy();
         EXPECT_EQ(qlx::LogHolder::Peek(), nullptr);
@@ -78,6 +80,16 @@ TEST(Singleton, PeekCreatesNothing) {
   qlx::Singleton<Manager<7>>::Destroy();
   EXPECT_TRUE(qlx::Singleton<Manager<7>>::IsDestroyed());
   EXPECT_EQ(qlx::Singleton<Manager<7>>::Peek(), nullptr);  // no exit after destruction either
+}
+
+TEST(Singleton, UseAfterDestructionFailsLoudlyUnderTheTestMain) {
+  EXPECT_DEATH(
+      {
+        qlx::Singleton<Manager<8>>::Instance();
+        qlx::Singleton<Manager<8>>::Destroy();
+        qlx::Singleton<Manager<8>>::Instance();
+      },
+      "used after its destruction");
 }
 
 }  // namespace

@@ -66,6 +66,19 @@ TEST(Timer, PauseIsNotCounted) {
   EXPECT_EQ(timer.GetTime(), 150u);
 }
 
+TEST(Timer, CounterGoingBackDoesNotCount) {
+  auto clock = qlx::test::InstallFakeClock();
+  clock->Advance(1000);
+  qlx::Timer timer;
+  auto earlier = qlx::test::InstallFakeClock();
+  earlier->Advance(10);
+  timer.Update();
+  EXPECT_EQ(timer.GetTime(), 0u);
+  earlier->Advance(5);
+  timer.Update();
+  EXPECT_EQ(timer.GetTime(), 5u);
+}
+
 TEST(Timer, LongRunsStayExact) {
   auto clock = qlx::test::InstallFakeClock();
   clock->SetFrequency(3'000'000'000ull);

@@ -115,6 +115,28 @@ TEST_F(Xml, ReplaceAndMergeIntoARoot) {
   EXPECT_EQ(p->GetParent(), nullptr);
 }
 
+TEST_F(Xml, OneLoaderMergesSeveralSourcesIntoItsRoot) {
+  qlx::XMLLoader loader(MemoryOf("<a>1</a>"));
+  const IntrusivePtr<XMLElement> root = loader.GetRoot();
+  EXPECT_EQ(loader.Execute(false, false), root);
+  loader.SetSource(MemoryOf("<b>2</b>"));
+  EXPECT_EQ(loader.Execute(false, false), root);
+  loader.SetSource(MemoryOf("<a>3</a>"));
+  EXPECT_EQ(loader.Execute(false, false), root);
+  EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(root->FindChild("a")->GetText(), "3");
+  // The source is read up: another run finds no document.
+  EXPECT_FALSE(loader.Execute(false, false));
+  EXPECT_TRUE(log.Has("no element found at line 1")) << log.Last();
+
+  auto other = qlx::MakeIntrusive<XMLElement>();
+  loader.SetRoot(other);
+  loader.SetSource(MemoryOf("<c/>"));
+  EXPECT_EQ(loader.Execute(true, false), other);
+  EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(ChildNames(*other), std::vector<std::string>{"c"});
+}
+
 TEST_F(Xml, MalformedDocumentsAnswerNullAndKeepTheRootUnlessAsked) {
   auto root = qlx::MakeIntrusive<XMLElement>();
   root->AddChild("old", qlx::MakeIntrusive<XMLElement>());

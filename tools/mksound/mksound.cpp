@@ -1,0 +1,158 @@
+// Writes the sample sounds of data/sound: short clicks and 4-second chord "music", 44.1 kHz stereo Vorbis.
+// A fixed stream serial number and fixed encoder settings keep the files identical between builds.
+#include <vorbis/vorbisenc.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 44100;
+constexpr double kPi = 3.14159265358979323846;
+
+struct Voice {
+  double frequency;
+  double amplitude;
+};
+
+struct SoundSpec {
+  const char* path;
+  double seconds;
+  std::vector<Voice> voices;
+  double decay;  // per second; 0 keeps the level
+};
+
+std::vector<float> Render(const SoundSpec& spec) {
+  const int frames = static_cast<int>(spec.seconds * kRate);
+  std::vector<float> samples(static_cast<size_t>(frames));
+  const int edge = kRate / 200;  // 5 ms ramps avoid clicks at both ends
+  for (int i = 0; i < frames; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    double value = 0.0;
+    for (const Voice& voice : spec.voices)
+      value += voice.amplitude * std::sin(2.0 * kPi * voice.frequency * t);
+    if (spec.decay > 0.0) value *= std::exp(-spec.decay * t);
+    if (i < edge) value *= static_cast<double>(i) / edge;
+    if (frames - i < edge) value *= static_cast<double>(frames - i) / edge;
+    samples[static_cast<size_t>(i)] = static_cast<float>(value);
+  }
+  return samples;
+}
+
+bool WritePages(std::ofstream& out, ogg_stream_state& stream, bool flush) {
+  ogg_page page;
+  while (flush ? ogg_stream_flush(&stream, &page) != 0 : ogg_stream_pageout(&stream, &page) != 0) {
+    out.write(reinterpret_cast<const char*>(page.header), page.header_len);
+    out.write(reinterpret_cast<const char*>(page.body), page.body_len);
+  }
+  return static_cast<bool>(out);
+}
+
+bool Encode(const std::vector<float>& mono, const std::filesystem::path& target) {
+  vorbis_info info;
+  vorbis_info_init(&info);
+  if (vorbis_encode_init_vbr(&info, 2, kRate, 0.0f) != 0) {
+    vorbis_info_clear(&info);
+    return false;
+  }
+  vorbis_comment comment;
+  vorbis_comment_init(&comment);
+  vorbis_dsp_state dsp;
+  vorbis_analysis_init(&dsp, &info);
+  vorbis_block block;
+  vorbis_block_init(&dsp, &block);
+  ogg_stream_state stream;
+  ogg_stream_init(&stream, 0x51584C58);
+
+  const std::filesystem::path temporary = target.string() + ".tmp";
+  std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+  bool ok = static_cast<bool>(out);
+
+  ogg_packet header, header_comment, header_code;
+  vorbis_analysis_headerout(&dsp, &comment, &header, &header_comment, &header_code);
+  ogg_stream_packetin(&stream, &header);
+  ogg_stream_packetin(&stream, &header_comment);
+  ogg_stream_packetin(&stream, &header_code);
+  ok = ok && WritePages(out, stream, true);
+
+  constexpr int kBlock = 1024;
+  size_t offset = 0;
+  bool ended = false;
+  while (ok && !ended) {
+    const int count = static_cast<int>(std::min<size_t>(kBlock, mono.size() - offset));
+    if (count > 0) {
+      float** buffer = vorbis_analysis_buffer(&dsp, count);
+      for (int i = 0; i < count; ++i) {
+        // A quieter right side keeps the file truly stereo.
+        buffer[0][i] = mono[offset + static_cast<size_t>(i)];
+        buffer[1][i] = 0.9f * mono[offset + static_cast<size_t>(i)];
+      }
+      offset += static_cast<size_t>(count);
+    }
+    vorbis_analysis_wrote(&dsp, count);
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+      vorbis_analysis(&block, nullptr);
+      vorbis_bitrate_addblock(&block);
+      ogg_packet packet;
+      while (vorbis_bitrate_flushpacket(&dsp, &packet) != 0) {
+        ogg_stream_packetin(&stream, &packet);
+        ok = ok && WritePages(out, stream, false);
+        if (packet.e_o_s != 0) ended = true;
+      }
+    }
+    if (count == 0) ended = true;
+  }
+  ok = ok && WritePages(out, stream, true);
+  out.close();
+  ok = ok && static_cast<bool>(out);
+
+  ogg_stream_clear(&stream);
+  vorbis_block_clear(&block);
+  vorbis_dsp_clear(&dsp);
+  vorbis_comment_clear(&comment);
+  vorbis_info_clear(&info);
+
+  std::error_code error;
+  if (ok) std::filesystem::rename(temporary, target, error);
+  if (!ok || error) {
+    std::filesystem::remove(temporary, error);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: mksound <output folder>\n");
+    return 2;
+  }
+  const std::filesystem::path root = argv[1];
+  const std::vector<SoundSpec> sounds = {
+      {"mouseclick.ogg", 0.1, {{2000.0, 0.5}}, 30.0},
+      {"mouseover.ogg", 0.15, {{1200.0, 0.4}}, 20.0},
+      {"door_open_1.ogg", 0.2, {{220.0, 0.4}, {330.0, 0.2}}, 10.0},
+      {"door_open_2.ogg", 0.25, {{196.0, 0.4}, {294.0, 0.2}}, 10.0},
+      {"door_open_3.ogg", 0.3, {{175.0, 0.4}, {262.0, 0.2}}, 10.0},
+      {"music/menu_1.ogg", 4.0, {{261.63, 0.2}, {329.63, 0.15}, {392.0, 0.15}}, 0.0},
+      {"music/menu_2.ogg", 4.0, {{220.0, 0.2}, {261.63, 0.15}, {329.63, 0.15}}, 0.0},
+      {"music/combat_1.ogg", 4.0, {{146.83, 0.2}, {174.61, 0.15}, {220.0, 0.15}}, 0.0},
+  };
+  for (const SoundSpec& sound : sounds) {
+    const std::filesystem::path target = root / sound.path;
+    std::error_code error;
+    std::filesystem::create_directories(target.parent_path(), error);
+    if (!Encode(Render(sound), target)) {
+      std::fprintf(stderr, "mksound: cannot write %s\n", target.string().c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
