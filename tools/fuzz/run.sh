@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang in build-fuzz/ and runs it.
-# Usage: tools/fuzz/run.sh <bytestream|xml|model_items> [seconds=60]
+# Usage: tools/fuzz/run.sh <bytestream|xml|model_items|datagram> [seconds=60]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
-target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|model_items> [seconds]}
+target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|model_items|datagram> [seconds]}
 seconds=${2:-60}
 case "$target" in
-  bytestream|xml|model_items) ;;
-  *) echo "unknown target: $target (bytestream, xml, model_items)" >&2; exit 2 ;;
+  bytestream|xml|model_items|datagram) ;;
+  *) echo "unknown target: $target (bytestream, xml, model_items, datagram)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "seconds must be a whole number" >&2; exit 2; }
 
@@ -40,6 +40,12 @@ if [[ "$target" == xml && -z "$(ls -A "$corpus")" ]]; then
 fi
 if [[ "$target" == model_items && -z "$(ls -A "$corpus")" ]]; then
   cp tests/game/model/fuzz/corpus/* "$corpus"/
+fi
+if [[ "$target" == datagram ]]; then
+  # A fresh scratch copy of the committed seeds: the run never changes the repository's corpus.
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
+  cp tests/fuzz/corpus/datagram/* "$corpus/"
 fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=512 "$corpus"
