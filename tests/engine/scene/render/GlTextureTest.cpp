@@ -73,6 +73,22 @@ TEST_F(GlTextureGl, RgbAndPaletteImagesUploadWithTheirColours) {
   }
 }
 
+TEST_F(GlTextureGl, NonPowerOfTwoImageIsPaddedWithTransparency) {
+  QLX_REQUIRE_DISPLAY();
+  StartEngine();
+  const IntrusivePtr<QlxTexture> npot = renderer->GetTexture("data/texture/sample/npot.png");
+  ASSERT_TRUE(npot);
+  EXPECT_EQ(npot->GetWidth(), 128);
+  EXPECT_EQ(npot->GetHeight(), 64);
+  BeginFrame();
+  Rect(npot, 200, 200, 128, 64, 0xFFFFFFFFu, 2);
+  EndFrame();
+  EXPECT_TRUE(Near(At(250, 230), Rgb{30, 160, 90}));
+  EXPECT_TRUE(Near(At(299, 259), Rgb{30, 160, 90}));
+  EXPECT_TRUE(Near(At(310, 210), Rgb{128, 128, 128}));  // right of the image: transparent padding
+  EXPECT_TRUE(Near(At(210, 262), Rgb{128, 128, 128}));  // below it
+}
+
 TEST_F(GlTextureGl, DynamicTexturePaintedAndDrawn) {
   QLX_REQUIRE_DISPLAY();
   StartEngine();
