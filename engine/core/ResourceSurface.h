@@ -15,7 +15,4 @@ inline constexpr int kMaxSurfaceSide = 8192;
 // surface whose sides are powers of two, the image in its top-left corner; null on failure.
 SurfacePtr LoadResourceSurface(const ResourcePackTable& packs, const std::string& path);
 
-// The smallest power of two not below value (1 for 0).
-int NextPowerOfTwo(int value);
-
 }  // namespace qlx
