@@ -13,6 +13,8 @@
 #include "engine/core/Timer.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/NodeCounters.h"
+#include "engine/scene/node/NodePrototype.h"
+#include "engine/scene/node/ParticleSound.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/render/QuadBatch.h"
@@ -41,11 +43,13 @@ class GraphFixture : public testing::Test {
                                                          renderer.get()));
     graph = SceneGraph::Peek();
     SetParticleQuality(10);
+    SetParticleSoundForTest([](const std::string&) {});
   }
 
   void TearDown() override {
     SceneGraph::Destroy();
     SetParticleQuality(10);
+    SetParticleSoundForTest(nullptr);
     renderer.reset();
     clock.reset();
   }
@@ -76,6 +80,25 @@ class GraphFixture : public testing::Test {
     node->SetPosition(Vector3f(x, y, z), true);
     node->SetLayer(layer, false);
     return node;
+  }
+
+  // A timed emitter (interval ms) of one particle: a w × h quad.
+  IntrusivePtr<SceneNode> MakeEmitter(int32_t layer, int64_t interval) {
+    IntrusivePtr<SceneNode> emitter = MakeQuad(0, 0, 0, layer);
+    auto prototype = MakeIntrusive<NodePrototype>();
+    prototype->spawnrate = interval;
+    emitter->SetEmitter(prototype);
+    return emitter;
+  }
+  // Registered visible non-emitters other than the given ones (spawned particles).
+  int32_t CountOthers(std::initializer_list<const HierarchyNode*> known) const {
+    int32_t count = 0;
+    for (const auto& [key, node] : graph->GetDrawSet().GetEntries()) {
+      bool listed = false;
+      for (const HierarchyNode* k : known) listed = listed || k == node.get();
+      if (!listed && !key.emitter) ++count;
+    }
+    return count;
   }
 
   // Every submitted quad in order, with its record's clip rectangle.
