@@ -19,6 +19,7 @@
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/render/QuadBatch.h"
 #include "engine/scene/render/QuadRenderer.h"
+#include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingGl.h"
 #include "tests/support/RecordingLogTarget.h"
@@ -32,7 +33,7 @@ class GraphFixture : public testing::Test {
   void SetUp() override {
     fakeClock = InstallFakeClock();
     fakeClock->SetFrequency(1000);
-    Core::Instance();
+    WriteGraphConfig();  // the configuration lives in the test's storage folder
     log = AttachRecordingLog();
     clock = MakeIntrusive<Timer>();
     SetNow(100000);
