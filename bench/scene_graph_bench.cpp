@@ -66,15 +66,16 @@ class GraphScene {
     SetClockForTest(clock_);
     Core::Instance();
     timer_ = MakeIntrusive<Timer>();
-    SceneGraph::InstallForTest(SceneGraph::CreateForTest(Vector2f(1024, 768), [] { return 60; }, renderer));
+    SceneGraph::InstallForTest(SceneGraph::CreateForTest(
+        Vector2f(1024, 768), [] { return 60; }, renderer));
     for (int32_t i = 0; i < 8; ++i) textures_.push_back(MakeIntrusive<QlxTexture>(16, 16));
     for (int32_t i = 0; i < count; ++i) {
       auto node = MakeIntrusive<SceneNode>();
       node->SetTimer(timer_, true, true);
       node->SetVisualProperties(VisualProperties(16, 16, -1, -1));
       node->SetTexture(textures_[static_cast<size_t>(i % 8)]);
-      node->SetPosition(Vector3f(static_cast<float>((i * 37) % 1000 - 500), static_cast<float>((i * 91) % 740 - 370),
-                                 static_cast<float>(i % 50)),
+      node->SetPosition(Vector3f(static_cast<float>((i * 37) % 1000 - 500),
+                                 static_cast<float>((i * 91) % 740 - 370), static_cast<float>(i % 50)),
                         true);
       node->SetLayer(i % 4, false);
       const int32_t kind = i % 4;
@@ -153,7 +154,11 @@ void RunFrames(benchmark::State& state, bool resort, bool gl) {
     renderer = QuadRenderer::Get();
   } else {
     headless = std::make_unique<QuadRenderer>(
-        NoOpGl(), 1, [] { return WindowSize{1024, 768}; }, [] {});
+        NoOpGl(), 1,
+        [] {
+          return WindowSize{1024, 768};
+        },
+        [] {});
     renderer = headless.get();
   }
   GraphScene scene(count, renderer);

@@ -154,7 +154,8 @@ SceneGraph::~SceneGraph() {
   queue_.reset();
   draw_set_.Clear();
   pending_.clear();
-  LogLine(LogLevel::Info) << "SceneGraph::~SceneGraph" << ", node leaks: " << GetLiveNodeCount();
+  LogLine(LogLevel::Info) << "SceneGraph::~SceneGraph"
+                          << ", node leaks: " << GetLiveNodeCount();
   if (owns_engine_singleton_) ReleaseEngine();
 }
 
@@ -291,9 +292,7 @@ bool SceneGraph::Render() {
   return true;
 }
 
-QuadRenderer* SceneGraph::Renderer() const {
-  return renderer_ != nullptr ? renderer_ : QuadRenderer::Get();
-}
+QuadRenderer* SceneGraph::Renderer() const { return renderer_ != nullptr ? renderer_ : QuadRenderer::Get(); }
 
 bool SceneGraph::RenderNode(HierarchyNode* node) {
   auto* visual = dynamic_cast<VisualNode*>(node);
@@ -334,7 +333,8 @@ bool SceneGraph::RenderNode(HierarchyNode* node) {
   }
   if (!(scissor == scissor_)) {
     scissor_ = scissor;
-    if (QuadRenderer* renderer = Renderer()) renderer->SetClipRect(scissor.x, scissor.y, scissor.width, scissor.height);
+    if (QuadRenderer* renderer = Renderer())
+      renderer->SetClipRect(scissor.x, scissor.y, scissor.width, scissor.height);
   }
 
   if (plain) {

@@ -1,6 +1,5 @@
 #include "engine/scene/graph/SceneGraphHooks.h"
 
-
 namespace qlx {
 
 namespace {

@@ -65,7 +65,8 @@ TEST_F(ClearLayerRange, RootEmitterInRangeLeavesAndSpawnsNoMore) {
     graph->Frame();
   }
   int32_t layerTwoParticles = 0;
-  for (const auto& [key, node] : graph->GetDrawSet().GetEntries()) layerTwoParticles += key.layer == 2 ? 1 : 0;
+  for (const auto& [key, node] : graph->GetDrawSet().GetEntries())
+    layerTwoParticles += key.layer == 2 ? 1 : 0;
   EXPECT_EQ(layerTwoParticles, 0) << "nothing rains on a cleared layer";
   graph->ClearLayerRange(0, 10);
   graph->Frame();

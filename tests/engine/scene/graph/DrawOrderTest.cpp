@@ -35,7 +35,8 @@ TEST_F(DrawOrder, EachKeyDecidesInItsOrder) {
       {"larger z first", with([](NodeDrawKey& k) { k.z = 5.0f; }), base},
       {"z 1 before NaN (NaN counts as 0)", with([](NodeDrawKey& k) { k.z = 1.0f; }),
        with([&](NodeDrawKey& k) { k.z = nan; })},
-      {"NaN before z -1", with([&](NodeDrawKey& k) { k.z = nan; }), with([](NodeDrawKey& k) { k.z = -1.0f; })},
+      {"NaN before z -1", with([&](NodeDrawKey& k) { k.z = nan; }),
+       with([](NodeDrawKey& k) { k.z = -1.0f; })},
       {"texture address ascending", base, with([&](NodeDrawKey& k) { k.texture = textureHigh; })},
       {"null texture first", with([](NodeDrawKey& k) { k.texture = nullptr; }), base},
       {"node address ascending", base, with([&](NodeDrawKey& k) { k.node = high; })},
@@ -66,8 +67,8 @@ TEST_F(DrawOrder, LiveKeyOfANodeStoresNaNZAsZero) {
 
 TEST_F(DrawOrder, NaNZAmongNormalNodesKeepsTheSetConsistent) {
   std::vector<IntrusivePtr<SceneNode>> nodes;
-  const float zs[] = {3.0f, std::numeric_limits<float>::quiet_NaN(), -2.0f, 0.0f,
-                      std::numeric_limits<float>::quiet_NaN(), 7.0f};
+  const float zs[] = {3.0f, std::numeric_limits<float>::quiet_NaN(), -2.0f,
+                      0.0f, std::numeric_limits<float>::quiet_NaN(), 7.0f};
   for (float z : zs) {
     nodes.push_back(MakeQuad(0.0f, 0.0f, z, 0));
     graph->Register(nodes.back().get(), true, true);

@@ -84,8 +84,8 @@ class GlSceneGraphGl : public testing::Test {
   void SaveFrame(size_t frame) {
     std::error_code error;
     std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frames.at(frame).data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frames.at(frame).data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/scene_graph.png").c_str()), 0);
     SDL_FreeSurface(surface);
@@ -129,10 +129,10 @@ TEST_F(GlSceneGraphGl, ConstructsDrawsInOrderAndOperatesTheWindow) {
   {
     const int32_t cx = expectedWidth / 2, cy = expectedHeight / 2;
     std::vector<IntrusivePtr<SceneNode>> nodes = {
-        Quad(0, 0, 5, 0, 180, 0xFFFF0000),     // layer 0, further back: covered
-        Quad(0, 0, 0, 0, 160, 0xFF0000FF),     // layer 0, nearer: blue
-        Quad(0, 0, 100, 1, 80, 0xFF00FF00),    // layer 1 covers layer 0 whatever its z
-        Quad(0, 0, 500, 2, 20, 0xFFFFFFFF),    // layer 2 on top
+        Quad(0, 0, 5, 0, 180, 0xFFFF0000),   // layer 0, further back: covered
+        Quad(0, 0, 0, 0, 160, 0xFF0000FF),   // layer 0, nearer: blue
+        Quad(0, 0, 100, 1, 80, 0xFF00FF00),  // layer 1 covers layer 0 whatever its z
+        Quad(0, 0, 500, 2, 20, 0xFFFFFFFF),  // layer 2 on top
     };
     auto clipParent = Quad(-300, 0, 0, 3, 4, 0xFFFFFFFF);  // white: children take its tint
     clipParent->SetClipRegion(-20, -20, 20, 20);

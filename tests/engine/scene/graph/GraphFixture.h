@@ -38,10 +38,14 @@ class GraphFixture : public testing::Test {
     clock = MakeIntrusive<Timer>();
     SetNow(100000);
     renderer = std::make_unique<QuadRenderer>(
-        gl.Api(), 777, [] { return WindowSize{800, 600}; }, [] {});
+        gl.Api(), 777,
+        [] {
+          return WindowSize{800, 600};
+        },
+        [] {});
     renderer->Start();
-    SceneGraph::InstallForTest(SceneGraph::CreateForTest(Vector2f(800.0f, 600.0f), [this] { return fps; },
-                                                         renderer.get()));
+    SceneGraph::InstallForTest(SceneGraph::CreateForTest(
+        Vector2f(800.0f, 600.0f), [this] { return fps; }, renderer.get()));
     graph = SceneGraph::Peek();
     SetParticleQuality(10);
     SetParticleSoundForTest([](const std::string&) {});
@@ -75,7 +79,8 @@ class GraphFixture : public testing::Test {
     return node;
   }
   // A visible w × h quad around its centre at (x, y, z) on the layer.
-  IntrusivePtr<SceneNode> MakeQuad(float x, float y, float z, int32_t layer, float w = 10.0f, float h = 10.0f) {
+  IntrusivePtr<SceneNode> MakeQuad(float x, float y, float z, int32_t layer, float w = 10.0f,
+                                   float h = 10.0f) {
     IntrusivePtr<SceneNode> node = MakeNode();
     node->SetVisualProperties(VisualProperties(w, h, -1.0f, -1.0f));
     node->SetPosition(Vector3f(x, y, z), true);
@@ -111,7 +116,8 @@ class GraphFixture : public testing::Test {
     std::vector<Submitted> quads;
     for (const auto& batch : renderer->GetBatches()) {
       for (const auto& record : batch->GetRecords()) {
-        for (int32_t i = 0; i < record.quadCount; ++i) quads.push_back({batch->GetQuad(record.firstQuad + i), record.clip});
+        for (int32_t i = 0; i < record.quadCount; ++i)
+          quads.push_back({batch->GetQuad(record.firstQuad + i), record.clip});
       }
     }
     return quads;

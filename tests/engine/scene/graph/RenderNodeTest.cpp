@@ -18,7 +18,8 @@ class RenderNode : public GraphFixture {
     renderer->ResetBatches();
     return copy.GetQuad();
   }
-  static void ExpectSamePositions(const QuadVertices& actual, const QuadVertices& expected, const char* name) {
+  static void ExpectSamePositions(const QuadVertices& actual, const QuadVertices& expected,
+                                  const char* name) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_NEAR(actual.vertices[i].x, expected.vertices[i].x, 0.001f) << name << " vertex " << i;
       EXPECT_NEAR(actual.vertices[i].y, expected.vertices[i].y, 0.001f) << name << " vertex " << i;
@@ -134,8 +135,8 @@ TEST_F(RenderNode, SpriteModesPlaceTheQuad) {
 TEST_F(RenderNode, ClipTable) {
   struct Case {
     const char* name;
-    float x;                    // world x of the node
-    float cx1, cy1, cx2, cy2;   // own clip region
+    float x;                   // world x of the node
+    float cx1, cy1, cx2, cy2;  // own clip region
     bool drawn;
     ClipRect clip;
   };
@@ -154,7 +155,9 @@ TEST_F(RenderNode, ClipTable) {
     EXPECT_TRUE(graph->RenderNode(node.get())) << c.name;
     const auto quads = SubmittedQuads();
     ASSERT_EQ(quads.size(), c.drawn ? 1u : 0u) << c.name;
-    if (c.drawn) EXPECT_EQ(quads[0].clip, c.clip) << c.name;
+    if (c.drawn) {
+      EXPECT_EQ(quads[0].clip, c.clip) << c.name;
+    }
   }
 }
 
@@ -202,7 +205,8 @@ TEST_F(RenderNode, NonFiniteValuesAreNotDrawn) {
   const Case cases[] = {
       {"NaN x", [&](SceneNode& n) { n.SetPosition(Vector3f(nan, 0, 0), true); }},
       {"infinite y", [&](SceneNode& n) { n.SetPosition(Vector3f(0, -inf, 0), true); }},
-      {"huge x with a clip", [&](SceneNode& n) {
+      {"huge x with a clip",
+       [&](SceneNode& n) {
          n.SetPosition(Vector3f(3e30f, 0, 0), true);
          n.SetClipRegion(-5, -5, 5, 5);
        }},

@@ -51,7 +51,8 @@ TEST_F(SceneGraphFrame, QualityFollowsTheFrameRateEveryTwoSeconds) {
     int32_t before;
     int32_t after;
   };
-  const Case cases[] = {{19, 10, 0}, {20, 0, 10}, {99, 3, 10}, {100, 0, 1}, {100, 9, 10}, {250, 10, 10}, {0, 10, 0}};
+  const Case cases[] = {{19, 10, 0},  {20, 0, 10},   {99, 3, 10}, {100, 0, 1},
+                        {100, 9, 10}, {250, 10, 10}, {0, 10, 0}};
   for (const Case& c : cases) {
     SetParticleQuality(c.before);
     fps = c.fps;
@@ -102,7 +103,8 @@ TEST_F(SceneGraphFrame, StatisticsLineFollowsDebugInfo) {
   graph->Frame();
   lines = InfoLinesStartingWith("FPS: ");
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2], BuildStatisticsText(expected) + "\n" + Core::Instance().GetTaskManager().GetStatistics());
+  EXPECT_EQ(lines[2],
+            BuildStatisticsText(expected) + "\n" + Core::Instance().GetTaskManager().GetStatistics());
 
   Config::Instance().debuginfo = 7;  // any level above 1 appends the task statistics
   Advance(501);

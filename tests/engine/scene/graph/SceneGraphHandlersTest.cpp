@@ -61,7 +61,8 @@ TEST_F(SceneGraphHandlers, AltEnterSwitchesOncePerPress) {
     graph->OnDraw();
     EXPECT_EQ(graph->GetEngine()->IsFullscreen(), step.fullscreen_after) << "step " << index;
     EXPECT_EQ(graph->IsWindowed(), !step.fullscreen_after);
-    EXPECT_EQ(Config::Instance().fullscreen, index >= 2 ? step.fullscreen_after : Config::Instance().fullscreen);
+    EXPECT_EQ(Config::Instance().fullscreen,
+              index >= 2 ? step.fullscreen_after : Config::Instance().fullscreen);
     ++index;
   }
 }
