@@ -3,6 +3,8 @@
 #include <GLES2/gl2.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 namespace qlx {
 
@@ -77,6 +79,9 @@ struct GlApi {
     QLX_GL_ENTRIES(QLX_GL_VISIT_ENTRY)
 #undef QLX_GL_VISIT_ENTRY
   }
+
+  // Sets every entry from lookup(gl name) and answers the names it could not find, in lookup order.
+  std::vector<std::string> Load(void* (*lookup)(const char* name));
 
   // Number of entries that are set.
   size_t CountSet() const {

@@ -5,7 +5,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <type_traits>
+#include <string>
+#include <vector>
 
 #include "engine/core/Clock.h"
 #include "engine/core/LogLine.h"
@@ -161,14 +162,10 @@ bool QlxEngine::OpenWindow() {
 }
 
 bool QlxEngine::LoadGlEntries() {
-  bool complete = true;
-  gl_.ForEachEntry([&complete](const char* name, auto& entry) {
-    entry = reinterpret_cast<std::remove_reference_t<decltype(entry)>>(SDL_GL_GetProcAddress(name));
-    if (entry != nullptr) return;
+  const std::vector<std::string> missing = gl_.Load(&SDL_GL_GetProcAddress);
+  for (const std::string& name : missing)
     LogLine(LogLevel::Error) << kStart << ": missing GL entry point " << name;
-    complete = false;
-  });
-  return complete;
+  return missing.empty();
 }
 
 void QlxEngine::LogGlStrings() {

@@ -62,5 +62,22 @@ TEST(RecordingGl, EveryEntryOfTheTableIsSetInLookupOrder) {
   EXPECT_EQ(GlApi().CountSet(), 0u);
 }
 
+void NeverCalled() {}
+
+// Finds every entry point except two.
+void* LookupAllButTwo(const char* name) {
+  const std::string_view wanted(name);
+  if (wanted == "glReadPixels" || wanted == "glBlendFunc") return nullptr;
+  return reinterpret_cast<void*>(&NeverCalled);
+}
+
+TEST(GlApiLoad, AnswersTheEntriesItCouldNotFindInLookupOrder) {
+  GlApi gl;
+  EXPECT_EQ(gl.Load(&LookupAllButTwo), (std::vector<std::string>{"glBlendFunc", "glReadPixels"}));
+  EXPECT_EQ(gl.CountSet(), GlApi::kEntryCount - 2);
+  EXPECT_EQ(gl.ReadPixels, nullptr);
+  EXPECT_NE(gl.GenTextures, nullptr);
+}
+
 }  // namespace
 }  // namespace qlx
