@@ -155,7 +155,12 @@ void SetNoOp(Result(GL_APIENTRY*& entry)(Args...)) {
 void BM_AddQuad(benchmark::State& state) {
   GlApi gl;
   gl.ForEachEntry([](const char*, auto& entry) { SetNoOp(entry); });
-  QuadRenderer renderer(gl, 0, [] { return WindowSize{1024, 768}; }, [] {});
+  QuadRenderer renderer(
+      gl, 0,
+      [] {
+        return WindowSize{1024, 768};
+      },
+      [] {});
   const auto count = static_cast<int32_t>(state.range(0));
   std::vector<IntrusivePtr<QlxTexture>> textures;
   for (int32_t i = 0; i < kTextureCount; ++i) textures.push_back(MakeIntrusive<QlxTexture>(0, 0));

@@ -25,11 +25,14 @@ DynamicTexture::~DynamicTexture() = default;
 
 void DynamicTexture::BeginDraw() {
   if (pixels_ != nullptr) {
-    LogLine(LogLevel::Error) << "DynamicTexture::BeginDraw" << ": EndDraw required!";
+    LogLine(LogLevel::Error) << "DynamicTexture::BeginDraw"
+                             << ": EndDraw required!";
     return;
   }
   pixels_ = reinterpret_cast<uint32_t*>(texture_->Lock(false, 0, 0));
-  if (pixels_ == nullptr) LogLine(LogLevel::Error) << "DynamicTexture::BeginDraw" << ": Failed";
+  if (pixels_ == nullptr)
+    LogLine(LogLevel::Error) << "DynamicTexture::BeginDraw"
+                             << ": Failed";
 }
 
 uint32_t DynamicTexture::BlendPixel(int32_t mode, uint32_t previous, uint32_t color) {
@@ -55,18 +58,22 @@ uint32_t DynamicTexture::BlendPixel(int32_t mode, uint32_t previous, uint32_t co
 
 void DynamicTexture::DrawPixel(int32_t mode, int32_t x, int32_t y, uint32_t argb) {
   if (pixels_ == nullptr) {
-    LogLine(LogLevel::Error) << "DynamicTexture::DrawPixel" << ": BeginDraw() required!";
+    LogLine(LogLevel::Error) << "DynamicTexture::DrawPixel"
+                             << ": BeginDraw() required!";
     return;
   }
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || x >= realWidth_ || y >= realHeight_) return;
   texture_->KeepSurface();
-  uint32_t& pixel = pixels_[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(realWidth_)];
+  uint32_t& pixel =
+      pixels_[static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(realWidth_)];
   pixel = BlendPixel(mode, pixel, SwapRedBlue(argb));
 }
 
-void DynamicTexture::FillRect(int32_t mode, uint32_t argb, int32_t x, int32_t y, int32_t width, int32_t height) {
+void DynamicTexture::FillRect(int32_t mode, uint32_t argb, int32_t x, int32_t y, int32_t width,
+                              int32_t height) {
   if (pixels_ == nullptr) {
-    LogLine(LogLevel::Error) << "DynamicTexture::DrawPixel" << ": BeginDraw() required!";
+    LogLine(LogLevel::Error) << "DynamicTexture::DrawPixel"
+                             << ": BeginDraw() required!";
     return;
   }
   if (width <= 0) width = realWidth_;
@@ -84,7 +91,8 @@ void DynamicTexture::FillRect(int32_t mode, uint32_t argb, int32_t x, int32_t y,
 
 void DynamicTexture::EndDraw() {
   if (pixels_ == nullptr) {
-    LogLine(LogLevel::Error) << "DynamicTexture::EndDraw" << ": BeginDraw required!";
+    LogLine(LogLevel::Error) << "DynamicTexture::EndDraw"
+                             << ": BeginDraw required!";
     return;
   }
   texture_->Unlock();

@@ -41,7 +41,8 @@ QlxTexture::QlxTexture(const std::string& name) : name_(name) {
 QlxTexture::QlxTexture(int32_t width, int32_t height)
     : width_(NextPowerOfTwo(width)), height_(NextPowerOfTwo(height)), keepSurface_(true) {
   if (width != 0 && height != 0) {
-    surface_ = SDL_CreateRGBSurface(0, width_, height_, 32, 0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u);
+    surface_ =
+        SDL_CreateRGBSurface(0, width_, height_, 32, 0x000000FFu, 0x0000FF00u, 0x00FF0000u, 0xFF000000u);
     if (surface_ == nullptr) {
       LogLine(LogLevel::Error) << "QlxTexture::QlxTexture: SDL_CreateRGBSurface failed: " << SDL_GetError();
     }
@@ -97,7 +98,7 @@ void QlxTexture::create_from_surface() {
   gl->BindTexture(GL_TEXTURE_2D, texture);
   gl->PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl->TexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width_, height_, 0, format, GL_UNSIGNED_BYTE,
-                   surface_->pixels);
+                 surface_->pixels);
   gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   gl->TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
   gl->BindTexture(GL_TEXTURE_2D, 0);

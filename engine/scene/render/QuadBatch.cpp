@@ -1,6 +1,5 @@
 #include "engine/scene/render/QuadBatch.h"
 
-
 #include <cstdint>
 
 #include "engine/core/GlApi.h"
@@ -40,7 +39,7 @@ void QuadBatch::Clear() {
 void QuadBatch::Upload() {
   gl_.BindBuffer(GL_ARRAY_BUFFER, buffer_);
   gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount_) * sizeof(QuadVertices), quads_.get(),
-                   GL_STREAM_DRAW);
+                 GL_STREAM_DRAW);
 }
 
 void QuadBatch::DrawRange(int32_t first, int32_t count) {

@@ -1,6 +1,5 @@
 #include "engine/scene/render/QuadRenderer.h"
 
-
 #include <cstring>
 
 #include "engine/core/GlApi.h"
@@ -76,8 +75,8 @@ const ShaderProgram* QuadRenderer::GetProgram(int32_t key) const {
   return found != programs_.end() ? found->second.get() : nullptr;
 }
 
-void QuadRenderer::AddQuad(const QuadVertices& quad, const IntrusivePtr<QlxTexture>& texture, int32_t material,
-                           bool smooth) {
+void QuadRenderer::AddQuad(const QuadVertices& quad, const IntrusivePtr<QlxTexture>& texture,
+                           int32_t material, bool smooth) {
   if (current_ == batches_.size()) batches_.push_back(std::make_unique<QuadBatch>(gl_));
   QuadBatch& batch = *batches_[current_];
   batch.Add(quad, texture, material, smooth, clip_);
@@ -156,7 +155,7 @@ void QuadRenderer::FlushBatches() {
         if (record.clip.width != 0) {
           gl_.Enable(GL_SCISSOR_TEST);
           gl_.Scissor(record.clip.x, window.height - record.clip.y - record.clip.height, record.clip.width,
-                        record.clip.height);
+                      record.clip.height);
         } else {
           gl_.Disable(GL_SCISSOR_TEST);
         }
@@ -172,7 +171,8 @@ void QuadRenderer::FlushBatches() {
   if (present_) present_();
 }
 
-IntrusivePtr<QlxTexture> QuadRenderer::CaptureScreenRegion(int32_t x, int32_t y, int32_t width, int32_t height) {
+IntrusivePtr<QlxTexture> QuadRenderer::CaptureScreenRegion(int32_t x, int32_t y, int32_t width,
+                                                           int32_t height) {
   if (width <= 0 || height <= 0) return nullptr;
   IntrusivePtr<QlxTexture> texture = MakeIntrusive<QlxTexture>(width, height);
   uint8_t* pixels = texture->Lock(false, 0, 0);
@@ -199,7 +199,9 @@ IntrusivePtr<QlxTexture> QuadRenderer::GetTexture(const std::u16string& name) {
   return GetTexture(ToNarrow(name, CodePage::Ansi));
 }
 
-IntrusivePtr<QlxTexture> QuadRenderer::GetTexture(const std::string& name) { return textures_.GetTexture(name); }
+IntrusivePtr<QlxTexture> QuadRenderer::GetTexture(const std::string& name) {
+  return textures_.GetTexture(name);
+}
 
 void QuadRenderer::SweepTextures() { textures_.SweepTextures(stats_); }
 

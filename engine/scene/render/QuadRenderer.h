@@ -48,7 +48,8 @@ class QuadRenderer : NonCopyable {
   // Frees the textures' GL names and surfaces, deletes batches and programs.
   void Stop();
 
-  void AddQuad(const QuadVertices& quad, const IntrusivePtr<QlxTexture>& texture, int32_t material, bool smooth);
+  void AddQuad(const QuadVertices& quad, const IntrusivePtr<QlxTexture>& texture, int32_t material,
+               bool smooth);
   void SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height);
   void ResetBatches();
   void ClearFrame();

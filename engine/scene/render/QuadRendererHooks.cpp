@@ -19,7 +19,9 @@ bool QuadRendererHooks::Create(QlxEngine& engine) {
   QlxEngine* const owner = &engine;
   renderer_ = std::make_unique<QuadRenderer>(
       engine.Gl(), engine.GetIndexBuffer().GetBuffer(),
-      [owner] { return WindowSize{owner->GetWindowWidth(), owner->GetWindowHeight()}; },
+      [owner] {
+        return WindowSize{owner->GetWindowWidth(), owner->GetWindowHeight()};
+      },
       [owner] {
         if (owner->GetWindow() != nullptr) SDL_GL_SwapWindow(owner->GetWindow());
       });

@@ -1,6 +1,5 @@
 #include "engine/scene/render/ShaderProgram.h"
 
-
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -77,19 +76,21 @@ bool ShaderProgram::CheckProgram(uint32_t status, const char* action) {
   GLint result = GL_FALSE;
   gl_.GetProgramiv(program_, status, &result);
   if (result != GL_FALSE) return true;
-  LogLine(LogLevel::Error) << "Failed to " << action << " shader program: " << ReadInfoLog(gl_, program_, false);
+  LogLine(LogLevel::Error) << "Failed to " << action
+                           << " shader program: " << ReadInfoLog(gl_, program_, false);
   return false;
 }
 
 void ShaderProgram::Bind(const WindowSize& window) const {
   gl_.UseProgram(program_);
   if (position_ >= 0) {
-    gl_.VertexAttribPointer(position_, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(0));
+    gl_.VertexAttribPointer(position_, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                            reinterpret_cast<const void*>(0));
     gl_.EnableVertexAttribArray(position_);
   }
   if (color_ >= 0) {
     gl_.VertexAttribPointer(color_, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                            reinterpret_cast<const void*>(offsetof(Vertex, color)));
     gl_.EnableVertexAttribArray(color_);
   }
   const float width = static_cast<float>(window.width > 0 ? window.width : 1);

@@ -19,14 +19,14 @@ TEST_F(GlQuadGl, MaterialsColoursAndClipDrawAsTheirFormulasSay) {
   ASSERT_NE(white->GetGLTexture(), 0u);
 
   BeginFrame();
-  Rect(nullptr, 50, 50, 100, 100, 0xFFFF0000u, 2);                // untextured red
-  Rect(sheet, 200, 50, 64, 64, 0xFFFFFFFFu, 2, 128, 64);          // cell 6 of the sheet
-  Rect(white, 300, 50, 64, 64, 0xFF204060u, 0);                   // additive
-  Rect(sheet, 400, 50, 64, 64, 0x80102030u, 3, 128, 128);         // texture + colour, cell 10
-  Rect(sheet, 500, 50, 64, 64, 0xFFFFFFFFu, 6, 64, 128);          // grey, cell 9
-  Rect(nullptr, 600, 50, 64, 64, 0xFF0000FFu, 2);                 // ARGB blue corners
+  Rect(nullptr, 50, 50, 100, 100, 0xFFFF0000u, 2);         // untextured red
+  Rect(sheet, 200, 50, 64, 64, 0xFFFFFFFFu, 2, 128, 64);   // cell 6 of the sheet
+  Rect(white, 300, 50, 64, 64, 0xFF204060u, 0);            // additive
+  Rect(sheet, 400, 50, 64, 64, 0x80102030u, 3, 128, 128);  // texture + colour, cell 10
+  Rect(sheet, 500, 50, 64, 64, 0xFFFFFFFFu, 6, 64, 128);   // grey, cell 9
+  Rect(nullptr, 600, 50, 64, 64, 0xFF0000FFu, 2);          // ARGB blue corners
   renderer->SetClipRect(700, 300, 50, 50);
-  Rect(nullptr, 650, 250, 150, 150, 0xFF00FF00u, 2);              // green, scissored
+  Rect(nullptr, 650, 250, 150, 150, 0xFF00FF00u, 2);  // green, scissored
   renderer->SetClipRect(0, 0, 0, 0);
   EndFrame();
   SaveFrame("gl_quads.png");
@@ -41,7 +41,10 @@ TEST_F(GlQuadGl, MaterialsColoursAndClipDrawAsTheirFormulasSay) {
       {"untextured red", 100, 100, {255, 0, 0}},
       {"sheet cell", 240, 90, {250, 140, 20}},
       {"additive", 332, 82, {0x20 + 128, 0x40 + 128, 0x60 + 128}},
-      {"texture + colour", 440, 90, {Over(20 + 16, half, 128), Over(110 + 32, half, 128), Over(90 + 48, half, 128)}},
+      {"texture + colour",
+       440,
+       90,
+       {Over(20 + 16, half, 128), Over(110 + 32, half, 128), Over(90 + 48, half, 128)}},
       {"grey", 540, 90, {189, 189, 189}},
       {"blue corners read back blue", 632, 82, {0, 0, 255}},
       {"inside the clip", 725, 325, {0, 255, 0}},

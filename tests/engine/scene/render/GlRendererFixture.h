@@ -85,23 +85,26 @@ class GlRendererFixture : public testing::Test {
   }
 
   static bool Near(const Rgb& a, const Rgb& b, int32_t tolerance = 1) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
   }
 
   // Writes the last frame to the artifacts folder.
   void SaveFrame(const std::string& name) const {
     std::error_code error;
     std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(frame.data()), kWidth, kHeight, 32,
-                                                              kWidth * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(frame.data()), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/" + name).c_str()), 0) << SDL_GetError();
+    EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/" + name).c_str()), 0)
+        << SDL_GetError();
     SDL_FreeSurface(surface);
   }
 
   // Source-over blending of an 8-bit colour onto an opaque background, rounded.
   static int32_t Over(double source, double alpha, double background) {
-    return static_cast<int32_t>(std::lround(std::clamp(source * alpha + background * (1.0 - alpha), 0.0, 255.0)));
+    return static_cast<int32_t>(
+        std::lround(std::clamp(source * alpha + background * (1.0 - alpha), 0.0, 255.0)));
   }
 
   IntrusivePtr<QlxEngine> engine_;

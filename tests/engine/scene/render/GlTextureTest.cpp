@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Core.h"
 #include "engine/core/Timer.h"
 #include "engine/scene/render/DynamicTexture.h"
@@ -59,9 +62,9 @@ TEST_F(GlTextureGl, RgbAndPaletteImagesUploadWithTheirColours) {
     int32_t x, y;
     Rgb expected;
   } probes[] = {
-      {"rgb top left", 116, 116, {255, 0, 0}},       {"rgb top right", 148, 116, {0, 255, 0}},
-      {"rgb bottom left", 116, 148, {0, 0, 255}},    {"rgb bottom right", 148, 148, {255, 255, 255}},
-      {"palette top left", 316, 116, {0, 0, 0}},     {"palette top right", 348, 116, {255, 0, 0}},
+      {"rgb top left", 116, 116, {255, 0, 0}},        {"rgb top right", 148, 116, {0, 255, 0}},
+      {"rgb bottom left", 116, 148, {0, 0, 255}},     {"rgb bottom right", 148, 148, {255, 255, 255}},
+      {"palette top left", 316, 116, {0, 0, 0}},      {"palette top right", 348, 116, {255, 0, 0}},
       {"palette bottom left", 316, 148, {0, 255, 0}}, {"palette bottom right", 348, 148, {0, 0, 255}},
   };
   for (const auto& probe : probes) {
@@ -143,6 +146,42 @@ TEST_F(GlTextureGl, TextureUnloadedBySweepComesBackWithTheSamePixels) {
   SaveFrame("gl_textures.png");
   EXPECT_NE(sheet->GetGLTexture(), 0u);
   EXPECT_TRUE(SameBlock(before, 100, 100, frame, 100, 100, 256, 256));
+}
+
+TEST_F(GlTextureGl, ImagesThatDoNotDecodeGiveTexturesWithoutGlNameThatDrawUnbound) {
+  QLX_REQUIRE_DISPLAY();
+  StartEngine();
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "bad";
+  std::filesystem::create_directories(folder);
+  std::string png;
+  {
+    SDL_RWops* file = SDL_RWFromFile("data/texture/sample/sheet.png", "rb");
+    ASSERT_NE(file, nullptr);
+    png.resize(static_cast<size_t>(SDL_RWsize(file)));
+    SDL_RWread(file, png.data(), 1, png.size());
+    SDL_RWclose(file);
+  }
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {{"truncated.png", png.substr(0, png.size() / 2)}, {"text.png", "not an image at all"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    const std::string path = (folder / test.name).string();
+    SDL_RWops* out = SDL_RWFromFile(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    SDL_RWwrite(out, test.bytes.data(), 1, test.bytes.size());
+    SDL_RWclose(out);
+    const IntrusivePtr<QlxTexture> texture = renderer->GetTexture(path);
+    EXPECT_EQ(texture->GetGLTexture(), 0u);
+    EXPECT_EQ(texture->GetSurface(), nullptr);
+    BeginFrame();
+    Rect(texture, 100, 100, 64, 64, 0xFFFFFFFFu, 2);
+    Rect(nullptr, 300, 100, 64, 64, 0xFFFF0000u, 2);
+    EndFrame();
+    EXPECT_TRUE(Near(At(332, 132), Rgb{255, 0, 0}));  // the frame goes on after the unbound quad
+    EXPECT_EQ(renderer->GetTexture(path), texture);
+  }
 }
 
 }  // namespace

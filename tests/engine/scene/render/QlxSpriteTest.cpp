@@ -15,7 +15,9 @@ namespace {
 
 class QlxSpriteTest : public RendererFixture {
  protected:
-  IntrusivePtr<QlxTexture> Sized(int32_t width, int32_t height) { return MakeIntrusive<QlxTexture>(width, height); }
+  IntrusivePtr<QlxTexture> Sized(int32_t width, int32_t height) {
+    return MakeIntrusive<QlxTexture>(width, height);
+  }
 };
 
 TEST(QlxSpriteNextPowerOfTwo, RoundsUpToAPowerOfTwo) {
@@ -61,7 +63,8 @@ TEST_F(QlxSpriteTest, SetFrameWalksTheRowThenWrapsToTheNextRows) {
   };
   for (const auto& test : cases) {
     SCOPED_TRACE(test.what);
-    const IntrusivePtr<QlxTexture> texture = test.textureSize == 0 ? nullptr : Sized(test.textureSize, test.textureSize);
+    const IntrusivePtr<QlxTexture> texture =
+        test.textureSize == 0 ? nullptr : Sized(test.textureSize, test.textureSize);
     const float size = test.textureSize == 0 ? 1.0f : static_cast<float>(test.textureSize);
     QlxSprite sprite(texture, test.x, test.y, test.width, test.height);
     sprite.SetFrameCount(test.count);

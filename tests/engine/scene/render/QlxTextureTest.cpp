@@ -65,7 +65,8 @@ TEST_F(QlxTextureTest, UploadFormatFollowsTheSurfaceLayoutAndOtherLayoutsAreConv
        "QlxTexture::create_from_surface: GL_BGRA not supported in OpenGL ES"},
       {"3 bytes, other red mask", SDL_PIXELFORMAT_BGR24, GL_RGBA,
        "QlxTexture::create_from_surface: GL_BGR not supported in OpenGL ES"},
-      {"8-bit palette", SDL_PIXELFORMAT_INDEX8, GL_RGBA, "QlxTexture::create_from_surface: The image is not truecolor"},
+      {"8-bit palette", SDL_PIXELFORMAT_INDEX8, GL_RGBA,
+       "QlxTexture::create_from_surface: The image is not truecolor"},
   };
   int32_t index = 0;
   for (const auto& test : cases) {
@@ -77,8 +78,9 @@ TEST_F(QlxTextureTest, UploadFormatFollowsTheSurfaceLayoutAndOtherLayoutsAreConv
     const IntrusivePtr<QlxTexture> texture = FileTexture("format" + std::to_string(index++) + ".png");
     const auto uploads = Calls("glTexImage2D");
     ASSERT_EQ(uploads.size(), 1u);
-    EXPECT_EQ(uploads[0]->args, (std::vector<double>{GL_TEXTURE_2D, 0, static_cast<double>(test.glFormat), 4, 1, 0,
-                                                     static_cast<double>(test.glFormat), GL_UNSIGNED_BYTE}));
+    EXPECT_EQ(uploads[0]->args,
+              (std::vector<double>{GL_TEXTURE_2D, 0, static_cast<double>(test.glFormat), 4, 1, 0,
+                                   static_cast<double>(test.glFormat), GL_UNSIGNED_BYTE}));
     ASSERT_GE(uploads[0]->data.size(), 3u);
     EXPECT_EQ(uploads[0]->data[0], 0x11);
     EXPECT_EQ(uploads[0]->data[1], 0x22);
@@ -163,9 +165,7 @@ TEST_F(QlxTextureTest, LockAddressFollowsThePitchAndBadRequestsLeaveTheTextureUn
   auto* const base = static_cast<uint8_t*>(texture->GetSurface()->pixels);
   EXPECT_EQ(texture->Lock(false, 3, 1), base + texture->GetSurface()->pitch + 12);
   texture->Unlock();
-  const struct {
-    int32_t x, y;
-  } outside[] = {{-1, 0}, {0, -1}, {8, 0}, {0, 2}, {1000000, 1000000}};
+  const struct { int32_t x, y; } outside[] = {{-1, 0}, {0, -1}, {8, 0}, {0, 2}, {1000000, 1000000}};
   for (const auto& point : outside) {
     EXPECT_EQ(texture->Lock(false, point.x, point.y), nullptr) << point.x << "," << point.y;
     EXPECT_EQ(texture->GetLockState(), 0);

@@ -21,7 +21,8 @@ class QuadBatchTest : public RendererFixture {
   }
   uint32_t ProgramOf(int32_t key) const { return renderer->GetProgram(key)->GetProgram(); }
   // The program and blend function of the only record of a frame.
-  std::pair<uint32_t, std::vector<double>> DrawState(const IntrusivePtr<QlxTexture>& texture, int32_t material) {
+  std::pair<uint32_t, std::vector<double>> DrawState(const IntrusivePtr<QlxTexture>& texture,
+                                                     int32_t material) {
     renderer->ResetBatches();
     Add(texture, material);
     gl.calls.clear();
@@ -57,7 +58,8 @@ TEST_F(QuadBatchTest, ConsecutiveSubmissionsMergeWhenTextureMaterialSmoothAndCli
       {"two untextured", {{0, 7, true, none}, {0, 7, true, none}}, {{0, 2}}},
       {"other material", {{1, 2, true, none}, {1, 0, true, none}}, {{0, 1}, {1, 1}}},
       {"other smoothing", {{1, 2, true, none}, {1, 2, false, none}}, {{0, 1}, {1, 1}}},
-      {"only the last record grows", {{1, 2, true, box}, {1, 2, true, box}, {2, 2, true, box}, {1, 2, true, box}},
+      {"only the last record grows",
+       {{1, 2, true, box}, {1, 2, true, box}, {2, 2, true, box}, {1, 2, true, box}},
        {{0, 2}, {2, 1}, {3, 1}}},
   };
   const IntrusivePtr<QlxTexture> textures[] = {nullptr, FileTexture("a.png"), FileTexture("b.png")};
@@ -65,7 +67,8 @@ TEST_F(QuadBatchTest, ConsecutiveSubmissionsMergeWhenTextureMaterialSmoothAndCli
     SCOPED_TRACE(test.what);
     renderer->ResetBatches();
     for (const Submission& submission : test.submissions) {
-      renderer->SetClipRect(submission.clip.x, submission.clip.y, submission.clip.width, submission.clip.height);
+      renderer->SetClipRect(submission.clip.x, submission.clip.y, submission.clip.width,
+                            submission.clip.height);
       Add(textures[submission.texture], submission.material, submission.smooth);
     }
     std::vector<std::pair<int32_t, int32_t>> records;
@@ -187,7 +190,8 @@ TEST_F(QuadBatchTest, TextureSwitchResendsFilterBlendAndProgram) {
   EXPECT_EQ(Calls("glScissor").size(), 1u);
   const auto binds = Calls("glBindTexture");
   EXPECT_EQ(binds[0]->args, (std::vector<double>{GL_TEXTURE_2D, static_cast<double>(first->GetGLTexture())}));
-  EXPECT_EQ(binds[1]->args, (std::vector<double>{GL_TEXTURE_2D, static_cast<double>(second->GetGLTexture())}));
+  EXPECT_EQ(binds[1]->args,
+            (std::vector<double>{GL_TEXTURE_2D, static_cast<double>(second->GetGLTexture())}));
   const auto filters = Calls("glTexParameteri");
   EXPECT_EQ(filters[0]->args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR}));
   EXPECT_EQ(filters[1]->args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR}));
@@ -218,8 +222,8 @@ TEST_F(QuadBatchTest, MaterialsChooseProgramByTheirBitsBesideBitOne) {
     int32_t material;
     int32_t key;
     bool alpha;
-  } cases[] = {{0, 0, false}, {1, 1, false}, {2, 0, true}, {3, 1, true}, {4, 4, false},
-               {5, 5, false}, {6, 4, true},  {7, 5, true}};
+  } cases[] = {{0, 0, false}, {1, 1, false}, {2, 0, true}, {3, 1, true},
+               {4, 4, false}, {5, 5, false}, {6, 4, true}, {7, 5, true}};
   for (const auto& test : cases) {
     SCOPED_TRACE(test.material);
     const auto state = DrawState(texture, test.material);

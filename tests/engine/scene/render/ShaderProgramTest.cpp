@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/render/ShaderProgram.h"
 #include "engine/scene/render/ShaderSources.h"
 #include "tests/engine/scene/render/RendererFixture.h"
@@ -23,14 +24,16 @@ TEST_F(ShaderProgramTest, StartCreatesTheFourProgramsFromOneVertexShader) {
 }
 
 TEST_F(ShaderProgramTest, ConstructionCompilesLinksValidatesAndReadsTheFourLocations) {
-  gl.locations = {{"uSampler", 3}, {"VertexPosition_TextureCoord", 1}, {"VertexColor", 2}, {"uResolution", 4}};
+  gl.locations = {
+      {"uSampler", 3}, {"VertexPosition_TextureCoord", 1}, {"VertexColor", 2}, {"uResolution", 4}};
   const ShaderProgram program(gl.Api(), ShaderSources::Vertex(), *ShaderSources::Fragment(0));
   const auto names = gl.CallNames();
   const std::vector<std::string> expected = {
-      "glCreateShader",   "glShaderSource",     "glCompileShader",    "glGetShaderiv",        "glCreateShader",
-      "glShaderSource",   "glCompileShader",    "glGetShaderiv",      "glCreateProgram",      "glAttachShader",
-      "glAttachShader",   "glLinkProgram",      "glGetProgramiv",     "glValidateProgram",    "glGetProgramiv",
-      "glDeleteShader",   "glDeleteShader",     "glUseProgram",       "glGetUniformLocation", "glGetAttribLocation",
+      "glCreateShader",      "glShaderSource",      "glCompileShader",      "glGetShaderiv",
+      "glCreateShader",      "glShaderSource",      "glCompileShader",      "glGetShaderiv",
+      "glCreateProgram",     "glAttachShader",      "glAttachShader",       "glLinkProgram",
+      "glGetProgramiv",      "glValidateProgram",   "glGetProgramiv",       "glDeleteShader",
+      "glDeleteShader",      "glUseProgram",        "glGetUniformLocation", "glGetAttribLocation",
       "glGetAttribLocation", "glGetUniformLocation"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(program.GetSamplerLocation(), 3);
@@ -42,7 +45,8 @@ TEST_F(ShaderProgramTest, ConstructionCompilesLinksValidatesAndReadsTheFourLocat
 }
 
 TEST_F(ShaderProgramTest, BindPointsBothAttributesAtTheVertexLayoutAndSetsTheUniforms) {
-  gl.locations = {{"uSampler", 3}, {"VertexPosition_TextureCoord", 1}, {"VertexColor", 2}, {"uResolution", 4}};
+  gl.locations = {
+      {"uSampler", 3}, {"VertexPosition_TextureCoord", 1}, {"VertexColor", 2}, {"uResolution", 4}};
   const ShaderProgram program(gl.Api(), ShaderSources::Vertex(), *ShaderSources::Fragment(0));
   gl.calls.clear();
   program.Bind(WindowSize{800, 600});
@@ -80,6 +84,46 @@ TEST_F(ShaderProgramTest, ValidationFailureIsLoggedAndKeepsTheProgram) {
   EXPECT_TRUE(Logged("Failed to validate shader program: sampler mismatch"));
   EXPECT_EQ(Calls("glDeleteShader").size(), 2u);
   EXPECT_NE(program.GetProgram(), 0u);
+}
+
+TEST_F(ShaderProgramTest, ProgramsThatFailToLinkStayUnderTheirKeys) {
+  gl.failing_program_statuses = {GL_LINK_STATUS};
+  QuadRenderer other(
+      gl.Api(), 1,
+      [] {
+        return WindowSize{8, 8};
+      },
+      [] {});
+  other.Start();
+  for (int32_t key : {0, 1, 4, 5}) EXPECT_NE(other.GetProgram(key), nullptr) << key;
+  EXPECT_EQ(LoggedCount("Failed to link shader program: "), 4);
+}
+
+TEST_F(ShaderProgramTest, ContextVersionChoosesTheShaderLanguageVersion) {
+  const struct {
+    const char* version;  // null: GL answers none
+    const char* firstLine;
+  } cases[] = {{"OpenGL ES 2.0 Mesa 23.2.1", "#version 100\n"},
+               {"2.1 Mesa 23.2.1", "#version 120\n"},
+               {nullptr, "#version 100\n"}};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.firstLine);
+    gl.strings.clear();
+    if (test.version != nullptr) gl.strings[GL_VERSION] = test.version;
+    gl.calls.clear();
+    QuadRenderer other(
+        gl.Api(), 1,
+        [] {
+          return WindowSize{8, 8};
+        },
+        [] {});
+    other.Start();
+    const auto sources = Calls("glShaderSource");
+    ASSERT_EQ(sources.size(), 8u);
+    for (const auto* call : sources) {
+      EXPECT_EQ(std::string(call->data.begin(), call->data.begin() + 13), test.firstLine);
+    }
+  }
 }
 
 using ShaderProgramDeathTest = ShaderProgramTest;
