@@ -28,6 +28,7 @@ class Core {
   bool IsActive() const { return active_; }
 
   void SetQuitHandler(std::function<bool()> handler) { quit_handler_ = std::move(handler); }
+  const std::function<bool()>& GetQuitHandler() const { return quit_handler_; }
   void SetActivateHandler(std::function<void()> handler) { activate_handler_ = std::move(handler); }
   void SetDeactivateHandler(std::function<void()> handler) { deactivate_handler_ = std::move(handler); }
 

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/NextPowerOfTwo.h"
 #include "engine/core/LogLine.h"
 #include "engine/core/NextPowerOfTwo.h"
 #include "engine/core/ResourcePackTable.h"

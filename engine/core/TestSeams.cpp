@@ -8,6 +8,7 @@
 #include "engine/core/PhraseList.h"
 #include "engine/core/QlxEngine.h"
 #include "engine/core/MixerBackend.h"
+#include "engine/core/QlxEngine.h"
 #include "engine/core/Random.h"
 #include "engine/core/ScreenResolution.h"
 #include "engine/core/Singleton.h"

@@ -3,7 +3,7 @@
 #include "engine/core/Core.h"
 #include "engine/core/LogLine.h"
 #include "engine/core/Timer.h"
-#include "engine/scene/SceneGraph.h"
+#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/NodeCounters.h"
 #include "engine/scene/node/NodePrototype.h"
 

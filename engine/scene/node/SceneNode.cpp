@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "engine/core/Random.h"
-#include "engine/scene/SceneGraph.h"
+#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/NodeCounters.h"
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/ParticleSound.h"

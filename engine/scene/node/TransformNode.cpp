@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/scene/SceneGraph.h"
+#include "engine/scene/graph/SceneGraph.h"
 
 namespace qlx {
 

@@ -11,11 +11,13 @@
 #include "engine/core/Core.h"
 #include "engine/core/IntrusivePtr.h"
 #include "engine/core/Random.h"
+#include "engine/core/TextConversion.h"
 #include "engine/core/Timer.h"
 #include "engine/scene/node/NodeCounters.h"
 #include "engine/scene/node/ParticleSound.h"
 #include "engine/scene/node/SceneNode.h"
 #include "tests/engine/scene/node/RecordingSceneGraph.h"
+#include "platform/Environment.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingLogTarget.h"
 
@@ -29,7 +31,8 @@ class NodeFixture : public testing::Test {
     liveAtStart = GetLiveNodeCount();
     fakeClock = InstallFakeClock();
     fakeClock->SetFrequency(1000);
-    Core::Instance();
+    // The real graph reads and writes the configuration: keep it in the test's folder.
+    Core::Instance().SetStorageFolder(Utf8ToWide(platform::GetEnv("TMPDIR").value_or("/tmp") + "/"));
     log = AttachRecordingLog();
     clock = MakeIntrusive<Timer>();
     SetNow(100000);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/IntrusivePtr.h"
-#include "engine/scene/SceneGraph.h"
+#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/SceneNode.h"
 
 namespace qlx {

@@ -1,0 +1,504 @@
+#include "engine/scene/graph/SceneGraph.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Config.h"
+#include "engine/core/Core.h"
+#include "engine/core/LogLine.h"
+#include "engine/core/PerformanceCounter.h"
+#include "engine/core/QlxEngine.h"
+#include "engine/core/ScreenResolution.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/SoundManager.h"
+#include "engine/core/Timer.h"
+#include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/graph/ReferenceSize.h"
+#include "engine/scene/graph/RegisterNodeQuery.h"
+#include "engine/scene/graph/SaturatingInt.h"
+#include "engine/scene/graph/SceneGraphHooks.h"
+#include "engine/scene/graph/SceneGraphTask.h"
+#include "engine/scene/graph/StatisticsLine.h"
+#include "engine/scene/node/NodeCounters.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/render/QlxSprite.h"
+#include "engine/scene/render/QuadRenderer.h"
+#include "engine/scene/render/QuadRendererHooks.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr int32_t kKeyEnter = 28;
+constexpr int32_t kKeyLeftAlt = 57;
+constexpr int32_t kKeyRightAlt = 58;
+
+bool g_pause_system_timer = true;
+bool g_game_timer_was_running = true;
+bool g_system_timer_was_running = true;
+
+uint64_t SystemTime() { return Core::Instance().GetSystemTimer()->GetTime(); }
+
+int32_t LayerOf(const HierarchyNode& node) {
+  const auto* visual = dynamic_cast<const VisualNode*>(&node);
+  return visual != nullptr ? visual->GetLayer() : 0;
+}
+
+}  // namespace
+
+SceneGraph& SceneGraph::Instance() {
+  if (instance_ != nullptr) return *instance_;
+  if (destroyed_) detail::UseAfterDestruction();
+  instance_ = new SceneGraph();
+  detail::RegisterSingleton(&Destroy, &ClearDestroyed);
+  instance_->Construct();
+  return *instance_;
+}
+
+SceneGraph* SceneGraph::Peek() { return instance_; }
+
+void SceneGraph::InstallForTest(std::unique_ptr<SceneGraph> graph) {
+  Destroy();
+  destroyed_ = false;
+  instance_ = graph.release();
+  detail::RegisterSingleton(&Destroy, &ClearDestroyed);
+}
+
+void SceneGraph::Destroy() {
+  SceneGraph* instance = std::exchange(instance_, nullptr);
+  if (instance == nullptr) return;
+  destroyed_ = true;
+  delete instance;
+}
+
+void SceneGraph::ClearDestroyed() {
+  destroyed_ = false;
+  ResetForTest();
+}
+
+std::unique_ptr<SceneGraph> SceneGraph::CreateForTest(Vector2f reference_size, FpsSource fps,
+                                                      QuadRenderer* renderer) {
+  std::unique_ptr<SceneGraph> graph(new SceneGraph());
+  ReferenceSize::Set(reference_size.x, reference_size.y);
+  graph->fps_ = std::move(fps);
+  graph->renderer_ = renderer;
+  graph->engine_ = MakeIntrusive<QlxEngine>();  // never started: sizes and frame cap only
+  graph->InstallHandlers();
+  return graph;
+}
+
+SceneGraph::SceneGraph() : queue_(MakeIntrusive<RegisterNodeQuery>(*this)) {}
+
+void SceneGraph::Construct() {
+  Config& config = Config::Instance();
+  const ScreenResolution& resolution = ScreenResolution::Instance();
+  if (!resolution.IsSupported(config.windowwidth, config.windowheight)) {
+    LogLine(LogLevel::Warning) << "Current screen resolution is invalid: " << config.windowwidth << "x"
+                               << config.windowheight;
+    config.resolutiondetected = false;
+  }
+  if (!config.resolutiondetected) {
+    LogLine(LogLevel::Info) << "Detecting appropriate screen resolution...";
+    config.windowwidth = 1024;
+    config.windowheight = 768;
+    if (!resolution.GetModes().empty()) {
+      config.windowwidth = resolution.GetModes().back().width;
+      config.windowheight = resolution.GetModes().back().height;
+    }
+    config.resolutiondetected = true;
+  }
+
+  engine_ = QlxEngine::Instance(true);
+  owns_engine_singleton_ = true;
+  QlxEngine* const engine = engine_.get();
+  QuadRendererHooks::Install(*engine, [engine](const std::string& name) -> SDL_Surface* {
+    return engine->GetSurface(name).release();
+  });
+  InstallHandlers();
+  engine_->SetMaxFps(config.maxfps);
+  engine_->SetWindowTitle(Core::Instance().GetTitle());
+  SetWindowSize(config.windowwidth, config.windowheight);
+  engine_->SetWindowFullscreen(config.fullscreen);
+
+  engine_started_ = engine_->Start();
+  if (!engine_started_) {
+    LogLine(LogLevel::Fatal) << "Failed to initialize engine: " << SDL_GetError();
+    engine_->Stop();
+    Core::Instance().Shutdown(0);
+    return;
+  }
+  SetWindowSize(engine_->GetWindowWidth(), engine_->GetWindowHeight());
+  SetSystemCursor(config.systemcursor);
+  Core::Instance().GetTaskManager().AddTask(MakeIntrusive<SceneGraphTask>(), 0);
+  LogLine(LogLevel::Info) << "SceneGraph is constructed.";
+}
+
+void SceneGraph::InstallHandlers() {
+  engine_->SetUpdateHandler([this] { return OnUpdate(); });
+  engine_->SetDrawHandler([this] { OnDraw(); });
+  engine_->SetCloseHandler([this] { OnClose(); });
+  engine_->SetFocusHandlers([this] { OnFocusLost(); }, [this] { OnFocusGained(); });
+}
+
+SceneGraph::~SceneGraph() {
+  if (engine_) {
+    engine_->SetUpdateHandler(nullptr);
+    engine_->SetDrawHandler(nullptr);
+    engine_->SetCloseHandler(nullptr);
+    engine_->SetFocusHandlers(nullptr, nullptr);
+    engine_->Stop();
+  }
+  engine_.reset();
+  queue_.reset();
+  draw_set_.Clear();
+  pending_.clear();
+  LogLine(LogLevel::Info) << "SceneGraph::~SceneGraph"
+                          << ", node leaks: " << GetLiveNodeCount();
+  if (owns_engine_singleton_) ReleaseEngine();
+}
+
+bool SceneGraph::Register(HierarchyNode* node, bool recursive, bool reg) {
+  if (node == nullptr) return true;
+  const IntrusivePtr<HierarchyNode> keep(node);
+  if (recursive) {
+    for (const auto& child : node->ChildSnapshot()) Register(child.get(), true, true);
+  }
+  if (reg && node->graph_ == nullptr) {
+    pending_.erase(node);
+    draw_set_.Insert(keep);
+    node->graph_ = this;
+  }
+  return true;
+}
+
+bool SceneGraph::Unregister(HierarchyNode* node, bool recursive, bool remove, bool requeue) {
+  if (node == nullptr) return true;
+  const IntrusivePtr<HierarchyNode> keep(node);
+  if (recursive) {
+    for (const auto& child : node->ChildSnapshot()) Unregister(child.get(), true, true, requeue);
+  }
+  if (!remove) return true;
+  if (node->parent_ != nullptr) node->parent_->cleanupPending_ = true;
+  if (node->graph_ == this) {
+    node->graph_ = nullptr;
+    draw_set_.Erase(node);
+    if (requeue) {
+      pending_.emplace(node, keep);
+    } else {
+      pending_.erase(node);
+    }
+  } else if (!requeue) {
+    pending_.erase(node);
+  }
+  return true;
+}
+
+void SceneGraph::AddDelayedNode(SceneNode* node, int64_t time, bool activate) {
+  queue_->Add(node, time, activate);
+}
+
+std::vector<IntrusivePtr<HierarchyNode>> SceneGraph::GetPendingSnapshot() const {
+  std::vector<IntrusivePtr<HierarchyNode>> nodes;
+  nodes.reserve(pending_.size());
+  for (const auto& entry : pending_) nodes.push_back(entry.second);
+  return nodes;
+}
+
+void SceneGraph::Frame() {
+  queue_->Process();
+  std::vector<IntrusivePtr<HierarchyNode>> nodes = draw_set_.Snapshot();
+  std::vector<IntrusivePtr<HierarchyNode>> pending = GetPendingSnapshot();
+  nodes.insert(nodes.end(), pending.begin(), pending.end());
+  for (const auto& node : nodes) {
+    if (node->IsAlive() || node->IsEmitter()) node->Update();
+  }
+  for (const auto& node : nodes) {
+    if (!node->IsAlive() && !node->IsEmitter()) Unregister(node.get(), true, true, false);
+  }
+  const uint64_t now = SystemTime();
+  UpdateQuality(now);
+  ShowStatistics(now);
+}
+
+int32_t SceneGraph::GetFps() const {
+  if (fps_) return fps_();
+  return engine_ ? engine_->GetFrameRate() : 0;
+}
+
+void SceneGraph::UpdateQuality(uint64_t now) {
+  if (now - last_quality_check_ <= 2000) return;
+  last_quality_check_ = now;
+  const int32_t fps = GetFps();
+  if (fps < 20) {
+    SetParticleQuality(0);
+  } else if (fps < 100) {
+    SetParticleQuality(10);
+  } else {
+    SetParticleQuality(std::min(GetParticleQuality() + 1, 10));
+  }
+}
+
+void SceneGraph::ShowStatistics(uint64_t now) {
+  if (now - last_statistics_ <= 500) return;
+  const int32_t level = Config::Instance().debuginfo;
+  if (level == 0) return;
+  last_statistics_ = now;
+  const SceneGraphHooks& hooks = SceneGraphHooks::Get();
+  StatisticsValues values;
+  values.fps = GetFps();
+  values.draw_set = static_cast<int32_t>(draw_set_.Size());
+  values.pending_set = static_cast<int32_t>(pending_.size());
+  values.live_nodes = GetLiveNodeCount();
+  values.screens_on_stack = hooks.screens_on_stack();
+  values.live_screens = hooks.live_screens();
+  values.live_components = hooks.live_components();
+  values.tasks = Core::Instance().GetTaskManager().GetTaskCount();
+  if (const QuadRenderer* renderer = Renderer()) {
+    const RenderStats& stats = renderer->GetRenderStats();
+    values.draw_calls = stats.drawRecords;
+    values.kept_textures = stats.keptTextures;
+    values.unloadable_textures = stats.unloadableTextures;
+    values.unloaded_textures = stats.unloadedTextures;
+    values.texture_switch_ratio = stats.textureSwitchRatio;
+  }
+  values.clear_ms = static_cast<int64_t>(TicksToMilliseconds(clear_time_));
+  values.render_ms = static_cast<int64_t>(TicksToMilliseconds(render_time_));
+  values.flush_ms = static_cast<int64_t>(TicksToMilliseconds(flush_time_));
+  std::string text = BuildStatisticsText(values);
+  if (level > 1) text += "\n" + Core::Instance().GetTaskManager().GetStatistics();
+  // No font table yet: the line goes to the log.
+  LogLine(LogLevel::Info) << text;
+}
+
+bool SceneGraph::Render() {
+  const uint64_t start = GetPerformanceCounter();
+  for (const auto& node : GetPendingSnapshot()) {
+    if (node->graph_ == nullptr) Register(node.get(), true, true);
+  }
+#ifndef NDEBUG
+  for (const HierarchyNode* stale : draw_set_.FindStaleKeys()) {
+    LogLine(LogLevel::Error) << "SceneGraph::Render: node " << stale->GetSerial()
+                             << " changed its draw order without a re-sort";
+  }
+#endif
+  for (const auto& [key, node] : draw_set_.GetEntries()) {
+    if (!key.visible || key.emitter) break;
+    if (node->IsAlive()) RenderNode(node.get());
+  }
+  pending_.clear();
+  render_time_ = GetPerformanceCounter() - start;
+  return true;
+}
+
+QuadRenderer* SceneGraph::Renderer() const { return renderer_ != nullptr ? renderer_ : QuadRenderer::Get(); }
+
+bool SceneGraph::RenderNode(HierarchyNode* node) {
+  auto* visual = dynamic_cast<VisualNode*>(node);
+  if (visual == nullptr || !visual->GetSprite()) return false;
+  QlxSprite& sprite = *visual->GetSprite();
+  const VisualProperties& props = *visual->GetVisualProperties();
+  const Vector2f reference = ReferenceSize::Get();
+  const Vector3f& world = *visual->GetWorldPosition();
+  const float sx_pos = world.x + reference.x * 0.5f;
+  const float sy_pos = world.y + reference.y * 0.5f;
+  if (!std::isfinite(sx_pos) || !std::isfinite(sy_pos)) return true;
+  const Vector2f& world_scale = visual->GetWorldScale();
+  const Vector2f& size_scale = visual->GetSizeScale();
+  const float sx = props.ignore_scale_x ? 1.0f : world_scale.x * size_scale.x;
+  const float sy = props.ignore_scale_y ? 1.0f : world_scale.y * size_scale.y;
+  const float r = props.ignore_rotation ? *visual->GetRotation() : visual->GetWorldRotation();
+  const bool corner = props.HasAnyCornerOffset();
+  const bool mixed = !corner && props.ignore_scale_x != props.ignore_scale_y;
+  const bool plain = !corner && !mixed && !visual->IsVivid();
+
+  float cx1 = 0.0f, cy1 = 0.0f, cx2 = 0.0f, cy2 = 0.0f;
+  visual->GetEffectiveClipRect(cx1, cy1, cx2, cy2, nullptr);
+  if (!std::isfinite(cx1) || !std::isfinite(cy1) || !std::isfinite(cx2) || !std::isfinite(cy2)) return true;
+  const int64_t x1 = RoundToInt32(cx1), y1 = RoundToInt32(cy1);
+  const int64_t w = int64_t{RoundToInt32(cx2)} - x1;
+  const int64_t h = int64_t{RoundToInt32(cy2)} - y1;
+  ClipRect scissor;
+  if (w == 0 && h == 0) {
+    scissor = ClipRect{0, 0, 0, 0};
+  } else if (w == 0 || h == 0) {
+    return true;
+  } else {
+    const int64_t x = int64_t{TruncToInt32(sx_pos)} + x1;
+    const int64_t y = int64_t{TruncToInt32(sy_pos)} + y1;
+    if (x + w < 0 || double(x) > reference.x || y + h < 0 || double(y) > reference.y) return true;
+    scissor = ClipRect{SaturateToInt32(double(x)), SaturateToInt32(double(y)), SaturateToInt32(double(w)),
+                       SaturateToInt32(double(h))};
+  }
+  if (!(scissor == scissor_)) {
+    scissor_ = scissor;
+    if (QuadRenderer* renderer = Renderer())
+      renderer->SetClipRect(scissor.x, scissor.y, scissor.width, scissor.height);
+  }
+
+  if (plain) {
+    sprite.Draw(sx_pos, sy_pos, r, sx, sy);
+  } else if (mixed) {
+    const bool x_scaled = !props.ignore_scale_x;
+    const float anchor = x_scaled ? props.anchorx : props.anchory;
+    Vector2f v = x_scaled ? Vector2f(-props.anchorx, 0.0f) : Vector2f(0.0f, -props.anchory);
+    v.Rotate(r);
+    v = Vector2f(v.x * world_scale.x, v.y * world_scale.y);
+    const float angle = v.Angle();
+    const float stretch = std::fabs(anchor) > 0.00001f ? v.Length() / std::fabs(anchor) : 0.0f;
+    if (x_scaled) {
+      sprite.Draw(sx_pos, sy_pos, angle, stretch, 1.0f);
+    } else {
+      sprite.Draw(sx_pos, sy_pos, angle, 1.0f, stretch);
+    }
+  } else {
+    const float ax = props.anchorx, ay = props.anchory;
+    Vector2f corners[4] = {Vector2f(-ax * sx, -ay * sy), Vector2f((props.width - ax) * sx, -ay * sy),
+                           Vector2f((props.width - ax) * sx, (props.height - ay) * sy),
+                           Vector2f(-ax * sx, (props.height - ay) * sy)};
+    for (int32_t i = 0; i < 4; ++i) {
+      if (props.HasCornerOffset(i)) corners[i] = Vector2f(props.vertex[i].x * sx, props.vertex[i].y * sy);
+      if (std::fabs(r) > 0.005f) corners[i].Rotate(r);
+      corners[i] = Vector2f(corners[i].x + sx_pos, corners[i].y + sy_pos);
+      if (visual->IsVivid()) corners[i] = Vector2f(std::floor(corners[i].x), std::floor(corners[i].y));
+    }
+    sprite.DrawQuad(corners[0].x, corners[0].y, corners[1].x, corners[1].y, corners[2].x, corners[2].y,
+                    corners[3].x, corners[3].y);
+  }
+  return true;
+}
+
+void SceneGraph::BeginDraw() {
+  const uint64_t start = GetPerformanceCounter();
+  if (QuadRenderer* renderer = Renderer()) {
+    renderer->ResetBatches();
+    renderer->ClearFrame();
+  }
+  clear_time_ = GetPerformanceCounter() - start;
+}
+
+void SceneGraph::EndDraw() {
+  const uint64_t start = GetPerformanceCounter();
+  if (QuadRenderer* renderer = Renderer()) renderer->FlushBatches();
+  flush_time_ = GetPerformanceCounter() - start;
+}
+
+void SceneGraph::ClearLayerRange(int32_t first, int32_t last) {
+  if (first > last) return;
+  queue_->RemoveLayerRange(first, last);
+  std::vector<IntrusivePtr<HierarchyNode>> nodes = draw_set_.Snapshot();
+  std::vector<IntrusivePtr<HierarchyNode>> pending = GetPendingSnapshot();
+  nodes.insert(nodes.end(), pending.begin(), pending.end());
+  for (const auto& node : nodes) {
+    const int32_t layer = LayerOf(*node);
+    if (layer < first || layer > last) continue;
+    node->Expire(true);
+    // An expired emitter would keep spawning: it leaves the graph at once.
+    if (node->IsEmitter()) Unregister(node.get(), true, true, false);
+  }
+}
+
+void SceneGraph::Run() {
+  if (engine_) engine_->Run();
+}
+
+void SceneGraph::SetWindowSize(int32_t width, int32_t height) {
+  engine_->SetWindowSize(width, height);
+  ReferenceSize::Set(static_cast<float>(engine_->GetWindowWidth()),
+                     static_cast<float>(engine_->GetWindowHeight()));
+}
+
+void SceneGraph::SetWindowed(bool windowed) {
+  Config::Instance().fullscreen = !windowed;
+  if (engine_->IsFullscreen() != !windowed) engine_->SetWindowFullscreen(!windowed);
+}
+
+bool SceneGraph::IsWindowed() const { return !engine_->IsFullscreen(); }
+
+void SceneGraph::SetSystemCursor(bool shown) {
+  Config::Instance().systemcursor = shown;
+  if (shown != IsSystemCursorShown()) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool SceneGraph::IsSystemCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
+bool SceneGraph::OnUpdate() { return !Core::Instance().GetTaskManager().Run(); }
+
+void SceneGraph::OnDraw() {
+  BeginDraw();
+  Render();
+  EndDraw();
+  const SceneGraphHooks& hooks = SceneGraphHooks::Get();
+  const auto key_down = [&](int32_t key) {
+    if (hooks.is_key_down) return hooks.is_key_down(key);
+    return engine_ && engine_->IsKeyDown(key);
+  };
+  if (key_down(kKeyEnter) && (key_down(kKeyLeftAlt) || key_down(kKeyRightAlt))) {
+    if (!fullscreen_key_latch_) {
+      SetWindowed(engine_->IsFullscreen());
+      fullscreen_key_latch_ = true;
+    }
+  } else {
+    fullscreen_key_latch_ = false;
+  }
+}
+
+void SceneGraph::OnClose() {
+  Core& core = Core::Instance();
+  if (core.GetQuitHandler() && !core.GetQuitHandler()()) return;
+  SceneGraphHooks::Get().pop_all_screens();
+  core.Shutdown(0);
+}
+
+void SceneGraph::OnFocusGained() {
+  const Config& config = Config::Instance();
+  SoundManager::Instance().set_group_volume(config.soundvolume, 0);
+  SoundManager::Instance().set_group_volume(config.musicvolume, 1);
+  Core& core = Core::Instance();
+  // Saved states are restored only when the window was inactive.
+  if (!core.IsActive()) {
+    core.GetGameTimer()->Start(g_game_timer_was_running);
+    core.GetSystemTimer()->Start(g_system_timer_was_running);
+  }
+  InputResumeTime::Set(SystemTime() + 500);
+  core.SetActive(true);
+  if (engine_) engine_->SetMaxFps(config.maxfps);
+}
+
+void SceneGraph::OnFocusLost() {
+  SoundManager::Instance().set_group_volume(0.0f, 0);
+  SoundManager::Instance().set_group_volume(0.0f, 1);
+  InputResumeTime::Set(SystemTime() + 1000);
+  Core& core = Core::Instance();
+  // A second loss in a row must not save "paused" as the state to restore.
+  if (core.IsActive()) {
+    g_game_timer_was_running = core.GetGameTimer()->IsRunning();
+    core.GetGameTimer()->Start(false);
+    g_system_timer_was_running = core.GetSystemTimer()->IsRunning();
+    if (g_pause_system_timer) core.GetSystemTimer()->Start(false);
+  }
+  core.SetActive(false);
+  if (engine_) engine_->SetMaxFps(10);
+}
+
+void SceneGraph::SetPauseSystemTimerOnFocusLoss(bool on) { g_pause_system_timer = on; }
+
+bool SceneGraph::GetPauseSystemTimerOnFocusLoss() { return g_pause_system_timer; }
+
+void SceneGraph::ResetForTest() {
+  g_pause_system_timer = true;
+  g_game_timer_was_running = true;
+  g_system_timer_was_running = true;
+  ReferenceSize::ResetForTest();
+  InputResumeTime::ResetForTest();
+  SceneGraphHooks::ResetForTest();
+}
+
+void SceneGraph::SetNodeGraph(HierarchyNode& node, SceneGraph* graph) { node.graph_ = graph; }
+
+SceneGraph* SceneGraph::GetNodeGraph(const HierarchyNode& node) { return node.graph_; }
+
+void SceneGraph::SetCleanupPending(HierarchyNode& node) { node.cleanupPending_ = true; }
+
+}  // namespace qlx

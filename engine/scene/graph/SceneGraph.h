@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/IntrusivePtr.h"
+#include "engine/core/Vector2.h"
+#include "engine/scene/graph/DrawSet.h"
+#include "engine/scene/render/ClipRect.h"
+
+namespace qlx {
+
+class HierarchyNode;
+class QlxEngine;
+class QuadRenderer;
+class RegisterNodeQuery;
+class SceneNode;
+
+// Owns the engine and everything drawn: the draw set of registered nodes in draw order, the pending set
+// of nodes waiting to be put back into that order, and the queue of delayed nodes. A singleton: created
+// by Instance (window, engine, task), destroyed at exit; node code only looks it up (Peek).
+class SceneGraph {
+ public:
+  using FpsSource = std::function<int32_t()>;
+
+  static SceneGraph& Instance();
+  // The graph, or null when none exists (never created, or already destroyed).
+  static SceneGraph* Peek();
+  // Whether the graph exists now; false after its destruction at exit.
+  static bool Exists() { return Peek() != nullptr; }
+  // Tests: makes the given graph the singleton (destroyed like it at reset).
+  static void InstallForTest(std::unique_ptr<SceneGraph> graph);
+  static void Destroy();
+  // Tests: a graph without window, engine start or task, drawing through `renderer` (may be null) with
+  // the given reference size and frames-per-second source.
+  static std::unique_ptr<SceneGraph> CreateForTest(Vector2f reference_size, FpsSource fps,
+                                                   QuadRenderer* renderer);
+
+  SceneGraph(const SceneGraph&) = delete;
+  SceneGraph& operator=(const SceneGraph&) = delete;
+  virtual ~SceneGraph();
+
+  // Registers the node (with its subtree when recursive) when reg is set and it is not registered yet.
+  virtual bool Register(HierarchyNode* node, bool recursive, bool reg);
+  // Takes the node (and its subtree when recursive) out; remove marks the parent for cleanup and
+  // unregisters the node; requeue keeps it for re-insertion under its new key.
+  virtual bool Unregister(HierarchyNode* node, bool recursive, bool remove, bool requeue);
+  // Queues a copy of the node to start at the given clock time (the delayed-node queue).
+  virtual void AddDelayedNode(SceneNode* node, int64_t time, bool activate);
+
+  void Frame();
+  bool Render();
+  // False only for a null node or one without a sprite.
+  bool RenderNode(HierarchyNode* node);
+  void BeginDraw();
+  void EndDraw();
+  // Expires the nodes on layers [first, last] and drops their queued copies.
+  void ClearLayerRange(int32_t first, int32_t last);
+  // The engine's main loop.
+  void Run();
+
+  void SetWindowSize(int32_t width, int32_t height);
+  void SetWindowed(bool windowed);
+  bool IsWindowed() const;
+  void SetSystemCursor(bool shown);
+  static bool IsSystemCursorShown();
+
+  // The engine handlers.
+  bool OnUpdate();
+  void OnDraw();
+  void OnClose();
+  void OnFocusGained();
+  void OnFocusLost();
+
+  // Whether focus loss also pauses the system timer (start-up of the client clears it).
+  static void SetPauseSystemTimerOnFocusLoss(bool on);
+  static bool GetPauseSystemTimerOnFocusLoss();
+  static void ResetForTest();
+
+  const DrawSet& GetDrawSet() const { return draw_set_; }
+  bool IsPending(const HierarchyNode* node) const { return pending_.count(node) != 0; }
+  size_t GetPendingCount() const { return pending_.size(); }
+  std::vector<IntrusivePtr<HierarchyNode>> GetPendingSnapshot() const;
+  RegisterNodeQuery& GetQueue() { return *queue_; }
+  const IntrusivePtr<QlxEngine>& GetEngine() const { return engine_; }
+  bool IsEngineStarted() const { return engine_started_; }
+  const ClipRect& GetScissorCache() const { return scissor_; }
+
+ protected:
+  SceneGraph();
+
+  // Only Register and Unregister change a node's graph and its parent's cleanup flag.
+  static void SetNodeGraph(HierarchyNode& node, SceneGraph* graph);
+  static SceneGraph* GetNodeGraph(const HierarchyNode& node);
+  static void SetCleanupPending(HierarchyNode& node);
+
+ private:
+  // Configuration and resolution check, engine, start, task.
+  void Construct();
+  void InstallHandlers();
+  QuadRenderer* Renderer() const;
+  int32_t GetFps() const;
+  void UpdateQuality(uint64_t now);
+  void ShowStatistics(uint64_t now);
+  static void ClearDestroyed();
+
+  IntrusivePtr<RegisterNodeQuery> queue_;
+  bool engine_started_ = false;
+  ClipRect scissor_{0, 0, 800, 600};
+  uint64_t render_time_ = 0;
+  uint64_t clear_time_ = 0;
+  uint64_t flush_time_ = 0;
+  DrawSet draw_set_;
+  std::unordered_map<const HierarchyNode*, IntrusivePtr<HierarchyNode>> pending_;
+  IntrusivePtr<QlxEngine> engine_;
+  bool owns_engine_singleton_ = false;
+  QuadRenderer* renderer_ = nullptr;  // tests: the renderer to draw through
+  FpsSource fps_;
+  uint64_t last_quality_check_ = 0;
+  uint64_t last_statistics_ = 0;
+  bool fullscreen_key_latch_ = false;
+
+  static inline SceneGraph* instance_ = nullptr;
+  static inline bool destroyed_ = false;
+};
+
+}  // namespace qlx

@@ -1,0 +1,203 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Config.h"
+#include "engine/core/Core.h"
+#include "engine/core/QlxEngine.h"
+#include "engine/core/ScreenResolution.h"
+#include "engine/core/Task.h"
+#include "engine/core/TaskManager.h"
+#include "engine/scene/graph/ReferenceSize.h"
+#include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/graph/SceneGraphTask.h"
+#include "engine/scene/node/NodePrototype.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
+#include "engine/scene/render/QuadRenderer.h"
+#include "tests/engine/scene/graph/GraphConfig.h"
+#include "tests/support/Display.h"
+#include "tests/support/RecordingLogTarget.h"
+
+namespace qlx::test {
+namespace {
+
+// Ends the main loop after a number of frames.
+class FrameLimit : public Task {
+ public:
+  explicit FrameLimit(int32_t frames) : Task("FrameLimit"), frames_(frames) {}
+  void Update() override {
+    if (--frames_ <= 0) Core::Instance().Shutdown(0);
+  }
+
+ private:
+  int32_t frames_;
+};
+
+struct Rgb {
+  int32_t r, g, b;
+};
+
+class GlSceneGraphGl : public testing::Test {
+ protected:
+  // Runs frames through the main loop; each frame is read back before the swap.
+  void RunFrames(int32_t count) {
+    frames.clear();
+    QuadRenderer* renderer = QuadRenderer::Get();
+    ASSERT_NE(renderer, nullptr);
+    renderer->SetBeforePresentHook([this, renderer] {
+      width = static_cast<int32_t>(ReferenceSize::Get().x);
+      height = static_cast<int32_t>(ReferenceSize::Get().y);
+      std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+      renderer->ReadPixelsFlipped(0, 0, width, height, pixels.data());
+      frames.push_back(std::move(pixels));
+    });
+    TaskManager& tasks = Core::Instance().GetTaskManager();
+    // The graph's own task runs the first time; the loop's end removed it afterwards.
+    if (runs++ > 0) tasks.AddTask(MakeIntrusive<SceneGraphTask>(), 0);
+    tasks.AddTask(MakeIntrusive<FrameLimit>(count + 1), 0);  // the last pass ends the loop without a draw
+    SceneGraph::Instance().Run();
+    renderer->SetBeforePresentHook(nullptr);
+  }
+  Rgb At(size_t frame, int32_t x, int32_t y) const {
+    const std::vector<uint8_t>& pixels = frames.at(frame);
+    const size_t index = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return Rgb{pixels[index], pixels[index + 1], pixels[index + 2]};
+  }
+  static bool Is(const Rgb& c, uint32_t rgb) {
+    const int32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+    return std::abs(c.r - r) <= 2 && std::abs(c.g - g) <= 2 && std::abs(c.b - b) <= 2;
+  }
+  IntrusivePtr<SceneNode> Quad(float x, float y, float z, int32_t layer, float size, uint32_t argb) {
+    IntrusivePtr<SceneNode> node = MakeIntrusive<SceneNode>();
+    node->SetVisualProperties(VisualProperties(size, size, -1.0f, -1.0f));
+    node->SetColor(argb);
+    node->SetPosition(Vector3f(x, y, z), true);
+    node->SetLayer(layer, false);
+    return node;
+  }
+  void SaveFrame(size_t frame) {
+    std::error_code error;
+    std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frames.at(frame).data(), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/scene_graph.png").c_str()), 0);
+    SDL_FreeSurface(surface);
+  }
+
+  std::vector<std::vector<uint8_t>> frames;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t runs = 0;
+};
+
+TEST_F(GlSceneGraphGl, ConstructsDrawsInOrderAndOperatesTheWindow) {
+  QLX_REQUIRE_DISPLAY();
+  WriteGraphConfig();
+  auto log = AttachRecordingLog();
+  const ScreenResolution& modes = ScreenResolution::Instance();
+  const bool accepted = modes.IsSupported(1024, 768);
+  int32_t expectedWidth = 1024, expectedHeight = 768;
+  if (!accepted && !modes.GetModes().empty()) {
+    expectedWidth = modes.GetModes().back().width;
+    expectedHeight = modes.GetModes().back().height;
+  }
+
+  const int32_t tasksBefore = Core::Instance().GetTaskManager().GetTaskCount();
+  SceneGraph& graph = SceneGraph::Instance();
+  ASSERT_TRUE(graph.IsEngineStarted()) << [&] {
+    std::string all;
+    for (const auto& line : log->lines) all += line.text + "\n";
+    return all;
+  }();
+  if (!accepted) {
+    EXPECT_TRUE(log->Has("Current screen resolution is invalid: 1024x768"));
+    EXPECT_TRUE(log->Has("Detecting appropriate screen resolution..."));
+  }
+  EXPECT_EQ(ReferenceSize::Get().x, static_cast<float>(expectedWidth));
+  EXPECT_EQ(ReferenceSize::Get().y, static_cast<float>(expectedHeight));
+  EXPECT_TRUE(log->Has("SceneGraph is constructed."));
+  EXPECT_EQ(Core::Instance().GetTaskManager().GetTaskCount(), tasksBefore + 1) << "the task *SceneGraph";
+  EXPECT_TRUE(graph.IsWindowed());
+  graph.GetEngine()->SetMaxFps(0);
+  {
+    const int32_t cx = expectedWidth / 2, cy = expectedHeight / 2;
+    std::vector<IntrusivePtr<SceneNode>> nodes = {
+        Quad(0, 0, 5, 0, 180, 0xFFFF0000),   // layer 0, further back: covered
+        Quad(0, 0, 0, 0, 160, 0xFF0000FF),   // layer 0, nearer: blue
+        Quad(0, 0, 100, 1, 80, 0xFF00FF00),  // layer 1 covers layer 0 whatever its z
+        Quad(0, 0, 500, 2, 20, 0xFFFFFFFF),  // layer 2 on top
+    };
+    auto clipParent = Quad(-300, 0, 0, 3, 4, 0xFFFFFFFF);  // white: children take its tint
+    clipParent->SetClipRegion(-20, -20, 20, 20);
+    auto clipped = Quad(0, 0, 0, 4, 100, 0xFFFF00FF);
+    clipParent->AddChild(clipped);
+    nodes.push_back(clipParent);
+    auto vivid = Quad(300, 0, 0, 0, 40, 0xFF00FFFF);
+    vivid->SetVivid(true);
+    vivid->SetRotation(0.785f, true);
+    nodes.push_back(vivid);
+    auto hidden = Quad(0, 200, 0, 6, 40, 0xFFFF8000);
+    hidden->SetVisible(false, false, true);
+    nodes.push_back(hidden);
+    auto emitter = Quad(100, 200, 0, 6, 40, 0xFFFF8000);
+    emitter->SetEmitter(MakeIntrusive<NodePrototype>());
+    nodes.push_back(emitter);
+    for (const auto& node : nodes) graph.Register(node.get(), true, true);
+
+    RunFrames(3);
+    ASSERT_EQ(frames.size(), 3u);
+    const size_t last = 2;
+    EXPECT_TRUE(Is(At(last, cx, cy), 0xFFFFFF)) << "layer 2";
+    EXPECT_TRUE(Is(At(last, cx + 25, cy), 0x00FF00)) << "layer 1";
+    EXPECT_TRUE(Is(At(last, cx + 60, cy), 0x0000FF)) << "smaller z covers larger";
+    EXPECT_TRUE(Is(At(last, cx + 85, cy), 0xFF0000)) << "the back quad outside the front one";
+    EXPECT_TRUE(Is(At(last, cx - 310, cy), 0xFF00FF)) << "clipped child inside its clip";
+    EXPECT_TRUE(Is(At(last, cx - 330, cy), 0x000000)) << "background outside the clip";
+    EXPECT_TRUE(Is(At(last, cx - 300, cy - 30), 0x000000)) << "background outside the clip";
+    EXPECT_TRUE(Is(At(last, cx + 300, cy), 0x00FFFF)) << "rotated vivid node";
+    EXPECT_TRUE(Is(At(last, cx + 300 + 25, cy), 0x00FFFF)) << "its corner reaches past the half side";
+    EXPECT_TRUE(Is(At(last, cx, cy + 200), 0x000000)) << "invisible node";
+    EXPECT_TRUE(Is(At(last, cx + 100, cy + 200), 0x000000)) << "emitter";
+    SaveFrame(last);
+
+    // Window operations.
+    graph.SetWindowSize(800, 600);
+    EXPECT_EQ(ReferenceSize::Get().x, 800.0f);
+    EXPECT_EQ(ReferenceSize::Get().y, 600.0f);
+    auto corner = Quad(395, 295, 0, 9, 10, 0xFFFFFFFF);
+    graph.Register(corner.get(), true, true);
+    RunFrames(2);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_TRUE(Is(At(1, 795, 595), 0xFFFFFF)) << "bottom-right node in place after the resize";
+    EXPECT_TRUE(Is(At(1, 785, 585), 0x000000));
+    for (const auto& node : nodes) graph.Unregister(node.get(), true, true, false);
+    graph.Unregister(corner.get(), true, true, false);
+  }
+
+  graph.SetSystemCursor(true);
+  EXPECT_TRUE(SceneGraph::IsSystemCursorShown());
+  EXPECT_TRUE(Config::Instance().systemcursor);
+  graph.SetSystemCursor(false);
+  EXPECT_FALSE(SceneGraph::IsSystemCursorShown());
+  EXPECT_FALSE(Config::Instance().systemcursor);
+
+  graph.SetWindowed(false);
+  EXPECT_TRUE(Config::Instance().fullscreen);
+  EXPECT_FALSE(graph.IsWindowed());
+  graph.SetWindowed(true);
+  EXPECT_FALSE(Config::Instance().fullscreen);
+  EXPECT_TRUE(graph.IsWindowed());
+
+  SceneGraph::Destroy();
+  EXPECT_TRUE(log->Has("SceneGraph::~SceneGraph, node leaks: 0"));
+}
+
+}  // namespace
+}  // namespace qlx::test

@@ -1,0 +1,140 @@
+#include "engine/core/TaskManager.h"
+#include "engine/scene/graph/RegisterNodeQuery.h"
+#include "engine/scene/graph/StatisticsLine.h"
+#include "tests/engine/scene/graph/GraphFixture.h"
+
+namespace qlx::test {
+namespace {
+
+using SceneGraphFrame = GraphFixture;
+
+TEST_F(SceneGraphFrame, ProcessesTheQueueBeforeUpdating) {
+  auto node = MakeQuad(0, 0, 0, 0);
+  graph->AddDelayedNode(node.get(), Now() + 50, false);
+  EXPECT_TRUE(graph->GetDrawSet().Empty());
+  Advance(50);
+  graph->Frame();
+  ASSERT_EQ(graph->GetDrawSet().Size(), 1u);
+  const auto copy = graph->GetDrawSet().GetEntries().begin()->second;
+  EXPECT_NE(copy.get(), node.get());
+  EXPECT_EQ(copy->GetLastUpdateTime(), Now()) << "the copy arrived before the update pass";
+}
+
+TEST_F(SceneGraphFrame, UpdatesAliveNodesOfBothSetsAndDropsDeadOnes) {
+  auto registered = MakeQuad(0, 0, 0, 0);
+  auto pending = MakeQuad(0, 0, 0, 0);
+  auto parent = MakeQuad(0, 0, 0, 0);
+  auto dying = MakeQuad(0, 0, 0, 0);
+  auto grandchild = MakeQuad(0, 0, 0, 0);
+  parent->AddChild(dying);
+  dying->AddChild(grandchild);
+  graph->Register(registered.get(), true, true);
+  graph->Register(pending.get(), true, true);
+  graph->Unregister(pending.get(), false, true, true);
+  graph->Register(dying.get(), true, true);
+  dying->SetLifetime(10);
+  Advance(20);
+  graph->Frame();
+  EXPECT_EQ(registered->GetLastUpdateTime(), Now());
+  EXPECT_EQ(pending->GetLastUpdateTime(), Now());
+  EXPECT_NE(dying->GetLastUpdateTime(), Now()) << "a dead node is not updated";
+  EXPECT_FALSE(graph->GetDrawSet().Contains(dying.get()));
+  EXPECT_FALSE(graph->GetDrawSet().Contains(grandchild.get())) << "the subtree leaves with it";
+  EXPECT_TRUE(parent->IsCleanupPending());
+  EXPECT_TRUE(graph->GetDrawSet().Contains(registered.get()));
+  EXPECT_TRUE(graph->IsPending(pending.get()));
+}
+
+TEST_F(SceneGraphFrame, QualityFollowsTheFrameRateEveryTwoSeconds) {
+  struct Case {
+    int32_t fps;
+    int32_t before;
+    int32_t after;
+  };
+  const Case cases[] = {{19, 10, 0},  {20, 0, 10},   {99, 3, 10}, {100, 0, 1},
+                        {100, 9, 10}, {250, 10, 10}, {0, 10, 0}};
+  for (const Case& c : cases) {
+    SetParticleQuality(c.before);
+    fps = c.fps;
+    Advance(2001);
+    graph->Frame();
+    EXPECT_EQ(GetParticleQuality(), c.after) << c.fps << " fps from " << c.before;
+  }
+  // Exactly 2000 ms later: no check.
+  SetParticleQuality(5);
+  fps = 10;
+  Advance(2000);
+  graph->Frame();
+  EXPECT_EQ(GetParticleQuality(), 5);
+  Advance(1);
+  graph->Frame();
+  EXPECT_EQ(GetParticleQuality(), 0);
+}
+
+TEST_F(SceneGraphFrame, StatisticsLineFollowsDebugInfo) {
+  Config::Instance().debuginfo = 0;
+  Advance(1000);
+  graph->Frame();
+  EXPECT_TRUE(InfoLinesStartingWith("FPS: ").empty());
+
+  Config::Instance().debuginfo = 1;
+  auto node = MakeQuad(0, 0, 0, 0);
+  graph->Register(node.get(), true, true);
+  fps = 42;
+  graph->Frame();
+  auto lines = InfoLinesStartingWith("FPS: ");
+  ASSERT_EQ(lines.size(), 1u);
+  StatisticsValues expected;
+  expected.fps = 42;
+  expected.draw_set = 1;
+  expected.live_nodes = GetLiveNodeCount();
+  expected.tasks = Core::Instance().GetTaskManager().GetTaskCount();
+  EXPECT_EQ(lines[0], BuildStatisticsText(expected));
+
+  Advance(500);
+  graph->Frame();
+  EXPECT_EQ(InfoLinesStartingWith("FPS: ").size(), 1u) << "not more than one line per 500 ms";
+  Advance(1);
+  graph->Frame();
+  EXPECT_EQ(InfoLinesStartingWith("FPS: ").size(), 2u);
+
+  Config::Instance().debuginfo = 2;
+  Advance(501);
+  graph->Frame();
+  lines = InfoLinesStartingWith("FPS: ");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2],
+            BuildStatisticsText(expected) + "\n" + Core::Instance().GetTaskManager().GetStatistics());
+
+  Config::Instance().debuginfo = 7;  // any level above 1 appends the task statistics
+  Advance(501);
+  graph->Frame();
+  EXPECT_NE(InfoLinesStartingWith("FPS: ").back().find('\n'), std::string::npos);
+  graph->Unregister(node.get(), true, true, false);
+}
+
+TEST(StatisticsText, MatchesTheLineCharacterForCharacter) {
+  StatisticsValues v;
+  v.fps = 60;
+  v.draw_calls = 7;
+  v.draw_set = 120;
+  v.pending_set = 3;
+  v.live_nodes = 140;
+  v.screens_on_stack = 2;
+  v.live_screens = 4;
+  v.live_components = 310;
+  v.tasks = 9;
+  v.kept_textures = 12;
+  v.unloadable_textures = 8;
+  v.unloaded_textures = 5;
+  v.texture_switch_ratio = 0.4567f;
+  v.clear_ms = 1;
+  v.render_ms = 2;
+  v.flush_ms = 3;
+  EXPECT_EQ(BuildStatisticsText(v),
+            "FPS: 60, nodes: 7 (120+3/140), scr: 2/4, gui: 310, tasks: 9, tx: 12+3(-5), txswitch: 45.7%, "
+            "render: 1/2/3 ms");
+}
+
+}  // namespace
+}  // namespace qlx::test
