@@ -16,4 +16,4 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 storage="${XDG_DATA_HOME:-$HOME/.local/share}/quillex-smoke"
 mkdir -p "$storage"
-build/tools/engine_smoke --frames "$frames" --storage "$storage" "$@"
+build/tools/engine_smoke/engine_smoke --frames "$frames" --storage "$storage" "$@"

@@ -5,7 +5,9 @@
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
 #include "engine/core/MixerBackend.h"
+#include "engine/core/QlxEngine.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScreenResolution.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/SoundClock.h"
 #include "platform/NativePath.h"
@@ -13,6 +15,10 @@
 namespace qlx {
 
 void ResetSeamsForTest() {
+  // The engine before the singletons, so its stop can still log.
+  ReleaseEngine();
+  QlxEngine::SetOpenGLESFirst(true);
+  ScreenResolution::ResetBoundsForTest();
   // Singletons first: their destructors may still log or read the clock.
   ResetSingletonsForTest();
   ResetLogHolderForTest();

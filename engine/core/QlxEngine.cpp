@@ -1,0 +1,323 @@
+#include "engine/core/QlxEngine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Clock.h"
+#include "engine/core/LogLine.h"
+#include "engine/core/RendererHooks.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/TextureCacheHooks.h"
+#include "engine/core/Win32Error.h"
+#include "platform/NativeWindow.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr const char* kStart = "QlxEngine::Start";
+
+// Holds the one engine; a singleton, so the engine goes before the managers created ahead of it.
+struct EngineHolder {
+  IntrusivePtr<QlxEngine> engine;
+};
+
+bool opengl_es_first = true;
+
+// 1000 / maxfps truncated toward zero; 0 (no pacing) for maxfps 0 and for caps above 1000.
+int64_t FrameLength(int32_t max_fps) {
+  if (max_fps == 0) return 0;
+  return static_cast<int64_t>(1000.0 / static_cast<double>(max_fps));
+}
+
+int64_t Since(uint64_t now, uint64_t then) { return static_cast<int64_t>(now - then); }
+
+}  // namespace
+
+IntrusivePtr<QlxEngine> QlxEngine::Instance(bool create) {
+  if (EngineHolder* holder = Singleton<EngineHolder>::Peek(); holder != nullptr && holder->engine) {
+    return holder->engine;
+  }
+  if (!create) return {};
+  // The engine first: the log it opens in its constructor must outlive the holder.
+  IntrusivePtr<QlxEngine> engine = MakeIntrusive<QlxEngine>();
+  Singleton<EngineHolder>::Instance().engine = engine;
+  return engine;
+}
+
+void ReleaseEngine() {
+  EngineHolder* holder = Singleton<EngineHolder>::Peek();
+  if (holder == nullptr || !holder->engine) return;
+  holder->engine->Stop();
+  holder->engine.reset();
+}
+
+bool QlxEngine::IsOpenGLESFirst() { return opengl_es_first; }
+
+void QlxEngine::SetOpenGLESFirst(bool on) { opengl_es_first = on; }
+
+QlxEngine::QlxEngine()
+    : renderer_hooks_(std::make_shared<RendererHooks>()),
+      texture_hooks_(std::make_shared<TextureCacheHooks>()) {
+  LogLine(LogLevel::Info) << "QlxEngine::QlxEngine";
+}
+
+QlxEngine::~QlxEngine() {
+  Stop();
+  LogLine(LogLevel::Info) << "QlxEngine::~QlxEngine";
+}
+
+void QlxEngine::SetFocusHandlers(Handler focus_lost, Handler focus_gained) {
+  focus_lost_handler_ = std::move(focus_lost);
+  focus_gained_handler_ = std::move(focus_gained);
+}
+
+void QlxEngine::SetRendererHooks(std::shared_ptr<RendererHooks> hooks) {
+  renderer_hooks_ = hooks ? std::move(hooks) : std::make_shared<RendererHooks>();
+}
+
+void QlxEngine::SetTextureCacheHooks(std::shared_ptr<TextureCacheHooks> hooks) {
+  texture_hooks_ = hooks ? std::move(hooks) : std::make_shared<TextureCacheHooks>();
+}
+
+bool QlxEngine::Start() {
+  LogLine(LogLevel::Info) << kStart;
+  if (window_ != nullptr) {
+    LogLine(LogLevel::Info) << kStart << ": Window is already created.";
+    return true;
+  }
+  SDL_SetHint(SDL_HINT_OPENGL_ES_DRIVER, "1");
+  if (SDL_Init(SDL_INIT_EVERYTHING) != 0) {
+    LogLine(LogLevel::Error) << kStart << ": SDL could not initialize! SDL_Error: << " << GetSDLError();
+    return false;
+  }
+  const int image_flags = IMG_INIT_JPG | IMG_INIT_PNG;
+  if ((IMG_Init(image_flags) & image_flags) == 0) {
+    LogLine(LogLevel::Error) << kStart << ": IMG_Init error: " << GetSDLError();
+    return false;
+  }
+  SDL_ResetHint(SDL_HINT_MOUSE_TOUCH_EVENTS);
+  SDL_ResetHint(SDL_HINT_TOUCH_MOUSE_EVENTS);
+  SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "1");
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  if (!OpenWindow()) return false;
+  FitWindowToScreen();
+  context_ = SDL_GL_CreateContext(window_);
+  if (context_ == nullptr) {
+    LogLine(LogLevel::Error) << kStart << ": SDL_GL_CreateContext failed. SDL_Error: " << GetSDLError();
+    return false;
+  }
+  if (SDL_GL_MakeCurrent(window_, context_) != 0) {
+    LogLine(LogLevel::Error) << kStart << ": SDL_GL_MakeCurrent failed. SDL_Error: " << GetSDLError();
+    return false;
+  }
+  SDL_GL_SetSwapInterval(0);
+  if (!LoadGlEntries()) return false;
+  LogGlStrings();
+  gl_.ClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  gl_.Enable(GL_BLEND);
+  SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN : 0);
+  index_buffer_.Create(gl_);
+  return renderer_hooks_->Create(*this);
+}
+
+bool QlxEngine::OpenWindow() {
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN | SDL_WINDOW_MOUSE_FOCUS;
+  if (opengl_es_first) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_EGL, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width_,
+                               height_, flags);
+    if (window_ == nullptr) {
+      LogLine(LogLevel::Error) << kStart
+                               << ": SDL_CreateWindow failed to create OpenGL ES context. SDL_Error: "
+                               << GetSDLError();
+      opengl_es_first = false;
+    }
+  }
+  if (window_ == nullptr) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_EGL, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width_,
+                               height_, flags);
+    if (window_ == nullptr) {
+      LogLine(LogLevel::Error) << kStart << ": SDL_CreateWindow failed. SDL_Error: " << GetSDLError();
+      return false;
+    }
+  }
+  return true;
+}
+
+bool QlxEngine::LoadGlEntries() {
+  const std::vector<std::string> missing = gl_.Load(&SDL_GL_GetProcAddress);
+  for (const std::string& name : missing)
+    LogLine(LogLevel::Error) << kStart << ": missing GL entry point " << name;
+  return missing.empty();
+}
+
+void QlxEngine::LogGlStrings() {
+  const struct {
+    GLenum name;
+    const char* label;
+  } strings[] = {
+      {GL_SHADING_LANGUAGE_VERSION, "GL_SHADING_LANGUAGE_VERSION: "},
+      {GL_VENDOR, "GL_VENDOR: "},
+      {GL_RENDERER, "GL_RENDERER: "},
+      {GL_VERSION, "GL_VERSION: "},
+  };
+  for (const auto& string : strings) {
+    if (const GLubyte* text = gl_.GetString(string.name); text != nullptr) {
+      LogLine(LogLevel::Info) << string.label << reinterpret_cast<const char*>(text);
+    }
+  }
+  GLint max_texture_size = 0;
+  gl_.GetIntegerv(GL_MAX_TEXTURE_SIZE, &max_texture_size);
+  LogLine(LogLevel::Info) << "GL_MAX_TEXTURE_SIZE: " << int32_t(max_texture_size);
+}
+
+void QlxEngine::Stop() {
+  texture_hooks_->ReleaseAll(*this);
+  if (window_ == nullptr) return;
+  if (context_ != nullptr) {
+    renderer_hooks_->Release(*this);
+    if (gl_.DeleteBuffers != nullptr) index_buffer_.Release(gl_);
+    SDL_GL_DeleteContext(context_);
+    context_ = nullptr;
+  }
+  first_batch_.reset();
+  batches_.clear();
+  gl_ = GlApi();
+  SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  IMG_Quit();
+  SDL_Quit();
+}
+
+void QlxEngine::SetWindowSize(int32_t width, int32_t height) {
+  width_ = width;
+  height_ = height;
+  if (window_ == nullptr) return;
+  SDL_SetWindowSize(window_, width, height);
+  SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  LogLine(LogLevel::Info) << "QlxEngine::SetWindowSize"
+                          << ": " << width << "x" << height << "x32";
+  FitWindowToScreen();
+}
+
+void QlxEngine::FitWindowToScreen() {
+  if (window_ == nullptr) return;
+  int x = 0;
+  int y = 0;
+  SDL_GetWindowPosition(window_, &x, &y);
+  if (y < 1) {
+    int top = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, nullptr, nullptr, nullptr) != 0) top = 40;
+    SDL_SetWindowPosition(window_, x, top / 2);
+  }
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  width_ = width;
+  height_ = height;
+}
+
+void QlxEngine::SetWindowTitle(const std::string& title) {
+  title_ = title;
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void QlxEngine::SetWindowFullscreen(bool fullscreen) {
+  if (fullscreen_ == fullscreen) return;
+  fullscreen_ = fullscreen;
+  if (window_ != nullptr) SDL_SetWindowFullscreen(window_, fullscreen ? SDL_WINDOW_FULLSCREEN : 0);
+}
+
+void QlxEngine::AttentionWindow(bool raise) {
+  if (window_ == nullptr) return;
+  if (!raise) {
+    SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+    return;
+  }
+  SDL_RestoreWindow(window_);
+  SDL_RaiseWindow(window_);
+  SDL_SetWindowInputFocus(window_);
+}
+
+uint64_t QlxEngine::GetNativeWindow() const { return platform::GetNativeWindowId(window_); }
+
+void QlxEngine::Run() {
+  Clock& clock = GetClock();
+  for (;;) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (HandleEvent(event)) return;
+    }
+    uint64_t now = clock.Ticks();
+    if (!loop_started_) {
+      loop_started_ = true;
+      last_frame_ = second_start_ = last_sweep_ = now;
+      frames_in_second_ = 0;
+    }
+    const int64_t frame_length = FrameLength(max_fps_);
+    if (frame_length != 0) {
+      while (Since(now, last_frame_) < 1) now = clock.Ticks();
+    }
+    const int64_t elapsed = Since(now, last_frame_);
+    if (elapsed >= frame_length) {
+      if (RunFrame(now)) return;
+    } else if (frame_length - elapsed > 3) {
+      clock.Delay(1);
+    }
+  }
+}
+
+bool QlxEngine::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      return true;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && focus_gained_handler_)
+        focus_gained_handler_();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focus_lost_handler_) focus_lost_handler_();
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+        if (close_handler_) close_handler_();
+        return true;
+      }
+      return false;
+    default:
+      input_.HandleEvent(event, width_, height_);
+      return false;
+  }
+}
+
+bool QlxEngine::RunFrame(uint64_t now) {
+  last_frame_ = now;
+  if (Since(now, second_start_) < 1000) {
+    ++frames_in_second_;
+  } else {
+    frame_rate_ = frames_in_second_;
+    frames_in_second_ = 0;
+    second_start_ = now;
+  }
+  if (update_handler_ && update_handler_()) return true;
+  if (draw_handler_) draw_handler_();
+  if (Since(now, last_sweep_) > 1000) {
+    texture_hooks_->Sweep(*this);
+    last_sweep_ = now;
+  }
+  input_.EndFrame();
+  return false;
+}
+
+}  // namespace qlx

@@ -1,0 +1,140 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Counted.h"
+#include "engine/core/GlApi.h"
+#include "engine/core/IndexBuffer.h"
+#include "engine/core/InputState.h"
+#include "engine/core/IntrusivePtr.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace qlx {
+
+class RendererHooks;
+class TextureCacheHooks;
+
+// The engine object: the window and its GL context with the table of GL entry points, the input state,
+// the paced main loop and the handlers through which the scene plugs in its per-frame work.
+class QlxEngine : public Counted {
+ public:
+  using UpdateHandler = std::function<bool()>;  // true ends the main loop
+  using Handler = std::function<void()>;
+
+  // The one engine; created when there is none and `create` is true, else possibly empty.
+  static IntrusivePtr<QlxEngine> Instance(bool create);
+
+  // Whether Start asks for an OpenGL ES 2.0 context first; turned off for the rest of the process when
+  // that fails once.
+  static bool IsOpenGLESFirst();
+  static void SetOpenGLESFirst(bool on);
+
+  QlxEngine();
+  ~QlxEngine() override;
+  QlxEngine(const QlxEngine&) = delete;
+  QlxEngine& operator=(const QlxEngine&) = delete;
+
+  // Opens the window and the GL context; each failure logs one line and answers false (Stop undoes).
+  bool Start();
+  // Releases the textures; with a window also the renderer, the index buffer, context, window and SDL.
+  void Stop();
+  // The main loop: returns on quit, on the window's close event and when the update handler answers true.
+  void Run();
+
+  void SetUpdateHandler(UpdateHandler handler) { update_handler_ = std::move(handler); }
+  void SetDrawHandler(Handler handler) { draw_handler_ = std::move(handler); }
+  void SetCloseHandler(Handler handler) { close_handler_ = std::move(handler); }
+  void SetFocusHandlers(Handler focus_lost, Handler focus_gained);
+  // Frames per second; 0 (or above 1000) runs frames back to back.
+  void SetMaxFps(int32_t max_fps) { max_fps_ = max_fps; }
+  int32_t GetMaxFps() const { return max_fps_; }
+  // Frames counted in the last whole second.
+  int32_t GetFrameRate() const { return frame_rate_; }
+
+  void SetWindowSize(int32_t width, int32_t height);
+  void FitWindowToScreen();
+  void SetWindowTitle(const std::string& title);
+  void SetWindowFullscreen(bool fullscreen);
+  // Flashes the window once, or with `raise` restores it and brings it to the front with the focus.
+  void AttentionWindow(bool raise);
+  uint64_t GetNativeWindow() const;
+  SDL_Window* GetWindow() const { return window_; }
+  int32_t GetWindowWidth() const { return width_; }
+  int32_t GetWindowHeight() const { return height_; }
+  const std::string& GetWindowTitle() const { return title_; }
+  bool IsFullscreen() const { return fullscreen_; }
+
+  bool IsKeyDown(int32_t key_code) const { return input_.IsKeyDown(key_code); }
+  bool IsLeftButtonDown() const { return input_.IsLeftButtonDown(); }
+  bool IsRightButtonDown() const { return input_.IsRightButtonDown(); }
+  bool IsMiddleButtonDown() const { return input_.IsMiddleButtonDown(); }
+  int32_t GetPressedKey() const { return input_.GetPressedKey(); }
+  char16_t GetTypedChar() { return input_.GetTypedChar(); }
+  void GetMousePos(int32_t& x, int32_t& y) const { input_.GetMousePos(x, y); }
+  int32_t GetWheel() const { return input_.GetWheel(); }
+  bool GetTouchPoint(int32_t& x, int32_t& y) const { return input_.GetTouchPoint(x, y); }
+
+  // The GL entry points, filled by Start.
+  const GlApi& Gl() const { return gl_; }
+  const IndexBuffer& GetIndexBuffer() const { return index_buffer_; }
+
+  void SetRendererHooks(std::shared_ptr<RendererHooks> hooks);
+  void SetTextureCacheHooks(std::shared_ptr<TextureCacheHooks> hooks);
+
+  // Slots owned for the resource packs, the texture cache and the quad batches.
+  std::unordered_map<std::string, IntrusivePtr<Counted>>& Packs() { return packs_; }
+  std::unordered_map<std::string, IntrusivePtr<Counted>>& Textures() { return textures_; }
+  IntrusivePtr<Counted>& FirstBatch() { return first_batch_; }
+  std::vector<IntrusivePtr<Counted>>& Batches() { return batches_; }
+
+ private:
+  bool OpenWindow();
+  bool LoadGlEntries();
+  void LogGlStrings();
+  // Answers true when the event ends the main loop.
+  bool HandleEvent(const SDL_Event& event);
+  // Answers true when the update handler ends the main loop.
+  bool RunFrame(uint64_t now);
+
+  IntrusivePtr<Counted> first_batch_;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  int32_t width_ = 1024;
+  int32_t height_ = 768;
+  GlApi gl_;
+  UpdateHandler update_handler_;
+  Handler draw_handler_;
+  Handler close_handler_;
+  Handler focus_gained_handler_;
+  Handler focus_lost_handler_;
+  bool fullscreen_ = false;
+  std::string title_;
+  int32_t frame_rate_ = 0;
+  int32_t max_fps_ = 0;
+  IndexBuffer index_buffer_;
+  std::vector<IntrusivePtr<Counted>> batches_;
+  InputState input_;
+  std::unordered_map<std::string, IntrusivePtr<Counted>> textures_;
+  std::unordered_map<std::string, IntrusivePtr<Counted>> packs_;
+  std::shared_ptr<RendererHooks> renderer_hooks_;
+  std::shared_ptr<TextureCacheHooks> texture_hooks_;
+
+  // Main-loop timing, set on the loop's first pass.
+  bool loop_started_ = false;
+  uint64_t last_frame_ = 0;
+  uint64_t second_start_ = 0;
+  uint64_t last_sweep_ = 0;
+  int32_t frames_in_second_ = 0;
+};
+
+// Stops the held engine and drops the holder's reference.
+void ReleaseEngine();
+
+}  // namespace qlx

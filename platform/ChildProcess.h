@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qlx::platform {
+
+// How a child process ended.
+struct ProcessExit {
+  enum class Kind { Exited, Signalled, TimedOut, NotStarted };
+  Kind kind = Kind::NotStarted;
+  int32_t code = 0;  // exit status for Exited, signal number for Signalled
+};
+
+// A program started without a shell. The destructor kills and reaps a child that still runs.
+class ChildProcess {
+ public:
+  // Starts argv[0] (searched in PATH when it holds no "/") with argv as its arguments and the current
+  // environment plus `environment` ("NAME=value" entries; a name given here replaces the inherited one).
+  static ChildProcess Spawn(const std::vector<std::string>& argv,
+                            const std::vector<std::string>& environment = {});
+
+  ChildProcess() = default;
+  ChildProcess(ChildProcess&& other) noexcept;
+  ChildProcess& operator=(ChildProcess&& other) noexcept;
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+  ~ChildProcess();
+
+  bool Started() const { return pid_ > 0; }
+  // errno of a failed start, 0 otherwise.
+  int32_t StartError() const { return start_error_; }
+
+  // Waits up to timeout_ms for the child to end; a child still running then is killed and reported TimedOut.
+  ProcessExit Wait(uint32_t timeout_ms);
+
+ private:
+  void KillAndReap();
+
+  int32_t pid_ = 0;
+  int32_t start_error_ = 0;
+};
+
+}  // namespace qlx::platform

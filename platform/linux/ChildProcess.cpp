@@ -1,0 +1,116 @@
+#include "platform/ChildProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace qlx::platform {
+
+namespace {
+
+std::string VariableName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
+
+// The inherited environment with the given entries added or replacing those of the same name.
+std::vector<std::string> MergedEnvironment(const std::vector<std::string>& extra) {
+  std::vector<std::string> merged;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    const std::string inherited(*entry);
+    bool replaced = false;
+    for (const std::string& added : extra)
+      replaced = replaced || VariableName(added) == VariableName(inherited);
+    if (!replaced) merged.push_back(inherited);
+  }
+  merged.insert(merged.end(), extra.begin(), extra.end());
+  return merged;
+}
+
+std::vector<char*> PointerArray(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (std::string& text : strings) pointers.push_back(text.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+ProcessExit FromStatus(int status) {
+  if (WIFEXITED(status)) return {ProcessExit::Kind::Exited, WEXITSTATUS(status)};
+  if (WIFSIGNALED(status)) return {ProcessExit::Kind::Signalled, WTERMSIG(status)};
+  return {ProcessExit::Kind::Signalled, 0};
+}
+
+}  // namespace
+
+ChildProcess ChildProcess::Spawn(const std::vector<std::string>& argv,
+                                 const std::vector<std::string>& environment) {
+  ChildProcess child;
+  if (argv.empty() || argv.front().empty()) {
+    child.start_error_ = EINVAL;
+    return child;
+  }
+  std::vector<std::string> arguments = argv;
+  std::vector<std::string> variables = MergedEnvironment(environment);
+  std::vector<char*> argument_pointers = PointerArray(arguments);
+  std::vector<char*> variable_pointers = PointerArray(variables);
+  pid_t pid = 0;
+  const int result = ::posix_spawnp(&pid, argument_pointers[0], nullptr, nullptr, argument_pointers.data(),
+                                    variable_pointers.data());
+  if (result != 0) {
+    child.start_error_ = result;
+    return child;
+  }
+  child.pid_ = pid;
+  return child;
+}
+
+ChildProcess::ChildProcess(ChildProcess&& other) noexcept
+    : pid_(std::exchange(other.pid_, 0)), start_error_(other.start_error_) {}
+
+ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
+  if (this != &other) {
+    KillAndReap();
+    pid_ = std::exchange(other.pid_, 0);
+    start_error_ = other.start_error_;
+  }
+  return *this;
+}
+
+ChildProcess::~ChildProcess() { KillAndReap(); }
+
+ProcessExit ChildProcess::Wait(uint32_t timeout_ms) {
+  if (pid_ <= 0) return {};
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      pid_ = 0;
+      return FromStatus(status);
+    }
+    if (done < 0 && errno != EINTR) {
+      pid_ = 0;
+      return {ProcessExit::Kind::Signalled, 0};
+    }
+    if (std::chrono::steady_clock::now() >= deadline) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  KillAndReap();
+  return {ProcessExit::Kind::TimedOut, 0};
+}
+
+void ChildProcess::KillAndReap() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  }
+  pid_ = 0;
+}
+
+}  // namespace qlx::platform
