@@ -55,7 +55,8 @@ namespace qlx {
   X(LinkProgram, void, (GLuint program))                                                                    \
   X(ShaderSource, void, (GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths)) \
   X(ReadPixels, void,                                                                                       \
-    (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels))
+    (GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels))             \
+  X(Viewport, void, (GLint x, GLint y, GLsizei width, GLsizei height))
 
 // The table of GL entry points through which the engine makes every GL call.
 struct GlApi {
@@ -63,7 +64,7 @@ struct GlApi {
   QLX_GL_ENTRIES(QLX_GL_DECLARE_ENTRY)
 #undef QLX_GL_DECLARE_ENTRY
 
-  static constexpr size_t kEntryCount = 42;
+  static constexpr size_t kEntryCount = 43;
 
   // Calls visit(gl name, entry) for every entry in lookup order; entry is a reference to the pointer.
   template <typename Visitor>

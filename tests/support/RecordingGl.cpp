@@ -52,9 +52,17 @@ struct RecordingGlStubs {
     Record("glBindTexture", {double(target), double(texture)});
   }
   static void GL_APIENTRY TexImage2D(GLenum target, GLint level, GLint internal_format, GLsizei width,
-                                     GLsizei height, GLint border, GLenum format, GLenum type, const void*) {
-    Record("glTexImage2D", {double(target), double(level), double(internal_format), double(width),
-                            double(height), double(border), double(format), double(type)});
+                                     GLsizei height, GLint border, GLenum format, GLenum type,
+                                     const void* pixels) {
+    RecordingGl::Call& call =
+        Record("glTexImage2D", {double(target), double(level), double(internal_format), double(width),
+                                double(height), double(border), double(format), double(type)});
+    // The pixels of byte formats, rows packed as with an unpack alignment of 1.
+    const int bytes = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 0;
+    if (pixels != nullptr && type == GL_UNSIGNED_BYTE && bytes != 0 && width > 0 && height > 0) {
+      const auto* begin = static_cast<const uint8_t*>(pixels);
+      call.data.assign(begin, begin + size_t(width) * size_t(height) * size_t(bytes));
+    }
   }
   static void GL_APIENTRY DeleteTextures(GLsizei n, const GLuint* textures) {
     Delete("glDeleteTextures", n, textures);
@@ -107,17 +115,28 @@ struct RecordingGlStubs {
   }
   static GLint GL_APIENTRY GetUniformLocation(GLuint program, const GLchar* name) {
     RecordingGl::Call& call = Record("glGetUniformLocation", {double(program)});
-    if (name != nullptr) call.data.assign(name, name + std::strlen(name));
-    return Gl().uniform_location;
+    if (name == nullptr) return Gl().uniform_location;
+    call.data.assign(name, name + std::strlen(name));
+    const auto found = Gl().locations.find(name);
+    return found != Gl().locations.end() ? found->second : Gl().uniform_location;
   }
   static void GL_APIENTRY GetShaderiv(GLuint shader, GLenum name, GLint* value) {
     Integer("glGetShaderiv", {double(shader), double(name)}, name, value);
+    if (name == GL_COMPILE_STATUS && value != nullptr && !Gl().integers.contains(name)) {
+      const auto type = Gl().shader_types_.find(shader);
+      const bool fails = type != Gl().shader_types_.end() && Gl().failing_shader_types.contains(type->second);
+      *value = fails ? GL_FALSE : GL_TRUE;
+    }
   }
   static void GL_APIENTRY GetShaderInfoLog(GLuint shader, GLsizei size, GLsizei* length, GLchar* text) {
     InfoLog("glGetShaderInfoLog", shader, size, length, text);
   }
   static void GL_APIENTRY GetProgramiv(GLuint program, GLenum name, GLint* value) {
     Integer("glGetProgramiv", {double(program), double(name)}, name, value);
+    if ((name == GL_LINK_STATUS || name == GL_VALIDATE_STATUS) && value != nullptr &&
+        !Gl().integers.contains(name)) {
+      *value = Gl().failing_program_statuses.contains(name) ? GL_FALSE : GL_TRUE;
+    }
   }
   static void GL_APIENTRY GetProgramInfoLog(GLuint program, GLsizei size, GLsizei* length, GLchar* text) {
     InfoLog("glGetProgramInfoLog", program, size, length, text);
@@ -130,6 +149,7 @@ struct RecordingGlStubs {
   static GLuint GL_APIENTRY CreateShader(GLenum type) {
     const GLuint name = Gl().NextName();
     Record("glCreateShader", {double(type), double(name)});
+    Gl().shader_types_[name] = type;
     return name;
   }
   static void GL_APIENTRY CompileShader(GLuint shader) { Record("glCompileShader", {double(shader)}); }
@@ -150,8 +170,10 @@ struct RecordingGlStubs {
   }
   static GLint GL_APIENTRY GetAttribLocation(GLuint program, const GLchar* name) {
     RecordingGl::Call& call = Record("glGetAttribLocation", {double(program)});
-    if (name != nullptr) call.data.assign(name, name + std::strlen(name));
-    return Gl().attrib_location;
+    if (name == nullptr) return Gl().attrib_location;
+    call.data.assign(name, name + std::strlen(name));
+    const auto found = Gl().locations.find(name);
+    return found != Gl().locations.end() ? found->second : Gl().attrib_location;
   }
   static void GL_APIENTRY AttachShader(GLuint program, GLuint shader) {
     Record("glAttachShader", {double(program), double(shader)});
@@ -179,7 +201,17 @@ struct RecordingGlStubs {
            {double(x), double(y), double(width), double(height), double(format), double(type)});
     if (pixels == nullptr || format != GL_RGBA || type != GL_UNSIGNED_BYTE) return;
     auto* out = static_cast<uint8_t*>(pixels);
-    for (GLsizei i = 0; i < width * height; ++i) std::memcpy(out + 4 * i, Gl().pixel, 4);
+    for (GLsizei i = 0; i < width * height; ++i) {
+      if (Gl().read_pattern) {
+        const uint8_t pattern[4] = {uint8_t(i % width), uint8_t(i / width), 0, 255};
+        std::memcpy(out + 4 * i, pattern, 4);
+      } else {
+        std::memcpy(out + 4 * i, Gl().pixel, 4);
+      }
+    }
+  }
+  static void GL_APIENTRY Viewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+    Record("glViewport", {double(x), double(y), double(width), double(height)});
   }
 };
 

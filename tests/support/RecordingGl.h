@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,14 @@ class RecordingGl {
   GLint attrib_location = 0;
   std::string info_log;
   uint8_t pixel[4] = {0, 0, 0, 0};
+  // glReadPixels writes (column, row, 0, 255) for each pixel in place of `pixel` when set.
+  bool read_pattern = false;
+  // Status queries (compile, link, validate) answer GL_TRUE unless scripted: compile status per shader
+  // type, link and validate status by parameter name; an entry in `integers` answers instead.
+  std::set<GLenum> failing_shader_types;
+  std::set<GLenum> failing_program_statuses;
+  // Locations by name; names not listed answer uniform_location / attrib_location.
+  std::map<std::string, GLint> locations;
 
  private:
   friend struct RecordingGlStubs;
@@ -47,6 +56,7 @@ class RecordingGl {
 
   GlApi api_;
   GLuint next_name_ = 1;
+  std::map<GLuint, GLenum> shader_types_;
   RecordingGl* previous_ = nullptr;
 };
 

@@ -53,11 +53,12 @@ TEST(RecordingGl, EveryEntryOfTheTableIsSetInLookupOrder) {
   EXPECT_EQ(gl.Api().CountSet(), GlApi::kEntryCount);
   std::vector<std::string> names;
   gl.Api().ForEachEntry([&names](const char* name, auto) { names.push_back(name); });
-  ASSERT_EQ(names.size(), 42u);
+  ASSERT_EQ(names.size(), 43u);
   EXPECT_EQ(names.front(), "glGenTextures");
   EXPECT_EQ(names[7], "glGetString");
   EXPECT_EQ(names[20], "glGetUniformLocation");
-  EXPECT_EQ(names.back(), "glReadPixels");
+  EXPECT_EQ(names[41], "glReadPixels");
+  EXPECT_EQ(names.back(), "glViewport");
   EXPECT_EQ(GlApi().CountSet(), 0u);
 }
 

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/IntrusivePtr.h"
+#include "engine/core/NonCopyable.h"
+#include "engine/scene/render/ClipRect.h"
+#include "engine/scene/render/QuadBatch.h"
+#include "engine/scene/render/QuadVertices.h"
+#include "engine/scene/render/RenderStats.h"
+#include "engine/scene/render/ShaderProgram.h"
+#include "engine/scene/render/TextureCache.h"
+#include "engine/scene/render/WindowSize.h"
+
+struct SDL_Surface;
+
+namespace qlx {
+
+struct GlApi;
+class QlxTexture;
+
+// The renderer half of the engine: quad batches, shader programs, the clip rectangle, the texture cache
+// and the render statistics. One exists per started engine; scene code reaches it through Get().
+class QuadRenderer : NonCopyable {
+ public:
+  using SizeGetter = std::function<WindowSize()>;
+  using PresentFunction = std::function<void()>;
+  using BeforePresentHook = std::function<void()>;
+  // Decodes a file texture's pixels by resource path; null when the resource does not load.
+  using SurfaceSource = std::function<SDL_Surface*(const std::string& name)>;
+
+  // `indexBuffer`: the engine's element buffer of 10000 quads.
+  QuadRenderer(const GlApi& gl, uint32_t indexBuffer, SizeGetter size, PresentFunction present);
+  ~QuadRenderer();
+
+  // The renderer of the running engine (the most recently constructed live one), or null.
+  static QuadRenderer* Get();
+
+  // Creates the programs under keys 0, 1, 4 and 5, clears the clip and creates the first batch.
+  void Start();
+  // Frees the textures' GL names and surfaces, deletes batches and programs.
+  void Stop();
+
+  void AddQuad(const QuadVertices& quad, const IntrusivePtr<QlxTexture>& texture, int32_t material,
+               bool smooth);
+  void SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height);
+  void ResetBatches();
+  void ClearFrame();
+  // Draws everything added since the last reset, runs the before-present hook and presents.
+  void FlushBatches();
+  // A new texture holding the pixels of the region (GL coordinates, origin bottom-left); null for an
+  // empty region.
+  IntrusivePtr<QlxTexture> CaptureScreenRegion(int32_t x, int32_t y, int32_t width, int32_t height);
+  // glReadPixels of width × height RGBA pixels at (x, y) into `pixels`, top row first.
+  void ReadPixelsFlipped(int32_t x, int32_t y, int32_t width, int32_t height, uint8_t* pixels);
+
+  IntrusivePtr<QlxTexture> GetTexture(const std::u16string& name);
+  IntrusivePtr<QlxTexture> GetTexture(const std::string& name);
+  void SweepTextures();
+  SDL_Surface* LoadSurface(const std::string& name) const;
+
+  const RenderStats& GetRenderStats() const { return stats_; }
+  const GlApi& Gl() const { return gl_; }
+  WindowSize GetWindowSize() const { return size_(); }
+  const ClipRect& GetClipRect() const { return clip_; }
+  const std::vector<std::unique_ptr<QuadBatch>>& GetBatches() const { return batches_; }
+  size_t GetBatchInUse() const { return current_; }
+  const ShaderProgram* GetProgram(int32_t key) const;
+  TextureCache& GetTextureCache() { return textures_; }
+
+  void SetBeforePresentHook(BeforePresentHook hook) { beforePresent_ = std::move(hook); }
+  void SetSurfaceSource(SurfaceSource source) { surfaceSource_ = std::move(source); }
+
+ private:
+  // Blend function and program of a record's material.
+  void ApplyMaterial(int32_t material, bool textured, const WindowSize& window);
+  bool IsDesktopGl() const;
+
+  const GlApi& gl_;
+  uint32_t indexBuffer_ = 0;
+  SizeGetter size_;
+  PresentFunction present_;
+  BeforePresentHook beforePresent_;
+  SurfaceSource surfaceSource_;
+  std::vector<std::unique_ptr<QuadBatch>> batches_;
+  size_t current_ = 0;
+  std::map<int32_t, std::unique_ptr<ShaderProgram>> programs_;
+  ClipRect clip_;
+  TextureCache textures_;
+  RenderStats stats_;
+  std::optional<WindowSize> viewport_;
+  std::set<int32_t> warnedMaterials_;
+  QuadRenderer* previous_ = nullptr;  // the renderer that was current before this one
+};
+
+}  // namespace qlx

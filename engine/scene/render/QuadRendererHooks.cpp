@@ -1,0 +1,43 @@
+#include "engine/scene/render/QuadRendererHooks.h"
+
+#include <SDL.h>
+
+#include "engine/core/QlxEngine.h"
+
+namespace qlx {
+
+std::shared_ptr<QuadRendererHooks> QuadRendererHooks::Install(QlxEngine& engine,
+                                                              QuadRenderer::SurfaceSource source) {
+  auto hooks = std::make_shared<QuadRendererHooks>(std::move(source));
+  engine.SetRendererHooks(hooks);
+  engine.SetTextureCacheHooks(hooks);
+  return hooks;
+}
+
+bool QuadRendererHooks::Create(QlxEngine& engine) {
+  renderer_.reset();
+  QlxEngine* const owner = &engine;
+  renderer_ = std::make_unique<QuadRenderer>(
+      engine.Gl(), engine.GetIndexBuffer().GetBuffer(),
+      [owner] {
+        return WindowSize{owner->GetWindowWidth(), owner->GetWindowHeight()};
+      },
+      [owner] {
+        if (owner->GetWindow() != nullptr) SDL_GL_SwapWindow(owner->GetWindow());
+      });
+  renderer_->SetSurfaceSource(source_);
+  renderer_->Start();
+  return true;
+}
+
+void QuadRendererHooks::Release(QlxEngine&) { renderer_.reset(); }
+
+void QuadRendererHooks::Sweep(QlxEngine&) {
+  if (renderer_) renderer_->SweepTextures();
+}
+
+void QuadRendererHooks::ReleaseAll(QlxEngine&) {
+  if (renderer_) renderer_->GetTextureCache().ReleaseAll();
+}
+
+}  // namespace qlx
