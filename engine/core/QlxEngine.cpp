@@ -1,5 +1,7 @@
 #include "engine/core/QlxEngine.h"
 
+#include "engine/core/ResourceSurface.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -318,6 +320,18 @@ bool QlxEngine::RunFrame(uint64_t now) {
   }
   input_.EndFrame();
   return false;
+}
+
+bool QlxEngine::Resource_AttachPack(const std::string& pack_path, const std::string& password) {
+  return packs_.AttachPack(pack_path, password);
+}
+
+std::optional<std::vector<uint8_t>> QlxEngine::Resource_Load(const std::string& resource_path) const {
+  return packs_.Load(resource_path);
+}
+
+SurfacePtr QlxEngine::GetSurface(const std::string& resource_path) const {
+  return LoadResourceSurface(packs_, resource_path);
 }
 
 }  // namespace qlx

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/core/IndexBuffer.h"
 #include "engine/core/InputState.h"
 #include "engine/core/IntrusivePtr.h"
+#include "engine/core/ResourcePackTable.h"
+#include "engine/core/SurfacePtr.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -88,8 +91,17 @@ class QlxEngine : public Counted {
   void SetRendererHooks(std::shared_ptr<RendererHooks> hooks);
   void SetTextureCacheHooks(std::shared_ptr<TextureCacheHooks> hooks);
 
-  // Slots owned for the resource packs, the texture cache and the quad batches.
-  std::unordered_map<std::string, IntrusivePtr<Counted>>& Packs() { return packs_; }
+  // Attaches a zip pack of game data; attaching the same path again replaces it in place.
+  bool Resource_AttachPack(const std::string& pack_path, const std::string& password);
+  // The whole resource from a plain file, else from the first pack that holds it; none on failure.
+  std::optional<std::vector<uint8_t>> Resource_Load(const std::string& resource_path) const;
+  // Gives a loaded resource back (the buffer frees itself; kept for callers' symmetry).
+  static void FreeResource(std::optional<std::vector<uint8_t>>& resource) { resource.reset(); }
+  // An image resource as a surface with power-of-two sides; null on failure.
+  SurfacePtr GetSurface(const std::string& resource_path) const;
+  const ResourcePackTable& Packs() const { return packs_; }
+
+  // Slots owned for the texture cache and the quad batches.
   std::unordered_map<std::string, IntrusivePtr<Counted>>& Textures() { return textures_; }
   IntrusivePtr<Counted>& FirstBatch() { return first_batch_; }
   std::vector<IntrusivePtr<Counted>>& Batches() { return batches_; }
@@ -122,7 +134,7 @@ class QlxEngine : public Counted {
   std::vector<IntrusivePtr<Counted>> batches_;
   InputState input_;
   std::unordered_map<std::string, IntrusivePtr<Counted>> textures_;
-  std::unordered_map<std::string, IntrusivePtr<Counted>> packs_;
+  ResourcePackTable packs_;
   std::shared_ptr<RendererHooks> renderer_hooks_;
   std::shared_ptr<TextureCacheHooks> texture_hooks_;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
+#include "engine/core/PhraseList.h"
 #include "engine/core/QlxEngine.h"
 #include "engine/core/MixerBackend.h"
 #include "engine/core/Random.h"
@@ -27,6 +28,7 @@ void ResetSeamsForTest() {
   ResetLogMachineSourceForTest();
   SetMixerBackendForTest(nullptr);
   SetSoundClockForTest(nullptr);
+  PhraseList::Instance().ResetForTest();
   platform::ClearNativeRootsForTest();
   ShortStringsSwitch = true;
 }
