@@ -21,12 +21,6 @@ void LogDecodeFailure(const std::string& path, const char* error) {
 
 }  // namespace
 
-int NextPowerOfTwo(int value) {
-  int power = 1;
-  while (power < value && power < (1 << 30)) power <<= 1;
-  return power;
-}
-
 SurfacePtr LoadResourceSurface(const ResourcePackTable& packs, const std::string& path) {
   auto bytes = packs.Load(path);
   if (!bytes) {

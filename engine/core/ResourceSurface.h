@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/NextPowerOfTwo.h"
 #include "engine/core/SurfacePtr.h"
 
 namespace qlx {
@@ -14,8 +15,5 @@ inline constexpr int kMaxSurfaceSide = 8192;
 // Decodes an image resource (PNG when the path contains ".png", else JPEG when it contains ".jpg") into a
 // surface whose sides are powers of two, the image in its top-left corner; null on failure.
 SurfacePtr LoadResourceSurface(const ResourcePackTable& packs, const std::string& path);
-
-// The smallest power of two not below value (1 for 0).
-int NextPowerOfTwo(int value);
 
 }  // namespace qlx

@@ -1,2 +1,0 @@
-// Placeholder until the scene graph lands.
-namespace qlx { void SceneLayerPlaceholder() {} }
