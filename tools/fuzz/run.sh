@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang in build-fuzz/ and runs it.
-# Usage: tools/fuzz/run.sh <bytestream|xml> [seconds=60]
+# Usage: tools/fuzz/run.sh <bytestream|xml|node_file> [seconds=60]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
-target=${1:?usage: tools/fuzz/run.sh <bytestream|xml> [seconds]}
+target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|node_file> [seconds]}
 seconds=${2:-60}
 case "$target" in
-  bytestream|xml) ;;
-  *) echo "unknown target: $target (bytestream, xml)" >&2; exit 2 ;;
+  bytestream|xml|node_file) ;;
+  *) echo "unknown target: $target (bytestream, xml, node_file)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "seconds must be a whole number" >&2; exit 2; }
 
@@ -37,6 +37,9 @@ if [[ "$target" == xml && -z "$(ls -A "$corpus")" ]]; then
   # The first byte holds the loader's flags.
   printf '\003<?xml version="1.0"?><!DOCTYPE a [<!ENTITY e "x">]><a id="1"><b><c>&e;</c></b><!-- c --><![CDATA[d]]></a>' \
     >"$corpus/seed-1"
+fi
+if [[ "$target" == node_file && -z "$(ls -A "$corpus")" ]]; then
+  cp data/sample/nodes/*.xml "$corpus/"
 fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 "$corpus"
