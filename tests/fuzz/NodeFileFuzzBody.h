@@ -24,7 +24,8 @@ inline bool LoadNodeFile(const uint8_t* data, size_t size) {
   if (!document || document->GetChildren().empty()) return false;
   SceneRepository& repository = SceneRepository::Instance();
   repository.SetNodeCaching(false);
-  IntrusivePtr<SceneNode> node = repository.LoadNode(document->GetChildren().front().element, nullptr, "fuzz.xml");
+  IntrusivePtr<SceneNode> node =
+      repository.LoadNode(document->GetChildren().front().element, nullptr, "fuzz.xml");
   if (!node) return false;
   IntrusivePtr<HierarchyNode> copy = node->CloneTree(true);
   SceneRepository::ShiftToStart(*static_cast<SceneNode*>(copy.get()), 1000);

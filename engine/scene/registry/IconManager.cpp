@@ -41,8 +41,9 @@ IntrusivePtr<Icon> IconManager::FindIcon(const std::string& token) const {
   return found == icons_.end() ? nullptr : found->second;
 }
 
-IntrusivePtr<SceneNode> IconManager::CreateIconNode(const std::string& token, uint32_t color, int32_t shadowType,
-                                                    uint32_t shadowColor, bool enabled) const {
+IntrusivePtr<SceneNode> IconManager::CreateIconNode(const std::string& token, uint32_t color,
+                                                    int32_t shadowType, uint32_t shadowColor,
+                                                    bool enabled) const {
   const size_t bar = token.find('|');
   const std::string name = token.substr(0, bar);
   const std::string width = bar == std::string::npos ? std::string() : token.substr(bar + 1);

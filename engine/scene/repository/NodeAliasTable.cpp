@@ -5,7 +5,9 @@
 
 namespace qlx {
 
-void NodeAliasTable::Set(const std::string& name, const IntrusivePtr<SceneNode>& node) { aliases_[name] = node; }
+void NodeAliasTable::Set(const std::string& name, const IntrusivePtr<SceneNode>& node) {
+  aliases_[name] = node;
+}
 
 IntrusivePtr<SceneNode> NodeAliasTable::CreateAliasNode(const std::string& name, int64_t start) const {
   auto found = aliases_.find(name);

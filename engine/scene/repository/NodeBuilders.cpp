@@ -22,8 +22,8 @@ IntrusivePtr<SceneNode> CopyAt(const SceneNode& source, float x, float y, float 
 }  // namespace
 
 void SceneRepository::CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_t bgColor, float bgWidthAdd,
-                                  float bgHeightAdd, const IntrusivePtr<SceneNode>& parent, float left, float top,
-                                  float right, float bottom) {
+                                  float bgHeightAdd, const IntrusivePtr<SceneNode>& parent, float left,
+                                  float top, float right, float bottom) {
   if (!sample || !parent) return;
   const float width = right - left;
   const float height = bottom - top;
@@ -55,7 +55,8 @@ void SceneRepository::CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_
   topEdge->SetPositionXYZ(midX, top, kFrameZ);
   auto bottomEdge = CopyAt(*topEdge, midX, bottom, 1.0f, -1.0f);
 
-  for (const auto& part : {topLeft, topRight, bottomLeft, bottomRight, leftEdge, rightEdge, topEdge, bottomEdge}) {
+  for (const auto& part :
+       {topLeft, topRight, bottomLeft, bottomRight, leftEdge, rightEdge, topEdge, bottomEdge}) {
     parent->AddChild(part);
   }
   if (bgColor == 0) return;
@@ -102,14 +103,16 @@ IntrusivePtr<SceneNode> SceneRepository::CreatePolyline(const std::vector<Vector
   return result;
 }
 
-IntrusivePtr<SceneNode> SceneRepository::CreateClosedPolyline(const std::vector<Vector3f>& points, uint32_t color) {
+IntrusivePtr<SceneNode> SceneRepository::CreateClosedPolyline(const std::vector<Vector3f>& points,
+                                                              uint32_t color) {
   auto result = MakeIntrusive<SceneNode>();
   const size_t n = points.size();
   for (size_t i = 0; i < n; ++i) result->AddChild(CreateLine(points[i], points[(i + 1) % n], color));
   return result;
 }
 
-IntrusivePtr<SceneNode> SceneRepository::CreateRectOutline(const Vector2f& a, const Vector2f& b, uint32_t color) {
+IntrusivePtr<SceneNode> SceneRepository::CreateRectOutline(const Vector2f& a, const Vector2f& b,
+                                                           uint32_t color) {
   return CreateBoxOutline(Vector3f(a.x, a.y, 0.0f), Vector3f(b.x, b.y, 0.0f), color);
 }
 

@@ -22,11 +22,26 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // The mesh keys in the order attributes apply: the pivot before the size, so that a "width" attribute
 // puts the pivot in the middle whatever the "anchorx" attribute says.
-constexpr std::array<std::string_view, 20> kMeshKeys = {
-    "anchorx",        "anchory",         "width",              "height",         "boundwidth",
-    "boundheight",    "colorappliestochild", "textureoffsetx", "textureoffsety", "ignore_scale_x",
-    "ignore_scale_y", "ignore_rotation", "ignore_parentcolor", "fliphorizontal", "flipvertical",
-    "color",          "color1",          "color2",             "color3",         "color4"};
+constexpr std::array<std::string_view, 20> kMeshKeys = {"anchorx",
+                                                        "anchory",
+                                                        "width",
+                                                        "height",
+                                                        "boundwidth",
+                                                        "boundheight",
+                                                        "colorappliestochild",
+                                                        "textureoffsetx",
+                                                        "textureoffsety",
+                                                        "ignore_scale_x",
+                                                        "ignore_scale_y",
+                                                        "ignore_rotation",
+                                                        "ignore_parentcolor",
+                                                        "fliphorizontal",
+                                                        "flipvertical",
+                                                        "color",
+                                                        "color1",
+                                                        "color2",
+                                                        "color3",
+                                                        "color4"};
 
 float Number(const std::string& text) { return static_cast<float>(ToDouble(text)); }
 
@@ -250,7 +265,8 @@ void SceneRepository::ParseDimension(const IntrusivePtr<XMLElement>& element, No
   }
 }
 
-void SceneRepository::ParseFrame(const IntrusivePtr<XMLElement>& element, const IntrusivePtr<SceneNode>& parent) {
+void SceneRepository::ParseFrame(const IntrusivePtr<XMLElement>& element,
+                                 const IntrusivePtr<SceneNode>& parent) {
   IntrusivePtr<SceneNode> sample;
   bool hasSample = false;
   Vector3f topLeft;
@@ -281,7 +297,8 @@ void SceneRepository::ParseFrame(const IntrusivePtr<XMLElement>& element, const 
 }
 
 IntrusivePtr<SceneNode> SceneRepository::ParsePanel(const IntrusivePtr<XMLElement>& element) {
-  LogLine(LogLevel::Warning) << "SceneRepository::ParsePanel" << ": invalid panel: " << element->GetAttribute("name");
+  LogLine(LogLevel::Warning) << "SceneRepository::ParsePanel"
+                             << ": invalid panel: " << element->GetAttribute("name");
   return nullptr;
 }
 

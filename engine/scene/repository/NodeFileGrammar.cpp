@@ -34,7 +34,9 @@ struct NodeLoadState {
 
 using ElementHandler = void (*)(NodeLoadState&, const IntrusivePtr<XMLElement>&);
 
-float Number(const IntrusivePtr<XMLElement>& element) { return static_cast<float>(ToDouble(element->GetText())); }
+float Number(const IntrusivePtr<XMLElement>& element) {
+  return static_cast<float>(ToDouble(element->GetText()));
+}
 
 // "replace" and "node" by alias name: a shifted copy, or null for an unknown alias.
 IntrusivePtr<SceneNode> AliasCopy(const std::string& name) {
@@ -80,7 +82,8 @@ void OnPanel(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
 void OnCompound(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
   IntrusivePtr<SceneNode> compound = state.repository.ParseCompound(element);
   if (!compound) {
-    LogLine(LogLevel::Warning) << "SceneRepository::LoadNode" << ": Invalid compound found";
+    LogLine(LogLevel::Warning) << "SceneRepository::LoadNode"
+                               << ": Invalid compound found";
     return;
   }
   state.current->AddChild(compound);
@@ -109,8 +112,9 @@ void OnRotation(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
 void OnClipRegion(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
   const float w = ReferenceSize::Width();
   const float h = ReferenceSize::Height();
-  state.current->SetClipRegion(ParseSize(element->GetAttribute("x1"), w), ParseSize(element->GetAttribute("y1"), h),
-                               ParseSize(element->GetAttribute("x2"), w), ParseSize(element->GetAttribute("y2"), h));
+  state.current->SetClipRegion(
+      ParseSize(element->GetAttribute("x1"), w), ParseSize(element->GetAttribute("y1"), h),
+      ParseSize(element->GetAttribute("x2"), w), ParseSize(element->GetAttribute("y2"), h));
 }
 
 void OnScale(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
@@ -174,7 +178,8 @@ void OnAnimation(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) 
 void OnKeyframe(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
   IntrusivePtr<Keyframe> keyframe = state.repository.ParseKeyframe(element);
   if (!keyframe) {
-    LogLine(LogLevel::Error) << "Error loading file \"" << state.file << "\" - keyframe parameters are invalid";
+    LogLine(LogLevel::Error) << "Error loading file \"" << state.file
+                             << "\" - keyframe parameters are invalid";
     return;
   }
   state.current->AddKeyframe(keyframe);
@@ -233,8 +238,9 @@ void OnTrail(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
   float length = 400.0f;
   for (const auto& child : element->GetChildren()) {
     if (child.name == "node") {
-      trail = !child.element->GetChildren().empty() ? state.repository.LoadNode(child.element, nullptr, state.file)
-                                                    : state.repository.CloneNode(child.element->GetText());
+      trail = !child.element->GetChildren().empty()
+                  ? state.repository.LoadNode(child.element, nullptr, state.file)
+                  : state.repository.CloneNode(child.element->GetText());
     } else if (child.name == "length") {
       length = Number(child.element);
     }
@@ -294,7 +300,8 @@ void ApplyTextureSize(SceneNode& node) {
 }  // namespace
 
 IntrusivePtr<SceneNode> SceneRepository::LoadNode(const IntrusivePtr<XMLElement>& element,
-                                                  const IntrusivePtr<SceneNode>& existing, const std::string& file) {
+                                                  const IntrusivePtr<SceneNode>& existing,
+                                                  const std::string& file) {
   if (nodeDepth_ >= kMaxNodeDepth) {
     LogLine(LogLevel::Error) << "SceneRepository::LoadNode: nesting too deep: " << file;
     refused_ = true;

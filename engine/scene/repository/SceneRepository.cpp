@@ -43,7 +43,8 @@ SceneRepository::~SceneRepository() {
   LogLine(LogLevel::Info) << "SceneRepository::~SceneRepository";
 }
 
-IntrusivePtr<SceneNode> SceneRepository::LoadNode(const std::string& file, const IntrusivePtr<SceneNode>& existing) {
+IntrusivePtr<SceneNode> SceneRepository::LoadNode(const std::string& file,
+                                                  const IntrusivePtr<SceneNode>& existing) {
   const std::string key = NormalizeResourcePath(file);
   if (loading_.count(key) != 0 || static_cast<int32_t>(loading_.size()) >= kMaxFileDepth) {
     LogLine(LogLevel::Error) << (loading_.count(key) != 0 ? "SceneRepository::LoadNode: cyclic reference: "
@@ -54,7 +55,8 @@ IntrusivePtr<SceneNode> SceneRepository::LoadNode(const std::string& file, const
   }
   auto bytes = QlxEngine::Instance(true)->Resource_Load(file);
   if (!bytes) {
-    LogLine(LogLevel::Error) << "SceneRepository::LoadNode" << " failed: " << file;
+    LogLine(LogLevel::Error) << "SceneRepository::LoadNode"
+                             << " failed: " << file;
     return nullptr;
   }
   IntrusivePtr<MemoryFile> memory = ToMemoryFile(*bytes);
@@ -86,7 +88,8 @@ IntrusivePtr<XMLElement> SceneRepository::GetXML(const std::string& path, bool n
   if (!file) return nullptr;
   IntrusivePtr<XMLElement> root = ParseFirstElement(file).element;
   if (!root) {
-    LogLine(LogLevel::Error) << "SceneRepository::GetXML" << ": not found or invalid: " << path;
+    LogLine(LogLevel::Error) << "SceneRepository::GetXML"
+                             << ": not found or invalid: " << path;
     return nullptr;
   }
   if (!noCache) documents_[key] = root;
@@ -99,7 +102,8 @@ IntrusivePtr<SceneNode> SceneRepository::GetNodeSource(const std::string& name) 
   if (found != nodeSources_.end()) return found->second;
   IntrusivePtr<SceneNode> node = LoadNode(name, nullptr);
   if (!node) {
-    LogLine(LogLevel::Error) << "SceneRepository::GetNodeSource" << "failed: " << name;
+    LogLine(LogLevel::Error) << "SceneRepository::GetNodeSource"
+                             << "failed: " << name;
     return nullptr;
   }
   if (cacheNodes_) nodeSources_[name] = node;

@@ -42,8 +42,8 @@ class SceneRepository {
   // node file, or refers to itself.
   IntrusivePtr<SceneNode> LoadNode(const std::string& file, const IntrusivePtr<SceneNode>& existing);
   // Reads one node description; `file` is only for messages. Null only when the nesting is refused.
-  IntrusivePtr<SceneNode> LoadNode(const IntrusivePtr<XMLElement>& element, const IntrusivePtr<SceneNode>& existing,
-                                   const std::string& file);
+  IntrusivePtr<SceneNode> LoadNode(const IntrusivePtr<XMLElement>& element,
+                                   const IntrusivePtr<SceneNode>& existing, const std::string& file);
   // The document's first element by resource path, cached by normalised path unless noCache is set.
   IntrusivePtr<XMLElement> GetXML(const std::string& path, bool noCache);
 
@@ -73,8 +73,9 @@ class SceneRepository {
   IntrusivePtr<SceneNode> ParseCompound(const IntrusivePtr<XMLElement>& element);
 
   // Builders.
-  void CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_t bgColor, float bgWidthAdd, float bgHeightAdd,
-                   const IntrusivePtr<SceneNode>& parent, float left, float top, float right, float bottom);
+  void CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_t bgColor, float bgWidthAdd,
+                   float bgHeightAdd, const IntrusivePtr<SceneNode>& parent, float left, float top,
+                   float right, float bottom);
   IntrusivePtr<SceneNode> CreateLine(const Vector3f& a, const Vector3f& b, uint32_t color);
   IntrusivePtr<SceneNode> CreatePolyline(const std::vector<Vector2f>& points, uint32_t color, bool closed);
   IntrusivePtr<SceneNode> CreateClosedPolyline(const std::vector<Vector3f>& points, uint32_t color);

@@ -74,8 +74,17 @@ TEST_F(ColorManagerTest, ColorNumbersReadAsStrtoul) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {"0xFF00FF00", 0xFF00FF00u}, {"  0x10", 16}, {"+017", 15}, {"-1", 0xFFFFFFFFu}, {"4294967296", 0xFFFFFFFFu},
-      {"0x1FFFFFFFF", 0xFFFFFFFFu}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"0xg", 0}, {"0X1f", 31},
+      {"0xFF00FF00", 0xFF00FF00u},
+      {"  0x10", 16},
+      {"+017", 15},
+      {"-1", 0xFFFFFFFFu},
+      {"4294967296", 0xFFFFFFFFu},
+      {"0x1FFFFFFFF", 0xFFFFFFFFu},
+      {"12abc", 12},
+      {"abc", 0},
+      {"", 0},
+      {"0xg", 0},
+      {"0X1f", 31},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -44,7 +44,8 @@ TEST_F(IconManagerTest, DrawnWidthFromTheToken) {
     const char* token;
     float boundwidth;
   };
-  for (const Case& c : {Case{"coin|24", 24.0f}, Case{"coin|", 16.0f}, Case{"COIN", 16.0f}, Case{"coin|x", 0.0f}}) {
+  for (const Case& c :
+       {Case{"coin|24", 24.0f}, Case{"coin|", 16.0f}, Case{"COIN", 16.0f}, Case{"coin|x", 0.0f}}) {
     SCOPED_TRACE(c.token);
     IntrusivePtr<SceneNode> node = Icons().CreateIconNode(c.token, 0xFFFF0000u, -1, 0, true);
     ASSERT_TRUE(node);
@@ -81,9 +82,9 @@ TEST_F(IconManagerTest, ShadowByType) {
       {7, {0, 0, 0.001f}, {1, 1}},
   };
   // A two-node icon: the shadow shows the root alone.
-  auto icon = MakeIntrusive<Icon>(Parse(
-      R"(<icon name="pair" fixedcolor="0"><node><texture>/texture/icons/coin.png</texture>)"
-      R"(<node><texture>/texture/icons/star.png</texture></node></node></icon>)"));
+  auto icon = MakeIntrusive<Icon>(
+      Parse(R"(<icon name="pair" fixedcolor="0"><node><texture>/texture/icons/coin.png</texture>)"
+            R"(<node><texture>/texture/icons/star.png</texture></node></node></icon>)"));
   Icons().AddIcon(icon);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
@@ -135,9 +136,9 @@ TEST_F(IconManagerTest, MissingOrBrokenFile) {
 }
 
 TEST_F(IconManagerTest, ChildElementsWinOverAttributes) {
-  auto icon = MakeIntrusive<Icon>(
-      Parse(R"(<icon name="a" fixedcolor="0"><fixedcolor>yes</fixedcolor><name>B</name><node><mesh width="2" height="2"/>)"
-            R"(</node></icon>)"));
+  auto icon = MakeIntrusive<Icon>(Parse(
+      R"(<icon name="a" fixedcolor="0"><fixedcolor>yes</fixedcolor><name>B</name><node><mesh width="2" height="2"/>)"
+      R"(</node></icon>)"));
   EXPECT_EQ(icon->GetName(), "B");
   EXPECT_TRUE(icon->HasFixedColor());
   EXPECT_TRUE(icon->IsValid());

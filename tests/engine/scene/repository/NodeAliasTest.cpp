@@ -20,12 +20,13 @@ class NodeAlias : public NodeFileFixture {
 
 TEST_F(NodeAlias, ReplaceAndNodeTakeShiftedCopies) {
   AdvanceTime(2000);
-  IntrusivePtr<SceneNode> replaced = Load(R"(<node><layer>4</layer><replace nodename="badge"/><rotation>1</rotation></node>)");
+  IntrusivePtr<SceneNode> replaced =
+      Load(R"(<node><layer>4</layer><replace nodename="badge"/><rotation>1</rotation></node>)");
   IntrusivePtr<SceneNode> parent = Load(R"(<node><node nodename="badge"/><node nodename="badge"/></node>)");
   ASSERT_TRUE(replaced && parent);
   EXPECT_NE(replaced.get(), alias.get());
   EXPECT_EQ(replaced->GetVisualProperties()->width, 12.0f);
-  EXPECT_EQ(replaced->GetLayer(), 0);        // the layer went to the node that was replaced
+  EXPECT_EQ(replaced->GetLayer(), 0);         // the layer went to the node that was replaced
   EXPECT_EQ(*replaced->GetRotation(), 1.0f);  // later elements apply to the copy
   EXPECT_EQ(replaced->GetDeathTime(), 2300);
   EXPECT_EQ(alias->GetDeathTime(), 300);
@@ -41,7 +42,8 @@ TEST_F(NodeAlias, UnknownAliasGivesNullWithoutMessage) {
   Repository();
   log->lines.clear();
   EXPECT_FALSE(NodeAliasTable::Instance().CreateAliasNode("nosuch", 0));
-  IntrusivePtr<SceneNode> node = Load(R"(<node><node nodename="nosuch"/><replace nodename="nosuch"/><layer>2</layer></node>)");
+  IntrusivePtr<SceneNode> node =
+      Load(R"(<node><node nodename="nosuch"/><replace nodename="nosuch"/><layer>2</layer></node>)");
   ASSERT_TRUE(node);
   EXPECT_TRUE(node->ChildSnapshot().empty());
   EXPECT_EQ(node->GetLayer(), 2);

@@ -40,9 +40,9 @@ TEST_F(NodeBuilder, FrameAddsEightPartsAndTheBackgroundInOrder) {
     Vector2f scale;
   };
   const Part expected[] = {
-      {{-100, -50, -0.01f}, {-1, 1}}, {{100, -50, -0.01f}, {1, 1}},  {{-100, 50, -0.01f}, {-1, -1}},
-      {{100, 50, -0.01f}, {1, -1}},   {{-100, 0, -0.01f}, {-1, 1}},  {{100, 0, -0.01f}, {1, 1}},
-      {{0, -50, -0.01f}, {1, 1}},     {{0, 50, -0.01f}, {1, -1}},    {{0, 0, -0.005f}, {1, 1}},
+      {{-100, -50, -0.01f}, {-1, 1}}, {{100, -50, -0.01f}, {1, 1}}, {{-100, 50, -0.01f}, {-1, -1}},
+      {{100, 50, -0.01f}, {1, -1}},   {{-100, 0, -0.01f}, {-1, 1}}, {{100, 0, -0.01f}, {1, 1}},
+      {{0, -50, -0.01f}, {1, 1}},     {{0, 50, -0.01f}, {1, -1}},   {{0, 0, -0.005f}, {1, 1}},
   };
   for (uint32_t background : {0u, 0x80000000u}) {
     SCOPED_TRACE(background);
@@ -87,9 +87,9 @@ TEST_F(NodeBuilder, FrameAddsEightPartsAndTheBackgroundInOrder) {
 }
 
 TEST_F(NodeBuilder, FrameElementWithoutSampleAddsNothing) {
-  IntrusivePtr<SceneNode> node =
-      Load("<node><frame><bgcolor>0xFF000000</bgcolor></frame><frame><sample>/sample/nodes/none.xml</sample>"
-           "</frame></node>");
+  IntrusivePtr<SceneNode> node = Load(
+      "<node><frame><bgcolor>0xFF000000</bgcolor></frame><frame><sample>/sample/nodes/none.xml</sample>"
+      "</frame></node>");
   ASSERT_TRUE(node);
   EXPECT_TRUE(node->ChildSnapshot().empty());
 }

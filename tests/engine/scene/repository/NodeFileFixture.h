@@ -36,7 +36,11 @@ class NodeFileFixture : public testing::Test {
     Core::Instance();
     ReferenceSize::ResetForTest();
     renderer = std::make_unique<QuadRenderer>(
-        gl.Api(), 777, [] { return WindowSize{800, 600}; }, [] {});
+        gl.Api(), 777,
+        [] {
+          return WindowSize{800, 600};
+        },
+        [] {});
     renderer->SetSurfaceSource(
         [](const std::string& name) { return QlxEngine::Instance(true)->GetSurface(name).release(); });
     renderer->Start();
@@ -89,6 +93,8 @@ class NodeFileFixture : public testing::Test {
 
 // The children of a node in the order they were added is not kept (the holder orders by address); tests
 // that need the add order look at z, scale and position instead.
-inline SceneNode* AsScene(const IntrusivePtr<HierarchyNode>& node) { return static_cast<SceneNode*>(node.get()); }
+inline SceneNode* AsScene(const IntrusivePtr<HierarchyNode>& node) {
+  return static_cast<SceneNode*>(node.get());
+}
 
 }  // namespace qlx::test

@@ -20,7 +20,8 @@ class NodeFileFuzz : public NodeFileFixture {
   static std::vector<std::string> Corpus() {
     std::vector<std::string> inputs;
     std::vector<std::filesystem::path> paths;
-    for (const auto& entry : std::filesystem::directory_iterator("data/sample/nodes")) paths.push_back(entry.path());
+    for (const auto& entry : std::filesystem::directory_iterator("data/sample/nodes"))
+      paths.push_back(entry.path());
     std::sort(paths.begin(), paths.end());
     for (const auto& path : paths) {
       std::ifstream in(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "engine/scene/render/QlxSprite.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/repository/NodeAliasTable.h"
+#include "engine/scene/repository/ParseSize.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
 
 namespace qlx::test {
@@ -66,7 +67,8 @@ std::vector<NodeFileRow> Rows() {
        "<node><mesh><boundheight>proportional</boundheight></mesh></node>",
        [](SceneNode& n, NodeFileFixture&) { EXPECT_EQ(Looks(n).boundheight, 1.0f); }},
       {"MeshVertices",
-       "<node><mesh><vertex1><x>1</x><y>2</y></vertex1><vertex4><x>-3</x><y>4</y><z>9</z></vertex4></mesh></node>",
+       "<node><mesh><vertex1><x>1</x><y>2</y></vertex1><vertex4><x>-3</x><y>4</y><z>9</z></vertex4></mesh></"
+       "node>",
        [](SceneNode& n, NodeFileFixture&) {
          EXPECT_EQ(Looks(n).vertex[0], Vector2f(1.0f, 2.0f));
          EXPECT_FALSE(Looks(n).HasCornerOffset(1));
@@ -91,9 +93,7 @@ std::vector<NodeFileRow> Rows() {
          EXPECT_FALSE(Looks(n).colorappliestochild);
        }},
       {"PercentWithHrel", "<node><position><x>%0.5</x><hrel>-1</hrel><y>%0.25</y><z>2</z></position></node>",
-       [](SceneNode& n, NodeFileFixture&) {
-         EXPECT_EQ(*n.GetPosition(), Vector3f(0.0f, 150.0f, 2.0f));
-       }},
+       [](SceneNode& n, NodeFileFixture&) { EXPECT_EQ(*n.GetPosition(), Vector3f(0.0f, 150.0f, 2.0f)); }},
       {"VrelMovesByHalfTheHeight", "<node><position><vrel>1</vrel><other>5</other></position></node>",
        [](SceneNode& n, NodeFileFixture&) { EXPECT_EQ(*n.GetPosition(), Vector3f(0.0f, 300.0f, 0.0f)); }},
       {"NumbersThatAreNotNumbersReadAsZero",
@@ -166,7 +166,8 @@ std::vector<NodeFileRow> Rows() {
        }},
       {"EmptyRotateToDirectionTurnsItOn", "<node><rotatetodirection/></node>",
        [](SceneNode& n, NodeFileFixture&) { EXPECT_TRUE(n.GetRotateToDirection()); }},
-      {"RotateToDirectionNoTurnsItOff", "<node><rotatetodirection/><rotatetodirection>no</rotatetodirection></node>",
+      {"RotateToDirectionNoTurnsItOff",
+       "<node><rotatetodirection/><rotatetodirection>no</rotatetodirection></node>",
        [](SceneNode& n, NodeFileFixture&) { EXPECT_FALSE(n.GetRotateToDirection()); }},
       {"TimerWordsCompareExactly", "<node><timer>System</timer></node>",
        [](SceneNode& n, NodeFileFixture&) { EXPECT_EQ(n.GetTimer(), Core::Instance().GetSystemTimer()); }},
@@ -191,14 +192,16 @@ std::vector<NodeFileRow> Rows() {
        }},
       {"DimensionCornersAndModeTwo",
        R"(<node><mesh width="10" height="10"/><dimension vsize="2" hmove="0" color="0xFF112233">)"
-       "<topleft><x>0</x><y>0</y></topleft><bottomright><x>100</x><y>40</y><z>2</z></bottomright></dimension></node>",
+       "<topleft><x>0</x><y>0</y></topleft><bottomright><x>100</x><y>40</y><z>2</z></bottomright></"
+       "dimension></node>",
        [](SceneNode& n, NodeFileFixture&) {
          EXPECT_EQ(Looks(n).height, 10.0f);
          EXPECT_EQ(Looks(n).boundheight, 40.0f);
          EXPECT_EQ(Looks(n).color[1], 0xFF112233u);
          EXPECT_EQ(*n.GetPosition(), Vector3f(0.0f, 20.0f, 2.0f));
        }},
-      {"DimensionOnNodeWithoutSizeUsesTheMiddle", R"(<node><dimension hsize="1" width="50" height="20"/></node>)",
+      {"DimensionOnNodeWithoutSizeUsesTheMiddle",
+       R"(<node><dimension hsize="1" width="50" height="20"/></node>)",
        [](SceneNode& n, NodeFileFixture&) {
          EXPECT_EQ(Looks(n).width, 50.0f);
          EXPECT_EQ(Looks(n).anchorx, 25.0f);
@@ -238,7 +241,8 @@ std::vector<NodeFileRow> Rows() {
        }},
       {"PrototypeFields",
        "<node><prototype><count>4</count><optional>0</optional><attached/><spawnrate>50</spawnrate>"
-       "<spawnwidth>8</spawnwidth><spawnheight>6</spawnheight><randomrotation/><randomvelocity>30</randomvelocity>"
+       "<spawnwidth>8</spawnwidth><spawnheight>6</spawnheight><randomrotation/><randomvelocity>30</"
+       "randomvelocity>"
        "<sound>pop</sound><playlist>fizz</playlist></prototype></node>",
        [](SceneNode& n, NodeFileFixture&) {
          ASSERT_TRUE(n.IsEmitter());
@@ -265,23 +269,24 @@ std::vector<NodeFileRow> Rows() {
          EXPECT_FALSE(child->IsVisible());
        }},
       {"NodeChildrenNestedAndCloned",
-       "<node><node><layer>2</layer></node><node>/sample/nodes/sized.xml</node><node>/sample/nodes/none.xml</node>"
+       "<node><node><layer>2</layer></node><node>/sample/nodes/sized.xml</node><node>/sample/nodes/none.xml</"
+       "node>"
        "</node>",
        [](SceneNode& n, NodeFileFixture&) { EXPECT_EQ(n.ChildSnapshot().size(), 2u); },
        "SceneRepository::GetNodeSourcefailed: /sample/nodes/none.xml"},
       {"ReplaceInsideApplyIsLocal", "/sample/nodes/applied.xml",
        [](SceneNode& n, NodeFileFixture&) {
-         EXPECT_EQ(n.GetTag(), 7);             // the applied file's tag reaches the outer node
-         EXPECT_EQ(n.GetLayer(), 0);           // its later elements went to the replacement
-         EXPECT_TRUE(n.GetTexture());          // the texture came before the replace
-         EXPECT_TRUE(Looks(n).IsEmpty());      // the automatic size ran on the replacement only
+         EXPECT_EQ(n.GetTag(), 7);         // the applied file's tag reaches the outer node
+         EXPECT_EQ(n.GetLayer(), 0);       // its later elements went to the replacement
+         EXPECT_TRUE(n.GetTexture());      // the texture came before the replace
+         EXPECT_TRUE(Looks(n).IsEmpty());  // the automatic size ran on the replacement only
          EXPECT_EQ(*n.GetRotation(), 0.5f);
        }},
       {"ReplaceTakesTheCopy", "/sample/nodes/outer.xml",
        [](SceneNode& n, NodeFileFixture&) {
          EXPECT_EQ(Looks(n).width, 10.0f);  // sized.xml, and no automatic size after the replace
          EXPECT_EQ(n.GetLayer(), 3);
-         EXPECT_EQ(n.GetTag(), 0);          // the tag stayed on the replaced node
+         EXPECT_EQ(n.GetTag(), 0);  // the tag stayed on the replaced node
        }},
       {"UnknownElementsAreSkipped", "<node><sparkle>1</sparkle><Layer>4</Layer><layer>2</layer></node>",
        [](SceneNode& n, NodeFileFixture&) { EXPECT_EQ(n.GetLayer(), 2); }},
@@ -333,8 +338,7 @@ TEST_P(NodeFile, Row) {
   auto alias = MakeIntrusive<SceneNode>();
   alias->SetVisualProperties(VisualProperties(6.0f, 6.0f, -1.0f, -1.0f));
   NodeAliasTable::Instance().Set("marker", alias);
-  IntrusivePtr<SceneNode> node =
-      row.xml.front() == '/' ? Repository().CreateNode(row.xml, 0) : Load(row.xml);
+  IntrusivePtr<SceneNode> node = row.xml.front() == '/' ? Repository().CreateNode(row.xml, 0) : Load(row.xml);
   ASSERT_TRUE(node);
   row.check(*node, *this);
   if (row.logged.empty()) {
@@ -354,9 +358,12 @@ TEST_F(NodeFileFixture, RootsAndBrokenFilesAreRefused) {
     const char* line;
   };
   const Case cases[] = {
-      {"/sample/nodes/bad_root.xml", "Error loading file \"/sample/nodes/bad_root.xml\" - root item must be <node>"},
-      {"/sample/nodes/bad_case.xml", "Error loading file \"/sample/nodes/bad_case.xml\" - root item must be <node>"},
-      {"/sample/nodes/truncated.xml", "Error loading file \"/sample/nodes/truncated.xml\" - root item must be <node>"},
+      {"/sample/nodes/bad_root.xml",
+       "Error loading file \"/sample/nodes/bad_root.xml\" - root item must be <node>"},
+      {"/sample/nodes/bad_case.xml",
+       "Error loading file \"/sample/nodes/bad_case.xml\" - root item must be <node>"},
+      {"/sample/nodes/truncated.xml",
+       "Error loading file \"/sample/nodes/truncated.xml\" - root item must be <node>"},
       {"/sample/nodes/empty.xml", "SceneRepository::LoadNode failed: /sample/nodes/empty.xml"},  // no bytes
       {"/sample/nodes/missing.xml", "SceneRepository::LoadNode failed: /sample/nodes/missing.xml"},
   };
@@ -369,6 +376,22 @@ TEST_F(NodeFileFixture, RootsAndBrokenFilesAreRefused) {
     EXPECT_EQ(log->lines.back().text, c.line);
     EXPECT_EQ(log->lines.back().level, 3);
     EXPECT_EQ(Logged("SceneRepository::") + Logged("Error loading file"), 1u);
+  }
+}
+
+TEST(NodeFileSize, PercentAndPlainSizes) {
+  struct Case {
+    const char* text;
+    float reference;
+    float expected;
+  };
+  const Case cases[] = {
+      {"", 800, 0},    {"%0.5", 800, 400}, {"%1", 600, 600},  {"%0.3333", 600, 200}, {"12.7", 800, 12.7f},
+      {"abc", 800, 0}, {"%", 800, 0},      {"-%0.5", 800, 0}, {"%-0.25", 800, -200}, {"%0.0006", 800, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseSize(c.text, c.reference), c.expected);
   }
 }
 

@@ -36,7 +36,8 @@ TEST_F(SceneRepositoryTest, EmitterRootIsNotShifted) {
   IntrusivePtr<SceneNode> emitter = Repository().CreateNode("/sample/nodes/emitter.xml", 0);
   ASSERT_TRUE(emitter);
   ASSERT_TRUE(emitter->IsEmitter());
-  EXPECT_NE(emitter->GetEmitter().get(), Repository().GetNodeSource("/sample/nodes/emitter.xml")->GetEmitter().get());
+  EXPECT_NE(emitter->GetEmitter().get(),
+            Repository().GetNodeSource("/sample/nodes/emitter.xml")->GetEmitter().get());
   ASSERT_EQ(emitter->ChildSnapshot().size(), 1u);
   EXPECT_EQ(emitter->ChildSnapshot().front()->GetDeathTime(), 400);  // the template's lifetime stays relative
   EXPECT_EQ(emitter->GetLastUpdateTime(), 0);
@@ -66,7 +67,8 @@ TEST_F(SceneRepositoryTest, FailingFileIsRetriedAndLoggedEveryTime) {
   for (int i = 1; i <= 3; ++i) {
     EXPECT_FALSE(Repository().CreateNode("/sample/nodes/missing.xml", 0));
     EXPECT_EQ(Logged("SceneRepository::LoadNode failed: /sample/nodes/missing.xml"), static_cast<size_t>(i));
-    EXPECT_EQ(Logged("SceneRepository::GetNodeSourcefailed: /sample/nodes/missing.xml"), static_cast<size_t>(i));
+    EXPECT_EQ(Logged("SceneRepository::GetNodeSourcefailed: /sample/nodes/missing.xml"),
+              static_cast<size_t>(i));
   }
   EXPECT_TRUE(Repository().GetNodeSources().empty());
 }
@@ -102,7 +104,8 @@ TEST_F(SceneRepositoryTest, FailureLines) {
   };
   const Case cases[] = {
       {"/sample/nothere.xml", "Unable to load data from file /sample/nothere.xml"},
-      {"/sample/nodes/truncated.xml", "SceneRepository::GetXML: not found or invalid: /sample/nodes/truncated.xml"},
+      {"/sample/nodes/truncated.xml",
+       "SceneRepository::GetXML: not found or invalid: /sample/nodes/truncated.xml"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
@@ -123,7 +126,8 @@ TEST_F(SceneRepositoryTest, CyclicFilesAnswerNull) {
     size_t sourceFailures;  // "apply" loads directly; "node" by path goes through GetNodeSource as well
   };
   const Case cases[] = {
-      {"/sample/nodes/cycle_a.xml", "SceneRepository::LoadNode: cyclic reference: /sample/nodes/cycle_a.xml", 1},
+      {"/sample/nodes/cycle_a.xml", "SceneRepository::LoadNode: cyclic reference: /sample/nodes/cycle_a.xml",
+       1},
       {"/sample/nodes/self.xml", "SceneRepository::LoadNode: cyclic reference: /sample/nodes/self.xml", 2},
   };
   for (const Case& c : cases) {
