@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <vector>
+
+#include "engine/core/Counted.h"
+#include "engine/core/IntrusivePtr.h"
+
+namespace qlx {
+
+class NodePrototype;
+class SceneGraph;
+class Timer;
+
+// The base of every scene node: clock, parent and children, lifetime and registration in the graph.
+class HierarchyNode : public Counted {
+ public:
+  struct AddressLess {
+    bool operator()(const IntrusivePtr<HierarchyNode>& a, const IntrusivePtr<HierarchyNode>& b) const {
+      return std::less<HierarchyNode*>()(a.get(), b.get());
+    }
+  };
+  // The children holder, ordered by node address.
+  class Attachment : public Counted {
+   public:
+    std::set<IntrusivePtr<HierarchyNode>, AddressLess> nodes;
+  };
+
+  HierarchyNode();
+  HierarchyNode(const HierarchyNode& other);
+  HierarchyNode& operator=(const HierarchyNode&) = delete;
+  ~HierarchyNode() override;
+
+  // Takes the child (out of a previous parent first) and registers it where this node is registered.
+  virtual bool AddChild(const IntrusivePtr<HierarchyNode>& child);
+  // False when it is not a child; with unregister the child leaves the graph in any case.
+  virtual bool RemoveChild(const IntrusivePtr<HierarchyNode>& child, bool unregister);
+  virtual void RemoveAllChildren();
+  virtual void Update();
+  virtual IntrusivePtr<HierarchyNode> Clone(bool withEmitter) const = 0;
+  virtual IntrusivePtr<HierarchyNode> CloneTree(bool withEmitter) const;
+  // Adds delta to every set time stamp (the last update time always).
+  virtual void ShiftTime(int64_t delta, bool recursive);
+
+  // Every descendant, or null without children.
+  IntrusivePtr<Attachment> CollectDescendants() const;
+  IntrusivePtr<HierarchyNode> GetParent() const { return IntrusivePtr<HierarchyNode>(parent_); }
+  HierarchyNode* GetParentNode() const { return parent_; }
+  const IntrusivePtr<Attachment>& GetChildren() const { return children_; }
+  // The children in holder order, safe to walk while they change.
+  std::vector<IntrusivePtr<HierarchyNode>> ChildSnapshot() const;
+  bool HasChild(const HierarchyNode* node) const;
+
+  void SetTimer(const IntrusivePtr<Timer>& timer, bool recursive, bool quiet);
+  const IntrusivePtr<Timer>& GetTimer() const { return clock_; }
+  // The clock's current time.
+  int64_t Now() const;
+
+  void SetLifetime(int64_t ms);
+  void SetDeathTime(int64_t time) { deathTime_ = time; }
+  int64_t GetDeathTime() const { return deathTime_; }
+  bool IsAlive() const;
+  // Death time 1 (dead) on the node and, when recursive, on its direct children.
+  void Expire(bool recursive);
+
+  bool IsEmitter() const { return emitter_ != nullptr; }
+  const IntrusivePtr<NodePrototype>& GetEmitter() const { return emitter_; }
+  void SetEmitter(const IntrusivePtr<NodePrototype>& emitter);
+  int64_t GetTag() const { return tag_; }
+  void SetTag(int64_t tag) { tag_ = tag; }
+  int64_t GetLastUpdateTime() const { return lastUpdateTime_; }
+  void SetLastUpdateTime(int64_t time) { lastUpdateTime_ = time; }
+  bool IsCleanupPending() const { return cleanupPending_; }
+  int32_t GetSerial() const { return serial_; }
+  SceneGraph* GetGraph() const { return graph_; }
+  bool IsRegistered() const { return graph_ != nullptr; }
+
+ protected:
+  // The graph this node is registered in, while that graph still exists.
+  SceneGraph* LiveGraph() const;
+  // Takes the node out of the draw order under its current key before a key changes.
+  void Resort(bool recursive);
+  static void ResortNode(HierarchyNode* node, bool recursive);
+
+  IntrusivePtr<NodePrototype> emitter_;
+
+ private:
+  friend class SceneGraph;
+
+  IntrusivePtr<Timer> clock_;
+  int64_t tag_ = 0;
+  SceneGraph* graph_ = nullptr;
+  HierarchyNode* parent_ = nullptr;
+  int64_t deathTime_ = 0;
+  int64_t lastUpdateTime_ = 0;
+  bool cleanupPending_ = false;
+  IntrusivePtr<Attachment> children_;
+  bool timerAssigned_ = false;
+  int32_t serial_ = 0;
+};
+
+}  // namespace qlx

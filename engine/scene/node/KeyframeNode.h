@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/scene/node/Keyframe.h"
+#include "engine/scene/node/VisualNode.h"
+
+namespace qlx {
+
+// A node animated by keyframes of position, rotation, scale and colour.
+class KeyframeNode : public VisualNode {
+ public:
+  // Channel numbers of ClearChannel.
+  enum Channel : int32_t { kPosition = 0, kScale = 1, kRotation = 2, kColor = 3 };
+
+  KeyframeNode() = default;
+  KeyframeNode(const KeyframeNode& other);
+
+  void Update() override;
+  IntrusivePtr<HierarchyNode> Clone(bool withEmitter) const override;
+  void ShiftTime(int64_t delta, bool recursive) override;
+
+  // Overwrites a keyframe of the same time; one not later than the last update applies at once.
+  void AddKeyframe(const IntrusivePtr<Keyframe>& keyframe);
+  IntrusivePtr<Keyframe> FindKeyframe(int64_t time) const;
+  void ClearKeyframes();
+  void ClearChannel(int32_t channel);
+  void SetScaleKeyframes(bool enable, int64_t time1, int64_t time2, float scale1, float scale2);
+  bool HasPendingKeyframes() const;
+  // Erases every keyframe that is passed or carries no channel.
+  void PurgeKeyframes();
+  // A channel is active when any keyframe carries it; inactive channels lose their base time.
+  void RefreshChannels();
+
+  const std::vector<IntrusivePtr<Keyframe>>& GetKeyframes() const { return keyframes_; }
+  int64_t GetLastAppliedTime() const { return lastApplied_; }
+  bool IsChannelActive(int32_t channel) const;
+  int64_t GetChannelBaseTime(int32_t channel) const;
+
+ private:
+  template <typename T>
+  struct ChannelState {
+    int64_t baseTime = 0;
+    T base{};
+    bool active = false;
+  };
+
+  void ApplyAtOnce(const Keyframe& keyframe);
+
+  std::vector<IntrusivePtr<Keyframe>> keyframes_;  // ordered by time
+  int64_t lastApplied_ = -1;
+  ChannelState<Vector3f> position_;
+  ChannelState<float> rotation_;
+  ChannelState<Vector2f> scale_;
+  ChannelState<uint32_t> color_;
+};
+
+}  // namespace qlx
