@@ -18,10 +18,14 @@ namespace {
 
 // One row: an inline node description (or a file) and what the node must look like.
 struct NodeFileRow {
+  using Check = std::function<void(SceneNode& node, NodeFileFixture& fixture)>;
+  NodeFileRow(std::string n, std::string x, Check c, std::string l = {})
+      : name(std::move(n)), xml(std::move(x)), check(std::move(c)), logged(std::move(l)) {}
+
   std::string name;
   std::string xml;  // a node description, or a resource path starting with "/"
-  std::function<void(SceneNode& node, NodeFileFixture& fixture)> check;
-  std::string logged;  // a line fragment that must be logged ("" for none)
+  Check check;
+  std::string logged;  // a line fragment that must be logged once ("" for no warning or error)
 };
 
 void PrintTo(const NodeFileRow& row, std::ostream* out) { *out << row.name; }
