@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/LogLine.h"
+#include "engine/core/NextPowerOfTwo.h"
 #include "engine/core/ResourcePackTable.h"
 
 namespace qlx {

@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/LogHolder.h"
 #include "engine/core/LogMachineTexts.h"
+#include "engine/core/MixerBackend.h"
 #include "engine/core/PhraseList.h"
 #include "engine/core/QlxEngine.h"
 #include "engine/core/MixerBackend.h"

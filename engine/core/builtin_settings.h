@@ -1,7 +1,10 @@
 #pragma once
 
-// The one place for built-in keys and addresses. Each value is a default that stored files and peers
-// rely on: change none of them once released.
+#include <cstdint>
+#include <string_view>
+
+// The one place for built-in keys and addresses; client and loopback peer read the same values. Each
+// is a default that stored files and peers rely on: change none of them once released.
 namespace qlx::builtin {
 
 // Mixed into the machine identifier; fixed forever so a machine keeps its identifier.
@@ -9,5 +12,23 @@ inline constexpr char kMachineIdSalt[] = "qLx5m";
 
 // Home page the configuration starts with.
 inline constexpr char kDefaultHomeLink[] = "https://example.invalid/";
+
+// Datagram framing shared with both servers.
+inline constexpr uint8_t kScrambleKey = 0x5C;
+inline constexpr uint16_t kChecksumMultiplier = 40503;    // odd, so every change of the byte sum shows
+inline constexpr int32_t kMaxDatagramSize = 100000;       // largest length field accepted
+inline constexpr int64_t kInflateCap = 16 * 1024 * 1024;  // largest inflated payload
+inline constexpr int64_t kConnectTimeoutMs = 10000;
+
+// The authorization server used when neither the command line nor the address file names one.
+inline constexpr char kAuthServerHost[] = "127.0.0.1";
+inline constexpr uint16_t kAuthServerPort = 12101;
+// The web host that serves the authorization server's address file.
+inline constexpr char kAddressFileHost[] = "http://127.0.0.1";
+
+// Keys of the values that start-up or tests may replace at run time.
+inline constexpr std::string_view kMaxDatagramSizeKey = "net.max_datagram_size";
+inline constexpr std::string_view kInflateCapKey = "net.inflate_cap";
+inline constexpr std::string_view kConnectTimeoutKey = "net.connect_timeout_ms";
 
 }  // namespace qlx::builtin

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -57,7 +58,11 @@ int32_t OpenWithDesktop(const std::string& target) {
   pid_t child = 0;
   if (::posix_spawnp(&child, "xdg-open", nullptr, attributes.Get(), argv, environ) != 0) return 0;
   // The opener may run as long as the program it opened: wait for it off the caller's thread.
-  std::thread(Reap, child).detach();
+  try {
+    std::thread(Reap, child).detach();
+  } catch (const std::system_error&) {
+    Reap(child);  // no thread to spare: wait here rather than leave a zombie
+  }
   return static_cast<int32_t>(child);
 }
 

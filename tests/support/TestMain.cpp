@@ -89,23 +89,6 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libSDL2\nleak:libdbus\nleak:libX11\nleak:libfontconfig\nleak:libasound\nleak:libpulse\n";
 }
 
-// Mesa's unloaded driver leaves blocks the leak check cannot attribute: no leak check in gl runs.
-extern "C" const char* __asan_default_options() {
-  static char options[64] = "";
-  if (std::FILE* file = std::fopen("/proc/self/cmdline", "rb")) {
-    char buffer[4096] = {};
-    const size_t size = std::fread(buffer, 1, sizeof buffer - 1, file);
-    std::fclose(file);
-    for (size_t i = 0; i + 3 < size; ++i) {
-      if (buffer[i] == 'G' && buffer[i + 1] == 'l' && buffer[i + 2] == '.') {
-        std::snprintf(options, sizeof options, "detect_leaks=0");
-        break;
-      }
-    }
-  }
-  return options;
-}
-
 int main(int argc, char** argv) {
   qlx::platform::SetEnv("QLX_SOURCE_DIR", QLX_SOURCE_DIR);
   qlx::platform::SetEnv("QLX_BINARY_DIR", QLX_BINARY_DIR);
@@ -113,5 +96,12 @@ int main(int argc, char** argv) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   qlx::SetUseAfterDestructionHandlerForTest(&FailOnUseAfterDestruction);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeListener);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Mesa's unloaded driver leaves blocks the leak check cannot attribute: gl runs end without the
+  // exit-time leak check (our own code's leaks are checked by the headless runs).
+  if (GTEST_FLAG_GET(filter).find("Gl.") != std::string::npos) {
+    std::fflush(nullptr);
+    std::_Exit(result);
+  }
+  return result;
 }

@@ -1,19 +1,21 @@
 #include "engine/scene/node/FrameAnimation.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace qlx {
 
 FrameAnimation::FrameAnimation(int32_t first, int32_t last, int32_t rate, bool playing)
     : enabled(true), framebegin(first), frameend(last), currentframe(first), fps(rate), isplaying(playing) {}
 
-int64_t FrameAnimation::Span() const {
-  return std::max<int64_t>(int64_t{frameend} - int64_t{framebegin}, 0);
-}
+int64_t FrameAnimation::Span() const { return std::max<int64_t>(int64_t{frameend} - int64_t{framebegin}, 0); }
 
 int64_t FrameAnimation::FrameTime() const { return std::max<int64_t>(1, 1000 / std::max(fps, 1)); }
 
-int32_t FrameAnimation::SpriteFrameCount() const { return std::max(std::max(framebegin, frameend), 0) + 1; }
+int32_t FrameAnimation::SpriteFrameCount() const {
+  const int64_t last = std::max<int64_t>(std::max(framebegin, frameend), 0);
+  return static_cast<int32_t>(std::min<int64_t>(last + 1, INT32_MAX));
+}
 
 void FrameAnimation::Advance(int64_t steps) {
   const int64_t span = Span();

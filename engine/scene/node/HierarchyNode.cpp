@@ -118,8 +118,8 @@ bool HierarchyNode::HasChild(const HierarchyNode* node) const {
 void HierarchyNode::SetTimer(const IntrusivePtr<Timer>& timer, bool recursive, bool quiet) {
   const bool hadTimer = timerAssigned_;
   if (hadTimer && !quiet) {
-    LogLine(LogLevel::Warning)
-        << "Another HierarchyNode::SetTimer invoke on node where timer was already assigned. See function details.";
+    LogLine(LogLevel::Warning) << "Another HierarchyNode::SetTimer invoke on node where timer was already "
+                                  "assigned. See function details.";
   }
   clock_ = timer;
   if (hadTimer && lastUpdateTime_ != 0) lastUpdateTime_ = Now() - 1;

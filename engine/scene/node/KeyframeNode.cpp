@@ -110,7 +110,8 @@ void KeyframeNode::Update() {
   }
   if (color_.active) {
     if (nextColor != nullptr && nextColor->GetTime() != color_.baseTime) {
-      SetColor(InterpolateColor(color_.base, nextColor->GetColor(), now, color_.baseTime, nextColor->GetTime()));
+      SetColor(
+          InterpolateColor(color_.base, nextColor->GetColor(), now, color_.baseTime, nextColor->GetTime()));
     } else {
       SetColor(color_.base);
     }
@@ -141,8 +142,9 @@ void KeyframeNode::AddKeyframe(const IntrusivePtr<Keyframe>& keyframe) {
   if (IntrusivePtr<Keyframe> existing = FindKeyframe(keyframe->GetTime())) {
     *existing = *keyframe;
   } else {
-    const auto at = std::upper_bound(keyframes_.begin(), keyframes_.end(), keyframe->GetTime(),
-                                     [](int64_t t, const IntrusivePtr<Keyframe>& k) { return t < k->GetTime(); });
+    const auto at =
+        std::upper_bound(keyframes_.begin(), keyframes_.end(), keyframe->GetTime(),
+                         [](int64_t t, const IntrusivePtr<Keyframe>& k) { return t < k->GetTime(); });
     keyframes_.insert(at, keyframe);
   }
   if (keyframe->GetTime() <= GetLastUpdateTime()) ApplyAtOnce(*keyframe);
@@ -199,11 +201,20 @@ void KeyframeNode::ClearKeyframes() {
 void KeyframeNode::ClearChannel(int32_t channel) {
   for (const auto& keyframe : keyframes_) {
     switch (channel) {
-      case kPosition: keyframe->ClearPosition(); break;
-      case kScale: keyframe->ClearScale(); break;
-      case kRotation: keyframe->ClearRotation(); break;
-      case kColor: keyframe->ClearColor(); break;
-      default: break;
+      case kPosition:
+        keyframe->ClearPosition();
+        break;
+      case kScale:
+        keyframe->ClearScale();
+        break;
+      case kRotation:
+        keyframe->ClearRotation();
+        break;
+      case kColor:
+        keyframe->ClearColor();
+        break;
+      default:
+        break;
     }
   }
   PurgeKeyframes();
@@ -232,26 +243,37 @@ bool KeyframeNode::HasPendingKeyframes() const {
 }
 
 void KeyframeNode::PurgeKeyframes() {
-  std::erase_if(keyframes_, [](const IntrusivePtr<Keyframe>& keyframe) { return keyframe->IsEmptyOrPassed(); });
+  std::erase_if(keyframes_,
+                [](const IntrusivePtr<Keyframe>& keyframe) { return keyframe->IsEmptyOrPassed(); });
 }
 
 bool KeyframeNode::IsChannelActive(int32_t channel) const {
   switch (channel) {
-    case kPosition: return position_.active;
-    case kScale: return scale_.active;
-    case kRotation: return rotation_.active;
-    case kColor: return color_.active;
-    default: return false;
+    case kPosition:
+      return position_.active;
+    case kScale:
+      return scale_.active;
+    case kRotation:
+      return rotation_.active;
+    case kColor:
+      return color_.active;
+    default:
+      return false;
   }
 }
 
 int64_t KeyframeNode::GetChannelBaseTime(int32_t channel) const {
   switch (channel) {
-    case kPosition: return position_.baseTime;
-    case kScale: return scale_.baseTime;
-    case kRotation: return rotation_.baseTime;
-    case kColor: return color_.baseTime;
-    default: return 0;
+    case kPosition:
+      return position_.baseTime;
+    case kScale:
+      return scale_.baseTime;
+    case kRotation:
+      return rotation_.baseTime;
+    case kColor:
+      return color_.baseTime;
+    default:
+      return 0;
   }
 }
 

@@ -162,8 +162,9 @@ void SceneNode::SpawnParticle(int64_t now) {
     particle->SetRotation(static_cast<float>(RandMod(360)) / 360.0f * 2.0f * kPi, true);
   }
   if (prototype.randomvelocity) {
-    const float speed = particle->GetVelocity().Length() +
-                        static_cast<float>(prototype.velocityExtra >= 1 ? RandMod(prototype.velocityExtra) : 0);
+    const float speed =
+        particle->GetVelocity().Length() +
+        static_cast<float>(prototype.velocityExtra >= 1 ? RandMod(prototype.velocityExtra) : 0);
     Vector3f direction = RandomDirection();
     // Bounded so that a generator stuck on 500 cannot hang the frame.
     for (int32_t tries = 0; direction.IsZero() && tries < 1000; ++tries) direction = RandomDirection();
@@ -181,7 +182,8 @@ void SceneNode::SpawnParticle(int64_t now) {
     particle->SetAcceleration(direction);
   }
   Vector3f offset;
-  if (prototype.spawnwidth > 0) offset.x = static_cast<float>(prototype.spawnwidth / 2 - RandMod(prototype.spawnwidth));
+  if (prototype.spawnwidth > 0)
+    offset.x = static_cast<float>(prototype.spawnwidth / 2 - RandMod(prototype.spawnwidth));
   if (prototype.spawnheight > 0) {
     offset.y = static_cast<float>(prototype.spawnheight / 2 - RandMod(prototype.spawnheight));
   }
@@ -209,8 +211,8 @@ void SceneNode::SpawnParticle(int64_t now) {
     if (SceneGraph* graph = SceneGraph::Peek()) graph->Register(particle.get(), true, true);
   }
   if (particle->trail_ != nullptr) {
-    particle->trailTarget_ = particle->GetParentNode() != nullptr ? *particle->GetPosition()
-                                                                 : *particle->GetWorldPosition();
+    particle->trailTarget_ =
+        particle->GetParentNode() != nullptr ? *particle->GetPosition() : *particle->GetWorldPosition();
   }
   particle->Update();
 }
@@ -238,8 +240,8 @@ void SceneNode::SetStartDelay(int64_t ms, bool deferred) {
   activationTime_ = now + ms;
 }
 
-void SceneNode::SetNoise(bool enable, int64_t start, int64_t end, int64_t period, const Vector3f& positionAmplitude,
-                         const Vector2f& scaleAmplitude) {
+void SceneNode::SetNoise(bool enable, int64_t start, int64_t end, int64_t period,
+                         const Vector3f& positionAmplitude, const Vector2f& scaleAmplitude) {
   if (!enable) {
     noise_.reset();
     return;

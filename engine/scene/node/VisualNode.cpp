@@ -78,7 +78,8 @@ void VisualNode::Update() {
   const int64_t now = Now();
   if (animation_.currentframe == -1) {
     const int64_t count = animation_.Span() + 1;
-    animation_.currentframe = static_cast<int32_t>(animation_.framebegin + static_cast<int64_t>(Rand() % count));
+    animation_.currentframe =
+        static_cast<int32_t>(animation_.framebegin + static_cast<int64_t>(Rand() % count));
   }
   if (GetLastUpdateTime() != 0) {
     const int64_t frameTime = animation_.FrameTime();
@@ -176,7 +177,8 @@ void VisualNode::SetVisualProperties(const VisualProperties& properties) {
   const VisualProperties old = properties_;
   const bool flagsChanged = old.colorappliestochild != properties.colorappliestochild ||
                             old.ignore_parentcolor != properties.ignore_parentcolor;
-  const bool colorsChanged = !std::equal(std::begin(old.color), std::end(old.color), std::begin(properties.color));
+  const bool colorsChanged =
+      !std::equal(std::begin(old.color), std::end(old.color), std::begin(properties.color));
   const bool refresh = sprite_ == nullptr || flagsChanged || colorsChanged;
   if (sprite_ != nullptr) {
     if (old.textureoffsetx != properties.textureoffsetx || old.textureoffsety != properties.textureoffsety ||
@@ -196,7 +198,8 @@ void VisualNode::SetVisualProperties(const VisualProperties& properties) {
     BuildSprite();
   }
   if (properties_.width >= 0.0001f && properties_.height >= 0.0001f) {
-    SetSizeScale(Vector2f(properties_.boundwidth / properties_.width, properties_.boundheight / properties_.height));
+    SetSizeScale(
+        Vector2f(properties_.boundwidth / properties_.width, properties_.boundheight / properties_.height));
   }
   if (refresh) UpdateDisplayColors();
 }
@@ -231,7 +234,8 @@ void VisualNode::ApplyColorsToSprite() {
 
 void VisualNode::UpdateDisplayColors() {
   const VisualNode* parent = dynamic_cast<const VisualNode*>(GetParentNode());
-  const bool tinted = parent != nullptr && parent->properties_.colorappliestochild && !properties_.ignore_parentcolor;
+  const bool tinted =
+      parent != nullptr && parent->properties_.colorappliestochild && !properties_.ignore_parentcolor;
   for (int32_t corner = 0; corner < 4; ++corner) {
     const uint32_t tint = tinted ? parent->displayColors_[corner] : 0xFFFFFFFFu;
     displayColors_[corner] = TintColor(properties_.color[corner], tint);
@@ -248,7 +252,8 @@ void VisualNode::SetClipRegion(float x1, float y1, float x2, float y2) {
   clip_[3] = y2;
 }
 
-void VisualNode::GetEffectiveClipRect(float& x1, float& y1, float& x2, float& y2, const HierarchyNode* stop) const {
+void VisualNode::GetEffectiveClipRect(float& x1, float& y1, float& x2, float& y2,
+                                      const HierarchyNode* stop) const {
   x1 = std::min(clip_[0], clip_[2]);
   x2 = std::max(clip_[0], clip_[2]);
   y1 = std::min(clip_[1], clip_[3]);

@@ -60,7 +60,8 @@ class VisualNode : public TransformNode {
   void GetBounds(Vector2f& min, Vector2f& max, bool includeSelf, bool visibleAndClipped) const;
   // Moves the node so that its bounds sit at the anchor: horizontal 0 centre, 1 left, 2 right; vertical
   // 0 centre, 3 top, 4 bottom; other values keep that coordinate.
-  void SetAlignedPosition(const Vector2f& anchor, int32_t horizontal, int32_t vertical, bool visibleAndClipped);
+  void SetAlignedPosition(const Vector2f& anchor, int32_t horizontal, int32_t vertical,
+                          bool visibleAndClipped);
 
   // Own corner colours times the parent's display colours, into the sprite, then every child.
   void UpdateDisplayColors();

@@ -14,7 +14,8 @@ VisualProperties::VisualProperties(uint32_t argb) : VisualProperties() {
   SetColor(argb);
 }
 
-VisualProperties::VisualProperties(float w, float h, float boundWidth, float boundHeight) : VisualProperties() {
+VisualProperties::VisualProperties(float w, float h, float boundWidth, float boundHeight)
+    : VisualProperties() {
   width = w;
   height = h;
   anchorx = w * 0.5f;

@@ -25,7 +25,12 @@ bool QuadRendererHooks::Create(QlxEngine& engine) {
       [owner] {
         if (owner->GetWindow() != nullptr) SDL_GL_SwapWindow(owner->GetWindow());
       });
-  renderer_->SetSurfaceSource(source_);
+  // Without a source of its own the renderer reads images through the engine's resource lookup.
+  if (source_) {
+    renderer_->SetSurfaceSource(source_);
+  } else {
+    renderer_->SetSurfaceSource([owner](const std::string& name) { return owner->GetSurface(name).release(); });
+  }
   renderer_->Start();
   return true;
 }

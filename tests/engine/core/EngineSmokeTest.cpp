@@ -20,6 +20,13 @@ std::string SmokeBinary() {
   return binary_dir ? *binary_dir + "/tools/engine_smoke/engine_smoke" : std::string();
 }
 
+// The program's environment: blocks that system libraries and Mesa leave at exit are not ours to
+// report (our code's leaks are checked in-process by the unit tests).
+std::vector<std::string> ChildEnvironment(std::vector<std::string> extra = {}) {
+  extra.push_back("ASAN_OPTIONS=detect_leaks=0");
+  return extra;
+}
+
 // A fresh storage folder below this test's TMPDIR.
 fs::path StorageFolder() {
   const fs::path folder = fs::path(platform::GetEnv("TMPDIR").value_or("/tmp")) / "smoke";
@@ -43,8 +50,9 @@ size_t Find(const std::vector<std::string>& lines, size_t from, const std::strin
 TEST(EngineSmoke, NoDisplay) {
   ASSERT_TRUE(fs::exists(SmokeBinary())) << SmokeBinary();
   const fs::path storage = StorageFolder();
-  platform::ChildProcess child = platform::ChildProcess::Spawn(
-      {SmokeBinary(), "--frames", "5", "--storage", storage.string()}, {"SDL_VIDEODRIVER=dummy", "DISPLAY="});
+  platform::ChildProcess child =
+      platform::ChildProcess::Spawn({SmokeBinary(), "--frames", "5", "--storage", storage.string()},
+                                    ChildEnvironment({"SDL_VIDEODRIVER=dummy", "DISPLAY="}));
   ASSERT_TRUE(child.Started()) << child.StartError();
   const platform::ProcessExit exit = child.Wait(60000);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
@@ -60,7 +68,8 @@ TEST(EngineSmoke, BadArgumentsAreRefused) {
            {"--frames"}, {"--frames", "x"}, {"--frames", "-1"}, {"--frames", "12abc"}, {"--unknown", "1"}}) {
     std::vector<std::string> argv = {SmokeBinary()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    platform::ChildProcess child = platform::ChildProcess::Spawn(argv, {"SDL_VIDEODRIVER=dummy"});
+    platform::ChildProcess child =
+        platform::ChildProcess::Spawn(argv, ChildEnvironment({"SDL_VIDEODRIVER=dummy"}));
     EXPECT_EQ(child.Wait(60000).code, 2) << testing::PrintToString(arguments);
   }
 }
@@ -69,8 +78,8 @@ TEST(EngineSmokeGl, DrawsTheFramesAndShutsDown) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(fs::exists(SmokeBinary())) << SmokeBinary();
   const fs::path storage = StorageFolder();
-  platform::ChildProcess child =
-      platform::ChildProcess::Spawn({SmokeBinary(), "--frames", "120", "--storage", storage.string()});
+  platform::ChildProcess child = platform::ChildProcess::Spawn(
+      {SmokeBinary(), "--frames", "120", "--storage", storage.string()}, ChildEnvironment());
   ASSERT_TRUE(child.Started()) << child.StartError();
   const platform::ProcessExit exit = child.Wait(120000);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);

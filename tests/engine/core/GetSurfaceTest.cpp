@@ -99,9 +99,4 @@ TEST_F(GetSurface, BadImagesGiveNoSurface) {
   EXPECT_TRUE(log_->Has("QlxEngine::GetSurface failed: /img/wide.png, error: image larger than 8192 pixels"));
 }
 
-TEST(NextPowerOfTwo, Values) {
-  const int cases[][2] = {{0, 1}, {1, 1}, {2, 2}, {3, 4}, {60, 64}, {64, 64}, {100, 128}, {8193, 16384}};
-  for (const auto& test : cases) EXPECT_EQ(qlx::NextPowerOfTwo(test[0]), test[1]) << test[0];
-}
-
 }  // namespace

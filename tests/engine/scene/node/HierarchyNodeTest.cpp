@@ -170,7 +170,8 @@ TEST_F(HierarchyNodeTest, ExpireRecursiveReachesDirectChildrenOnly) {
 
 TEST_F(HierarchyNodeTest, SecondSetTimerWarnsOncePerCallAndChildrenNever) {
   const std::string warning =
-      "Another HierarchyNode::SetTimer invoke on node where timer was already assigned. See function details.";
+      "Another HierarchyNode::SetTimer invoke on node where timer was already assigned. See function "
+      "details.";
   auto root = MakeNode();  // the fixture assigned the clock quietly
   auto child = MakeNode();
   root->AddChild(child);

@@ -14,7 +14,8 @@ TEST_F(KeyframeTest, NewKeyframeCarriesNothing) {
   Keyframe keyframe;
   EXPECT_TRUE(keyframe.IsEmpty());
   EXPECT_FALSE(keyframe.IsPassed());
-  EXPECT_FALSE(keyframe.HasPosition() || keyframe.HasRotation() || keyframe.HasScale() || keyframe.HasColor());
+  EXPECT_FALSE(keyframe.HasPosition() || keyframe.HasRotation() || keyframe.HasScale() ||
+               keyframe.HasColor());
   keyframe.SetUniformScale(2);
   EXPECT_FALSE(keyframe.IsEmpty());
   keyframe.ClearScale();

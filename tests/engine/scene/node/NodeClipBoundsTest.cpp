@@ -33,7 +33,11 @@ TEST_F(NodeClipTest, EffectiveRectangleTable) {
       {"parent moved into child frame", {0, 0, 0, 0}, {30, 40, 0}, {1, 1}, {-30, -40, 70, 60}},
       {"intersection", {50, 50, 150, 150}, {0, 0, 0}, {1, 1}, {50, 50, 100, 100}},
       {"swapped corners", {150, 150, 50, 50}, {0, 0, 0}, {1, 1}, {50, 50, 100, 100}},
-      {"disjoint to the right ends on the nearer edge", {200, 10, 300, 90}, {0, 0, 0}, {1, 1}, {100, 10, 100, 90}},
+      {"disjoint to the right ends on the nearer edge",
+       {200, 10, 300, 90},
+       {0, 0, 0},
+       {1, 1},
+       {100, 10, 100, 90}},
       {"disjoint below", {10, 200, 90, 300}, {0, 0, 0}, {1, 1}, {10, 100, 90, 100}},
       {"scale multiplies", {0, 0, 40, 40}, {0, 0, 0}, {2, 0.5f}, {0, 0, 80, 20}},
   };
@@ -155,7 +159,8 @@ TEST_F(NodeBoundsTest, SetAlignedPositionTable) {
     Vector2f expected;
   };
   // Bounds of the quad: (−10, −5)–(10, 5) around the node; anchor (100, 200); start at (7, 9).
-  const Case cases[] = {{0, 0, {100, 200}}, {1, 3, {110, 205}}, {2, 4, {90, 195}}, {5, 1, {7, 9}}, {0, 2, {100, 9}}};
+  const Case cases[] = {
+      {0, 0, {100, 200}}, {1, 3, {110, 205}}, {2, 4, {90, 195}}, {5, 1, {7, 9}}, {0, 2, {100, 9}}};
   for (const Case& c : cases) {
     auto node = Quad(20, 10, {7, 9, 3});
     node->SetAlignedPosition(Vector2f(100, 200), c.horizontal, c.vertical, false);

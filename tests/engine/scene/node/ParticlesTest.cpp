@@ -90,8 +90,8 @@ TEST_F(ParticlesTest, RandomRotationVelocityAndAcceleration) {
   Script({90, 5, 500, 500, 800, 500, 3});
   emitter->SpawnParticles(false);
   ASSERT_EQ(parent->ChildSnapshot().size(), 2u);
-  auto particle = StaticPointerCast<SceneNode>(parent->ChildSnapshot()[0] == emitter ? parent->ChildSnapshot()[1]
-                                                                                   : parent->ChildSnapshot()[0]);
+  auto particle = StaticPointerCast<SceneNode>(
+      parent->ChildSnapshot()[0] == emitter ? parent->ChildSnapshot()[1] : parent->ChildSnapshot()[0]);
   EXPECT_FLOAT_EQ(*particle->GetRotation(), std::numbers::pi_v<float> / 2);
   EXPECT_NEAR(particle->GetVelocity().x, 10.0f, 1e-4f);
   EXPECT_NEAR(particle->GetVelocity().y, 0.0f, 1e-4f);

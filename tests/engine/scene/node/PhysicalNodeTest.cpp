@@ -49,7 +49,7 @@ TEST_F(PhysicalNodeTest, WobbleTurnsOnlyTheLocalCopy) {
   auto node = MakeNode();
   node->SetVelocity(Vector3f(100, 0, 0));
   node->SetRoaming(1, 0.5f);
-  node->Update();  // now = 100000
+  node->Update();       // now = 100000
   SetNow(Now() + 250);  // a quarter second: sin(2π·0.25) = 1
   node->Update();
   EXPECT_EQ(node->GetVelocity(), Vector3f(100, 0, 0));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <numbers>
 
 #include "engine/scene/render/QlxSprite.h"
@@ -152,14 +153,16 @@ TEST_F(VisualNodeTest, SetAnimationClampsCurrentFrame) {
   struct Case {
     int32_t first, last, current, expected;
   };
-  const Case cases[] = {{2, 5, 9, 5}, {2, 5, 0, 2}, {2, 5, 3, 3}, {2, 5, -1, 2}, {5, 2, 4, 5}, {0, -1, 7, 0}};
+  const Case cases[] = {{2, 5, 9, 5}, {2, 5, 0, 2},  {2, 5, 3, 3},        {2, 5, -1, 2},
+                        {5, 2, 4, 5}, {0, -1, 7, 0}, {0, INT32_MAX, 5, 5}};
   for (const Case& c : cases) {
     auto node = MakeNode();
     node->SetVisualProperties(VisualProperties(8, 8, -1, -1));
     FrameAnimation animation(c.first, c.last, 30, true);
     animation.currentframe = c.current;
     node->SetAnimation(animation);
-    EXPECT_EQ(node->GetAnimation()->currentframe, c.expected) << c.first << ".." << c.last << " at " << c.current;
+    EXPECT_EQ(node->GetAnimation()->currentframe, c.expected)
+        << c.first << ".." << c.last << " at " << c.current;
     EXPECT_GE(node->GetSprite()->GetFrameCount(), 1);
   }
 }

@@ -16,11 +16,11 @@ TEST(VectorAngleTest, AgainstTheNegativeXAxisInAllQuadrants) {
     float x, y, expected;
   };
   const Case cases[] = {
-      {-1, 0, 0.0f},           {1, 0, kPi},
-      {0, -1, kPi / 2},        {0, 1, 3 * kPi / 2},
-      {-1, -1, kPi / 4},       {1, -1, 3 * kPi / 4},
-      {1, 1, 5 * kPi / 4},     {-1, 1, 7 * kPi / 4},
-      {0, 0, 0.0f},            {-3, -4, std::acos(0.6f)},
+      {-1, 0, 0.0f},       {1, 0, kPi},
+      {0, -1, kPi / 2},    {0, 1, 3 * kPi / 2},
+      {-1, -1, kPi / 4},   {1, -1, 3 * kPi / 4},
+      {1, 1, 5 * kPi / 4}, {-1, 1, 7 * kPi / 4},
+      {0, 0, 0.0f},        {-3, -4, std::acos(0.6f)},
   };
   for (const Case& c : cases) {
     EXPECT_NEAR(Vector2f(c.x, c.y).Angle(), c.expected, 1e-5f) << c.x << "," << c.y;

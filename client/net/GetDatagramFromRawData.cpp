@@ -1,0 +1,67 @@
+#include "client/net/GetDatagramFromRawData.h"
+
+#include <cstring>
+
+#include "client/net/DatagramHeader.h"
+#include "client/net/NetDatagram.h"
+#include "engine/core/LogLine.h"
+#include "engine/core/MemoryFile.h"
+
+namespace qlx {
+
+int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t& count,
+                               const FramingParams& params) {
+  count = 0;
+  buffer.Seek(0, BaseFile::kSeekBegin);
+  const int32_t size = buffer.GetSize();
+  while (size - buffer.GetPosition() >= NetDatagram::kHeaderSize) {
+    const int32_t start = buffer.GetPosition();
+    DatagramHeader header;
+    buffer >> header;
+    if (header.signature != NetDatagram::kSignature) {
+      LogLine(LogLevel::Error) << "GetDatagramFromRawData"
+                               << ": invalid header sign!";
+      return 1;
+    }
+    // A negative length is as corrupt as one past the limit.
+    if (header.length > params.maxDatagramSize || header.length < 0) {
+      LogLine(LogLevel::Error) << "GetDatagramFromRawData"
+                               << ": datagram size is " << header.length
+                               << ", max=" << params.maxDatagramSize;
+      return 2;
+    }
+    if (size - buffer.GetPosition() < header.length) {
+      buffer.Seek(start, BaseFile::kSeekBegin);
+      break;
+    }
+    auto payload = MakeIntrusive<MemoryFile>(header.length);
+    if (header.length > 0) payload->Write(buffer.GetData() + buffer.GetPosition(), header.length);
+    buffer.Seek(header.length, BaseFile::kSeekCurrent);
+    auto datagram = std::make_shared<NetDatagram>(payload);
+    datagram->signature = header.signature;
+    datagram->flags = header.flags;
+    datagram->length = header.length;
+    datagram->checksum = header.checksum;
+    const int32_t unpacked = datagram->Unpack(params);
+    if (unpacked == 3) {
+      LogLine(LogLevel::Error) << "GetDatagramFromRawData"
+                               << ": invalid datagram CRC.";
+      return 3;
+    }
+    if (unpacked != 0) {
+      LogLine(LogLevel::Error) << "GetDatagramFromRawData"
+                               << ": cannot unpack datagram.";
+      return 4;
+    }
+    if ((datagram->flags & NetDatagram::kKeepAlive) == 0) queue.push_back(std::move(datagram));
+    ++count;
+  }
+  const int32_t tail = size - buffer.GetPosition();
+  if (tail > 0 && buffer.GetPosition() > 0)
+    std::memmove(buffer.GetData(), buffer.GetData() + buffer.GetPosition(), tail);
+  buffer.SetSize(tail);
+  buffer.Seek(0, BaseFile::kSeekBegin);
+  return 0;
+}
+
+}  // namespace qlx

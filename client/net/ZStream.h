@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Settings.h"
+
+namespace qlx {
+
+class MemoryFile;
+
+// zlib over memory files. Both rewind source and destination first and append all output to the
+// destination; 0 on success, non-zero on failure.
+int32_t DeflateStream(MemoryFile* source, MemoryFile* destination, int32_t level);
+// Fails, with the destination holding what came so far, once the output would pass maxOutput bytes or
+// the stream ends before zlib reports its end.
+int32_t InflateStream(MemoryFile* source, MemoryFile* destination, int64_t maxOutput = builtin::kInflateCap);
+
+}  // namespace qlx

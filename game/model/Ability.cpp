@@ -1,0 +1,14 @@
+#include "game/model/Ability.h"
+
+#include "engine/core/Parsing.h"
+#include "engine/core/XMLElement.h"
+
+namespace qlx {
+
+Ability::Ability(const XMLElement& element) {
+  for (const auto& child : element.GetChildren()) {
+    if (child.name == "id") id = StringToUShort(child.element->GetText());
+  }
+}
+
+}  // namespace qlx

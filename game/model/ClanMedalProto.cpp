@@ -1,0 +1,14 @@
+#include "game/model/ClanMedalProto.h"
+
+#include "engine/core/Parsing.h"
+#include "engine/core/XMLElement.h"
+
+namespace qlx {
+
+ClanMedalProto::ClanMedalProto(const XMLElement& element) {
+  for (const auto& child : element.GetChildren()) {
+    if (child.name == "id") id = static_cast<int16_t>(StringToUShort(child.element->GetText()));
+  }
+}
+
+}  // namespace qlx

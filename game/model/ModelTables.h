@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace qlx {
+
+// Item kinds, indexed by StuffProto::GetKind.
+inline constexpr std::array<std::string_view, 11> StuffKindNames = {"armor",
+                                                                    "weapon",
+                                                                    "medikit",
+                                                                    "trap",
+                                                                    "supply",
+                                                                    "optic",
+                                                                    "implantant",
+                                                                    "upgrade",
+                                                                    "weaponupgrade_silencer",
+                                                                    "weaponupgrade_laser",
+                                                                    "special"};
+
+// Upgrade slots by index; also the element names of built-in upgrades.
+inline constexpr std::array<std::string_view, 5> WeaponUpgradeKindNames = {
+    "silencer", "optic", "grenadelauncher", "sword", "laser"};
+
+// Weapon types; a weapon's skill index equals its type.
+inline constexpr std::array<std::string_view, 11> WeaponTypeNames = {
+    "melee",   "pistol",         "shotgun",  "submachinegun", "assaultrifle", "sniperrifle",
+    "grenade", "rocketlauncher", "heavygun", "energy",        "mine"};
+
+// The skill index everywhere.
+inline constexpr std::array<std::string_view, 12> SkillNames = {
+    "melee",   "pistol",         "shotgun",  "submachinegun", "assaultrifle", "sniperrifle",
+    "grenade", "rocketlauncher", "heavygun", "energy",        "trap",         "medikit"};
+
+inline constexpr std::array<std::string_view, 18> UnitParameterNames = {"maxstuffweight",
+                                                                        "maxstuffcount",
+                                                                        "hp",
+                                                                        "hpregeneration",
+                                                                        "apcommon",
+                                                                        "apmove",
+                                                                        "viewradius",
+                                                                        "viewpower",
+                                                                        "accuracy",
+                                                                        "critical_chance",
+                                                                        "critical_power",
+                                                                        "resistance_damage",
+                                                                        "resistance_critical",
+                                                                        "resistance_critical_power",
+                                                                        "resistance_poison",
+                                                                        "resistance_shock",
+                                                                        "resistance_blind",
+                                                                        "resistance_splash"};
+
+inline constexpr std::array<std::string_view, 17> PerkEffectNames = {
+    "knockout",        "defense",      "resist_ap_poison",     "insight",
+    "distance_pistol", "radius_optic", "grenade_autouse",      "grenade_inventory",
+    "trap_autouse",    "trap_ap",      "trap_activate_radius", "trap_disarm",
+    "switchweapon_ap", "cure_other",   "minigun_accuracy",     "minigun_critical",
+    "rpg_range"};
+
+inline constexpr int32_t kSkillGrenade = 6;
+inline constexpr int32_t kSkillTrap = 10;
+inline constexpr int32_t kSkillMedikit = 11;
+inline constexpr int32_t kPerkEffectTrapAp = 9;
+
+// Modification names (the words of "$hierarchy.stuff.modification_" keys) and ranks, indexed alike.
+inline constexpr int32_t kModificationCount = 57;
+inline constexpr std::array<std::string_view, kModificationCount> StuffModificationNames = {
+    "",          "durable",      "ageless",     "accurate",    "sureshot",  "dangerous",
+    "deadly",    "lightened",    "weightless",  "cleaving",    "critical",  "stacked",
+    "sinister",  "blessed",      "holy",        "sacred",      "godly",     "personal",
+    "flashing",  "stunning",     "accessible",  "forgiving",   "casual",    "legendary",
+    "dazzling",  "stoned",       "poisoned",    "noxious",     "hardened",  "solid",
+    "stoneskin", "eagle",        "sunset",      "sunrise",     "snake",     "spider",
+    "scorpion",  "unrestrained", "free",        "unstoppable", "lucky",     "ironwill",
+    "fated",     "bronze",       "copper",      "silver",      "golden",    "platinum",
+    "piercing",  "corrosive",    "weakening",   "paralyzing",  "disarming", "epic",
+    "healthy",   "recovering",   "regenerating"};
+inline constexpr std::array<int16_t, kModificationCount> StuffModificationRanks = {
+    0, 1, 2, 1, 5, 2, 4, 1, 2, 1, 1, 1, 5, 3, 3, 4, 5, 5, 3, 4, 1, 2, 3, 5, 4, 5, 3, 4, 3,
+    4, 5, 2, 3, 4, 1, 2, 3, 3, 4, 5, 1, 3, 5, 1, 2, 3, 4, 5, 1, 2, 2, 4, 5, 4, 1, 2, 3};
+
+// Modification indices the item rules read.
+enum StuffModification : int8_t {
+  kModDurable = 1,
+  kModAgeless = 2,
+  kModLightened = 7,
+  kModWeightless = 8,
+  kModGodly = 16,
+  kModPersonal = 17,
+  kModAccessible = 20,
+  kModForgiving = 21,
+  kModCasual = 22,
+  kModLegendary = 23,
+  kModEpic = 53,
+};
+
+}  // namespace qlx

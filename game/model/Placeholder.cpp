@@ -1,2 +1,0 @@
-// Placeholder until the game model lands.
-namespace qlx { void ModelLayerPlaceholder() {} }

@@ -1,0 +1,15 @@
+#include "game/model/ShotRecord.h"
+
+#include "engine/core/BaseFile.h"
+#include "engine/core/ByteStream.h"
+
+namespace qlx {
+
+BaseFile& ReadShotRecord(BaseFile& file, ShotRecord& record) {
+  file >> record.actorId >> record.from >> record.to >> record.weaponProtoId;
+  record.modifications.Read(file);
+  file >> record.flags >> record.killer >> record.value >> record.ammoItemId;
+  return file;
+}
+
+}  // namespace qlx

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/model/StuffProto.h"
+
+namespace qlx {
+
+// Prototype of kind 4: ammunition.
+class SupplyProto : public StuffProto {
+ public:
+  explicit SupplyProto(const XMLElement& element) : StuffProto(element) {}
+
+  int32_t GetKind() const override { return 4; }
+  std::u16string GetIconMarkup() const override { return u"#{s_ammo}"; }
+};
+
+}  // namespace qlx

@@ -1,0 +1,22 @@
+#include "game/model/TrapProto.h"
+
+#include "engine/core/LogLine.h"
+#include "engine/core/XMLElement.h"
+#include "game/model/PrototypeRepository.h"
+#include "game/model/WeaponProto.h"
+
+namespace qlx {
+
+TrapProto::TrapProto(const XMLElement& element) : StuffProto(element) {
+  for (const auto& child : element.GetChildren()) {
+    if (child.name != "weapon") continue;
+    const auto weaponId = static_cast<uint16_t>(ElementToInt16(child.element->GetText()));
+    IntrusivePtr<StuffProto> found = PrototypeRepository::Instance().FindStuff(weaponId);
+    weapon = found && found->GetKind() == 1 ? StaticPointerCast<WeaponProto>(found) : nullptr;
+    if (!weapon) LogLine(LogLevel::Warning) << "Cannot find Trap weapon. ID: " << weaponId;
+  }
+}
+
+TrapProto::~TrapProto() = default;
+
+}  // namespace qlx

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/model/ModelTables.h"
+#include "game/model/StuffProto.h"
+
+namespace qlx {
+
+class WeaponProto;
+
+// Prototype of kind 3: a trap that fires a weapon prototype.
+class TrapProto : public StuffProto {
+ public:
+  // Looks the "weapon" id up in the repository; keeps it only when it names a weapon.
+  explicit TrapProto(const XMLElement& element);
+  ~TrapProto() override;
+
+  int32_t GetKind() const override { return 3; }
+  int32_t GetSkillIndex() const override { return kSkillTrap; }
+  std::u16string GetIconMarkup() const override { return u"#{s_trap}"; }
+
+  IntrusivePtr<WeaponProto> weapon;
+};
+
+}  // namespace qlx

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <random>
+
+#include "client/net/DatagramChecksum.h"
+#include "client/net/DatagramHeader.h"
+#include "client/net/GetDatagramFromRawData.h"
+#include "client/net/NetDatagram.h"
+#include "tests/client/net/FramingTestSupport.h"
+
+namespace {
+
+using namespace qlx;
+using namespace qlx::test;
+
+Bytes RandomBytes(size_t size, uint32_t seed) {
+  std::mt19937 generator(seed);
+  Bytes bytes(size);
+  for (auto& byte : bytes) byte = static_cast<uint8_t>(generator());
+  return bytes;
+}
+
+Bytes Scrambled(Bytes bytes) {
+  for (auto& byte : bytes) byte ^= 0x5C;
+  return bytes;
+}
+
+uint16_t SumChecksum(const Bytes& bytes) {
+  uint32_t sum = 0;
+  for (uint8_t byte : bytes) sum += byte;
+  return static_cast<uint16_t>((sum & 0xFFFF) * 40503u);
+}
+
+TEST(net_framing_Pack, UnderSixtyBytesIsScrambledAndChecksummedButNotCompressed) {
+  const Bytes payload = RandomBytes(59, 1);
+  NetDatagram datagram(FileOf(payload));
+  datagram.prepare_to_send(7, PinnedParams());
+  MemoryFile out;
+  out << datagram;
+  const Bytes scrambled = Scrambled(payload);
+  const uint16_t checksum = SumChecksum(scrambled);
+  const Bytes header = {
+      0x12, 0x05, 59, 0, 0, 0, static_cast<uint8_t>(checksum & 0xFF), static_cast<uint8_t>(checksum >> 8)};
+  EXPECT_EQ(BytesOf(out), Concat({header, scrambled}));
+}
+
+TEST(net_framing_Pack, FromSixtyBytesScramblesBeforeCompressingAndChecksumsTheCompressedBytes) {
+  for (const Bytes& payload : {RandomBytes(60, 2), Bytes(5000, 'a')}) {
+    NetDatagram datagram(FileOf(payload));
+    datagram.prepare_to_send(7, PinnedParams());
+    EXPECT_EQ(datagram.flags, 0x07);
+    const Bytes sent = BytesOf(*datagram.payload);
+    EXPECT_EQ(datagram.length, static_cast<int32_t>(sent.size()));
+    EXPECT_EQ(datagram.checksum, SumChecksum(sent));
+    // zlib itself must give back the scrambled bytes.
+    Bytes inflated(payload.size() + 16);
+    uLongf size = inflated.size();
+    ASSERT_EQ(uncompress(inflated.data(), &size, sent.data(), sent.size()), Z_OK);
+    inflated.resize(size);
+    EXPECT_EQ(inflated, Scrambled(payload));
+  }
+}
+
+TEST(net_framing_Pack, CompressionIsKeptEvenWhenLonger) {
+  const Bytes payload = RandomBytes(60, 3);
+  NetDatagram datagram(FileOf(payload));
+  datagram.prepare_to_send(2, PinnedParams());
+  EXPECT_EQ(datagram.flags, 0x02);
+  EXPECT_GT(datagram.length, 60);
+}
+
+TEST(net_framing_Pack, ChecksumTakesTheByteSumModulo65536) {
+  // 300 bytes of 0xFF sum to 76500 = 65536 + 10964.
+  auto payload = FileOf(Bytes(300, 0xFF));
+  EXPECT_EQ(DatagramChecksum(*payload, 40503), static_cast<uint16_t>(10964u * 40503u));
+  MemoryFile empty;
+  EXPECT_EQ(DatagramChecksum(empty, 40503), 0);
+}
+
+TEST(net_framing_Pack, SwappingTwoPayloadBytesPassesTheChecksum) {
+  // A known weakness of a byte-sum checksum: the order of the bytes does not count.
+  NetDatagram datagram(FileOf({0x6A, 0x00, 0x01, 0x02}));
+  datagram.prepare_to_send(1, PinnedParams());
+  std::swap(datagram.payload->GetData()[2], datagram.payload->GetData()[3]);
+  EXPECT_EQ(datagram.Unpack(PinnedParams()), 0);
+  EXPECT_EQ(BytesOf(*datagram.payload), (Bytes{0x6A, 0x00, 0x02, 0x01}));
+}
+
+class net_framing_RoundTrip : public testing::TestWithParam<std::tuple<size_t, uint8_t>> {};
+
+TEST_P(net_framing_RoundTrip, PackThenParseGivesThePayloadBack) {
+  const auto [size, requested] = GetParam();
+  const Bytes payload = RandomBytes(size, static_cast<uint32_t>(size * 10 + requested));
+  NetDatagram datagram(FileOf(payload));
+  FramingParams params = PinnedParams();
+  params.maxDatagramSize = 200000;  // random 100000 bytes grow a little when compressed
+  datagram.prepare_to_send(requested, params);
+
+  uint8_t packed = requested & 0x01;
+  if ((requested & 0x04) != 0 && size > 0) packed |= 0x04;
+  if ((requested & 0x02) != 0 && size >= 60) packed |= 0x02;
+  EXPECT_EQ(datagram.flags, packed);
+
+  MemoryFile wire;
+  wire << datagram;
+  DatagramQueue queue;
+  int32_t count = 0;
+  ASSERT_EQ(GetDatagramFromRawData(wire, queue, count, params), 0);
+  ASSERT_EQ(queue.size(), 1u);
+  EXPECT_EQ(queue.front()->flags, packed & 0x81);  // bits 1 and 2 cleared, 0 and 7 kept
+  EXPECT_EQ(BytesOf(*queue.front()->payload), payload);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, net_framing_RoundTrip,
+                         testing::Combine(testing::Values<size_t>(0, 1, 59, 60, 100000),
+                                          testing::Values<uint8_t>(0, 1, 2, 4, 7)),
+                         [](const auto& info) {
+                           return "Size" + std::to_string(std::get<0>(info.param)) + "Flags" +
+                                  std::to_string(std::get<1>(info.param));
+                         });
+
+}  // namespace

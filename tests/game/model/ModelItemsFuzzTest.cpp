@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "engine/core/BaseFile.h"
+#include "engine/core/ByteStream.h"
+#include "engine/core/MemoryFile.h"
+#include "game/model/PrototypeRepository.h"
+#include "game/model/Stuff.h"
+#include "game/model/StuffProto.h"
+#include "tests/game/model/ModelTestSupport.h"
+#include "tests/game/model/fuzz/ModelItemsFuzzBody.h"
+
+namespace qlx {
+namespace {
+
+// The seeded twin of the item fuzz target: valid item lists from the sample prototypes, cut short
+// or with flipped bits, must read to a safe end.
+class ModelItemsFuzz : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(fuzz::LoadSampleItems());
+    for (const auto& [id, proto] : PrototypeRepository::Instance().GetStuffMap()) ids.push_back(id);
+  }
+
+  uint32_t Next(uint32_t bound) { return static_cast<uint32_t>(random() % bound); }
+
+  // Items written by the writer, then 34 bytes whose first 10 name prototype 0 so the item list ends there.
+  std::vector<uint8_t> RandomList(int32_t* written = nullptr) {
+    auto file = MakeIntrusive<MemoryFile>();
+    const IntrusivePtr<BaseFile> stream(file.get());
+    const uint32_t count = 1 + Next(6);
+    if (written != nullptr) *written = static_cast<int32_t>(count);
+    for (uint32_t n = count; n > 0; --n) {
+      Stuff item;
+      item.SetPrototype(ids[Next(static_cast<uint32_t>(ids.size()))]);
+      item.id = static_cast<int64_t>(random());
+      item.count = static_cast<int16_t>(Next(200));
+      item.durability = static_cast<int16_t>(Next(3000));
+      for (auto& slot : item.upgrades) slot = Next(3) == 0 ? ids[Next(static_cast<uint32_t>(ids.size()))] : 0;
+      for (int32_t slot = 0; slot < 3; ++slot)
+        item.modifications.SetSlot(slot, static_cast<int8_t>(Next(70)));
+      item.specialText = std::string(Next(20), 'q');
+      item.Write(stream);
+    }
+    for (uint32_t n = 0; n < 34; ++n) *file << static_cast<uint8_t>(n == 8 || n == 9 ? 0 : random());
+    return test::BytesOf(*file);
+  }
+
+  std::mt19937 random{20261214};
+  std::vector<uint16_t> ids;
+};
+
+TEST_F(ModelItemsFuzz, TruncatedListsStopSafely) {
+  for (int round = 0; round < 600; ++round) {
+    int32_t written = 0;
+    const std::vector<uint8_t> bytes = RandomList(&written);
+    const auto whole = fuzz::ReadModelItems(bytes.data(), bytes.size());
+    ASSERT_TRUE(whole.roundTrips) << round;
+    ASSERT_EQ(written, whole.items) << round;
+    // The record of prototype 0 marks the stream failed; the shot record then reads up to the end.
+    ASSERT_TRUE(whole.flagged) << round;
+    ASSERT_EQ(whole.size, whole.position) << round;
+
+    const size_t cut = Next(static_cast<uint32_t>(bytes.size()));
+    const auto part = fuzz::ReadModelItems(bytes.data(), cut);
+    ASSERT_TRUE(part.roundTrips) << round;
+    ASSERT_TRUE(part.flagged) << round << " cut " << cut;
+    ASSERT_LE(part.position, part.size) << round;
+    ASSERT_LE(part.items, whole.items) << round;
+  }
+}
+
+TEST_F(ModelItemsFuzz, FlippedBitsNeverCrash) {
+  for (int round = 0; round < 600; ++round) {
+    std::vector<uint8_t> bytes = RandomList();
+    for (uint32_t flips = 1 + Next(6); flips > 0; --flips) {
+      bytes[Next(static_cast<uint32_t>(bytes.size()))] ^= static_cast<uint8_t>(1u << Next(8));
+    }
+    const auto result = fuzz::ReadModelItems(bytes.data(), bytes.size());
+    ASSERT_TRUE(result.roundTrips) << round;
+    ASSERT_LE(result.position, result.size) << round;
+  }
+}
+
+TEST_F(ModelItemsFuzz, SeedCorpusReads) {
+  for (const char* name : {"weapon", "armor", "special", "ammo", "list", "unknown"}) {
+    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + name + ".bin", std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty()) << name;
+    const auto result = fuzz::ReadModelItems(file.data(), file.size());
+    EXPECT_TRUE(result.roundTrips) << name;
+    EXPECT_EQ(std::string(name) == "unknown" ? 0 : 1, std::min(result.items, 1)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace qlx

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/IntrusivePtr.h"
+#include "engine/core/MemoryFile.h"
+#include "engine/core/XMLElement.h"
+#include "engine/core/XMLLoader.h"
+#include "tests/support/RecordingLogTarget.h"
+
+namespace qlx::test {
+
+// The root element of an XML text.
+inline IntrusivePtr<XMLElement> ParseElement(const std::string& text) {
+  auto file = MakeIntrusive<MemoryFile>();
+  file->Write(text.data(), static_cast<int32_t>(text.size()));
+  file->Seek(0, BaseFile::kSeekBegin);
+  XMLLoader loader{IntrusivePtr<BaseFile>(file.get())};
+  IntrusivePtr<XMLElement> document = loader.Execute(true, false);
+  if (!document || document->GetChildren().empty()) return nullptr;
+  return document->GetChildren().front().element;
+}
+
+// A memory file holding the bytes, positioned at 0.
+inline IntrusivePtr<BaseFile> StreamOf(const std::vector<uint8_t>& bytes) {
+  auto file = MakeIntrusive<MemoryFile>();
+  if (!bytes.empty()) file->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+  file->Seek(0, BaseFile::kSeekBegin);
+  return IntrusivePtr<BaseFile>(file.get());
+}
+
+// Everything written to a memory file.
+inline std::vector<uint8_t> BytesOf(MemoryFile& file) {
+  return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+}
+
+// Texts of the recorded lines that contain the fragment.
+inline std::vector<std::string> LinesWith(const RecordingLogTarget& log, const std::string& fragment) {
+  std::vector<std::string> found;
+  for (const auto& line : log.lines) {
+    if (line.text.find(fragment) != std::string::npos) found.push_back(line.text);
+  }
+  return found;
+}
+
+// Texts of the warning and error lines.
+inline std::vector<std::string> Problems(const RecordingLogTarget& log) {
+  std::vector<std::string> found;
+  for (const auto& line : log.lines) {
+    if (line.level >= 2) found.push_back(line.text);
+  }
+  return found;
+}
+
+inline constexpr const char* kFixtures = "tests/game/model/fixtures";
+
+}  // namespace qlx::test

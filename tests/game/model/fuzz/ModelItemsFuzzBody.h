@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "engine/core/BaseFile.h"
+#include "engine/core/IntrusivePtr.h"
+#include "engine/core/MemoryFile.h"
+#include "game/model/PrototypeRepository.h"
+#include "game/model/ShotRecord.h"
+#include "game/model/Stuff.h"
+
+namespace qlx::fuzz {
+
+struct ModelItemsResult {
+  int32_t items = 0;       // records read
+  bool roundTrips = true;  // every read item survived Write then Read unchanged
+  bool flagged = false;    // the stream's read-error flag at the end
+  int32_t position = 0;
+  int32_t size = 0;
+};
+
+// Reads item records from hostile bytes until one fails, then a shot record, and asks the
+// modification sets of both for their rank and name. The sample stuff family must be loaded.
+inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
+  ModelItemsResult result;
+  auto file = MakeIntrusive<MemoryFile>();
+  if (size > 0) file->Write(data, static_cast<int32_t>(size));
+  file->Seek(0, BaseFile::kSeekBegin);
+  const IntrusivePtr<BaseFile> stream(file.get());
+  result.size = file->GetSize();
+
+  for (int32_t record = 0; record < 100000; ++record) {
+    auto item = MakeIntrusive<Stuff>();
+    if (!item->Read(stream)) break;
+    ++result.items;
+    item->modifications.GetRank();
+    item->modifications.BuildName();
+    item->GetTotalWeight();
+    item->GetRequiredSkill();
+
+    auto copy = MakeIntrusive<MemoryFile>();
+    const IntrusivePtr<BaseFile> copyStream(copy.get());
+    item->Write(copyStream);
+    copy->Seek(0, BaseFile::kSeekBegin);
+    auto again = MakeIntrusive<Stuff>();
+    if (!again->Read(copyStream) || item->Compare(again) != 4 || copy->GetPosition() != copy->GetSize()) {
+      result.roundTrips = false;
+    }
+  }
+
+  ShotRecord shot;
+  ReadShotRecord(*file, shot);
+  shot.modifications.GetRank();
+  shot.modifications.BuildName();
+  shot.modifications.Has(shot.modifications.GetSlot(0));
+
+  result.flagged = file->HasReadError();
+  result.position = file->GetPosition();
+  return result;
+}
+
+// Loads the sample stuff family (run from the source root); false when nothing was found.
+inline bool LoadSampleItems() { return !PrototypeRepository::Instance().ListIdsOfKind(1).empty(); }
+
+}  // namespace qlx::fuzz

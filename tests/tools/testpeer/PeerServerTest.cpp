@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "client/net/GetDatagramFromRawData.h"
+#include "client/net/NetDatagram.h"
+#include "engine/core/ByteStream.h"
+#include "engine/core/MemoryFile.h"
+#include "platform/TcpSocket.h"
+#include "tools/testpeer/PeerServer.h"
+
+namespace {
+
+using namespace qlx;
+using namespace qlx::testpeer;
+
+constexpr int64_t kLimitMs = 5000;
+
+// A bare socket client: the peer's tests must not depend on the client's connection code.
+class RawClient {
+ public:
+  explicit RawClient(uint16_t port) {
+    socket_ = platform::CreateTcpSocket();
+    platform::SocketAddress address;
+    platform::ResolveIpv4("127.0.0.1", port, address);
+    connected_ = platform::ConnectWithTimeout(socket_, address, kLimitMs);
+  }
+  ~RawClient() { platform::CloseSocket(socket_); }
+
+  bool Connected() const { return connected_; }
+  void Send(const Bytes& bytes) {
+    size_t offset = 0;
+    while (offset < bytes.size()) {
+      const int64_t sent = platform::Send(socket_, bytes.data() + offset, bytes.size() - offset);
+      if (sent > 0)
+        offset += static_cast<size_t>(sent);
+      else if (!WaitWritable())
+        return;
+    }
+  }
+  // Reads until n datagrams are queued, the peer closed or the limit passed.
+  DatagramQueue ReadDatagrams(size_t n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+    while (queue_.size() < n && !closed_ && std::chrono::steady_clock::now() < deadline) ReadOnce();
+    DatagramQueue taken;
+    while (!queue_.empty() && taken.size() < n) {
+      taken.push_back(queue_.front());
+      queue_.pop_front();
+    }
+    return taken;
+  }
+  // Reads until n datagrams, keep-alives included, have been parsed or the limit passes.
+  bool WaitCounted(int32_t n) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+    while (counted_ < n && !closed_ && std::chrono::steady_clock::now() < deadline) ReadOnce();
+    return counted_ >= n;
+  }
+  // Reads until the peer closes or the limit passes.
+  bool WaitClosed() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLimitMs);
+    while (!closed_ && std::chrono::steady_clock::now() < deadline) ReadOnce();
+    return closed_;
+  }
+
+ private:
+  bool WaitWritable() {
+    platform::SocketSet read, write;
+    write.Add(socket_);
+    return platform::Select(read, write, 100) > 0;
+  }
+  void ReadOnce() {
+    platform::SocketSet read, write;
+    read.Add(socket_);
+    if (platform::Select(read, write, 10) <= 0) return;
+    uint8_t buffer[4096];
+    const int64_t received = platform::Receive(socket_, buffer, sizeof buffer);
+    if (received <= 0) {
+      closed_ = received == 0 || !platform::IsWouldBlock(platform::LastSocketError());
+      return;
+    }
+    buffer_.Seek(0, BaseFile::kSeekEnd);
+    buffer_.Write(buffer, static_cast<int32_t>(received));
+    int32_t count = 0;
+    GetDatagramFromRawData(buffer_, queue_, count);
+    counted_ += count;
+  }
+
+  platform::SocketHandle socket_ = platform::kInvalidSocket;
+  bool connected_ = false;
+  bool closed_ = false;
+  int32_t counted_ = 0;
+  MemoryFile buffer_;
+  DatagramQueue queue_;
+};
+
+Bytes PayloadOf(const NetDatagram& datagram) {
+  MemoryFile& payload = *datagram.payload;
+  return Bytes(payload.GetData(), payload.GetData() + payload.GetSize());
+}
+
+TEST(testpeer_Journal, RecordsWireHeaderIdAndHexBody) {
+  PeerServer peer;
+  RawClient client(peer.AddListener("game"));
+  ASSERT_TRUE(client.Connected());
+  client.Send(BuildFrame(CommandPayload(0x0102, {0xAB, 0xCD}), 7));
+  client.Send(BuildFrame({}, 0x80));
+  client.Send(BuildFrame({0x09}, 0));
+  ASSERT_TRUE(peer.WaitForJournal(3, kLimitMs));
+  const auto journal = peer.Journal();
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[0].listener, "game");
+  EXPECT_EQ(journal[0].wireFlags, 0x05);
+  EXPECT_EQ(journal[0].length, 4);
+  EXPECT_EQ(journal[0].IdText(), "258");
+  EXPECT_EQ(journal[0].bodyHex, "AB CD");
+  EXPECT_FALSE(journal[0].keepAlive);
+  EXPECT_TRUE(journal[1].keepAlive);
+  EXPECT_EQ(journal[1].wireFlags, 0x80);
+  EXPECT_EQ(journal[1].IdText(), "none");
+  EXPECT_EQ(journal[2].IdText(), "none");
+  EXPECT_EQ(journal[2].bodyHex, "09");
+  EXPECT_EQ(journal[0].connection, journal[2].connection);
+}
+
+TEST(testpeer_Script, HandlerReadsTheBodyAndReplies) {
+  PeerServer peer;
+  RawClient client(peer.AddListener("auth"));
+  peer.OnRequest("auth", 7, [](PeerExchange& exchange) {
+    std::string login;
+    int32_t number = 0;
+    exchange.Body() >> login >> number;
+    MemoryFile reply;
+    reply << std::string("hello " + login) << static_cast<int32_t>(number + 1);
+    exchange.Reply(8, reply);
+  });
+  MemoryFile request;
+  request << static_cast<uint16_t>(7) << std::string("bob") << static_cast<int32_t>(41);
+  client.Send(BuildFrame(Bytes(request.GetData(), request.GetData() + request.GetSize()), 7));
+  const auto replies = client.ReadDatagrams(1);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0]->flags, 0x01);  // sent with flags 7, unpacked
+  MemoryFile& body = *replies[0]->payload;
+  uint16_t id = 0;
+  std::string text;
+  int32_t number = 0;
+  body >> id >> text >> number;
+  EXPECT_EQ(id, 8);
+  EXPECT_EQ(text, "hello bob");
+  EXPECT_EQ(number, 42);
+}
+
+TEST(testpeer_Script, PushAndKeepAliveReachTheClient) {
+  PeerServer peer;
+  RawClient client(peer.AddListener("game"));
+  const auto connection = peer.WaitForConnection("game", kLimitMs);
+  ASSERT_TRUE(connection);
+  ASSERT_TRUE(peer.SendKeepAlive(*connection));
+  ASSERT_TRUE(peer.Push(*connection, 500, {1, 2, 3}));
+  const auto received = client.ReadDatagrams(1);  // the keep-alive is counted, not queued
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(PayloadOf(*received[0]), (Bytes{0xF4, 0x01, 1, 2, 3}));
+}
+
+TEST(testpeer_Script, AutoKeepAliveGoesToAnIdleConnection) {
+  PeerServer peer;
+  RawClient client(peer.AddListener("game"));
+  peer.SetAutoKeepAlive("game", 20);
+  EXPECT_TRUE(client.WaitCounted(2));
+  EXPECT_TRUE(client.ReadDatagrams(0).empty());
+}
+
+TEST(testpeer_Script, CloseAfterReplyClosesOnceTheAnswerIsOut) {
+  PeerServer peer;
+  RawClient client(peer.AddListener("auth"));
+  peer.SetDefaultHandler("auth", [](PeerExchange& exchange) {
+    exchange.Reply(exchange.Id() + 1, {});
+    exchange.CloseAfterReply();
+  });
+  client.Send(BuildFrame(CommandPayload(15, {}), 7));
+  const auto replies = client.ReadDatagrams(1);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(PayloadOf(*replies[0]), (Bytes{16, 0}));
+  EXPECT_TRUE(client.WaitClosed());
+}
+
+TEST(testpeer_Listeners, TwoListenersAnswerOnTheirOwn) {
+  PeerServer peer;
+  const uint16_t auth = peer.AddListener("auth");
+  const uint16_t game = peer.AddListener("game");
+  ASSERT_NE(auth, game);
+  peer.SetDefaultHandler("auth", [](PeerExchange& exchange) { exchange.Reply(1, {}); });
+  peer.SetDefaultHandler("game", [](PeerExchange& exchange) { exchange.Reply(2, {}); });
+  RawClient first(auth);
+  RawClient second(game);
+  first.Send(BuildFrame(CommandPayload(100, {}), 7));
+  second.Send(BuildFrame(CommandPayload(100, {}), 7));
+  const auto fromAuth = first.ReadDatagrams(1);
+  const auto fromGame = second.ReadDatagrams(1);
+  ASSERT_EQ(fromAuth.size(), 1u);
+  ASSERT_EQ(fromGame.size(), 1u);
+  EXPECT_EQ(PayloadOf(*fromAuth[0]), (Bytes{1, 0}));
+  EXPECT_EQ(PayloadOf(*fromGame[0]), (Bytes{2, 0}));
+  const auto journal = peer.Journal();
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_NE(journal[0].listener, journal[1].listener);
+}
+
+TEST(testpeer_Wait, WaitForGivesUpAtItsLimit) {
+  PeerServer peer;
+  peer.AddListener("game");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(peer.WaitFor(999, 50));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  EXPECT_FALSE(peer.WaitForConnection("game", 20));
+}
+
+TEST(testpeer_Lifetime, DestructorStopsTheThreadWithConnectionsOpen) {
+  auto peer = std::make_unique<PeerServer>();
+  RawClient client(peer->AddListener("game"));
+  ASSERT_TRUE(peer->WaitForConnection("game", kLimitMs));
+  peer.reset();
+  EXPECT_TRUE(client.WaitClosed());
+}
+
+TEST(testpeer_Faults, FrameBuilderOverridesEachField) {
+  FrameOverrides overrides;
+  overrides.signature = 0x11;
+  overrides.flags = 0x40;
+  overrides.length = -1;
+  overrides.checksum = 0xBEEF;
+  const Bytes frame = BuildFrame({0x6A, 0x00}, 7, overrides);
+  EXPECT_EQ(frame, (Bytes{0x11, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0xBE, 0x36, 0x5C}));
+}
+
+}  // namespace

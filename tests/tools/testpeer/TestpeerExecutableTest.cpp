@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "engine/core/Core.h"
+#include "platform/ChildProcess.h"
+#include "platform/Environment.h"
+#include "tests/client/net/NetConnTestSupport.h"
+
+namespace {
+
+using namespace qlx;
+using namespace qlx::test;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Re-reads the file until it holds a complete line that starts with the prefix, or the limit passes;
+// answers the rest of that line.
+std::optional<std::string> WaitForLine(const std::string& path, const std::string& prefix,
+                                       std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPumpLimitMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    text = ReadAll(path);
+    size_t start = 0;
+    for (size_t end = text.find('\n'); end != std::string::npos;
+         start = end + 1, end = text.find('\n', start)) {
+      if (text.compare(start, prefix.size(), prefix) == 0)
+        return text.substr(start + prefix.size(), end - start - prefix.size());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return std::nullopt;
+}
+
+TEST(testpeer_Executable, EchoScenarioAnswersARoundTripAndStopsOnSigterm) {
+  const std::string binary =
+      platform::GetEnv("QLX_BINARY_DIR").value_or("build") + "/tools/testpeer/testpeer";
+  const std::string folder = platform::GetEnv("TMPDIR").value_or("/tmp");
+  const std::string output = folder + "/testpeer.out";
+  const std::string pidFile = folder + "/testpeer.pid";
+  // The shell only records the peer's process id for the signal and passes its exit status on.
+  platform::ChildProcess shell = platform::ChildProcess::Spawn(
+      {"sh", "-c", "\"$0\" --auth-port 0 --game-port 0 --scenario echo >\"$1\" & echo $! >\"$2\"; wait $!",
+       binary, output, pidFile});
+  ASSERT_TRUE(shell.Started());
+
+  std::string text;
+  const auto game = WaitForLine(output, "testpeer: game listening on 127.0.0.1:", text);
+  ASSERT_TRUE(game) << text;
+  const auto port = static_cast<uint16_t>(std::stoi(*game));
+  EXPECT_NE(text.find("testpeer: auth listening on 127.0.0.1:"), std::string::npos);
+
+  {
+    SocketClient client("127.0.0.1", port, false);
+    ASSERT_FALSE(client.IsClosed());
+    auto connection = client.GetConnection();
+    ASSERT_TRUE(connection->Send(Datagram({0x2A, 0x00, 0x01, 0x02}), 7));
+    ASSERT_TRUE(PumpUntil(client, [&] { return connection->HasIncoming(); }));
+    EXPECT_EQ(BytesOf(*connection->PopDatagram()->payload), (Bytes{0x2A, 0x00, 0x01, 0x02}));
+    client.Close();
+  }
+  const auto datagram = WaitForLine(output, "testpeer: game #1 id=42 ", text);
+  ASSERT_TRUE(datagram) << text;
+  EXPECT_EQ(*datagram, "flags=0x05 size=4");
+
+  std::string pid;
+  ASSERT_TRUE(WaitForLine(pidFile, "", pid));
+  platform::ChildProcess kill =
+      platform::ChildProcess::Spawn({"kill", "-TERM", pid.substr(0, pid.find('\n'))});
+  EXPECT_EQ(kill.Wait(10000).code, 0);
+  const platform::ProcessExit exit = shell.Wait(10000);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0);
+}
+
+}  // namespace

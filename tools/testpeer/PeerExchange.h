@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/IntrusivePtr.h"
+#include "engine/core/MemoryFile.h"
+#include "tools/testpeer/FrameBuilder.h"
+
+namespace qlx::testpeer {
+
+// One received request as a handler sees it, and the answers the handler gives.
+class PeerExchange {
+ public:
+  PeerExchange(std::string listener, int32_t connection, uint16_t id, IntrusivePtr<MemoryFile> body);
+
+  const std::string& Listener() const { return listener_; }
+  int32_t Connection() const { return connection_; }
+  uint16_t Id() const { return id_; }
+  // The payload after the id, positioned at its first byte; read it with the byte-stream operators.
+  MemoryFile& Body() { return *body_; }
+
+  void Reply(uint16_t id, const Bytes& body, uint8_t flags = 7);
+  void Reply(uint16_t id, MemoryFile& body, uint8_t flags = 7);
+  void Push(uint16_t id, const Bytes& body, uint8_t flags = 7) { Reply(id, body, flags); }
+  // Closes the connection once the answers have gone out.
+  void CloseAfterReply() { closeAfterReply_ = true; }
+
+  struct Answer {
+    uint16_t id;
+    Bytes body;
+    uint8_t flags;
+  };
+  const std::vector<Answer>& Answers() const { return answers_; }
+  bool ClosesAfterReply() const { return closeAfterReply_; }
+
+ private:
+  std::string listener_;
+  int32_t connection_;
+  uint16_t id_;
+  IntrusivePtr<MemoryFile> body_;
+  std::vector<Answer> answers_;
+  bool closeAfterReply_ = false;
+};
+
+using PeerHandler = std::function<void(PeerExchange&)>;
+
+}  // namespace qlx::testpeer
