@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/NextPowerOfTwo.h"
 #include "engine/core/SurfacePtr.h"
 
 namespace qlx {

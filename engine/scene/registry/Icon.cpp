@@ -1,0 +1,84 @@
+#include "engine/scene/registry/Icon.h"
+
+#include "engine/core/LogLine.h"
+#include "engine/core/Parsing.h"
+#include "engine/core/XMLElement.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/repository/SceneRepository.h"
+
+namespace qlx {
+
+Icon::Icon(const IntrusivePtr<XMLElement>& element) {
+  if (element) Parse(element);
+}
+
+Icon::~Icon() {
+  disabledNode_.reset();
+  node_.reset();
+}
+
+void Icon::Parse(const IntrusivePtr<XMLElement>& element) {
+  if (element->GetChildren().empty()) {
+    LogLine(LogLevel::Warning) << "<icon> group is empty";
+    return;
+  }
+  node_.reset();
+  SetName(element->GetAttribute("name"));
+  const std::string fixed = element->GetAttribute("fixedcolor");
+  if (!fixed.empty()) fixedColor_ = StringToBool(fixed);
+  SceneRepository& repository = SceneRepository::Instance();
+  for (const auto& child : element->GetChildren()) {
+    if (child.name == "name") {
+      SetName(child.element->GetText());
+    } else if (child.name == "fixedcolor") {
+      fixedColor_ = ParseBool(child.element->GetText());
+    } else if (child.name == "node") {
+      node_ = repository.LoadNode(child.element, nullptr, GetName());
+    } else if (child.name == "nodedisabled") {
+      disabledNode_ = repository.LoadNode(child.element, nullptr, GetName());
+    }
+  }
+  if (!node_) {
+    LogLine(LogLevel::Warning) << "Icon \"" << GetName() << "\" is empty";
+    return;
+  }
+  ComputeMetrics();
+}
+
+void Icon::ComputeMetrics() {
+  if (!node_) return;
+  node_->GetBounds(boundsMin_, boundsMax_, true, true);
+  size_ = boundsMax_ - boundsMin_;
+}
+
+IntrusivePtr<SceneNode> Icon::CreateNode(bool enabled) const {
+  const IntrusivePtr<SceneNode>& chosen = !enabled && disabledNode_ ? disabledNode_ : node_;
+  if (!chosen) return nullptr;
+  return StaticPointerCast<SceneNode>(chosen->CloneTree(false));
+}
+
+bool Icon::BuildNode(IntrusivePtr<SceneNode>& out, uint32_t color, int32_t shadowType, uint32_t shadowColor,
+                     bool enabled) const {
+  out = CreateNode(enabled);
+  if (!out) return false;
+  if (!fixedColor_) {
+    VisualProperties looks = *out->GetVisualProperties();
+    looks.SetColor(color);
+    out->SetVisualProperties(looks);
+  }
+  if (shadowType == -1) return true;
+  auto shadow = MakeIntrusive<SceneNode>(*out);
+  VisualProperties looks = *shadow->GetVisualProperties();
+  looks.SetColor(shadowColor);
+  shadow->SetVisualProperties(looks);
+  Vector3f offset(0.0f, 0.0f, 0.001f);
+  if (shadowType == 0) offset = Vector3f(1.0f, 1.0f, 0.001f);
+  if (shadowType == 1) offset = Vector3f(-1.0f, 1.0f, 0.001f);
+  if (shadowType == 2) shadow->SetSizeScale(Vector2f(1.1f, 1.1f));
+  shadow->SetPosition(offset, true);
+  shadow->SetVivid(true);
+  out->AddChild(shadow);
+  return true;
+}
+
+}  // namespace qlx

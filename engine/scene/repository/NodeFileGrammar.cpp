@@ -1,0 +1,329 @@
+// The element grammar of node descriptions: one handler per child element of a "node" element.
+#include <map>
+#include <string>
+
+#include "engine/core/Core.h"
+#include "engine/core/LogLine.h"
+#include "engine/core/Parsing.h"
+#include "engine/core/TextConversion.h"
+#include "engine/core/XMLElement.h"
+#include "engine/scene/ReferenceSize.h"
+#include "engine/scene/node/NodePrototype.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/render/QlxSprite.h"
+#include "engine/scene/render/QlxTexture.h"
+#include "engine/scene/repository/NodeAliasTable.h"
+#include "engine/scene/repository/NodeDimension.h"
+#include "engine/scene/repository/ParseSize.h"
+#include "engine/scene/repository/SceneRepository.h"
+
+namespace qlx {
+
+namespace {
+
+// What one node description builds and the marks of its final steps.
+struct NodeLoadState {
+  SceneRepository& repository;
+  const std::string& file;
+  IntrusivePtr<SceneNode> current;
+  bool textureGiven = false;
+  bool sizeGiven = false;
+  bool dimensionGiven = false;
+  NodeDimension dimension;
+};
+
+using ElementHandler = void (*)(NodeLoadState&, const IntrusivePtr<XMLElement>&);
+
+float Number(const IntrusivePtr<XMLElement>& element) {
+  return static_cast<float>(ToDouble(element->GetText()));
+}
+
+// "replace" and "node" by alias name: a shifted copy, or null for an unknown alias.
+IntrusivePtr<SceneNode> AliasCopy(const std::string& name) {
+  return NodeAliasTable::Instance().CreateAliasNode(name, 0);
+}
+
+void Replace(NodeLoadState& state, const IntrusivePtr<SceneNode>& node) {
+  if (node) state.current = node;
+  state.sizeGiven = !state.current->GetVisualProperties()->IsEmpty();
+}
+
+void OnApply(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.repository.LoadNode(element->GetText(), state.current);
+}
+
+void OnReplace(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  const std::string alias = element->GetAttribute("nodename");
+  Replace(state, !alias.empty() ? AliasCopy(alias) : state.repository.CloneNode(element->GetText()));
+}
+
+void OnNode(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  const std::string alias = element->GetAttribute("nodename");
+  IntrusivePtr<SceneNode> child;
+  if (!alias.empty()) {
+    child = AliasCopy(alias);
+  } else if (!element->GetChildren().empty()) {
+    child = state.repository.LoadNode(element, nullptr, state.file);
+  } else {
+    child = state.repository.CloneNode(element->GetText());
+  }
+  if (child) state.current->AddChild(child);
+}
+
+void OnFrame(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.repository.ParseFrame(element, state.current);
+}
+
+void OnPanel(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  IntrusivePtr<SceneNode> panel = state.repository.ParsePanel(element);
+  if (panel) state.current->AddChild(panel);
+}
+
+void OnCompound(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  IntrusivePtr<SceneNode> compound = state.repository.ParseCompound(element);
+  if (!compound) {
+    LogLine(LogLevel::Warning) << "SceneRepository::LoadNode"
+                               << ": Invalid compound found";
+    return;
+  }
+  state.current->AddChild(compound);
+}
+
+void OnTimer(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  const std::string& text = element->GetText();
+  if (text == "system") state.current->SetTimer(Core::Instance().GetSystemTimer(), true, true);
+  if (text == "game") state.current->SetTimer(Core::Instance().GetGameTimer(), true, true);
+}
+
+void OnLifetime(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetDeathTime(static_cast<int64_t>(ToInt(element->GetText())));
+}
+
+void OnPosition(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  Vector3f position;
+  state.repository.ParsePosition(element, position);
+  state.current->SetPosition(position, true);
+}
+
+void OnRotation(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetRotation(Number(element), true);
+}
+
+void OnClipRegion(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  const float w = ReferenceSize::Width();
+  const float h = ReferenceSize::Height();
+  state.current->SetClipRegion(
+      ParseSize(element->GetAttribute("x1"), w), ParseSize(element->GetAttribute("y1"), h),
+      ParseSize(element->GetAttribute("x2"), w), ParseSize(element->GetAttribute("y2"), h));
+}
+
+void OnScale(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  Vector2f scale(1.0f, 1.0f);
+  state.repository.ParseScale(element, scale);
+  state.current->SetScale(scale, true);
+}
+
+void OnLayer(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetLayer(ToInt(element->GetText()), false);
+}
+
+void OnVisible(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetVisible(ParseBool(element->GetText()), true, true);
+}
+
+void OnVivid(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetVivid(ParseBool(element->GetText()));
+}
+
+void OnTexture(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetTextureByName(Utf8ToWide(element->GetText()));
+  state.textureGiven = true;
+}
+
+void OnMaterial(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetMaterial(ToInt(element->GetText()), false);
+}
+
+void OnSmooth(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetSmooth(ParseBool(element->GetText()));
+}
+
+void OnRoamType(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetRoaming(ToInt(element->GetText()), state.current->GetRoamValue());
+}
+
+void OnRoamValue(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetRoaming(state.current->GetRoamType(), Number(element));
+}
+
+void OnMesh(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  VisualProperties properties = *state.current->GetVisualProperties();
+  state.repository.ParseMesh(element, properties);
+  state.current->SetVisualProperties(properties);
+  state.sizeGiven = true;
+}
+
+void OnDimension(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.repository.ParseDimension(element, state.dimension);
+  state.dimensionGiven = true;
+}
+
+void OnAnimation(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  FrameAnimation animation = *state.current->GetAnimation();
+  state.repository.ParseAnimation(element, animation);
+  animation.enabled = true;
+  state.current->SetAnimation(animation);
+}
+
+void OnKeyframe(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  IntrusivePtr<Keyframe> keyframe = state.repository.ParseKeyframe(element);
+  if (!keyframe) {
+    LogLine(LogLevel::Error) << "Error loading file \"" << state.file
+                             << "\" - keyframe parameters are invalid";
+    return;
+  }
+  state.current->AddKeyframe(keyframe);
+}
+
+// "velocity" and "acceleration": a position element, or the text as x.
+Vector3f ReadMotion(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  Vector3f value;
+  if (!element->GetChildren().empty()) {
+    state.repository.ParsePosition(element, value);
+  } else {
+    value.x = Number(element);
+  }
+  return value;
+}
+
+void OnVelocity(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetVelocity(ReadMotion(state, element));
+}
+
+void OnAcceleration(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetAcceleration(ReadMotion(state, element));
+}
+
+void OnRotateToDirection(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  const std::string& text = element->GetText();
+  state.current->SetRotateToDirection(text.empty() || ParseBool(text));
+}
+
+void OnPrototype(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  state.current->SetEmitter(state.repository.ParsePrototype(element));
+}
+
+void OnNoise(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  if (element->GetChildren().empty()) {
+    state.current->SetNoise(false, 0, 0, 0, Vector3f(), Vector2f());
+    return;
+  }
+  int64_t start = 0;
+  int64_t end = 0;
+  int64_t period = 0;
+  Vector3f position;
+  Vector2f scale;
+  for (const auto& child : element->GetChildren()) {
+    if (child.name == "timebegin") start = ToInt(child.element->GetText());
+    if (child.name == "timeend") end = ToInt(child.element->GetText());
+    if (child.name == "frequency") period = ToInt(child.element->GetText());
+    if (child.name == "position") state.repository.ParsePosition(child.element, position);
+    if (child.name == "scale") state.repository.ParseScale(child.element, scale);
+  }
+  state.current->SetNoise(true, start, end, period, position, scale);
+}
+
+void OnTrail(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
+  IntrusivePtr<SceneNode> trail;
+  float length = 400.0f;
+  for (const auto& child : element->GetChildren()) {
+    if (child.name == "node") {
+      trail = !child.element->GetChildren().empty()
+                  ? state.repository.LoadNode(child.element, nullptr, state.file)
+                  : state.repository.CloneNode(child.element->GetText());
+    } else if (child.name == "length") {
+      length = Number(child.element);
+    }
+  }
+  if (element->GetChildren().empty()) {
+    state.current->SetTrail(nullptr, Vector3f(), 400.0f);
+    return;
+  }
+  state.current->SetTrail(trail, *state.current->GetWorldPosition(), length);
+}
+
+const std::map<std::string, ElementHandler>& Handlers() {
+  static const std::map<std::string, ElementHandler> handlers = {
+      {"apply", &OnApply},
+      {"replace", &OnReplace},
+      {"node", &OnNode},
+      {"frame", &OnFrame},
+      {"panel", &OnPanel},
+      {"compound", &OnCompound},
+      {"timer", &OnTimer},
+      {"lifetime", &OnLifetime},
+      {"position", &OnPosition},
+      {"rotation", &OnRotation},
+      {"clipregion", &OnClipRegion},
+      {"scale", &OnScale},
+      {"layer", &OnLayer},
+      {"visible", &OnVisible},
+      {"vivid", &OnVivid},
+      {"texture", &OnTexture},
+      {"material", &OnMaterial},
+      {"smooth", &OnSmooth},
+      {"roamtype", &OnRoamType},
+      {"roamvalue", &OnRoamValue},
+      {"mesh", &OnMesh},
+      {"dimension", &OnDimension},
+      {"animation", &OnAnimation},
+      {"keyframe", &OnKeyframe},
+      {"velocity", &OnVelocity},
+      {"acceleration", &OnAcceleration},
+      {"rotatetodirection", &OnRotateToDirection},
+      {"prototype", &OnPrototype},
+      {"noise", &OnNoise},
+      {"trail", &OnTrail},
+  };
+  return handlers;
+}
+
+// A node that names only a texture takes the texture's size, pivot in the middle.
+void ApplyTextureSize(SceneNode& node) {
+  node.SetVisualProperties(VisualProperties(1.0f, 1.0f, -1.0f, -1.0f));
+  const IntrusivePtr<QlxTexture>& texture = node.GetTexture();
+  if (!node.GetSprite() || !texture || texture->GetWidth() <= 0 || texture->GetHeight() <= 0) return;
+  node.SetVisualProperties(VisualProperties(static_cast<float>(texture->GetWidth()),
+                                            static_cast<float>(texture->GetHeight()), -1.0f, -1.0f));
+}
+
+}  // namespace
+
+IntrusivePtr<SceneNode> SceneRepository::LoadNode(const IntrusivePtr<XMLElement>& element,
+                                                  const IntrusivePtr<SceneNode>& existing,
+                                                  const std::string& file) {
+  if (nodeDepth_ >= kMaxNodeDepth) {
+    LogLine(LogLevel::Error) << "SceneRepository::LoadNode: nesting too deep: " << file;
+    refused_ = true;
+    return nullptr;
+  }
+  ++nodeDepth_;
+  NodeLoadState state{*this, file, existing ? existing : MakeIntrusive<SceneNode>(), false, false, false, {}};
+  const std::string alias = element->GetAttribute("nodename");
+  if (!existing && !alias.empty()) Replace(state, AliasCopy(alias));
+  const int64_t tag = StringToInt64(element->GetAttribute("tag"));
+  if (tag != 0) state.current->SetTag(tag);
+  const auto& handlers = Handlers();
+  for (const auto& child : element->GetChildren()) {
+    if (refused_) break;
+    auto handler = handlers.find(child.name);
+    if (handler != handlers.end()) handler->second(state, child.element);
+  }
+  if (state.current->IsEmitter()) state.current->MakeTemplate();
+  if (state.textureGiven && !state.sizeGiven) ApplyTextureSize(*state.current);
+  if (state.dimensionGiven) state.dimension.Apply(*state.current);
+  --nodeDepth_;
+  return FinishGuardedLoad(state.current);
+}
+
+}  // namespace qlx

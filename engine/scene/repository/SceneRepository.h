@@ -1,0 +1,110 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/IntrusivePtr.h"
+#include "engine/core/Singleton.h"
+#include "engine/core/Vector2.h"
+#include "engine/core/Vector3f.h"
+
+namespace qlx {
+
+class FrameAnimation;
+class Keyframe;
+class NodeDimension;
+class NodePrototype;
+class SceneNode;
+class VisualProperties;
+class XMLElement;
+
+// The process-wide owner of what node files produce: node sources by file name, the panel and compound
+// maps, the cached XML documents, and the builders of frames, lines and outlines.
+class SceneRepository {
+ public:
+  // Deeper nesting is refused as a cyclic reference is.
+  static constexpr int32_t kMaxFileDepth = 64;
+  static constexpr int32_t kMaxNodeDepth = 256;
+
+  static SceneRepository& Instance() { return Singleton<SceneRepository>::Instance(); }
+  static SceneRepository* Peek() { return Singleton<SceneRepository>::Peek(); }
+  static void DestroyInstance() { Singleton<SceneRepository>::Destroy(); }
+
+  SceneRepository();
+  ~SceneRepository();
+  SceneRepository(const SceneRepository&) = delete;
+  SceneRepository& operator=(const SceneRepository&) = delete;
+
+  // Reads a node file into the existing node (or a new one); null when the file does not load, is not a
+  // node file, or refers to itself.
+  IntrusivePtr<SceneNode> LoadNode(const std::string& file, const IntrusivePtr<SceneNode>& existing);
+  // Reads one node description; `file` is only for messages. Null only when the nesting is refused.
+  IntrusivePtr<SceneNode> LoadNode(const IntrusivePtr<XMLElement>& element,
+                                   const IntrusivePtr<SceneNode>& existing, const std::string& file);
+  // The document's first element by resource path, cached by normalised path unless noCache is set.
+  IntrusivePtr<XMLElement> GetXML(const std::string& path, bool noCache);
+
+  // The shared node source of the file (loaded on first use); callers must not change it.
+  IntrusivePtr<SceneNode> GetNodeSource(const std::string& name);
+  // A deep copy of the source with its times as the file gave them.
+  IntrusivePtr<SceneNode> CloneNode(const std::string& name);
+  // A deep copy whose times count from start (0: the copy's clock now); an emitter root is not shifted.
+  IntrusivePtr<SceneNode> CreateNode(const std::string& name, int64_t start);
+  // Moves a fresh copy onto its start time (the shift of CreateNode).
+  static void ShiftToStart(SceneNode& copy, int64_t start);
+
+  // Element readers of the node-file grammar.
+  void ParseFrame(const IntrusivePtr<XMLElement>& element, const IntrusivePtr<SceneNode>& parent);
+  void ParseDimension(const IntrusivePtr<XMLElement>& element, NodeDimension& dimension);
+  void ParseMesh(const IntrusivePtr<XMLElement>& element, VisualProperties& properties);
+  void ApplyMeshKey(const std::string& key, const std::string& value, VisualProperties& properties);
+  void ParseAnimation(const IntrusivePtr<XMLElement>& element, FrameAnimation& animation);
+  // Null when the first child is not "time".
+  IntrusivePtr<Keyframe> ParseKeyframe(const IntrusivePtr<XMLElement>& element);
+  void ParseScale(const IntrusivePtr<XMLElement>& element, Vector2f& scale);
+  void ParseRelativePosition(const IntrusivePtr<XMLElement>& element, Vector2f& point);
+  void ParsePosition(const IntrusivePtr<XMLElement>& element, Vector3f& position);
+  IntrusivePtr<NodePrototype> ParsePrototype(const IntrusivePtr<XMLElement>& element);
+  // Panels and compounds come with their own registry; until then both answer null with their warning.
+  IntrusivePtr<SceneNode> ParsePanel(const IntrusivePtr<XMLElement>& element);
+  IntrusivePtr<SceneNode> ParseCompound(const IntrusivePtr<XMLElement>& element);
+
+  // Builders.
+  void CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_t bgColor, float bgWidthAdd,
+                   float bgHeightAdd, const IntrusivePtr<SceneNode>& parent, float left, float top,
+                   float right, float bottom);
+  IntrusivePtr<SceneNode> CreateLine(const Vector3f& a, const Vector3f& b, uint32_t color);
+  IntrusivePtr<SceneNode> CreatePolyline(const std::vector<Vector2f>& points, uint32_t color, bool closed);
+  IntrusivePtr<SceneNode> CreateClosedPolyline(const std::vector<Vector3f>& points, uint32_t color);
+  IntrusivePtr<SceneNode> CreateRectOutline(const Vector2f& a, const Vector2f& b, uint32_t color);
+  IntrusivePtr<SceneNode> CreateBoxOutline(Vector3f a, Vector3f b, uint32_t color);
+
+  void SetNodeCaching(bool on) { cacheNodes_ = on; }
+  void SetLineThickness(float thickness) { lineThickness_ = thickness; }
+  void SetJoints(bool on) { joints_ = on; }
+  float GetLineThickness() const { return lineThickness_; }
+
+  const std::map<std::string, IntrusivePtr<SceneNode>>& GetNodeSources() const { return nodeSources_; }
+  const std::map<std::string, IntrusivePtr<XMLElement>>& GetDocuments() const { return documents_; }
+
+ private:
+  // A refused nesting fails every load of the chain; the outermost one clears the mark.
+  IntrusivePtr<SceneNode> FinishGuardedLoad(const IntrusivePtr<SceneNode>& node);
+
+  bool cacheNodes_ = true;
+  float lineThickness_ = 1.0f;
+  bool joints_ = true;
+  std::map<std::string, IntrusivePtr<SceneNode>> nodeSources_;
+  std::map<std::string, IntrusivePtr<XMLElement>> documents_;
+
+  // Loading guard: files being loaded (normalised), the depth of nested descriptions and whether the
+  // current load was refused.
+  std::set<std::string> loading_;
+  int32_t nodeDepth_ = 0;
+  bool refused_ = false;
+};
+
+}  // namespace qlx
