@@ -12,6 +12,7 @@ class ReferenceSize {
   static float Width();
   static float Height();
   static void Set(const Vector2f& size);
+  static void Set(float width, float height) { Set(Vector2f(width, height)); }
   // Back to 800 × 600 (tests).
   static void ResetForTest();
 };

@@ -15,7 +15,7 @@
 #include "engine/core/SoundManager.h"
 #include "engine/core/Timer.h"
 #include "engine/scene/graph/InputResumeTime.h"
-#include "engine/scene/graph/ReferenceSize.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/RegisterNodeQuery.h"
 #include "engine/scene/graph/SaturatingInt.h"
 #include "engine/scene/graph/SceneGraphHooks.h"

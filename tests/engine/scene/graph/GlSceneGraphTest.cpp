@@ -13,7 +13,7 @@
 #include "engine/core/ScreenResolution.h"
 #include "engine/core/Task.h"
 #include "engine/core/TaskManager.h"
-#include "engine/scene/graph/ReferenceSize.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/graph/SceneGraphTask.h"
 #include "engine/scene/node/NodePrototype.h"

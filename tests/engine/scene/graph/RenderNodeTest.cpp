@@ -2,7 +2,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/scene/graph/ReferenceSize.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/render/QlxSprite.h"
 #include "tests/engine/scene/graph/GraphFixture.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/scene/SceneGraph.h"
+#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
 
