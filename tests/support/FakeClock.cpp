@@ -6,6 +6,12 @@ uint64_t FakeClock::Counter() {
   return static_cast<uint64_t>(static_cast<unsigned __int128>(ms_) * frequency_ / 1000);
 }
 
+uint64_t FakeClock::Ticks() {
+  const uint64_t now = ms_;
+  ms_ += ticksStep_;
+  return now;
+}
+
 void FakeClock::Delay(uint32_t ms) {
   delays.push_back(ms);
   ms_ += ms;

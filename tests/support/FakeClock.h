@@ -13,17 +13,21 @@ class FakeClock : public Clock {
  public:
   uint64_t Counter() override;
   uint64_t Frequency() override { return frequency_; }
-  uint64_t Ticks() override { return ms_; }
+  uint64_t Ticks() override;
   void Delay(uint32_t ms) override;
 
   void Advance(uint64_t ms) { ms_ += ms; }
   void SetFrequency(uint64_t frequency) { frequency_ = frequency; }
+  // Each Ticks() read then moves the clock on by step ms, so a loop that waits for time ends.
+  void SetTicksStep(uint64_t step) { ticksStep_ = step; }
+  uint64_t Ms() const { return ms_; }
 
   std::vector<uint32_t> delays;
 
  private:
   uint64_t ms_ = 0;
   uint64_t frequency_ = 1'000'000;
+  uint64_t ticksStep_ = 0;
 };
 
 // Installs a new FakeClock as the program's clock (until the test ends) and returns it.

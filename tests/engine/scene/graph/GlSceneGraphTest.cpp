@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,19 @@
 #include "engine/core/QlxEngine.h"
 #include "engine/core/ScreenResolution.h"
 #include "engine/core/Task.h"
+#include "engine/core/Timer.h"
 #include "engine/core/TaskManager.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/graph/SceneGraphTask.h"
+#include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/RecordingLogTarget.h"
 
 namespace qlx::test {
@@ -197,6 +201,57 @@ TEST_F(GlSceneGraphGl, ConstructsDrawsInOrderAndOperatesTheWindow) {
 
   SceneGraph::Destroy();
   EXPECT_TRUE(log->Has("SceneGraph::~SceneGraph, node leaks: 0"));
+}
+
+TEST_F(GlSceneGraphGl, ColourKeyframeIsMidFadeAtKnownClockTime) {
+  QLX_REQUIRE_DISPLAY();
+  std::shared_ptr<FakeClock> fakeClock = InstallFakeClock();
+  fakeClock->SetFrequency(1000);
+  fakeClock->SetTicksStep(1);  // the main loop waits for whole milliseconds
+  WriteGraphConfig("800", "600");
+  SceneGraph& graph = SceneGraph::Instance();
+  ASSERT_TRUE(graph.IsEngineStarted());
+  graph.GetEngine()->SetMaxFps(0);
+  const int32_t cx = static_cast<int32_t>(ReferenceSize::Get().x) / 2;
+  const int32_t cy = static_cast<int32_t>(ReferenceSize::Get().y) / 2;
+
+  // The node runs on its own timer, which moves only with the fake clock.
+  IntrusivePtr<Timer> clock = MakeIntrusive<Timer>();
+  fakeClock->Advance(100000);
+  clock->Update();
+  const int64_t t0 = static_cast<int64_t>(clock->GetTime());
+  ASSERT_GT(t0, 0);
+  auto node = Quad(0, 0, 0, 0, 100, 0xFFFF0000);
+  node->SetTimer(clock, true, true);
+  auto from = MakeIntrusive<Keyframe>(t0);
+  from->SetColor(0xFFFF0000);
+  auto to = MakeIntrusive<Keyframe>(t0 + 1000);
+  to->SetColor(0xFF0000FF);
+  node->AddKeyframe(from);
+  node->AddKeyframe(to);
+  graph.Register(node.get(), true, true);
+
+  struct Step {
+    int64_t at;
+    uint32_t rgb;  // 255 + (0 - 255) * d / 1000 and 255 * d / 1000, truncated
+  };
+  for (const Step& step : {Step{500, 0x80007F}, Step{750, 0x4000BF}, Step{1000, 0x0000FF}, Step{1400, 0x0000FF}}) {
+    // The timer started at fake time 0, so its time is the fake time; frames moved the clock on a little.
+    ASSERT_LE(static_cast<int64_t>(fakeClock->Ms()), t0 + step.at);
+    fakeClock->Advance(static_cast<uint64_t>(t0 + step.at - static_cast<int64_t>(fakeClock->Ms())));
+    clock->Update();
+    ASSERT_EQ(static_cast<int64_t>(clock->GetTime()), t0 + step.at);
+    RunFrames(2);
+    ASSERT_EQ(frames.size(), 2u);
+    for (size_t frame = 0; frame < 2; ++frame) {
+      const Rgb c = At(frame, cx, cy);
+      EXPECT_TRUE(Is(c, step.rgb)) << "at +" << step.at << " ms, frame " << frame << ": " << c.r << "," << c.g
+                                   << "," << c.b;
+    }
+    EXPECT_TRUE(Is(At(1, cx + 60, cy), 0x000000)) << "outside the quad";
+  }
+  graph.Unregister(node.get(), true, true, false);
+  SceneGraph::Destroy();
 }
 
 }  // namespace
