@@ -1,7 +1,7 @@
-# qlx_add_layer(<name> <folder>... [DEPS <libs>...])
+# qlx_add_layer(<name> <folder>... [DEPS <libs>...] [OPTIONS <compile options>...])
 # One static library over every source below the given folders.
 function(qlx_add_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;OPTIONS" ${ARGN})
   set(sources)
   foreach(folder IN LISTS ARG_UNPARSED_ARGUMENTS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
@@ -11,4 +11,10 @@ function(qlx_add_layer name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(ARG_OPTIONS)
+    target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
+  endif()
 endfunction()
+
+# Map generation must give the same floats on every machine: no fused multiply-add, no fast math.
+set(QLX_REPRODUCIBLE_FLOAT_OPTIONS -ffp-contract=off -fno-fast-math)

@@ -1,2 +1,0 @@
-// Placeholder until the battle model lands.
-namespace qlx { void BattleLayerPlaceholder() {} }
