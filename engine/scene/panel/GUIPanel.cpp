@@ -14,7 +14,7 @@ namespace qlx {
 namespace {
 
 constexpr std::array<std::string_view, GUIPanel::kPartCount> kPartNames = {
-    "corner_lt", "corner_rt", "corner_lb", "corner_rb", "side_l",   "side_r",  "side_t",
+    "corner_lt", "corner_rt", "corner_lb", "corner_rb", "side_l",   "side_r", "side_t",
     "side_b",    "center_l",  "center_r",  "center_t",  "center_b", "center"};
 
 // Missing parts are filled in this order; the first source that exists wins.
@@ -207,7 +207,8 @@ IntrusivePtr<SceneNode> GUIPanel::CreateNode(float width, float height, uint32_t
   const struct {
     int32_t index;
     float x, y;
-  } corners[] = {{kCornerLt, left, top}, {kCornerRt, right, top}, {kCornerLb, left, bottom}, {kCornerRb, right, bottom}};
+  } corners[] = {
+      {kCornerLt, left, top}, {kCornerRt, right, top}, {kCornerLb, left, bottom}, {kCornerRb, right, bottom}};
   for (const auto& corner : corners) {
     if (auto node = piece(corner.index)) place(node, corner.x, corner.y, kCornerZ);
   }
@@ -227,7 +228,8 @@ IntrusivePtr<SceneNode> GUIPanel::CreateNode(float width, float height, uint32_t
     float x, y;
   } sides[] = {
       {kSideL, leftLength, false, left, extents_.leftOffset + (overlaps_.left2 - overlaps_.left1) / 2.0f},
-      {kSideR, rightLength, false, right, extents_.rightOffset + (overlaps_.right2 - overlaps_.right1) / 2.0f},
+      {kSideR, rightLength, false, right,
+       extents_.rightOffset + (overlaps_.right2 - overlaps_.right1) / 2.0f},
       {kSideT, topLength, true, extents_.topOffset + (overlaps_.top2 - overlaps_.top1) / 2.0f, top},
       {kSideB, bottomLength, true, extents_.bottomOffset + (overlaps_.bottom2 - overlaps_.bottom1) / 2.0f,
        bottom},
@@ -236,7 +238,8 @@ IntrusivePtr<SceneNode> GUIPanel::CreateNode(float width, float height, uint32_t
     if (!(side.length > 0.0f)) continue;
     auto node = piece(side.index);
     if (!node) continue;
-    const float move = FitSide(*node, side.alongX, side.length, side.alongX ? topBottomFill_ : leftRightFill_);
+    const float move =
+        FitSide(*node, side.alongX, side.length, side.alongX ? topBottomFill_ : leftRightFill_);
     place(node, side.x + (side.alongX ? move : 0.0f), side.y + (side.alongX ? 0.0f : move), kSideZ);
   }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -24,24 +25,28 @@ struct PartSpec {
 };
 
 std::string PartXml(const PartSpec& p) {
-  static const char* kNames[] = {"corner_lt", "corner_rt", "corner_lb", "corner_rb", "side_l",   "side_r",  "side_t",
-                                 "side_b",    "center_l",  "center_r",  "center_t",  "center_b", "center"};
+  static const char* kNames[] = {"corner_lt", "corner_rt", "corner_lb", "corner_rb", "side_l",
+                                 "side_r",    "side_t",    "side_b",    "center_l",  "center_r",
+                                 "center_t",  "center_b",  "center"};
   const std::string tag = kNames[p.index];
   return "<" + tag + " tag=\"" + std::to_string(p.index + 1) + "\"" + p.attributes + "><mesh><width>" +
          std::to_string(p.w) + "</width><height>" + std::to_string(p.h) + "</height><anchorx>" +
-         std::to_string(p.ax) + "</anchorx><anchory>" + std::to_string(p.ay) + "</anchory></mesh>" + p.extra + "</" +
-         tag + ">";
+         std::to_string(p.ax) + "</anchorx><anchory>" + std::to_string(p.ay) + "</anchory></mesh>" + p.extra +
+         "</" + tag + ">";
 }
 
 // Four 16 × 16 corners pivoted in the middle: each side has 16 covered and offset 0.
 std::vector<PartSpec> Corners() {
-  return {{GUIPanel::kCornerLt, 16, 16, 8, 8}, {GUIPanel::kCornerRt, 16, 16, 8, 8},
-          {GUIPanel::kCornerLb, 16, 16, 8, 8}, {GUIPanel::kCornerRb, 16, 16, 8, 8}};
+  return {{GUIPanel::kCornerLt, 16, 16, 8, 8},
+          {GUIPanel::kCornerRt, 16, 16, 8, 8},
+          {GUIPanel::kCornerLb, 16, 16, 8, 8},
+          {GUIPanel::kCornerRb, 16, 16, 8, 8}};
 }
 
 class GuiPanelNode : public NodeFileFixture {
  protected:
-  static IntrusivePtr<GUIPanel> Style(const std::vector<PartSpec>& parts, const std::string& attributes = "") {
+  static IntrusivePtr<GUIPanel> Style(const std::vector<PartSpec>& parts,
+                                      const std::string& attributes = "") {
     std::string xml = "<panel name=\"p\" " + attributes + ">";
     for (const PartSpec& part : parts) xml += PartXml(part);
     return MakeIntrusive<GUIPanel>(Parse(xml + "</panel>"));
@@ -52,16 +57,17 @@ class GuiPanelNode : public NodeFileFixture {
     std::map<int32_t, SceneNode*> pieces;
     for (const auto& child : root->ChildSnapshot()) {
       SceneNode* piece = AsScene(child);
-      if (piece->GetVisualProperties()->fliphorizontal || piece->GetVisualProperties()->flipvertical) continue;
+      if (piece->GetVisualProperties()->fliphorizontal || piece->GetVisualProperties()->flipvertical)
+        continue;
       const auto index = static_cast<int32_t>(child->GetTag() - 1);
       EXPECT_EQ(pieces.count(index), 0u) << "one piece per part";
       pieces[index] = piece;
     }
     return pieces;
   }
-  static std::map<int32_t, SceneNode*> Build(const GUIPanel& panel, float w, float h, uint32_t bg = kBackground,
-                                             const std::set<int32_t>& hidden = {}, Vector2f lt = {},
-                                             Vector2f rb = {}) {
+  static std::map<int32_t, SceneNode*> Build(const GUIPanel& panel, float w, float h,
+                                             uint32_t bg = kBackground, const std::set<int32_t>& hidden = {},
+                                             Vector2f lt = {}, Vector2f rb = {}) {
     return Pieces(panel.CreateNode(w, h, bg, kFrame, hidden, lt, rb));
   }
   static const VisualProperties& Looks(const SceneNode* node) { return *node->GetVisualProperties(); }
@@ -73,8 +79,13 @@ TEST_F(GuiPanelNode, SizeIsRoundedToEvenUnlessTheStyleGivesADefault) {
     float asked, width;
   };
   const Case cases[] = {
-      {"", 101.0f, 102.0f}, {"", 100.4f, 100.0f}, {"", 100.5f, 102.0f}, {"", 99.6f, 100.0f},
-      {"", 0.0f, 0.0f},     {"default_widht=\"63.5\"", 101.0f, 63.5f}, {"default_widht=\"0.000001\"", 101.0f, 102.0f},
+      {"", 101.0f, 102.0f},
+      {"", 100.4f, 100.0f},
+      {"", 100.5f, 102.0f},
+      {"", 99.6f, 100.0f},
+      {"", 0.0f, 0.0f},
+      {"default_widht=\"63.5\"", 101.0f, 63.5f},
+      {"default_widht=\"0.000001\"", 101.0f, 102.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.attributes + " " + std::to_string(c.asked));
@@ -106,8 +117,8 @@ TEST_F(GuiPanelNode, SideLengthsIncludeTheOverlaps) {
   parts.push_back({GUIPanel::kSideB, 20, 6, 10, 3});
   struct Case {
     std::string attributes;
-    float left, right, top, bottom;          // drawn lengths
-    float leftY, rightY, topX, bottomX;      // places along the side
+    float left, right, top, bottom;      // drawn lengths
+    float leftY, rightY, topX, bottomX;  // places along the side
   };
   const Case cases[] = {
       {"", 44, 44, 84, 84, 0, 0, 0, 0},
@@ -165,10 +176,11 @@ TEST_F(GuiPanelNode, SidesAreFittedToTheirLength) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string fill = " filltype=\"" + std::to_string(c.fill) + "\"";
-    auto pieces = Build(*Style({{GUIPanel::kSideT, c.image, 4, c.image == 6 ? 1.0f : c.image / 2, 2,
-                                 "<mesh textureoffsetx=\"5\"/>", fill},
-                                {GUIPanel::kSideL, 4, c.image, 2, c.image / 2, "<mesh textureoffsety=\"5\"/>", fill}}),
-                        c.length, c.length);
+    auto pieces =
+        Build(*Style({{GUIPanel::kSideT, c.image, 4, c.image == 6 ? 1.0f : c.image / 2, 2,
+                       "<mesh textureoffsetx=\"5\"/>", fill},
+                      {GUIPanel::kSideL, 4, c.image, 2, c.image / 2, "<mesh textureoffsety=\"5\"/>", fill}}),
+              c.length, c.length);
     for (int32_t side : {GUIPanel::kSideT, GUIPanel::kSideL}) {
       SCOPED_TRACE(side);
       const bool alongX = side == GUIPanel::kSideT;
@@ -204,8 +216,8 @@ TEST_F(GuiPanelNode, ShortSidesAndDecorationsThatDoNotFitAreSkipped) {
     float width;
     bool side, decoration;
   };
-  for (const Case& c : {Case{10, false, false}, Case{16, false, false}, Case{20, true, false}, Case{24, true, true},
-                        Case{40, true, true}}) {
+  for (const Case& c : {Case{10, false, false}, Case{16, false, false}, Case{20, true, false},
+                        Case{24, true, true}, Case{40, true, true}}) {
     SCOPED_TRACE(c.width);
     auto pieces = Build(*style, c.width, c.width);
     EXPECT_EQ(pieces.count(GUIPanel::kSideT), c.side ? 1u : 0u);
@@ -222,14 +234,16 @@ TEST_F(GuiPanelNode, ShortSidesAndDecorationsThatDoNotFitAreSkipped) {
 
 std::vector<PartSpec> AllParts() {
   std::vector<PartSpec> parts = Corners();
-  for (int32_t index = GUIPanel::kSideL; index < GUIPanel::kPartCount; ++index) parts.push_back({index, 4, 4, 2, 2});
+  for (int32_t index = GUIPanel::kSideL; index < GUIPanel::kPartCount; ++index)
+    parts.push_back({index, 4, 4, 2, 2});
   return parts;
 }
 
 TEST_F(GuiPanelNode, HiddenPartsAreSkipped) {
   auto style = Style(AllParts());
   EXPECT_EQ(Build(*style, 100, 60).size(), static_cast<size_t>(GUIPanel::kPartCount));
-  const std::set<int32_t> hidden = {GUIPanel::kCornerLt, GUIPanel::kSideR, GUIPanel::kCenterB, GUIPanel::kCenter};
+  const std::set<int32_t> hidden = {GUIPanel::kCornerLt, GUIPanel::kSideR, GUIPanel::kCenterB,
+                                    GUIPanel::kCenter};
   auto pieces = Build(*style, 100, 60, kBackground, hidden);
   EXPECT_EQ(pieces.size(), static_cast<size_t>(GUIPanel::kPartCount) - hidden.size());
   for (int32_t index : hidden) EXPECT_EQ(pieces.count(index), 0u) << index;
@@ -268,7 +282,8 @@ TEST_F(GuiPanelNode, BackgroundOffsetsMoveAndWidenTheCentre) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.boundWidth + c.fill);
-    std::vector<PartSpec> parts = {{GUIPanel::kCenter, 4, 4, 2, 2, {}, " filltype=\"" + std::to_string(c.fill) + "\""}};
+    std::vector<PartSpec> parts = {
+        {GUIPanel::kCenter, 4, 4, 2, 2, {}, " filltype=\"" + std::to_string(c.fill) + "\""}};
     auto pieces = Build(*Style(parts), 100, 60, kBackground, {}, c.lt, c.rb);
     ASSERT_TRUE(pieces.count(GUIPanel::kCenter));
     const VisualProperties& looks = Looks(pieces[GUIPanel::kCenter]);
@@ -283,8 +298,8 @@ TEST_F(GuiPanelNode, BackgroundOffsetsMoveAndWidenTheCentre) {
 TEST_F(GuiPanelNode, ZStacksCentreSidesCornersDecorations) {
   auto pieces = Build(*Style(AllParts()), 100, 60);
   const std::map<int32_t, float> expected = {
-      {GUIPanel::kCenter, 0.0f},     {GUIPanel::kSideL, -0.999f},   {GUIPanel::kSideB, -0.999f},
-      {GUIPanel::kCornerLt, -1.0f},  {GUIPanel::kCornerRb, -1.0f},  {GUIPanel::kCenterL, -1.001f},
+      {GUIPanel::kCenter, 0.0f},     {GUIPanel::kSideL, -0.999f},  {GUIPanel::kSideB, -0.999f},
+      {GUIPanel::kCornerLt, -1.0f},  {GUIPanel::kCornerRb, -1.0f}, {GUIPanel::kCenterL, -1.001f},
       {GUIPanel::kCenterB, -1.001f},
   };
   for (const auto& [index, z] : expected) EXPECT_EQ(pieces[index]->GetPosition()->z, z) << index;
@@ -298,6 +313,19 @@ TEST_F(GuiPanelNode, PiecesAreCopiesOfThePartRootAlone) {
   EXPECT_TRUE(pieces[GUIPanel::kCornerLt]->ChildSnapshot().empty());
   EXPECT_NE(pieces[GUIPanel::kCornerLt], style->GetPart(GUIPanel::kCornerLt).get());
   EXPECT_EQ(*style->GetPart(GUIPanel::kCornerLt)->GetPosition(), Vector3f()) << "the style is not changed";
+}
+
+TEST_F(GuiPanelNode, SizesFromOutsideNeverBreakTheBuild) {
+  auto style = Style(AllParts());
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float size : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, -101.0f, 3e38f, -3e38f}) {
+    SCOPED_TRACE(size);
+    auto root =
+        style->CreateNode(size, size, kBackground, kFrame, {}, Vector2f(size, size), Vector2f(-size, 0));
+    ASSERT_TRUE(root);
+    EXPECT_LE(root->ChildSnapshot().size(), static_cast<size_t>(GUIPanel::kPartCount));
+  }
+  EXPECT_EQ(Build(*style, -101, -101).count(GUIPanel::kSideT), 0u) << "a negative side length has no piece";
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ namespace qlx::test {
 namespace {
 
 // A part description: a plain quad of the given size whose pivot is set after the size.
-std::string Part(const std::string& tag, float w, float h, float ax, float ay, const std::string& extra = "") {
+std::string Part(const std::string& tag, float w, float h, float ax, float ay,
+                 const std::string& extra = "") {
   return "<" + tag + extra + "><mesh><width>" + std::to_string(w) + "</width><height>" + std::to_string(h) +
          "</height><anchorx>" + std::to_string(ax) + "</anchorx><anchory>" + std::to_string(ay) +
          "</anchory></mesh></" + tag + ">";
@@ -36,8 +37,9 @@ TEST_F(GuiPanelStyle, OnlyTheTopLeftCornerGivesFourMirroredCornersAndTheDerivedV
     float ax, ay;
     bool flipX, flipY;
   };
-  for (const Case& c : {Case{GUIPanel::kCornerLt, 3, 2, false, false}, Case{GUIPanel::kCornerRt, 13, 2, true, false},
-                        Case{GUIPanel::kCornerLb, 3, 8, false, true}, Case{GUIPanel::kCornerRb, 13, 8, true, true}}) {
+  for (const Case& c :
+       {Case{GUIPanel::kCornerLt, 3, 2, false, false}, Case{GUIPanel::kCornerRt, 13, 2, true, false},
+        Case{GUIPanel::kCornerLb, 3, 8, false, true}, Case{GUIPanel::kCornerRb, 13, 8, true, true}}) {
     SCOPED_TRACE(c.index);
     ASSERT_TRUE(panel->GetPart(c.index));
     const VisualProperties& looks = Looks(*panel, c.index);
@@ -54,7 +56,8 @@ TEST_F(GuiPanelStyle, OnlyTheTopLeftCornerGivesFourMirroredCornersAndTheDerivedV
   EXPECT_EQ(e.bottom, 26.0f);
   EXPECT_EQ(e.leftOffset, 0.0f);
   EXPECT_EQ(e.topOffset, 0.0f);
-  for (int32_t side = GUIPanel::kSideL; side < GUIPanel::kPartCount; ++side) EXPECT_FALSE(panel->GetPart(side));
+  for (int32_t side = GUIPanel::kSideL; side < GUIPanel::kPartCount; ++side)
+    EXPECT_FALSE(panel->GetPart(side));
 }
 
 TEST_F(GuiPanelStyle, DerivedValuesFollowFourDifferentCorners) {
@@ -72,8 +75,8 @@ TEST_F(GuiPanelStyle, DerivedValuesFollowFourDifferentCorners) {
 }
 
 TEST_F(GuiPanelStyle, ThreeCornersLeaveTheDerivedValuesAtZero) {
-  auto panel = Style("", Part("corner_lt", 20, 12, 4, 2) + Part("corner_rt", 10, 14, 6, 3) +
-                             Part("corner_lb", 8, 6, 1, 5));
+  auto panel = Style(
+      "", Part("corner_lt", 20, 12, 4, 2) + Part("corner_rt", 10, 14, 6, 3) + Part("corner_lb", 8, 6, 1, 5));
   // The fourth corner is mirrored, so all four exist.
   ASSERT_TRUE(panel->GetPart(GUIPanel::kCornerRb));
   EXPECT_EQ(Looks(*panel, GUIPanel::kCornerRb).width, 8.0f) << "corner_lb is the first source of corner_rb";
@@ -91,7 +94,8 @@ TEST_F(GuiPanelStyle, TheFirstAvailableSourceWins) {
 }
 
 TEST_F(GuiPanelStyle, SidesAndDecorationsMirrorOnlyAcrossTheirAxis) {
-  auto panel = Style("", Part("side_t", 16, 6, 8, 1) + Part("center_l", 4, 8, 1, 4) + Part("center_t", 8, 4, 4, 0));
+  auto panel =
+      Style("", Part("side_t", 16, 6, 8, 1) + Part("center_l", 4, 8, 1, 4) + Part("center_t", 8, 4, 4, 0));
   ASSERT_TRUE(panel->GetPart(GUIPanel::kSideB));
   EXPECT_EQ(Looks(*panel, GUIPanel::kSideB).anchory, 5.0f);
   EXPECT_TRUE(Looks(*panel, GUIPanel::kSideB).flipvertical);
@@ -118,8 +122,10 @@ TEST_F(GuiPanelStyle, MirrorPartKeepsAnExistingTargetAndRefusesAMissingSource) {
 }
 
 TEST_F(GuiPanelStyle, AMirroredPartIsTheSourceRootAlone) {
-  auto panel = Style("", "<corner_lt><mesh width=\"16\" height=\"16\"/><node><mesh width=\"2\" height=\"2\"/></node>"
-                         "</corner_lt>");
+  auto panel =
+      Style("",
+            "<corner_lt><mesh width=\"16\" height=\"16\"/><node><mesh width=\"2\" height=\"2\"/></node>"
+            "</corner_lt>");
   EXPECT_EQ(panel->GetPart(GUIPanel::kCornerLt)->ChildSnapshot().size(), 1u);
   EXPECT_TRUE(panel->GetPart(GUIPanel::kCornerRt)->ChildSnapshot().empty());
 }
@@ -142,7 +148,8 @@ TEST_F(GuiPanelStyle, AnUnknownTagIsSkippedWithAWarning) {
 
 TEST_F(GuiPanelStyle, NoElementOrNoChildrenGivesAnEmptyPanel) {
   for (const IntrusivePtr<XMLElement>& element :
-       {IntrusivePtr<XMLElement>(), Parse("<panel name=\"lonely\" default_widht=\"40\" line_overlapping=\"3\"/>")}) {
+       {IntrusivePtr<XMLElement>(),
+        Parse("<panel name=\"lonely\" default_widht=\"40\" line_overlapping=\"3\"/>")}) {
     log->lines.clear();
     GUIPanel panel(element);
     EXPECT_EQ(log->Count("Invalid GUIPanel found"), 1u);
@@ -185,9 +192,11 @@ TEST_F(GuiPanelStyle, FillTypeGoesToThePartsOwnKind) {
       {Part("side_l", 6, 16, 1, 8, " filltype=\"3\""), 0, 1, 3},
       {Part("side_r", 6, 16, 1, 8, " filltype=\"0\""), 0, 1, 0},
       {Part("center", 16, 16, 8, 8, " filltype=\"1\""), 1, 1, 1},
-      {Part("corner_lt", 16, 16, 8, 8, " filltype=\"0\"") + Part("center_l", 4, 4, 2, 2, " filltype=\"0\""), 0, 1, 1},
+      {Part("corner_lt", 16, 16, 8, 8, " filltype=\"0\"") + Part("center_l", 4, 4, 2, 2, " filltype=\"0\""),
+       0, 1, 1},
       {Part("side_t", 16, 6, 8, 1, " filltype=\"\""), 0, 1, 1},
-      {Part("side_t", 16, 6, 8, 1, " filltype=\"0\"") + Part("side_b", 16, 6, 8, 1, " filltype=\"4\""), 0, 4, 1},
+      {Part("side_t", 16, 6, 8, 1, " filltype=\"0\"") + Part("side_b", 16, 6, 8, 1, " filltype=\"4\""), 0, 4,
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.parts);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "engine/scene/ReferenceSize.h"
@@ -23,7 +24,9 @@ class NodeCompound : public NodeFileFixture {
   static std::string State(const std::string& name, const std::string& body) {
     return "<state name=\"" + name + "\">" + body + "</state>";
   }
-  static const VisualProperties& Looks(const IntrusivePtr<SceneNode>& node) { return *node->GetVisualProperties(); }
+  static const VisualProperties& Looks(const IntrusivePtr<SceneNode>& node) {
+    return *node->GetVisualProperties();
+  }
 };
 
 TEST_F(NodeCompound, ReadsNameMinimumSizeAndStates) {
@@ -41,12 +44,13 @@ TEST_F(NodeCompound, ReadsNameMinimumSizeAndStates) {
 }
 
 TEST_F(NodeCompound, BuildsAtLeastAtTheMinimumSize) {
-  auto compound = Register("<nodecompound name=\"b\" min_width=\"50\" min_height=\"30\">" + State("n", kSizedState) +
-                           "</nodecompound>");
+  auto compound = Register("<nodecompound name=\"b\" min_width=\"50\" min_height=\"30\">" +
+                           State("n", kSizedState) + "</nodecompound>");
   struct Case {
     float w, h, builtW, builtH;
   };
-  for (const Case& c : {Case{20, 10, 50, 30}, Case{80, 10, 80, 30}, Case{20, 40, 50, 40}, Case{120.6f, 32, 121, 32}}) {
+  for (const Case& c :
+       {Case{20, 10, 50, 30}, Case{80, 10, 80, 30}, Case{20, 40, 50, 40}, Case{120.6f, 32, 121, 32}}) {
     SCOPED_TRACE(c.w);
     auto node = compound->CreateNode(c.w, c.h, "n", 0xFFFFFFFFu);
     ASSERT_TRUE(node);
@@ -86,9 +90,10 @@ TEST_F(NodeCompound, OneBuiltStatePerTruncatedSizeColourAndState) {
 }
 
 TEST_F(NodeCompound, TheBuiltStateTakesTheColour) {
-  auto compound = Register("<nodecompound name=\"b\">" + State("n", std::string(kSizedState) +
-                                                                        "<node><mesh width=\"2\" height=\"2\"/></node>") +
-                           "</nodecompound>");
+  auto compound =
+      Register("<nodecompound name=\"b\">" +
+               State("n", std::string(kSizedState) + "<node><mesh width=\"2\" height=\"2\"/></node>") +
+               "</nodecompound>");
   auto node = compound->CreateNode(40, 40, "n", 0xFF102030u);
   for (uint32_t corner : Looks(node).color) EXPECT_EQ(corner, 0xFF102030u);
   ASSERT_EQ(node->ChildSnapshot().size(), 1u) << "the copy is the whole tree";
@@ -109,8 +114,9 @@ TEST_F(NodeCompound, TheEmptyStateNameGivesTheFirstStateInNameOrder) {
 
 TEST_F(NodeCompound, EmittersInAStateDoNotEmitInTheCopies) {
   auto compound = Register("<nodecompound name=\"b\">" +
-                           State("n", "<node><prototype><count>3</count></prototype><node><mesh width=\"1\" "
-                                      "height=\"1\"/></node></node>") +
+                           State("n",
+                                 "<node><prototype><count>3</count></prototype><node><mesh width=\"1\" "
+                                 "height=\"1\"/></node></node>") +
                            "</nodecompound>");
   for (int copy = 0; copy < 2; ++copy) {
     auto node = compound->CreateNode(10, 10, "n", 0xFFFFFFFFu);
@@ -149,16 +155,18 @@ TEST_F(NodeCompound, ACompoundThatBuildsItselfAnswersNullInside) {
   };
   const Case cases[] = {
       {"directly",
-       "<nodecompound name=\"loop\">" + State("n", std::string(kSizedState) + "<compound name=\"loop\" state=\"n\"/>") +
-           "</nodecompound>",
+       "<nodecompound name=\"loop\">" +
+           State("n", std::string(kSizedState) + "<compound name=\"loop\" state=\"n\"/>") + "</nodecompound>",
        "SceneRepository::ParseCompound: invalid compound: loop, state: n"},
       {"through another",
-       "<nodecompound name=\"loop\">" + State("n", std::string(kSizedState) + "<compound name=\"via\" state=\"m\"/>") +
-           "</nodecompound><nodecompound name=\"via\">" + State("m", "<compound name=\"loop\" state=\"n\"/>") +
-           "</nodecompound>",
+       "<nodecompound name=\"loop\">" +
+           State("n", std::string(kSizedState) + "<compound name=\"via\" state=\"m\"/>") +
+           "</nodecompound><nodecompound name=\"via\">" +
+           State("m", "<compound name=\"loop\" state=\"n\"/>") + "</nodecompound>",
        "SceneRepository::ParseCompound: invalid compound: loop, state: n"},
       {"another state of itself",
-       "<nodecompound name=\"loop\">" + State("n", std::string(kSizedState) + "<compound name=\"loop\" state=\"o\"/>") +
+       "<nodecompound name=\"loop\">" +
+           State("n", std::string(kSizedState) + "<compound name=\"loop\" state=\"o\"/>") +
            State("o", "<compound name=\"loop\" state=\"n\"/>") + "</nodecompound>",
        "SceneRepository::ParseCompound: invalid compound: loop, state: o"},
   };
@@ -174,6 +182,17 @@ TEST_F(NodeCompound, ACompoundThatBuildsItselfAnswersNullInside) {
     EXPECT_EQ(Looks(node).width, 40.0f);
     EXPECT_EQ(log->Count(c.warning), 1u);
     EXPECT_EQ(log->Count("SceneRepository::LoadNode: Invalid compound found"), 1u);
+    EXPECT_EQ(ReferenceSize::Get(), Vector2f(800, 600));
+  }
+}
+
+TEST_F(NodeCompound, SizesFromOutsideNeverBreakTheBuild) {
+  auto compound =
+      Register("<nodecompound name=\"b\" min_width=\"nan\">" + State("n", kSizedState) + "</nodecompound>");
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float size : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, -5.0f, 3e38f}) {
+    SCOPED_TRACE(size);
+    EXPECT_TRUE(compound->CreateNode(size, size, "n", 0xFFFFFFFFu));
     EXPECT_EQ(ReferenceSize::Get(), Vector2f(800, 600));
   }
 }

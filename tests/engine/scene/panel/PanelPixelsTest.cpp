@@ -109,29 +109,35 @@ struct Placed {
 // Checks one "window" panel: corner marks mirrored into all four corners, sides without gaps, the frame
 // colour on the frame and not on the background.
 void ExpectWindow(const PanelPixelsGl& test, const Placed& p) {
-  const int32_t left = p.x - p.w / 2, right = p.x + p.w / 2 - 1, top = p.y - p.h / 2, bottom = p.y + p.h / 2 - 1;
+  const int32_t left = p.x - p.w / 2, right = p.x + p.w / 2 - 1, top = p.y - p.h / 2,
+                bottom = p.y + p.h / 2 - 1;
   auto pixel = [&](int32_t x, int32_t y) { return test.At(x, y); };
   // The picture's pixel (u, v) from the outer corner, in each of the four corners.
   struct Corner {
     const char* name;
     int32_t ox, oy, dx, dy;
   };
-  for (const Corner& c : {Corner{"top-left", left, top, 1, 1}, Corner{"top-right", right, top, -1, 1},
-                          Corner{"bottom-left", left, bottom, 1, -1}, Corner{"bottom-right", right, bottom, -1, -1}}) {
+  for (const Corner& c :
+       {Corner{"top-left", left, top, 1, 1}, Corner{"top-right", right, top, -1, 1},
+        Corner{"bottom-left", left, bottom, 1, -1}, Corner{"bottom-right", right, bottom, -1, -1}}) {
     SCOPED_TRACE(c.name);
     for (int32_t u = 5; u < 9; ++u) {
-      for (int32_t v = 5; v < 7; ++v) EXPECT_TRUE(IsMark(pixel(c.ox + c.dx * u, c.oy + c.dy * v))) << u << "," << v;
+      for (int32_t v = 5; v < 7; ++v)
+        EXPECT_TRUE(IsMark(pixel(c.ox + c.dx * u, c.oy + c.dy * v))) << u << "," << v;
     }
     EXPECT_FALSE(IsMark(pixel(c.ox + c.dx * 5, c.oy + c.dy * 8))) << "the mark is wider than tall";
-    EXPECT_TRUE(Near(pixel(c.ox + c.dx * 1, c.oy + c.dy * 1), 200, 200, 0)) << pixel(c.ox + c.dx, c.oy + c.dy);
+    EXPECT_TRUE(Near(pixel(c.ox + c.dx * 1, c.oy + c.dy * 1), 200, 200, 0))
+        << pixel(c.ox + c.dx, c.oy + c.dy);
     EXPECT_TRUE(Near(pixel(c.ox + c.dx * 12, c.oy + c.dy * 12), 120, 120, 0));
   }
   // Every pixel of the outer rows and columns belongs to the frame: no gap between corners and sides.
   for (int32_t x = left; x <= right; ++x) {
-    for (int32_t y : {top + 1, bottom - 1}) ASSERT_TRUE(IsTintedFrame(pixel(x, y))) << x << "," << y << pixel(x, y);
+    for (int32_t y : {top + 1, bottom - 1})
+      ASSERT_TRUE(IsTintedFrame(pixel(x, y))) << x << "," << y << pixel(x, y);
   }
   for (int32_t y = top; y <= bottom; ++y) {
-    for (int32_t x : {left + 1, right - 1}) ASSERT_TRUE(IsTintedFrame(pixel(x, y))) << x << "," << y << pixel(x, y);
+    for (int32_t x : {left + 1, right - 1})
+      ASSERT_TRUE(IsTintedFrame(pixel(x, y))) << x << "," << y << pixel(x, y);
   }
   // Inside the 16-pixel frame the background shows, untinted by the frame colour.
   for (int32_t y = top + 16; y <= bottom - 16; y += 4) {
@@ -159,8 +165,8 @@ TEST_F(PanelPixelsGl, WindowsAndButtonsDrawThroughTheSceneGraph) {
   const Placed small{-300, -150, 96, 64}, large{0, -150, 200, 120};
   std::vector<IntrusivePtr<SceneNode>> nodes;
   for (const Placed& p : {small, large}) {
-    auto node = window->CreateNode(static_cast<float>(p.w), static_cast<float>(p.h), kBackground, kYellowFrame, {},
-                                   {}, {});
+    auto node = window->CreateNode(static_cast<float>(p.w), static_cast<float>(p.h), kBackground,
+                                   kYellowFrame, {}, {}, {});
     node->SetPosition(Vector3f(static_cast<float>(p.x), static_cast<float>(p.y), 0), true);
     nodes.push_back(node);
   }

@@ -30,9 +30,10 @@ class PackedNode : public NodeFileFixture {
 };
 
 // A plain 10 × 20 entry 2 and a pattern texture in a table of 8.
-const std::string kBase = "<texture>/texture/faces/face_%d.png</texture><count>8</count>"
-                          "<packednode><index>2</index><width>10</width><height>20</height>"
-                          "<textureoffsetx>3</textureoffsetx><textureoffsety>4</textureoffsety></packednode>";
+const std::string kBase =
+    "<texture>/texture/faces/face_%d.png</texture><count>8</count>"
+    "<packednode><index>2</index><width>10</width><height>20</height>"
+    "<textureoffsetx>3</textureoffsetx><textureoffsety>4</textureoffsety></packednode>";
 
 TEST_F(PackedNode, EntriesAreReusedMirroredAndTextured) {
   struct Case {
@@ -45,18 +46,19 @@ TEST_F(PackedNode, EntriesAreReusedMirroredAndTextured) {
     std::string texture;
   };
   const Case cases[] = {
-      {"index 5 in a table of 5", "<count>5</count>" + Entry(5, "<width>4</width><height>4</height>"), 4, false, -1, 1,
-       ""},
-      {"entries before the count", Entry(0, "<width>4</width><height>4</height>") + "<count>2</count>", 0, false, -1, 1,
-       ""},
+      {"index 5 in a table of 5", "<count>5</count>" + Entry(5, "<width>4</width><height>4</height>"), 4,
+       false, -1, 1, ""},
+      {"entries before the count", Entry(0, "<width>4</width><height>4</height>") + "<count>2</count>", 0,
+       false, -1, 1, ""},
       {"a plain entry", kBase, 2, true, -1, 1, "/texture/faces/face_2.png"},
       {"a shared node", kBase + Entry(5, "<identityindex>2</identityindex>"), 5, true, 2, 1,
        "/texture/faces/face_5.png"},
       {"a shared node with its own texture",
-       kBase + Entry(5, "<identityindex>2</identityindex><texture>/texture/faces/atlas.png</texture>"), 5, true, 2, 1,
-       "/texture/faces/atlas.png"},
-      {"a mirrored copy", kBase + Entry(5, "<identityindex>2</identityindex><fliphorizontal>1</fliphorizontal>"), 5,
-       true, -1, -1, "/texture/faces/face_5.png"},
+       kBase + Entry(5, "<identityindex>2</identityindex><texture>/texture/faces/atlas.png</texture>"), 5,
+       true, 2, 1, "/texture/faces/atlas.png"},
+      {"a mirrored copy",
+       kBase + Entry(5, "<identityindex>2</identityindex><fliphorizontal>1</fliphorizontal>"), 5, true, -1,
+       -1, "/texture/faces/face_5.png"},
       {"a mirror of a mirror, not flipped",
        kBase + Entry(3, "<identityindex>2</identityindex><fliphorizontal>1</fliphorizontal>") +
            Entry(4, "<identityindex>3</identityindex><fliphorizontal>0</fliphorizontal>"),
@@ -66,16 +68,18 @@ TEST_F(PackedNode, EntriesAreReusedMirroredAndTextured) {
            Entry(4, "<identityindex>3</identityindex><fliphorizontal>1</fliphorizontal>"),
        4, true, -1, -1, "/texture/faces/face_4.png"},
       {"a later identity", kBase + Entry(1, "<identityindex>2</identityindex>"), 1, false, -1, 1, ""},
-      {"an identity of an empty entry", kBase + Entry(4, "<width>1</width><height>1</height>") +
-                                            Entry(4, "<identityindex>3</identityindex>"),
+      {"an identity of an empty entry",
+       kBase + Entry(4, "<width>1</width><height>1</height>") + Entry(4, "<identityindex>3</identityindex>"),
        4, true, -1, 1, "/texture/faces/face_4.png"},
       {"no size", kBase + Entry(6, "<width>10</width>"), 6, false, -1, 1, ""},
-      {"a flipped new entry", kBase + Entry(6, "<width>4</width><height>4</height><fliphorizontal>7</fliphorizontal>"),
-       6, true, -1, -1, "/texture/faces/face_6.png"},
+      {"a flipped new entry",
+       kBase + Entry(6, "<width>4</width><height>4</height><fliphorizontal>7</fliphorizontal>"), 6, true, -1,
+       -1, "/texture/faces/face_6.png"},
       {"face_%d gives face_7", kBase + Entry(7, "<width>4</width><height>4</height>"), 7, true, -1, 1,
        "/texture/faces/face_7.png"},
       {"a set texture without a pattern",
-       "<texture>/texture/faces/atlas.png</texture><count>8</count>" + Entry(7, "<width>4</width><height>4</height>"),
+       "<texture>/texture/faces/atlas.png</texture><count>8</count>" +
+           Entry(7, "<width>4</width><height>4</height>"),
        7, true, -1, 1, "/texture/faces/atlas.png"},
   };
   for (const Case& c : cases) {
@@ -101,7 +105,8 @@ TEST_F(PackedNode, EntriesAreReusedMirroredAndTextured) {
 }
 
 TEST_F(PackedNode, TheRectangleSelectsTheTextureAndTheAnchorDefaultsToTheTopLeft) {
-  auto set = Set(kBase + Entry(3, "<width>6</width><height>8</height><anchorx>1</anchorx><anchory>2</anchory>"));
+  auto set =
+      Set(kBase + Entry(3, "<width>6</width><height>8</height><anchorx>1</anchorx><anchory>2</anchory>"));
   const VisualProperties& plain = *set->GetEntry(2)->GetVisualProperties();
   EXPECT_EQ(plain.width, 10.0f);
   EXPECT_EQ(plain.height, 20.0f);
@@ -120,9 +125,10 @@ TEST_F(PackedNode, AnInvalidIndexIsLoggedAndAnEmptyEntryIsNot) {
   ASSERT_EQ(set->GetCount(), 4);
   log->lines.clear();
   for (int32_t index : {9, 4, -1}) EXPECT_FALSE(set->CreateNode(index));
-  EXPECT_EQ(log->Texts(), (std::vector<std::string>{"PackedNodeSet \"/sample/faces/head.xml\": invalid node index: 9",
-                                                    "PackedNodeSet \"/sample/faces/head.xml\": invalid node index: 4",
-                                                    "PackedNodeSet \"/sample/faces/head.xml\": invalid node index: -1"}));
+  EXPECT_EQ(log->Texts(),
+            (std::vector<std::string>{"PackedNodeSet \"/sample/faces/head.xml\": invalid node index: 9",
+                                      "PackedNodeSet \"/sample/faces/head.xml\": invalid node index: 4",
+                                      "PackedNodeSet \"/sample/faces/head.xml\": invalid node index: -1"}));
   log->lines.clear();
   auto sparse = Set("<count>3</count>" + Entry(1, "<width>4</width><height>4</height>"));
   EXPECT_FALSE(sparse->CreateNode(0));
@@ -216,9 +222,11 @@ TEST_F(PackedNode, OnlyTheFirstIndexMarkIsReplaced) {
 }
 
 TEST_F(PackedNode, RandomDocumentsNeverBreakTheReader) {
-  const char* names[] = {"texture", "width", "height", "count", "packednode", "index", "identityindex",
-                         "fliphorizontal", "anchorx", "textureoffsetx", "other"};
-  const char* values[] = {"-1", "0", "3", "7", "65537", "-2147483648", "2147483647", "1e40", "nan", "%d", "x"};
+  const char* names[] = {"texture",    "width",          "height",        "count",
+                         "packednode", "index",          "identityindex", "fliphorizontal",
+                         "anchorx",    "textureoffsetx", "other"};
+  const char* values[] = {"-1",         "0",    "3",   "7",  "65537", "-2147483648",
+                          "2147483647", "1e40", "nan", "%d", "x"};
   std::mt19937 random(20261214u);
   for (int round = 0; round < 200; ++round) {
     std::string body = "<count>8</count>";

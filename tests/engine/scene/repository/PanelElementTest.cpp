@@ -61,18 +61,21 @@ TEST_F(ParsePanel, CornersPlaceAndSizeThePanel) {
       {"lefttop spelling", "<lefttop><x>10</x><y>20</y><z>3</z></lefttop>", {60, 45, 3}, {100, 50}},
       {"bottom-right only", "<bottomright><x>110</x><y>70</y></bottomright>", {60, 45, 0}, {100, 50}},
       {"rightbottom spelling", "<rightbottom><x>110</x><y>70</y></rightbottom>", {60, 45, 0}, {100, 50}},
-      {"both", "<topleft><x>0</x><y>0</y></topleft><bottomright><x>40</x><y>30</y><z>2</z></bottomright>",
+      {"both",
+       "<topleft><x>0</x><y>0</y></topleft><bottomright><x>40</x><y>30</y><z>2</z></bottomright>",
        {20, 15, 1},
        {40, 30}},
       {"neither", "", {5, 6, 7}, {100, 50}},
       {"a position", "<position><y>-8</y></position>", {5, -8, 7}, {100, 50}},
-      {"a position, then a corner", "<position><y>-8</y></position><topleft><x>10</x><y>20</y></topleft>",
-       {60, 45, 0}, {100, 50}},
+      {"a position, then a corner",
+       "<position><y>-8</y></position><topleft><x>10</x><y>20</y></topleft>",
+       {60, 45, 0},
+       {100, 50}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto panel = Panel("<panel name=\"frame\" width=\"100\" height=\"50\" x=\"5\" y=\"6\" z=\"7\">" + c.children +
-                       "</panel>");
+    auto panel = Panel("<panel name=\"frame\" width=\"100\" height=\"50\" x=\"5\" y=\"6\" z=\"7\">" +
+                       c.children + "</panel>");
     ASSERT_TRUE(panel);
     EXPECT_EQ(*panel->GetPosition(), c.position);
     EXPECT_EQ(Size(panel), c.size);
@@ -116,7 +119,8 @@ TEST_F(ParsePanel, AnUnknownPanelIsNullWithAWarning) {
   EXPECT_FALSE(Panel("<panel name=\"Frame\" width=\"100\" height=\"50\"/>"));
   EXPECT_TRUE(log->Has("SceneRepository::ParsePanel: invalid panel: Frame"));
   log->lines.clear();
-  auto node = Load("<node><panel name=\"missing\"/><panel name=\"frame\" width=\"20\" height=\"20\"/></node>");
+  auto node =
+      Load("<node><panel name=\"missing\"/><panel name=\"frame\" width=\"20\" height=\"20\"/></node>");
   ASSERT_TRUE(node);
   EXPECT_EQ(node->ChildSnapshot().size(), 1u) << "the unknown panel adds nothing";
   EXPECT_EQ(log->Count("SceneRepository::ParsePanel: invalid panel: missing"), 1u);
@@ -163,7 +167,9 @@ class ParseCompound : public NodeFileFixture {
               "</nodecompound>")));
     log->lines.clear();
   }
-  static IntrusivePtr<SceneNode> Compound(const std::string& xml) { return Repository().ParseCompound(Parse(xml)); }
+  static IntrusivePtr<SceneNode> Compound(const std::string& xml) {
+    return Repository().ParseCompound(Parse(xml));
+  }
 };
 
 TEST_F(ParseCompound, BuildsTheStatePlacedAsTheElementSays) {
@@ -175,18 +181,39 @@ TEST_F(ParseCompound, BuildsTheStatePlacedAsTheElementSays) {
     uint32_t color;
   };
   const Case cases[] = {
-      {"attributes", "<compound name=\"button\" state=\"normal\" width=\"120\" height=\"32\" x=\"4\" y=\"5\" z=\"6\"/>",
-       {4, 5, 6}, 120, 32, 0xFFFFFFFFu},
-      {"the first state", "<compound name=\"button\" width=\"120\" height=\"32\"/>", {0, 0, 0}, 60, 32, 0xFFFFFFFFu},
-      {"top-left", "<compound name=\"button\" state=\"normal\" width=\"100\" height=\"50\" color=\"0xFF00FF00\">"
-                   "<topleft><x>10</x><y>20</y></topleft></compound>",
-       {60, 45, 0}, 100, 50, 0xFF00FF00u},
-      {"bottom-right", "<compound name=\"button\" state=\"normal\" width=\"100\" height=\"50\">"
-                       "<bottomright><x>110</x><y>70</y></bottomright></compound>",
-       {60, 45, 0}, 100, 50, 0xFFFFFFFFu},
-      {"both corners, under the minimum", "<compound name=\"button\" state=\"normal\"><topleft><x>0</x><y>0</y>"
-                                          "</topleft><bottomright><x>20</x><y>10</y></bottomright></compound>",
-       {10, 5, 0}, 32, 10, 0xFFFFFFFFu},
+      {"attributes",
+       "<compound name=\"button\" state=\"normal\" width=\"120\" height=\"32\" x=\"4\" y=\"5\" z=\"6\"/>",
+       {4, 5, 6},
+       120,
+       32,
+       0xFFFFFFFFu},
+      {"the first state",
+       "<compound name=\"button\" width=\"120\" height=\"32\"/>",
+       {0, 0, 0},
+       60,
+       32,
+       0xFFFFFFFFu},
+      {"top-left",
+       "<compound name=\"button\" state=\"normal\" width=\"100\" height=\"50\" color=\"0xFF00FF00\">"
+       "<topleft><x>10</x><y>20</y></topleft></compound>",
+       {60, 45, 0},
+       100,
+       50,
+       0xFF00FF00u},
+      {"bottom-right",
+       "<compound name=\"button\" state=\"normal\" width=\"100\" height=\"50\">"
+       "<bottomright><x>110</x><y>70</y></bottomright></compound>",
+       {60, 45, 0},
+       100,
+       50,
+       0xFFFFFFFFu},
+      {"both corners, under the minimum",
+       "<compound name=\"button\" state=\"normal\"><topleft><x>0</x><y>0</y>"
+       "</topleft><bottomright><x>20</x><y>10</y></bottomright></compound>",
+       {10, 5, 0},
+       32,
+       10,
+       0xFFFFFFFFu},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -208,13 +235,15 @@ TEST_F(ParseCompound, AnUnknownCompoundLogsOnlyTheNodeWarning) {
 
 TEST_F(ParseCompound, AnUnknownStateLogsTheCompoundWarning) {
   EXPECT_FALSE(Compound("<compound name=\"button\" state=\"pressed\" width=\"10\" height=\"10\"/>"));
-  EXPECT_EQ(log->Texts(), std::vector<std::string>{"SceneRepository::ParseCompound: invalid compound: button, state: pressed"});
+  EXPECT_EQ(log->Texts(), std::vector<std::string>{
+                              "SceneRepository::ParseCompound: invalid compound: button, state: pressed"});
   log->lines.clear();
   auto node = Load("<node><compound name=\"button\" state=\"Normal\"/></node>");
   ASSERT_TRUE(node);
   EXPECT_TRUE(node->ChildSnapshot().empty());
-  EXPECT_EQ(log->Texts(), (std::vector<std::string>{"SceneRepository::ParseCompound: invalid compound: button, state: Normal",
-                                                    "SceneRepository::LoadNode: Invalid compound found"}));
+  EXPECT_EQ(log->Texts(), (std::vector<std::string>{
+                              "SceneRepository::ParseCompound: invalid compound: button, state: Normal",
+                              "SceneRepository::LoadNode: Invalid compound found"}));
 }
 
 TEST_F(ParseCompound, TheSampleNodeFileUsesTheSampleStyles) {
