@@ -65,12 +65,16 @@ class GuiPanelNode : public NodeFileFixture {
     }
     return pieces;
   }
-  static std::map<int32_t, SceneNode*> Build(const GUIPanel& panel, float w, float h,
-                                             uint32_t bg = kBackground, const std::set<int32_t>& hidden = {},
-                                             Vector2f lt = {}, Vector2f rb = {}) {
-    return Pieces(panel.CreateNode(w, h, bg, kFrame, hidden, lt, rb));
+  // The pieces of a new panel, which stays alive until the next build.
+  std::map<int32_t, SceneNode*> Build(const GUIPanel& panel, float w, float h, uint32_t bg = kBackground,
+                                      const std::set<int32_t>& hidden = {}, Vector2f lt = {},
+                                      Vector2f rb = {}) {
+    built = panel.CreateNode(w, h, bg, kFrame, hidden, lt, rb);
+    return Pieces(built);
   }
   static const VisualProperties& Looks(const SceneNode* node) { return *node->GetVisualProperties(); }
+
+  IntrusivePtr<SceneNode> built;
 };
 
 TEST_F(GuiPanelNode, SizeIsRoundedToEvenUnlessTheStyleGivesADefault) {
