@@ -17,14 +17,14 @@ constexpr uint32_t kFrame = 0xFF11AA22u;
 constexpr uint32_t kBackground = 0x80405060u;
 
 // One part of a style: the part's index is its node tag plus one, so that pieces can be told apart.
-struct PartSpec {
+struct StylePart {
   int32_t index;
   float w, h, ax, ay;
   std::string extra = {};  // more mesh or node children
   std::string attributes = {};
 };
 
-std::string PartXml(const PartSpec& p) {
+std::string PartXml(const StylePart& p) {
   static const char* kNames[] = {"corner_lt", "corner_rt", "corner_lb", "corner_rb", "side_l",
                                  "side_r",    "side_t",    "side_b",    "center_l",  "center_r",
                                  "center_t",  "center_b",  "center"};
@@ -36,7 +36,7 @@ std::string PartXml(const PartSpec& p) {
 }
 
 // Four 16 × 16 corners pivoted in the middle: each side has 16 covered and offset 0.
-std::vector<PartSpec> Corners() {
+std::vector<StylePart> Corners() {
   return {{GUIPanel::kCornerLt, 16, 16, 8, 8},
           {GUIPanel::kCornerRt, 16, 16, 8, 8},
           {GUIPanel::kCornerLb, 16, 16, 8, 8},
@@ -45,10 +45,10 @@ std::vector<PartSpec> Corners() {
 
 class GuiPanelNode : public NodeFileFixture {
  protected:
-  static IntrusivePtr<GUIPanel> Style(const std::vector<PartSpec>& parts,
+  static IntrusivePtr<GUIPanel> Style(const std::vector<StylePart>& parts,
                                       const std::string& attributes = "") {
     std::string xml = "<panel name=\"p\" " + attributes + ">";
-    for (const PartSpec& part : parts) xml += PartXml(part);
+    for (const StylePart& part : parts) xml += PartXml(part);
     return MakeIntrusive<GUIPanel>(Parse(xml + "</panel>"));
   }
   // The pieces of a built panel by the index of the part given in the style; mirrored copies carry their
@@ -103,7 +103,7 @@ TEST_F(GuiPanelNode, SizeIsRoundedToEvenUnlessTheStyleGivesADefault) {
 }
 
 TEST_F(GuiPanelNode, CornersSitAtTheEdgesPlusTheirOwnPosition) {
-  std::vector<PartSpec> parts = Corners();
+  std::vector<StylePart> parts = Corners();
   parts[1].extra = "<position><x>3</x><y>-2</y><z>0.5</z></position>";
   auto pieces = Build(*Style(parts), 100, 60);
   EXPECT_EQ(*pieces[GUIPanel::kCornerLt]->GetPosition(), Vector3f(-50, -30, -1));
@@ -114,7 +114,7 @@ TEST_F(GuiPanelNode, CornersSitAtTheEdgesPlusTheirOwnPosition) {
 
 TEST_F(GuiPanelNode, SideLengthsIncludeTheOverlaps) {
   // Stretched sides (fill type 0) of their own length: only the drawn length changes.
-  std::vector<PartSpec> parts = Corners();
+  std::vector<StylePart> parts = Corners();
   parts.push_back({GUIPanel::kSideL, 6, 20, 3, 10, {}, " filltype=\"0\""});
   parts.push_back({GUIPanel::kSideR, 6, 20, 3, 10});
   parts.push_back({GUIPanel::kSideT, 20, 6, 10, 3, {}, " filltype=\"0\""});
@@ -210,7 +210,7 @@ TEST_F(GuiPanelNode, SidesAreFittedToTheirLength) {
 }
 
 TEST_F(GuiPanelNode, ShortSidesAndDecorationsThatDoNotFitAreSkipped) {
-  std::vector<PartSpec> parts = Corners();
+  std::vector<StylePart> parts = Corners();
   parts.push_back({GUIPanel::kSideT, 4, 4, 2, 2});
   parts.push_back({GUIPanel::kSideL, 4, 4, 2, 2});
   parts.push_back({GUIPanel::kCenterT, 8, 4, 4, 2});
@@ -236,8 +236,8 @@ TEST_F(GuiPanelNode, ShortSidesAndDecorationsThatDoNotFitAreSkipped) {
   EXPECT_EQ(Looks(pieces[GUIPanel::kCenterT]).boundwidth, 8.0f) << "decorations are not fitted";
 }
 
-std::vector<PartSpec> AllParts() {
-  std::vector<PartSpec> parts = Corners();
+std::vector<StylePart> AllParts() {
+  std::vector<StylePart> parts = Corners();
   for (int32_t index = GUIPanel::kSideL; index < GUIPanel::kPartCount; ++index)
     parts.push_back({index, 4, 4, 2, 2});
   return parts;
@@ -286,7 +286,7 @@ TEST_F(GuiPanelNode, BackgroundOffsetsMoveAndWidenTheCentre) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.boundWidth + c.fill);
-    std::vector<PartSpec> parts = {
+    std::vector<StylePart> parts = {
         {GUIPanel::kCenter, 4, 4, 2, 2, {}, " filltype=\"" + std::to_string(c.fill) + "\""}};
     auto pieces = Build(*Style(parts), 100, 60, kBackground, {}, c.lt, c.rb);
     ASSERT_TRUE(pieces.count(GUIPanel::kCenter));
@@ -310,7 +310,7 @@ TEST_F(GuiPanelNode, ZStacksCentreSidesCornersDecorations) {
 }
 
 TEST_F(GuiPanelNode, PiecesAreCopiesOfThePartRootAlone) {
-  std::vector<PartSpec> parts = Corners();
+  std::vector<StylePart> parts = Corners();
   parts[0].extra = "<node><mesh width=\"2\" height=\"2\"/></node>";
   auto style = Style(parts);
   auto pieces = Build(*style, 100, 60);
