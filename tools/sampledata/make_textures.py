@@ -138,6 +138,118 @@ def make_icons():
     write_png("p_hot.png", 16, 8, 6, [[230, 50, 30, 255] * 16 for _ in range(8)], folder=ICONS)
 
 
+GUI = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "gui")
+FACES = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "faces")
+
+PANEL_BORDER = (200, 200, 200)
+PANEL_INSIDE = (120, 120, 140)
+
+
+def panel_corner_rows():
+    """A 16 × 16 top-left panel corner: a bright 4-pixel border along the outer edges over a darker inside,
+    and a red 4 × 2 mark near the outer corner (wider than tall, so mirroring shows)."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            if 5 <= x < 9 and 5 <= y < 7:
+                pixel = (255, 0, 0)
+            elif x < 4 or y < 4:
+                pixel = PANEL_BORDER
+            else:
+                pixel = PANEL_INSIDE
+            row += list(pixel) + [255]
+        rows.append(row)
+    return rows
+
+
+def panel_side_rows(horizontal):
+    """A 16 × 16 panel side: the outer 4 pixels grey growing lighter along the side, the rest the inside."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            along, across = (x, y) if horizontal else (y, x)
+            if across < 4:
+                grey = 150 + 6 * along
+                pixel = (grey, grey, grey)
+            else:
+                pixel = PANEL_INSIDE
+            row += list(pixel) + [255]
+        rows.append(row)
+    return rows
+
+
+def panel_center_rows():
+    """White with a faint checker of 4-pixel cells."""
+    return [sum(([235, 235, 235, 255] if (x // 4 + y // 4) % 2 else [255, 255, 255, 255] for x in range(16)), [])
+            for y in range(16)]
+
+
+def panel_deco_rows():
+    """An 8 × 8 blue diamond on transparent ground."""
+    rows = []
+    for y in range(8):
+        row = []
+        for x in range(8):
+            inside = abs(x - 3.5) + abs(y - 3.5) <= 4
+            row += [40, 80, 240, 255] if inside else [0, 0, 0, 0]
+        rows.append(row)
+    return rows
+
+
+BUTTON_ROWS = [(60, 120, 200), (90, 190, 250), (30, 60, 130)]  # normal, hover, pressed
+
+
+def button_rows():
+    """64 × 32: three 8-pixel rows for normal, hover and pressed, each with a dark top and bottom line."""
+    rows = []
+    for y in range(32):
+        state = y // 8
+        row = []
+        for x in range(64):
+            if state >= len(BUTTON_ROWS):
+                row += [0, 0, 0, 0]
+            elif y % 8 in (0, 7):
+                row += [20, 20, 40, 255]
+            else:
+                row += list(BUTTON_ROWS[state]) + [255]
+        rows.append(row)
+    return rows
+
+
+FACE_COLOURS = [(220, 60, 60), (60, 200, 80), (70, 90, 230), (230, 200, 50)]
+
+
+def face_pixel(colour, x, y):
+    # The dark mark in the top-left corner shows which way a face is turned.
+    return [16, 16, 16, 255] if x < 12 and y < 6 else list(colour) + [255]
+
+
+def face_rows(colour):
+    return [sum((face_pixel(colour, x, y) for x in range(64)), []) for y in range(64)]
+
+
+def atlas_rows():
+    """128 × 128: the four face colours in quadrants, each with its mark."""
+    return [sum((face_pixel(FACE_COLOURS[(y // 64) * 2 + x // 64], x % 64, y % 64) for x in range(128)), [])
+            for y in range(128)]
+
+
+def make_panels_and_faces():
+    os.makedirs(GUI, exist_ok=True)
+    os.makedirs(FACES, exist_ok=True)
+    write_png("panel_corner.png", 16, 16, 6, panel_corner_rows(), folder=GUI)
+    write_png("panel_side_h.png", 16, 16, 6, panel_side_rows(True), folder=GUI)
+    write_png("panel_side_v.png", 16, 16, 6, panel_side_rows(False), folder=GUI)
+    write_png("panel_center.png", 16, 16, 6, panel_center_rows(), folder=GUI)
+    write_png("panel_deco.png", 8, 8, 6, panel_deco_rows(), folder=GUI)
+    write_png("button.png", 64, 32, 6, button_rows(), folder=GUI)
+    for index, colour in enumerate(FACE_COLOURS):
+        write_png("face_%d.png" % index, 64, 64, 6, face_rows(colour), folder=FACES)
+    write_png("atlas.png", 128, 128, 6, atlas_rows(), folder=FACES)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -149,6 +261,7 @@ def main():
     write_png("dot.png", 8, 8, 6, disc_rows(8, (255, 255, 255), True))
     write_png("corner.png", 16, 16, 6, corner_rows())
     make_icons()
+    make_panels_and_faces()
 
 
 if __name__ == "__main__":

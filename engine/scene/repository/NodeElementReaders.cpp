@@ -296,12 +296,4 @@ void SceneRepository::ParseFrame(const IntrusivePtr<XMLElement>& element,
               bottomRight.y);
 }
 
-IntrusivePtr<SceneNode> SceneRepository::ParsePanel(const IntrusivePtr<XMLElement>& element) {
-  LogLine(LogLevel::Warning) << "SceneRepository::ParsePanel"
-                             << ": invalid panel: " << element->GetAttribute("name");
-  return nullptr;
-}
-
-IntrusivePtr<SceneNode> SceneRepository::ParseCompound(const IntrusivePtr<XMLElement>&) { return nullptr; }
-
 }  // namespace qlx

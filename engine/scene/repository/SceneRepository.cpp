@@ -11,6 +11,8 @@
 #include "engine/core/XMLElement.h"
 #include "engine/core/XMLLoader.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/panel/GUIPanel.h"
+#include "engine/scene/panel/NodeCompound.h"
 
 namespace qlx {
 
@@ -39,6 +41,8 @@ SceneRepository::SceneRepository() { LogLine(LogLevel::Info) << "SceneRepository
 
 SceneRepository::~SceneRepository() {
   nodeSources_.clear();
+  panels_.clear();
+  compounds_.clear();
   documents_.clear();
   LogLine(LogLevel::Info) << "SceneRepository::~SceneRepository";
 }

@@ -14,7 +14,9 @@
 namespace qlx {
 
 class FrameAnimation;
+class GUIPanel;
 class Keyframe;
+class NodeCompound;
 class NodeDimension;
 class NodePrototype;
 class SceneNode;
@@ -68,9 +70,19 @@ class SceneRepository {
   void ParseRelativePosition(const IntrusivePtr<XMLElement>& element, Vector2f& point);
   void ParsePosition(const IntrusivePtr<XMLElement>& element, Vector3f& position);
   IntrusivePtr<NodePrototype> ParsePrototype(const IntrusivePtr<XMLElement>& element);
-  // Panels and compounds come with their own registry; until then both answer null with their warning.
+  // The panel of a registered style, placed as the element says; null (with a warning) for an unknown style.
   IntrusivePtr<SceneNode> ParsePanel(const IntrusivePtr<XMLElement>& element);
+  // The state of a registered compound, placed as the element says; null for an unknown compound and
+  // (with a warning) for a state that builds nothing.
   IntrusivePtr<SceneNode> ParseCompound(const IntrusivePtr<XMLElement>& element);
+
+  // Panel styles and compounds by name; a later one of the same name replaces the earlier.
+  void RegisterPanel(const IntrusivePtr<GUIPanel>& panel);
+  void RegisterCompound(const IntrusivePtr<NodeCompound>& compound);
+  IntrusivePtr<GUIPanel> FindPanel(const std::string& name) const;
+  IntrusivePtr<NodeCompound> FindCompound(const std::string& name) const;
+  // Empties both maps before the style repository is read again.
+  void ClearPanelsAndCompounds();
 
   // Builders.
   void CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_t bgColor, float bgWidthAdd,
@@ -98,6 +110,8 @@ class SceneRepository {
   float lineThickness_ = 1.0f;
   bool joints_ = true;
   std::map<std::string, IntrusivePtr<SceneNode>> nodeSources_;
+  std::map<std::string, IntrusivePtr<GUIPanel>> panels_;
+  std::map<std::string, IntrusivePtr<NodeCompound>> compounds_;
   std::map<std::string, IntrusivePtr<XMLElement>> documents_;
 
   // Loading guard: files being loaded (normalised), the depth of nested descriptions and whether the

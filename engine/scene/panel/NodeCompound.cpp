@@ -1,0 +1,80 @@
+#include "engine/scene/panel/NodeCompound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Parsing.h"
+#include "engine/core/XMLElement.h"
+#include "engine/scene/ScopedReferenceSize.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/repository/SceneRepository.h"
+
+namespace qlx {
+
+namespace {
+
+// Truncation toward zero, saturated to the int32 range (NaN gives 0).
+int32_t TruncateToInt32(float value) {
+  if (!(value == value)) return 0;
+  constexpr float kMax = 2147483520.0f;  // the largest float below 2^31
+  return static_cast<int32_t>(std::clamp(value, -kMax, kMax));
+}
+
+// Clears the building mark on every way out.
+class BuildingMark {
+ public:
+  explicit BuildingMark(bool& mark) : mark_(mark) { mark_ = true; }
+  ~BuildingMark() { mark_ = false; }
+  BuildingMark(const BuildingMark&) = delete;
+  BuildingMark& operator=(const BuildingMark&) = delete;
+
+ private:
+  bool& mark_;
+};
+
+}  // namespace
+
+NodeCompound::NodeCompound(const IntrusivePtr<XMLElement>& element) {
+  if (!element) return;
+  SetName(element->GetAttribute("name"));
+  minWidth_ = static_cast<float>(ToDouble(element->GetAttribute("min_width")));
+  minHeight_ = static_cast<float>(ToDouble(element->GetAttribute("min_height")));
+  for (const auto& child : element->GetChildren()) {
+    if (child.name == "state") states_[child.element->GetAttribute("name")] = child.element;
+  }
+}
+
+NodeCompound::~NodeCompound() = default;
+
+IntrusivePtr<XMLElement> NodeCompound::GetState(const std::string& name) const {
+  if (name.empty()) return states_.empty() ? nullptr : states_.begin()->second;
+  auto found = states_.find(name);
+  return found != states_.end() ? found->second : nullptr;
+}
+
+IntrusivePtr<SceneNode> NodeCompound::CreateNode(float width, float height, const std::string& state,
+                                                 uint32_t color) {
+  IntrusivePtr<XMLElement> element = GetState(state);
+  if (!element) return nullptr;
+  const float w = std::max(minWidth_, width);
+  const float h = std::max(minHeight_, height);
+  const BuiltKey key{TruncateToInt32(w), TruncateToInt32(h), color, state};
+  auto found = built_.find(key);
+  if (found == built_.end()) {
+    // A state that asks for its own compound would otherwise recurse without end.
+    if (building_) return nullptr;
+    IntrusivePtr<SceneNode> node;
+    {
+      BuildingMark mark(building_);
+      ScopedReferenceSize reference(Vector2f(w, h));
+      node = SceneRepository::Instance().LoadNode(element, nullptr, "");
+    }
+    if (!node) return nullptr;
+    node->SetColor(color);
+    found = built_.emplace(key, node).first;
+  }
+  return StaticPointerCast<SceneNode>(found->second->CloneTree(false));
+}
+
+}  // namespace qlx
