@@ -20,7 +20,6 @@ class FakeClock : public Clock {
   void SetFrequency(uint64_t frequency) { frequency_ = frequency; }
   // Each Ticks() read then moves the clock on by step ms, so a loop that waits for time ends.
   void SetTicksStep(uint64_t step) { ticksStep_ = step; }
-  uint64_t Ms() const { return ms_; }
 
   std::vector<uint32_t> delays;
 

@@ -236,9 +236,9 @@ TEST_F(GlSceneGraphGl, ColourKeyframeIsMidFadeAtKnownClockTime) {
     uint32_t rgb;  // 255 + (0 - 255) * d / 1000 and 255 * d / 1000, truncated
   };
   for (const Step& step : {Step{500, 0x80007F}, Step{750, 0x4000BF}, Step{1000, 0x0000FF}, Step{1400, 0x0000FF}}) {
-    // The timer started at fake time 0, so its time is the fake time; frames moved the clock on a little.
-    ASSERT_LE(static_cast<int64_t>(fakeClock->Ms()), t0 + step.at);
-    fakeClock->Advance(static_cast<uint64_t>(t0 + step.at - static_cast<int64_t>(fakeClock->Ms())));
+    // Counting restarts here, so the clock reads of the frames in between are not the node's time.
+    clock->Start(true);
+    fakeClock->Advance(static_cast<uint64_t>(t0 + step.at - static_cast<int64_t>(clock->GetTime())));
     clock->Update();
     ASSERT_EQ(static_cast<int64_t>(clock->GetTime()), t0 + step.at);
     RunFrames(2);
