@@ -31,43 +31,48 @@ class TextFixture : public NodeFileFixture {
 
   static IntrusivePtr<Font> Block() { return Font::GetByIndex(0); }
 
-  static SceneNode* Scene(const IntrusivePtr<HierarchyNode>& node) { return static_cast<SceneNode*>(node.get()); }
+  using NodeList = std::vector<IntrusivePtr<SceneNode>>;
 
-  // Children in the order they were placed: a later character lies nearer (smaller z).
-  static std::vector<SceneNode*> Placed(const SceneNode& node) {
-    std::vector<SceneNode*> children;
+  static IntrusivePtr<SceneNode> Scene(const IntrusivePtr<HierarchyNode>& node) {
+    return StaticPointerCast<SceneNode>(node);
+  }
+
+  // Children in the order they were placed: a later character lies nearer (smaller z). The list holds
+  // the nodes, so it outlives a temporary parent.
+  static NodeList Placed(const SceneNode& node) {
+    NodeList children;
     for (const auto& child : node.ChildSnapshot()) children.push_back(Scene(child));
     std::sort(children.begin(), children.end(),
-              [](const SceneNode* a, const SceneNode* b) { return a->GetPosition()->z > b->GetPosition()->z; });
+              [](const auto& a, const auto& b) { return a->GetPosition()->z > b->GetPosition()->z; });
     return children;
   }
 
   // The line nodes under a laid-out parent (z −0.02), top to bottom.
-  static std::vector<SceneNode*> Lines(const SceneNode& parent) {
-    std::vector<SceneNode*> lines;
+  static NodeList Lines(const SceneNode& parent) {
+    NodeList lines;
     for (const auto& child : parent.ChildSnapshot()) {
       if (Scene(child)->GetPosition()->z == -0.02f) lines.push_back(Scene(child));
     }
     std::stable_sort(lines.begin(), lines.end(),
-                     [](const SceneNode* a, const SceneNode* b) { return a->GetPosition()->y < b->GetPosition()->y; });
+                     [](const auto& a, const auto& b) { return a->GetPosition()->y < b->GetPosition()->y; });
     return lines;
   }
 
   // The background bars under a laid-out parent (z −0.01), top to bottom.
-  static std::vector<SceneNode*> Bars(const SceneNode& parent) {
-    std::vector<SceneNode*> bars;
+  static NodeList Bars(const SceneNode& parent) {
+    NodeList bars;
     for (const auto& child : parent.ChildSnapshot()) {
       if (Scene(child)->GetPosition()->z == -0.01f) bars.push_back(Scene(child));
     }
     std::sort(bars.begin(), bars.end(),
-              [](const SceneNode* a, const SceneNode* b) { return a->GetPosition()->y < b->GetPosition()->y; });
+              [](const auto& a, const auto& b) { return a->GetPosition()->y < b->GetPosition()->y; });
     return bars;
   }
 
   // The glyph nodes' left edges (position − half the width) of a line node, in order.
   static std::vector<float> LeftEdges(const SceneNode& line) {
     std::vector<float> edges;
-    for (const SceneNode* glyph : Placed(line))
+    for (const auto& glyph : Placed(line))
       edges.push_back(glyph->GetPosition()->x - glyph->GetVisualProperties()->width / 2.0f);
     return edges;
   }
