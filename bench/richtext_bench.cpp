@@ -52,7 +52,11 @@ struct TextBench {
     gl.GetShaderiv = &Succeeds;
     gl.GetProgramiv = &Succeeds;
     renderer = std::make_unique<QuadRenderer>(
-        gl, 777, [] { return WindowSize{800, 600}; }, [] {});
+        gl, 777,
+        [] {
+          return WindowSize{800, 600};
+        },
+        [] {});
     renderer->SetSurfaceSource(
         [](const std::string& name) { return QlxEngine::Instance(true)->GetSurface(name).release(); });
     renderer->Start();
@@ -77,7 +81,8 @@ TextBench& Bench() {
 // Chat lines with colour codes, icons, a link and line codes, cut to the length.
 std::u16string ChatText(size_t length) {
   const std::u16string line =
-      u"#[!0x40000000]#{:nick|Bob}: #{!red}hello#{!} there #{coin} and #{star|24} #{!0xFF00FF00!0xFF0000FF}grad#{!}\n"
+      u"#[!0x40000000]#{:nick|Bob}: #{!red}hello#{!} there #{coin} and #{star|24} "
+      u"#{!0xFF00FF00!0xFF0000FF}grad#{!}\n"
       u"#[*2]#{~-1}right aligned#{~} with #{^^0.5}tab\n";
   std::u16string text;
   while (text.size() < length) text += line;

@@ -46,10 +46,12 @@ inline void RunMarkup(const uint8_t* data, size_t size) {
   });
 
   std::u16string text;
-  for (size_t i = 0; i + 1 < size; i += 2) text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+  for (size_t i = 0; i + 1 < size; i += 2)
+    text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
   const uint32_t inputMask = size >= 2 ? static_cast<uint32_t>(data[0] | (data[1] << 8)) : 0u;
-  for (uint32_t mask : {0x0001u, 0x0002u, 0x0004u, 0x0008u, 0x0010u, 0x0020u, 0x4000u, 0x0100u, 0x0200u, 0x0400u,
-                        0x0800u, 0x8000u, 0x1000u, 0x2000u, kStripAll, kStripAllButLinks, kStripLinks, inputMask}) {
+  for (uint32_t mask :
+       {0x0001u, 0x0002u, 0x0004u, 0x0008u, 0x0010u, 0x0020u, 0x4000u, 0x0100u, 0x0200u, 0x0400u, 0x0800u,
+        0x8000u, 0x1000u, 0x2000u, kStripAll, kStripAllButLinks, kStripLinks, inputMask}) {
     if (StripMarkup(text, mask).size() > text.size()) std::abort();
   }
   const size_t length = size >= 3 ? data[2] : 0u;
@@ -57,8 +59,8 @@ inline void RunMarkup(const uint8_t* data, size_t size) {
   if (cut.size() > length || text.compare(0, cut.size(), cut) != 0) std::abort();
 
   auto parent = MakeIntrusive<SceneNode>();
-  BuildRichText(text, parent, static_cast<int32_t>(inputMask & 3u), 0xFFFFFFFFu, static_cast<int32_t>(inputMask % 7) - 1,
-                0xFF000000u);
+  BuildRichText(text, parent, static_cast<int32_t>(inputMask & 3u), 0xFFFFFFFFu,
+                static_cast<int32_t>(inputMask % 7) - 1, 0xFF000000u);
   CheckFinite(*parent);
 
   const std::u16string safe = StripLinkMarkup(text);

@@ -65,8 +65,8 @@ bool FontAtlas::WritePng(const std::string& file, std::string& error) const {
     for (int32_t cy = 0; cy < cell.height; ++cy) {
       uint8_t* row = pixels + static_cast<ptrdiff_t>(cell.y + cy) * surface->pitch;
       for (int32_t cx = 0; cx < cell.width; ++cx) {
-        row[(cell.x + cx) * 4 + 3] =
-            cell.coverage[static_cast<size_t>(cy) * static_cast<size_t>(cell.width) + static_cast<size_t>(cx)];
+        row[(cell.x + cx) * 4 + 3] = cell.coverage[static_cast<size_t>(cy) * static_cast<size_t>(cell.width) +
+                                                   static_cast<size_t>(cx)];
       }
     }
   }

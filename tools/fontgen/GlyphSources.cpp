@@ -82,8 +82,8 @@ std::vector<GlyphCell> BlockCells(const Ranges& ranges, int32_t& lineHeight) {
   return cells;
 }
 
-bool FaceCells(const std::string& path, int32_t pixelSize, const Ranges& ranges, std::vector<GlyphCell>& cells,
-               int32_t& lineHeight, std::string& error) {
+bool FaceCells(const std::string& path, int32_t pixelSize, const Ranges& ranges,
+               std::vector<GlyphCell>& cells, int32_t& lineHeight, std::string& error) {
   FaceHolder holder;
   if (FT_Init_FreeType(&holder.library) != 0) {
     error = "FreeType does not start";

@@ -20,7 +20,7 @@ std::vector<GlyphCell> BlockCells(const Ranges& ranges, int32_t& lineHeight);
 
 // The cells rasterised from a TrueType face at a pixel size: each cell the advance wide and the line
 // high, the bitmap at its bearing below the ascender line. False (with a message) when the face fails.
-bool FaceCells(const std::string& face, int32_t pixelSize, const Ranges& ranges, std::vector<GlyphCell>& cells,
-               int32_t& lineHeight, std::string& error);
+bool FaceCells(const std::string& face, int32_t pixelSize, const Ranges& ranges,
+               std::vector<GlyphCell>& cells, int32_t& lineHeight, std::string& error);
 
 }  // namespace qlx::fontgen

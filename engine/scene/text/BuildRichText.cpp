@@ -42,7 +42,8 @@ bool BuildRichText(std::u16string_view text, const IntrusivePtr<SceneNode>& pare
   for (const std::u16string& source : SplitWideLines(text)) {
     RichTextLine line;
     line.fontSlot = slot;
-    line.text = RemoveLineCodes(source, [&line](std::u16string_view content) { ApplyLineCode(content, line); });
+    line.text =
+        RemoveLineCodes(source, [&line](std::u16string_view content) { ApplyLineCode(content, line); });
     lines.push_back(std::move(line));
   }
 
@@ -55,7 +56,8 @@ bool BuildRichText(std::u16string_view text, const IntrusivePtr<SceneNode>& pare
       missingFont = true;
     }
   }
-  if (missingFont) LogLine(LogLevel::Warning) << "BuildRichText: no font in slot " << slot << " nor in slot 0";
+  if (missingFont)
+    LogLine(LogLevel::Warning) << "BuildRichText: no font in slot " << slot << " nor in slot 0";
   if (built.empty()) return false;
 
   float right = 0.0f;

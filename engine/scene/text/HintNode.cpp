@@ -13,7 +13,8 @@ IntrusivePtr<SceneNode> CreateHintNode(std::u16string_view text, Vector2f& size,
   return CreateHintFrame(node, size, delayMs);
 }
 
-IntrusivePtr<SceneNode> CreateHintFrame(const IntrusivePtr<SceneNode>& textNode, Vector2f& size, int64_t delayMs) {
+IntrusivePtr<SceneNode> CreateHintFrame(const IntrusivePtr<SceneNode>& textNode, Vector2f& size,
+                                        int64_t delayMs) {
   if (!textNode) return nullptr;
   Vector2f min;
   Vector2f max;

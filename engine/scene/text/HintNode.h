@@ -21,6 +21,7 @@ IntrusivePtr<SceneNode> CreateHintNode(std::u16string_view text, Vector2f& size,
 // Frames a laid-out text node: a background behind it when it is larger than 2 × 2 pixels, a wrapper
 // that moves it to the origin when its bounds start left of or above −1, and with a delay above 10 ms a
 // fade-in that starts after the delay. Everything goes to the hint layer. Null for a null node.
-IntrusivePtr<SceneNode> CreateHintFrame(const IntrusivePtr<SceneNode>& textNode, Vector2f& size, int64_t delayMs);
+IntrusivePtr<SceneNode> CreateHintFrame(const IntrusivePtr<SceneNode>& textNode, Vector2f& size,
+                                        int64_t delayMs);
 
 }  // namespace qlx

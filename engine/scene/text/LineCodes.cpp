@@ -26,7 +26,8 @@ std::u16string RemoveLineCodes(std::u16string_view line,
     const size_t close = text.find(u']', open + 2);
     const size_t end = close == std::u16string::npos ? text.size() : close + 1;
     // An open code is no code: it only goes.
-    if (apply && close != std::u16string::npos) apply(std::u16string_view(text).substr(open + 2, close - open - 2));
+    if (apply && close != std::u16string::npos)
+      apply(std::u16string_view(text).substr(open + 2, close - open - 2));
     text.erase(open, end - open);
     // Text before the removed code holds no "#[" but its last "#" may meet a "[" that follows now.
     from = open > 0 ? open - 1 : 0;

@@ -36,8 +36,8 @@ bool RemovesLine(std::u16string_view content, uint32_t flags) {
 
 // One backward pass over the codes that open with `open` and close with `close`; answers whether it
 // removed anything.
-bool StripPass(std::u16string& text, std::u16string_view open, char16_t close, uint32_t flags, bool inlineCodes,
-               uint32_t loneFlag) {
+bool StripPass(std::u16string& text, std::u16string_view open, char16_t close, uint32_t flags,
+               bool inlineCodes, uint32_t loneFlag) {
   bool removed = false;
   size_t p = text.rfind(open);
   while (p != std::u16string::npos) {

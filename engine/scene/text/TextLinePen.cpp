@@ -90,7 +90,8 @@ void TextLinePen::ApplyColors(std::u16string_view content) {
   ColorManager& manager = ColorManager::Instance();
   while (count < 4) {
     const size_t bar = content.find(u'!', start);
-    const std::u16string_view word = content.substr(start, bar == std::u16string_view::npos ? bar : bar - start);
+    const std::u16string_view word =
+        content.substr(start, bar == std::u16string_view::npos ? bar : bar - start);
     colors[count++] = manager.GetColor(WideToUtf8(word), color_);
     if (bar == std::u16string_view::npos) break;
     start = bar + 1;
@@ -141,8 +142,8 @@ void TextLinePen::PlaceGlyph(char16_t character, size_t i) {
   Place(node, Vector2f(glyph->width / 2.0f, glyph->height / 2.0f), 0.0f, glyph->width, i);
 }
 
-void TextLinePen::Place(const IntrusivePtr<SceneNode>& node, const Vector2f& offset, float zBase, float advance,
-                        size_t i) {
+void TextLinePen::Place(const IntrusivePtr<SceneNode>& node, const Vector2f& offset, float zBase,
+                        float advance, size_t i) {
   node->SetPosition(Vector3f(x_ + offset.x, y_ + offset.y, zBase - 0.02f - static_cast<float>(i) / 5000.0f),
                     true);
   node->SetLayer(lineNode_->GetLayer(), true);

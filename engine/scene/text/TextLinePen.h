@@ -30,7 +30,8 @@ class TextLinePen {
   bool PlaceIcon(std::u16string_view content, size_t i);
   bool PlaceLink(std::u16string_view content, size_t i);
   void PlaceGlyph(char16_t character, size_t i);
-  void Place(const IntrusivePtr<SceneNode>& node, const Vector2f& offset, float zBase, float advance, size_t i);
+  void Place(const IntrusivePtr<SceneNode>& node, const Vector2f& offset, float zBase, float advance,
+             size_t i);
   void SetPenX(double x);
 
   Font& font_;

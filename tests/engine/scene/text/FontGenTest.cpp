@@ -43,11 +43,13 @@ TEST(FontGen, ReproducesCommittedFonts) {
   const fs::path build = platform::GetEnv("QLX_BINARY_DIR").value_or("build");
   const fs::path tool = build / "tools" / "fontgen" / "fontgen";
   if (!fs::exists(tool)) GTEST_SKIP() << "fontgen was not built (no FreeType)";
-  if (!fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")) GTEST_SKIP() << "fonts-dejavu-core missing";
+  if (!fs::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+    GTEST_SKIP() << "fonts-dejavu-core missing";
   const fs::path out = build / "fontgen-check";
   std::error_code error;
   fs::remove_all(out, error);
-  const std::string command = "bash tools/fontgen/regenerate.sh '" + tool.string() + "' '" + out.string() + "'";
+  const std::string command =
+      "bash tools/fontgen/regenerate.sh '" + tool.string() + "' '" + out.string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   for (const char* stem : {"data/font/sans14", "data/font/sansbold20", "data/sample/font/block8x16"}) {
     SCOPED_TRACE(stem);

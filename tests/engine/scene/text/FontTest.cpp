@@ -127,7 +127,8 @@ TEST_F(FontTableTest, NegativeAndOversizedSlotsLoadNothing) {
   EXPECT_TRUE(log->Has("qlx::Font::Load: -1: /sample/font/block8x16.xml"));
   Font::Load(2147483647, kBlockFont);
   EXPECT_EQ(FontTable::Instance().Size(), 0u) << "a slot from data never sizes the table";
-  EXPECT_TRUE(log->Has("qlx::Font::Load: slot 2147483647 is above 255, not loaded: /sample/font/block8x16.xml"));
+  EXPECT_TRUE(
+      log->Has("qlx::Font::Load: slot 2147483647 is above 255, not loaded: /sample/font/block8x16.xml"));
   Font::Load(255, kBlockFont);
   EXPECT_EQ(FontTable::Instance().Size(), 256u);
 }

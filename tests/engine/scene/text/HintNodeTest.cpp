@@ -18,7 +18,8 @@ IntrusivePtr<SceneNode> FrameOf(const SceneNode& text) {
 
 void ExpectLayerEverywhere(const SceneNode& node, int32_t layer) {
   EXPECT_EQ(node.GetLayer(), layer);
-  for (const auto& child : node.ChildSnapshot()) ExpectLayerEverywhere(*StaticPointerCast<SceneNode>(child), layer);
+  for (const auto& child : node.ChildSnapshot())
+    ExpectLayerEverywhere(*StaticPointerCast<SceneNode>(child), layer);
 }
 
 TEST_F(HintNode, FrameAroundTheText) {

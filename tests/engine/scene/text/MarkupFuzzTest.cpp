@@ -31,8 +31,9 @@ TEST_F(MarkupFuzz, ReplaysTheCorpus) {
 }
 
 TEST_F(MarkupFuzz, RandomMarkupTexts) {
-  const char* pieces[] = {"#{", "#[", "}", "]", "!", "~", "^", "^^", "<", "*", ":", "|", "@", "\n", "\r",
-                          "-", "0x", "9", "1e39", "nan", "coin", "star", "red", "a", " ", "_", "#", "{"};
+  const char* pieces[] = {"#{",   "#[",   "}",   "]",  "!",  "~", "^",  "^^", "<",    "*",
+                          ":",    "|",    "@",   "\n", "\r", "-", "0x", "9",  "1e39", "nan",
+                          "coin", "star", "red", "a",  " ",  "_", "#",  "{"};
   std::mt19937 random(11);
   std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
   std::uniform_int_distribution<int32_t> count(0, 40);

@@ -19,7 +19,9 @@ using RichTextLinks = TextFixture;
 
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
-uint32_t Corner(const IntrusivePtr<SceneNode>& node, int32_t corner) { return node->GetVisualProperties()->color[corner]; }
+uint32_t Corner(const IntrusivePtr<SceneNode>& node, int32_t corner) {
+  return node->GetVisualProperties()->color[corner];
+}
 
 // The shadow child of a glyph node, or null.
 IntrusivePtr<SceneNode> ShadowOf(const IntrusivePtr<SceneNode>& glyph) {
@@ -109,7 +111,7 @@ TEST_F(RichTextInline, PenMoves) {
   const Case cases[] = {
       {u"#{^100}a", {100}},
       {u"#{^^0.5}a", {400}},
-      {u"#{^^0.0013}a", {1}},  // 1.04 rounds to 1
+      {u"#{^^0.0013}a", {1}},    // 1.04 rounds to 1
       {u"#{^^0.000625}a", {1}},  // 0.5 rounds up
       {u"ab#{<-8}c", {0, 8, 8}},
       {u"a#{*8}b", {0, 16}},
@@ -137,13 +139,13 @@ TEST_F(RichTextCharacters, LoneOpeningsAndLiteralCodes) {
     const char16_t* drawn;
   };
   const Case cases[] = {
-      {u"ab#{cd", u"ab{cd"},      // four or more characters from the "#": the "#" goes
-      {u"#{abc", u"{abc"},        // at index 0
-      {u"abc#{d", u"abc#{d"},     // within the last three: drawn as it stands
+      {u"ab#{cd", u"ab{cd"},   // four or more characters from the "#": the "#" goes
+      {u"#{abc", u"{abc"},     // at index 0
+      {u"abc#{d", u"abc#{d"},  // within the last three: drawn as it stands
       {u"ab#{}", u"ab#{}"},
       {u"#{}", u"#{}"},
-      {u"#{nope}x", u"#{nope}x"},  // an unknown icon draws literally, braces included
-      {u"x#{}y", u"x#{}y"},        // an empty code names no icon
+      {u"#{nope}x", u"#{nope}x"},          // an unknown icon draws literally, braces included
+      {u"x#{}y", u"x#{}y"},                // an empty code names no icon
       {u"#{:nick|Bob}", u"#{:nick|Bob}"},  // no link factory
   };
   for (const Case& c : cases) {
@@ -263,7 +265,8 @@ TEST_F(RichTextLinks, FactoryReceivesTheStyleAndItsObjectIsPlaced) {
   EXPECT_EQ(factory.styles[1].shadowColor, 0u) << "no shadow active";
   NodeList links;
   NodeList glyphs;
-  for (const auto& node : Placed(*line)) (node->GetVisualProperties()->width == 20.0f ? links : glyphs).push_back(node);
+  for (const auto& node : Placed(*line))
+    (node->GetVisualProperties()->width == 20.0f ? links : glyphs).push_back(node);
   // a, b, then "#{:none}" drawn literally.
   ASSERT_EQ(glyphs.size(), 2u + 8u);
   ASSERT_EQ(links.size(), 2u);

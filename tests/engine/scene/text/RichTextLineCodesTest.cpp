@@ -37,7 +37,8 @@ TEST_F(RichTextLines, GlyphsAndLineNodeDepths) {
   auto glyphs = Placed(*lines[0]);
   ASSERT_EQ(glyphs.size(), 3u);
   for (size_t i = 0; i < glyphs.size(); ++i) {
-    EXPECT_EQ(*glyphs[i]->GetPosition(), Vector3f(4.0f + 8.0f * i, 8.0f, -0.02f - static_cast<float>(i) / 5000.0f));
+    EXPECT_EQ(*glyphs[i]->GetPosition(),
+              Vector3f(4.0f + 8.0f * i, 8.0f, -0.02f - static_cast<float>(i) / 5000.0f));
     EXPECT_TRUE(glyphs[i]->IsVivid());
   }
 }
@@ -56,8 +57,9 @@ TEST_F(RichTextLines, ColourDoesNotCrossALineBreakAndEmptyLinesKeepTheirHeight) 
 
 TEST_F(RichTextLineCodes, BackgroundBarOnlyWithAlphaAndAsWideAsTheBlock) {
   auto parent = MakeIntrusive<SceneNode>();
-  ASSERT_TRUE(BuildRichText(u"ab\n#[!0xFF112233]longer\n#[!0x00112233]c\n#[!0xFF445566]#[!]d\n#[!nosuchname]e",
-                            parent, 0, 0xFFFFFFFFu, -1, 0));
+  ASSERT_TRUE(
+      BuildRichText(u"ab\n#[!0xFF112233]longer\n#[!0x00112233]c\n#[!0xFF445566]#[!]d\n#[!nosuchname]e",
+                    parent, 0, 0xFFFFFFFFu, -1, 0));
   auto bars = Bars(*parent);
   ASSERT_EQ(bars.size(), 1u);
   const VisualProperties& looks = *bars[0]->GetVisualProperties();
@@ -106,8 +108,9 @@ TEST_F(RichTextLineCodes, SharedRowsAndVerticalOffsets) {
     const char16_t* text;
     float secondTop;
   };
-  for (const Case& c : {Case{u"ab\n#[^]cd", 0.0f}, Case{u"ab\n#[^0]cd", 0.0f}, Case{u"ab\n#[^12]cd", 28.0f},
-                        Case{u"ab\n#[^-4]cd", 12.0f}, Case{u"ab\n#[^12]#[^]cd", 0.0f}, Case{u"ab\ncd", 16.0f}}) {
+  for (const Case& c :
+       {Case{u"ab\n#[^]cd", 0.0f}, Case{u"ab\n#[^0]cd", 0.0f}, Case{u"ab\n#[^12]cd", 28.0f},
+        Case{u"ab\n#[^-4]cd", 12.0f}, Case{u"ab\n#[^12]#[^]cd", 0.0f}, Case{u"ab\ncd", 16.0f}}) {
     SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
     auto lines = Lines(*Build(c.text));
     ASSERT_EQ(lines.size(), 2u);
@@ -129,8 +132,8 @@ TEST_F(RichTextLineCodes, UnknownEmptyAndOpenCodesVanish) {
     const char16_t* text;
     size_t glyphs;
   };
-  for (const Case& c : {Case{u"#[]a#[zz]b", 2}, Case{u"ab#[", 2}, Case{u"ab#[!0xFF00FF00", 2}, Case{u"#[#[x]]a", 2},
-                        Case{u"#[a]", 1}, Case{u"##[x][a", 1}}) {
+  for (const Case& c : {Case{u"#[]a#[zz]b", 2}, Case{u"ab#[", 2}, Case{u"ab#[!0xFF00FF00", 2},
+                        Case{u"#[#[x]]a", 2}, Case{u"#[a]", 1}, Case{u"##[x][a", 1}}) {
     SCOPED_TRACE(std::string(c.text, c.text + std::char_traits<char16_t>::length(c.text)));
     auto parent = Build(c.text);
     auto lines = Lines(*parent);

@@ -73,7 +73,9 @@ class RichTextPixelsGl : public testing::Test {
   }
   static bool IsRed(const Rgb& c) { return c.r > 60 && c.g < 25 && c.b < 25; }
   static bool IsGold(const Rgb& c) { return c.r > 200 && c.g > 150 && c.g < 230 && c.b < 90; }
-  static bool IsBar(const Rgb& c) { return std::abs(c.r - 0x20) <= 2 && std::abs(c.g - 0x40) <= 2 && std::abs(c.b - 0x80) <= 2; }
+  static bool IsBar(const Rgb& c) {
+    return std::abs(c.r - 0x20) <= 2 && std::abs(c.g - 0x40) <= 2 && std::abs(c.b - 0x80) <= 2;
+  }
   static bool IsInk(const Rgb& c) { return c.r > 64 || c.g > 64 || c.b > 64; }
   // The screen box of a node's quad (world position, pivot at its centre; the graph's origin is the
   // window's centre).
@@ -89,8 +91,8 @@ class RichTextPixelsGl : public testing::Test {
   void SaveFrame() {
     std::error_code error;
     std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/richtext.png").c_str()), 0);
     SDL_FreeSurface(surface);
@@ -108,7 +110,8 @@ std::vector<IntrusivePtr<SceneNode>> LinesOf(const SceneNode& parent) {
     auto node = StaticPointerCast<SceneNode>(child);
     if (node->GetPosition()->z == -0.02f) lines.push_back(node);
   }
-  std::sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a->GetPosition()->y < b->GetPosition()->y; });
+  std::sort(lines.begin(), lines.end(),
+            [](const auto& a, const auto& b) { return a->GetPosition()->y < b->GetPosition()->y; });
   return lines;
 }
 
@@ -116,7 +119,8 @@ std::vector<IntrusivePtr<SceneNode>> LinesOf(const SceneNode& parent) {
 std::vector<IntrusivePtr<SceneNode>> PlacedIn(const SceneNode& line) {
   std::vector<IntrusivePtr<SceneNode>> nodes;
   for (const auto& child : line.ChildSnapshot()) nodes.push_back(StaticPointerCast<SceneNode>(child));
-  std::sort(nodes.begin(), nodes.end(), [](const auto& a, const auto& b) { return a->GetPosition()->z > b->GetPosition()->z; });
+  std::sort(nodes.begin(), nodes.end(),
+            [](const auto& a, const auto& b) { return a->GetPosition()->z > b->GetPosition()->z; });
   return nodes;
 }
 
@@ -133,9 +137,10 @@ TEST_F(RichTextPixelsGl, DrawsColoursIconsAlignmentAndBars) {
 
   auto parent = MakeIntrusive<SceneNode>();
   parent->SetPosition(Vector3f(-200.0f, -100.0f, 0.0f), true);
-  ASSERT_TRUE(BuildRichText(u"Left #{!0xFFFF0000}red#{!} #{coin} end\n#[*2]right\n#[*0]#[!0xFF204080]#[@2]centre\n"
-                            u"#{~0}shadowed",
-                            parent, 0, 0xFFFFFFFFu, -1, 0xFF00FF00u));
+  ASSERT_TRUE(
+      BuildRichText(u"Left #{!0xFFFF0000}red#{!} #{coin} end\n#[*2]right\n#[*0]#[!0xFF204080]#[@2]centre\n"
+                    u"#{~0}shadowed",
+                    parent, 0, 0xFFFFFFFFu, -1, 0xFF00FF00u));
   graph.Register(parent.get(), true, true);
   const auto lines = LinesOf(*parent);
   ASSERT_EQ(lines.size(), 4u);
@@ -202,7 +207,8 @@ TEST_F(RichTextPixelsGl, DrawsColoursIconsAlignmentAndBars) {
   EXPECT_FALSE(IsBar(At(blockEnd, barTop)));
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; x += 3) {
-      if (IsBar(At(x, y))) ASSERT_TRUE(y >= barTop && y < barBottom && x >= originX && x < blockEnd) << x << ", " << y;
+      if (IsBar(At(x, y)))
+        ASSERT_TRUE(y >= barTop && y < barBottom && x >= originX && x < blockEnd) << x << ", " << y;
     }
   }
 

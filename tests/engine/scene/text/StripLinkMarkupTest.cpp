@@ -61,9 +61,10 @@ TEST_F(StripLinkMarkupTest, KnownRows) {
 }
 
 TEST_F(StripLinkMarkupTest, GeneratedTextsNeverReachTheLinkFactory) {
-  const std::vector<std::u16string> pieces = {u"#{", u"#[", u"}", u"]", u":", u"|", u"www", u"nick", u"_", u"!",
-                                              u"a", u"\n", u"\r", u"#", u"{", u"[", u"@", u"*", u"^", u"coin",
-                                              u":www|x}", u"0xFF00FF00", u" ", u"#{:nick|", u"#[x]", u"#{!"};
+  const std::vector<std::u16string> pieces = {
+      u"#{", u"#[",   u"}",       u"]",          u":", u"|",        u"www",  u"nick", u"_",
+      u"!",  u"a",    u"\n",      u"\r",         u"#", u"{",        u"[",    u"@",    u"*",
+      u"^",  u"coin", u":www|x}", u"0xFF00FF00", u" ", u"#{:nick|", u"#[x]", u"#{!"};
   std::mt19937 random(20261214);
   std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
   std::uniform_int_distribution<int32_t> count(1, 24);

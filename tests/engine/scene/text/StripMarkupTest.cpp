@@ -23,34 +23,45 @@ void ExpectStrips(const StripCase& c) {
 }
 
 const char16_t* const kAllKinds =
-    u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]q#[?]";
+    u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]"
+    u"p#[]q#[?]";
 
 TEST(StripMarkup, OneRowPerFlag) {
   const StripCase cases[] = {
       {0x0001, kAllKinds,
-       u"ab#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]q#[?]"},
+       u"ab#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]"
+       u"q#[?]"},
       {0x0002, kAllKinds,
-       u"a#{coin}bc#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]q#[?]"},
+       u"a#{coin}bc#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]"
+       u"q#[?]"},
       {0x0004, kAllKinds,
-       u"a#{coin}b#{!red}cd#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]q#[?]"},
+       u"a#{coin}b#{!red}cd#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#"
+       u"[]q#[?]"},
       {0x0008, kAllKinds,
        u"a#{coin}b#{!red}c#{~1}defg#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]q#[?]"},
       {0x0010, kAllKinds,
        u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}gh#{_x}ij#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]q#[?]"},
       {0x0020, kAllKinds,
-       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}hij#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]q#[?]"},
+       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}hij#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]q#[?"
+       u"]"},
       {0x4000, kAllKinds,
-       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}jk#{#x}l#[!red]m#[@1]n#[*2]o#[^4]p#[]q#[?]"},
+       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}jk#{#x}l#[!red]m#[@1]n#[*2]o#[^4]"
+       u"p#[]q#[?]"},
       {0x0100, kAllKinds,
-       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}lm#[@1]n#[*2]o#[^4]p#[]q#[?]"},
+       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}lm#[@1]n#[*2]o#[^4]p#[]"
+       u"q#[?]"},
       {0x0200, kAllKinds,
-       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]mn#[*2]o#[^4]p#[]q#[?]"},
+       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]mn#[*2]o#[^4]p#"
+       u"[]q#[?]"},
       {0x0400, kAllKinds,
-       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]no#[^4]p#[]q#[?]"},
+       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]no#[^4]p#"
+       u"[]q#[?]"},
       {0x0800, kAllKinds,
-       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]op#[]q#[?]"},
+       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]op#"
+       u"[]q#[?]"},
       {0x8000, kAllKinds,
-       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#[^4]pq#[?]"},
+       u"a#{coin}b#{!red}c#{~1}d#{^10}e#{<4}f#{*4}g#{:nick|Bob}h#{_x}i#{:_y}j#{}k#{#x}l#[!red]m#[@1]n#[*2]o#["
+       u"^4]pq#[?]"},
       {0x1000, u"a\n\rb\r\nc\rd\n", u"a\nb\nc\nd\n"},
       {0x2000, u" a b  \n  ", u" a b  \n"},
       {0x0000, kAllKinds, kAllKinds},
@@ -108,7 +119,7 @@ TEST(TruncateMarkup, CutsBeforeAHalfCode) {
     const char16_t* expected;
   };
   const Case cases[] = {
-      {u"abc#{coin}defg", 5, u"abc"},          // the code occupies 3 to 9
+      {u"abc#{coin}defg", 5, u"abc"},  // the code occupies 3 to 9
       {u"abc#{coin}defg", 12, u"abc#{coin}de"},
       {u"abc#{coin}defg", 10, u"abc#{coin}"},
       {u"abc#{coin}defg", 9, u"abc"},  // the "}" at the cut
@@ -116,11 +127,11 @@ TEST(TruncateMarkup, CutsBeforeAHalfCode) {
       {u"", 0, u""},
       {u"abc", 3, u"abc"},
       {u"abc", 7, u"abc"},
-      {u"ab#{x}cd", 3, u"ab"},        // a code that starts at length − 1
-      {u"ab#{x}cd", 2, u"ab"},        // one that starts at the length
-      {u"ab#[*2]cd", 4, u"ab"},       // a cut "#[" code
+      {u"ab#{x}cd", 3, u"ab"},   // a code that starts at length − 1
+      {u"ab#{x}cd", 2, u"ab"},   // one that starts at the length
+      {u"ab#[*2]cd", 4, u"ab"},  // a cut "#[" code
       {u"ab#[*2]c#{x}d", 9, u"ab#[*2]c"},
-      {u"#{ab", 2, u"#{"},             // no "}": no code to keep whole
+      {u"#{ab", 2, u"#{"},  // no "}": no code to keep whole
       {u"a#{b}c#{d", 8, u"a#{b}c#{"},
   };
   for (const Case& c : cases) {

@@ -78,8 +78,8 @@ class TextFixture : public NodeFileFixture {
   }
 
   // One line laid out with the block font.
-  IntrusivePtr<SceneNode> Line(const std::u16string& text, uint32_t color = 0xFFFFFFFFu, int32_t shadowType = -1,
-                               uint32_t shadowColor = 0xFF000000u) {
+  IntrusivePtr<SceneNode> Line(const std::u16string& text, uint32_t color = 0xFFFFFFFFu,
+                               int32_t shadowType = -1, uint32_t shadowColor = 0xFF000000u) {
     auto node = MakeIntrusive<SceneNode>();
     Block()->BuildTextLine(text, node, color, shadowType, shadowColor, true);
     return node;
