@@ -207,8 +207,9 @@ TEST_F(RichTextPixelsGl, DrawsColoursIconsAlignmentAndBars) {
   EXPECT_FALSE(IsBar(At(blockEnd, barTop)));
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; x += 3) {
-      if (IsBar(At(x, y)))
+      if (IsBar(At(x, y))) {
         ASSERT_TRUE(y >= barTop && y < barBottom && x >= originX && x < blockEnd) << x << ", " << y;
+      }
     }
   }
 
