@@ -6,8 +6,8 @@ namespace qlx {
 
 namespace {
 
-constexpr std::array<std::string_view, 8> kGroundKindNames = {"terrain",  "inhouse", "road",       "roadside",
-                                                              "wall", "container", "checkpoint", "empty"};
+constexpr std::array<std::string_view, 8> kGroundKindNames = {
+    "terrain", "inhouse", "road", "roadside", "wall", "container", "checkpoint", "empty"};
 
 }  // namespace
 

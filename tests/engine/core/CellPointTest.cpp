@@ -30,10 +30,35 @@ TEST(battle_cell_CellPoint, OperatorTable) {
       {"a - b", [] { return CellPoint(3, -4) - CellPoint(5, -5); }, CellPoint(-2, 1)},
       {"a * k", [] { return CellPoint(3, -4) * -3; }, CellPoint(-9, 12)},
       {"a * k wraps", [] { return CellPoint(16384, 1) * 2; }, CellPoint(-32768, 2)},
-      {"+=", [] { CellPoint c(1, 1); c += CellPoint(-1, 4); return c; }, CellPoint(0, 5)},
-      {"-=", [] { CellPoint c(1, 1); c -= CellPoint(-1, 4); return c; }, CellPoint(2, -3)},
-      {"*=", [] { CellPoint c(-2, 7); c *= 4; return c; }, CellPoint(-8, 28)},
-      {"index", [] { CellPoint c(0, 0); c[0] = 11; c[1] = -12; return c; }, CellPoint(11, -12)},
+      {"+=",
+       [] {
+         CellPoint c(1, 1);
+         c += CellPoint(-1, 4);
+         return c;
+       },
+       CellPoint(0, 5)},
+      {"-=",
+       [] {
+         CellPoint c(1, 1);
+         c -= CellPoint(-1, 4);
+         return c;
+       },
+       CellPoint(2, -3)},
+      {"*=",
+       [] {
+         CellPoint c(-2, 7);
+         c *= 4;
+         return c;
+       },
+       CellPoint(-8, 28)},
+      {"index",
+       [] {
+         CellPoint c(0, 0);
+         c[0] = 11;
+         c[1] = -12;
+         return c;
+       },
+       CellPoint(11, -12)},
   };
   for (const Case& c : cases) EXPECT_EQ(c.expected, c.result()) << c.name;
   EXPECT_TRUE(CellPoint(-1, -1) == CellPoint(-1, -1));

@@ -17,9 +17,8 @@ TEST(battle_matrix_Matrix, IsInsideTable) {
     bool inside;
   };
   const std::vector<Case> cases = {
-      {0, 0, true},   {3, 2, true},    {3, 0, true},   {0, 2, true},  {-1, 0, false},
-      {0, -1, false}, {-1, -1, false}, {4, 0, false},  {0, 3, false}, {4, 3, false},
-      {2, 1, true},   {-32768, 1, false},
+      {0, 0, true},    {3, 2, true},  {3, 0, true},  {0, 2, true},  {-1, 0, false}, {0, -1, false},
+      {-1, -1, false}, {4, 0, false}, {0, 3, false}, {4, 3, false}, {2, 1, true},   {-32768, 1, false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.inside, matrix.IsInside(c.x, c.y)) << c.x << ", " << c.y;

@@ -1,0 +1,128 @@
+#include "game/battle/MapDataRepository.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/DataFolder.h"
+#include "engine/core/EnumFiles.h"
+#include "engine/core/LogLine.h"
+#include "engine/core/TextConversion.h"
+#include "engine/core/XMLElement.h"
+#include "engine/core/XMLLoader.h"
+#include "game/battle/MapObjectProto.h"
+
+namespace qlx {
+
+namespace {
+
+// Sets a flag for the lifetime of a load.
+class LoadingFlag {
+ public:
+  explicit LoadingFlag(bool& flag) : flag_(flag) { flag_ = true; }
+  ~LoadingFlag() { flag_ = false; }
+  LoadingFlag(const LoadingFlag&) = delete;
+  LoadingFlag& operator=(const LoadingFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// The first element of a document and its name, or null.
+const XMLElement::Child* FirstElement(const IntrusivePtr<XMLElement>& document) {
+  if (!document || document->GetChildren().empty()) return nullptr;
+  return &document->GetChildren().front();
+}
+
+IntrusivePtr<XMLElement> ParsePlainFile(const std::string& path) {
+  XMLLoader loader(Utf8ToWide(path));
+  return loader.Execute(true, false);
+}
+
+}  // namespace
+
+MapDataRepository::MapDataRepository() : prototypeFolder_(std::string(kDataFolderName) + "/prototype") {}
+
+MapDataRepository::~MapDataRepository() = default;
+
+void MapDataRepository::SetDataRootForTest(const std::string& root) {
+  prototypeFolder_ = root + "/prototype";
+}
+
+void MapDataRepository::Preload() { EnsureObjectProtos(); }
+
+void MapDataRepository::EnsureObjectProtos() {
+  if (objectProtos_.empty() && !loadingObjectProtos_) LoadObjectProtos();
+}
+
+IntrusivePtr<MapObjectProto> MapDataRepository::FindObjectProto(const std::string& name) {
+  EnsureObjectProtos();
+  auto found = objectProtos_.find(name);
+  if (found == objectProtos_.end()) {
+    LogLine(LogLevel::Warning) << "Object prototype not found: " << name;
+    return nullptr;
+  }
+  return found->second;
+}
+
+void MapDataRepository::LoadObjectProtos() {
+  LoadingFlag loading(loadingObjectProtos_);
+  std::vector<std::u16string> files;
+  enum_files(Utf8ToWide(prototypeFolder_ + "/mapobject"), u".xml", files, true);
+  // The listing is sorted already; sorting again keeps "the later file wins" the same on every machine.
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    const std::string path = WideToUtf8(file);
+    StoreObjectProtos(ParsePlainFile(path), path);
+  }
+  LogLine(LogLevel::Info) << "Map object prototypes loaded: " << objectProtos_.size();
+  LoadParticles(prototypeFolder_ + "/mapobjectparticle.xml");
+}
+
+void MapDataRepository::StoreObjectProtos(const IntrusivePtr<XMLElement>& document, const std::string& path) {
+  const XMLElement::Child* root = FirstElement(document);
+  if (root == nullptr) return;
+  std::vector<IntrusivePtr<MapObjectProto>> protos;
+  if (root->name == "mapobject") {
+    protos.push_back(MakeIntrusive<MapObjectProto>(*root->element));
+  } else if (root->name == "group") {
+    for (const auto& child : root->element->GetChildren()) {
+      if (child.name == "mapobject") protos.push_back(MakeIntrusive<MapObjectProto>(*child.element));
+    }
+  }
+  for (const auto& proto : protos) {
+    const std::string name = proto->GetName();
+    if (name.empty()) {
+      LogLine(LogLevel::Warning) << "Map object prototype corrupt: " << path;
+      continue;
+    }
+    objectProtos_[name] = proto;
+  }
+}
+
+void MapDataRepository::LoadParticles(const std::string& path) {
+  IntrusivePtr<XMLElement> document = ParsePlainFile(path);
+  const XMLElement::Child* root = FirstElement(document);
+  if (root == nullptr || root->name != "particles") {
+    LogLine(LogLevel::Warning) << "Invalid MapObjectParticle file: " << path;
+    return;
+  }
+  for (const auto& entry : root->element->GetChildren()) {
+    if (entry.name != "mapobject") continue;
+    IntrusivePtr<MapObjectProto> selected;
+    for (const auto& child : entry.element->GetChildren()) {
+      const std::string& text = child.element->GetText();
+      if (child.name == "name") {
+        selected = FindObjectProto(text);
+      } else if (child.name == "particle") {
+        if (selected) {
+          selected->particle = text;
+        } else {
+          LogLine(LogLevel::Warning) << "MapObjectParticle: target MapObject not found for particle: "
+                                     << text;
+        }
+      }
+    }
+  }
+}
+
+}  // namespace qlx
