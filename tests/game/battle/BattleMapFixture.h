@@ -5,53 +5,24 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "engine/core/Core.h"
 #include "engine/core/IntrusivePtr.h"
-#include "engine/core/QlxEngine.h"
-#include "engine/core/Timer.h"
-#include "engine/scene/render/QuadRenderer.h"
+#include "engine/core/XMLElement.h"
 #include "game/battle/Map.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapItem.h"
 #include "game/battle/MapObjectProto.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/RecordingGl.h"
-#include "tests/support/RecordingLogTarget.h"
+#include "tests/engine/scene/repository/NodeFileFixture.h"
 
 namespace qlx::test {
 
 // The sample prototypes load headless: their node textures go to a renderer over a recording GL table.
 // Maps drawn as text over the sample prototypes, one character per item at its anchor:
 // '#' wall-1x1, 'D' door, 'C' container-chest, 'B' barrel, 'n' no_gen, 'b' bush, '.' free.
-class BattleMapFixture : public testing::Test {
+class BattleMapFixture : public NodeFileFixture {
  public:
-  void SetUp() override {
-    clock = InstallFakeClock();
-    clock->SetFrequency(1000);
-    Core::Instance();
-    renderer = std::make_unique<QuadRenderer>(
-        gl.Api(), 777,
-        [] {
-          return WindowSize{800, 600};
-        },
-        [] {});
-    renderer->SetSurfaceSource(
-        [](const std::string& name) { return QlxEngine::Instance(true)->GetSurface(name).release(); });
-    renderer->Start();
-    log = AttachRecordingLog();
-  }
-
-  void TearDown() override { renderer.reset(); }
-
-  // Moves the system timer, the clock of every node, on by ms.
-  void AdvanceTime(int64_t ms) {
-    clock->Advance(static_cast<uint64_t>(ms));
-    Core::Instance().GetSystemTimer()->Update();
-  }
-  static int64_t Now() { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
-
   // The warnings and errors logged so far.
   std::vector<std::string> Problems() const {
     std::vector<std::string> found;
@@ -59,6 +30,12 @@ class BattleMapFixture : public testing::Test {
       if (line.level >= 2) found.push_back(line.text);
     }
     return found;
+  }
+
+  // A prototype from a "mapobject" element written inline.
+  static IntrusivePtr<MapObjectProto> ProtoFromXml(std::string_view xml) {
+    const IntrusivePtr<XMLElement> element = Parse(xml);
+    return element != nullptr ? MakeIntrusive<MapObjectProto>(*element) : nullptr;
   }
 
   static IntrusivePtr<MapObjectProto> Proto(const std::string& name) {
@@ -127,11 +104,6 @@ class BattleMapFixture : public testing::Test {
     }
     return rows;
   }
-
-  RecordingGl gl;
-  std::shared_ptr<FakeClock> clock;
-  std::unique_ptr<QuadRenderer> renderer;
-  std::shared_ptr<RecordingLogTarget> log;
 };
 
 }  // namespace qlx::test
