@@ -6,10 +6,15 @@
 #include "engine/core/DataFolder.h"
 #include "engine/core/EnumFiles.h"
 #include "engine/core/LogLine.h"
+#include "engine/core/ResourceLoaders.h"
 #include "engine/core/TextConversion.h"
 #include "engine/core/XMLElement.h"
 #include "engine/core/XMLLoader.h"
+#include "game/battle/GroundCompound.h"
+#include "game/battle/MapCompound.h"
+#include "game/battle/MapDataText.h"
 #include "game/battle/MapObjectProto.h"
+#include "game/battle/MapSetting.h"
 
 namespace qlx {
 
@@ -48,10 +53,82 @@ void MapDataRepository::SetDataRootForTest(const std::string& root) {
   prototypeFolder_ = root + "/prototype";
 }
 
-void MapDataRepository::Preload() { EnsureObjectProtos(); }
+void MapDataRepository::Preload() {
+  EnsureObjectProtos();
+  EnsureMapSettings();
+}
 
 void MapDataRepository::EnsureObjectProtos() {
   if (objectProtos_.empty() && !loadingObjectProtos_) LoadObjectProtos();
+}
+
+void MapDataRepository::EnsureMapSettings() {
+  if (settings_.empty() && !loadingMapSettings_) LoadMapSettings();
+}
+
+IntrusivePtr<MapSetting> MapDataRepository::FindMapSetting(uint16_t id) {
+  EnsureMapSettings();
+  auto found = settings_.find(id);
+  if (found == settings_.end()) {
+    LogLine(LogLevel::Warning) << "MapSetting not found. ID: " << id;
+    return nullptr;
+  }
+  return found->second;
+}
+
+IntrusivePtr<MapCompound> MapDataRepository::FindCompound(const std::string& name) {
+  auto found = compounds_.find(name);
+  if (found != compounds_.end()) return found->second;
+  IntrusivePtr<MapCompound> compound;
+  if (!IsPlainDataName(name)) {
+    LogLine(LogLevel::Warning) << "MapDataRepository::FindCompound: invalid name: " << name;
+    compound = MakeIntrusive<MapCompound>();
+  } else {
+    IntrusivePtr<XMLElement> document = LoadXMLDocument(prototypeFolder_ + "/-mapcompound/" + name + ".xml");
+    compound = MakeIntrusive<MapCompound>(document.get());
+    LogLine(LogLevel::Info) << "Loaded map compound: " << name;
+  }
+  compounds_[name] = compound;
+  return compound;
+}
+
+IntrusivePtr<GroundCompound> MapDataRepository::FindGroundCompound(const std::string& name) {
+  auto found = groundCompounds_.find(name);
+  if (found != groundCompounds_.end()) return found->second;
+  IntrusivePtr<GroundCompound> compound;
+  if (!IsPlainDataName(name)) {
+    LogLine(LogLevel::Warning) << "MapDataRepository::FindGroundCompound: invalid name: " << name;
+    compound = MakeIntrusive<GroundCompound>();
+  } else {
+    IntrusivePtr<XMLElement> document =
+        LoadXMLDocument(prototypeFolder_ + "/-mapgroundcompound/" + name + ".xml");
+    compound = MakeIntrusive<GroundCompound>(document.get());
+    LogLine(LogLevel::Info) << "Loaded map groundcompound: " << name;
+  }
+  groundCompounds_[name] = compound;
+  return compound;
+}
+
+void MapDataRepository::LoadMapSettings() {
+  LoadingFlag loading(loadingMapSettings_);
+  const std::string folder = prototypeFolder_ + "/-mapsetting/";
+  std::vector<std::string> names;
+  LoadFileList(folder + "filelist.xml", names);
+  for (const std::string& name : names) {
+    const std::string path = folder + name;
+    if (!IsPlainDataName(name)) {
+      LogLine(LogLevel::Warning) << "Cannot load MapSettings: " << path;
+      continue;
+    }
+    IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
+    auto setting = MakeIntrusive<MapSetting>(document.get());
+    if (!setting->IsValid()) {
+      LogLine(LogLevel::Warning) << "Cannot load MapSettings: " << path;
+      continue;
+    }
+    settings_[setting->id] = setting;
+    LogLine(LogLevel::Info) << "MapSetting loaded. Name: " << name << ", ID: " << setting->id;
+  }
 }
 
 IntrusivePtr<MapObjectProto> MapDataRepository::FindObjectProto(const std::string& name) {

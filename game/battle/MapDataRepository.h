@@ -9,15 +9,22 @@
 
 namespace qlx {
 
+class GroundCompound;
+class MapCompound;
 class MapObjectProto;
+class MapSetting;
 class XMLElement;
 
-// The process-wide store of map data read from the prototype folder: object prototypes (loaded as a
-// whole set at the first lookup while the set is empty). A set whose load stored nothing loads again at a
-// later lookup, never from inside its own load. Entries are never removed.
+// The process-wide store of the map data under the prototype folder. Object prototypes and map settings
+// load as whole sets at the first lookup while their set is empty; a set whose load stored nothing loads
+// again at a later lookup, never from inside its own load. Compounds and ground compounds load one file
+// per name at its first lookup. Entries are never removed.
 class MapDataRepository {
  public:
+  using SettingMap = std::map<uint16_t, IntrusivePtr<MapSetting>>;
   using ObjectProtoMap = std::map<std::string, IntrusivePtr<MapObjectProto>>;
+  using CompoundMap = std::map<std::string, IntrusivePtr<MapCompound>>;
+  using GroundCompoundMap = std::map<std::string, IntrusivePtr<GroundCompound>>;
 
   static MapDataRepository& Instance() { return Singleton<MapDataRepository>::Instance(); }
 
@@ -26,16 +33,27 @@ class MapDataRepository {
   MapDataRepository(const MapDataRepository&) = delete;
   MapDataRepository& operator=(const MapDataRepository&) = delete;
 
+  // Null with "MapSetting not found. ID: " + id when unknown.
+  IntrusivePtr<MapSetting> FindMapSetting(uint16_t id);
   // Null with "Object prototype not found: " + name when unknown.
   IntrusivePtr<MapObjectProto> FindObjectProto(const std::string& name);
+  // Never null: a missing file or a name that is not a plain file name gives an empty compound, kept under
+  // that name.
+  IntrusivePtr<MapCompound> FindCompound(const std::string& name);
+  IntrusivePtr<GroundCompound> FindGroundCompound(const std::string& name);
 
-  // Loads the object prototypes when that set is empty.
+  // Loads the object prototypes when that set is empty, then the map settings when that set is empty.
   void Preload();
 
-  // Every ".xml" file below the prototype folder's "mapobject", in sorted order, then the particle file.
+  // The settings named by "-mapsetting/filelist.xml", in list order.
+  void LoadMapSettings();
+  // Every ".xml" file below "mapobject", in sorted order, then the particle file.
   void LoadObjectProtos();
 
+  const SettingMap& GetMapSettings() const { return settings_; }
   const ObjectProtoMap& GetObjectProtos() const { return objectProtos_; }
+  const CompoundMap& GetCompounds() const { return compounds_; }
+  const GroundCompoundMap& GetGroundCompounds() const { return groundCompounds_; }
   // "data/prototype": below the data root that the resource lookup uses.
   const std::string& GetPrototypeFolder() const { return prototypeFolder_; }
   // Tests and benchmarks point the repository at another data root (a folder holding "prototype").
@@ -43,12 +61,17 @@ class MapDataRepository {
 
  private:
   void EnsureObjectProtos();
+  void EnsureMapSettings();
   void StoreObjectProtos(const IntrusivePtr<XMLElement>& document, const std::string& path);
   void LoadParticles(const std::string& path);
 
+  SettingMap settings_;
   ObjectProtoMap objectProtos_;
+  CompoundMap compounds_;
+  GroundCompoundMap groundCompounds_;
   std::string prototypeFolder_;
   bool loadingObjectProtos_ = false;
+  bool loadingMapSettings_ = false;
 };
 
 }  // namespace qlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/battle/MapDataRepository.h"
@@ -18,6 +19,15 @@ class MapDataFixture : public NodeFileFixture {
   // Points the repository at tests/game/battle/fixtures/<name>.
   static void UseFixture(const std::string& name) {
     Data().SetDataRootForTest(std::string(kFixtures) + "/" + name);
+  }
+
+  // The document node of an XML text (its first child is the root element), or null.
+  static IntrusivePtr<XMLElement> ParseDocument(std::string_view xml) {
+    auto file = MakeIntrusive<MemoryFile>();
+    file->Write(xml.data(), static_cast<int32_t>(xml.size()));
+    file->Seek(0, BaseFile::kSeekBegin);
+    auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
+    return loader->Execute(true, false);
   }
 
   // Texts of the warning and error lines.

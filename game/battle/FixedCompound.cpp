@@ -1,0 +1,33 @@
+#include "game/battle/FixedCompound.h"
+
+#include "engine/core/XMLElement.h"
+#include "game/battle/GroundCompound.h"
+#include "game/battle/MapCompound.h"
+#include "game/battle/MapDataRepository.h"
+#include "game/battle/MapDataText.h"
+
+namespace qlx {
+
+FixedCompound::FixedCompound(const XMLElement& element) {
+  MapDataRepository& repository = MapDataRepository::Instance();
+  for (const auto& child : element.GetChildren()) {
+    const std::string& text = child.element->GetText();
+    if (child.name == "chance") {
+      chance = TextToFloat(text);
+    } else if (child.name == "dispersion") {
+      dispersion = TextToInt16(text);
+    } else if (child.name == "x") {
+      cell.x = TextToInt16(text);
+    } else if (child.name == "y") {
+      cell.y = TextToInt16(text);
+    } else if (child.name == "groundcompound") {
+      groundCompounds.push_back(repository.FindGroundCompound(text));
+    } else if (child.name == "compound") {
+      compounds.push_back(repository.FindCompound(text));
+    }
+  }
+}
+
+FixedCompound::~FixedCompound() = default;
+
+}  // namespace qlx

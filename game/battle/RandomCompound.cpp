@@ -1,0 +1,27 @@
+#include "game/battle/RandomCompound.h"
+
+#include "engine/core/XMLElement.h"
+#include "game/battle/MapCompound.h"
+#include "game/battle/MapDataRepository.h"
+#include "game/battle/MapDataText.h"
+
+namespace qlx {
+
+RandomCompound::RandomCompound(const XMLElement& element) {
+  for (const auto& child : element.GetChildren()) {
+    const std::string& text = child.element->GetText();
+    if (child.name == "name") {
+      compounds.push_back(MapDataRepository::Instance().FindCompound(text));
+    } else if (child.name == "chance") {
+      chance = TextToFloat(text);
+    } else if (child.name == "maxcount") {
+      maxcount = TextToCount(text, "RandomCompound::RandomCompound");
+    } else if (child.name == "importantlevel") {
+      importance = TextToInt32(text);
+    }
+  }
+}
+
+RandomCompound::~RandomCompound() = default;
+
+}  // namespace qlx

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/battle/GroundCompound.h"
+#include "game/battle/MapCompound.h"
+#include "game/battle/MapObjectProto.h"
+#include "game/battle/MapSetting.h"
+#include "game/battle/RandomCompound.h"
+#include "tests/game/battle/MapDataFixture.h"
+
+namespace qlx::test {
+namespace {
+
+using mapdata_Repository = MapDataFixture;
+
+size_t IndexOf(const std::vector<std::string>& texts, const std::string& text) {
+  return size_t(std::find(texts.begin(), texts.end(), text) - texts.begin());
+}
+
+TEST_F(mapdata_Repository, PreloadReadsTheSampleSetWithoutWarnings) {
+  Data().Preload();
+  EXPECT_TRUE(Problems().empty()) << Problems().front();
+  const std::vector<std::string> texts = log->Texts();
+  const size_t protos = IndexOf(texts, "Map object prototypes loaded: 15");
+  const size_t small = IndexOf(texts, "MapSetting loaded. Name: test-small.xml, ID: 1");
+  const size_t wall = IndexOf(texts, "MapSetting loaded. Name: test-wall.xml, ID: 2");
+  ASSERT_LT(wall, texts.size());
+  EXPECT_LT(protos, small);
+  EXPECT_LT(small, wall);
+  for (const char* name : {"house", "crates", "camp", "wall"})
+    EXPECT_EQ(1u, log->Count(std::string("Loaded map compound: ") + name)) << name;
+  EXPECT_EQ(1u, log->Count("Loaded map groundcompound: crossing"));
+  EXPECT_EQ(2u, Data().GetMapSettings().size());
+  EXPECT_EQ(4u, Data().GetCompounds().size());
+  EXPECT_EQ(1u, Data().GetGroundCompounds().size());
+
+  log->lines.clear();
+  Data().Preload();
+  EXPECT_TRUE(Data().FindMapSetting(2));
+  EXPECT_TRUE(log->lines.empty());
+}
+
+TEST_F(mapdata_Repository, Lookups) {
+  EXPECT_FALSE(Data().FindMapSetting(99));
+  EXPECT_TRUE(log->Has("MapSetting not found. ID: 99"));
+  EXPECT_FALSE(Data().FindObjectProto("nope"));
+  EXPECT_TRUE(log->Has("Object prototype not found: nope"));
+
+  log->lines.clear();
+  IntrusivePtr<MapCompound> missing = Data().FindCompound("missing");
+  ASSERT_TRUE(missing);
+  EXPECT_TRUE(missing->groups.empty());
+  EXPECT_TRUE(missing->tiles.empty());
+  EXPECT_EQ(0, missing->maxSegmentCount);
+  EXPECT_EQ(missing.get(), Data().FindCompound("missing").get());
+  EXPECT_EQ(1u, log->Count("Loaded map compound: missing"));
+
+  IntrusivePtr<GroundCompound> ground = Data().FindGroundCompound("missing");
+  ASSERT_TRUE(ground);
+  EXPECT_TRUE(ground->groups.empty());
+  EXPECT_EQ(-1, ground->replacementKind);
+  EXPECT_EQ(ground.get(), Data().FindGroundCompound("missing").get());
+  EXPECT_EQ(1u, log->Count("Loaded map groundcompound: missing"));
+  // Settings look their compounds up in the same maps.
+  EXPECT_EQ(Data().FindCompound("house").get(),
+            Data().FindMapSetting(1)->randomCompounds.front()->compounds.front().get());
+}
+
+}  // namespace
+}  // namespace qlx::test
