@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang in build-fuzz/ and runs it.
-# Usage: tools/fuzz/run.sh <bytestream|xml|model_items|datagram|node_file> [seconds=60]
+# Usage: tools/fuzz/run.sh <bytestream|xml|model_items|datagram|node_file|markup> [seconds=60]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
-target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|model_items|datagram|node_file> [seconds]}
+target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|model_items|datagram|node_file|markup> [seconds]}
 seconds=${2:-60}
 case "$target" in
-  bytestream|xml|model_items|datagram|node_file) ;;
-  *) echo "unknown target: $target (bytestream, xml, model_items, datagram, node_file)" >&2; exit 2 ;;
+  bytestream|xml|model_items|datagram|node_file|markup) ;;
+  *) echo "unknown target: $target (bytestream, xml, model_items, datagram, node_file, markup)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "seconds must be a whole number" >&2; exit 2; }
 
@@ -49,6 +49,12 @@ if [[ "$target" == datagram ]]; then
 fi
 if [[ "$target" == node_file && -z "$(ls -A "$corpus")" ]]; then
   cp data/sample/nodes/*.xml "$corpus/"
+fi
+if [[ "$target" == markup ]]; then
+  # A fresh scratch copy of the committed seeds (UTF-16 text, low byte first).
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
+  cp tests/fuzz/corpus/markup/* "$corpus/"
 fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=512 "$corpus"

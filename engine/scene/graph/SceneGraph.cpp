@@ -13,6 +13,7 @@
 #include "engine/core/ScreenResolution.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/SoundManager.h"
+#include "engine/core/TextConversion.h"
 #include "engine/core/Timer.h"
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/ReferenceSize.h"
@@ -26,6 +27,7 @@
 #include "engine/scene/render/QlxSprite.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/render/QuadRendererHooks.h"
+#include "engine/scene/text/Font.h"
 
 namespace qlx {
 
@@ -268,8 +270,30 @@ void SceneGraph::ShowStatistics(uint64_t now) {
   values.flush_ms = static_cast<int64_t>(TicksToMilliseconds(flush_time_));
   std::string text = BuildStatisticsText(values);
   if (level > 1) text += "\n" + Core::Instance().GetTaskManager().GetStatistics();
-  // No font table yet: the line goes to the log.
-  LogLine(LogLevel::Info) << text;
+  ShowStatisticsText(text);
+}
+
+void SceneGraph::ShowStatisticsText(const std::string& text) {
+  IntrusivePtr<Font> font = Font::GetByIndex(0);
+  if (!font) {
+    LogLine(LogLevel::Info) << text;
+    return;
+  }
+  auto node = MakeIntrusive<SceneNode>();
+  node->SetPosition(Vector3f(-0.5f * ReferenceSize::Width(), -0.5f * ReferenceSize::Height(), 0.0f), true);
+  node->SetLayer(100, false);
+  node->SetLifetime(501);
+  font->BuildTextLine(Utf8ToWide(text), node, 0xFF000000u, -1, 0xFF000000u, true);
+  Vector2f min;
+  Vector2f max;
+  node->GetBounds(min, max, true, true);
+  VisualProperties background(0xDDFFFFFFu);
+  background.colorappliestochild = false;
+  background.anchorx = 0.0f;
+  background.anchory = 0.0f;
+  background.SetBoundSize(max.x - min.x, max.y - min.y);
+  node->SetVisualProperties(background);
+  Register(node.get(), true, true);
 }
 
 bool SceneGraph::Render() {

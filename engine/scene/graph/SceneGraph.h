@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -105,6 +106,8 @@ class SceneGraph {
   int32_t GetFps() const;
   void UpdateQuality(uint64_t now);
   void ShowStatistics(uint64_t now);
+  // The statistics line as a node in the screen's top-left corner when font 0 exists, else in the log.
+  void ShowStatisticsText(const std::string& text);
   static void ClearDestroyed();
 
   IntrusivePtr<RegisterNodeQuery> queue_;

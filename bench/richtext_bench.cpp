@@ -1,0 +1,135 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/Core.h"
+#include "engine/core/GlApi.h"
+#include "engine/core/QlxEngine.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/registry/ColorManager.h"
+#include "engine/scene/registry/IconManager.h"
+#include "engine/scene/render/QuadRenderer.h"
+#include "engine/scene/text/BuildRichText.h"
+#include "engine/scene/text/Font.h"
+#include "engine/scene/text/MarkupFlags.h"
+#include "engine/scene/text/RichTextSettings.h"
+#include "engine/scene/text/StripMarkup.h"
+#include "engine/scene/text/TextObject.h"
+#include "engine/scene/text/TextStyle.h"
+
+namespace {
+
+using namespace qlx;
+
+template <typename R, typename... A>
+R GL_APIENTRY SilentEntry(A...) {
+  if constexpr (!std::is_void_v<R>) return R{};
+}
+
+// Every name is 1 and every status query succeeds.
+GLuint GL_APIENTRY One() { return 1; }
+GLuint GL_APIENTRY OneOf(GLenum) { return 1; }
+void GL_APIENTRY Succeeds(GLuint, GLenum, GLint* value) { *value = 1; }
+
+struct FillSilent {
+  template <typename R, typename... A>
+  void operator()(const char*, R(GL_APIENTRY*& entry)(A...)) const {
+    entry = &SilentEntry<R, A...>;
+  }
+};
+
+// Headless text: a renderer over a GL table that does nothing (textures decode, nothing draws), the
+// block font in slot 0, the sample icons and colours, and a link factory that hands out one object.
+struct TextBench {
+  TextBench() {
+    Core::Instance();
+    gl.ForEachEntry(FillSilent{});
+    gl.CreateProgram = &One;
+    gl.CreateShader = &OneOf;
+    gl.GetShaderiv = &Succeeds;
+    gl.GetProgramiv = &Succeeds;
+    renderer = std::make_unique<QuadRenderer>(
+        gl, 777,
+        [] {
+          return WindowSize{800, 600};
+        },
+        [] {});
+    renderer->SetSurfaceSource(
+        [](const std::string& name) { return QlxEngine::Instance(true)->GetSurface(name).release(); });
+    renderer->Start();
+    Font::Load(0, "/sample/font/block8x16.xml");
+    IconManager::Instance().Load("/-gui/icons.xml");
+    ColorManager::Instance().Load("/-gui/colors.xml");
+    auto node = MakeIntrusive<SceneNode>();
+    node->SetVisualProperties(VisualProperties(40.0f, 12.0f, -1.0f, -1.0f));
+    link = MakeIntrusive<TextObject>(node, u"link", true, Vector2f());
+    RichTextSettings::SetLinkFactory([this](const TextStyle&) { return link; });
+  }
+  GlApi gl;
+  std::unique_ptr<QuadRenderer> renderer;
+  IntrusivePtr<TextObject> link;
+};
+
+TextBench& Bench() {
+  static TextBench bench;
+  return bench;
+}
+
+// Chat lines with colour codes, icons, a link and line codes, cut to the length.
+std::u16string ChatText(size_t length) {
+  const std::u16string line =
+      u"#[!0x40000000]#{:nick|Bob}: #{!red}hello#{!} there #{coin} and #{star|24} "
+      u"#{!0xFF00FF00!0xFF0000FF}grad#{!}\n"
+      u"#[*2]#{~-1}right aligned#{~} with #{^^0.5}tab\n";
+  std::u16string text;
+  while (text.size() < length) text += line;
+  text.resize(length);
+  return text;
+}
+
+void SetRate(benchmark::State& state, size_t characters) {
+  state.counters["chars_per_second"] = benchmark::Counter(
+      static_cast<double>(characters) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_BuildRichText(benchmark::State& state) {
+  Bench();
+  const std::u16string text = ChatText(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    auto parent = MakeIntrusive<SceneNode>();
+    benchmark::DoNotOptimize(BuildRichText(text, parent, 0, 0xFFFFFFFFu, 0, 0xFF000000u));
+  }
+  SetRate(state, text.size());
+}
+BENCHMARK(BM_BuildRichText)->Arg(64)->Arg(1024)->Arg(16384);
+
+void BM_BuildTextLine(benchmark::State& state) {
+  Bench();
+  const std::u16string text(static_cast<size_t>(state.range(0)), u'x');
+  IntrusivePtr<Font> font = Font::GetByIndex(0);
+  for (auto _ : state) {
+    auto line = MakeIntrusive<SceneNode>();
+    benchmark::DoNotOptimize(font->BuildTextLine(text, line, 0xFFFFFFFFu, -1, 0, true));
+  }
+  SetRate(state, text.size());
+}
+BENCHMARK(BM_BuildTextLine)->Arg(64)->Arg(1024);
+
+void BM_StripMarkup(benchmark::State& state) {
+  const std::u16string text = ChatText(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(StripMarkup(text, kStripAll));
+  SetRate(state, text.size());
+}
+BENCHMARK(BM_StripMarkup)->Arg(1024)->Arg(16384);
+
+void BM_StripLinkMarkup(benchmark::State& state) {
+  const std::u16string text = ChatText(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(StripLinkMarkup(text));
+  SetRate(state, text.size());
+}
+BENCHMARK(BM_StripLinkMarkup)->Arg(1024)->Arg(16384);
+
+}  // namespace

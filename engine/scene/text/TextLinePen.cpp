@@ -1,0 +1,160 @@
+#include "engine/scene/text/TextLinePen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/TextConversion.h"
+#include "engine/scene/ReferenceSize.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/registry/ColorManager.h"
+#include "engine/scene/registry/Icon.h"
+#include "engine/scene/registry/IconManager.h"
+#include "engine/scene/text/Font.h"
+#include "engine/scene/text/MarkupNumber.h"
+#include "engine/scene/text/RichTextSettings.h"
+#include "engine/scene/text/TextObject.h"
+#include "engine/scene/text/TextStyle.h"
+
+namespace qlx {
+
+TextLinePen::TextLinePen(Font& font, std::u16string_view text, const IntrusivePtr<SceneNode>& lineNode,
+                         uint32_t color, int32_t shadowType, uint32_t shadowColor)
+    : font_(font),
+      text_(text),
+      lineNode_(lineNode),
+      callerColor_(color),
+      callerShadowType_(shadowType),
+      callerShadowColor_(shadowColor),
+      color_(color),
+      shadowType_(shadowType) {}
+
+void TextLinePen::Run(bool markup) {
+  const size_t length = text_.size();
+  for (size_t i = 0; i < length; ++i) {
+    const char16_t c = text_[i];
+    if (c == u'\r' || c == u'\n') {
+      x_ = 0.0f;
+      y_ = std::clamp(y_ + font_.GetLineHeight(), -kPenLimit, kPenLimit);
+      continue;
+    }
+    // A code needs four characters from its "#": "#{" , content and "}".
+    if (markup && c == u'#' && i + 3 < length && text_[i + 1] == u'{') {
+      const size_t close = text_.find(u'}', i + 2);
+      if (close == std::u16string_view::npos) continue;  // the "#" is skipped, the "{" follows as text
+      if (ApplyCode(text_.substr(i + 2, close - i - 2), i)) {
+        i = close;
+        continue;
+      }
+    }
+    PlaceGlyph(c, i);
+  }
+  if (gradientUsed_) font_.SetGradient(0, 0, 0, 0);
+}
+
+bool TextLinePen::ApplyCode(std::u16string_view content, size_t i) {
+  const char16_t first = content.empty() ? u'\0' : content.front();
+  if (first == u'!') {
+    ApplyColors(content);
+    return true;
+  }
+  if (first == u'~') {
+    shadowType_ = content.size() == 1 ? callerShadowType_ : ParseMarkupInt(content.substr(1));
+    return true;
+  }
+  if (first == u'^') {
+    if (content.size() > 1 && content[1] == u'^') {
+      SetPenX(std::floor(ParseMarkupFloat(content.substr(2)) * ReferenceSize::Width() + 0.5));
+    } else {
+      SetPenX(ParseMarkupInt(content.substr(1)));
+    }
+    return true;
+  }
+  if (first == u'<' || first == u'*') {
+    SetPenX(static_cast<double>(x_) + ParseMarkupInt(content.substr(1)));
+    return true;
+  }
+  if (first == u':') return PlaceLink(content, i);
+  return PlaceIcon(content, i);
+}
+
+void TextLinePen::ApplyColors(std::u16string_view content) {
+  if (content.size() == 1) {
+    color_ = callerColor_;
+    font_.SetGradient(0, 0, 0, 0);
+    return;
+  }
+  uint32_t colors[4] = {0, 0, 0, 0};
+  int32_t count = 0;
+  size_t start = 1;
+  ColorManager& manager = ColorManager::Instance();
+  while (count < 4) {
+    const size_t bar = content.find(u'!', start);
+    const std::u16string_view word =
+        content.substr(start, bar == std::u16string_view::npos ? bar : bar - start);
+    colors[count++] = manager.GetColor(WideToUtf8(word), color_);
+    if (bar == std::u16string_view::npos) break;
+    start = bar + 1;
+  }
+  if (count == 1) {
+    color_ = colors[0];
+    return;
+  }
+  // Corners without a colour repeat the last one given.
+  for (int32_t k = count; k < 4; ++k) colors[k] = colors[count - 1];
+  font_.SetGradient(colors[0], colors[1], colors[2], colors[3]);
+  gradientUsed_ = true;
+}
+
+bool TextLinePen::PlaceIcon(std::u16string_view content, size_t i) {
+  IconManager& icons = IconManager::Instance();
+  const std::string token = WideToUtf8(content);
+  IntrusivePtr<Icon> icon = icons.FindIcon(token);
+  if (!icon) return false;
+  IntrusivePtr<SceneNode> node = icons.CreateIconNode(token, color_, shadowType_, callerShadowColor_,
+                                                      !RichTextSettings::IsDisabledCaption());
+  if (!node) return false;
+  Place(node, Vector2f(-icon->GetOrigin().x, font_.GetLineHeight() / 2.0f), node->GetPosition()->z,
+        icon->GetSize().x, i);
+  return true;
+}
+
+bool TextLinePen::PlaceLink(std::u16string_view content, size_t i) {
+  const TextStyle style(std::u16string(content), IntrusivePtr<Font>(&font_), color_,
+                        shadowType_ != -1 ? callerShadowColor_ : 0u);
+  IntrusivePtr<TextObject> object = RichTextSettings::CreateLink(style);
+  if (!object) return false;
+  IntrusivePtr<SceneNode> node = object->CloneNode();
+  if (!node) return false;
+  const Vector2f& min = object->GetBoundsMin();
+  const Vector2f& max = object->GetBoundsMax();
+  Place(node, Vector2f(-min.x, font_.GetLineHeight() / 2.0f), node->GetPosition()->z, max.x - min.x, i);
+  return true;
+}
+
+void TextLinePen::PlaceGlyph(char16_t character, size_t i) {
+  IntrusivePtr<SceneNode> node = font_.CreateGlyphNode(character, color_, shadowType_, callerShadowColor_);
+  IntrusivePtr<Font::Character> glyph = font_.GetGlyph(character);
+  if (!glyph) {
+    Place(node, Vector2f(), 0.0f, 1.0f, i);
+    return;
+  }
+  Place(node, Vector2f(glyph->width / 2.0f, glyph->height / 2.0f), 0.0f, glyph->width, i);
+}
+
+void TextLinePen::Place(const IntrusivePtr<SceneNode>& node, const Vector2f& offset, float zBase,
+                        float advance, size_t i) {
+  node->SetPosition(Vector3f(x_ + offset.x, y_ + offset.y, zBase - 0.02f - static_cast<float>(i) / 5000.0f),
+                    true);
+  node->SetLayer(lineNode_->GetLayer(), true);
+  node->SetVivid(true);
+  lineNode_->AddChild(node);
+  SetPenX(static_cast<double>(x_) + advance);
+}
+
+void TextLinePen::SetPenX(double x) {
+  if (!std::isfinite(x)) return;
+  x_ = static_cast<float>(std::clamp<double>(x, -kPenLimit, kPenLimit));
+}
+
+}  // namespace qlx

@@ -1,0 +1,84 @@
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/scene/text/BuildRichText.h"
+#include "engine/scene/text/RichTextSettings.h"
+#include "engine/scene/text/StripMarkup.h"
+#include "engine/scene/text/TextObject.h"
+#include "engine/scene/text/TextStyle.h"
+#include "tests/engine/scene/text/TextFixture.h"
+
+namespace qlx::test {
+namespace {
+
+// Counts the link factory's calls; every link becomes a small quad.
+class StripLinkMarkupFixture : public TextFixture {
+ protected:
+  void SetUp() override {
+    TextFixture::SetUp();
+    RichTextSettings::SetLinkFactory([this](const TextStyle& style) -> IntrusivePtr<TextObject> {
+      ++calls;
+      auto node = MakeIntrusive<SceneNode>();
+      node->SetVisualProperties(VisualProperties(10.0f, 4.0f, -1.0f, -1.0f));
+      return MakeIntrusive<TextObject>(node, style.text, true, Vector2f());
+    });
+  }
+  int32_t CallsFor(const std::u16string& text) {
+    calls = 0;
+    auto parent = MakeIntrusive<SceneNode>();
+    BuildRichText(text, parent, 0, 0xFFFFFFFFu, 0, 0xFF000000u);
+    return calls;
+  }
+  int32_t calls = 0;
+};
+using StripLinkMarkupTest = StripLinkMarkupFixture;
+
+std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
+
+TEST_F(StripLinkMarkupTest, KnownRows) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"#{#[x]:www|y}", u""},  // removing the line code joins a link
+      {u"hi #{:nick|Bob} #{coin}", u"hi  #{coin}"},
+      {u"#{:_x}#{!red}a", u"#{!red}a"},
+      {u"a\r\nb#[*2]c", u"a\nbc"},
+      {u"#[#{]:ip|1}", u":ip|1}"},
+      {u"#[#{]#{:ip|1}", u""},
+      {u"#{#{:a}:www|x}", u""},
+      {u"plain", u"plain"},
+      {u"", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.text));
+    EXPECT_EQ(Narrow(StripLinkMarkup(c.text)), Narrow(c.expected));
+    EXPECT_EQ(CallsFor(StripLinkMarkup(c.text)), 0);
+  }
+  EXPECT_EQ(CallsFor(u"#{#[x]:www|y}"), 1) << "the unstripped text does reach the factory";
+}
+
+TEST_F(StripLinkMarkupTest, GeneratedTextsNeverReachTheLinkFactory) {
+  const std::vector<std::u16string> pieces = {
+      u"#{", u"#[",   u"}",       u"]",          u":", u"|",        u"www",  u"nick", u"_",
+      u"!",  u"a",    u"\n",      u"\r",         u"#", u"{",        u"[",    u"@",    u"*",
+      u"^",  u"coin", u":www|x}", u"0xFF00FF00", u" ", u"#{:nick|", u"#[x]", u"#{!"};
+  std::mt19937 random(20261214);
+  std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
+  std::uniform_int_distribution<int32_t> count(1, 24);
+  int32_t reachedBefore = 0;
+  for (int32_t round = 0; round < 1500; ++round) {
+    std::u16string text;
+    for (int32_t n = count(random); n > 0; --n) text += pieces[piece(random)];
+    const std::u16string safe = StripLinkMarkup(text);
+    ASSERT_EQ(CallsFor(safe), 0) << Narrow(text) << " → " << Narrow(safe);
+    ASSERT_EQ(StripLinkMarkup(safe), safe) << Narrow(text);
+    reachedBefore += CallsFor(text) > 0 ? 1 : 0;
+  }
+  EXPECT_GT(reachedBefore, 100) << "the generated texts do carry links";
+}
+
+}  // namespace
+}  // namespace qlx::test
