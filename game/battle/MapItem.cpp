@@ -9,7 +9,9 @@
 #include "engine/core/TextConversion.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/BuildRichText.h"
 #include "game/battle/BattleViewPort.h"
 #include "game/battle/MapElementProto.h"
 #include "game/battle/MapElementState.h"
@@ -26,6 +28,7 @@ constexpr int32_t kBarLayer = 5;
 constexpr int32_t kEffectLayer = 6;
 constexpr int64_t kFadeOutMs = 200;
 constexpr int32_t kFadeInMs = 100;
+constexpr const char* kHintBarFile = "/-object/status/hpbar-indicator.xml";
 
 // Fade 0 starts the node now; a longer fade keeps it transparent for fade - 100 ms (at most) and then
 // lets it appear by the end of the fade.
@@ -205,6 +208,21 @@ std::optional<MapItem::Hint> MapItem::BuildHint() const {
     hint.fill = maximum > 0 ? kHintBarWidth * static_cast<float>(hp) / static_cast<float>(maximum) : 0.0f;
   }
   return hint;
+}
+
+IntrusivePtr<SceneNode> MapItem::BuildHintNode() const {
+  const std::optional<Hint> hint = BuildHint();
+  if (!hint.has_value()) return nullptr;
+  auto node = MakeIntrusive<SceneNode>();
+  BuildRichText(hint->text, node, 0, kOpaque, -1, 0xFF000000u);
+  if (GetType() != 5) return node;
+  IntrusivePtr<SceneNode> bar = SceneRepository::Instance().CreateNode(kHintBarFile, 0);
+  if (bar == nullptr) return node;
+  VisualProperties properties = *bar->GetVisualProperties();
+  properties.width = hint->fill;
+  bar->SetVisualProperties(properties);
+  node->AddChild(bar);
+  return node;
 }
 
 void MapItem::RemoveVisuals() {

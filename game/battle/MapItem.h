@@ -74,6 +74,9 @@ class MapItem : public Counted {
 
   // The localised hint, or none (types other than 1, 2 and 5; types 2 and 5 in state 0).
   std::optional<Hint> BuildHint() const;
+  // The hint laid out as rich text in font slot 0, with a hit-point bar as wide as its fill for a
+  // destructible item; null without a hint.
+  IntrusivePtr<SceneNode> BuildHintNode() const;
 
   // Ends the cover, ground, bar and state nodes and empties the state node list.
   void RemoveVisuals();

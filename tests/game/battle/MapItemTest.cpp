@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/registry/ColorManager.h"
+#include "engine/scene/registry/IconManager.h"
 #include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/Font.h"
 #include "game/battle/BattleViewPort.h"
 #include "game/battle/MapElementProto.h"
 #include "game/battle/TextLocalizer.h"
@@ -413,6 +416,37 @@ TEST_F(battle_map_Hint, NoHint) {
   EXPECT_FALSE(Item(Proto("wall-1x1"), 0)->BuildHint().has_value());
   EXPECT_FALSE(Item(Proto("crate"), 0)->BuildHint().has_value());
   EXPECT_FALSE(Item(nullptr, 0)->BuildHint().has_value());
+}
+
+// The laid-out hint: text lines, and for a destructible the bar from its node file at the fill width.
+TEST_F(battle_map_Hint, HintNode) {
+  Font::Load(0, "/sample/font/block8x16.xml");
+  ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
+  ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
+  ASSERT_TRUE(ColorManager::Instance().SelectColorSet("default"));
+  // The bar is the only child as tall as the indicator file's mesh.
+  const auto bars = [](const IntrusivePtr<SceneNode>& node) {
+    std::vector<float> widths;
+    for (const auto& child : node->ChildSnapshot()) {
+      const auto* properties = static_cast<SceneNode*>(child.get())->GetVisualProperties();
+      if (properties->height == 6.0f) widths.push_back(properties->width);
+    }
+    return widths;
+  };
+
+  const IntrusivePtr<SceneNode> barrel = Item(Proto("barrel"), 1, 25)->BuildHintNode();
+  ASSERT_NE(barrel, nullptr);
+  EXPECT_EQ(bars(barrel), (std::vector<float>{61.0f}));
+  EXPECT_GT(barrel->ChildSnapshot().size(), 1u) << "the text lines";
+
+  const IntrusivePtr<SceneNode> door = Item(Proto("door"), 1)->BuildHintNode();
+  ASSERT_NE(door, nullptr);
+  EXPECT_TRUE(bars(door).empty());
+  EXPECT_FALSE(door->ChildSnapshot().empty());
+
+  EXPECT_EQ(Item(Proto("barrel"), 0)->BuildHintNode(), nullptr);
+  EXPECT_EQ(Item(Proto("wall-1x1"), 0)->BuildHintNode(), nullptr);
+  EXPECT_TRUE(Problems().empty());
 }
 
 // Without a registered language the keys come back as they are.
