@@ -135,10 +135,6 @@ void Map::UpdateObstacleMatrix() {
   dirty_ = false;
 }
 
-int32_t Map::ObstacleAt(int32_t x, int32_t y) const {
-  return IsValid(x, y) ? obstacles_->At(x, y) : kOutsideObstacle;
-}
-
 int32_t Map::GetObstacleAt(CellPoint cell) {
   if (!IsValidCell(cell)) return kOutsideObstacle;
   UpdateObstacleMatrix();

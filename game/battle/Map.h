@@ -100,7 +100,6 @@ class Map : public Counted {
 
  private:
   bool IsValid(int32_t x, int32_t y) const { return x >= 0 && x < width_ && y >= 0 && y < height_; }
-  int32_t ObstacleAt(int32_t x, int32_t y) const;
 
   bool dirty_ = true;
   uint32_t checkValue_ = 0;

@@ -8,6 +8,7 @@
 #include "game/battle/Map.h"
 #include "game/battle/MapItem.h"
 #include "game/battle/RouteManager.h"
+#include "game/battle/SeededRandom.h"
 #include "tests/game/battle/BattleMapFixture.h"
 
 namespace qlx::test {
@@ -445,6 +446,51 @@ TEST_F(battle_map_BadInput, InvalidStatesChangeNothing) {
     EXPECT_EQ(c.item->GetStateByte(), before);
     EXPECT_EQ(c.item->GetFootprint(), footprint);
   }
+}
+
+// Seeded random queries with cells anywhere in the int16 range and radii from outside: every answer
+// stays within the map, and no matrix is ever read outside its bounds (which would log).
+TEST_F(battle_map_BadInput, RandomQueriesStayInBounds) {
+  auto map = MapOf({"#..D.", ".B.n.", "..C.#", "b....", "...#."});
+  SeededRandom random;
+  random.Seed(31337u);
+  const auto anyCell = [&random] {
+    // Half of the cells near the map, half anywhere.
+    if (random.Next() % 2 == 0) {
+      return CellPoint(static_cast<int16_t>(int32_t(random.Next() % 9) - 2),
+                       static_cast<int16_t>(int32_t(random.Next() % 9) - 2));
+    }
+    return CellPoint(static_cast<int16_t>(random.Next()), static_cast<int16_t>(random.Next()));
+  };
+  const float radii[] = {0.0f,     1.5f,  7.0f,          -3.0f,
+                         30000.0f, 1e38f, std::nanf(""), std::numeric_limits<float>::infinity()};
+  const RouteManager routes(map->MakePassabilityMatrix(1), CellPoint(1, 2));
+  CellPoint stop;
+  for (int32_t i = 0; i < 3000; ++i) {
+    const CellPoint a = anyCell();
+    const CellPoint b = anyCell();
+    const float radius = radii[random.Next() % std::size(radii)];
+    const int32_t limit = int32_t(random.Next() % 7) - 2;
+    map->IsVisible(a, b, radius, limit, random.Next() % 2 == 0 ? &stop : nullptr, random.Next() % 2 == 0);
+    for (const CellPoint cell : map->TraceLine(a, b, limit)) EXPECT_TRUE(map->IsValidCell(cell));
+    map->GetObstacleAt(a);
+    map->FindItemsAt(a);
+    map->GetItemAt(a, int32_t(random.Next() % 7) - 1, true);
+    Map::FindItemsInRadius(map->GetItems(), a, radius);
+    map->AddCellMark(a, random.Next() % 2 == 0 ? radius : -radius, static_cast<int16_t>(random.Next() % 4));
+    map->GetItems()[random.Next() % map->GetItems().size()]->SetState(int32_t(random.Next() % 5) - 1, 0);
+    map->SetDirty();
+    for (const CellPoint cell : routes.BuildRoute(a, random.Next() % 2 == 0))
+      EXPECT_TRUE(map->IsValidCell(cell));
+    routes.IsUnreachable(a);
+    if (i % 100 == 0) {
+      const std::vector<ViewZone> viewers = {{a, b, static_cast<int16_t>(random.Next())}};
+      EXPECT_EQ(map->MakeVisibilityMatrix(viewers)->GetWidth(), 5);
+      map->ClearCellMarks();
+    }
+  }
+  for (const std::string& problem : Problems())
+    EXPECT_EQ(problem.rfind("Invalid MapItemState: ", 0), 0u) << problem;
 }
 
 }  // namespace
