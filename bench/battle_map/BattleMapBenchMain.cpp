@@ -33,6 +33,7 @@ bool CheckPath(const Matrix<int>& grid, const Matrix<int>& distances, CellPoint 
 
 bool CrossCheck() {
   bool good = true;
+  AstarBaseline astar;
   for (const GridKind kind : {kOpenGrid, kRandomGrid, kMazeGrid}) {
     for (const int32_t side : {50, 128, 254}) {
       const BenchGrid& grid = GetBenchGrid(kind, side);
@@ -41,8 +42,8 @@ bool CrossCheck() {
       std::vector<CellPoint> targets = grid.targets;
       targets.push_back(grid.far);
       for (const CellPoint target : targets) {
-        const AstarResult astar = AstarFindPath(*grid.cells, grid.start, target);
-        good &= CheckPath(*grid.cells, *routes.GetDistances(), grid.start, target, astar.path, "A*", name);
+        const AstarResult found = astar.FindPath(*grid.cells, grid.start, target);
+        good &= CheckPath(*grid.cells, *routes.GetDistances(), grid.start, target, found.path, "A*", name);
         good &= CheckPath(*grid.cells, *routes.GetDistances(), grid.start, target,
                           routes.BuildRoute(target, false), "RouteManager", name);
       }

@@ -45,9 +45,10 @@ void BM_RouteWaveAnd100Routes(benchmark::State& state, GridKind kind) {
 
 void BM_AstarFar(benchmark::State& state, GridKind kind) {
   const BenchGrid& grid = GetBenchGrid(kind, static_cast<int32_t>(state.range(0)));
+  AstarBaseline astar;
   AstarResult result;
   for (auto _ : state) {
-    result = AstarFindPath(*grid.cells, grid.start, grid.far);
+    result = astar.FindPath(*grid.cells, grid.start, grid.far);
     benchmark::DoNotOptimize(result.path.data());
   }
   SetCells(state, grid);
@@ -57,13 +58,14 @@ void BM_AstarFar(benchmark::State& state, GridKind kind) {
 
 void BM_Astar100Routes(benchmark::State& state, GridKind kind) {
   const BenchGrid& grid = GetBenchGrid(kind, static_cast<int32_t>(state.range(0)));
+  AstarBaseline astar;
   size_t routeLength = 0;
   int64_t expanded = 0;
   for (auto _ : state) {
     routeLength = 0;
     expanded = 0;
     for (const CellPoint target : grid.targets) {
-      const AstarResult result = AstarFindPath(*grid.cells, grid.start, target);
+      const AstarResult result = astar.FindPath(*grid.cells, grid.start, target);
       routeLength += result.path.size();
       expanded += result.expanded;
     }

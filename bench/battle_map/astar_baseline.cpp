@@ -20,7 +20,7 @@ struct OpenEntry {
 
 }  // namespace
 
-AstarResult AstarFindPath(const Matrix<int>& grid, CellPoint start, CellPoint goal) {
+AstarResult AstarBaseline::FindPath(const Matrix<int>& grid, CellPoint start, CellPoint goal) {
   AstarResult result;
   const int32_t width = grid.GetWidth();
   const int32_t height = grid.GetHeight();
@@ -31,10 +31,29 @@ AstarResult AstarFindPath(const Matrix<int>& grid, CellPoint start, CellPoint go
   };
   if (blocked(start.x, start.y) || blocked(goal.x, goal.y)) return result;
 
+  // Per-cell records live across queries; a cell counts as untouched until its stamp equals the query's,
+  // so a query costs what it expands, not the size of the grid.
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  std::vector<int32_t> g(count, INT32_MAX);
-  std::vector<int32_t> parent(count, -1);
-  std::vector<uint8_t> closed(count, 0);
+  if (stamp_.size() < count) {
+    stamp_.assign(count, 0);
+    g_.resize(count);
+    parent_.resize(count);
+    closed_.resize(count);
+  }
+  if (++query_ == 0) {
+    std::fill(stamp_.begin(), stamp_.end(), 0);
+    query_ = 1;
+  }
+  std::vector<int32_t>& g = g_;
+  std::vector<int32_t>& parent = parent_;
+  std::vector<uint8_t>& closed = closed_;
+  const auto touch = [&](int32_t index) {
+    if (stamp_[index] == query_) return;
+    stamp_[index] = query_;
+    g[index] = INT32_MAX;
+    parent[index] = -1;
+    closed[index] = 0;
+  };
   const auto heuristic = [&](int32_t x, int32_t y) {
     return std::max(std::abs(x - goal.x), std::abs(y - goal.y));
   };
@@ -42,6 +61,8 @@ AstarResult AstarFindPath(const Matrix<int>& grid, CellPoint start, CellPoint go
 
   const int32_t startIndex = start.x + start.y * width;
   const int32_t goalIndex = goal.x + goal.y * width;
+  touch(startIndex);
+  touch(goalIndex);
   g[startIndex] = 0;
   open.push({heuristic(start.x, start.y), 0, startIndex});
   while (!open.empty()) {
@@ -61,6 +82,7 @@ AstarResult AstarFindPath(const Matrix<int>& grid, CellPoint start, CellPoint go
         if (blocked(nx, ny)) continue;
         if (dx != 0 && dy != 0 && (blocked(x + dx, y) || blocked(x, y + dy))) continue;
         const int32_t next = nx + ny * width;
+        touch(next);
         const int32_t cost = top.g + 1;
         if (closed[next] || cost >= g[next]) continue;
         g[next] = cost;
