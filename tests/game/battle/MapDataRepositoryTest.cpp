@@ -24,7 +24,7 @@ TEST_F(mapdata_Repository, PreloadReadsTheSampleSetWithoutWarnings) {
   Data().Preload();
   EXPECT_TRUE(Problems().empty()) << Problems().front();
   const std::vector<std::string> texts = log->Texts();
-  const size_t protos = IndexOf(texts, "Map object prototypes loaded: 15");
+  const size_t protos = IndexOf(texts, "Map object prototypes loaded: 16");
   const size_t small = IndexOf(texts, "MapSetting loaded. Name: test-small.xml, ID: 1");
   const size_t wall = IndexOf(texts, "MapSetting loaded. Name: test-wall.xml, ID: 2");
   ASSERT_LT(wall, texts.size());

@@ -20,7 +20,7 @@ IntrusivePtr<MapObjectProto> Find(const std::string& name) {
 
 TEST_F(mapdata_ObjectProto, SampleSetLoadsWithoutWarnings) {
   Data().Preload();
-  EXPECT_EQ(std::vector<std::string>{"Map object prototypes loaded: 15"}, LinesWith("prototypes loaded"));
+  EXPECT_EQ(std::vector<std::string>{"Map object prototypes loaded: 16"}, LinesWith("prototypes loaded"));
   EXPECT_TRUE(Problems().empty()) << Problems().front();
   // The prototype in a subfolder.
   ASSERT_TRUE(Find("fern"));

@@ -1,0 +1,28 @@
+#include "game/battle/BattleViewPort.h"
+
+#include <utility>
+
+#include "engine/core/Singleton.h"
+#include "engine/scene/node/SceneNode.h"
+
+namespace qlx {
+
+IntrusivePtr<SceneNode> NullBattleViewPort::CreateHealthBar(float) { return nullptr; }
+
+void BattleViewRegistry::Set(std::shared_ptr<BattleViewPort> port) {
+  Singleton<BattleViewRegistry>::Instance().port_ = std::move(port);
+}
+
+BattleViewPort& BattleViewRegistry::Get() {
+  static NullBattleViewPort nullPort;
+  BattleViewRegistry* registry = Singleton<BattleViewRegistry>::Peek();
+  if (registry == nullptr || registry->port_ == nullptr) return nullPort;
+  return *registry->port_;
+}
+
+bool BattleViewRegistry::HasView() {
+  BattleViewRegistry* registry = Singleton<BattleViewRegistry>::Peek();
+  return registry != nullptr && registry->port_ != nullptr;
+}
+
+}  // namespace qlx
