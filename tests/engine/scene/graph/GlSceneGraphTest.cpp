@@ -1,9 +1,6 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,7 +19,7 @@
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
-#include "engine/scene/render/QuadRenderer.h"
+#include "tests/engine/scene/graph/FrameCapture.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 #include "tests/support/FakeClock.h"
@@ -31,52 +28,11 @@
 namespace qlx::test {
 namespace {
 
-// Ends the main loop after a number of frames.
-class FrameLimit : public Task {
- public:
-  explicit FrameLimit(int32_t frames) : Task("FrameLimit"), frames_(frames) {}
-  void Update() override {
-    if (--frames_ <= 0) Core::Instance().Shutdown(0);
-  }
-
- private:
-  int32_t frames_;
-};
-
-struct Rgb {
-  int32_t r, g, b;
-};
-
 class GlSceneGraphGl : public testing::Test {
  protected:
-  // Runs frames through the main loop; each frame is read back before the swap.
-  void RunFrames(int32_t count) {
-    frames.clear();
-    QuadRenderer* renderer = QuadRenderer::Get();
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetBeforePresentHook([this, renderer] {
-      width = static_cast<int32_t>(ReferenceSize::Get().x);
-      height = static_cast<int32_t>(ReferenceSize::Get().y);
-      std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-      renderer->ReadPixelsFlipped(0, 0, width, height, pixels.data());
-      frames.push_back(std::move(pixels));
-    });
-    TaskManager& tasks = Core::Instance().GetTaskManager();
-    // The graph's own task runs the first time; the loop's end removed it afterwards.
-    if (runs++ > 0) tasks.AddTask(MakeIntrusive<SceneGraphTask>(), 0);
-    tasks.AddTask(MakeIntrusive<FrameLimit>(count + 1), 0);  // the last pass ends the loop without a draw
-    SceneGraph::Instance().Run();
-    renderer->SetBeforePresentHook(nullptr);
-  }
-  Rgb At(size_t frame, int32_t x, int32_t y) const {
-    const std::vector<uint8_t>& pixels = frames.at(frame);
-    const size_t index = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    return Rgb{pixels[index], pixels[index + 1], pixels[index + 2]};
-  }
-  static bool Is(const Rgb& c, uint32_t rgb) {
-    const int32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return std::abs(c.r - r) <= 2 && std::abs(c.g - g) <= 2 && std::abs(c.b - b) <= 2;
-  }
+  void RunFrames(int32_t count) { frames = runner.Run(count); }
+  Rgb At(size_t frame, int32_t x, int32_t y) const { return frames.at(frame).At(x, y); }
+  static bool Is(const Rgb& c, uint32_t rgb) { return IsNear(c, rgb); }
   IntrusivePtr<SceneNode> Quad(float x, float y, float z, int32_t layer, float size, uint32_t argb) {
     IntrusivePtr<SceneNode> node = MakeIntrusive<SceneNode>();
     node->SetVisualProperties(VisualProperties(size, size, -1.0f, -1.0f));
@@ -85,20 +41,8 @@ class GlSceneGraphGl : public testing::Test {
     node->SetLayer(layer, false);
     return node;
   }
-  void SaveFrame(size_t frame) {
-    std::error_code error;
-    std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frames.at(frame).data(), width, height, 32,
-                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/scene_graph.png").c_str()), 0);
-    SDL_FreeSurface(surface);
-  }
-
-  std::vector<std::vector<uint8_t>> frames;
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t runs = 0;
+  FrameRunner runner;
+  std::vector<CapturedFrame> frames;
 };
 
 TEST_F(GlSceneGraphGl, ConstructsDrawsInOrderAndOperatesTheWindow) {
@@ -169,7 +113,7 @@ TEST_F(GlSceneGraphGl, ConstructsDrawsInOrderAndOperatesTheWindow) {
     EXPECT_TRUE(Is(At(last, cx + 300 + 25, cy), 0x00FFFF)) << "its corner reaches past the half side";
     EXPECT_TRUE(Is(At(last, cx, cy + 200), 0x000000)) << "invisible node";
     EXPECT_TRUE(Is(At(last, cx + 100, cy + 200), 0x000000)) << "emitter";
-    SaveFrame(last);
+    frames.at(last).SavePng("scene_graph");
 
     // Window operations.
     graph.SetWindowSize(800, 600);

@@ -1,25 +1,19 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/core/QlxEngine.h"
-#include "engine/core/Task.h"
-#include "engine/core/TaskManager.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SceneGraph.h"
-#include "engine/scene/graph/SceneGraphTask.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/panel/GUIPanel.h"
 #include "engine/scene/panel/NodeCompound.h"
-#include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/repository/SceneRepository.h"
+#include "tests/engine/scene/graph/FrameCapture.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/engine/scene/panel/PanelStyles.h"
 #include "tests/support/Display.h"
@@ -31,66 +25,20 @@ namespace {
 constexpr uint32_t kBackground = 0xFF4080C0u;
 constexpr uint32_t kYellowFrame = 0xFFFFFF00u;
 
-// Ends the main loop after a number of frames.
-class FrameLimit : public Task {
- public:
-  explicit FrameLimit(int32_t frames) : Task("FrameLimit"), frames_(frames) {}
-  void Update() override {
-    if (--frames_ <= 0) Core::Instance().Shutdown(0);
-  }
-
- private:
-  int32_t frames_;
-};
-
-struct Rgb {
-  int32_t r, g, b;
-};
-
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
 // The sample panels and buttons drawn through the real scene graph; the last frame is read back before
 // the swap.
 class PanelPixelsGl : public testing::Test {
  public:
   // The pixel at scene coordinates (the window's middle is 0, 0).
-  Rgb At(int32_t x, int32_t y) const {
-    const int32_t px = width / 2 + x;
-    const int32_t py = height / 2 + y;
-    if (px < 0 || py < 0 || px >= width || py >= height) return Rgb{-1, -1, -1};
-    const size_t index = (static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4;
-    return Rgb{frame[index], frame[index + 1], frame[index + 2]};
-  }
+  Rgb At(int32_t x, int32_t y) const { return frame.At(frame.width / 2 + x, frame.height / 2 + y); }
 
  protected:
   void RunFrames(int32_t count) {
-    QuadRenderer* renderer = QuadRenderer::Get();
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetBeforePresentHook([this, renderer] {
-      width = static_cast<int32_t>(ReferenceSize::Width());
-      height = static_cast<int32_t>(ReferenceSize::Height());
-      frame.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-      renderer->ReadPixelsFlipped(0, 0, width, height, frame.data());
-    });
-    Core::Instance().GetTaskManager().AddTask(MakeIntrusive<FrameLimit>(count + 1), 0);
-    SceneGraph::Instance().Run();
-    renderer->SetBeforePresentHook(nullptr);
-  }
-  void SaveFrame() {
-    std::error_code error;
-    std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/panel.png").c_str()), 0);
-    SDL_FreeSurface(surface);
+    std::vector<CapturedFrame> frames = FrameRunner().Run(count);
+    if (!frames.empty()) frame = std::move(frames.back());
   }
 
-  std::vector<uint8_t> frame;
-  int32_t width = 0;
-  int32_t height = 0;
+  CapturedFrame frame;
 };
 
 bool IsMark(const Rgb& c) { return c.r >= 240 && c.g <= 15 && c.b <= 15; }
@@ -99,7 +47,7 @@ bool IsTintedFrame(const Rgb& c) { return c.r >= 100 && std::abs(c.r - c.g) <= 2
 // The background: the white picture tinted with the background colour.
 bool IsBackground(const Rgb& c) { return c.r >= 55 && c.r <= 66 && c.b >= 170 && c.b <= 194; }
 bool Near(const Rgb& c, int32_t r, int32_t g, int32_t b) {
-  return std::abs(c.r - r) <= 2 && std::abs(c.g - g) <= 2 && std::abs(c.b - b) <= 2;
+  return IsNear(c, static_cast<uint32_t>((r << 16) | (g << 8) | b));
 }
 
 struct Placed {
@@ -180,8 +128,8 @@ TEST_F(PanelPixelsGl, WindowsAndButtonsDrawThroughTheSceneGraph) {
   for (const auto& node : nodes) graph.Register(node.get(), true, true);
 
   RunFrames(2);
-  ASSERT_FALSE(frame.empty());
-  SaveFrame();
+  ASSERT_FALSE(frame.pixels.empty());
+  frame.SavePng("panel");
   {
     SCOPED_TRACE("96 x 64");
     ExpectWindow(*this, small);

@@ -1,46 +1,25 @@
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/Core.h"
 #include "engine/core/QlxEngine.h"
-#include "engine/core/Task.h"
-#include "engine/core/TaskManager.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/IconManager.h"
-#include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/text/BuildRichText.h"
 #include "engine/scene/text/Font.h"
+#include "tests/engine/scene/graph/FrameCapture.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 
 namespace qlx::test {
 namespace {
-
-// Ends the main loop after a number of frames.
-class FrameLimit : public Task {
- public:
-  explicit FrameLimit(int32_t frames) : Task("FrameLimit"), frames_(frames) {}
-  void Update() override {
-    if (--frames_ <= 0) Core::Instance().Shutdown(0);
-  }
-
- private:
-  int32_t frames_;
-};
-
-struct Rgb {
-  int32_t r, g, b;
-};
 
 // A box in screen pixels: [x0, x1) × [y0, y1).
 struct Box {
@@ -54,28 +33,16 @@ class RichTextPixelsGl : public testing::Test {
  protected:
   // Runs frames through the real main loop and keeps the last one, read back before the swap.
   void RunFrames(int32_t count) {
-    QuadRenderer* renderer = QuadRenderer::Get();
-    ASSERT_NE(renderer, nullptr);
-    renderer->SetBeforePresentHook([this, renderer] {
-      width = static_cast<int32_t>(ReferenceSize::Get().x);
-      height = static_cast<int32_t>(ReferenceSize::Get().y);
-      pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
-      renderer->ReadPixelsFlipped(0, 0, width, height, pixels.data());
-    });
-    TaskManager& tasks = Core::Instance().GetTaskManager();
-    tasks.AddTask(MakeIntrusive<FrameLimit>(count + 1), 0);
-    SceneGraph::Instance().Run();
-    renderer->SetBeforePresentHook(nullptr);
+    std::vector<CapturedFrame> frames = FrameRunner().Run(count);
+    if (frames.empty()) return;
+    frame = std::move(frames.back());
+    width = frame.width;
+    height = frame.height;
   }
-  Rgb At(int32_t x, int32_t y) const {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-    return Rgb{pixels[i], pixels[i + 1], pixels[i + 2]};
-  }
+  Rgb At(int32_t x, int32_t y) const { return frame.At(x, y); }
   static bool IsRed(const Rgb& c) { return c.r > 60 && c.g < 25 && c.b < 25; }
   static bool IsGold(const Rgb& c) { return c.r > 200 && c.g > 150 && c.g < 230 && c.b < 90; }
-  static bool IsBar(const Rgb& c) {
-    return std::abs(c.r - 0x20) <= 2 && std::abs(c.g - 0x40) <= 2 && std::abs(c.b - 0x80) <= 2;
-  }
+  static bool IsBar(const Rgb& c) { return IsNear(c, 0x204080); }
   static bool IsInk(const Rgb& c) { return c.r > 64 || c.g > 64 || c.b > 64; }
   // The screen box of a node's quad (world position, pivot at its centre; the graph's origin is the
   // window's centre).
@@ -88,17 +55,7 @@ class RichTextPixelsGl : public testing::Test {
                static_cast<int32_t>(left + looks.width * node.GetSizeScale().x),
                static_cast<int32_t>(top + looks.height * node.GetSizeScale().y)};
   }
-  void SaveFrame() {
-    std::error_code error;
-    std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), width, height, 32, width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/richtext.png").c_str()), 0);
-    SDL_FreeSurface(surface);
-  }
-
-  std::vector<uint8_t> pixels;
+  CapturedFrame frame;
   int32_t width = 0;
   int32_t height = 0;
 };
@@ -159,8 +116,8 @@ TEST_F(RichTextPixelsGl, DrawsColoursIconsAlignmentAndBars) {
   const float blockWidth = right - left + 2.0f;
 
   RunFrames(2);
-  ASSERT_FALSE(pixels.empty());
-  SaveFrame();
+  ASSERT_FALSE(frame.pixels.empty());
+  frame.SavePng("richtext");
   const int32_t originX = width / 2 - 200;
   const int32_t originY = height / 2 - 100;
   std::vector<Box> redBoxes;

@@ -1,0 +1,82 @@
+#include "tests/engine/scene/graph/FrameCapture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/Core.h"
+#include "engine/core/Task.h"
+#include "engine/core/TaskManager.h"
+#include "engine/scene/ReferenceSize.h"
+#include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/graph/SceneGraphTask.h"
+#include "engine/scene/render/QuadRenderer.h"
+
+namespace qlx::test {
+namespace {
+
+// Ends the main loop after a number of frames.
+class FrameLimit : public Task {
+ public:
+  explicit FrameLimit(int32_t frames) : Task("FrameLimit"), frames_(frames) {}
+  void Update() override {
+    if (--frames_ <= 0) Core::Instance().Shutdown(0);
+  }
+
+ private:
+  int32_t frames_;
+};
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+bool IsNear(const Rgb& c, uint32_t rgb) {
+  const int32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
+  return std::abs(c.r - r) <= 2 && std::abs(c.g - g) <= 2 && std::abs(c.b - b) <= 2;
+}
+
+Rgb CapturedFrame::At(int32_t x, int32_t y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return Rgb{-1, -1, -1};
+  const size_t index = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  return Rgb{pixels[index], pixels[index + 1], pixels[index + 2]};
+}
+
+void CapturedFrame::SavePng(const std::string& name) const {
+  std::error_code error;
+  std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width, height,
+                                                            32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/" + name + ".png").c_str()), 0);
+  SDL_FreeSurface(surface);
+}
+
+std::vector<CapturedFrame> FrameRunner::Run(int32_t count) {
+  std::vector<CapturedFrame> frames;
+  QuadRenderer* renderer = QuadRenderer::Get();
+  EXPECT_NE(renderer, nullptr);
+  if (renderer == nullptr) return frames;
+  renderer->SetBeforePresentHook([&frames, renderer] {
+    CapturedFrame frame;
+    frame.width = static_cast<int32_t>(ReferenceSize::Get().x);
+    frame.height = static_cast<int32_t>(ReferenceSize::Get().y);
+    frame.pixels.assign(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4, 0);
+    renderer->ReadPixelsFlipped(0, 0, frame.width, frame.height, frame.pixels.data());
+    frames.push_back(std::move(frame));
+  });
+  TaskManager& tasks = Core::Instance().GetTaskManager();
+  // The graph's own task runs the first time; the loop's end removed it afterwards.
+  if (runs_++ > 0) tasks.AddTask(MakeIntrusive<SceneGraphTask>(), 0);
+  tasks.AddTask(MakeIntrusive<FrameLimit>(count + 1), 0);  // the last pass ends the loop without a draw
+  SceneGraph::Instance().Run();
+  renderer->SetBeforePresentHook(nullptr);
+  return frames;
+}
+
+}  // namespace qlx::test

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace qlx::test {
+
+struct Rgb {
+  int32_t r, g, b;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c);
+
+// Whether c is within 2 of the colour 0xRRGGBB in every channel.
+bool IsNear(const Rgb& c, uint32_t rgb);
+
+// A frame read back from the window before the swap; rows run top to bottom.
+struct CapturedFrame {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint8_t> pixels;  // RGBA
+
+  // The pixel at window coordinates; outside the frame {-1, -1, -1}.
+  Rgb At(int32_t x, int32_t y) const;
+  // Writes the frame as <name>.png into the build tree's artifacts folder.
+  void SavePng(const std::string& name) const;
+};
+
+// Runs frames through the real graph's main loop and reads each one back before the swap.
+class FrameRunner {
+ public:
+  std::vector<CapturedFrame> Run(int32_t count);
+
+ private:
+  int32_t runs_ = 0;
+};
+
+}  // namespace qlx::test
