@@ -1,8 +1,8 @@
+#include "engine/core/text/FormatText.h"
+
 #include <benchmark/benchmark.h>
 
 #include <string>
-
-#include "engine/core/FormatText.h"
 
 namespace {
 

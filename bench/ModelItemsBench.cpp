@@ -3,9 +3,9 @@
 
 #include <vector>
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/MemoryFile.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/Stuff.h"
 #include "game/model/StuffProto.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/XMLElement.h"
-#include "engine/core/XMLLoader.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/MemoryFile.h"
+#include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLLoader.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/panel/GUIPanel.h"
 #include "engine/scene/panel/NodeCompound.h"

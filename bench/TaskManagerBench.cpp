@@ -1,10 +1,11 @@
+#include "engine/core/tasks/TaskManager.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Clock.h"
-#include "engine/core/TaskManager.h"
+#include "engine/core/tasks/Clock.h"
 
 namespace {
 

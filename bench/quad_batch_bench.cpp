@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/GlApi.h"
-#include "engine/core/QlxEngine.h"
+#include "engine/core/window/GlApi.h"
+#include "engine/core/window/QlxEngine.h"
 #include "engine/scene/render/DynamicTexture.h"
 #include "engine/scene/render/QlxSprite.h"
 #include "engine/scene/render/QlxTexture.h"

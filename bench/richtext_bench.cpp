@@ -5,9 +5,9 @@
 #include <string>
 #include <type_traits>
 
-#include "engine/core/Core.h"
-#include "engine/core/GlApi.h"
-#include "engine/core/QlxEngine.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/window/GlApi.h"
+#include "engine/core/window/QlxEngine.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/IconManager.h"

@@ -6,11 +6,11 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Clock.h"
-#include "engine/core/Core.h"
-#include "engine/core/GlApi.h"
-#include "engine/core/QlxEngine.h"
-#include "engine/core/Timer.h"
+#include "engine/core/tasks/Clock.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
+#include "engine/core/window/GlApi.h"
+#include "engine/core/window/QlxEngine.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/SceneNode.h"

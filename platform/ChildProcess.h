@@ -30,7 +30,7 @@ class ChildProcess {
 
   bool Started() const { return pid_ > 0; }
   // errno of a failed start, 0 otherwise.
-  int32_t StartError() const { return start_error_; }
+  int32_t StartError() const { return startError_; }
 
   // Waits up to timeout_ms for the child to end; a child still running then is killed and reported TimedOut.
   ProcessExit Wait(uint32_t timeout_ms);
@@ -39,7 +39,7 @@ class ChildProcess {
   void KillAndReap();
 
   int32_t pid_ = 0;
-  int32_t start_error_ = 0;
+  int32_t startError_ = 0;
 };
 
 }  // namespace qlx::platform

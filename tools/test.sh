@@ -6,6 +6,8 @@ cd "$root"
 bash tools/install-deps.sh
 
 if [[ "${CI:-}" == "true" ]]; then
+  # Every tracked C++ file as .clang-format lays it out.
+  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
   build=build-ci
   rm -rf "$build"
   flags=(-DQLX_SANITIZE=ON -DQLX_WERROR=ON)

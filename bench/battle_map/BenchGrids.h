@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Vector2.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
 #include "game/battle/Matrix.h"
 
 namespace qlx::bench {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Vector2.h"
+#include "engine/core/base/Vector2.h"
 #include "game/battle/Matrix.h"
 
 namespace qlx::bench {

@@ -1,2 +1,4 @@
 // Placeholder until the client lands.
-namespace qlx { void ClientLayerPlaceholder() {} }
+namespace qlx {
+void ClientLayerPlaceholder() {}
+}  // namespace qlx

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Task.h"
+#include "engine/core/tasks/Task.h"
 #include "platform/TcpSocket.h"
 
 namespace qlx {

@@ -1,6 +1,6 @@
 #include "client/net/DatagramChecksum.h"
 
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/MemoryFile.h"
 
 namespace qlx {
 

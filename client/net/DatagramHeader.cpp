@@ -1,8 +1,8 @@
 #include "client/net/DatagramHeader.h"
 
 #include "client/net/NetDatagram.h"
-#include "engine/core/BaseFile.h"
-#include "engine/core/ByteStream.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/ByteStream.h"
 
 namespace qlx {
 

@@ -4,8 +4,8 @@
 
 #include "client/net/DatagramHeader.h"
 #include "client/net/NetDatagram.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/MemoryFile.h"
+#include "engine/core/log/LogLine.h"
 
 namespace qlx {
 

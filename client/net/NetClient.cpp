@@ -3,8 +3,8 @@
 #include "client/net/DatagramHeader.h"
 #include "client/net/NetDatagram.h"
 #include "client/net/NetTime.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/MutexLock.h"
+#include "engine/core/base/MutexLock.h"
+#include "engine/core/log/LogLine.h"
 
 namespace qlx {
 

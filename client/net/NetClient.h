@@ -8,9 +8,9 @@
 #include "client/net/FramingParams.h"
 #include "client/net/GetDatagramFromRawData.h"
 #include "client/net/TrafficStats.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/Mutex.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Mutex.h"
+#include "engine/core/files/MemoryFile.h"
 #include "platform/TcpSocket.h"
 
 namespace qlx {

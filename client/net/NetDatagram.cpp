@@ -6,7 +6,7 @@
 
 #include "client/net/DatagramChecksum.h"
 #include "client/net/ZStream.h"
-#include "engine/core/LogLine.h"
+#include "engine/core/log/LogLine.h"
 
 namespace qlx {
 

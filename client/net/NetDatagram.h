@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "client/net/FramingParams.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/MemoryFile.h"
 
 namespace qlx {
 

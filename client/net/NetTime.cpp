@@ -1,6 +1,6 @@
 #include "client/net/NetTime.h"
 
-#include "engine/core/PerformanceCounter.h"
+#include "engine/core/tasks/PerformanceCounter.h"
 
 namespace qlx {
 

@@ -7,9 +7,9 @@
 #include "client/net/NetClient.h"
 #include "client/net/NetTime.h"
 #include "client/net/Winsock.h"
-#include "engine/core/Core.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/Settings.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/system/Settings.h"
+#include "engine/core/tasks/Core.h"
 
 namespace qlx {
 

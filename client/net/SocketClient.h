@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/MemoryFile.h"
 #include "platform/TcpSocket.h"
 
 namespace qlx {

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "engine/core/LogLine.h"
+#include "engine/core/log/LogLine.h"
 
 namespace qlx {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/MemoryFile.h"
 
 namespace qlx {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Settings.h"
+#include "engine/core/system/Settings.h"
 
 namespace qlx {
 

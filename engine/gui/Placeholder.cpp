@@ -1,2 +1,4 @@
 // Placeholder until the GUI toolkit lands.
-namespace qlx { void GuiLayerPlaceholder() {} }
+namespace qlx {
+void GuiLayerPlaceholder() {}
+}  // namespace qlx

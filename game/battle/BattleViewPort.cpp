@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Singleton.h"
+#include "engine/core/base/Singleton.h"
 #include "engine/scene/node/SceneNode.h"
 
 namespace qlx {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Vector2.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
 
 namespace qlx {
 

@@ -1,6 +1,6 @@
 #include "game/battle/ElementTreeCopy.h"
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 
 namespace qlx {
 

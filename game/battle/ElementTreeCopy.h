@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/IntrusivePtr.h"
 
 namespace qlx {
 

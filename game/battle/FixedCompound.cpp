@@ -1,6 +1,6 @@
 #include "game/battle/FixedCompound.h"
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/battle/GroundCompound.h"
 #include "game/battle/MapCompound.h"
 #include "game/battle/MapDataRepository.h"

@@ -1,7 +1,7 @@
 #include "game/battle/GroundCompound.h"
 
-#include "engine/core/LogLine.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "game/battle/GroundKind.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Counted.h"
+#include "engine/core/base/Counted.h"
 
 namespace qlx {
 

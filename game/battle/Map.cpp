@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/LogLine.h"
+#include "engine/core/log/LogLine.h"
 #include "game/battle/MapItem.h"
 #include "game/battle/StraightLine.h"
 

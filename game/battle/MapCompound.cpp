@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/LogLine.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/battle/GroundKind.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapDataText.h"

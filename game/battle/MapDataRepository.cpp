@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/DataFolder.h"
-#include "engine/core/EnumFiles.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/ResourceLoaders.h"
-#include "engine/core/TextConversion.h"
-#include "engine/core/XMLElement.h"
-#include "engine/core/XMLLoader.h"
+#include "engine/core/files/DataFolder.h"
+#include "engine/core/files/EnumFiles.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/window/ResourceLoaders.h"
+#include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLLoader.h"
 #include "game/battle/GroundCompound.h"
 #include "game/battle/MapCompound.h"
 #include "game/battle/MapDataText.h"

@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Singleton.h"
 
 namespace qlx {
 

@@ -1,7 +1,7 @@
 #include "game/battle/MapDataText.h"
 
-#include "engine/core/LogLine.h"
-#include "engine/core/Parsing.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
 
 namespace qlx {
 

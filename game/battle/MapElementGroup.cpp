@@ -1,6 +1,6 @@
 #include "game/battle/MapElementGroup.h"
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapDataText.h"
 #include "game/battle/MapObjectProto.h"

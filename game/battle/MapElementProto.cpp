@@ -1,7 +1,7 @@
 #include "game/battle/MapElementProto.h"
 
-#include "engine/core/LogLine.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/battle/MapDataText.h"
 
 namespace qlx {

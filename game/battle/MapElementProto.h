@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Counted.h"
+#include "engine/core/base/Counted.h"
 #include "game/battle/MapElementState.h"
 
 namespace qlx {

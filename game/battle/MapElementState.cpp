@@ -1,6 +1,6 @@
 #include "game/battle/MapElementState.h"
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "game/battle/MapDataText.h"

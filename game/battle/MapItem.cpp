@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/core/FormatText.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/Singleton.h"
-#include "engine/core/TextConversion.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/FormatText.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
@@ -16,7 +16,7 @@
 #include "game/battle/MapElementProto.h"
 #include "game/battle/MapElementState.h"
 #include "game/battle/MapObjectProto.h"
-#include "game/battle/TextLocalizer.h"
+#include "engine/core/text/TextLocalizer.h"
 
 namespace qlx {
 
@@ -52,7 +52,7 @@ void EndNode(const IntrusivePtr<SceneNode>& node) {
   if (node != nullptr) node->Expire(true);
 }
 
-std::u16string L(std::u16string_view key) { return TextLocalizer::Localize(key); }
+std::u16string L(std::u16string_view key) { return Localize(key); }
 
 }  // namespace
 

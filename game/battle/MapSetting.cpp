@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "engine/core/LogLine.h"
-#include "engine/core/ParsePoint.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/xml/ParsePoint.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/battle/BirdKind.h"
 #include "game/battle/ElementTreeCopy.h"
 #include "game/battle/FillGround.h"

@@ -1,6 +1,6 @@
 #include "game/battle/Matrix.h"
 
-#include "engine/core/LogLine.h"
+#include "engine/core/log/LogLine.h"
 
 namespace qlx::detail {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Counted.h"
-#include "engine/core/Vector2.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/Vector2.h"
 
 namespace qlx {
 

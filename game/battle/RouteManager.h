@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Vector2.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
 #include "game/battle/Matrix.h"
 
 namespace qlx {

@@ -1,6 +1,6 @@
 #include "game/battle/SeededRandom.h"
 
-#include "engine/core/Random.h"
+#include "engine/core/base/Random.h"
 
 namespace qlx {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Counted.h"
+#include "engine/core/base/Counted.h"
 
 namespace qlx {
 

@@ -1,7 +1,7 @@
 #include "game/model/ClanMedalProto.h"
 
-#include "engine/core/Parsing.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/text/Parsing.h"
+#include "engine/core/xml/XMLElement.h"
 
 namespace qlx {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Singleton.h"
+#include "engine/core/base/Singleton.h"
 
 namespace qlx {
 

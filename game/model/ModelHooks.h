@@ -3,9 +3,9 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Singleton.h"
 
 namespace qlx {
 
@@ -22,19 +22,19 @@ class ModelHooks {
 
   static ModelHooks& Instance() { return Singleton<ModelHooks>::Instance(); }
 
-  void SetPlaySound(PlaySoundFunction function) { play_sound_ = std::move(function); }
-  void SetLoadNode(LoadNodeFunction function) { load_node_ = std::move(function); }
+  void SetPlaySound(PlaySoundFunction function) { playSound_ = std::move(function); }
+  void SetLoadNode(LoadNodeFunction function) { loadNode_ = std::move(function); }
 
   void PlaySound(const std::string& name) const {
-    if (play_sound_) play_sound_(name);
+    if (playSound_) playSound_(name);
   }
   IntrusivePtr<Counted> LoadNode(const XMLElement& element) const {
-    return load_node_ ? load_node_(element) : nullptr;
+    return loadNode_ ? loadNode_(element) : nullptr;
   }
 
  private:
-  PlaySoundFunction play_sound_;
-  LoadNodeFunction load_node_;
+  PlaySoundFunction playSound_;
+  LoadNodeFunction loadNode_;
 };
 
 }  // namespace qlx

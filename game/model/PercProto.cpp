@@ -1,8 +1,8 @@
 #include "game/model/PercProto.h"
 
-#include "engine/core/LogLine.h"
-#include "engine/core/Parsing.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
+#include "engine/core/xml/XMLElement.h"
 
 namespace qlx {
 

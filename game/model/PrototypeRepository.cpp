@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/EnumFiles.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/ResourceLoaders.h"
-#include "engine/core/TextConversion.h"
-#include "engine/core/XMLElement.h"
-#include "engine/core/XMLLoader.h"
+#include "engine/core/files/EnumFiles.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/window/ResourceLoaders.h"
+#include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLLoader.h"
 #include "game/model/Ability.h"
 #include "game/model/ArmorProto.h"
 #include "game/model/ClanMedalProto.h"
@@ -50,23 +50,23 @@ PrototypeRepository::PrototypeRepository() = default;
 PrototypeRepository::~PrototypeRepository() = default;
 
 void PrototypeRepository::EnsureStuff() {
-  if (stuff_.empty() && !loading_stuff_) LoadStuff(base_folder_ + "/-stuff");
+  if (stuff_.empty() && !loadingStuff_) LoadStuff(baseFolder_ + "/-stuff");
 }
 
 void PrototypeRepository::EnsurePerks(int32_t kind) {
-  PerkMap& map = kind == 0 ? unit_perks_ : clan_perks_;
-  bool& loading = kind == 0 ? loading_unit_perks_ : loading_clan_perks_;
+  PerkMap& map = kind == 0 ? unitPerks_ : clanPerks_;
+  bool& loading = kind == 0 ? loadingUnitPerks_ : loadingClanPerks_;
   if (!map.empty() || loading) return;
   LoadingGuard guard(loading);
-  LoadPerks(map, base_folder_ + (kind == 0 ? "/perc" : "/perc2"));
+  LoadPerks(map, baseFolder_ + (kind == 0 ? "/perc" : "/perc2"));
 }
 
 void PrototypeRepository::EnsureAbilities() {
-  if (abilities_.empty() && !loading_abilities_) LoadAbilities(base_folder_ + "/-ability.xml");
+  if (abilities_.empty() && !loadingAbilities_) LoadAbilities(baseFolder_ + "/-ability.xml");
 }
 
 void PrototypeRepository::EnsureClanMedals() {
-  if (clan_medals_.empty() && !loading_medals_) LoadClanMedals(base_folder_ + "/-clanaward.xml");
+  if (clanMedals_.empty() && !loadingMedals_) LoadClanMedals(baseFolder_ + "/-clanaward.xml");
 }
 
 IntrusivePtr<StuffProto> PrototypeRepository::FindStuff(uint16_t id) {
@@ -92,7 +92,7 @@ IntrusivePtr<Ability> PrototypeRepository::FindAbility(uint16_t id) {
 IntrusivePtr<PercProto> PrototypeRepository::FindPerk(int16_t id, int32_t kind) {
   if (kind != 0 && kind != 1) return nullptr;
   EnsurePerks(kind);
-  const PerkMap& map = kind == 0 ? unit_perks_ : clan_perks_;
+  const PerkMap& map = kind == 0 ? unitPerks_ : clanPerks_;
   auto found = map.find(id);
   if (found == map.end()) {
     LogLine(LogLevel::Warning) << (kind == 0 ? "Unit Perk not found: " : "Clan Perk not found: ") << id;
@@ -102,15 +102,15 @@ IntrusivePtr<PercProto> PrototypeRepository::FindPerk(int16_t id, int32_t kind) 
 }
 
 const PrototypeRepository::PerkMap* PrototypeRepository::GetPerkMap(int32_t kind) const {
-  if (kind == 0) return &unit_perks_;
-  if (kind == 1) return &clan_perks_;
+  if (kind == 0) return &unitPerks_;
+  if (kind == 1) return &clanPerks_;
   return nullptr;
 }
 
 IntrusivePtr<ClanMedalProto> PrototypeRepository::FindClanMedal(int16_t id) {
   EnsureClanMedals();
-  auto found = clan_medals_.find(id);
-  if (found == clan_medals_.end()) {
+  auto found = clanMedals_.find(id);
+  if (found == clanMedals_.end()) {
     LogLine(LogLevel::Warning) << "ClanMedal prototype not found: " << id;
     return nullptr;
   }
@@ -190,7 +190,7 @@ template bool PrototypeRepository::LoadProtoFile<LaserPointerProto>(const std::s
 template bool PrototypeRepository::LoadProtoFile<SpecialProto>(const std::string&);
 
 void PrototypeRepository::LoadStuff(const std::string& folder) {
-  LoadingGuard guard(loading_stuff_);
+  LoadingGuard guard(loadingStuff_);
   LoadProtoFile<StuffUpgradeProto>(folder + "/50010-58450-upgrade.xml");
   LoadProtoFile<WeaponProto>(folder + "/50000-50999-assault.xml");
   LoadProtoFile<WeaponProto>(folder + "/52000-52999-sniper.xml");
@@ -215,7 +215,7 @@ void PrototypeRepository::LoadStuff(const std::string& folder) {
 }
 
 void PrototypeRepository::LoadAbilities(const std::string& path) {
-  LoadingGuard guard(loading_abilities_);
+  LoadingGuard guard(loadingAbilities_);
   IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
   IntrusivePtr<XMLElement> root = RootOf(document);
   if (!root) {
@@ -237,7 +237,7 @@ void PrototypeRepository::LoadAbilities(const std::string& path) {
 }
 
 void PrototypeRepository::LoadClanMedals(const std::string& path) {
-  LoadingGuard guard(loading_medals_);
+  LoadingGuard guard(loadingMedals_);
   IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
   IntrusivePtr<XMLElement> root = RootOf(document);
   if (!root) {
@@ -252,10 +252,10 @@ void PrototypeRepository::LoadClanMedals(const std::string& path) {
         LogLine(LogLevel::Warning) << "Invalid Clan Award prototype found!";
         continue;
       }
-      clan_medals_[medal->id] = medal;
+      clanMedals_[medal->id] = medal;
     }
   }
-  LogLine(LogLevel::Info) << "* Clan Awards loaded: " << clan_medals_.size();
+  LogLine(LogLevel::Info) << "* Clan Awards loaded: " << clanMedals_.size();
 }
 
 void PrototypeRepository::LoadPerks(PerkMap& map, const std::string& folder) {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Singleton.h"
 
 namespace qlx {
 
@@ -54,9 +54,9 @@ class PrototypeRepository {
   bool LoadProtoFile(const std::string& path);
 
   const StuffMap& GetStuffMap() const { return stuff_; }
-  const std::string& GetBaseFolder() const { return base_folder_; }
+  const std::string& GetBaseFolder() const { return baseFolder_; }
   // Tests point the repository at a fixture tree (a relative path).
-  void SetBaseFolderForTest(const std::string& folder) { base_folder_ = folder; }
+  void SetBaseFolderForTest(const std::string& folder) { baseFolder_ = folder; }
 
  private:
   void EnsureStuff();
@@ -65,18 +65,18 @@ class PrototypeRepository {
   void EnsureClanMedals();
   void StoreStuff(const IntrusivePtr<StuffProto>& proto);
 
-  std::map<int16_t, IntrusivePtr<ClanMedalProto>> clan_medals_;
+  std::map<int16_t, IntrusivePtr<ClanMedalProto>> clanMedals_;
   StuffMap stuff_;
   std::vector<IntrusivePtr<Ability>> abilities_;
-  PerkMap unit_perks_;
-  PerkMap clan_perks_;
+  PerkMap unitPerks_;
+  PerkMap clanPerks_;
 
-  std::string base_folder_ = "data/prototype";
-  bool loading_stuff_ = false;
-  bool loading_abilities_ = false;
-  bool loading_medals_ = false;
-  bool loading_unit_perks_ = false;
-  bool loading_clan_perks_ = false;
+  std::string baseFolder_ = "data/prototype";
+  bool loadingStuff_ = false;
+  bool loadingAbilities_ = false;
+  bool loadingMedals_ = false;
+  bool loadingUnitPerks_ = false;
+  bool loadingClanPerks_ = false;
 };
 
 }  // namespace qlx

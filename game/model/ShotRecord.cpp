@@ -1,7 +1,7 @@
 #include "game/model/ShotRecord.h"
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/ByteStream.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/ByteStream.h"
 
 namespace qlx {
 

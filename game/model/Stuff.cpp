@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/ByteStream.h"
-#include "engine/core/LogLine.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/log/LogLine.h"
 #include "game/model/GameSettings.h"
 #include "game/model/ModelTables.h"
 #include "game/model/PrototypeRepository.h"

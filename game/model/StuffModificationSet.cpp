@@ -1,9 +1,9 @@
 #include "game/model/StuffModificationSet.h"
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/ByteStream.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/TextConversion.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/TextConversion.h"
 #include "game/model/ModelTables.h"
 
 namespace qlx {

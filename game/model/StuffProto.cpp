@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/core/Parsing.h"
-#include "engine/core/TextConversion.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/text/Parsing.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/ModelTables.h"
 

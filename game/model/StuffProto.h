@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
 
 namespace qlx {
 

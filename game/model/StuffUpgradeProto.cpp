@@ -1,6 +1,6 @@
 #include "game/model/StuffUpgradeProto.h"
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/model/ModelTables.h"
 
 namespace qlx {

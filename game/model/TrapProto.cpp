@@ -1,7 +1,7 @@
 #include "game/model/TrapProto.h"
 
-#include "engine/core/LogLine.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/WeaponProto.h"
 

@@ -1,7 +1,7 @@
 #include "game/model/WeaponProto.h"
 
-#include "engine/core/TextConversion.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/model/ModelTables.h"
 
 namespace qlx {

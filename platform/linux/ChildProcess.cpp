@@ -51,7 +51,7 @@ ChildProcess ChildProcess::Spawn(const std::vector<std::string>& argv,
                                  const std::vector<std::string>& environment) {
   ChildProcess child;
   if (argv.empty() || argv.front().empty()) {
-    child.start_error_ = EINVAL;
+    child.startError_ = EINVAL;
     return child;
   }
   std::vector<std::string> arguments = argv;
@@ -62,7 +62,7 @@ ChildProcess ChildProcess::Spawn(const std::vector<std::string>& argv,
   const int result = ::posix_spawnp(&pid, argument_pointers[0], nullptr, nullptr, argument_pointers.data(),
                                     variable_pointers.data());
   if (result != 0) {
-    child.start_error_ = result;
+    child.startError_ = result;
     return child;
   }
   child.pid_ = pid;
@@ -70,13 +70,13 @@ ChildProcess ChildProcess::Spawn(const std::vector<std::string>& argv,
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, 0)), start_error_(other.start_error_) {}
+    : pid_(std::exchange(other.pid_, 0)), startError_(other.startError_) {}
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
   if (this != &other) {
     KillAndReap();
     pid_ = std::exchange(other.pid_, 0);
-    start_error_ = other.start_error_;
+    startError_ = other.startError_;
   }
   return *this;
 }

@@ -10,9 +10,7 @@ std::optional<std::string> GetEnv(const std::string& name) {
   return std::string(value);
 }
 
-void SetEnv(const std::string& name, const std::string& value) {
-  ::setenv(name.c_str(), value.c_str(), 1);
-}
+void SetEnv(const std::string& name, const std::string& value) { ::setenv(name.c_str(), value.c_str(), 1); }
 
 void UnsetEnv(const std::string& name) { ::unsetenv(name.c_str()); }
 

@@ -1,11 +1,11 @@
 #include "platform/MachineIdentity.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string_view>
-
-#include <dirent.h>
 
 namespace qlx::platform {
 
@@ -26,8 +26,8 @@ std::string ReadSmallFile(const std::string& path) {
 std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
 
 std::string TrimTrailing(std::string text) {
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' ||
-                           text.back() == '\n')) {
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n')) {
     text.pop_back();
   }
   return text;
@@ -39,7 +39,9 @@ std::string Trim(std::string text) {
   return start == std::string::npos ? std::string() : text.substr(start);
 }
 
-bool HasPrefix(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+bool HasPrefix(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
 
 bool IsSkippedDisk(const std::string& name) {
   static const std::string_view kSkipped[] = {"loop", "ram", "zram", "dm-", "md", "sr", "nbd"};

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/ByteStream.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/files/MemoryFile.h"
 
 namespace qlx::fuzz {
 

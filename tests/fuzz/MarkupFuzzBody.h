@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/IconManager.h"

@@ -3,11 +3,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/XMLElement.h"
-#include "engine/core/XMLLoader.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/MemoryFile.h"
+#include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLLoader.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 

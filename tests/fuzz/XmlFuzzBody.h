@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/XMLElement.h"
-#include "engine/core/XMLLoader.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/MemoryFile.h"
+#include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLLoader.h"
 
 namespace qlx::fuzz {
 

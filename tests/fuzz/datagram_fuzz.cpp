@@ -7,7 +7,7 @@
 #include "client/net/GetDatagramFromRawData.h"
 #include "client/net/NetClient.h"
 #include "client/net/NetDatagram.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/MemoryFile.h"
 
 namespace {
 

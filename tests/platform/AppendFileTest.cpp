@@ -1,3 +1,5 @@
+#include "platform/AppendFile.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/AppendFile.h"
 #include "platform/ErrorText.h"
 #include "tests/support/ScopedWorkingFolder.h"
 

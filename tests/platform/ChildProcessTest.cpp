@@ -1,9 +1,9 @@
+#include "platform/ChildProcess.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
-
-#include "platform/ChildProcess.h"
 
 namespace qlx::platform {
 namespace {

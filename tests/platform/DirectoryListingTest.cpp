@@ -1,10 +1,11 @@
+#include "platform/DirectoryListing.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 
-#include "platform/DirectoryListing.h"
 #include "platform/Environment.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/FileHandle.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -5,7 +7,6 @@
 #include <fstream>
 #include <string>
 
-#include "platform/FileHandle.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
 namespace {

@@ -1,10 +1,11 @@
+#include "platform/FileSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "platform/FileSystem.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
 namespace {

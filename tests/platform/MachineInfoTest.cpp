@@ -1,7 +1,8 @@
+#include "platform/MachineInfo.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/Environment.h"
-#include "platform/MachineInfo.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "platform/NativePath.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include <string>
 
 #include "platform/Environment.h"
-#include "platform/NativePath.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
+#include "platform/NativeWindow.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/NativeWindow.h"
 #include "tests/support/Display.h"
 
 namespace qlx::platform {

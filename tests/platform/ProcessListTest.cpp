@@ -1,10 +1,11 @@
+#include "platform/ProcessList.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/ProcessInfo.h"
-#include "platform/ProcessList.h"
 
 namespace {
 

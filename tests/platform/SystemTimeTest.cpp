@@ -1,10 +1,11 @@
+#include "platform/SystemTime.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 
 #include "platform/Environment.h"
-#include "platform/SystemTime.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
+#include "platform/TcpSocket.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
-
-#include "platform/TcpSocket.h"
 
 namespace {
 

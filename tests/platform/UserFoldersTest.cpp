@@ -1,9 +1,10 @@
+#include "platform/UserFolders.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "platform/Environment.h"
-#include "platform/UserFolders.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Clock.h"
+#include "engine/core/tasks/Clock.h"
 
 namespace qlx::test {
 

@@ -18,13 +18,13 @@ int32_t FakeMixer::OpenAudio(int32_t frequency, uint16_t format, int32_t channel
   Record("OpenAudio " + std::to_string(frequency) + " " + std::to_string(format) + " " +
          std::to_string(channels) + " " + std::to_string(chunk_size));
   std::lock_guard<std::mutex> lock(mutex_);
-  return open_result_;
+  return openResult_;
 }
 
 int32_t FakeMixer::Init(int32_t flags) {
   Record("Init " + std::to_string(flags));
   std::lock_guard<std::mutex> lock(mutex_);
-  return init_result_;
+  return initResult_;
 }
 
 int32_t FakeMixer::AllocateChannels(int32_t count) {
@@ -35,8 +35,8 @@ int32_t FakeMixer::AllocateChannels(int32_t count) {
 void FakeMixer::SetHooks(ChannelFinishedHook channel_finished, MusicFinishedHook music_finished) {
   Record(channel_finished != nullptr ? "SetHooks" : "ClearHooks");
   std::lock_guard<std::mutex> lock(mutex_);
-  channel_hook_ = channel_finished;
-  music_hook_ = music_finished;
+  channelHook_ = channel_finished;
+  musicHook_ = music_finished;
 }
 
 Mix_Music* FakeMixer::LoadMusic(const std::string& path) {
@@ -58,7 +58,7 @@ void FakeMixer::FreeMusic(Mix_Music* music) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (music_ == music) {
     music_ = nullptr;
-    music_playing_ = false;
+    musicPlaying_ = false;
   }
   handles_.erase(music);
 }
@@ -104,21 +104,21 @@ void FakeMixer::FadeInMusicAt(Mix_Music* music, int32_t fade_ms, double position
 
 void FakeMixer::StartMusic(Mix_Music* music) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (end_music_on_start_ && music_playing_ && music_hook_ != nullptr) music_hook_();
-  end_music_on_start_ = false;
+  if (endMusicOnStart_ && musicPlaying_ && musicHook_ != nullptr) musicHook_();
+  endMusicOnStart_ = false;
   music_ = music;  // otherwise replaces the playing stream without the hook, as SDL_mixer does
-  music_playing_ = true;
-  music_fading_ = false;
+  musicPlaying_ = true;
+  musicFading_ = false;
 }
 
 bool FakeMixer::FadingMusic() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return music_playing_ && music_fading_;
+  return musicPlaying_ && musicFading_;
 }
 
 bool FakeMixer::PlayingMusic() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return music_playing_;
+  return musicPlaying_;
 }
 
 bool FakeMixer::Playing(int32_t channel) {
@@ -129,16 +129,16 @@ bool FakeMixer::Playing(int32_t channel) {
 void FakeMixer::FadeOutMusic(int32_t fade_ms) {
   Record("FadeOutMusic " + std::to_string(fade_ms));
   std::lock_guard<std::mutex> lock(mutex_);
-  if (music_playing_) music_fading_ = true;
+  if (musicPlaying_) musicFading_ = true;
 }
 
 void FakeMixer::HaltMusic() {
   Record("HaltMusic");
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!music_playing_) return;
-  music_playing_ = false;
-  music_fading_ = false;
-  if (music_hook_ != nullptr) music_hook_();
+  if (!musicPlaying_) return;
+  musicPlaying_ = false;
+  musicFading_ = false;
+  if (musicHook_ != nullptr) musicHook_();
 }
 
 void FakeMixer::FadeOutChannel(int32_t channel, int32_t fade_ms) {
@@ -151,7 +151,7 @@ void FakeMixer::HaltChannel(int32_t channel) {
   for (int32_t each = 0; each < kChannels; ++each) {
     if ((channel != -1 && each != channel) || !playing_[each]) continue;
     playing_[each] = false;
-    if (channel_hook_ != nullptr) channel_hook_(each);
+    if (channelHook_ != nullptr) channelHook_(each);
   }
 }
 
@@ -168,17 +168,17 @@ void FakeMixer::RefuseLoad(const std::string& path) {
 
 void FakeMixer::SetOpenResult(int32_t result) {
   std::lock_guard<std::mutex> lock(mutex_);
-  open_result_ = result;
+  openResult_ = result;
 }
 
 void FakeMixer::SetInitResult(int32_t result) {
   std::lock_guard<std::mutex> lock(mutex_);
-  init_result_ = result;
+  initResult_ = result;
 }
 
 void FakeMixer::SetMusicFading(bool fading) {
   std::lock_guard<std::mutex> lock(mutex_);
-  music_fading_ = fading;
+  musicFading_ = fading;
 }
 
 void FakeMixer::FillAllChannels() {
@@ -190,20 +190,20 @@ void FakeMixer::FinishChannel(int32_t channel) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (channel < 0 || channel >= kChannels || !playing_[channel]) return;
   playing_[channel] = false;
-  if (channel_hook_ != nullptr) channel_hook_(channel);
+  if (channelHook_ != nullptr) channelHook_(channel);
 }
 
 void FakeMixer::FinishMusic() {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (!music_playing_) return;
-  music_playing_ = false;
-  music_fading_ = false;
-  if (music_hook_ != nullptr) music_hook_();
+  if (!musicPlaying_) return;
+  musicPlaying_ = false;
+  musicFading_ = false;
+  if (musicHook_ != nullptr) musicHook_();
 }
 
 void FakeMixer::EndMusicDuringNextStart() {
   std::lock_guard<std::mutex> lock(mutex_);
-  end_music_on_start_ = true;
+  endMusicOnStart_ = true;
 }
 
 std::vector<std::string> FakeMixer::Calls() {
@@ -232,12 +232,12 @@ std::string FakeMixer::PathOf(const void* handle) {
 
 Mix_Music* FakeMixer::PlayingMusicHandle() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return music_playing_ ? music_ : nullptr;
+  return musicPlaying_ ? music_ : nullptr;
 }
 
 bool FakeMixer::HooksSet() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return channel_hook_ != nullptr || music_hook_ != nullptr;
+  return channelHook_ != nullptr || musicHook_ != nullptr;
 }
 
 int32_t FakeMixer::LiveHandles() {

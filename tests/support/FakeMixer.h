@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/MixerBackend.h"
+#include "engine/core/sound/MixerBackend.h"
 
 namespace qlx::test {
 
@@ -79,13 +79,13 @@ class FakeMixer : public MixerBackend {
   std::vector<std::unique_ptr<char>> tokens_;
   std::array<bool, kChannels> playing_{};
   Mix_Music* music_ = nullptr;
-  bool music_playing_ = false;
-  bool music_fading_ = false;
-  bool end_music_on_start_ = false;
-  int32_t open_result_ = 0;
-  int32_t init_result_ = 0x10;
-  ChannelFinishedHook channel_hook_ = nullptr;
-  MusicFinishedHook music_hook_ = nullptr;
+  bool musicPlaying_ = false;
+  bool musicFading_ = false;
+  bool endMusicOnStart_ = false;
+  int32_t openResult_ = 0;
+  int32_t initResult_ = 0x10;
+  ChannelFinishedHook channelHook_ = nullptr;
+  MusicFinishedHook musicHook_ = nullptr;
 };
 
 // Installs a fresh fake as the backend of the next sound manager.

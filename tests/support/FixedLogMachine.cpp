@@ -1,6 +1,6 @@
 #include "tests/support/FixedLogMachine.h"
 
-#include "engine/core/LogMachineTexts.h"
+#include "engine/core/log/LogMachineTexts.h"
 
 namespace qlx::test {
 

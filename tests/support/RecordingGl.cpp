@@ -123,8 +123,8 @@ struct RecordingGlStubs {
   static void GL_APIENTRY GetShaderiv(GLuint shader, GLenum name, GLint* value) {
     Integer("glGetShaderiv", {double(shader), double(name)}, name, value);
     if (name == GL_COMPILE_STATUS && value != nullptr && !Gl().integers.contains(name)) {
-      const auto type = Gl().shader_types_.find(shader);
-      const bool fails = type != Gl().shader_types_.end() && Gl().failing_shader_types.contains(type->second);
+      const auto type = Gl().shaderTypes_.find(shader);
+      const bool fails = type != Gl().shaderTypes_.end() && Gl().failing_shader_types.contains(type->second);
       *value = fails ? GL_FALSE : GL_TRUE;
     }
   }
@@ -149,7 +149,7 @@ struct RecordingGlStubs {
   static GLuint GL_APIENTRY CreateShader(GLenum type) {
     const GLuint name = Gl().NextName();
     Record("glCreateShader", {double(type), double(name)});
-    Gl().shader_types_[name] = type;
+    Gl().shaderTypes_[name] = type;
     return name;
   }
   static void GL_APIENTRY CompileShader(GLuint shader) { Record("glCompileShader", {double(shader)}); }

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/GlApi.h"
+#include "engine/core/window/GlApi.h"
 
 namespace qlx::test {
 
@@ -52,11 +52,11 @@ class RecordingGl {
 
  private:
   friend struct RecordingGlStubs;
-  GLuint NextName() { return next_name_++; }
+  GLuint NextName() { return nextName_++; }
 
   GlApi api_;
-  GLuint next_name_ = 1;
-  std::map<GLuint, GLenum> shader_types_;
+  GLuint nextName_ = 1;
+  std::map<GLuint, GLenum> shaderTypes_;
   RecordingGl* previous_ = nullptr;
 };
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
-#include "engine/core/LogHolder.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/log/LogHolder.h"
 
 namespace qlx::test {
 
 void RecordingLogTarget::Put(int32_t level, int32_t, const std::string& channel, const std::string&,
                              const std::string& text) {
   if (level == -1) {
-    if (keep_channel_lines_) lines.push_back(Line{level, channel});
+    if (keepChannelLines_) lines.push_back(Line{level, channel});
     return;
   }
   lines.push_back(Line{level, text});

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/LogTarget.h"
+#include "engine/core/log/LogTarget.h"
 
 namespace qlx::test {
 
@@ -19,7 +19,7 @@ class RecordingLogTarget : public LogTarget {
     bool operator==(const Line&) const = default;
   };
 
-  explicit RecordingLogTarget(bool keep_channel_lines = false) : keep_channel_lines_(keep_channel_lines) {}
+  explicit RecordingLogTarget(bool keep_channel_lines = false) : keepChannelLines_(keep_channel_lines) {}
 
   void Put(int32_t level, int32_t indent, const std::string& channel, const std::string& tag,
            const std::string& text) override;
@@ -34,7 +34,7 @@ class RecordingLogTarget : public LogTarget {
   std::vector<Line> lines;
 
  private:
-  bool keep_channel_lines_;
+  bool keepChannelLines_;
 };
 
 // Adds a new recording target to the log holder's log and returns it.

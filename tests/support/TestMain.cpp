@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "engine/core/Singleton.h"
-#include "engine/core/TestSeams.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/core/system/TestSeams.h"
 #include "platform/Environment.h"
 
 namespace {

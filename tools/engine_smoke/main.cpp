@@ -6,15 +6,15 @@
 #include <array>
 #include <cstdio>
 
-#include "engine/core/Core.h"
-#include "engine/core/Log.h"
-#include "engine/core/LogHolder.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/LogTargetDebug.h"
-#include "engine/core/LogTargetFile.h"
-#include "engine/core/QlxEngine.h"
-#include "engine/core/Task.h"
-#include "engine/core/TextConversion.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/log/LogHolder.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/log/LogTargetDebug.h"
+#include "engine/core/log/LogTargetFile.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Task.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/window/QlxEngine.h"
 #include "tools/engine_smoke/SmokeOptions.h"
 
 namespace qlx::smoke {

@@ -6,8 +6,8 @@
 #include "client/net/DatagramChecksum.h"
 #include "client/net/DatagramHeader.h"
 #include "client/net/NetDatagram.h"
-#include "engine/core/ByteStream.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/files/MemoryFile.h"
 
 namespace qlx::testpeer {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/MemoryFile.h"
 #include "tools/testpeer/FrameBuilder.h"
 
 namespace qlx::testpeer {

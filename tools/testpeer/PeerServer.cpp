@@ -5,8 +5,8 @@
 
 #include "client/net/DatagramHeader.h"
 #include "client/net/NetDatagram.h"
-#include "engine/core/ByteStream.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/files/MemoryFile.h"
 #include "platform/TcpSocket.h"
 
 namespace qlx::testpeer {

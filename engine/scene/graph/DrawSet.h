@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/graph/NodeDrawOrderLess.h"
 
 namespace qlx {

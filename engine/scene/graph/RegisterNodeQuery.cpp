@@ -12,7 +12,7 @@ void RegisterNodeQuery::Add(const SceneNode* node, int64_t time, bool activate) 
   copy->SetLastUpdateTime(0);
   const int64_t now = copy->Now();
   if (copy->GetDeathTime() != 0 && time > now) copy->SetDeathTime(copy->GetDeathTime() + (time - now));
-  items_.insert(MakeIntrusive<NodeCacheItem>(time, copy, activate, next_sequence_++));
+  items_.insert(MakeIntrusive<NodeCacheItem>(time, copy, activate, nextSequence_++));
   Process();
 }
 

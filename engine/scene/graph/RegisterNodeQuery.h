@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <set>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
 
 namespace qlx {
 
@@ -46,7 +46,7 @@ class RegisterNodeQuery : public Counted {
 
   SceneGraph& graph_;
   std::set<IntrusivePtr<NodeCacheItem>, ItemLess> items_;
-  uint64_t next_sequence_ = 0;
+  uint64_t nextSequence_ = 0;
 };
 
 }  // namespace qlx

@@ -5,18 +5,18 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Config.h"
-#include "engine/core/Core.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/PerformanceCounter.h"
-#include "engine/core/QlxEngine.h"
-#include "engine/core/ScreenResolution.h"
-#include "engine/core/Singleton.h"
-#include "engine/core/SoundManager.h"
-#include "engine/core/TextConversion.h"
-#include "engine/core/Timer.h"
-#include "engine/scene/graph/InputResumeTime.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/sound/SoundManager.h"
+#include "engine/core/system/Config.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/PerformanceCounter.h"
+#include "engine/core/tasks/Timer.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/window/QlxEngine.h"
+#include "engine/core/window/ScreenResolution.h"
 #include "engine/scene/ReferenceSize.h"
+#include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/graph/RegisterNodeQuery.h"
 #include "engine/scene/graph/SaturatingInt.h"
 #include "engine/scene/graph/SceneGraphHooks.h"
@@ -113,7 +113,7 @@ void SceneGraph::Construct() {
   }
 
   engine_ = QlxEngine::Instance(true);
-  owns_engine_singleton_ = true;
+  ownsEngineSingleton_ = true;
   QlxEngine* const engine = engine_.get();
   QuadRendererHooks::Install(*engine, [engine](const std::string& name) -> SDL_Surface* {
     return engine->GetSurface(name).release();
@@ -124,8 +124,8 @@ void SceneGraph::Construct() {
   SetWindowSize(config.windowwidth, config.windowheight);
   engine_->SetWindowFullscreen(config.fullscreen);
 
-  engine_started_ = engine_->Start();
-  if (!engine_started_) {
+  engineStarted_ = engine_->Start();
+  if (!engineStarted_) {
     LogLine(LogLevel::Fatal) << "Failed to initialize engine: " << SDL_GetError();
     engine_->Stop();
     Core::Instance().Shutdown(0);
@@ -154,11 +154,11 @@ SceneGraph::~SceneGraph() {
   }
   engine_.reset();
   queue_.reset();
-  draw_set_.Clear();
+  drawSet_.Clear();
   pending_.clear();
   LogLine(LogLevel::Info) << "SceneGraph::~SceneGraph"
                           << ", node leaks: " << GetLiveNodeCount();
-  if (owns_engine_singleton_) ReleaseEngine();
+  if (ownsEngineSingleton_) ReleaseEngine();
 }
 
 bool SceneGraph::Register(HierarchyNode* node, bool recursive, bool reg) {
@@ -169,7 +169,7 @@ bool SceneGraph::Register(HierarchyNode* node, bool recursive, bool reg) {
   }
   if (reg && node->graph_ == nullptr) {
     pending_.erase(node);
-    draw_set_.Insert(keep);
+    drawSet_.Insert(keep);
     node->graph_ = this;
   }
   return true;
@@ -185,7 +185,7 @@ bool SceneGraph::Unregister(HierarchyNode* node, bool recursive, bool remove, bo
   if (node->parent_ != nullptr) node->parent_->cleanupPending_ = true;
   if (node->graph_ == this) {
     node->graph_ = nullptr;
-    draw_set_.Erase(node);
+    drawSet_.Erase(node);
     if (requeue) {
       pending_.emplace(node, keep);
     } else {
@@ -210,7 +210,7 @@ std::vector<IntrusivePtr<HierarchyNode>> SceneGraph::GetPendingSnapshot() const 
 
 void SceneGraph::Frame() {
   queue_->Process();
-  std::vector<IntrusivePtr<HierarchyNode>> nodes = draw_set_.Snapshot();
+  std::vector<IntrusivePtr<HierarchyNode>> nodes = drawSet_.Snapshot();
   std::vector<IntrusivePtr<HierarchyNode>> pending = GetPendingSnapshot();
   nodes.insert(nodes.end(), pending.begin(), pending.end());
   for (const auto& node : nodes) {
@@ -230,8 +230,8 @@ int32_t SceneGraph::GetFps() const {
 }
 
 void SceneGraph::UpdateQuality(uint64_t now) {
-  if (now - last_quality_check_ <= 2000) return;
-  last_quality_check_ = now;
+  if (now - lastQualityCheck_ <= 2000) return;
+  lastQualityCheck_ = now;
   const int32_t fps = GetFps();
   if (fps < 20) {
     SetParticleQuality(0);
@@ -243,14 +243,14 @@ void SceneGraph::UpdateQuality(uint64_t now) {
 }
 
 void SceneGraph::ShowStatistics(uint64_t now) {
-  if (now - last_statistics_ <= 500) return;
+  if (now - lastStatistics_ <= 500) return;
   const int32_t level = Config::Instance().debuginfo;
   if (level == 0) return;
-  last_statistics_ = now;
+  lastStatistics_ = now;
   const SceneGraphHooks& hooks = SceneGraphHooks::Get();
   StatisticsValues values;
   values.fps = GetFps();
-  values.draw_set = static_cast<int32_t>(draw_set_.Size());
+  values.draw_set = static_cast<int32_t>(drawSet_.Size());
   values.pending_set = static_cast<int32_t>(pending_.size());
   values.live_nodes = GetLiveNodeCount();
   values.screens_on_stack = hooks.screens_on_stack();
@@ -265,9 +265,9 @@ void SceneGraph::ShowStatistics(uint64_t now) {
     values.unloaded_textures = stats.unloadedTextures;
     values.texture_switch_ratio = stats.textureSwitchRatio;
   }
-  values.clear_ms = static_cast<int64_t>(TicksToMilliseconds(clear_time_));
-  values.render_ms = static_cast<int64_t>(TicksToMilliseconds(render_time_));
-  values.flush_ms = static_cast<int64_t>(TicksToMilliseconds(flush_time_));
+  values.clear_ms = static_cast<int64_t>(TicksToMilliseconds(clearTime_));
+  values.render_ms = static_cast<int64_t>(TicksToMilliseconds(renderTime_));
+  values.flush_ms = static_cast<int64_t>(TicksToMilliseconds(flushTime_));
   std::string text = BuildStatisticsText(values);
   if (level > 1) text += "\n" + Core::Instance().GetTaskManager().GetStatistics();
   ShowStatisticsText(text);
@@ -302,17 +302,17 @@ bool SceneGraph::Render() {
     if (node->graph_ == nullptr) Register(node.get(), true, true);
   }
 #ifndef NDEBUG
-  for (const HierarchyNode* stale : draw_set_.FindStaleKeys()) {
+  for (const HierarchyNode* stale : drawSet_.FindStaleKeys()) {
     LogLine(LogLevel::Error) << "SceneGraph::Render: node " << stale->GetSerial()
                              << " changed its draw order without a re-sort";
   }
 #endif
-  for (const auto& [key, node] : draw_set_.GetEntries()) {
+  for (const auto& [key, node] : drawSet_.GetEntries()) {
     if (!key.visible || key.emitter) break;
     if (node->IsAlive()) RenderNode(node.get());
   }
   pending_.clear();
-  render_time_ = GetPerformanceCounter() - start;
+  renderTime_ = GetPerformanceCounter() - start;
   return true;
 }
 
@@ -399,19 +399,19 @@ void SceneGraph::BeginDraw() {
     renderer->ResetBatches();
     renderer->ClearFrame();
   }
-  clear_time_ = GetPerformanceCounter() - start;
+  clearTime_ = GetPerformanceCounter() - start;
 }
 
 void SceneGraph::EndDraw() {
   const uint64_t start = GetPerformanceCounter();
   if (QuadRenderer* renderer = Renderer()) renderer->FlushBatches();
-  flush_time_ = GetPerformanceCounter() - start;
+  flushTime_ = GetPerformanceCounter() - start;
 }
 
 void SceneGraph::ClearLayerRange(int32_t first, int32_t last) {
   if (first > last) return;
   queue_->RemoveLayerRange(first, last);
-  std::vector<IntrusivePtr<HierarchyNode>> nodes = draw_set_.Snapshot();
+  std::vector<IntrusivePtr<HierarchyNode>> nodes = drawSet_.Snapshot();
   std::vector<IntrusivePtr<HierarchyNode>> pending = GetPendingSnapshot();
   nodes.insert(nodes.end(), pending.begin(), pending.end());
   for (const auto& node : nodes) {
@@ -459,12 +459,12 @@ void SceneGraph::OnDraw() {
     return engine_ && engine_->IsKeyDown(key);
   };
   if (key_down(kKeyEnter) && (key_down(kKeyLeftAlt) || key_down(kKeyRightAlt))) {
-    if (!fullscreen_key_latch_) {
+    if (!fullscreenKeyLatch_) {
       SetWindowed(engine_->IsFullscreen());
-      fullscreen_key_latch_ = true;
+      fullscreenKeyLatch_ = true;
     }
   } else {
-    fullscreen_key_latch_ = false;
+    fullscreenKeyLatch_ = false;
   }
 }
 

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Vector2.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
 #include "engine/scene/graph/DrawSet.h"
 #include "engine/scene/render/ClipRect.h"
 
@@ -81,13 +81,13 @@ class SceneGraph {
   static bool GetPauseSystemTimerOnFocusLoss();
   static void ResetForTest();
 
-  const DrawSet& GetDrawSet() const { return draw_set_; }
+  const DrawSet& GetDrawSet() const { return drawSet_; }
   bool IsPending(const HierarchyNode* node) const { return pending_.count(node) != 0; }
   size_t GetPendingCount() const { return pending_.size(); }
   std::vector<IntrusivePtr<HierarchyNode>> GetPendingSnapshot() const;
   RegisterNodeQuery& GetQueue() { return *queue_; }
   const IntrusivePtr<QlxEngine>& GetEngine() const { return engine_; }
-  bool IsEngineStarted() const { return engine_started_; }
+  bool IsEngineStarted() const { return engineStarted_; }
   const ClipRect& GetScissorCache() const { return scissor_; }
 
  protected:
@@ -111,20 +111,20 @@ class SceneGraph {
   static void ClearDestroyed();
 
   IntrusivePtr<RegisterNodeQuery> queue_;
-  bool engine_started_ = false;
+  bool engineStarted_ = false;
   ClipRect scissor_{0, 0, 800, 600};
-  uint64_t render_time_ = 0;
-  uint64_t clear_time_ = 0;
-  uint64_t flush_time_ = 0;
-  DrawSet draw_set_;
+  uint64_t renderTime_ = 0;
+  uint64_t clearTime_ = 0;
+  uint64_t flushTime_ = 0;
+  DrawSet drawSet_;
   std::unordered_map<const HierarchyNode*, IntrusivePtr<HierarchyNode>> pending_;
   IntrusivePtr<QlxEngine> engine_;
-  bool owns_engine_singleton_ = false;
+  bool ownsEngineSingleton_ = false;
   QuadRenderer* renderer_ = nullptr;  // tests: the renderer to draw through
   FpsSource fps_;
-  uint64_t last_quality_check_ = 0;
-  uint64_t last_statistics_ = 0;
-  bool fullscreen_key_latch_ = false;
+  uint64_t lastQualityCheck_ = 0;
+  uint64_t lastStatistics_ = 0;
+  bool fullscreenKeyLatch_ = false;
 
   static inline SceneGraph* instance_ = nullptr;
   static inline bool destroyed_ = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Task.h"
+#include "engine/core/tasks/Task.h"
 
 namespace qlx {
 

@@ -1,6 +1,6 @@
 #include "engine/scene/graph/StatisticsLine.h"
 
-#include "engine/core/FormatText.h"
+#include "engine/core/text/FormatText.h"
 
 namespace qlx {
 

@@ -1,8 +1,8 @@
 #include "engine/scene/node/HierarchyNode.h"
 
-#include "engine/core/Core.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/Timer.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/NodeCounters.h"
 #include "engine/scene/node/NodePrototype.h"

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/core/Counted.h"
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3f.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/Vector2.h"
+#include "engine/core/base/Vector3f.h"
 
 namespace qlx {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/Counted.h"
+#include "engine/core/base/Counted.h"
 
 namespace qlx {
 

@@ -1,6 +1,6 @@
 #include "engine/scene/node/ParticleSound.h"
 
-#include "engine/core/SoundManager.h"
+#include "engine/core/sound/SoundManager.h"
 
 namespace qlx {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/Random.h"
+#include "engine/core/base/Random.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/NodeCounters.h"
 #include "engine/scene/node/NodePrototype.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3f.h"
+#include "engine/core/base/Vector2.h"
+#include "engine/core/base/Vector3f.h"
 #include "engine/scene/node/HierarchyNode.h"
 
 namespace qlx {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/core/Random.h"
+#include "engine/core/base/Random.h"
 #include "engine/scene/render/QlxSprite.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"

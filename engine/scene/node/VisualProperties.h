@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Vector2.h"
+#include "engine/core/base/Vector2.h"
 
 namespace qlx {
 

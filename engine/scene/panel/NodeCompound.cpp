@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/Parsing.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/text/Parsing.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/ScopedReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <tuple>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Named.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Named.h"
 
 namespace qlx {
 

@@ -1,7 +1,7 @@
 #include "engine/scene/registry/ColorManager.h"
 
-#include "engine/core/LogLine.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/registry/ColorNumber.h"
 #include "engine/scene/repository/SceneRepository.h"
 

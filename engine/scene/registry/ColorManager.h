@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Singleton.h"
+#include "engine/core/base/Singleton.h"
 #include "engine/scene/registry/ColorSet.h"
 
 namespace qlx {

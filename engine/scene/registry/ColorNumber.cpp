@@ -1,6 +1,6 @@
 #include "engine/scene/registry/ColorNumber.h"
 
-#include "engine/core/Parsing.h"
+#include "engine/core/text/Parsing.h"
 
 namespace qlx {
 

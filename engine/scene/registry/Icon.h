@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Named.h"
-#include "engine/core/Vector2.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Named.h"
+#include "engine/core/base/Vector2.h"
 
 namespace qlx {
 

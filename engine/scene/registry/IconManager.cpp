@@ -1,9 +1,9 @@
 #include "engine/scene/registry/IconManager.h"
 
-#include "engine/core/LogLine.h"
-#include "engine/core/Parsing.h"
-#include "engine/core/TextConversion.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/Icon.h"
 #include "engine/scene/repository/SceneRepository.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/render/ClipRect.h"
 #include "engine/scene/render/QlxTexture.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/LogLine.h"
+#include "engine/core/log/LogLine.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/Vertex.h"
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/NonCopyable.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/NonCopyable.h"
 
 namespace qlx {
 

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/render/QuadVertices.h"
 
 namespace qlx {

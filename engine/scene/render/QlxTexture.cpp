@@ -2,9 +2,9 @@
 
 #include <SDL.h>
 
-#include "engine/core/GlApi.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/NextPowerOfTwo.h"
+#include "engine/core/base/NextPowerOfTwo.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/window/GlApi.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/render/RenderClock.h"
 

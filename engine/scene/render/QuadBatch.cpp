@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/GlApi.h"
+#include "engine/core/window/GlApi.h"
 #include "engine/scene/render/QlxTexture.h"
 
 namespace qlx {

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/NonCopyable.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/NonCopyable.h"
 #include "engine/scene/render/ClipRect.h"
 #include "engine/scene/render/DrawRecord.h"
 #include "engine/scene/render/QuadVertices.h"

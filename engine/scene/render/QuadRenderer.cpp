@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "engine/core/GlApi.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/TextConversion.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/window/GlApi.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/ShaderSources.h"
 

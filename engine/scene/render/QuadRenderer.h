@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/NonCopyable.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/NonCopyable.h"
 #include "engine/scene/render/ClipRect.h"
 #include "engine/scene/render/QuadBatch.h"
 #include "engine/scene/render/QuadVertices.h"

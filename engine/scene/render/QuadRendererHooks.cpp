@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "engine/core/QlxEngine.h"
+#include "engine/core/window/QlxEngine.h"
 
 namespace qlx {
 
@@ -29,7 +29,8 @@ bool QuadRendererHooks::Create(QlxEngine& engine) {
   if (source_) {
     renderer_->SetSurfaceSource(source_);
   } else {
-    renderer_->SetSurfaceSource([owner](const std::string& name) { return owner->GetSurface(name).release(); });
+    renderer_->SetSurfaceSource(
+        [owner](const std::string& name) { return owner->GetSurface(name).release(); });
   }
   renderer_->Start();
   return true;

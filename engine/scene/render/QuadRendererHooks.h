@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "engine/core/RendererHooks.h"
-#include "engine/core/TextureCacheHooks.h"
+#include "engine/core/window/RendererHooks.h"
+#include "engine/core/window/TextureCacheHooks.h"
 #include "engine/scene/render/QuadRenderer.h"
 
 namespace qlx {

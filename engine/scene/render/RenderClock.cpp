@@ -1,7 +1,7 @@
 #include "engine/scene/render/RenderClock.h"
 
-#include "engine/core/Core.h"
-#include "engine/core/Timer.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
 
 namespace qlx {
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/core/GlApi.h"
-#include "engine/core/LogLine.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/window/GlApi.h"
 #include "engine/scene/render/Vertex.h"
 
 namespace qlx {

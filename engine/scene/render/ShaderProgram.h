@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/NonCopyable.h"
+#include "engine/core/base/NonCopyable.h"
 #include "engine/scene/render/WindowSize.h"
 
 namespace qlx {

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/render/QlxTexture.h"
 
 namespace qlx {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Vector3f.h"
+#include "engine/core/base/Vector3f.h"
 
 namespace qlx {
 

@@ -2,9 +2,9 @@
 #include <array>
 #include <string_view>
 
-#include "engine/core/LogLine.h"
-#include "engine/core/Parsing.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"

@@ -2,11 +2,11 @@
 #include <map>
 #include <string>
 
-#include "engine/core/Core.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/Parsing.h"
-#include "engine/core/TextConversion.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/text/Parsing.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"

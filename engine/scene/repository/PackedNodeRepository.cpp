@@ -1,7 +1,7 @@
 #include "engine/scene/repository/PackedNodeRepository.h"
 
-#include "engine/core/LogLine.h"
-#include "engine/core/Paths.h"
+#include "engine/core/files/Paths.h"
+#include "engine/core/log/LogLine.h"
 #include "engine/scene/repository/PackedNodeSet.h"
 
 namespace qlx {

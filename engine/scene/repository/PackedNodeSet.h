@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
 
 namespace qlx {
 

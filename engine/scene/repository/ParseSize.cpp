@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Parsing.h"
+#include "engine/core/text/Parsing.h"
 
 namespace qlx {
 

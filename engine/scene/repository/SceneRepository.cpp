@@ -2,14 +2,14 @@
 
 #include <limits>
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/LogLine.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/Paths.h"
-#include "engine/core/QlxEngine.h"
-#include "engine/core/ResourceLoaders.h"
-#include "engine/core/XMLElement.h"
-#include "engine/core/XMLLoader.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/MemoryFile.h"
+#include "engine/core/files/Paths.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/window/QlxEngine.h"
+#include "engine/core/window/ResourceLoaders.h"
+#include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLLoader.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/panel/GUIPanel.h"
 #include "engine/scene/panel/NodeCompound.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Singleton.h"
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3f.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/core/base/Vector2.h"
+#include "engine/core/base/Vector3f.h"
 
 namespace qlx {
 

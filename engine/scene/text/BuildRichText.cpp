@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/LogLine.h"
-#include "engine/core/TextHelpers.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/TextHelpers.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/text/Font.h"

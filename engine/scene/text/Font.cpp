@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/LogLine.h"
-#include "engine/core/Parsing.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"

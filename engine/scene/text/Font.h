@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Counted.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Vector2.h"
+#include "engine/core/base/Counted.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
 
 namespace qlx {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Singleton.h"
 
 namespace qlx {
 

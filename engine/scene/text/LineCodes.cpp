@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/TextConversion.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/text/MarkupNumber.h"
 #include "engine/scene/text/RichTextLine.h"

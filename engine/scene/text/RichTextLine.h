@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Vector2.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
 
 namespace qlx {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Singleton.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Singleton.h"
 
 namespace qlx {
 

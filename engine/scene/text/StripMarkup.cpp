@@ -1,6 +1,6 @@
 #include "engine/scene/text/StripMarkup.h"
 
-#include "engine/core/TextHelpers.h"
+#include "engine/core/text/TextHelpers.h"
 #include "engine/scene/text/LineCodes.h"
 #include "engine/scene/text/MarkupFlags.h"
 

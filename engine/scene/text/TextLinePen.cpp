@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/TextConversion.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/ColorManager.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/IntrusivePtr.h"
 
 namespace qlx {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "client/net/FramingParams.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/MemoryFile.h"
 
 namespace qlx::test {
 

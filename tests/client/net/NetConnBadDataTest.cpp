@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Settings.h"
+#include "engine/core/system/Settings.h"
 #include "tests/client/net/NetConnTestSupport.h"
 #include "tools/testpeer/FrameBuilder.h"
 

@@ -4,8 +4,8 @@
 #include <chrono>
 
 #include "client/net/ClientTask.h"
-#include "engine/core/Core.h"
-#include "engine/core/Settings.h"
+#include "engine/core/system/Settings.h"
+#include "engine/core/tasks/Core.h"
 #include "tests/client/net/NetConnTestSupport.h"
 #include "tests/support/FakeClock.h"
 #include "tools/testpeer/FrameBuilder.h"

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/XMLElement.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/battle/Map.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapItem.h"

@@ -1,9 +1,9 @@
+#include "game/battle/GroundKind.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "game/battle/GroundKind.h"
 
 namespace qlx {
 namespace {

@@ -1,3 +1,5 @@
+#include "game/battle/MapCompound.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -5,7 +7,6 @@
 
 #include "game/battle/GroundCompound.h"
 #include "game/battle/GroundKind.h"
-#include "game/battle/MapCompound.h"
 #include "game/battle/MapElementGroup.h"
 #include "game/battle/MapObjectProto.h"
 #include "tests/game/battle/MapDataFixture.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/battle/FillGround.h"
 #include "game/battle/FixedCompound.h"
 #include "game/battle/GroundCompound.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/battle/GroundCompound.h"
 #include "game/battle/LevelBackground.h"
 #include "game/battle/MapCompound.h"

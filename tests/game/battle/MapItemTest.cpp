@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text/TextLocalizer.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/IconManager.h"
@@ -12,7 +13,6 @@
 #include "engine/scene/text/Font.h"
 #include "game/battle/BattleViewPort.h"
 #include "game/battle/MapElementProto.h"
-#include "game/battle/TextLocalizer.h"
 #include "tests/game/battle/BattleMapFixture.h"
 #include "tests/game/battle/RecordingBattleView.h"
 
@@ -309,29 +309,34 @@ TEST_F(battle_map_NullView, ElementsWithoutStates) {
 }
 
 // The hint keys of a small language table; other keys come back unchanged.
+class TableLocalizer : public TextLocalizer {
+ public:
+  std::u16string Localize(std::u16string_view key) override {
+    static const std::map<std::u16string, std::u16string> table = {
+        {u"$hierarchy.door", u"Door"},
+        {u"$hierarchy.chest", u"Chest"},
+        {u"$hierarchy.barrel", u"Barrel"},
+        {u"$hierarchy.hint.action_fail", u"Not now"},
+        {u"$hierarchy.hint.door_opened", u"Open"},
+        {u"$hierarchy.hint.door_closed", u"Shut"},
+        {u"$hierarchy.hint.temp_container", u"Dropped"},
+        {u"$hierarchy.hint.chest_opened", u"Chest open"},
+        {u"$hierarchy.hint.chest_closed", u"Chest shut"},
+        {u"$hierarchy.hint.container_opened", u"Box open"},
+        {u"$hierarchy.hint.container_closed", u"Box shut"},
+        {u"$hierarchy.hint.destructable", u"Breakable"},
+        {u"$hierarchy.hint.unithinthp", u"HP %d/%d"},
+    };
+    const auto found = table.find(std::u16string(key));
+    return found != table.end() ? found->second : std::u16string(key);
+  }
+};
+
 class battle_map_Hint : public BattleMapFixture {
  protected:
   void SetUp() override {
     BattleMapFixture::SetUp();
-    TextLocalizer::Set([](std::u16string_view key) {
-      static const std::map<std::u16string, std::u16string> table = {
-          {u"$hierarchy.door", u"Door"},
-          {u"$hierarchy.chest", u"Chest"},
-          {u"$hierarchy.barrel", u"Barrel"},
-          {u"$hierarchy.hint.action_fail", u"Not now"},
-          {u"$hierarchy.hint.door_opened", u"Open"},
-          {u"$hierarchy.hint.door_closed", u"Shut"},
-          {u"$hierarchy.hint.temp_container", u"Dropped"},
-          {u"$hierarchy.hint.chest_opened", u"Chest open"},
-          {u"$hierarchy.hint.chest_closed", u"Chest shut"},
-          {u"$hierarchy.hint.container_opened", u"Box open"},
-          {u"$hierarchy.hint.container_closed", u"Box shut"},
-          {u"$hierarchy.hint.destructable", u"Breakable"},
-          {u"$hierarchy.hint.unithinthp", u"HP %d/%d"},
-      };
-      const auto found = table.find(std::u16string(key));
-      return found != table.end() ? found->second : std::u16string(key);
-    });
+    TextLocalizerRegistry::Set(std::make_shared<TableLocalizer>());
   }
 
   IntrusivePtr<MapItem> Item(const IntrusivePtr<MapObjectProto>& proto, int32_t state, int16_t hp = -1) {
@@ -451,7 +456,7 @@ TEST_F(battle_map_Hint, HintNode) {
 
 // Without a registered language the keys come back as they are.
 TEST_F(battle_map_Hint, IdentityWithoutLanguage) {
-  TextLocalizer::Set(nullptr);
+  TextLocalizerRegistry::Set(nullptr);
   EXPECT_EQ(Item(Proto("door"), 1)->BuildHint()->text, u"$hierarchy.door\n$hierarchy.hint.door_opened");
 }
 

@@ -1,3 +1,5 @@
+#include "game/battle/MapObjectProto.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "engine/scene/node/SceneNode.h"
 #include "game/battle/MapElementGroup.h"
 #include "game/battle/MapElementProto.h"
-#include "game/battle/MapObjectProto.h"
 #include "tests/game/battle/MapDataFixture.h"
 
 namespace qlx::test {

@@ -1,10 +1,12 @@
+#include "game/battle/MapSetting.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 #include "game/battle/BirdKind.h"
 #include "game/battle/FillGround.h"
 #include "game/battle/FixedCompound.h"
@@ -12,7 +14,6 @@
 #include "game/battle/GroundKind.h"
 #include "game/battle/LevelBackground.h"
 #include "game/battle/MapCompound.h"
-#include "game/battle/MapSetting.h"
 #include "game/battle/RandomCompound.h"
 #include "tests/game/battle/MapDataFixture.h"
 

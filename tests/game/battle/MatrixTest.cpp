@@ -1,10 +1,11 @@
+#include "game/battle/Matrix.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "game/battle/Matrix.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "tests/support/RecordingLogTarget.h"
 
 namespace qlx {

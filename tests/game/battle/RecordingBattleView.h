@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/node/SceneNode.h"
 #include "game/battle/BattleViewPort.h"
 

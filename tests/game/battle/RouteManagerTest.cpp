@@ -1,8 +1,9 @@
+#include "game/battle/RouteManager.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "game/battle/RouteManager.h"
 #include "tests/game/battle/RouteTestGrid.h"
 #include "tests/support/RecordingLogTarget.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "game/battle/Matrix.h"
 #include "game/battle/RouteManager.h"
 

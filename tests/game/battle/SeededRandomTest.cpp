@@ -1,11 +1,12 @@
+#include "game/battle/SeededRandom.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Random.h"
-#include "game/battle/SeededRandom.h"
+#include "engine/core/base/Random.h"
 
 namespace qlx {
 namespace {

@@ -1,8 +1,8 @@
+#include "game/battle/StraightLine.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "game/battle/StraightLine.h"
 
 namespace qlx {
 namespace {

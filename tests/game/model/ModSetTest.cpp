@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/ByteStream.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/files/MemoryFile.h"
 #include "game/model/ModelTables.h"
 #include "game/model/StuffModificationSet.h"
 #include "tests/game/model/ModelTestSupport.h"

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/ByteStream.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/files/MemoryFile.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/Stuff.h"
 #include "game/model/StuffProto.h"

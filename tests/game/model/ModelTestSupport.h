@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/XMLElement.h"
-#include "engine/core/XMLLoader.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/MemoryFile.h"
+#include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLLoader.h"
 #include "tests/support/RecordingLogTarget.h"
 
 namespace qlx::test {

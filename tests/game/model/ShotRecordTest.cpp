@@ -1,9 +1,10 @@
+#include "game/model/ShotRecord.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "engine/core/BaseFile.h"
-#include "game/model/ShotRecord.h"
+#include "engine/core/files/BaseFile.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 namespace qlx {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/MemoryFile.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/Stuff.h"
 #include "game/model/StuffProto.h"

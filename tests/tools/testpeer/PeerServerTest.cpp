@@ -1,3 +1,5 @@
+#include "tools/testpeer/PeerServer.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -5,10 +7,9 @@
 
 #include "client/net/GetDatagramFromRawData.h"
 #include "client/net/NetDatagram.h"
-#include "engine/core/ByteStream.h"
-#include "engine/core/MemoryFile.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/files/MemoryFile.h"
 #include "platform/TcpSocket.h"
-#include "tools/testpeer/PeerServer.h"
 
 namespace {
 

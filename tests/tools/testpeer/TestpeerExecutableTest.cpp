@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "engine/core/Core.h"
+#include "engine/core/tasks/Core.h"
 #include "platform/ChildProcess.h"
 #include "platform/Environment.h"
 #include "tests/client/net/NetConnTestSupport.h"

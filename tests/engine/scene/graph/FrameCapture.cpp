@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/core/Core.h"
-#include "engine/core/Task.h"
-#include "engine/core/TaskManager.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Task.h"
+#include "engine/core/tasks/TaskManager.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/graph/SceneGraphTask.h"
@@ -50,8 +50,8 @@ Rgb CapturedFrame::At(int32_t x, int32_t y) const {
 void CapturedFrame::SavePng(const std::string& name) const {
   std::error_code error;
   std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width, height,
-                                                            32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width,
+                                                            height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
   EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/" + name + ".png").c_str()), 0);
   SDL_FreeSurface(surface);

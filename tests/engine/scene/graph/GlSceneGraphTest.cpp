@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Config.h"
-#include "engine/core/Core.h"
-#include "engine/core/QlxEngine.h"
-#include "engine/core/ScreenResolution.h"
-#include "engine/core/Task.h"
-#include "engine/core/Timer.h"
-#include "engine/core/TaskManager.h"
+#include "engine/core/system/Config.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Task.h"
+#include "engine/core/tasks/TaskManager.h"
+#include "engine/core/tasks/Timer.h"
+#include "engine/core/window/QlxEngine.h"
+#include "engine/core/window/ScreenResolution.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/graph/SceneGraphTask.h"
@@ -179,7 +179,8 @@ TEST_F(GlSceneGraphGl, ColourKeyframeIsMidFadeAtKnownClockTime) {
     int64_t at;
     uint32_t rgb;  // 255 + (0 - 255) * d / 1000 and 255 * d / 1000, truncated
   };
-  for (const Step& step : {Step{500, 0x80007F}, Step{750, 0x4000BF}, Step{1000, 0x0000FF}, Step{1400, 0x0000FF}}) {
+  for (const Step& step :
+       {Step{500, 0x80007F}, Step{750, 0x4000BF}, Step{1000, 0x0000FF}, Step{1400, 0x0000FF}}) {
     // Counting restarts here, so the clock reads of the frames in between are not the node's time.
     clock->Start(true);
     fakeClock->Advance(static_cast<uint64_t>(t0 + step.at - static_cast<int64_t>(clock->GetTime())));

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/Core.h"
-#include "engine/core/TextConversion.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/text/TextConversion.h"
 #include "platform/Environment.h"
 
 namespace qlx::test {

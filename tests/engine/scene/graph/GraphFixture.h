@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Config.h"
-#include "engine/core/Core.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Timer.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/system/Config.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/NodeCounters.h"
 #include "engine/scene/node/NodePrototype.h"

@@ -1,4 +1,5 @@
 #include "engine/scene/graph/RegisterNodeQuery.h"
+
 #include "tests/engine/scene/graph/GraphFixture.h"
 
 namespace qlx::test {

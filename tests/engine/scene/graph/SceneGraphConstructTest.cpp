@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "engine/core/Config.h"
-#include "engine/core/Core.h"
-#include "engine/core/Log.h"
-#include "engine/core/LogHolder.h"
-#include "engine/core/LogTargetDebug.h"
-#include "engine/core/ScreenResolution.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/log/LogHolder.h"
+#include "engine/core/log/LogTargetDebug.h"
+#include "engine/core/system/Config.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/window/ScreenResolution.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/RecordingLogTarget.h"

@@ -1,4 +1,4 @@
-#include "engine/core/TaskManager.h"
+#include "engine/core/tasks/TaskManager.h"
 #include "engine/scene/graph/RegisterNodeQuery.h"
 #include "engine/scene/graph/StatisticsLine.h"
 #include "tests/engine/scene/graph/GraphFixture.h"

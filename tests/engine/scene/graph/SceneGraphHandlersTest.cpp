@@ -2,9 +2,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QlxEngine.h"
-#include "engine/core/SoundManager.h"
-#include "engine/core/TaskManager.h"
+#include "engine/core/sound/SoundManager.h"
+#include "engine/core/tasks/TaskManager.h"
+#include "engine/core/window/QlxEngine.h"
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/graph/SceneGraphHooks.h"
 #include "engine/scene/graph/SceneGraphTask.h"

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Core.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Random.h"
-#include "engine/core/TextConversion.h"
-#include "engine/core/Timer.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Random.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/scene/node/NodeCounters.h"
 #include "engine/scene/node/ParticleSound.h"
 #include "engine/scene/node/SceneNode.h"
-#include "tests/engine/scene/node/RecordingSceneGraph.h"
 #include "platform/Environment.h"
+#include "tests/engine/scene/node/RecordingSceneGraph.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingLogTarget.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/IntrusivePtr.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/SceneNode.h"
 

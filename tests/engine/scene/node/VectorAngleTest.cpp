@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/core/Vector2.h"
-#include "engine/core/Vector3f.h"
+#include "engine/core/base/Vector2.h"
+#include "engine/core/base/Vector3f.h"
 
 namespace qlx {
 namespace {

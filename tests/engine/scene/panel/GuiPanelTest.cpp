@@ -1,3 +1,5 @@
+#include "engine/scene/panel/GUIPanel.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,7 +8,6 @@
 #include <string>
 
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/panel/GUIPanel.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
 
 namespace qlx::test {

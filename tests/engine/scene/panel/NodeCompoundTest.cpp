@@ -1,3 +1,5 @@
+#include "engine/scene/panel/NodeCompound.h"
+
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -5,7 +7,6 @@
 
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/panel/NodeCompound.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
 
 namespace qlx::test {

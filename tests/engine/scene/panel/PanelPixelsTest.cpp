@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Core.h"
-#include "engine/core/QlxEngine.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/window/QlxEngine.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/SceneNode.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/panel/GUIPanel.h"
 #include "engine/scene/panel/NodeCompound.h"
 #include "engine/scene/repository/SceneRepository.h"

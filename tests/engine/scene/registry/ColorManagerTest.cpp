@@ -1,9 +1,10 @@
+#include "engine/scene/registry/ColorManager.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
-#include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/ColorNumber.h"
 #include "engine/scene/registry/MakeColorTag.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"

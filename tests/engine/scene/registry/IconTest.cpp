@@ -1,9 +1,10 @@
+#include "engine/scene/registry/Icon.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/registry/Icon.h"
 #include "engine/scene/registry/IconManager.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"

@@ -1,9 +1,10 @@
+#include "engine/scene/render/DynamicTexture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
 
-#include "engine/scene/render/DynamicTexture.h"
 #include "tests/engine/scene/render/RendererFixture.h"
 
 namespace qlx::test {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/QlxEngine.h"
+#include "engine/core/window/QlxEngine.h"
 #include "engine/scene/render/QlxSprite.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Core.h"
-#include "engine/core/Timer.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/scene/render/DynamicTexture.h"
 #include "tests/engine/scene/render/GlRendererFixture.h"
 #include "tests/support/FakeClock.h"

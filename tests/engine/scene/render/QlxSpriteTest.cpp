@@ -1,3 +1,5 @@
+#include "engine/scene/render/QlxSprite.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,8 +8,7 @@
 #include <limits>
 #include <numbers>
 
-#include "engine/core/NextPowerOfTwo.h"
-#include "engine/scene/render/QlxSprite.h"
+#include "engine/core/base/NextPowerOfTwo.h"
 #include "tests/engine/scene/render/RendererFixture.h"
 
 namespace qlx::test {

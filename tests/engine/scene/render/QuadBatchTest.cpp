@@ -1,3 +1,5 @@
+#include "engine/scene/render/QuadBatch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/scene/render/QuadBatch.h"
 #include "tests/engine/scene/render/RendererFixture.h"
 
 namespace qlx::test {

@@ -9,13 +9,13 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Core.h"
-#include "engine/core/GlApi.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/Log.h"
-#include "engine/core/LogHolder.h"
-#include "engine/core/LogTargetDebug.h"
-#include "engine/core/Timer.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/log/LogHolder.h"
+#include "engine/core/log/LogTargetDebug.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
+#include "engine/core/window/GlApi.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "tests/support/FakeClock.h"

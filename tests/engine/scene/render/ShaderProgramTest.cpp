@@ -1,3 +1,5 @@
+#include "engine/scene/render/ShaderProgram.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "engine/scene/render/QuadRenderer.h"
-#include "engine/scene/render/ShaderProgram.h"
 #include "engine/scene/render/ShaderSources.h"
 #include "tests/engine/scene/render/RendererFixture.h"
 

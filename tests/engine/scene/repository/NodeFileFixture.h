@@ -8,14 +8,14 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/BaseFile.h"
-#include "engine/core/Core.h"
-#include "engine/core/IntrusivePtr.h"
-#include "engine/core/MemoryFile.h"
-#include "engine/core/QlxEngine.h"
-#include "engine/core/Timer.h"
-#include "engine/core/XMLElement.h"
-#include "engine/core/XMLLoader.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/MemoryFile.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
+#include "engine/core/window/QlxEngine.h"
+#include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLLoader.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QuadRenderer.h"

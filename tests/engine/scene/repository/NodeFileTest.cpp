@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/core/Core.h"
+#include "engine/core/tasks/Core.h"
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QlxSprite.h"

@@ -1,8 +1,9 @@
+#include "engine/scene/repository/SceneRepository.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/core/XMLElement.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/repository/SceneRepository.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
 
 namespace qlx::test {

@@ -1,5 +1,6 @@
-#include "engine/scene/node/Keyframe.h"
 #include "engine/scene/text/HintNode.h"
+
+#include "engine/scene/node/Keyframe.h"
 #include "tests/engine/scene/text/TextFixture.h"
 
 namespace qlx::test {

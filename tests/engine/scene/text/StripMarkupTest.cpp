@@ -1,9 +1,10 @@
+#include "engine/scene/text/StripMarkup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/scene/text/MarkupFlags.h"
-#include "engine/scene/text/StripMarkup.h"
 #include "engine/scene/text/TruncateMarkupText.h"
 
 namespace qlx::test {

@@ -1,7 +1,0 @@
-#include "engine/core/LogTarget.h"
-
-namespace qlx {
-
-void LogTarget::Put(int32_t, int32_t, const std::string&, const std::string&, const std::string&) {}
-
-}  // namespace qlx

@@ -1,9 +1,0 @@
-#include "engine/core/RendererHooks.h"
-
-namespace qlx {
-
-bool RendererHooks::Create(QlxEngine&) { return true; }
-
-void RendererHooks::Release(QlxEngine&) {}
-
-}  // namespace qlx

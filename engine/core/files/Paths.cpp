@@ -1,0 +1,58 @@
+#include "engine/core/files/Paths.h"
+
+#include <algorithm>
+
+#include "engine/core/files/DataFolder.h"
+#include "engine/core/text/TextConversion.h"
+#include "platform/FileSystem.h"
+#include "platform/NativePath.h"
+
+namespace qlx {
+
+namespace {
+
+bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+}  // namespace
+
+std::string NormalizeResourcePath(std::string_view path) {
+  if (path.empty()) return {};
+  std::string normalized;
+  if (platform::IsNativePath(path)) {
+    normalized = path;
+  } else {
+    normalized = ToLower(path);
+    if (normalized[0] == '/' || normalized[0] == '\\') normalized.insert(0, kDataFolderName);
+  }
+  std::replace(normalized.begin(), normalized.end(), '/', '\\');
+  return normalized;
+}
+
+std::u16string JoinPath(std::u16string_view a, std::u16string_view b) {
+  std::u16string joined(a);
+  if (b.empty()) return joined;
+  if (!a.empty() && !IsSeparator(a.back()) && !IsSeparator(b.front())) joined.push_back(u'\\');
+  joined.append(b);
+  return joined;
+}
+
+bool DeleteFileByName(std::u16string_view path) { return platform::DeleteFile(WideToUtf8(path)); }
+
+bool RenameFile(std::u16string_view from, std::u16string_view to) {
+  return platform::RenameNoReplace(WideToUtf8(from), WideToUtf8(to));
+}
+
+bool CreateDirectories(std::u16string_view path) {
+  if (path.empty()) return false;
+  std::string full = WideToUtf8(path);
+  if (!IsSeparator(static_cast<char16_t>(full.back()))) full.push_back('\\');
+  for (size_t i = 0; i < full.size(); ++i) {
+    if (!IsSeparator(static_cast<char16_t>(full[i]))) continue;
+    const std::string prefix = full.substr(0, i + 1);
+    if (platform::IsFolder(prefix)) continue;
+    if (!platform::MakeFolder(prefix) && !platform::IsFolder(prefix)) return false;
+  }
+  return true;
+}
+
+}  // namespace qlx

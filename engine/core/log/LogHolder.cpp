@@ -1,0 +1,28 @@
+#include "engine/core/log/LogHolder.h"
+
+#include "engine/core/base/Singleton.h"
+#include "engine/core/log/Log.h"
+
+namespace qlx {
+
+LogHolder& LogHolder::Instance() { return Singleton<LogHolder>::Instance(); }
+
+LogHolder* LogHolder::Peek() { return Singleton<LogHolder>::Peek(); }
+
+LogHolder::LogHolder() : log_(std::make_shared<Log>()) {}
+
+LogHolder::~LogHolder() = default;
+
+void LogHolder::Lock() { mutex_.Lock(); }
+
+void LogHolder::Unlock() { mutex_.Unlock(); }
+
+std::shared_ptr<Log> LogHolder::GetLog() { return log_; }
+
+void LogHolder::SetLog(std::shared_ptr<Log> log) { log_ = std::move(log); }
+
+void ResetLogHolderForTest() {
+  if (LogHolder* holder = LogHolder::Peek()) holder->SetLog(std::make_shared<Log>());
+}
+
+}  // namespace qlx

@@ -1,0 +1,32 @@
+#include "engine/core/tasks/Clock.h"
+
+#include <SDL_timer.h>
+
+namespace qlx {
+
+namespace {
+
+class SdlClock : public Clock {
+ public:
+  uint64_t Counter() override { return SDL_GetPerformanceCounter(); }
+  uint64_t Frequency() override { return SDL_GetPerformanceFrequency(); }
+  uint64_t Ticks() override { return SDL_GetTicks64(); }
+  void Delay(uint32_t ms) override { SDL_Delay(ms); }
+};
+
+std::shared_ptr<Clock>& Installed() {
+  static std::shared_ptr<Clock> clock;
+  return clock;
+}
+
+}  // namespace
+
+Clock& GetClock() {
+  static SdlClock sdl_clock;
+  Clock* installed = Installed().get();
+  return installed != nullptr ? *installed : sdl_clock;
+}
+
+void SetClockForTest(std::shared_ptr<Clock> clock) { Installed() = std::move(clock); }
+
+}  // namespace qlx

@@ -1,0 +1,24 @@
+#include "engine/core/text/TextLocalizer.h"
+
+#include <utility>
+
+#include "engine/core/base/Singleton.h"
+
+namespace qlx {
+
+void TextLocalizerRegistry::Set(std::shared_ptr<TextLocalizer> localizer) {
+  Singleton<TextLocalizerRegistry>::Instance().localizer_ = std::move(localizer);
+}
+
+TextLocalizer& TextLocalizerRegistry::Get() {
+  static NullTextLocalizer nullLocalizer;
+  TextLocalizerRegistry* registry = Singleton<TextLocalizerRegistry>::Peek();
+  if (registry == nullptr || registry->localizer_ == nullptr) return nullLocalizer;
+  return *registry->localizer_;
+}
+
+std::u16string Localize(std::u16string_view text, uint32_t) {
+  return TextLocalizerRegistry::Get().Localize(text);
+}
+
+}  // namespace qlx

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <expat.h>
+
+#include <cstdint>
+
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/xml/XMLElement.h"
+
+namespace qlx {
+
+// The parser's working record during one XMLLoader::Execute, with its three handlers.
+class XMLBuildState {
+ public:
+  XMLBuildState(XML_Parser parser, int32_t maxDepth);
+
+  const IntrusivePtr<XMLElement>& GetDocument() const { return document_; }
+  bool IsTooDeep() const { return tooDeep_; }
+
+  static void XMLCALL OnStartElement(void* state, const XML_Char* name, const XML_Char** attributes);
+  static void XMLCALL OnEndElement(void* state, const XML_Char* name);
+  static void XMLCALL OnCharacterData(void* state, const XML_Char* text, int length);
+
+ private:
+  XML_Parser parser_;
+  int32_t maxDepth_;
+  int32_t depth_ = 0;
+  bool tooDeep_ = false;
+  IntrusivePtr<XMLElement> document_;
+  XMLElement* current_;
+};
+
+}  // namespace qlx

@@ -1,0 +1,90 @@
+#include "engine/core/xml/XMLLoader.h"
+
+#include <expat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/File.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/xml/XMLBuildState.h"
+#include "engine/core/xml/XMLElement.h"
+
+namespace qlx {
+
+namespace {
+
+struct ParserDeleter {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+using ParserPtr = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDeleter>;
+
+void MoveInto(XMLElement& root, const XMLElement& document, bool replace) {
+  if (replace) root.RemoveAllChildren();
+  // Copy the entries first: AddChild re-parents the elements.
+  const std::vector<XMLElement::Child> parsed = document.GetChildren();
+  for (const XMLElement::Child& child : parsed) {
+    if (!replace) root.RemoveLastChild(child.name);
+    root.AddChild(child.name, child.element);
+  }
+}
+
+}  // namespace
+
+XMLLoader::XMLLoader(const std::u16string& path, const IntrusivePtr<XMLElement>& root)
+    : root_(root ? root : MakeIntrusive<XMLElement>()) {
+  IntrusivePtr<File> file = MakeIntrusive<File>();
+  if (file->Open(path, File::kModeRead)) source_ = file;
+}
+
+XMLLoader::XMLLoader(const IntrusivePtr<BaseFile>& file, const IntrusivePtr<XMLElement>& root)
+    : source_(file), root_(root ? root : MakeIntrusive<XMLElement>()) {}
+
+XMLLoader::~XMLLoader() = default;
+
+void XMLLoader::SetSource(const IntrusivePtr<BaseFile>& file) { source_ = file; }
+
+void XMLLoader::SetRoot(const IntrusivePtr<XMLElement>& root) { root_ = root; }
+
+IntrusivePtr<XMLElement> XMLLoader::Execute(bool replace, bool keepOnError) {
+  if (!source_) return nullptr;
+  const ParserPtr parser(XML_ParserCreate(nullptr));
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[kChunkSize]());
+  if (!parser || !buffer) {
+    LogLine(LogLevel::Error) << "XMLLoader::Execute"
+                             << " Can't allocate buffer for reading";
+    std::abort();
+  }
+  XMLBuildState state(parser.get(), kMaxDepth);
+  XML_SetUserData(parser.get(), &state);
+  XML_SetElementHandler(parser.get(), &XMLBuildState::OnStartElement, &XMLBuildState::OnEndElement);
+  XML_SetCharacterDataHandler(parser.get(), &XMLBuildState::OnCharacterData);
+  // No external entity handler is set, so no external entity or DTD is ever read.
+  XML_SetParamEntityParsing(parser.get(), XML_PARAM_ENTITY_PARSING_NEVER);
+
+  bool failed = false;
+  for (;;) {
+    const int32_t wanted = std::clamp(source_->GetSize() - source_->GetPosition(), 0, kChunkSize);
+    const int32_t got = std::max(0, source_->Read(buffer.get(), wanted));
+    const bool final = got < kChunkSize;
+    if (XML_Parse(parser.get(), buffer.get(), got, final ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) {
+      const std::string detail = state.IsTooDeep() ? std::string("nesting too deep")
+                                                   : XML_ErrorString(XML_GetErrorCode(parser.get()));
+      LogLine(LogLevel::Error) << "Failed parsing \"" << source_->GetName() << "\": " << detail << " at line "
+                               << static_cast<uint64_t>(XML_GetCurrentLineNumber(parser.get()));
+      failed = true;
+      break;
+    }
+    if (final) break;
+  }
+
+  if (!failed || keepOnError) MoveInto(*root_, *state.GetDocument(), replace);
+  return failed ? nullptr : root_;
+}
+
+}  // namespace qlx

@@ -1,0 +1,332 @@
+#include "engine/core/files/ByteStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/files/MemoryFile.h"
+#include "tests/engine/core/log/LogCapture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Contents(qlx::MemoryFile& file) { return Bytes(file.GetData(), file.GetData() + file.GetSize()); }
+
+// A memory file holding the bytes, positioned at 0.
+struct Source {
+  explicit Source(const Bytes& bytes) {
+    file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    file.Seek(0, qlx::BaseFile::kSeekBegin);
+  }
+  qlx::MemoryFile file;
+};
+
+class ByteStream : public testing::Test {
+ protected:
+  void TearDown() override { qlx::ShortStringsSwitch = true; }
+  qlx::test::LogCapture log;
+};
+
+TEST_F(ByteStream, EncodesEveryOperandLittleEndianBothWays) {
+  struct Case {
+    const char* name;
+    std::function<void(qlx::BaseFile&)> write;
+    Bytes bytes;
+    std::function<bool(qlx::BaseFile&)> readsBack;  // null for write-only operands
+  };
+  const std::vector<Case> cases = {
+      {"int8",
+       [](auto& f) { f << int8_t{-1}; },
+       {0xFF},
+       [](auto& f) {
+         int8_t v = 0;
+         f >> v;
+         return v == -1;
+       }},
+      {"uint8",
+       [](auto& f) { f << uint8_t{200}; },
+       {200},
+       [](auto& f) {
+         uint8_t v = 0;
+         f >> v;
+         return v == 200;
+       }},
+      {"char",
+       [](auto& f) { f << 'a'; },
+       {0x61},
+       [](auto& f) {
+         char v = 0;
+         f >> v;
+         return v == 'a';
+       }},
+      {"true",
+       [](auto& f) { f << true; },
+       {1},
+       [](auto& f) {
+         bool v = false;
+         f >> v;
+         return v;
+       }},
+      {"false",
+       [](auto& f) { f << false; },
+       {0},
+       [](auto& f) {
+         bool v = true;
+         f >> v;
+         return !v;
+       }},
+      {"int16",
+       [](auto& f) { f << int16_t{-2}; },
+       {0xFE, 0xFF},
+       [](auto& f) {
+         int16_t v = 0;
+         f >> v;
+         return v == -2;
+       }},
+      {"uint16",
+       [](auto& f) { f << uint16_t{0x1234}; },
+       {0x34, 0x12},
+       [](auto& f) {
+         uint16_t v = 0;
+         f >> v;
+         return v == 0x1234;
+       }},
+      {"int32",
+       [](auto& f) { f << int32_t{1}; },
+       {1, 0, 0, 0},
+       [](auto& f) {
+         int32_t v = 0;
+         f >> v;
+         return v == 1;
+       }},
+      {"uint32",
+       [](auto& f) { f << uint32_t{0xDEADBEEF}; },
+       {0xEF, 0xBE, 0xAD, 0xDE},
+       [](auto& f) {
+         uint32_t v = 0;
+         f >> v;
+         return v == 0xDEADBEEF;
+       }},
+      {"int64", [](auto& f) { f << int64_t{-1}; }, Bytes(8, 0xFF),
+       [](auto& f) {
+         int64_t v = 0;
+         f >> v;
+         return v == -1;
+       }},
+      {"uint64",
+       [](auto& f) { f << uint64_t{0x0102030405060708}; },
+       {8, 7, 6, 5, 4, 3, 2, 1},
+       [](auto& f) {
+         uint64_t v = 0;
+         f >> v;
+         return v == 0x0102030405060708;
+       }},
+      {"float",
+       [](auto& f) { f << 1.0f; },
+       {0x00, 0x00, 0x80, 0x3F},
+       [](auto& f) {
+         float v = 0;
+         f >> v;
+         return v == 1.0f;
+       }},
+      {"CellPoint",
+       [](auto& f) { f << qlx::CellPoint(3, -1); },
+       {0x03, 0x00, 0xFF, 0xFF},
+       [](auto& f) {
+         qlx::CellPoint v(0, 0);
+         f >> v;
+         return v.x == 3 && v.y == -1;
+       }},
+      {"byte pair", [](auto& f) { f << std::pair<uint8_t, uint8_t>(1, 2); }, {1, 2}, nullptr},
+      {"narrow",
+       [](auto& f) { f << std::string("abc"); },
+       {0x03, 0x00, 0x61, 0x62, 0x63},
+       [](auto& f) {
+         std::string v = "old";
+         f >> v;
+         return v == "abc";
+       }},
+      {"empty narrow",
+       [](auto& f) { f << std::string(); },
+       {0x00, 0x00},
+       [](auto& f) {
+         std::string v = "old";
+         f >> v;
+         return v.empty();
+       }},
+      {"wide",
+       [](auto& f) { f << std::u16string(u"ab"); },
+       {0x02, 0x00, 0x61, 0x00, 0x62, 0x00},
+       [](auto& f) {
+         std::u16string v = u"old";
+         f >> v;
+         return v == u"ab";
+       }},
+      {"wide surrogates",
+       [](auto& f) { f << std::u16string(u"\U0001F600"); },
+       {0x02, 0x00, 0x3D, 0xD8, 0x00, 0xDE},
+       [](auto& f) {
+         std::u16string v;
+         f >> v;
+         return v == u"\U0001F600";
+       }},
+  };
+  for (const Case& c : cases) {
+    qlx::MemoryFile written;
+    c.write(written);
+    EXPECT_EQ(Contents(written), c.bytes) << c.name;
+    if (!c.readsBack) continue;
+    Source source(c.bytes);
+    EXPECT_TRUE(c.readsBack(source.file)) << c.name;
+    EXPECT_TRUE(source.file.IsEof()) << c.name;
+    EXPECT_FALSE(source.file.HasReadError()) << c.name;
+  }
+  EXPECT_EQ(log.Size(), 0u);
+}
+
+TEST_F(ByteStream, AnyNonZeroByteReadsAsTrue) {
+  Source source({7});
+  bool value = false;
+  source.file >> value;
+  EXPECT_TRUE(value);
+}
+
+TEST_F(ByteStream, LongPrefixesWhenTheSwitchIsOff) {
+  qlx::ShortStringsSwitch = false;
+  qlx::MemoryFile file;
+  file << std::string("abc") << std::u16string(u"d");
+  EXPECT_EQ(Contents(file), (Bytes{3, 0, 0, 0, 0x61, 0x62, 0x63, 1, 0, 0, 0, 0x64, 0}));
+  file.Seek(0, qlx::BaseFile::kSeekBegin);
+  std::string narrow;
+  std::u16string wide;
+  file >> narrow >> wide;
+  EXPECT_EQ(narrow, "abc");
+  EXPECT_EQ(wide, u"d");
+  EXPECT_FALSE(file.HasReadError());
+}
+
+TEST_F(ByteStream, RecordsChainInOrder) {
+  qlx::MemoryFile file;
+  file << int32_t{-7} << std::string("id") << 2.5f << true << qlx::CellPoint(-4, 9) << uint64_t{1}
+       << std::u16string(u"é");
+  file.Seek(0, qlx::BaseFile::kSeekBegin);
+  int32_t number = 0;
+  std::string id;
+  float ratio = 0;
+  bool flag = false;
+  qlx::CellPoint cell(0, 0);
+  uint64_t big = 0;
+  std::u16string wide;
+  file >> number >> id >> ratio >> flag >> cell >> big >> wide;
+  EXPECT_EQ(number, -7);
+  EXPECT_EQ(id, "id");
+  EXPECT_EQ(ratio, 2.5f);
+  EXPECT_TRUE(flag);
+  EXPECT_EQ(cell.x, -4);
+  EXPECT_EQ(cell.y, 9);
+  EXPECT_EQ(big, 1u);
+  EXPECT_EQ(wide, u"é");
+  EXPECT_TRUE(file.IsEof());
+  EXPECT_FALSE(file.HasReadError());
+}
+
+TEST_F(ByteStream, ShortIntegerReadsKeepZeroHighBytesAndSetTheFlag) {
+  Source source({0x34, 0x12});
+  int32_t value = -1;
+  source.file >> value;
+  EXPECT_EQ(value, 0x1234);
+  EXPECT_TRUE(source.file.HasReadError());
+  EXPECT_TRUE(log.Has("MemoryFile::Read: reading data out of file bounds"));
+
+  Source empty({});
+  int64_t big = -1;
+  uint16_t small = 7;
+  bool flag = true;
+  qlx::CellPoint cell(5, 5);
+  empty.file >> big >> small >> flag >> cell;
+  EXPECT_EQ(big, 0);
+  EXPECT_EQ(small, 0);
+  EXPECT_FALSE(flag);
+  EXPECT_EQ(cell.x, 0);
+  EXPECT_EQ(cell.y, 0);
+}
+
+TEST_F(ByteStream, ShortFloatReadKeepsTheOldBytes) {
+  float value = 0;
+  const uint8_t old[4] = {0x11, 0x22, 0x33, 0x44};
+  std::memcpy(&value, old, 4);
+  Source source({0xAA, 0xBB});
+  source.file >> value;
+  uint8_t now[4];
+  std::memcpy(now, &value, 4);
+  EXPECT_EQ(Bytes(now, now + 4), (Bytes{0xAA, 0xBB, 0x33, 0x44}));
+  EXPECT_TRUE(source.file.HasReadError());
+}
+
+TEST_F(ByteStream, ShortStringKeepsItsAnnouncedLengthZeroFilled) {
+  Source narrowSource({5, 0, 'a', 'b'});
+  std::string narrow = "old";
+  narrowSource.file >> narrow;
+  EXPECT_EQ(narrow, std::string("ab\0\0\0", 5));
+  EXPECT_TRUE(narrowSource.file.HasReadError());
+
+  Source wideSource({3, 0, 'a', 0, 'b'});
+  std::u16string wide;
+  wideSource.file >> wide;
+  EXPECT_EQ(wide, (std::u16string{u'a', u'b', u'\0'}));
+  EXPECT_TRUE(wideSource.file.HasReadError());
+
+  Source halfPrefix({9});
+  std::string cut = "old";
+  halfPrefix.file >> cut;
+  EXPECT_EQ(cut, std::string(9, '\0'));
+  EXPECT_TRUE(halfPrefix.file.HasReadError());
+}
+
+TEST_F(ByteStream, OverlongStringIsCutUnderShortPrefixes) {
+  qlx::MemoryFile file;
+  const std::string text(70000, 'x');
+  file << text << uint8_t{0xEE};
+  EXPECT_TRUE(log.Has("operator<<: string too long: 70000"));
+  ASSERT_EQ(file.GetSize(), 2 + 65535 + 1);
+  EXPECT_EQ(file.GetData()[0], 0xFF);
+  EXPECT_EQ(file.GetData()[1], 0xFF);
+  file.Seek(0, qlx::BaseFile::kSeekBegin);
+  std::string back;
+  uint8_t marker = 0;
+  file >> back >> marker;
+  EXPECT_EQ(back, text.substr(0, 65535));
+  EXPECT_EQ(marker, 0xEE);  // the stream stays in step
+
+  qlx::MemoryFile wideFile;
+  wideFile << std::u16string(65536, u'y');
+  EXPECT_TRUE(log.Has("operator<<: string too long: 65536"));
+  EXPECT_EQ(wideFile.GetSize(), 2 + 2 * 65535);
+}
+
+TEST_F(ByteStream, HugeLongPrefixAllocatesOnlyWhatRemains) {
+  qlx::ShortStringsSwitch = false;
+  Bytes bytes = {0xFF, 0xFF, 0xFF, 0xFF};
+  for (int i = 0; i < 10; ++i) bytes.push_back(static_cast<uint8_t>('0' + i));
+  Source narrowSource(bytes);
+  std::string narrow;
+  narrowSource.file >> narrow;
+  EXPECT_EQ(narrow, "0123456789");
+  EXPECT_LT(narrow.capacity(), 64u);
+  EXPECT_TRUE(narrowSource.file.HasReadError());
+  EXPECT_TRUE(log.Has("string length out of range: 4294967295"));
+
+  Source wideSource(bytes);
+  std::u16string wide;
+  wideSource.file >> wide;
+  EXPECT_EQ(wide.size(), 5u);
+  EXPECT_EQ(wide[0], u'0' | (u'1' << 8));
+  EXPECT_LT(wide.capacity(), 64u);
+  EXPECT_TRUE(wideSource.file.HasReadError());
+}
+
+}  // namespace

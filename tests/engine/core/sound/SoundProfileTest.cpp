@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/engine/core/sound/SoundFixture.h"
+
+namespace {
+
+using namespace qlx;
+using namespace qlx::test;
+
+using SoundProfiles = SoundFixture;
+
+TEST_F(SoundProfiles, SamplePreloadRegistersEverySoundAndPlaylist) {
+  Manager().load_profiles("/sound/preload.xml");
+
+  struct Expected {
+    const char* name;
+    bool stream;
+    int32_t group, stack, holddelay;
+    float duration;
+  };
+  const std::vector<Expected> expected = {
+      {"/sound/mouseclick.ogg", false, 0, 0, 0, 0.0f},  {"/sound/mouseover.ogg", false, 0, 1, 200, 0.0f},
+      {"/sound/door_open_1.ogg", false, 0, 0, 0, 0.0f}, {"/sound/door_open_2.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/door_open_3.ogg", false, 0, 0, 0, 0.0f}, {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
+      {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f}, {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
+  };
+  EXPECT_EQ(Manager().sounds().size(), expected.size());
+  for (const Expected& sound : expected) {
+    SCOPED_TRACE(sound.name);
+    const SoundProfile* profile = Manager().find_sound(sound.name);
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(profile->stream, sound.stream);
+    EXPECT_EQ(profile->group, sound.group);
+    EXPECT_EQ(profile->stack, sound.stack);
+    EXPECT_EQ(profile->holddelay, sound.holddelay);
+    EXPECT_FLOAT_EQ(profile->duration, sound.duration);
+    EXPECT_FLOAT_EQ(profile->volume, 1.0f);
+    EXPECT_EQ(profile->music, nullptr);  // no audio data is read while loading
+    EXPECT_EQ(profile->chunk, nullptr);
+  }
+
+  ASSERT_EQ(Manager().playlists().size(), 3u);
+  const auto menu = Manager().find_playlist("/sound/menumusic.xml");
+  ASSERT_TRUE(menu);
+  EXPECT_FALSE(menu->random());
+  EXPECT_EQ(menu->group(), 1);
+  ASSERT_EQ(menu->entries().size(), 3u);
+  EXPECT_EQ(menu->entries()[0].sound, "/sound/music/menu_1.ogg");
+  EXPECT_EQ(menu->entries()[1].sound, "");
+  EXPECT_FLOAT_EQ(menu->entries()[1].seconds, 2.0f);
+  EXPECT_EQ(menu->entries()[2].sound, "/sound/music/menu_2.ogg");
+
+  const auto combat = Manager().find_playlist("/sound/combatmusic.xml");
+  ASSERT_TRUE(combat);
+  EXPECT_TRUE(combat->random());
+  EXPECT_EQ(combat->group(), 1);
+  EXPECT_EQ(combat->entries().size(), 2u);
+
+  const auto doors = Manager().find_playlist("/sound/group_door_open.xml");
+  ASSERT_TRUE(doors);
+  EXPECT_TRUE(doors->playonce());
+  EXPECT_EQ(doors->group(), 0);
+  EXPECT_EQ(doors->entries().size(), 3u);
+
+  EXPECT_TRUE(Lines(2).empty());
+  EXPECT_TRUE(Lines(3).empty());
+  EXPECT_TRUE(mixer->CallsStartingWith("Load").empty());
+}
+
+TEST_F(SoundProfiles, NumbersAndDurationsFromText) {
+  struct Case {
+    const char* text;
+    int32_t integer;  // as group, stack and holddelay
+    float duration;   // seconds
+  };
+  const int32_t max = std::numeric_limits<int32_t>::max();
+  const int32_t min = std::numeric_limits<int32_t>::min();
+  const std::vector<Case> cases = {
+      {"3:25", 3, 205.0f},
+      {"45", 45, 45.0f},
+      {"0:04", 0, 4.0f},
+      {"abc", 0, 0.0f},
+      {"-5", -5, -5.0f},
+      {"99999999999", max, static_cast<float>(max)},
+      {"-99999999999", min, static_cast<float>(min)},
+      {"99999999999:99", max, static_cast<float>(99.0 + 60.0 * max)},
+  };
+  std::string body;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const std::string value = cases[i].text;
+    body += "<stream><source>/s" + std::to_string(i) + "</source><group>" + value + "</group><stack>" +
+            value + "</stack><holddelay>" + value + "</holddelay><duration>" + value + "</duration></stream>";
+  }
+  LoadProfiles(body);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    const SoundProfile* profile = Manager().find_sound("/s" + std::to_string(i));
+    ASSERT_NE(profile, nullptr);
+    if (std::string(cases[i].text).find(':') == std::string::npos) {
+      EXPECT_EQ(profile->group, cases[i].integer);
+      EXPECT_EQ(profile->stack, cases[i].integer);
+      EXPECT_EQ(profile->holddelay, cases[i].integer);
+    }
+    EXPECT_FLOAT_EQ(profile->duration, cases[i].duration);
+  }
+}
+
+TEST_F(SoundProfiles, VolumeFromText) {
+  struct Case {
+    const char* text;
+    int32_t mixer_volume;  // at group volume 1
+  };
+  const std::vector<Case> cases = {
+      {"0.5", 64}, {"abc", 0}, {"-5", 0}, {"1e999", 128}, {"nan", 0}, {"7", 128},
+  };
+  std::string body;
+  for (size_t i = 0; i < cases.size(); ++i) {
+    body +=
+        "<sound><source>/v" + std::to_string(i) + "</source><volume>" + cases[i].text + "</volume></sound>";
+  }
+  LoadProfiles(body);
+  Manager().set_group_volume(1.0f, 0);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].text);
+    SoundProfile* profile = Manager().find_sound("/v" + std::to_string(i));
+    ASSERT_NE(profile, nullptr);
+    mixer->ClearCalls();
+    EXPECT_GE(Manager().play_instance(profile, 0), 0);
+    EXPECT_EQ(mixer->CallsStartingWith("VolumeChunk"),
+              std::vector<std::string>{"VolumeChunk data/v" + std::to_string(i) + " " +
+                                       std::to_string(cases[i].mixer_volume)});
+  }
+}
+
+TEST_F(SoundProfiles, FaultyElementsAreReportedAndSkipped) {
+  const std::string path = LoadProfiles(
+      "<sound><stack>1</stack></sound>"
+      "<sound>/a.ogg</sound>"
+      "<sound><source>/a.ogg</source><stack>2</stack></sound>"
+      "<stream>/s.ogg</stream>"
+      "<x/>"
+      "<sound>/b.ogg</sound>");
+
+  EXPECT_EQ(Lines(2), (std::vector<std::string>{
+                          "SoundManager::ParseSound: Sound path is not specified.",
+                          "SoundManager::ParseSound: Sound already preloaded: /a.ogg",
+                          "SoundManager::ParseSound: stream duration missed: /s.ogg",
+                      }));
+  EXPECT_EQ(Lines(3), std::vector<std::string>{"SoundManager::load_profiles: Invalid tag: x in " + path});
+  ASSERT_NE(Manager().find_sound("/a.ogg"), nullptr);
+  EXPECT_EQ(Manager().find_sound("/a.ogg")->stack, 0);  // the first registration stays
+  ASSERT_NE(Manager().find_sound("/s.ogg"), nullptr);
+  EXPECT_TRUE(Manager().find_sound("/s.ogg")->stream);
+  EXPECT_NE(Manager().find_sound("/b.ogg"), nullptr);
+  EXPECT_EQ(Manager().sounds().size(), 3u);
+}
+
+TEST_F(SoundProfiles, ProfilesAccumulateOverFiles) {
+  LoadProfiles("<sound>/a.ogg</sound>", "one.xml");
+  LoadProfiles("<sound>/b.ogg</sound>", "two.xml");
+  EXPECT_EQ(Manager().sounds().size(), 2u);
+}
+
+TEST_F(SoundProfiles, UnreadableFilesLoadNothing) {
+  const std::vector<std::string> files = {
+      WriteFile("broken.xml", "<sounds><sound>/a.ogg</sound>"),
+      WriteFile("garbage.xml", std::string("\0\xff\xfe<<>>", 7)),
+      WriteFile("empty.xml", ""),
+      platform::GetEnv("HOME").value_or("/tmp") + "/missing.xml",
+  };
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    Manager().load_profiles(file);
+    EXPECT_TRUE(Manager().sounds().empty());
+    EXPECT_TRUE(Manager().playlists().empty());
+  }
+}
+
+TEST_F(SoundProfiles, AnyRootNameIsAccepted) {
+  WriteFile("other.xml", "<whatever><sound>/a.ogg</sound></whatever>");
+  Manager().load_profiles(platform::GetEnv("HOME").value_or("/tmp") + "/other.xml");
+  EXPECT_NE(Manager().find_sound("/a.ogg"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,274 @@
+#include "engine/core/xml/XMLLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/files/MemoryFile.h"
+#include "engine/core/xml/ParsePoint.h"
+#include "engine/core/xml/XMLElement.h"
+#include "tests/engine/core/log/LogCapture.h"
+#include "tests/support/ScopedWorkingFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qlx::IntrusivePtr;
+using qlx::XMLElement;
+
+IntrusivePtr<qlx::MemoryFile> MemoryOf(const std::string& text) {
+  auto file = qlx::MakeIntrusive<qlx::MemoryFile>();
+  file->Write(text.data(), static_cast<int32_t>(text.size()));
+  file->Seek(0, qlx::BaseFile::kSeekBegin);
+  return file;
+}
+
+IntrusivePtr<XMLElement> Parse(const std::string& text, const IntrusivePtr<XMLElement>& root = nullptr,
+                               bool replace = true, bool keepOnError = false) {
+  qlx::XMLLoader loader(MemoryOf(text), root);
+  return loader.Execute(replace, keepOnError);
+}
+
+std::vector<std::string> ChildNames(const XMLElement& element) {
+  std::vector<std::string> names;
+  for (const auto& child : element.GetChildren()) names.push_back(child.name);
+  return names;
+}
+
+// Records the sizes the parser asks for.
+class CountingFile : public qlx::MemoryFile {
+ public:
+  int32_t Read(void* destination, int32_t count) override {
+    requests.push_back(count);
+    return MemoryFile::Read(destination, count);
+  }
+  std::vector<int32_t> requests;
+};
+
+class Xml : public testing::Test {
+ protected:
+  qlx::test::ScopedWorkingFolder folder;
+  qlx::test::LogCapture log;
+};
+
+TEST_F(Xml, ElementTextIsItsCharacterDataUntrimmed) {
+  const IntrusivePtr<XMLElement> root = Parse("<a>1</a>");
+  ASSERT_TRUE(root);
+  ASSERT_EQ(ChildNames(*root), std::vector<std::string>{"a"});
+  EXPECT_EQ(root->FindChild("a")->GetText(), "1");
+  EXPECT_EQ(root->GetParent(), nullptr);
+  EXPECT_EQ(root->FindChild("a")->GetParent(), root.get());
+
+  const IntrusivePtr<XMLElement> nested =
+      Parse("<?xml version=\"1.0\"?>\n<a>\n  <b>x</b> mid\n  <c/>\n</a>\n");
+  ASSERT_TRUE(nested);
+  const IntrusivePtr<XMLElement> a = nested->FindChild("a");
+  EXPECT_EQ(a->GetText(), "\n   mid\n  \n");
+  EXPECT_EQ(ChildNames(*a), (std::vector<std::string>{"b", "c"}));
+  EXPECT_EQ(nested->GetText(), "");
+}
+
+TEST_F(Xml, AttributesAndEntities) {
+  const IntrusivePtr<XMLElement> root = Parse("<a k=\"v&amp;w\" e=\"\" k2='x'>&lt;&#x41;</a>");
+  ASSERT_TRUE(root);
+  const IntrusivePtr<XMLElement> a = root->FindChild("a");
+  EXPECT_EQ(a->GetAttribute("k"), "v&w");
+  EXPECT_EQ(a->GetAttribute("k2"), "x");
+  EXPECT_EQ(a->GetAttribute("e"), "");
+  EXPECT_EQ(a->GetAttribute("missing"), "");
+  EXPECT_EQ(a->GetAttributes().size(), 3u);
+  EXPECT_EQ(a->GetText(), "<A");
+}
+
+TEST_F(Xml, FindChildByPathLogsOnlyAMissingInnerLevel) {
+  const IntrusivePtr<XMLElement> root = Parse("<a><b><c>deep</c></b><B/></a>");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->FindChildByPath("a.b.c")->GetText(), "deep");
+  EXPECT_EQ(root->FindChildByPath("a"), root->FindChild("a"));
+  EXPECT_FALSE(root->FindChildByPath("a.x"));
+  EXPECT_FALSE(root->FindChild("A"));
+  EXPECT_EQ(log.Size(), 0u);
+  EXPECT_FALSE(root->FindChildByPath("x.b"));
+  EXPECT_EQ(log.Count("Resource path x not found."), 1);
+  EXPECT_FALSE(root->FindChildByPath("a.q.c"));
+  EXPECT_EQ(log.Count("Resource path q not found."), 1);
+}
+
+TEST_F(Xml, ReplaceAndMergeIntoARoot) {
+  auto root = qlx::MakeIntrusive<XMLElement>();
+  auto p = qlx::MakeIntrusive<XMLElement>();
+  auto q = qlx::MakeIntrusive<XMLElement>();
+  root->AddChild("p", p);
+  root->AddChild("q", q);
+
+  EXPECT_EQ(Parse("<q>new</q>", root, false), root);
+  EXPECT_EQ(Parse("<r/>", root, false), root);
+  EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"p", "q", "r"}));
+  EXPECT_EQ(root->FindChild("q")->GetText(), "new");
+  EXPECT_EQ(root->FindChild("p"), p);
+  EXPECT_EQ(q->GetParent(), nullptr);
+
+  EXPECT_EQ(Parse("<s/>", root, true), root);
+  EXPECT_EQ(ChildNames(*root), std::vector<std::string>{"s"});
+  EXPECT_EQ(p->GetParent(), nullptr);
+}
+
+TEST_F(Xml, OneLoaderMergesSeveralSourcesIntoItsRoot) {
+  qlx::XMLLoader loader(MemoryOf("<a>1</a>"));
+  const IntrusivePtr<XMLElement> root = loader.GetRoot();
+  EXPECT_EQ(loader.Execute(false, false), root);
+  loader.SetSource(MemoryOf("<b>2</b>"));
+  EXPECT_EQ(loader.Execute(false, false), root);
+  loader.SetSource(MemoryOf("<a>3</a>"));
+  EXPECT_EQ(loader.Execute(false, false), root);
+  EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(root->FindChild("a")->GetText(), "3");
+  // The source is read up: another run finds no document.
+  EXPECT_FALSE(loader.Execute(false, false));
+  EXPECT_TRUE(log.Has("no element found at line 1")) << log.Last();
+
+  auto other = qlx::MakeIntrusive<XMLElement>();
+  loader.SetRoot(other);
+  loader.SetSource(MemoryOf("<c/>"));
+  EXPECT_EQ(loader.Execute(true, false), other);
+  EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(ChildNames(*other), std::vector<std::string>{"c"});
+}
+
+TEST_F(Xml, MalformedDocumentsAnswerNullAndKeepTheRootUnlessAsked) {
+  auto root = qlx::MakeIntrusive<XMLElement>();
+  root->AddChild("old", qlx::MakeIntrusive<XMLElement>());
+  const std::string broken = "<a>\n<b>text</b>\n<c></d>\n</a>";
+  EXPECT_FALSE(Parse(broken, root, true, false));
+  EXPECT_EQ(ChildNames(*root), std::vector<std::string>{"old"});
+  ASSERT_EQ(log.Count("Failed parsing \"\": "), 1);
+  EXPECT_NE(log.Last().find("mismatched tag at line 3"), std::string::npos) << log.Last();
+
+  EXPECT_FALSE(Parse(broken, root, true, true));
+  ASSERT_EQ(ChildNames(*root), std::vector<std::string>{"a"});
+  EXPECT_EQ(root->FindChildByPath("a.b")->GetText(), "text");
+}
+
+TEST_F(Xml, LoadsFromAPathWithTheFileRules) {
+  fs::create_directories("data/gui");
+  std::ofstream("data/gui/a.xml") << "<layout name=\"main\"/>";
+  std::ofstream("bad.xml") << "<a>\n\n<";
+  qlx::XMLLoader loader(u"/gui/a.xml");
+  const IntrusivePtr<XMLElement> root = loader.Execute(true, false);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->FindChild("layout")->GetAttribute("name"), "main");
+
+  qlx::XMLLoader bad(u"bad.xml");
+  EXPECT_FALSE(bad.Execute(true, false));
+  EXPECT_TRUE(log.Has("Failed parsing \"bad.xml\": ")) << log.Last();
+  EXPECT_NE(log.Last().find(" at line 3"), std::string::npos) << log.Last();
+
+  log.Clear();
+  qlx::XMLLoader missing(u"missing.xml");
+  EXPECT_FALSE(missing.Execute(true, false));
+  EXPECT_EQ(log.Size(), 1u);
+  EXPECT_TRUE(log.Has("Unable to open file \"missing.xml\""));
+}
+
+TEST_F(Xml, ReadsInChunksWithAnEmptyFinalChunk) {
+  std::string text = "<a>";
+  text += std::string(16384 - text.size() - 4, 'x');
+  text += "</a>";
+  ASSERT_EQ(text.size(), 16384u);
+  auto file = qlx::MakeIntrusive<CountingFile>();
+  file->Write(text.data(), static_cast<int32_t>(text.size()));
+  file->Seek(0, qlx::BaseFile::kSeekBegin);
+  qlx::XMLLoader loader(file);
+  const IntrusivePtr<XMLElement> root = loader.Execute(true, false);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->FindChild("a")->GetText().size(), 16384u - 7);
+  EXPECT_EQ(file->requests, (std::vector<int32_t>{16384, 0}));
+  EXPECT_FALSE(file->HasReadError());
+
+  file->Write("  ", 2);
+  file->Seek(3, qlx::BaseFile::kSeekBegin);
+  file->requests.clear();
+  qlx::XMLLoader fromMiddle(file);
+  EXPECT_FALSE(fromMiddle.Execute(true, false));  // starts at the current position: no root element
+  EXPECT_EQ(file->requests, (std::vector<int32_t>{16383}));
+}
+
+TEST_F(Xml, Utf16DocumentGivesUtf8Strings) {
+  const std::u16string text =
+      u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a t=\"\u00e9\">\u00fc\u20ac</a>";
+  std::string bytes;
+  for (char16_t unit : text) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  const IntrusivePtr<XMLElement> root = Parse(bytes);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->FindChild("a")->GetAttribute("t"), "\xC3\xA9");
+  EXPECT_EQ(root->FindChild("a")->GetText(), "\xC3\xBC\xE2\x82\xAC");
+}
+
+std::string Nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<e>";
+  for (int i = 0; i < depth; ++i) text += "</e>";
+  return text;
+}
+
+TEST_F(Xml, NestingIsLimitedTo256Levels) {
+  EXPECT_TRUE(Parse(Nested(256)));
+  EXPECT_FALSE(Parse(Nested(257)));
+  EXPECT_TRUE(log.Has("\": nesting too deep at line 1")) << log.Last();
+  auto root = qlx::MakeIntrusive<XMLElement>();
+  EXPECT_FALSE(Parse(Nested(100000), root, true, true));
+  EXPECT_EQ(root->GetChildren().size(), 1u);  // the kept part is 256 levels deep at most
+}
+
+TEST_F(Xml, EntityExpansionBombFailsFast) {
+  std::string text = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
+  std::string previous = "lol";
+  for (int level = 1; level <= 9; ++level) {
+    const std::string name = "lol" + std::to_string(level);
+    text += "<!ENTITY " + name + " \"";
+    for (int i = 0; i < 10; ++i) text += "&" + previous + ";";
+    text += "\">";
+    previous = name;
+  }
+  text += "]><lolz>&" + previous + ";</lolz>";
+  EXPECT_FALSE(Parse(text));
+  EXPECT_TRUE(log.Has("Failed parsing")) << log.Last();
+}
+
+TEST_F(Xml, ExternalEntitiesAreNeverRead) {
+  const fs::path secret = fs::absolute("secret.txt");
+  std::ofstream(secret) << "SECRET";
+  std::ofstream("secret.dtd") << "<!ENTITY leak \"SECRET\">";
+  const std::string general =
+      "<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + secret.string() + "\">]><a>[&e;]</a>";
+  const std::string parameter = "<!DOCTYPE a [<!ENTITY % p SYSTEM \"secret.dtd\"> %p;]><a>[&leak;]</a>";
+  const std::string subset = "<!DOCTYPE a SYSTEM \"secret.dtd\"><a>[&leak;]</a>";
+  for (const std::string& text : {general, parameter, subset}) {
+    const IntrusivePtr<XMLElement> root = Parse(text);
+    ASSERT_TRUE(root) << text;
+    EXPECT_EQ(root->FindChild("a")->GetText(), "[]") << text;
+  }
+}
+
+TEST_F(Xml, ParsePointReadsXAndYChildren) {
+  const IntrusivePtr<XMLElement> root = Parse("<p><x> 12abc</x><z>5</z><y>-3</y></p><!-- -->");
+  ASSERT_TRUE(root);
+  qlx::Vector2i point(7, 8);
+  qlx::ParsePoint(point, root->FindChild("p"));
+  EXPECT_EQ(point.x, 12);
+  EXPECT_EQ(point.y, -3);
+  const IntrusivePtr<XMLElement> onlyY = Parse("<p><y>4</y></p>");
+  qlx::ParsePoint(point, onlyY->FindChild("p"));
+  EXPECT_EQ(point.x, 12);
+  EXPECT_EQ(point.y, 4);
+  qlx::ParsePoint(point, nullptr);
+  EXPECT_EQ(point.y, 4);
+}
+
+}  // namespace
