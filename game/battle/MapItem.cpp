@@ -7,6 +7,7 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/core/text/TextLocalizer.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
@@ -16,7 +17,6 @@
 #include "game/battle/MapElementProto.h"
 #include "game/battle/MapElementState.h"
 #include "game/battle/MapObjectProto.h"
-#include "engine/core/text/TextLocalizer.h"
 
 namespace qlx {
 

@@ -1,4 +1,0 @@
-// Placeholder until the GUI toolkit lands.
-namespace qlx {
-void GuiLayerPlaceholder() {}
-}  // namespace qlx
