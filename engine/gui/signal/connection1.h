@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/gui/signal/connection_base1.h"
+#include "engine/gui/signal/has_slots.h"
 
 namespace qlx::sigslot {
 
@@ -12,19 +13,21 @@ class _connection1 : public _connection_base1<Arg> {
  public:
   using Method = void (Dest::*)(Arg);
 
-  _connection1(Dest* target, Method method) : target_(target), method_(method) {}
+  // The target is the has_slots part of a Dest; it is cast to Dest only when called.
+  _connection1(has_slots* target, Method method) : target_(target), method_(method) {}
 
   has_slots* getdest() const override { return target_; }
-  void emit(Arg argument) override { (target_->*method_)(argument); }
+  void emit(Arg argument) override { (static_cast<Dest*>(target_)->*method_)(argument); }
   std::shared_ptr<_connection_base1<Arg>> clone() const override {
     return std::make_shared<_connection1>(target_, method_);
   }
+  // The new target may still be under construction (a receiver being copied).
   std::shared_ptr<_connection_base1<Arg>> duplicate(has_slots* newTarget) const override {
-    return std::make_shared<_connection1>(static_cast<Dest*>(newTarget), method_);
+    return std::make_shared<_connection1>(newTarget, method_);
   }
 
  private:
-  Dest* target_;
+  has_slots* target_;
   Method method_;
 };
 
