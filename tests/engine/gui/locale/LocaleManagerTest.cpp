@@ -23,10 +23,12 @@ using LocaleDiscovery = LocaleFixture;
 using LocaleDetection = LocaleFixture;
 using LocaleLoading = LocaleFixture;
 
-std::string File(const std::string& body) { return "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body; }
+std::string LanguageXml(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>" + body;
+}
 
 TEST_F(LocaleDiscovery, FilesNeedALanguageAndACodePage) {
-  const std::string text = File("<hierarchy><ok>OK</ok></hierarchy>");
+  const std::string text = LanguageXml("<hierarchy><ok>OK</ok></hierarchy>");
   Tree({{"data/language/english-1250.xml", text},
         {"data/language/english-1252.xml", text},
         {"data/language/english-0.xml", text},
@@ -125,8 +127,8 @@ TEST_F(LocaleDetection, FirstLanguageTable) {
     SCOPED_TRACE(test.locale);
     Files files;
     for (const std::string& name : test.files)
-      files.push_back(
-          {"data/language/" + name + ".xml", File("<hierarchy><name>" + name + "</name></hierarchy>")});
+      files.push_back({"data/language/" + name + ".xml",
+                       LanguageXml("<hierarchy><name>" + name + "</name></hierarchy>")});
     Tree(files);
     SystemLocaleName::SetForTest(test.locale);
     Config::Instance().language = test.configured;
@@ -194,18 +196,18 @@ TEST_F(LocaleLoading, SampleLanguagesSwitchAndFallBack) {
 
 TEST_F(LocaleLoading, IncludesAndTagNames) {
   Tree({{"data/language/english-1252.xml",
-         File("<hierarchy>"
-              "<a include=\"/language/parts/missing.xml\">own</a>"
-              "<b include=\"/language/parts/broken.xml\">own</b>"
-              "<c include=\"/Language/Parts/Good.xml\"><d>dd</d></c>"
-              "<e include=\"/language/parts/good.xml\">own</e>"
-              "<loop include=\"/language/english-1252.xml\">own</loop>"
-              "<dup>first</dup><dup>second</dup>"
-              "<bad-tag>t</bad-tag>"
-              "<\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87>\xD0\x94\xD0\xB0</\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87>"
-              "</hierarchy>")},
+         LanguageXml("<hierarchy>"
+                     "<a include=\"/language/parts/missing.xml\">own</a>"
+                     "<b include=\"/language/parts/broken.xml\">own</b>"
+                     "<c include=\"/Language/Parts/Good.xml\"><d>dd</d></c>"
+                     "<e include=\"/language/parts/good.xml\">own</e>"
+                     "<loop include=\"/language/english-1252.xml\">own</loop>"
+                     "<dup>first</dup><dup>second</dup>"
+                     "<bad-tag>t</bad-tag>"
+                     "<\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87>\xD0\x94\xD0\xB0</\xD0\xBA\xD0\xBB\xD1\x8E\xD1\x87>"
+                     "</hierarchy>")},
         {"data/language/parts/broken.xml", "<r><x>1</x>"},
-        {"data/language/parts/good.xml", File("<anything><x>x</x><dup>inner</dup></anything>")}});
+        {"data/language/parts/good.xml", LanguageXml("<anything><x>x</x><dup>inner</dup></anything>")}});
   FreshLog();
   LocaleManager manager;
   EXPECT_EQ(manager.GetTexts(), (LocaleManager::TextMap{{"b", u"own"},
@@ -226,7 +228,7 @@ TEST_F(LocaleLoading, IncludesAndTagNames) {
 
 TEST_F(LocaleLoading, IncludeChainStopsSixteenDeep) {
   Files files = {{"data/language/english-1252.xml",
-                  File("<hierarchy><n include=\"/language/chain/1.xml\"/></hierarchy>")}};
+                  LanguageXml("<hierarchy><n include=\"/language/chain/1.xml\"/></hierarchy>")}};
   for (int32_t n = 1; n <= 300; ++n) {
     files.push_back({"data/language/chain/" + std::to_string(n) + ".xml",
                      "<r><v>" + std::to_string(n) + "</v><n include=\"/language/chain/" +
@@ -254,11 +256,12 @@ TEST_F(LocaleLoading, DefaultLanguageFileNames) {
   };
   for (const auto& [name, warnings] : cases) {
     SCOPED_TRACE(name);
-    Tree({{"data/language/english-1252.xml", File("<hierarchy><ok>OK</ok><only>E</only></hierarchy>")},
-          {"data/x.xml", File("<hierarchy><only>X</only></hierarchy>")},
-          {"data/language/sub/english-1252.xml", File("<hierarchy><only>S</only></hierarchy>")},
-          {"data/language/russian-1251.xml", File("<hierarchy><ok>R</ok><defaultlanguage>" +
-                                                  std::string(name) + "</defaultlanguage></hierarchy>")}});
+    Tree({{"data/language/english-1252.xml", LanguageXml("<hierarchy><ok>OK</ok><only>E</only></hierarchy>")},
+          {"data/x.xml", LanguageXml("<hierarchy><only>X</only></hierarchy>")},
+          {"data/language/sub/english-1252.xml", LanguageXml("<hierarchy><only>S</only></hierarchy>")},
+          {"data/language/russian-1251.xml",
+           LanguageXml("<hierarchy><ok>R</ok><defaultlanguage>" + std::string(name) +
+                       "</defaultlanguage></hierarchy>")}});
     Config::Instance().languagedetected = false;
     LocaleManager manager;
     FreshLog();
@@ -272,7 +275,7 @@ TEST_F(LocaleLoading, UnreadableChosenFile) {
   const char* bodies[] = {"", "<hierarchy><ok>R</ok>", "not xml at all", "\xEF\xBB\xBF"};
   for (const char* body : bodies) {
     SCOPED_TRACE(body);
-    Tree({{"data/language/english-1252.xml", File("<hierarchy><ok>OK</ok></hierarchy>")},
+    Tree({{"data/language/english-1252.xml", LanguageXml("<hierarchy><ok>OK</ok></hierarchy>")},
           {"data/language/russian-1251.xml", body}});
     Config::Instance().languagedetected = false;
     LocaleManager manager;
@@ -290,7 +293,7 @@ TEST_F(LocaleLoading, UnreadableChosenFile) {
 }
 
 TEST_F(LocaleLoading, WrongRootIsReadWithTheLookupErrors) {
-  Tree({{"data/language/english-1252.xml", File("<texts><ok>OK</ok></texts>")}});
+  Tree({{"data/language/english-1252.xml", LanguageXml("<texts><ok>OK</ok></texts>")}});
   FreshLog();
   LocaleManager manager;
   EXPECT_EQ(manager.Lookup("ok"), u"OK");
