@@ -1,5 +1,6 @@
 #include "game/battle/FixedCompound.h"
 
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/battle/GroundCompound.h"
 #include "game/battle/MapCompound.h"
@@ -13,13 +14,13 @@ FixedCompound::FixedCompound(const XMLElement& element) {
   for (const auto& child : element.GetChildren()) {
     const std::string& text = child.element->GetText();
     if (child.name == "chance") {
-      chance = TextToFloat(text);
+      chance = static_cast<float>(ToDouble(text));
     } else if (child.name == "dispersion") {
-      dispersion = TextToInt16(text);
+      dispersion = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "x") {
-      cell.x = TextToInt16(text);
+      cell.x = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "y") {
-      cell.y = TextToInt16(text);
+      cell.y = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "groundcompound") {
       groundCompounds.push_back(repository.FindGroundCompound(text));
     } else if (child.name == "compound") {

@@ -1,6 +1,7 @@
 #include "game/battle/GroundCompound.h"
 
 #include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
@@ -29,16 +30,16 @@ GroundCompound::GroundCompound(const XMLElement* document) {
     } else if (child.name == "replaceground") {
       replacementKind = GroundKindFromName(text);
     } else if (child.name == "fill_thickness") {
-      thickness = TextToInt32(text);
+      thickness = ToInt(text);
       if (thickness > kMaxThickness) {
         LogLine(LogLevel::Warning) << "GroundCompound::GroundCompound: fill_thickness too large: "
                                    << thickness;
         thickness = kMaxThickness;
       }
     } else if (child.name == "fill_length") {
-      length = TextToInt32(text);
+      length = ToInt(text);
     } else if (child.name == "fill_direction") {
-      const int32_t direction = TextToInt32(text);
+      const int32_t direction = ToInt(text);
       if (direction < 0 || direction >= kDirectionCount) {
         LogLine(LogLevel::Warning) << "GroundCompound::GroundCompound: invalid fill_direction: " << direction;
         continue;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/battle/GroundKind.h"
 #include "game/battle/MapDataRepository.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr int16_t kDefaultTileStep = 3;
 
 int16_t TileStep(const std::string& text) {
-  const int16_t step = TextToInt16(text);
+  const int16_t step = static_cast<int16_t>(StringToUShort(text));
   if (step < 0) LogLine(LogLevel::Warning) << "MapCompound::MapCompound: invalid tile step: " << step;
   return step > 0 ? step : kDefaultTileStep;
 }
@@ -45,9 +46,9 @@ MapCompound::MapCompound(const XMLElement* document) {
     if (child.name == "replaceground") {
       replacementGround = GroundKindFromName(text);
     } else if (child.name == "avoiddistance") {
-      avoidDistance = TextToFloat(text);
+      avoidDistance = static_cast<float>(ToDouble(text));
     } else if (child.name == "enableinterception") {
-      interception = TextToBool(text) ? 1 : 0;
+      interception = StringToBool(text) ? 1 : 0;
     } else if (child.name == "avoidground") {
       AddKnownKind(avoidGround, text);
     } else if (child.name == "needground") {
@@ -74,10 +75,10 @@ MapCompound::~MapCompound() = default;
 
 void MapCompound::ReadTile(const XMLElement& element) {
   Tile tile;
-  tile.x = TextToInt16(element.GetAttribute("x"));
-  tile.y = TextToInt16(element.GetAttribute("y"));
-  tile.w = TextToInt16(element.GetAttribute("w"));
-  tile.h = TextToInt16(element.GetAttribute("h"));
+  tile.x = static_cast<int16_t>(StringToUShort(element.GetAttribute("x")));
+  tile.y = static_cast<int16_t>(StringToUShort(element.GetAttribute("y")));
+  tile.w = static_cast<int16_t>(StringToUShort(element.GetAttribute("w")));
+  tile.h = static_cast<int16_t>(StringToUShort(element.GetAttribute("h")));
   tile.sx = TileStep(element.GetAttribute("sx"));
   tile.sy = TileStep(element.GetAttribute("sy"));
   for (const char* attribute : {"mapobject1", "mapobject2", "mapobject3"}) {
@@ -92,7 +93,7 @@ void MapCompound::ReadChain(const XMLElement& element) {
   for (const auto& child : element.GetChildren()) {
     const std::string& text = child.element->GetText();
     if (child.name == "maxsegmentcount") {
-      maxSegmentCount = TextToInt32(text);
+      maxSegmentCount = ToInt(text);
       continue;
     }
     const auto* part = std::find(kChainPartNames.begin(), kChainPartNames.end(), child.name);

@@ -3,40 +3,24 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/core/base/LoadingFlag.h"
 #include "engine/core/files/DataFolder.h"
 #include "engine/core/files/EnumFiles.h"
+#include "engine/core/files/Paths.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/window/ResourceLoaders.h"
+#include "engine/core/xml/FirstElement.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLLoader.h"
 #include "game/battle/GroundCompound.h"
 #include "game/battle/MapCompound.h"
-#include "game/battle/MapDataText.h"
 #include "game/battle/MapObjectProto.h"
 #include "game/battle/MapSetting.h"
 
 namespace qlx {
 
 namespace {
-
-// Sets a flag for the lifetime of a load.
-class LoadingFlag {
- public:
-  explicit LoadingFlag(bool& flag) : flag_(flag) { flag_ = true; }
-  ~LoadingFlag() { flag_ = false; }
-  LoadingFlag(const LoadingFlag&) = delete;
-  LoadingFlag& operator=(const LoadingFlag&) = delete;
-
- private:
-  bool& flag_;
-};
-
-// The first element of a document and its name, or null.
-const XMLElement::Child* FirstElement(const IntrusivePtr<XMLElement>& document) {
-  if (!document || document->GetChildren().empty()) return nullptr;
-  return &document->GetChildren().front();
-}
 
 IntrusivePtr<XMLElement> ParsePlainFile(const std::string& path) {
   XMLLoader loader(Utf8ToWide(path));

@@ -1,5 +1,6 @@
 #include "game/battle/MapElementGroup.h"
 
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapDataText.h"
@@ -14,11 +15,11 @@ MapElementGroup::MapElementGroup(const XMLElement& element) {
       IntrusivePtr<MapObjectProto> proto = MapDataRepository::Instance().FindObjectProto(text);
       if (proto) candidates.push_back(proto);
     } else if (child.name == "x") {
-      offset.x = TextToInt16(text);
+      offset.x = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "y") {
-      offset.y = TextToInt16(text);
+      offset.y = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "chance") {
-      chance = TextToFloat(text);
+      chance = static_cast<float>(ToDouble(text));
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "game/battle/MapElementProto.h"
 
 #include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/battle/MapDataText.h"
 
@@ -10,11 +11,11 @@ MapElementProto::MapElementProto(const XMLElement& element) {
   for (const auto& child : element.GetChildren()) {
     const std::string& text = child.element->GetText();
     if (child.name == "x") {
-      x = TextToInt16(text);
+      x = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "y") {
-      y = TextToInt16(text);
+      y = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "zofs") {
-      zofs = TextToFloat(text);
+      zofs = static_cast<float>(ToDouble(text));
     } else if (child.name == "state") {
       states.emplace_back(*child.element);
     }

@@ -1,5 +1,6 @@
 #include "game/battle/MapElementState.h"
 
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
@@ -23,13 +24,13 @@ MapElementState::MapElementState(const XMLElement& element) {
   for (const auto& child : element.GetChildren()) {
     const std::string& text = child.element->GetText();
     if (child.name == "obstacletype") {
-      obstacleType = TextToInt32(text);
+      obstacleType = ToInt(text);
     } else if (child.name == "height") {
-      height = TextToInt16(text);
+      height = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "zoneoffsetx") {
-      zoneOffset.x = TextToInt16(text);
+      zoneOffset.x = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "zoneoffsety") {
-      zoneOffset.y = TextToInt16(text);
+      zoneOffset.y = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "node") {
       node = SceneRepository::Instance().LoadNode(child.element, nullptr, "mapelement");
     }

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
@@ -35,9 +36,9 @@ MapObjectProto::MapObjectProto(const XMLElement& element) {
     if (child.name == "name") {
       SetName(text);
     } else if (child.name == "type") {
-      type = TextToInt32(text);
+      type = ToInt(text);
     } else if (child.name == "hp") {
-      hp = TextToInt16(text);
+      hp = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "title") {
       title = text;
     } else if (child.name == "covernode") {

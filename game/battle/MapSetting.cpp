@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/ParsePoint.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/battle/BirdKind.h"
@@ -34,19 +35,19 @@ MapSetting::MapSetting(const XMLElement* document) {
   for (const auto& child : root.GetChildren()) {
     const std::string& text = child.element->GetText();
     if (child.name == "id") {
-      id = uint16_t(TextToInt16(text));
+      id = StringToUShort(text);
     } else if (child.name == "width") {
-      width = TextToInt16(text);
+      width = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "height") {
-      height = TextToInt16(text);
+      height = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "stuffpreset") {
       stuffPreset = text;
     } else if (child.name == "startposition") {
       ReadStartPosition(child.element);
     } else if (child.name == "startpositionx") {
-      startCell.x = TextToInt16(text);
+      startCell.x = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "startpositiony") {
-      startCell.y = TextToInt16(text);
+      startCell.y = static_cast<int16_t>(StringToUShort(text));
     } else if (child.name == "script") {
       scriptElement = CopyElementTree(*child.element);
     } else if (child.name == "soundsurround") {
@@ -94,9 +95,11 @@ void MapSetting::ReadFillGround(const XMLElement& element) {
     LogLine(LogLevel::Warning) << "MapSetting::MapSetting: unknown fillground kind: " << name;
     return;
   }
-  fillGrounds.push_back(MakeIntrusive<FillGround>(
-      TextToInt16(element.GetAttribute("x")), TextToInt16(element.GetAttribute("y")),
-      TextToInt16(element.GetAttribute("w")), TextToInt16(element.GetAttribute("h")), kind));
+  fillGrounds.push_back(
+      MakeIntrusive<FillGround>(static_cast<int16_t>(StringToUShort(element.GetAttribute("x"))),
+                                static_cast<int16_t>(StringToUShort(element.GetAttribute("y"))),
+                                static_cast<int16_t>(StringToUShort(element.GetAttribute("w"))),
+                                static_cast<int16_t>(StringToUShort(element.GetAttribute("h"))), kind));
 }
 
 }  // namespace qlx

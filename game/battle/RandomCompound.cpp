@@ -1,5 +1,6 @@
 #include "game/battle/RandomCompound.h"
 
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/battle/MapCompound.h"
 #include "game/battle/MapDataRepository.h"
@@ -13,11 +14,11 @@ RandomCompound::RandomCompound(const XMLElement& element) {
     if (child.name == "name") {
       compounds.push_back(MapDataRepository::Instance().FindCompound(text));
     } else if (child.name == "chance") {
-      chance = TextToFloat(text);
+      chance = static_cast<float>(ToDouble(text));
     } else if (child.name == "maxcount") {
       maxcount = TextToCount(text, "RandomCompound::RandomCompound");
     } else if (child.name == "importantlevel") {
-      importance = TextToInt32(text);
+      importance = ToInt(text);
     }
   }
 }

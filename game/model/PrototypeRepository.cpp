@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/base/LoadingFlag.h"
 #include "engine/core/files/EnumFiles.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/window/ResourceLoaders.h"
+#include "engine/core/xml/FirstElement.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLLoader.h"
 #include "game/model/Ability.h"
@@ -24,28 +26,6 @@
 
 namespace qlx {
 
-namespace {
-
-// Sets a flag for the lifetime of a load.
-class LoadingGuard {
- public:
-  explicit LoadingGuard(bool& flag) : flag_(flag) { flag_ = true; }
-  ~LoadingGuard() { flag_ = false; }
-  LoadingGuard(const LoadingGuard&) = delete;
-  LoadingGuard& operator=(const LoadingGuard&) = delete;
-
- private:
-  bool& flag_;
-};
-
-// The root element of a parsed document, or null.
-IntrusivePtr<XMLElement> RootOf(const IntrusivePtr<XMLElement>& document) {
-  if (!document || document->GetChildren().empty()) return nullptr;
-  return document->GetChildren().front().element;
-}
-
-}  // namespace
-
 PrototypeRepository::PrototypeRepository() = default;
 PrototypeRepository::~PrototypeRepository() = default;
 
@@ -57,7 +37,7 @@ void PrototypeRepository::EnsurePerks(int32_t kind) {
   PerkMap& map = kind == 0 ? unitPerks_ : clanPerks_;
   bool& loading = kind == 0 ? loadingUnitPerks_ : loadingClanPerks_;
   if (!map.empty() || loading) return;
-  LoadingGuard guard(loading);
+  LoadingFlag flag(loading);
   LoadPerks(map, baseFolder_ + (kind == 0 ? "/perc" : "/perc2"));
 }
 
@@ -158,18 +138,18 @@ void PrototypeRepository::StoreStuff(const IntrusivePtr<StuffProto>& proto) { st
 template <typename Proto>
 bool PrototypeRepository::LoadProtoFile(const std::string& path) {
   IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
-  IntrusivePtr<XMLElement> root = RootOf(document);
-  if (!root) return false;
-  const std::string& rootName = document->GetChildren().front().name;
+  const XMLElement::Child* root = FirstElement(document);
+  if (root == nullptr) return false;
+  const std::string& rootName = root->name;
   if (rootName == "stuff") {
-    IntrusivePtr<StuffProto> proto = MakeIntrusive<Proto>(*root);
+    IntrusivePtr<StuffProto> proto = MakeIntrusive<Proto>(*root->element);
     if (proto->id == 0) {
       LogLine(LogLevel::Warning) << "Invalid stuff prototype: " << path;
     } else {
       StoreStuff(proto);
     }
   } else if (rootName == "group") {
-    for (const auto& child : root->GetChildren()) {
+    for (const auto& child : root->element->GetChildren()) {
       if (child.name != "stuff") continue;
       IntrusivePtr<StuffProto> proto = MakeIntrusive<Proto>(*child.element);
       if (proto->id != 0) StoreStuff(proto);
@@ -190,7 +170,7 @@ template bool PrototypeRepository::LoadProtoFile<LaserPointerProto>(const std::s
 template bool PrototypeRepository::LoadProtoFile<SpecialProto>(const std::string&);
 
 void PrototypeRepository::LoadStuff(const std::string& folder) {
-  LoadingGuard guard(loadingStuff_);
+  LoadingFlag loading(loadingStuff_);
   LoadProtoFile<StuffUpgradeProto>(folder + "/50010-58450-upgrade.xml");
   LoadProtoFile<WeaponProto>(folder + "/50000-50999-assault.xml");
   LoadProtoFile<WeaponProto>(folder + "/52000-52999-sniper.xml");
@@ -215,15 +195,15 @@ void PrototypeRepository::LoadStuff(const std::string& folder) {
 }
 
 void PrototypeRepository::LoadAbilities(const std::string& path) {
-  LoadingGuard guard(loadingAbilities_);
+  LoadingFlag loading(loadingAbilities_);
   IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
-  IntrusivePtr<XMLElement> root = RootOf(document);
-  if (!root) {
+  const XMLElement::Child* root = FirstElement(document);
+  if (root == nullptr) {
     LogLine(LogLevel::Warning) << "Invalid ability file: " << path;
     return;
   }
-  if (document->GetChildren().front().name == "group") {
-    for (const auto& child : root->GetChildren()) {
+  if (root->name == "group") {
+    for (const auto& child : root->element->GetChildren()) {
       if (child.name != "ability") continue;
       auto ability = MakeIntrusive<Ability>(*child.element);
       if (static_cast<int16_t>(ability->id) < 0) {
@@ -237,15 +217,15 @@ void PrototypeRepository::LoadAbilities(const std::string& path) {
 }
 
 void PrototypeRepository::LoadClanMedals(const std::string& path) {
-  LoadingGuard guard(loadingMedals_);
+  LoadingFlag loading(loadingMedals_);
   IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
-  IntrusivePtr<XMLElement> root = RootOf(document);
-  if (!root) {
+  const XMLElement::Child* root = FirstElement(document);
+  if (root == nullptr) {
     LogLine(LogLevel::Warning) << "Invalid clan medal file: " << path;
     return;
   }
-  if (document->GetChildren().front().name == "group") {
-    for (const auto& child : root->GetChildren()) {
+  if (root->name == "group") {
+    for (const auto& child : root->element->GetChildren()) {
       if (child.name != "medal") continue;
       auto medal = MakeIntrusive<ClanMedalProto>(*child.element);
       if (medal->id == 0) {
@@ -266,21 +246,21 @@ void PrototypeRepository::LoadPerks(PerkMap& map, const std::string& folder) {
   for (const auto& file : files) {
     XMLLoader loader(file);
     IntrusivePtr<XMLElement> document = loader.Execute(true, false);
-    IntrusivePtr<XMLElement> root = RootOf(document);
-    if (!root) {
+    const XMLElement::Child* root = FirstElement(document);
+    if (root == nullptr) {
       LogLine(LogLevel::Warning) << "Empty Perk file: " << file;
       continue;
     }
-    const std::string& rootName = document->GetChildren().front().name;
+    const std::string& rootName = root->name;
     if (rootName == "perc") {
-      auto perk = MakeIntrusive<PercProto>(*root);
+      auto perk = MakeIntrusive<PercProto>(*root->element);
       if (static_cast<int16_t>(perk->id) < 0) {
         LogLine(LogLevel::Warning) << "Invalid Perk prototype in file: " << file;
         continue;
       }
       map[static_cast<int16_t>(perk->id)] = perk;
     } else if (rootName == "group") {
-      for (const auto& child : root->GetChildren()) {
+      for (const auto& child : root->element->GetChildren()) {
         if (child.name != "perc") continue;
         auto perk = MakeIntrusive<PercProto>(*child.element);
         if (perk->id == 0) {

@@ -5,14 +5,11 @@
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/ModelTables.h"
 
 namespace qlx {
-
-int16_t ElementToInt16(const std::string& text) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint32_t>(ToInt(text)) & 0xFFFFu));
-}
 
 namespace {
 
@@ -20,58 +17,48 @@ std::u16string Token(const std::string& text) {
   return text.empty() ? std::u16string{} : u"$hierarchy." + WidenString(text);
 }
 
+const XMLKeyTable<StuffProto>& Keys() {
+  static const XMLKeyTable<StuffProto> keys = [] {
+    using V = const XMLKeyValue&;
+    XMLKeyTable<StuffProto> table = {
+        {"id", XMLField(&StuffProto::id, StringToUShort)},
+        {"weight", XMLField(&StuffProto::weight, StringToUShort)},
+        {"count", XMLField(&StuffProto::count, StringToUShort)},
+        {"level", XMLField(&StuffProto::level, StringToUShort)},
+        {"skill", XMLField(&StuffProto::skill, StringToUShort)},
+        {"ap", XMLField(&StuffProto::ap, StringToUShort)},
+        {"attrition", XMLField(&StuffProto::attrition, StringToUShort)},
+        {"faceid_male", XMLField(&StuffProto::faceIdMale, StringToUShort)},
+        {"faceid_female", XMLField(&StuffProto::faceIdFemale, StringToUShort)},
+        {"ispersonal", XMLField(&StuffProto::isPersonal, ParseBool)},
+        {"drawattachment", XMLField(&StuffProto::drawAttachment, ParseBool)},
+        {"special", XMLField(&StuffProto::special, ToInt)},
+        {"isattachment", [](StuffProto& p, V) { p.isAttachment = true; }},
+        {"description", [](StuffProto& p, V v) { p.description = Token(v.text); }},
+        {"pictogram", [](StuffProto& p, V v) { p.pictogram = WidenString(v.text); }},
+        {"faceid",
+         [](StuffProto& p, V v) {
+           const auto face = static_cast<int16_t>(StringToUShort(v.text));
+           if (p.faceIdMale == 0) p.faceIdMale = face;
+           if (p.faceIdFemale == 0) p.faceIdFemale = face;
+         }},
+        {"visual", [](StuffProto& p, V v) { p.visual = ModelHooks::Instance().LoadNode(*v.element); }},
+        {"sound", XMLField(&StuffProto::sound)},
+        {"silencedsound", XMLField(&StuffProto::silencedSound)},
+    };
+    for (size_t slot = 0; slot < WeaponUpgradeKindNames.size(); ++slot) {
+      table.Add({std::string(WeaponUpgradeKindNames[slot]), [slot](StuffProto& p, V v) {
+                   p.builtInUpgrades[slot] = static_cast<int16_t>(StringToUShort(v.text));
+                 }});
+    }
+    return table;
+  }();
+  return keys;
+}
+
 }  // namespace
 
-StuffProto::StuffProto(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    const std::string& name = child.name;
-    const std::string& text = child.element->GetText();
-    if (name == "id") {
-      id = static_cast<uint16_t>(ElementToInt16(text));
-    } else if (name == "weight") {
-      weight = ElementToInt16(text);
-    } else if (name == "count") {
-      count = ElementToInt16(text);
-    } else if (name == "level") {
-      level = ElementToInt16(text);
-    } else if (name == "skill") {
-      skill = ElementToInt16(text);
-    } else if (name == "ap") {
-      ap = ElementToInt16(text);
-    } else if (name == "attrition") {
-      attrition = ElementToInt16(text);
-    } else if (name == "faceid_male") {
-      faceIdMale = ElementToInt16(text);
-    } else if (name == "faceid_female") {
-      faceIdFemale = ElementToInt16(text);
-    } else if (name == "ispersonal") {
-      isPersonal = ParseBool(text);
-    } else if (name == "drawattachment") {
-      drawAttachment = ParseBool(text);
-    } else if (name == "special") {
-      special = static_cast<uint8_t>(static_cast<uint32_t>(ToInt(text)) & 0xFFu);
-    } else if (name == "isattachment") {
-      isAttachment = true;
-    } else if (name == "description") {
-      description = Token(text);
-    } else if (name == "pictogram") {
-      pictogram = WidenString(text);
-    } else if (name == "faceid") {
-      const int16_t face = ElementToInt16(text);
-      if (faceIdMale == 0) faceIdMale = face;
-      if (faceIdFemale == 0) faceIdFemale = face;
-    } else if (name == "visual") {
-      visual = ModelHooks::Instance().LoadNode(*child.element);
-    } else if (name == "sound") {
-      sound = text;
-    } else if (name == "silencedsound") {
-      silencedSound = text;
-    }
-    for (size_t slot = 0; slot < WeaponUpgradeKindNames.size(); ++slot) {
-      if (name == WeaponUpgradeKindNames[slot]) builtInUpgrades[slot] = ElementToInt16(text);
-    }
-  }
-}
+StuffProto::StuffProto(const XMLElement& element) { Keys().Read(*this, element); }
 
 int16_t StuffProto::GetItemLevel() const {
   int32_t s = skill / 2;

@@ -49,7 +49,4 @@ class StuffProto : public Counted {
   int16_t ap = 0;
 };
 
-// Element text as a number kept in the low 16 bits.
-int16_t ElementToInt16(const std::string& text);
-
 }  // namespace qlx

@@ -1,5 +1,6 @@
 #include "game/model/StuffUpgradeProto.h"
 
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/model/ModelTables.h"
 
@@ -14,9 +15,9 @@ StuffUpgradeProto::StuffUpgradeProto(const XMLElement& element) : StuffProto(ele
         if (text == WeaponUpgradeKindNames[slot]) type = static_cast<int32_t>(slot);
       }
     } else if (child.name == "forprotoid") {
-      forProtoId = static_cast<uint16_t>(ElementToInt16(text));
+      forProtoId = StringToUShort(text);
     } else if (child.name == "installedprotoid") {
-      installedProtoId = static_cast<uint16_t>(ElementToInt16(text));
+      installedProtoId = StringToUShort(text);
     }
   }
 }

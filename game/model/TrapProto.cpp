@@ -1,6 +1,7 @@
 #include "game/model/TrapProto.h"
 
 #include "engine/core/log/LogLine.h"
+#include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/WeaponProto.h"
@@ -10,7 +11,7 @@ namespace qlx {
 TrapProto::TrapProto(const XMLElement& element) : StuffProto(element) {
   for (const auto& child : element.GetChildren()) {
     if (child.name != "weapon") continue;
-    const auto weaponId = static_cast<uint16_t>(ElementToInt16(child.element->GetText()));
+    const auto weaponId = StringToUShort(child.element->GetText());
     IntrusivePtr<StuffProto> found = PrototypeRepository::Instance().FindStuff(weaponId);
     weapon = found && found->GetKind() == 1 ? StaticPointerCast<WeaponProto>(found) : nullptr;
     if (!weapon) LogLine(LogLevel::Warning) << "Cannot find Trap weapon. ID: " << weaponId;

@@ -13,6 +13,11 @@ namespace {
 
 bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
 
+bool IsNameCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+         c == '.';
+}
+
 }  // namespace
 
 std::string NormalizeResourcePath(std::string_view path) {
@@ -51,6 +56,14 @@ bool CreateDirectories(std::u16string_view path) {
     const std::string prefix = full.substr(0, i + 1);
     if (platform::IsFolder(prefix)) continue;
     if (!platform::MakeFolder(prefix) && !platform::IsFolder(prefix)) return false;
+  }
+  return true;
+}
+
+bool IsPlainDataName(std::string_view name) {
+  if (name.empty() || name.front() == '.') return false;
+  for (char c : name) {
+    if (!IsNameCharacter(c)) return false;
   }
   return true;
 }

@@ -21,4 +21,8 @@ bool RenameFile(std::u16string_view from, std::u16string_view to);
 // path or as soon as one cannot be created.
 bool CreateDirectories(std::u16string_view path);
 
+// A name that may become part of a data path: letters, digits, "-", "_" and "."; not empty, not starting
+// with ".".
+bool IsPlainDataName(std::string_view name);
+
 }  // namespace qlx

@@ -15,6 +15,7 @@
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/core/xml/FirstElement.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLLoader.h"
 #include "platform/NativePath.h"
@@ -30,12 +31,6 @@ constexpr int32_t kChannelCount = 16;
 IntrusivePtr<XMLElement> LoadSoundDocument(const std::string& path) {
   auto loader = MakeIntrusive<XMLLoader>(Utf8ToWide(path), nullptr);
   return loader->Execute(true, false);
-}
-
-// The first top-level element of a document, with its name.
-const XMLElement::Child* FirstElement(const IntrusivePtr<XMLElement>& document) {
-  if (!document || document->GetChildren().empty()) return nullptr;
-  return &document->GetChildren().front();
 }
 
 // A double from data as a float; values beyond the float range become infinities.

@@ -10,13 +10,14 @@
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/core/xml/XMLLoader.h"
 
 namespace qlx {
 
 namespace {
 
-std::string EscapeXml(const std::string& text) {
+std::string EscapeXml(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());
   for (char c : text) {
@@ -37,7 +38,7 @@ std::string EscapeXml(const std::string& text) {
   return escaped;
 }
 
-void AppendLine(std::string& text, const char* key, const std::string& value) {
+void AppendLine(std::string& text, const std::string& key, const std::string& value) {
   text += "\t\t<";
   text += key;
   text += ">";
@@ -50,6 +51,37 @@ void AppendLine(std::string& text, const char* key, const std::string& value) {
 std::string IntText(int32_t value) { return FormatText("%d", {value}); }
 std::string FloatText(float value) { return FormatText("%f", {value}); }
 std::string BoolText(bool value) { return value ? "1" : "0"; }
+
+using ConfigKeys = XMLKeyTable<Config>;
+
+// A key whose text the file holds: read with parse, written with print.
+template <typename Field, typename Parse, typename Print>
+ConfigKeys::Key Value(const char* name, Field Config::*member, Parse parse, Print print) {
+  return {name, XMLField(member, parse), XMLKeyPlace::kChild, std::nullopt,
+          [member, print](const Config& config) { return print(config.*member); }};
+}
+
+std::string Text(std::string_view text) { return std::string(text); }
+
+// In the order the file is written.
+const ConfigKeys& Keys() {
+  static const ConfigKeys keys = {
+      Value("language", &Config::language, Text, EscapeXml),
+      Value("theme", &Config::theme, Text, EscapeXml),
+      Value("soundvolume", &Config::soundvolume, ToDouble, FloatText),
+      Value("musicvolume", &Config::musicvolume, ToDouble, FloatText),
+      Value("maxfps", &Config::maxfps, ToInt, IntText),
+      Value("fullscreen", &Config::fullscreen, ParseBool, BoolText),
+      Value("windowwidth", &Config::windowwidth, ToInt, IntText),
+      Value("windowheight", &Config::windowheight, ToInt, IntText),
+      Value("systemcursor", &Config::systemcursor, ParseBool, BoolText),
+      Value("languagedetected", &Config::languagedetected, ParseBool, BoolText),
+      Value("resolutiondetected", &Config::resolutiondetected, ParseBool, BoolText),
+      Value("debuginfo", &Config::debuginfo, ToInt, IntText),
+      Value("homelink", &Config::homelink, Text, EscapeXml),
+  };
+  return keys;
+}
 
 }  // namespace
 
@@ -65,38 +97,6 @@ Config::~Config() {
 
 std::u16string Config::GetPath() const {
   return JoinPath(Core::Instance().GetStorageFolder(), u"config.xml");
-}
-
-bool Config::SetValue(const std::string& key, const std::string& text) {
-  if (key == "fullscreen")
-    fullscreen = ParseBool(text);
-  else if (key == "windowwidth")
-    windowwidth = ToInt(text);
-  else if (key == "windowheight")
-    windowheight = ToInt(text);
-  else if (key == "systemcursor")
-    systemcursor = ParseBool(text);
-  else if (key == "languagedetected")
-    languagedetected = ParseBool(text);
-  else if (key == "resolutiondetected")
-    resolutiondetected = ParseBool(text);
-  else if (key == "debuginfo")
-    debuginfo = ToInt(text);
-  else if (key == "language")
-    language = text;
-  else if (key == "theme")
-    theme = text;
-  else if (key == "maxfps")
-    maxfps = ToInt(text);
-  else if (key == "soundvolume")
-    soundvolume = float(ToDouble(text));
-  else if (key == "musicvolume")
-    musicvolume = float(ToDouble(text));
-  else if (key == "homelink")
-    homelink = text;
-  else
-    return false;
-  return true;
 }
 
 bool Config::Load() {
@@ -122,7 +122,7 @@ bool Config::Load() {
     return false;
   }
   for (const auto& child : root.element->GetChildren()) {
-    if (!SetValue(child.name, child.element->GetText())) {
+    if (!Keys().Apply(*this, child.name, child.element->GetText())) {
       LogLine(LogLevel::Warning) << "Unknown tag in config: <" << child.name << ">";
     }
   }
@@ -132,19 +132,8 @@ bool Config::Load() {
 
 std::string Config::ToXml() const {
   std::string text = "<config>\n";
-  AppendLine(text, "language", EscapeXml(language));
-  AppendLine(text, "theme", EscapeXml(theme));
-  AppendLine(text, "soundvolume", FloatText(soundvolume));
-  AppendLine(text, "musicvolume", FloatText(musicvolume));
-  AppendLine(text, "maxfps", IntText(maxfps));
-  AppendLine(text, "fullscreen", BoolText(fullscreen));
-  AppendLine(text, "windowwidth", IntText(windowwidth));
-  AppendLine(text, "windowheight", IntText(windowheight));
-  AppendLine(text, "systemcursor", BoolText(systemcursor));
-  AppendLine(text, "languagedetected", BoolText(languagedetected));
-  AppendLine(text, "resolutiondetected", BoolText(resolutiondetected));
-  AppendLine(text, "debuginfo", IntText(debuginfo));
-  AppendLine(text, "homelink", EscapeXml(homelink));
+  Keys().Write(*this,
+               [&text](const std::string& key, const std::string& value) { AppendLine(text, key, value); });
   text += " </config>\n";
   return text;
 }

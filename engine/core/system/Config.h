@@ -40,10 +40,6 @@ class Config {
   float soundvolume = 0.4f;
   float musicvolume = 0.4f;
   std::string homelink;
-
- private:
-  // Sets the value of a known key; false for an unknown one.
-  bool SetValue(const std::string& key, const std::string& text);
 };
 
 }  // namespace qlx

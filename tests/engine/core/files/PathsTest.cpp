@@ -90,4 +90,16 @@ TEST(Paths, DeleteAndRename) {
   EXPECT_FALSE(fs::exists("d/one.txt"));
 }
 
+TEST(Paths, IsPlainDataNameTable) {
+  const struct {
+    std::string name;
+    bool expected;
+  } cases[] = {
+      {"desert-01", true}, {"Map_2.xml", true}, {"a", true},         {"", false},
+      {".hidden", false},  {"..", false},       {"a/b", false},      {"a\\b", false},
+      {"a b", false},      {"x:y", false},      {"\xC3\xA9", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(qlx::IsPlainDataName(c.name), c.expected) << c.name;
+}
+
 }  // namespace
