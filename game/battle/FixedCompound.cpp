@@ -2,32 +2,35 @@
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "game/battle/GroundCompound.h"
 #include "game/battle/MapCompound.h"
 #include "game/battle/MapDataRepository.h"
-#include "game/battle/MapDataText.h"
 
 namespace qlx {
 
-FixedCompound::FixedCompound(const XMLElement& element) {
-  MapDataRepository& repository = MapDataRepository::Instance();
-  for (const auto& child : element.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "chance") {
-      chance = static_cast<float>(ToDouble(text));
-    } else if (child.name == "dispersion") {
-      dispersion = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "x") {
-      cell.x = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "y") {
-      cell.y = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "groundcompound") {
-      groundCompounds.push_back(repository.FindGroundCompound(text));
-    } else if (child.name == "compound") {
-      compounds.push_back(repository.FindCompound(text));
-    }
-  }
+namespace {
+
+const XMLKeyTable<FixedCompound>& Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<FixedCompound> keys = {
+      {"chance", XMLField(&FixedCompound::chance, ToDouble)},
+      {"dispersion", XMLField(&FixedCompound::dispersion, StringToUShort)},
+      {"x", [](FixedCompound& c, V v) { c.cell.x = static_cast<int16_t>(StringToUShort(v.text)); }},
+      {"y", [](FixedCompound& c, V v) { c.cell.y = static_cast<int16_t>(StringToUShort(v.text)); }},
+      {"groundcompound",
+       [](FixedCompound& c, V v) {
+         c.groundCompounds.push_back(MapDataRepository::Instance().FindGroundCompound(v.text));
+       }},
+      {"compound", [](FixedCompound& c,
+                      V v) { c.compounds.push_back(MapDataRepository::Instance().FindCompound(v.text)); }},
+  };
+  return keys;
 }
+
+}  // namespace
+
+FixedCompound::FixedCompound(const XMLElement& element) { Keys().Read(*this, element); }
 
 FixedCompound::~FixedCompound() = default;
 

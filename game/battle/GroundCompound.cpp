@@ -3,13 +3,55 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "game/battle/GroundKind.h"
-#include "game/battle/MapDataText.h"
 #include "game/battle/MapElementGroup.h"
 
 namespace qlx {
+
+namespace {
+
+void ReadThickness(GroundCompound& compound, const std::string& text) {
+  compound.thickness = ToInt(text);
+  if (compound.thickness > GroundCompound::kMaxThickness) {
+    LogLine(LogLevel::Warning) << "GroundCompound::GroundCompound: fill_thickness too large: "
+                               << compound.thickness;
+    compound.thickness = GroundCompound::kMaxThickness;
+  }
+}
+
+void AddDirection(GroundCompound& compound, const std::string& text) {
+  const int32_t direction = ToInt(text);
+  if (direction < 0 || direction >= GroundCompound::kDirectionCount) {
+    LogLine(LogLevel::Warning) << "GroundCompound::GroundCompound: invalid fill_direction: " << direction;
+    return;
+  }
+  compound.directions[size_t(direction)] = 1;
+}
+
+const XMLKeyTable<GroundCompound>& Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<GroundCompound> keys = {
+      {"visual",
+       [](GroundCompound& c, V v) {
+         c.visual = SceneRepository::Instance().LoadNode(v.element, nullptr, "mapgroundcompound");
+       }},
+      {"group",
+       [](GroundCompound& c, V v) {
+         auto group = MakeIntrusive<MapElementGroup>(*v.element);
+         if (group->IsUsable()) c.groups.push_back(group);
+       }},
+      {"replaceground", [](GroundCompound& c, V v) { c.replacementKind = GroundKindFromName(v.text); }},
+      {"fill_thickness", [](GroundCompound& c, V v) { ReadThickness(c, v.text); }},
+      {"fill_length", XMLField(&GroundCompound::length, ToInt)},
+      {"fill_direction", [](GroundCompound& c, V v) { AddDirection(c, v.text); }},
+  };
+  return keys;
+}
+
+}  // namespace
 
 GroundCompound::GroundCompound() = default;
 
@@ -20,33 +62,7 @@ GroundCompound::GroundCompound(const XMLElement* document) {
     return;
   }
   const XMLElement& root = *document->GetChildren().front().element;
-  for (const auto& child : root.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "visual") {
-      visual = SceneRepository::Instance().LoadNode(child.element, nullptr, "mapgroundcompound");
-    } else if (child.name == "group") {
-      auto group = MakeIntrusive<MapElementGroup>(*child.element);
-      if (group->IsUsable()) groups.push_back(group);
-    } else if (child.name == "replaceground") {
-      replacementKind = GroundKindFromName(text);
-    } else if (child.name == "fill_thickness") {
-      thickness = ToInt(text);
-      if (thickness > kMaxThickness) {
-        LogLine(LogLevel::Warning) << "GroundCompound::GroundCompound: fill_thickness too large: "
-                                   << thickness;
-        thickness = kMaxThickness;
-      }
-    } else if (child.name == "fill_length") {
-      length = ToInt(text);
-    } else if (child.name == "fill_direction") {
-      const int32_t direction = ToInt(text);
-      if (direction < 0 || direction >= kDirectionCount) {
-        LogLine(LogLevel::Warning) << "GroundCompound::GroundCompound: invalid fill_direction: " << direction;
-        continue;
-      }
-      directions[size_t(direction)] = 1;
-    }
-  }
+  Keys().Read(*this, root);
 }
 
 GroundCompound::~GroundCompound() = default;

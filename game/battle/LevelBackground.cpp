@@ -2,31 +2,46 @@
 
 #include "engine/core/log/LogLine.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "game/battle/MapDataText.h"
 
 namespace qlx {
 
-LevelBackground::LevelBackground(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    if (child.name == "ground") {
-      groundNodePath = child.element->GetText();
-    } else if (child.name == "groundelement") {
-      GroundElement ground;
-      for (const auto& value : child.element->GetChildren()) {
-        if (value.name == "node") {
-          ground.nodePath = value.element->GetText();
-        } else if (value.name == "maxcount") {
-          ground.count = TextToCount(value.element->GetText(), "LevelBackground::LevelBackground");
-        }
-      }
-      if (ground.nodePath.empty()) {
-        LogLine(LogLevel::Warning) << "Empty ground element found";
-        continue;
-      }
-      groundElements.push_back(std::move(ground));
-    }
-  }
+namespace {
+
+const XMLKeyTable<LevelBackground::GroundElement>& GroundElementKeys() {
+  using GroundElement = LevelBackground::GroundElement;
+  static const XMLKeyTable<GroundElement> keys = {
+      {"node", XMLField(&GroundElement::nodePath)},
+      {"maxcount",
+       [](GroundElement& g, const XMLKeyValue& v) {
+         g.count = TextToCount(v.text, "LevelBackground::LevelBackground");
+       }},
+  };
+  return keys;
 }
+
+void AddGroundElement(LevelBackground& background, const XMLElement& element) {
+  LevelBackground::GroundElement ground;
+  GroundElementKeys().Read(ground, element);
+  if (ground.nodePath.empty()) {
+    LogLine(LogLevel::Warning) << "Empty ground element found";
+    return;
+  }
+  background.groundElements.push_back(std::move(ground));
+}
+
+const XMLKeyTable<LevelBackground>& Keys() {
+  static const XMLKeyTable<LevelBackground> keys = {
+      {"ground", XMLField(&LevelBackground::groundNodePath)},
+      {"groundelement", [](LevelBackground& b, const XMLKeyValue& v) { AddGroundElement(b, *v.element); }},
+  };
+  return keys;
+}
+
+}  // namespace
+
+LevelBackground::LevelBackground(const XMLElement& element) { Keys().Read(*this, element); }
 
 LevelBackground::~LevelBackground() = default;
 

@@ -6,9 +6,9 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "game/battle/GroundKind.h"
 #include "game/battle/MapDataRepository.h"
-#include "game/battle/MapDataText.h"
 #include "game/battle/MapElementGroup.h"
 #include "game/battle/MapObjectProto.h"
 
@@ -19,7 +19,7 @@ namespace {
 constexpr int16_t kDefaultTileStep = 3;
 
 int16_t TileStep(const std::string& text) {
-  const int16_t step = static_cast<int16_t>(StringToUShort(text));
+  const auto step = static_cast<int16_t>(StringToUShort(text));
   if (step < 0) LogLine(LogLevel::Warning) << "MapCompound::MapCompound: invalid tile step: " << step;
   return step > 0 ? step : kDefaultTileStep;
 }
@@ -27,6 +27,79 @@ int16_t TileStep(const std::string& text) {
 void AddKnownKind(std::vector<int32_t>& kinds, const std::string& name) {
   const int32_t kind = GroundKindFromName(name);
   if (kind != kGroundNone) kinds.push_back(kind);
+}
+
+void AddCandidate(MapCompound::Tile& tile, const XMLKeyValue& value) {
+  IntrusivePtr<MapObjectProto> proto = MapDataRepository::Instance().FindObjectProto(value.text);
+  if (proto) tile.candidates.push_back(proto);
+}
+
+// Attributes of "tile"; an absent one reads as the empty text.
+const XMLKeyTable<MapCompound::Tile>& TileKeys() {
+  using Tile = MapCompound::Tile;
+  constexpr XMLKeyPlace kAttribute = XMLKeyPlace::kAttribute;
+  static const XMLKeyTable<Tile> keys = {
+      {"x", XMLField(&Tile::x, StringToUShort), kAttribute, ""},
+      {"y", XMLField(&Tile::y, StringToUShort), kAttribute, ""},
+      {"w", XMLField(&Tile::w, StringToUShort), kAttribute, ""},
+      {"h", XMLField(&Tile::h, StringToUShort), kAttribute, ""},
+      {"sx", [](Tile& t, const XMLKeyValue& v) { t.sx = TileStep(v.text); }, kAttribute, ""},
+      {"sy", [](Tile& t, const XMLKeyValue& v) { t.sy = TileStep(v.text); }, kAttribute, ""},
+      {"mapobject1", AddCandidate, kAttribute, ""},
+      {"mapobject2", AddCandidate, kAttribute, ""},
+      {"mapobject3", AddCandidate, kAttribute, ""},
+  };
+  return keys;
+}
+
+void ReadTile(MapCompound& compound, const XMLElement& element) {
+  MapCompound::Tile tile;
+  TileKeys().Read(tile, element);
+  if (!tile.candidates.empty()) compound.tiles.push_back(std::move(tile));
+}
+
+const XMLKeyTable<MapCompound>& ChainKeys() {
+  static const XMLKeyTable<MapCompound> keys = [] {
+    XMLKeyTable<MapCompound> table = {{"maxsegmentcount", XMLField(&MapCompound::maxSegmentCount, ToInt)}};
+    for (size_t part = 0; part < MapCompound::kChainPartCount; ++part) {
+      table.Add({MapCompound::kChainPartNames[part], [part](MapCompound& c, const XMLKeyValue& v) {
+                   if (!v.text.empty())
+                     c.chainParts[part] = MapDataRepository::Instance().FindObjectProto(v.text);
+                 }});
+    }
+    return table;
+  }();
+  return keys;
+}
+
+void AvoidObject(MapCompound& compound, const std::string& name) {
+  IntrusivePtr<MapObjectProto> proto = MapDataRepository::Instance().FindObjectProto(name);
+  if (proto) {
+    compound.avoidObjects.push_back(proto);
+  } else {
+    LogLine(LogLevel::Warning) << "Unknown MapObject: " << name;
+  }
+}
+
+void AddGroup(MapCompound& compound, const XMLElement& element) {
+  auto group = MakeIntrusive<MapElementGroup>(element);
+  if (group->IsUsable()) compound.groups.push_back(group);
+}
+
+const XMLKeyTable<MapCompound>& Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<MapCompound> keys = {
+      {"replaceground", [](MapCompound& c, V v) { c.replacementGround = GroundKindFromName(v.text); }},
+      {"avoiddistance", XMLField(&MapCompound::avoidDistance, ToDouble)},
+      {"enableinterception", [](MapCompound& c, V v) { c.interception = StringToBool(v.text) ? 1 : 0; }},
+      {"avoidground", [](MapCompound& c, V v) { AddKnownKind(c.avoidGround, v.text); }},
+      {"needground", [](MapCompound& c, V v) { AddKnownKind(c.needGround, v.text); }},
+      {"avoidmapobject", [](MapCompound& c, V v) { AvoidObject(c, v.text); }},
+      {"group", [](MapCompound& c, V v) { AddGroup(c, *v.element); }},
+      {"tile", [](MapCompound& c, V v) { ReadTile(c, *v.element); }},
+      {"chain", [](MapCompound& c, V v) { ChainKeys().Read(c, *v.element); }},
+  };
+  return keys;
 }
 
 }  // namespace
@@ -39,68 +112,10 @@ MapCompound::MapCompound(const XMLElement* document) {
     LogLine(LogLevel::Warning) << "Invalid map compound found.";
     return;
   }
-  MapDataRepository& repository = MapDataRepository::Instance();
-  const XMLElement& root = *document->GetChildren().front().element;
-  for (const auto& child : root.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "replaceground") {
-      replacementGround = GroundKindFromName(text);
-    } else if (child.name == "avoiddistance") {
-      avoidDistance = static_cast<float>(ToDouble(text));
-    } else if (child.name == "enableinterception") {
-      interception = StringToBool(text) ? 1 : 0;
-    } else if (child.name == "avoidground") {
-      AddKnownKind(avoidGround, text);
-    } else if (child.name == "needground") {
-      AddKnownKind(needGround, text);
-    } else if (child.name == "avoidmapobject") {
-      IntrusivePtr<MapObjectProto> proto = repository.FindObjectProto(text);
-      if (proto) {
-        avoidObjects.push_back(proto);
-      } else {
-        LogLine(LogLevel::Warning) << "Unknown MapObject: " << text;
-      }
-    } else if (child.name == "group") {
-      auto group = MakeIntrusive<MapElementGroup>(*child.element);
-      if (group->IsUsable()) groups.push_back(group);
-    } else if (child.name == "tile") {
-      ReadTile(*child.element);
-    } else if (child.name == "chain") {
-      ReadChain(*child.element);
-    }
-  }
+  Keys().Read(*this, *document->GetChildren().front().element);
 }
 
 MapCompound::~MapCompound() = default;
-
-void MapCompound::ReadTile(const XMLElement& element) {
-  Tile tile;
-  tile.x = static_cast<int16_t>(StringToUShort(element.GetAttribute("x")));
-  tile.y = static_cast<int16_t>(StringToUShort(element.GetAttribute("y")));
-  tile.w = static_cast<int16_t>(StringToUShort(element.GetAttribute("w")));
-  tile.h = static_cast<int16_t>(StringToUShort(element.GetAttribute("h")));
-  tile.sx = TileStep(element.GetAttribute("sx"));
-  tile.sy = TileStep(element.GetAttribute("sy"));
-  for (const char* attribute : {"mapobject1", "mapobject2", "mapobject3"}) {
-    IntrusivePtr<MapObjectProto> proto =
-        MapDataRepository::Instance().FindObjectProto(element.GetAttribute(attribute));
-    if (proto) tile.candidates.push_back(proto);
-  }
-  if (!tile.candidates.empty()) tiles.push_back(std::move(tile));
-}
-
-void MapCompound::ReadChain(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "maxsegmentcount") {
-      maxSegmentCount = ToInt(text);
-      continue;
-    }
-    const auto* part = std::find(kChainPartNames.begin(), kChainPartNames.end(), child.name);
-    if (part == kChainPartNames.end() || text.empty()) continue;
-    chainParts[size_t(part - kChainPartNames.begin())] = MapDataRepository::Instance().FindObjectProto(text);
-  }
-}
 
 bool MapCompound::AcceptsGround(int32_t kind) const {
   return needGround.empty() || std::find(needGround.begin(), needGround.end(), kind) != needGround.end();

@@ -68,10 +68,6 @@ class MapCompound : public Counted {
   std::vector<IntrusivePtr<MapObjectProto>> avoidObjects;
   // A GroundKind written under the compound, -1 for none.
   int32_t replacementGround = -1;
-
- private:
-  void ReadTile(const XMLElement& element);
-  void ReadChain(const XMLElement& element);
 };
 
 }  // namespace qlx

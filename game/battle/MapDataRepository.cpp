@@ -12,6 +12,7 @@
 #include "engine/core/window/ResourceLoaders.h"
 #include "engine/core/xml/FirstElement.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/core/xml/XMLLoader.h"
 #include "game/battle/GroundCompound.h"
 #include "game/battle/MapCompound.h"
@@ -21,6 +22,29 @@
 namespace qlx {
 
 namespace {
+
+// One "mapobject" entry of the particle file: "name" selects the prototype the later "particle" sets.
+struct ParticleEntry {
+  MapDataRepository& repository;
+  IntrusivePtr<MapObjectProto> selected;
+};
+
+const XMLKeyTable<ParticleEntry>& ParticleKeys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<ParticleEntry> keys = {
+      {"name", [](ParticleEntry& e, V v) { e.selected = e.repository.FindObjectProto(v.text); }},
+      {"particle",
+       [](ParticleEntry& e, V v) {
+         if (e.selected) {
+           e.selected->particle = v.text;
+         } else {
+           LogLine(LogLevel::Warning)
+               << "MapObjectParticle: target MapObject not found for particle: " << v.text;
+         }
+       }},
+  };
+  return keys;
+}
 
 IntrusivePtr<XMLElement> ParsePlainFile(const std::string& path) {
   XMLLoader loader(Utf8ToWide(path));
@@ -169,20 +193,8 @@ void MapDataRepository::LoadParticles(const std::string& path) {
   }
   for (const auto& entry : root->element->GetChildren()) {
     if (entry.name != "mapobject") continue;
-    IntrusivePtr<MapObjectProto> selected;
-    for (const auto& child : entry.element->GetChildren()) {
-      const std::string& text = child.element->GetText();
-      if (child.name == "name") {
-        selected = FindObjectProto(text);
-      } else if (child.name == "particle") {
-        if (selected) {
-          selected->particle = text;
-        } else {
-          LogLine(LogLevel::Warning) << "MapObjectParticle: target MapObject not found for particle: "
-                                     << text;
-        }
-      }
-    }
+    ParticleEntry target{*this, nullptr};
+    ParticleKeys().Read(target, *entry.element);
   }
 }
 

@@ -2,27 +2,32 @@
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "game/battle/MapDataRepository.h"
-#include "game/battle/MapDataText.h"
 #include "game/battle/MapObjectProto.h"
 
 namespace qlx {
 
-MapElementGroup::MapElementGroup(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "mapobject") {
-      IntrusivePtr<MapObjectProto> proto = MapDataRepository::Instance().FindObjectProto(text);
-      if (proto) candidates.push_back(proto);
-    } else if (child.name == "x") {
-      offset.x = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "y") {
-      offset.y = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "chance") {
-      chance = static_cast<float>(ToDouble(text));
-    }
-  }
+namespace {
+
+const XMLKeyTable<MapElementGroup>& Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<MapElementGroup> keys = {
+      {"mapobject",
+       [](MapElementGroup& g, V v) {
+         IntrusivePtr<MapObjectProto> proto = MapDataRepository::Instance().FindObjectProto(v.text);
+         if (proto) g.candidates.push_back(proto);
+       }},
+      {"x", [](MapElementGroup& g, V v) { g.offset.x = static_cast<int16_t>(StringToUShort(v.text)); }},
+      {"y", [](MapElementGroup& g, V v) { g.offset.y = static_cast<int16_t>(StringToUShort(v.text)); }},
+      {"chance", XMLField(&MapElementGroup::chance, ToDouble)},
+  };
+  return keys;
 }
+
+}  // namespace
+
+MapElementGroup::MapElementGroup(const XMLElement& element) { Keys().Read(*this, element); }
 
 MapElementGroup::~MapElementGroup() = default;
 

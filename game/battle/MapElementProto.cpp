@@ -3,23 +3,26 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
-#include "game/battle/MapDataText.h"
+#include "engine/core/xml/XMLKeyTable.h"
 
 namespace qlx {
 
+namespace {
+
+const XMLKeyTable<MapElementProto>& Keys() {
+  static const XMLKeyTable<MapElementProto> keys = {
+      {"x", XMLField(&MapElementProto::x, StringToUShort)},
+      {"y", XMLField(&MapElementProto::y, StringToUShort)},
+      {"zofs", XMLField(&MapElementProto::zofs, ToDouble)},
+      {"state", [](MapElementProto& p, const XMLKeyValue& v) { p.states.emplace_back(*v.element); }},
+  };
+  return keys;
+}
+
+}  // namespace
+
 MapElementProto::MapElementProto(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "x") {
-      x = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "y") {
-      y = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "zofs") {
-      zofs = static_cast<float>(ToDouble(text));
-    } else if (child.name == "state") {
-      states.emplace_back(*child.element);
-    }
-  }
+  Keys().Read(*this, element);
   if (states.empty()) LogLine(LogLevel::Warning) << "MapElement: state missed";
 }
 

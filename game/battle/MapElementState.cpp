@@ -2,9 +2,9 @@
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
-#include "game/battle/MapDataText.h"
 
 namespace qlx {
 
@@ -12,6 +12,21 @@ namespace {
 
 constexpr int32_t kFlatElementLayer = 1;
 constexpr int32_t kStandingElementLayer = 4;
+
+const XMLKeyTable<MapElementState>& Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<MapElementState> keys = {
+      {"obstacletype", XMLField(&MapElementState::obstacleType, ToInt)},
+      {"height", XMLField(&MapElementState::height, StringToUShort)},
+      {"zoneoffsetx",
+       [](MapElementState& s, V v) { s.zoneOffset.x = static_cast<int16_t>(StringToUShort(v.text)); }},
+      {"zoneoffsety",
+       [](MapElementState& s, V v) { s.zoneOffset.y = static_cast<int16_t>(StringToUShort(v.text)); }},
+      {"node", [](MapElementState& s,
+                  V v) { s.node = SceneRepository::Instance().LoadNode(v.element, nullptr, "mapelement"); }},
+  };
+  return keys;
+}
 
 }  // namespace
 
@@ -21,20 +36,7 @@ MapElementState& MapElementState::operator=(const MapElementState&) = default;
 MapElementState::~MapElementState() = default;
 
 MapElementState::MapElementState(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "obstacletype") {
-      obstacleType = ToInt(text);
-    } else if (child.name == "height") {
-      height = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "zoneoffsetx") {
-      zoneOffset.x = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "zoneoffsety") {
-      zoneOffset.y = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "node") {
-      node = SceneRepository::Instance().LoadNode(child.element, nullptr, "mapelement");
-    }
-  }
+  Keys().Read(*this, element);
   // After all children, so the order of "height" and "node" does not matter.
   if (node) node->SetLayer(height < 1 ? kFlatElementLayer : kStandingElementLayer, true);
 }

@@ -6,9 +6,9 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
-#include "game/battle/MapDataText.h"
 #include "game/battle/MapElementProto.h"
 
 namespace qlx {
@@ -28,36 +28,39 @@ IntrusivePtr<SceneNode> CopyWithoutChildren(const IntrusivePtr<SceneNode>& node)
   return node ? MakeIntrusive<SceneNode>(*node) : nullptr;
 }
 
+void AddElement(MapObjectProto& proto, const XMLElement& element) {
+  auto mapElement = MakeIntrusive<MapElementProto>(element);
+  if (mapElement->x < 0 || mapElement->y < 0 || mapElement->x > MapObjectProto::kMaxElementCell ||
+      mapElement->y > MapObjectProto::kMaxElementCell) {
+    LogLine(LogLevel::Warning) << proto.GetName() << ": invalid element position: (" << mapElement->x << ", "
+                               << mapElement->y << ")";
+    return;
+  }
+  proto.width = std::max<int16_t>(proto.width, int16_t(mapElement->x + 1));
+  proto.height = std::max<int16_t>(proto.height, int16_t(mapElement->y + 1));
+  proto.elements.push_back(mapElement);
+}
+
+const XMLKeyTable<MapObjectProto>& Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<MapObjectProto> keys = {
+      {"name", [](MapObjectProto& p, V v) { p.SetName(v.text); }},
+      {"type", XMLField(&MapObjectProto::type, ToInt)},
+      {"hp", XMLField(&MapObjectProto::hp, StringToUShort)},
+      {"title", XMLField(&MapObjectProto::title)},
+      {"covernode",
+       [](MapObjectProto& p, V v) { p.coverNode = LoadLayeredNode(v.element, MapObjectProto::kCoverLayer); }},
+      {"groundnode", [](MapObjectProto& p,
+                        V v) { p.groundNode = LoadLayeredNode(v.element, MapObjectProto::kGroundLayer); }},
+      {"mapelement", [](MapObjectProto& p, V v) { AddElement(p, *v.element); }},
+  };
+  return keys;
+}
+
 }  // namespace
 
 MapObjectProto::MapObjectProto(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "name") {
-      SetName(text);
-    } else if (child.name == "type") {
-      type = ToInt(text);
-    } else if (child.name == "hp") {
-      hp = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "title") {
-      title = text;
-    } else if (child.name == "covernode") {
-      coverNode = LoadLayeredNode(child.element, kCoverLayer);
-    } else if (child.name == "groundnode") {
-      groundNode = LoadLayeredNode(child.element, kGroundLayer);
-    } else if (child.name == "mapelement") {
-      auto mapElement = MakeIntrusive<MapElementProto>(*child.element);
-      if (mapElement->x < 0 || mapElement->y < 0 || mapElement->x > kMaxElementCell ||
-          mapElement->y > kMaxElementCell) {
-        LogLine(LogLevel::Warning) << GetName() << ": invalid element position: (" << mapElement->x << ", "
-                                   << mapElement->y << ")";
-        continue;
-      }
-      width = std::max<int16_t>(width, int16_t(mapElement->x + 1));
-      height = std::max<int16_t>(height, int16_t(mapElement->y + 1));
-      elements.push_back(mapElement);
-    }
-  }
+  Keys().Read(*this, element);
   if (type < 0 || type >= kTypeCount) {
     LogLine(LogLevel::Warning) << "MapObjectProto::MapObjectProto: unknown type: " << type;
   }

@@ -6,13 +6,13 @@
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/ParsePoint.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "game/battle/BirdKind.h"
 #include "game/battle/ElementTreeCopy.h"
 #include "game/battle/FillGround.h"
 #include "game/battle/FixedCompound.h"
 #include "game/battle/GroundKind.h"
 #include "game/battle/LevelBackground.h"
-#include "game/battle/MapDataText.h"
 #include "game/battle/RandomCompound.h"
 
 namespace qlx {
@@ -32,45 +32,7 @@ MapSetting::MapSetting(const XMLElement* document) {
     return;
   }
   const XMLElement& root = *document->GetChildren().front().element;
-  for (const auto& child : root.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "id") {
-      id = StringToUShort(text);
-    } else if (child.name == "width") {
-      width = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "height") {
-      height = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "stuffpreset") {
-      stuffPreset = text;
-    } else if (child.name == "startposition") {
-      ReadStartPosition(child.element);
-    } else if (child.name == "startpositionx") {
-      startCell.x = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "startpositiony") {
-      startCell.y = static_cast<int16_t>(StringToUShort(text));
-    } else if (child.name == "script") {
-      scriptElement = CopyElementTree(*child.element);
-    } else if (child.name == "soundsurround") {
-      soundSurroundElement = CopyElementTree(*child.element);
-    } else if (child.name == "enablebird") {
-      const int32_t kind = BirdKindFromName(text);
-      if (kind >= 0) enabledBirds.insert(kind);
-    } else if (child.name == "background") {
-      background = MakeIntrusive<LevelBackground>(*child.element);
-    } else if (child.name == "fillground") {
-      ReadFillGround(*child.element);
-    } else if (child.name == "compound") {
-      auto entry = MakeIntrusive<RandomCompound>(*child.element);
-      if (entry->IsUsable()) randomCompounds.push_back(entry);
-    } else if (child.name == "fixedcompound") {
-      auto entry = MakeIntrusive<FixedCompound>(*child.element);
-      if (entry->IsUsable()) {
-        fixedCompounds.push_back(entry);
-      } else {
-        LogLine(LogLevel::Warning) << "Invalid FixedCompound";
-      }
-    }
-  }
+  Keys().Read(*this, root);
   if (!IsMapSize(width) || !IsMapSize(height)) {
     LogLine(LogLevel::Warning) << "MapSetting::MapSetting: invalid map size: " << width << "\u00d7" << height;
     sizeValid_ = false;
@@ -79,6 +41,29 @@ MapSetting::MapSetting(const XMLElement* document) {
 
 MapSetting::~MapSetting() = default;
 
+const XMLKeyTable<MapSetting>& MapSetting::Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<MapSetting> keys = {
+      {"id", XMLField(&MapSetting::id, StringToUShort)},
+      {"width", XMLField(&MapSetting::width, StringToUShort)},
+      {"height", XMLField(&MapSetting::height, StringToUShort)},
+      {"stuffpreset", XMLField(&MapSetting::stuffPreset)},
+      {"startposition", [](MapSetting& s, V v) { s.ReadStartPosition(v.element); }},
+      {"startpositionx",
+       [](MapSetting& s, V v) { s.startCell.x = static_cast<int16_t>(StringToUShort(v.text)); }},
+      {"startpositiony",
+       [](MapSetting& s, V v) { s.startCell.y = static_cast<int16_t>(StringToUShort(v.text)); }},
+      {"script", [](MapSetting& s, V v) { s.scriptElement = CopyElementTree(*v.element); }},
+      {"soundsurround", [](MapSetting& s, V v) { s.soundSurroundElement = CopyElementTree(*v.element); }},
+      {"enablebird", [](MapSetting& s, V v) { s.EnableBird(v.text); }},
+      {"background", [](MapSetting& s, V v) { s.background = MakeIntrusive<LevelBackground>(*v.element); }},
+      {"fillground", [](MapSetting& s, V v) { s.ReadFillGround(*v.element); }},
+      {"compound", [](MapSetting& s, V v) { s.ReadRandomCompound(*v.element); }},
+      {"fixedcompound", [](MapSetting& s, V v) { s.ReadFixedCompound(*v.element); }},
+  };
+  return keys;
+}
+
 bool MapSetting::IsValid() const { return id != 0 && sizeValid_; }
 
 void MapSetting::ReadStartPosition(const IntrusivePtr<XMLElement>& element) {
@@ -86,6 +71,25 @@ void MapSetting::ReadStartPosition(const IntrusivePtr<XMLElement>& element) {
   ParsePoint(point, element);
   if (IsCellComponent(point.x) && IsCellComponent(point.y))
     startCells.emplace_back(int16_t(point.x), int16_t(point.y));
+}
+
+void MapSetting::EnableBird(const std::string& name) {
+  const int32_t kind = BirdKindFromName(name);
+  if (kind >= 0) enabledBirds.insert(kind);
+}
+
+void MapSetting::ReadRandomCompound(const XMLElement& element) {
+  auto entry = MakeIntrusive<RandomCompound>(element);
+  if (entry->IsUsable()) randomCompounds.push_back(entry);
+}
+
+void MapSetting::ReadFixedCompound(const XMLElement& element) {
+  auto entry = MakeIntrusive<FixedCompound>(element);
+  if (entry->IsUsable()) {
+    fixedCompounds.push_back(entry);
+  } else {
+    LogLine(LogLevel::Warning) << "Invalid FixedCompound";
+  }
 }
 
 void MapSetting::ReadFillGround(const XMLElement& element) {

@@ -16,6 +16,8 @@ class FixedCompound;
 class LevelBackground;
 class RandomCompound;
 class XMLElement;
+template <typename Target>
+class XMLKeyTable;
 
 // One kind of battle map, read from a map setting file: its size, start cells, ground and the compounds
 // the generator places.
@@ -53,8 +55,12 @@ class MapSetting : public Counted {
   IntrusivePtr<LevelBackground> background;
 
  private:
+  static const XMLKeyTable<MapSetting>& Keys();
   void ReadStartPosition(const IntrusivePtr<XMLElement>& element);
+  void EnableBird(const std::string& name);
   void ReadFillGround(const XMLElement& element);
+  void ReadRandomCompound(const XMLElement& element);
+  void ReadFixedCompound(const XMLElement& element);
   bool sizeValid_ = true;
 };
 

@@ -2,26 +2,31 @@
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "game/battle/MapCompound.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapDataText.h"
 
 namespace qlx {
 
-RandomCompound::RandomCompound(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "name") {
-      compounds.push_back(MapDataRepository::Instance().FindCompound(text));
-    } else if (child.name == "chance") {
-      chance = static_cast<float>(ToDouble(text));
-    } else if (child.name == "maxcount") {
-      maxcount = TextToCount(text, "RandomCompound::RandomCompound");
-    } else if (child.name == "importantlevel") {
-      importance = ToInt(text);
-    }
-  }
+namespace {
+
+const XMLKeyTable<RandomCompound>& Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<RandomCompound> keys = {
+      {"name", [](RandomCompound& c,
+                  V v) { c.compounds.push_back(MapDataRepository::Instance().FindCompound(v.text)); }},
+      {"chance", XMLField(&RandomCompound::chance, ToDouble)},
+      {"maxcount",
+       [](RandomCompound& c, V v) { c.maxcount = TextToCount(v.text, "RandomCompound::RandomCompound"); }},
+      {"importantlevel", XMLField(&RandomCompound::importance, ToInt)},
+  };
+  return keys;
 }
+
+}  // namespace
+
+RandomCompound::RandomCompound(const XMLElement& element) { Keys().Read(*this, element); }
 
 RandomCompound::~RandomCompound() = default;
 

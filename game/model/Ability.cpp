@@ -2,13 +2,19 @@
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 
 namespace qlx {
 
-Ability::Ability(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    if (child.name == "id") id = StringToUShort(child.element->GetText());
-  }
+namespace {
+
+const XMLKeyTable<Ability>& Keys() {
+  static const XMLKeyTable<Ability> keys = {{"id", XMLField(&Ability::id, StringToUShort)}};
+  return keys;
 }
+
+}  // namespace
+
+Ability::Ability(const XMLElement& element) { Keys().Read(*this, element); }
 
 }  // namespace qlx

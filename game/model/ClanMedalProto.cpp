@@ -2,13 +2,19 @@
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 
 namespace qlx {
 
-ClanMedalProto::ClanMedalProto(const XMLElement& element) {
-  for (const auto& child : element.GetChildren()) {
-    if (child.name == "id") id = static_cast<int16_t>(StringToUShort(child.element->GetText()));
-  }
+namespace {
+
+const XMLKeyTable<ClanMedalProto>& Keys() {
+  static const XMLKeyTable<ClanMedalProto> keys = {{"id", XMLField(&ClanMedalProto::id, StringToUShort)}};
+  return keys;
 }
+
+}  // namespace
+
+ClanMedalProto::ClanMedalProto(const XMLElement& element) { Keys().Read(*this, element); }
 
 }  // namespace qlx

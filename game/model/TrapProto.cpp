@@ -3,20 +3,29 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/WeaponProto.h"
 
 namespace qlx {
 
-TrapProto::TrapProto(const XMLElement& element) : StuffProto(element) {
-  for (const auto& child : element.GetChildren()) {
-    if (child.name != "weapon") continue;
-    const auto weaponId = StringToUShort(child.element->GetText());
-    IntrusivePtr<StuffProto> found = PrototypeRepository::Instance().FindStuff(weaponId);
-    weapon = found && found->GetKind() == 1 ? StaticPointerCast<WeaponProto>(found) : nullptr;
-    if (!weapon) LogLine(LogLevel::Warning) << "Cannot find Trap weapon. ID: " << weaponId;
-  }
+namespace {
+
+void ReadWeapon(TrapProto& trap, const XMLKeyValue& value) {
+  const auto weaponId = StringToUShort(value.text);
+  IntrusivePtr<StuffProto> found = PrototypeRepository::Instance().FindStuff(weaponId);
+  trap.weapon = found && found->GetKind() == 1 ? StaticPointerCast<WeaponProto>(found) : nullptr;
+  if (!trap.weapon) LogLine(LogLevel::Warning) << "Cannot find Trap weapon. ID: " << weaponId;
 }
+
+const XMLKeyTable<TrapProto>& Keys() {
+  static const XMLKeyTable<TrapProto> keys = {{"weapon", ReadWeapon}};
+  return keys;
+}
+
+}  // namespace
+
+TrapProto::TrapProto(const XMLElement& element) : StuffProto(element) { Keys().Read(*this, element); }
 
 TrapProto::~TrapProto() = default;
 

@@ -2,19 +2,32 @@
 
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "game/model/ModelTables.h"
 
 namespace qlx {
 
-WeaponProto::WeaponProto(const XMLElement& element) : StuffProto(element) {
-  for (const auto& child : element.GetChildren()) {
-    if (child.name != "weapontype") continue;
-    weaponType = -1;
-    for (size_t type = 0; type < WeaponTypeNames.size(); ++type) {
-      if (child.element->GetText() == WeaponTypeNames[type]) weaponType = static_cast<int32_t>(type);
-    }
+namespace {
+
+// Index in WeaponTypeNames; -1 for an unknown name.
+int32_t WeaponType(const std::string& text) {
+  int32_t found = -1;
+  for (size_t type = 0; type < WeaponTypeNames.size(); ++type) {
+    if (text == WeaponTypeNames[type]) found = static_cast<int32_t>(type);
   }
+  return found;
 }
+
+const XMLKeyTable<WeaponProto>& Keys() {
+  static const XMLKeyTable<WeaponProto> keys = {
+      {"weapontype", [](WeaponProto& p, const XMLKeyValue& v) { p.weaponType = WeaponType(v.text); }},
+  };
+  return keys;
+}
+
+}  // namespace
+
+WeaponProto::WeaponProto(const XMLElement& element) : StuffProto(element) { Keys().Read(*this, element); }
 
 int32_t WeaponProto::GetSkillIndex() const {
   return weaponType >= 0 && weaponType < static_cast<int32_t>(WeaponTypeNames.size()) ? weaponType : -1;
