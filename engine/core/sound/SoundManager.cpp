@@ -17,6 +17,7 @@
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/FirstElement.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/core/xml/XMLLoader.h"
 #include "platform/NativePath.h"
 
@@ -51,6 +52,114 @@ float ParseDuration(const std::string& text) {
               60.0 * ToInt(std::string_view(text).substr(0, colon));
   }
   return ToFloat(seconds);
+}
+
+using V = const XMLKeyValue&;
+
+// The children of a sound profile file's root.
+struct ProfileFile {
+  SoundManager& manager;
+  const std::string& path;
+};
+
+const XMLKeyTable<ProfileFile>& ProfileFileKeys() {
+  static const XMLKeyTable<ProfileFile> keys = [] {
+    XMLKeyTable<ProfileFile> table = {
+        {"sound", [](ProfileFile& f, V v) { f.manager.ParseSound(*v.element, false); }},
+        {"stream", [](ProfileFile& f, V v) { f.manager.ParseSound(*v.element, true); }},
+        {"playlist", [](ProfileFile& f, V v) { f.manager.parse_playlist(*v.element); }},
+    };
+    table.SetUnknownChild([](ProfileFile& f, V v) {
+      LogLine(LogLevel::Error) << "SoundManager::load_profiles"
+                               << ": Invalid tag: " << v.name << " in " << f.path;
+    });
+    return table;
+  }();
+  return keys;
+}
+
+const XMLKeyTable<SoundProfile>& SoundProfileKeys() {
+  static const XMLKeyTable<SoundProfile> keys = {
+      {"group", XMLField(&SoundProfile::group, ToInt)},
+      {"stack", XMLField(&SoundProfile::stack, ToInt)},
+      {"holddelay", XMLField(&SoundProfile::holddelay, ToInt)},
+      {"volume", [](SoundProfile& p, V v) { p.volume = ToFloat(ToDouble(v.text)); }},
+      {"duration", [](SoundProfile& p, V v) { p.duration = ParseDuration(v.text); }},
+  };
+  return keys;
+}
+
+// The children of a playlist file's root.
+struct PlaylistFile {
+  SoundManager& manager;
+  SoundPlaylist& playlist;
+  const std::string& path;
+};
+
+void AddPlaylistSound(PlaylistFile& file, const std::string& name) {
+  if (file.manager.find_sound(name) != nullptr) {
+    file.playlist.add_sound(name);
+  } else {
+    LogLine(LogLevel::Error) << "SoundManager::load_playlist"
+                             << ": " << file.path << ": Unknown sound: \"" << name << "\"";
+  }
+}
+
+void AddPlaylistSilence(PlaylistFile& file, const std::string& text) {
+  const int64_t milliseconds = ToInt64(text);
+  if (milliseconds > 0) file.playlist.add_silence(static_cast<float>(milliseconds / 1000.0));
+}
+
+const XMLKeyTable<PlaylistFile>& PlaylistFileKeys() {
+  static const XMLKeyTable<PlaylistFile> keys = [] {
+    XMLKeyTable<PlaylistFile> table = {
+        {"sound", [](PlaylistFile& f, V v) { AddPlaylistSound(f, v.text); }},
+        {"silence", [](PlaylistFile& f, V v) { AddPlaylistSilence(f, v.text); }},
+        {"playonce",
+         [](PlaylistFile& f, V v) { f.playlist.set_playonce(v.text.empty() || ParseBool(v.text)); }},
+        {"random", [](PlaylistFile& f, V v) { f.playlist.set_random(ParseBool(v.text)); }},
+    };
+    table.SetUnknownChild([](PlaylistFile& f, V v) {
+      LogLine(LogLevel::Error) << "SoundManager::load_playlist"
+                               << ": " << f.path << ": invalid tag: " << v.name;
+    });
+    return table;
+  }();
+  return keys;
+}
+
+IntrusivePtr<SoundPlaylist> FindOrLoadPlaylist(SoundManager& manager, const std::string& name) {
+  IntrusivePtr<SoundPlaylist> found = manager.find_playlist(name);
+  return found ? found : manager.load_playlist(name);
+}
+
+// A playlist element of a profile file: "source" names the playlist; until it does, any other child ends
+// the element with no playlist.
+struct PlaylistElement {
+  SoundManager& manager;
+  IntrusivePtr<SoundPlaylist> playlist;
+  std::string path;
+};
+
+const XMLKeyTable<PlaylistElement>& PlaylistElementKeys() {
+  static const XMLKeyTable<PlaylistElement> keys = [] {
+    XMLKeyTable<PlaylistElement> table = {
+        {"source",
+         [](PlaylistElement& e, V v) {
+           e.path = v.text;
+           e.playlist = FindOrLoadPlaylist(e.manager, e.path);
+         }},
+        {"group",
+         [](PlaylistElement& e, V v) {
+           if (!e.playlist) return false;
+           e.playlist->set_group(ToInt(v.text));
+           return true;
+         }},
+    };
+    table.SetUnknownChild([](PlaylistElement& e, V) { return e.playlist != nullptr; });
+    return table;
+  }();
+  return keys;
 }
 
 }  // namespace
@@ -97,18 +206,8 @@ void SoundManager::load_profiles(const std::string& path) {
   const IntrusivePtr<XMLElement> document = LoadSoundDocument(path);
   const XMLElement::Child* root = FirstElement(document);
   if (root == nullptr) return;
-  for (const auto& child : root->element->GetChildren()) {
-    if (child.name == "sound") {
-      ParseSound(*child.element, false);
-    } else if (child.name == "stream") {
-      ParseSound(*child.element, true);
-    } else if (child.name == "playlist") {
-      parse_playlist(*child.element);
-    } else {
-      LogLine(LogLevel::Error) << "SoundManager::load_profiles"
-                               << ": Invalid tag: " << child.name << " in " << path;
-    }
-  }
+  ProfileFile file{*this, path};
+  ProfileFileKeys().Read(file, *root->element);
 }
 
 void SoundManager::ParseSound(const XMLElement& element, bool stream) {
@@ -125,20 +224,7 @@ void SoundManager::ParseSound(const XMLElement& element, bool stream) {
     return;
   }
   SoundProfile& profile = sounds_.try_emplace(path, *mixer_, path, stream).first->second;
-  for (const auto& child : element.GetChildren()) {
-    const std::string& value = child.element->GetText();
-    if (child.name == "group") {
-      profile.group = ToInt(value);
-    } else if (child.name == "stack") {
-      profile.stack = ToInt(value);
-    } else if (child.name == "holddelay") {
-      profile.holddelay = ToInt(value);
-    } else if (child.name == "volume") {
-      profile.volume = ToFloat(ToDouble(value));
-    } else if (child.name == "duration") {
-      profile.duration = ParseDuration(value);
-    }
-  }
+  SoundProfileKeys().Read(profile, element);
   if (stream && !(profile.duration >= 1.0f)) {
     LogLine(LogLevel::Warning) << "SoundManager::ParseSound"
                                << ": stream duration missed: " << path;
@@ -254,55 +340,22 @@ IntrusivePtr<SoundPlaylist> SoundManager::load_playlist(const std::string& path)
     return nullptr;
   }
   auto playlist = MakeIntrusive<SoundPlaylist>(path);
-  for (const auto& child : root->element->GetChildren()) {
-    const std::string& value = child.element->GetText();
-    if (child.name == "sound") {
-      if (find_sound(value) != nullptr) {
-        playlist->add_sound(value);
-      } else {
-        LogLine(LogLevel::Error) << "SoundManager::load_playlist"
-                                 << ": " << path << ": Unknown sound: \"" << value << "\"";
-      }
-    } else if (child.name == "silence") {
-      const int64_t milliseconds = ToInt64(value);
-      if (milliseconds > 0) playlist->add_silence(static_cast<float>(milliseconds / 1000.0));
-    } else if (child.name == "playonce") {
-      playlist->set_playonce(value.empty() || ParseBool(value));
-    } else if (child.name == "random") {
-      playlist->set_random(ParseBool(value));
-    } else {
-      LogLine(LogLevel::Error) << "SoundManager::load_playlist"
-                               << ": " << path << ": invalid tag: " << child.name;
-    }
-  }
+  PlaylistFile file{*this, *playlist, path};
+  PlaylistFileKeys().Read(file, *root->element);
   playlists_[path] = playlist;
   return playlist;
 }
 
 IntrusivePtr<SoundPlaylist> SoundManager::parse_playlist(const XMLElement& element) {
-  IntrusivePtr<SoundPlaylist> playlist;
-  std::string path;
-  const auto find_or_load = [this](const std::string& name) {
-    IntrusivePtr<SoundPlaylist> found = find_playlist(name);
-    return found ? found : load_playlist(name);
-  };
-  for (const auto& child : element.GetChildren()) {
-    if (child.name == "source") {
-      path = child.element->GetText();
-      playlist = find_or_load(path);
-    } else if (!playlist) {
-      return nullptr;
-    } else if (child.name == "group") {
-      playlist->set_group(ToInt(child.element->GetText()));
-    }
+  PlaylistElement entry{*this, nullptr, {}};
+  if (!PlaylistElementKeys().Read(entry, element)) return nullptr;
+  if (!entry.playlist) {
+    entry.path = element.GetText();
+    entry.playlist = FindOrLoadPlaylist(*this, entry.path);
+    if (!entry.playlist) return nullptr;
   }
-  if (!playlist) {
-    path = element.GetText();
-    playlist = find_or_load(path);
-    if (!playlist) return nullptr;
-  }
-  playlists_[path] = playlist;
-  return playlist;
+  playlists_[entry.path] = entry.playlist;
+  return entry.playlist;
 }
 
 void SoundManager::update() {
