@@ -4,6 +4,7 @@
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 
@@ -22,7 +23,35 @@ std::string FormatPattern(const std::string& pattern, int32_t index) {
   return name;
 }
 
-float Number(const XMLElement& element) { return static_cast<float>(ToDouble(element.GetText())); }
+// The children of a "packednode" element.
+struct PackedEntry {
+  int32_t index = -1;
+  std::string texture;
+  int32_t identity = -1;
+  bool flip = false;
+  float width = 0.0f;
+  float height = 0.0f;
+  float offsetX = 0.0f;
+  float offsetY = 0.0f;
+  float anchorX = 0.0f;
+  float anchorY = 0.0f;
+};
+
+const XMLKeyTable<PackedEntry>& EntryKeys() {
+  static const XMLKeyTable<PackedEntry> keys = {
+      {"index", XMLField(&PackedEntry::index, ToInt)},
+      {"texture", XMLField(&PackedEntry::texture)},
+      {"identityindex", XMLField(&PackedEntry::identity, ToInt)},
+      {"fliphorizontal", [](PackedEntry& e, const XMLKeyValue& v) { e.flip = ToInt(v.text) != 0; }},
+      {"width", XMLField(&PackedEntry::width, ToDouble)},
+      {"height", XMLField(&PackedEntry::height, ToDouble)},
+      {"textureoffsetx", XMLField(&PackedEntry::offsetX, ToDouble)},
+      {"textureoffsety", XMLField(&PackedEntry::offsetY, ToDouble)},
+      {"anchorx", XMLField(&PackedEntry::anchorX, ToDouble)},
+      {"anchory", XMLField(&PackedEntry::anchorY, ToDouble)},
+  };
+  return keys;
+}
 
 }  // namespace
 
@@ -44,22 +73,24 @@ bool PackedNodeSet::Load(const IntrusivePtr<XMLElement>& root) {
   texture_.clear();
   pattern_ = false;
   if (!root) return true;
-  for (const auto& child : root->GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "texture") {
-      texture_ = text;
-      pattern_ = texture_.find(kIndexMark) != std::string::npos;
-    } else if (child.name == "width") {
-      width_ = ToInt(text);
-    } else if (child.name == "height") {
-      height_ = ToInt(text);
-    } else if (child.name == "count") {
-      ReadCount(text);
-    } else if (child.name == "packednode") {
-      ReadEntry(child.element);
-    }
-  }
+  Keys().Read(*this, *root);
   return true;
+}
+
+const XMLKeyTable<PackedNodeSet>& PackedNodeSet::Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<PackedNodeSet> keys = {
+      {"texture",
+       [](PackedNodeSet& set, V v) {
+         set.texture_ = v.text;
+         set.pattern_ = set.texture_.find(kIndexMark) != std::string::npos;
+       }},
+      {"width", XMLField(&PackedNodeSet::width_, ToInt)},
+      {"height", XMLField(&PackedNodeSet::height_, ToInt)},
+      {"count", [](PackedNodeSet& set, V v) { set.ReadCount(v.text); }},
+      {"packednode", [](PackedNodeSet& set, V v) { set.ReadEntry(v.element); }},
+  };
+  return keys;
 }
 
 void PackedNodeSet::ReadCount(const std::string& text) {
@@ -76,56 +107,30 @@ void PackedNodeSet::ReadCount(const std::string& text) {
 }
 
 void PackedNodeSet::ReadEntry(const IntrusivePtr<XMLElement>& element) {
-  int32_t index = -1;
-  std::string texture;
-  int32_t identity = -1;
-  bool flip = false;
-  float width = 0.0f, height = 0.0f, offsetX = 0.0f, offsetY = 0.0f, anchorX = 0.0f, anchorY = 0.0f;
-  for (const auto& child : element->GetChildren()) {
-    const XMLElement& value = *child.element;
-    if (child.name == "index") {
-      index = ToInt(value.GetText());
-    } else if (child.name == "texture") {
-      texture = value.GetText();
-    } else if (child.name == "identityindex") {
-      identity = ToInt(value.GetText());
-    } else if (child.name == "fliphorizontal") {
-      flip = ToInt(value.GetText()) != 0;
-    } else if (child.name == "width") {
-      width = Number(value);
-    } else if (child.name == "height") {
-      height = Number(value);
-    } else if (child.name == "textureoffsetx") {
-      offsetX = Number(value);
-    } else if (child.name == "textureoffsety") {
-      offsetY = Number(value);
-    } else if (child.name == "anchorx") {
-      anchorX = Number(value);
-    } else if (child.name == "anchory") {
-      anchorY = Number(value);
-    }
-  }
+  PackedEntry read;
+  EntryKeys().Read(read, *element);
+  const int32_t index = read.index;
   if (index < 0 || index >= GetCount()) return;
-  if (!texture.empty()) textures_[index] = texture;
+  if (!read.texture.empty()) textures_[index] = read.texture;
   IntrusivePtr<SceneNode>& entry = entries_[static_cast<size_t>(index)];
-  if (identity >= 0 && identity < index) {
-    const IntrusivePtr<SceneNode>& reused = entries_[static_cast<size_t>(identity)];
+  if (read.identity >= 0 && read.identity < index) {
+    const IntrusivePtr<SceneNode>& reused = entries_[static_cast<size_t>(read.identity)];
     if (!reused) return;  // an empty entry leaves this one as it was
-    if (flip == reused->GetVisualProperties()->fliphorizontal) {
+    if (read.flip == reused->GetVisualProperties()->fliphorizontal) {
       entry = reused;
     } else {
       entry = MakeIntrusive<SceneNode>(*reused);
       entry->SetScaleXY(-1.0f, 1.0f);
     }
-  } else if (width != 0.0f && height != 0.0f) {
-    VisualProperties looks(width, height, -1.0f, -1.0f);
-    looks.textureoffsetx = offsetX;
-    looks.textureoffsety = offsetY;
-    looks.anchorx = anchorX;
-    looks.anchory = anchorY;
+  } else if (read.width != 0.0f && read.height != 0.0f) {
+    VisualProperties looks(read.width, read.height, -1.0f, -1.0f);
+    looks.textureoffsetx = read.offsetX;
+    looks.textureoffsety = read.offsetY;
+    looks.anchorx = read.anchorX;
+    looks.anchory = read.anchorY;
     entry = MakeIntrusive<SceneNode>();
     entry->SetVisualProperties(looks);
-    if (flip) entry->SetScaleXY(-1.0f, 1.0f);
+    if (read.flip) entry->SetScaleXY(-1.0f, 1.0f);
   }
 }
 

@@ -12,6 +12,8 @@ namespace qlx {
 
 class SceneNode;
 class XMLElement;
+template <typename Target>
+class XMLKeyTable;
 
 // One packed node file: a family of images, each a rectangle of the set's texture (or of its own), that
 // may reuse or mirror an earlier entry.
@@ -43,6 +45,7 @@ class PackedNodeSet : public Counted {
   const IntrusivePtr<SceneNode>& GetEntry(int32_t index) const;
 
  private:
+  static const XMLKeyTable<PackedNodeSet>& Keys();
   void ReadCount(const std::string& text);
   void ReadEntry(const IntrusivePtr<XMLElement>& element);
 
