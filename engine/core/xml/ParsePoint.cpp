@@ -2,18 +2,17 @@
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 
 namespace qlx {
 
 void ParsePoint(Vector2i& point, const IntrusivePtr<XMLElement>& element) {
   if (!element) return;
-  for (const XMLElement::Child& child : element->GetChildren()) {
-    if (child.name == "x") {
-      point.x = ToInt(child.element->GetText());
-    } else if (child.name == "y") {
-      point.y = ToInt(child.element->GetText());
-    }
-  }
+  static const XMLKeyTable<Vector2i> keys = {
+      {"x", XMLField(&Vector2i::x, ToInt)},
+      {"y", XMLField(&Vector2i::y, ToInt)},
+  };
+  keys.Read(point, *element);
 }
 
 }  // namespace qlx

@@ -3,6 +3,7 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 
@@ -23,26 +24,36 @@ void Icon::Parse(const IntrusivePtr<XMLElement>& element) {
     return;
   }
   node_.reset();
-  SetName(element->GetAttribute("name"));
-  const std::string fixed = element->GetAttribute("fixedcolor");
-  if (!fixed.empty()) fixedColor_ = StringToBool(fixed);
-  SceneRepository& repository = SceneRepository::Instance();
-  for (const auto& child : element->GetChildren()) {
-    if (child.name == "name") {
-      SetName(child.element->GetText());
-    } else if (child.name == "fixedcolor") {
-      fixedColor_ = ParseBool(child.element->GetText());
-    } else if (child.name == "node") {
-      node_ = repository.LoadNode(child.element, nullptr, GetName());
-    } else if (child.name == "nodedisabled") {
-      disabledNode_ = repository.LoadNode(child.element, nullptr, GetName());
-    }
-  }
+  Keys().Read(*this, *element);
   if (!node_) {
     LogLine(LogLevel::Warning) << "Icon \"" << GetName() << "\" is empty";
     return;
   }
   ComputeMetrics();
+}
+
+const XMLKeyTable<Icon>& Icon::Keys() {
+  using V = const XMLKeyValue&;
+  constexpr XMLKeyPlace kAttribute = XMLKeyPlace::kAttribute;
+  static const XMLKeyTable<Icon> keys = {
+      {"name", [](Icon& icon, V v) { icon.SetName(v.text); }, kAttribute, ""},
+      {"fixedcolor",
+       [](Icon& icon, V v) {
+         if (!v.text.empty()) icon.fixedColor_ = StringToBool(v.text);
+       },
+       kAttribute},
+      {"name", [](Icon& icon, V v) { icon.SetName(v.text); }},
+      {"fixedcolor", [](Icon& icon, V v) { icon.fixedColor_ = ParseBool(v.text); }},
+      {"node",
+       [](Icon& icon, V v) {
+         icon.node_ = SceneRepository::Instance().LoadNode(v.element, nullptr, icon.GetName());
+       }},
+      {"nodedisabled",
+       [](Icon& icon, V v) {
+         icon.disabledNode_ = SceneRepository::Instance().LoadNode(v.element, nullptr, icon.GetName());
+       }},
+  };
+  return keys;
 }
 
 void Icon::ComputeMetrics() {

@@ -11,6 +11,8 @@ namespace qlx {
 
 class SceneNode;
 class XMLElement;
+template <typename Target>
+class XMLKeyTable;
 
 // A named small node tree that rich text puts inline, with an optional tree for disabled captions.
 class Icon : public Counted, public Named {
@@ -35,6 +37,7 @@ class Icon : public Counted, public Named {
   const IntrusivePtr<SceneNode>& GetDisabledNode() const { return disabledNode_; }
 
  private:
+  static const XMLKeyTable<Icon>& Keys();
   bool fixedColor_ = true;
   IntrusivePtr<SceneNode> node_;
   IntrusivePtr<SceneNode> disabledNode_;

@@ -5,6 +5,7 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"
@@ -52,6 +53,32 @@ Font::Font(const std::string& file, int32_t slot) : fontType_(slot), glyphs_(kIn
 
 Font::~Font() = default;
 
+// A font file being read: the file's name for messages and whether a glyph was read yet.
+struct Font::FileReading {
+  Font& font;
+  const std::string& file;
+  bool haveFirst;
+};
+
+const XMLKeyTable<Font::FileReading>& Font::Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<FileReading> keys = [] {
+    const auto setTexture = [](FileReading& r, V v) {
+      r.font.texturePath_ = v.text;
+      r.font.texture_.reset();
+      r.font.textureRequested_ = false;
+    };
+    return XMLKeyTable<FileReading>{
+        {"texture", setTexture},
+        {"texturestage", setTexture},
+        {"material", [](FileReading& r, V v) { r.font.material_ = ToInt(v.text); }},
+        {"fonttype", [](FileReading& r, V v) { r.font.fontType_ = ToInt(v.text); }},
+        {"character", [](FileReading& r, V v) { r.font.ReadCharacter(v.element, r.file, r.haveFirst); }},
+    };
+  }();
+  return keys;
+}
+
 bool Font::LoadFromFile(const std::string& file) {
   IntrusivePtr<XMLElement> root = SceneRepository::Instance().GetXML(file, false);
   if (!root) {
@@ -60,21 +87,9 @@ bool Font::LoadFromFile(const std::string& file) {
   }
   const std::string height = root->GetAttribute("height");
   lineHeight_ = height.empty() ? 0.0f : ReadNumber(height, "height", file);
-  bool haveFirst = false;
   defaultGlyph_.reset();
-  for (const auto& child : root->GetChildren()) {
-    if (child.name == "texture" || child.name == "texturestage") {
-      texturePath_ = child.element->GetText();
-      texture_.reset();
-      textureRequested_ = false;
-    } else if (child.name == "material") {
-      material_ = ToInt(child.element->GetText());
-    } else if (child.name == "fonttype") {
-      fontType_ = ToInt(child.element->GetText());
-    } else if (child.name == "character") {
-      ReadCharacter(child.element, file, haveFirst);
-    }
-  }
+  FileReading reading{*this, file, false};
+  Keys().Read(reading, *root);
   if (!defaultGlyph_ && glyphs_.size() > 32) defaultGlyph_ = glyphs_[32];
   LogLine(LogLevel::Info) << "* Font loaded: " << file << ". Height: " << static_cast<int32_t>(lineHeight_);
   return true;

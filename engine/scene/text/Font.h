@@ -14,6 +14,8 @@ namespace qlx {
 class QlxTexture;
 class SceneNode;
 class XMLElement;
+template <typename Target>
+class XMLKeyTable;
 
 // A bitmap font: glyph rectangles in one texture, a line height, a material and a four-corner gradient
 // that rich text sets while it builds a line. Fonts live in numbered slots of the process-wide table.
@@ -75,6 +77,8 @@ class Font : public Counted {
   const IntrusivePtr<QlxTexture>& GetTexture();
 
  private:
+  struct FileReading;
+  static const XMLKeyTable<FileReading>& Keys();
   void ReadCharacter(const IntrusivePtr<XMLElement>& element, const std::string& file, bool& haveFirst);
 
   int32_t fontType_ = 0;
