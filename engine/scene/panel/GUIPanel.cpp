@@ -6,6 +6,7 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 
@@ -49,9 +50,7 @@ constexpr float kCornerZ = -1.0f;
 constexpr float kSideZ = -0.999f;
 constexpr float kDecorationZ = -1.001f;
 
-float Attribute(const XMLElement& element, const char* name) {
-  return static_cast<float>(ToDouble(element.GetAttribute(name)));
-}
+float Number(std::string_view text) { return static_cast<float>(ToDouble(text)); }
 
 float RoundHalfUp(float value) { return std::floor(value + 0.5f); }
 
@@ -91,32 +90,52 @@ GUIPanel::GUIPanel(const IntrusivePtr<XMLElement>& element) {
     LogLine(LogLevel::Warning) << "Invalid GUIPanel found";
     return;
   }
-  SetName(element->GetAttribute("name"));
-  lineOverlapping_ = Attribute(*element, "line_overlapping");
-  overlaps_.left1 = Attribute(*element, "line_overlapping_left1");
-  overlaps_.left2 = Attribute(*element, "line_overlapping_left2");
-  overlaps_.right1 = Attribute(*element, "line_overlapping_right1");
-  overlaps_.right2 = Attribute(*element, "line_overlapping_right2");
-  overlaps_.top1 = Attribute(*element, "line_overlapping_top1");
-  overlaps_.top2 = Attribute(*element, "line_overlapping_top2");
-  overlaps_.bottom1 = Attribute(*element, "line_overlapping_bottom1");
-  overlaps_.bottom2 = Attribute(*element, "line_overlapping_bottom2");
-  // The style files spell the width key this way.
-  defaultWidth_ = Attribute(*element, "default_widht");
-  defaultHeight_ = Attribute(*element, "default_height");
-  for (const auto& child : element->GetChildren()) ReadPart(child.name, child.element);
+  Keys().Read(*this, *element);
   MirrorMissingParts();
   DeriveExtents();
 }
 
 GUIPanel::~GUIPanel() = default;
 
-void GUIPanel::ReadPart(std::string_view tag, const IntrusivePtr<XMLElement>& child) {
-  const int32_t index = GetPartIndex(tag);
-  if (index < 0) {
-    LogLine(LogLevel::Warning) << "GUIPanel: invalid tag found: " << std::string(tag);
-    return;
-  }
+const XMLKeyTable<GUIPanel>& GUIPanel::Keys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<GUIPanel> keys = [] {
+    // Attributes; an absent one reads as 0.
+    const auto attribute = [](const char* name, float GUIPanel::*member) {
+      return XMLKeyTable<GUIPanel>::Key{name, XMLField(member, Number), XMLKeyPlace::kAttribute, ""};
+    };
+    const auto overlap = [](const char* name, float Overlaps::*side) {
+      return XMLKeyTable<GUIPanel>::Key{name,
+                                        [side](GUIPanel& p, V v) { p.overlaps_.*side = Number(v.text); },
+                                        XMLKeyPlace::kAttribute, ""};
+    };
+    XMLKeyTable<GUIPanel> table = {
+        {"name", [](GUIPanel& p, V v) { p.SetName(v.text); }, XMLKeyPlace::kAttribute, ""},
+        attribute("line_overlapping", &GUIPanel::lineOverlapping_),
+        overlap("line_overlapping_left1", &Overlaps::left1),
+        overlap("line_overlapping_left2", &Overlaps::left2),
+        overlap("line_overlapping_right1", &Overlaps::right1),
+        overlap("line_overlapping_right2", &Overlaps::right2),
+        overlap("line_overlapping_top1", &Overlaps::top1),
+        overlap("line_overlapping_top2", &Overlaps::top2),
+        overlap("line_overlapping_bottom1", &Overlaps::bottom1),
+        overlap("line_overlapping_bottom2", &Overlaps::bottom2),
+        // The style files spell the width key this way.
+        attribute("default_widht", &GUIPanel::defaultWidth_),
+        attribute("default_height", &GUIPanel::defaultHeight_),
+    };
+    for (int32_t index = 0; index < kPartCount; ++index) {
+      table.Add(
+          {std::string(kPartNames[index]), [index](GUIPanel& p, V v) { p.ReadPart(index, v.element); }});
+    }
+    table.SetUnknownChild(
+        [](GUIPanel&, V v) { LogLine(LogLevel::Warning) << "GUIPanel: invalid tag found: " << v.name; });
+    return table;
+  }();
+  return keys;
+}
+
+void GUIPanel::ReadPart(int32_t index, const IntrusivePtr<XMLElement>& child) {
   parts_[index] = SceneRepository::Instance().LoadNode(child, nullptr, "");
   const std::string fill = child->GetAttribute("filltype");
   if (fill.empty()) return;

@@ -14,6 +14,8 @@ namespace qlx {
 
 class SceneNode;
 class XMLElement;
+template <typename Target>
+class XMLKeyTable;
 
 // A panel style: corner, side, centre-decoration and background pieces from which panels of any size
 // are built.
@@ -74,7 +76,8 @@ class GUIPanel : public Counted, public Named {
   int32_t GetLeftRightFillType() const { return leftRightFill_; }
 
  private:
-  void ReadPart(std::string_view tag, const IntrusivePtr<XMLElement>& child);
+  static const XMLKeyTable<GUIPanel>& Keys();
+  void ReadPart(int32_t index, const IntrusivePtr<XMLElement>& child);
   void MirrorMissingParts();
   void DeriveExtents();
 
