@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/core/base/LoadingFlag.h"
+#include "engine/core/base/ScopedFlag.h"
 #include "engine/core/files/DataFolder.h"
 #include "engine/core/files/EnumFiles.h"
 #include "engine/core/files/Paths.h"
@@ -118,7 +118,7 @@ IntrusivePtr<GroundCompound> MapDataRepository::FindGroundCompound(const std::st
 }
 
 void MapDataRepository::LoadMapSettings() {
-  LoadingFlag loading(loadingMapSettings_);
+  ScopedFlag loading(loadingMapSettings_);
   const std::string folder = prototypeFolder_ + "/-mapsetting/";
   std::vector<std::string> names;
   LoadFileList(folder + "filelist.xml", names);
@@ -150,7 +150,7 @@ IntrusivePtr<MapObjectProto> MapDataRepository::FindObjectProto(const std::strin
 }
 
 void MapDataRepository::LoadObjectProtos() {
-  LoadingFlag loading(loadingObjectProtos_);
+  ScopedFlag loading(loadingObjectProtos_);
   std::vector<std::u16string> files;
   enum_files(Utf8ToWide(prototypeFolder_ + "/mapobject"), u".xml", files, true);
   // The listing is sorted already; sorting again keeps "the later file wins" the same on every machine.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/base/LoadingFlag.h"
+#include "engine/core/base/ScopedFlag.h"
 #include "engine/core/files/EnumFiles.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/TextConversion.h"
@@ -37,7 +37,7 @@ void PrototypeRepository::EnsurePerks(int32_t kind) {
   PerkMap& map = kind == 0 ? unitPerks_ : clanPerks_;
   bool& loading = kind == 0 ? loadingUnitPerks_ : loadingClanPerks_;
   if (!map.empty() || loading) return;
-  LoadingFlag flag(loading);
+  ScopedFlag flag(loading);
   LoadPerks(map, baseFolder_ + (kind == 0 ? "/perc" : "/perc2"));
 }
 
@@ -170,7 +170,7 @@ template bool PrototypeRepository::LoadProtoFile<LaserPointerProto>(const std::s
 template bool PrototypeRepository::LoadProtoFile<SpecialProto>(const std::string&);
 
 void PrototypeRepository::LoadStuff(const std::string& folder) {
-  LoadingFlag loading(loadingStuff_);
+  ScopedFlag loading(loadingStuff_);
   LoadProtoFile<StuffUpgradeProto>(folder + "/50010-58450-upgrade.xml");
   LoadProtoFile<WeaponProto>(folder + "/50000-50999-assault.xml");
   LoadProtoFile<WeaponProto>(folder + "/52000-52999-sniper.xml");
@@ -195,7 +195,7 @@ void PrototypeRepository::LoadStuff(const std::string& folder) {
 }
 
 void PrototypeRepository::LoadAbilities(const std::string& path) {
-  LoadingFlag loading(loadingAbilities_);
+  ScopedFlag loading(loadingAbilities_);
   IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
   const XMLElement::Child* root = FirstElement(document);
   if (root == nullptr) {
@@ -217,7 +217,7 @@ void PrototypeRepository::LoadAbilities(const std::string& path) {
 }
 
 void PrototypeRepository::LoadClanMedals(const std::string& path) {
-  LoadingFlag loading(loadingMedals_);
+  ScopedFlag loading(loadingMedals_);
   IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
   const XMLElement::Child* root = FirstElement(document);
   if (root == nullptr) {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/base/ScopedFlag.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/ScopedReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
@@ -21,28 +23,24 @@ int32_t TruncateToInt32(float value) {
   return static_cast<int32_t>(std::clamp(value, -kMax, kMax));
 }
 
-// Clears the building mark on every way out.
-class BuildingMark {
- public:
-  explicit BuildingMark(bool& mark) : mark_(mark) { mark_ = true; }
-  ~BuildingMark() { mark_ = false; }
-  BuildingMark(const BuildingMark&) = delete;
-  BuildingMark& operator=(const BuildingMark&) = delete;
-
- private:
-  bool& mark_;
-};
-
 }  // namespace
 
 NodeCompound::NodeCompound(const IntrusivePtr<XMLElement>& element) {
   if (!element) return;
-  SetName(element->GetAttribute("name"));
-  minWidth_ = static_cast<float>(ToDouble(element->GetAttribute("min_width")));
-  minHeight_ = static_cast<float>(ToDouble(element->GetAttribute("min_height")));
-  for (const auto& child : element->GetChildren()) {
-    if (child.name == "state") states_[child.element->GetAttribute("name")] = child.element;
-  }
+  Keys().Read(*this, *element);
+}
+
+const XMLKeyTable<NodeCompound>& NodeCompound::Keys() {
+  using V = const XMLKeyValue&;
+  constexpr XMLKeyPlace kAttribute = XMLKeyPlace::kAttribute;
+  // Absent attributes read as the empty text.
+  static const XMLKeyTable<NodeCompound> keys = {
+      {"name", [](NodeCompound& c, V v) { c.SetName(v.text); }, kAttribute, ""},
+      {"min_width", XMLField(&NodeCompound::minWidth_, ToDouble), kAttribute, ""},
+      {"min_height", XMLField(&NodeCompound::minHeight_, ToDouble), kAttribute, ""},
+      {"state", [](NodeCompound& c, V v) { c.states_[v.element->GetAttribute("name")] = v.element; }},
+  };
+  return keys;
 }
 
 NodeCompound::~NodeCompound() = default;
@@ -66,7 +64,7 @@ IntrusivePtr<SceneNode> NodeCompound::CreateNode(float width, float height, cons
     if (building_) return nullptr;
     IntrusivePtr<SceneNode> node;
     {
-      BuildingMark mark(building_);
+      ScopedFlag mark(building_);
       ScopedReferenceSize reference(Vector2f(w, h));
       node = SceneRepository::Instance().LoadNode(element, nullptr, "");
     }

@@ -13,6 +13,8 @@ namespace qlx {
 
 class SceneNode;
 class XMLElement;
+template <typename Target>
+class XMLKeyTable;
 
 // A named set of node descriptions, one per state, built at a requested size; "%" sizes in a state refer
 // to that size. Each distinct (size, colour, state) is read once and copied afterwards.
@@ -33,6 +35,7 @@ class NodeCompound : public Counted, public Named {
   size_t GetBuiltCount() const { return built_.size(); }
 
  private:
+  static const XMLKeyTable<NodeCompound>& Keys();
   // Width and height truncated, colour, state name.
   using BuiltKey = std::tuple<int32_t, int32_t, uint32_t, std::string>;
 
