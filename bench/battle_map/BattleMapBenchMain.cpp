@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/battle_map/AstarBaseline.h"
 #include "bench/battle_map/BenchGrids.h"
-#include "bench/battle_map/astar_baseline.h"
 #include "game/battle/RouteManager.h"
 
 namespace {

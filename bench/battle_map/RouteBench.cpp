@@ -3,8 +3,8 @@
 
 #include <vector>
 
+#include "bench/battle_map/AstarBaseline.h"
 #include "bench/battle_map/BenchGrids.h"
-#include "bench/battle_map/astar_baseline.h"
 #include "game/battle/RouteManager.h"
 
 namespace qlx::bench {

@@ -8,7 +8,7 @@
 namespace qlx {
 namespace {
 
-TEST(mapdata_GroundKind, FromNameTable) {
+TEST(GroundKind, FromNameTable) {
   const std::vector<std::pair<std::string, int32_t>> cases = {
       {"terrain", 0},    {"inhouse", 1}, {"road", 2},  {"roadside", 3}, {"wall", 4},   {"container", 5},
       {"checkpoint", 6}, {"empty", 7},   {"Road", -1}, {"", -1},        {"road ", -1}, {"roads", -1},

@@ -14,7 +14,7 @@
 namespace qlx::test {
 namespace {
 
-using mapdata_Compound = MapDataFixture;
+using MapCompoundTest = MapDataFixture;
 
 std::vector<std::string> NamesOf(const std::vector<IntrusivePtr<MapObjectProto>>& protos) {
   std::vector<std::string> names;
@@ -22,7 +22,7 @@ std::vector<std::string> NamesOf(const std::vector<IntrusivePtr<MapObjectProto>>
   return names;
 }
 
-TEST_F(mapdata_Compound, HouseFields) {
+TEST_F(MapCompoundTest, HouseFields) {
   IntrusivePtr<MapCompound> house = Data().FindCompound("house");
   EXPECT_EQ(kGroundInhouse, house->replacementGround);
   EXPECT_EQ(std::vector<int32_t>{kGroundTerrain}, house->needGround);
@@ -57,7 +57,7 @@ TEST_F(mapdata_Compound, HouseFields) {
   EXPECT_FALSE(house->AvoidsObject(Data().FindObjectProto("barrel")));
 }
 
-TEST_F(mapdata_Compound, CratesCampAndWall) {
+TEST_F(MapCompoundTest, CratesCampAndWall) {
   IntrusivePtr<MapCompound> crates = Data().FindCompound("crates");
   EXPECT_EQ(std::vector<std::string>{"barrel"}, NamesOf(crates->avoidObjects));
   EXPECT_TRUE(crates->AvoidsObject(Data().FindObjectProto("barrel")));
@@ -84,7 +84,7 @@ TEST_F(mapdata_Compound, CratesCampAndWall) {
   EXPECT_TRUE(Problems().empty()) << Problems().front();
 }
 
-TEST_F(mapdata_Compound, CrossingGroundCompound) {
+TEST_F(MapCompoundTest, CrossingGroundCompound) {
   IntrusivePtr<GroundCompound> crossing = Data().FindGroundCompound("crossing");
   ASSERT_TRUE(crossing->visual);
   EXPECT_TRUE(crossing->visual->GetTexture());
@@ -98,7 +98,7 @@ TEST_F(mapdata_Compound, CrossingGroundCompound) {
   EXPECT_TRUE(Problems().empty()) << Problems().front();
 }
 
-TEST_F(mapdata_Compound, ChainPartsAndGroupsFromInlineFiles) {
+TEST_F(MapCompoundTest, ChainPartsAndGroupsFromInlineFiles) {
   IntrusivePtr<XMLElement> document = ParseDocument(
       "<mapcompound><chain><wallright>wall-right</wallright><cornercenter>wall-1x1</cornercenter>"
       "<wallleft></wallleft><maxsegmentcount>4</maxsegmentcount><gate>door</gate></chain>"

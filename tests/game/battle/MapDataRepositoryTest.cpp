@@ -14,13 +14,13 @@
 namespace qlx::test {
 namespace {
 
-using mapdata_Repository = MapDataFixture;
+using MapDataRepositoryTest = MapDataFixture;
 
 size_t IndexOf(const std::vector<std::string>& texts, const std::string& text) {
   return size_t(std::find(texts.begin(), texts.end(), text) - texts.begin());
 }
 
-TEST_F(mapdata_Repository, PreloadReadsTheSampleSetWithoutWarnings) {
+TEST_F(MapDataRepositoryTest, PreloadReadsTheSampleSetWithoutWarnings) {
   Data().Preload();
   EXPECT_TRUE(Problems().empty()) << Problems().front();
   const std::vector<std::string> texts = log->Texts();
@@ -43,7 +43,7 @@ TEST_F(mapdata_Repository, PreloadReadsTheSampleSetWithoutWarnings) {
   EXPECT_TRUE(log->lines.empty());
 }
 
-TEST_F(mapdata_Repository, Lookups) {
+TEST_F(MapDataRepositoryTest, Lookups) {
   EXPECT_FALSE(Data().FindMapSetting(99));
   EXPECT_TRUE(log->Has("MapSetting not found. ID: 99"));
   EXPECT_FALSE(Data().FindObjectProto("nope"));

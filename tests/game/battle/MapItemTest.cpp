@@ -22,7 +22,7 @@ namespace {
 using Rows = std::vector<std::string>;
 
 // Items on a 20 × 20 map shown by a recording view; the view's origin cell is (10, 10).
-class battle_map_MapItem : public BattleMapFixture {
+class MapItemTest : public BattleMapFixture {
  protected:
   void SetUp() override {
     BattleMapFixture::SetUp();
@@ -45,7 +45,7 @@ class battle_map_MapItem : public BattleMapFixture {
   IntrusivePtr<Map> map;
 };
 
-TEST_F(battle_map_MapItem, FootprintPerState) {
+TEST_F(MapItemTest, FootprintPerState) {
   auto door = MakeIntrusive<MapItem>(CellPoint(2, 2), Proto("door"));
   EXPECT_EQ(Text(*door->GetFootprint()), (Rows{"4"}));
   door->SetState(1, 0);
@@ -60,7 +60,7 @@ TEST_F(battle_map_MapItem, FootprintPerState) {
   EXPECT_TRUE(view->root.empty());
 }
 
-TEST_F(battle_map_MapItem, InvalidStateChangesNothing) {
+TEST_F(MapItemTest, InvalidStateChangesNothing) {
   auto door = Place("door", CellPoint(3, 3), 1);
   const Matrix<int>* footprint = door->GetFootprint();
   const size_t shown = view->root.size();
@@ -75,7 +75,7 @@ TEST_F(battle_map_MapItem, InvalidStateChangesNothing) {
 }
 
 // Cell (12, 11): cx = 2, cy = 1, so the screen point is (120, -15).
-TEST_F(battle_map_MapItem, NodesSitAtTheCellsScreenPoint) {
+TEST_F(MapItemTest, NodesSitAtTheCellsScreenPoint) {
   auto wall = Place("wall-1x1", CellPoint(12, 11));
   ASSERT_NE(wall->GetCoverNode(), nullptr);
   EXPECT_EQ(PositionOf(wall->GetCoverNode()), Vector3f(120.0f, -15.0f, 15.0f));
@@ -106,7 +106,7 @@ TEST_F(battle_map_MapItem, NodesSitAtTheCellsScreenPoint) {
   EXPECT_EQ(wall->GetLastOccludedTime(), 0);
 }
 
-TEST_F(battle_map_MapItem, StateChangeReplacesTheNodes) {
+TEST_F(MapItemTest, StateChangeReplacesTheNodes) {
   auto door = Place("door", CellPoint(5, 5));
   const IntrusivePtr<SceneNode> closed = door->GetStateNodes().at(0)->node;
   door->SetState(1, 0);
@@ -115,7 +115,7 @@ TEST_F(battle_map_MapItem, StateChangeReplacesTheNodes) {
   EXPECT_FALSE(closed->IsAlive());
 }
 
-TEST_F(battle_map_MapItem, ElementNodeIndexIsSetOnce) {
+TEST_F(MapItemTest, ElementNodeIndexIsSetOnce) {
   const IntrusivePtr<MapObjectProto> crate = Proto("crate");
   ASSERT_EQ(crate->elements.size(), 2u);
   EXPECT_EQ(crate->elements[0]->nodeIndex, -1);
@@ -130,7 +130,7 @@ TEST_F(battle_map_MapItem, ElementNodeIndexIsSetOnce) {
   EXPECT_EQ(crate->elements[1]->nodeIndex, 7);
 }
 
-TEST_F(battle_map_MapItem, FadeZeroStartsAtOnce) {
+TEST_F(MapItemTest, FadeZeroStartsAtOnce) {
   auto wall = Place("wall-1x1", CellPoint(1, 1), 0, 0);
   const IntrusivePtr<SceneNode>& node = wall->GetStateNodes().at(0)->node;
   node->Update();
@@ -138,7 +138,7 @@ TEST_F(battle_map_MapItem, FadeZeroStartsAtOnce) {
   EXPECT_TRUE(node->GetKeyframes().empty());
 }
 
-TEST_F(battle_map_MapItem, FadeWaitsAndThenAppears) {
+TEST_F(MapItemTest, FadeWaitsAndThenAppears) {
   auto wall = Place("wall-1x1", CellPoint(1, 1), 0, 300);
   const IntrusivePtr<SceneNode> node = wall->GetStateNodes().at(0)->node;
   node->Update();
@@ -163,7 +163,7 @@ TEST_F(battle_map_MapItem, FadeWaitsAndThenAppears) {
   EXPECT_LT(shortNode->GetAlpha(), 0xFF);
 }
 
-TEST_F(battle_map_MapItem, BarrelBarFollowsHitPoints) {
+TEST_F(MapItemTest, BarrelBarFollowsHitPoints) {
   auto barrel = Place("barrel", CellPoint(4, 4), 0);
   EXPECT_EQ(barrel->GetBarNode(), nullptr) << "state 0 has no bar";
   barrel->SetHitPoints(30);
@@ -185,7 +185,7 @@ TEST_F(battle_map_MapItem, BarrelBarFollowsHitPoints) {
 }
 
 // A destructible prototype without a maximum shows no bar.
-TEST_F(battle_map_MapItem, NoBarFillWithoutMaximum) {
+TEST_F(MapItemTest, NoBarFillWithoutMaximum) {
   auto proto = ProtoFromXml(
       "<mapobject><name>tin</name><type>5</type><mapelement><x>0</x><y>0</y>"
       "<state><node/></state><state><node/></state></mapelement></mapobject>");
@@ -197,7 +197,7 @@ TEST_F(battle_map_MapItem, NoBarFillWithoutMaximum) {
   EXPECT_TRUE(view->bars.empty());
 }
 
-TEST_F(battle_map_MapItem, RemoveVisualsEndsEveryNode) {
+TEST_F(MapItemTest, RemoveVisualsEndsEveryNode) {
   auto wall = Place("wall-1x1", CellPoint(1, 1));
   auto barrel = Place("barrel", CellPoint(2, 2), 1);
   const IntrusivePtr<SceneNode> cover = wall->GetCoverNode();
@@ -215,7 +215,7 @@ TEST_F(battle_map_MapItem, RemoveVisualsEndsEveryNode) {
   EXPECT_TRUE(barrel->GetStateNodes().empty());
 }
 
-TEST_F(battle_map_MapItem, FadeOutLeavesCopiesForTwoHundredMs) {
+TEST_F(MapItemTest, FadeOutLeavesCopiesForTwoHundredMs) {
   auto crate = Place("crate", CellPoint(3, 3));
   const size_t before = view->root.size();
   crate->FadeOutStateNodes(true);
@@ -241,7 +241,7 @@ TEST_F(battle_map_MapItem, FadeOutLeavesCopiesForTwoHundredMs) {
   EXPECT_TRUE(crate->GetStateNodes()[0]->node->IsAlive()) << "the item keeps its own nodes";
 }
 
-TEST_F(battle_map_MapItem, ReleasedBarrelPlaysItsEnd) {
+TEST_F(MapItemTest, ReleasedBarrelPlaysItsEnd) {
   Place("barrel", CellPoint(6, 7), 1);
   Place("barrel", CellPoint(8, 8), 0);  // no bar: a silent end
   map.reset();
@@ -256,9 +256,9 @@ TEST_F(battle_map_MapItem, ReleasedBarrelPlaysItsEnd) {
   EXPECT_TRUE(Problems().empty());
 }
 
-using battle_map_NullView = BattleMapFixture;
+using MapItemNullView = BattleMapFixture;
 
-TEST_F(battle_map_NullView, OnlyTheFootprint) {
+TEST_F(MapItemNullView, OnlyTheFootprint) {
   ASSERT_FALSE(BattleViewRegistry::HasView());
   auto map = MapOf({"#B.", "..D"});
   const IntrusivePtr<MapObjectProto> wall = Proto("wall-1x1");
@@ -281,7 +281,7 @@ TEST_F(battle_map_NullView, OnlyTheFootprint) {
 
 // Prototypes whose elements lack states: such an element adds nothing, and a door without a record for
 // its state is looked up at its anchor.
-TEST_F(battle_map_NullView, ElementsWithoutStates) {
+TEST_F(MapItemNullView, ElementsWithoutStates) {
   auto door = ProtoFromXml(
       "<mapobject><name>gate</name><type>1</type>"
       "<mapelement><x>0</x><y>0</y></mapelement>"
@@ -332,7 +332,7 @@ class TableLocalizer : public TextLocalizer {
   }
 };
 
-class battle_map_Hint : public BattleMapFixture {
+class MapItemHint : public BattleMapFixture {
  protected:
   void SetUp() override {
     BattleMapFixture::SetUp();
@@ -347,7 +347,7 @@ class battle_map_Hint : public BattleMapFixture {
   }
 };
 
-TEST_F(battle_map_Hint, Texts) {
+TEST_F(MapItemHint, Texts) {
   const IntrusivePtr<MapObjectProto> locker = ProtoFromXml(
       "<mapobject><name>locker</name><type>2</type><mapelement><x>0</x><y>0</y>"
       "<state/><state/><state/></mapelement></mapobject>");
@@ -380,7 +380,7 @@ TEST_F(battle_map_Hint, Texts) {
   EXPECT_TRUE(Item(Proto("bag"), 0)->IsBag());
 }
 
-TEST_F(battle_map_Hint, ActionFailComesAfterTheTitle) {
+TEST_F(MapItemHint, ActionFailComesAfterTheTitle) {
   auto door = Item(Proto("door"), 1);
   door->SetActionFlag(false);
   EXPECT_EQ(door->BuildHint()->text, u"Door\nNot now\nOpen");
@@ -389,7 +389,7 @@ TEST_F(battle_map_Hint, ActionFailComesAfterTheTitle) {
   EXPECT_EQ(bag->BuildHint()->text, u"Not now\nDropped");
 }
 
-TEST_F(battle_map_Hint, DestructibleHitPoints) {
+TEST_F(MapItemHint, DestructibleHitPoints) {
   const IntrusivePtr<MapObjectProto> tin = ProtoFromXml(
       "<mapobject><name>tin</name><type>5</type><mapelement><x>0</x><y>0</y>"
       "<state/><state/></mapelement></mapobject>");
@@ -414,7 +414,7 @@ TEST_F(battle_map_Hint, DestructibleHitPoints) {
   }
 }
 
-TEST_F(battle_map_Hint, NoHint) {
+TEST_F(MapItemHint, NoHint) {
   EXPECT_FALSE(Item(Proto("container-chest"), 0)->BuildHint().has_value());
   EXPECT_FALSE(Item(Proto("bag"), 0)->BuildHint().has_value());
   EXPECT_FALSE(Item(Proto("barrel"), 0, 30)->BuildHint().has_value());
@@ -424,7 +424,7 @@ TEST_F(battle_map_Hint, NoHint) {
 }
 
 // The laid-out hint: text lines, and for a destructible the bar from its node file at the fill width.
-TEST_F(battle_map_Hint, HintNode) {
+TEST_F(MapItemHint, HintNode) {
   Font::Load(0, "/sample/font/block8x16.xml");
   ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
   ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
@@ -455,7 +455,7 @@ TEST_F(battle_map_Hint, HintNode) {
 }
 
 // Without a registered language the keys come back as they are.
-TEST_F(battle_map_Hint, IdentityWithoutLanguage) {
+TEST_F(MapItemHint, IdentityWithoutLanguage) {
   TextLocalizerRegistry::Set(nullptr);
   EXPECT_EQ(Item(Proto("door"), 1)->BuildHint()->text, u"$hierarchy.door\n$hierarchy.hint.door_opened");
 }

@@ -13,13 +13,13 @@
 namespace qlx::test {
 namespace {
 
-using mapdata_ObjectProto = MapDataFixture;
+using MapObjectProtoTest = MapDataFixture;
 
 IntrusivePtr<MapObjectProto> Find(const std::string& name) {
   return MapDataRepository::Instance().FindObjectProto(name);
 }
 
-TEST_F(mapdata_ObjectProto, SampleSetLoadsWithoutWarnings) {
+TEST_F(MapObjectProtoTest, SampleSetLoadsWithoutWarnings) {
   Data().Preload();
   EXPECT_EQ(std::vector<std::string>{"Map object prototypes loaded: 16"}, LinesWith("prototypes loaded"));
   EXPECT_TRUE(Problems().empty()) << Problems().front();
@@ -32,13 +32,13 @@ TEST_F(mapdata_ObjectProto, SampleSetLoadsWithoutWarnings) {
   EXPECT_TRUE(log->lines.empty());
 }
 
-TEST_F(mapdata_ObjectProto, UnknownNameWarns) {
+TEST_F(MapObjectProtoTest, UnknownNameWarns) {
   EXPECT_FALSE(Find("nope"));
   EXPECT_TRUE(log->Has("Object prototype not found: nope"));
   EXPECT_EQ(2, log->lines[log->lines.size() - 1].level);
 }
 
-TEST_F(mapdata_ObjectProto, SampleFields) {
+TEST_F(MapObjectProtoTest, SampleFields) {
   struct Case {
     std::string name;
     int32_t type;
@@ -83,7 +83,7 @@ TEST_F(mapdata_ObjectProto, SampleFields) {
   EXPECT_EQ("", Find("bag")->particle);
 }
 
-TEST_F(mapdata_ObjectProto, FootprintFromElements) {
+TEST_F(MapObjectProtoTest, FootprintFromElements) {
   auto element = Parse(
       "<mapobject><name>l</name>"
       "<mapelement><x>0</x><y>0</y><state/></mapelement>"
@@ -98,7 +98,7 @@ TEST_F(mapdata_ObjectProto, FootprintFromElements) {
   EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(mapdata_ObjectProto, ContainerShowsNothingInStateZero) {
+TEST_F(MapObjectProtoTest, ContainerShowsNothingInStateZero) {
   IntrusivePtr<MapObjectProto> chest = Find("container-chest");
   const MapElementState& closed = chest->elements.front()->states[0];
   EXPECT_EQ(0, closed.height);
@@ -114,7 +114,7 @@ TEST_F(mapdata_ObjectProto, ContainerShowsNothingInStateZero) {
   EXPECT_TRUE(Find("barrel")->elements.front()->states[0].node->GetTexture());
 }
 
-TEST_F(mapdata_ObjectProto, NodeLayers) {
+TEST_F(MapObjectProtoTest, NodeLayers) {
   const char* kNode =
       "<node><texture>/texture/sample/dot.png</texture><node><texture>/texture/sample/dot.png</texture></"
       "node></node>";
@@ -143,7 +143,7 @@ TEST_F(mapdata_ObjectProto, NodeLayers) {
   EXPECT_FALSE(Find("bush")->coverNode);
 }
 
-TEST_F(mapdata_ObjectProto, StateCountTableAndValidStates) {
+TEST_F(MapObjectProtoTest, StateCountTableAndValidStates) {
   const std::vector<std::pair<int32_t, int32_t>> counts = {{0, 1}, {1, 2}, {2, 3}, {3, 2},  {4, 2},
                                                            {5, 2}, {6, 2}, {7, 1}, {-1, 1}, {9, 1}};
   for (const auto& [type, count] : counts) EXPECT_EQ(count, MapObjectProto::StateCount(type)) << type;
@@ -154,7 +154,7 @@ TEST_F(mapdata_ObjectProto, StateCountTableAndValidStates) {
   EXPECT_FALSE(none.IsValidState(0));
 }
 
-TEST_F(mapdata_ObjectProto, StateNodeIsADeepCopyOnTheClock) {
+TEST_F(MapObjectProtoTest, StateNodeIsADeepCopyOnTheClock) {
   MapElementState state(*Parse(
       "<state><node><texture>/texture/sample/dot.png</texture><lifetime>1000</lifetime>"
       "<node><texture>/texture/sample/dot.png</texture><lifetime>400</lifetime></node></node></state>"));
@@ -175,7 +175,7 @@ TEST_F(mapdata_ObjectProto, StateNodeIsADeepCopyOnTheClock) {
   EXPECT_FALSE(MapElementState().CreateNode());
 }
 
-TEST_F(mapdata_ObjectProto, CoverAndGroundCopiesLeaveChildrenBehind) {
+TEST_F(MapObjectProtoTest, CoverAndGroundCopiesLeaveChildrenBehind) {
   MapObjectProto proto(
       *Parse("<mapobject><name>p</name>"
              "<covernode><texture>/texture/sample/dot.png</texture><node><texture>/texture/sample/dot.png</"
@@ -198,7 +198,7 @@ TEST_F(mapdata_ObjectProto, CoverAndGroundCopiesLeaveChildrenBehind) {
   EXPECT_FALSE(bare.CreateGroundNode());
 }
 
-TEST_F(mapdata_ObjectProto, GroupReadsCandidatesOffsetAndChance) {
+TEST_F(MapObjectProtoTest, GroupReadsCandidatesOffsetAndChance) {
   MapElementGroup group(
       *Parse("<group><mapobject>crate</mapobject><x>2</x><mapobject>nope</mapobject><y>-1</y>"
              "<mapobject>barrel</mapobject><chance>0.25</chance></group>"));

@@ -20,9 +20,9 @@
 namespace qlx::test {
 namespace {
 
-using mapdata_Setting = MapDataFixture;
+using MapSettingTest = MapDataFixture;
 
-TEST_F(mapdata_Setting, SmallSampleFields) {
+TEST_F(MapSettingTest, SmallSampleFields) {
   IntrusivePtr<MapSetting> setting = Data().FindMapSetting(1);
   ASSERT_TRUE(setting);
   EXPECT_EQ(1, setting->id);
@@ -82,7 +82,7 @@ TEST_F(mapdata_Setting, SmallSampleFields) {
   EXPECT_EQ("20000", item->FindChild("period")->GetText());
 }
 
-TEST_F(mapdata_Setting, WallSampleAndDefaults) {
+TEST_F(MapSettingTest, WallSampleAndDefaults) {
   IntrusivePtr<MapSetting> setting = Data().FindMapSetting(2);
   ASSERT_TRUE(setting);
   EXPECT_EQ(40, setting->width);
@@ -99,7 +99,7 @@ TEST_F(mapdata_Setting, WallSampleAndDefaults) {
   EXPECT_EQ(0, setting->randomCompounds.front()->importance);
 }
 
-TEST_F(mapdata_Setting, KeptElementsOutliveTheirDocument) {
+TEST_F(MapSettingTest, KeptElementsOutliveTheirDocument) {
   IntrusivePtr<MapSetting> setting;
   {
     IntrusivePtr<XMLElement> document =
@@ -117,7 +117,7 @@ TEST_F(mapdata_Setting, KeptElementsOutliveTheirDocument) {
   EXPECT_EQ(50, setting->height);
 }
 
-TEST_F(mapdata_Setting, StartCellsAndBirds) {
+TEST_F(MapSettingTest, StartCellsAndBirds) {
   IntrusivePtr<XMLElement> document = ParseDocument(
       "<mapsetting><id>3</id>"
       "<startposition><x>4</x><y>0</y></startposition>"
@@ -134,7 +134,7 @@ TEST_F(mapdata_Setting, StartCellsAndBirds) {
   EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(mapdata_Setting, BirdKindNames) {
+TEST_F(MapSettingTest, BirdKindNames) {
   const std::vector<std::pair<std::string, int32_t>> cases = {
       {"parrot", 0}, {"raven", 1}, {"gull", 2}, {"eagle", 3}, {"firefly", 4},
       {"owl", 5},    {"Owl", -1},  {"", -1},    {"owls", -1},

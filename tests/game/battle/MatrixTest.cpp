@@ -11,7 +11,7 @@
 namespace qlx {
 namespace {
 
-TEST(battle_matrix_Matrix, IsInsideTable) {
+TEST(Matrix, IsInsideTable) {
   Matrix<int> matrix(4, 3);
   struct Case {
     int32_t x, y;
@@ -27,7 +27,7 @@ TEST(battle_matrix_Matrix, IsInsideTable) {
   }
 }
 
-TEST(battle_matrix_Matrix, StartsZeroedAndFills) {
+TEST(Matrix, StartsZeroedAndFills) {
   Matrix<int> matrix(5, 2);
   for (int32_t y = 0; y < 2; ++y)
     for (int32_t x = 0; x < 5; ++x) EXPECT_EQ(0, matrix.At(x, y));
@@ -39,7 +39,7 @@ TEST(battle_matrix_Matrix, StartsZeroedAndFills) {
   EXPECT_EQ(42, matrix.AtCell(CellPoint(3, 1)));
 }
 
-TEST(battle_matrix_Matrix, CopyIsIndependent) {
+TEST(Matrix, CopyIsIndependent) {
   auto original = MakeIntrusive<Matrix<int>>(3, 3);
   original->Fill(1);
   original->At(1, 1) = 5;
@@ -54,7 +54,7 @@ TEST(battle_matrix_Matrix, CopyIsIndependent) {
   EXPECT_EQ(1, original->At(0, 0));
 }
 
-TEST(battle_matrix_Matrix, OutsideAccessLogsAndTouchesNothing) {
+TEST(Matrix, OutsideAccessLogsAndTouchesNothing) {
   auto log = AttachRecordingLog();
   Matrix<int> matrix(6, 4);
   matrix.Fill(3);
@@ -76,7 +76,7 @@ TEST(battle_matrix_Matrix, OutsideAccessLogsAndTouchesNothing) {
   EXPECT_EQ(0, view.At(100, 100));
 }
 
-TEST(battle_matrix_Matrix, NegativeSizeGivesAnEmptyMatrix) {
+TEST(Matrix, NegativeSizeGivesAnEmptyMatrix) {
   auto log = AttachRecordingLog();
   Matrix<int> matrix(-5, 50);
   EXPECT_EQ(0, matrix.GetWidth());
@@ -89,7 +89,7 @@ TEST(battle_matrix_Matrix, NegativeSizeGivesAnEmptyMatrix) {
   EXPECT_FALSE(empty.IsInside(0, 0));
 }
 
-TEST(battle_matrix_Matrix, HoldsOtherTypes) {
+TEST(Matrix, HoldsOtherTypes) {
   struct Cell : Counted {
     int32_t value = 0;
   };

@@ -15,27 +15,27 @@ using test::RowsOf;
 using Route = std::vector<CellPoint>;
 constexpr int B = RouteManager::kBlocked;
 
-TEST(route_Wave, OpenGridCountsChebyshevSteps) {
+TEST(RouteManagerWave, OpenGridCountsChebyshevSteps) {
   RouteManager routes(GridOf({"...", "...", "..."}), CellPoint(1, 1));
   EXPECT_EQ(RowsOf(*routes.GetDistances()), (std::vector<std::vector<int>>{{2, 2, 2}, {2, 1, 2}, {2, 2, 2}}));
 }
 
 // (1, 0) and (2, 1) touch only across the corner of two blocked cells, so the wave goes round.
-TEST(route_Wave, NeverStepsBetweenTwoBlockedSides) {
+TEST(RouteManagerWave, NeverStepsBetweenTwoBlockedSides) {
   RouteManager routes(GridOf({"..#.", ".#..", "...."}), CellPoint(0, 0));
   EXPECT_EQ(RowsOf(*routes.GetDistances()),
             (std::vector<std::vector<int>>{{1, 2, B, 7}, {2, B, 6, 6}, {3, 4, 5, 6}}));
 }
 
 // One blocked side is enough to refuse a diagonal step.
-TEST(route_Wave, OneBlockedSideRefusesTheDiagonal) {
+TEST(RouteManagerWave, OneBlockedSideRefusesTheDiagonal) {
   RouteManager routes(GridOf({".#", ".."}), CellPoint(0, 0));
   EXPECT_EQ(RowsOf(*routes.GetDistances()), (std::vector<std::vector<int>>{{1, B}, {2, 3}}));
 }
 
 // A positive input value counts as already reached at that distance: the wave neither lowers it nor
 // goes on from it.
-TEST(route_Wave, PresetValueActsAsReached) {
+TEST(RouteManagerWave, PresetValueActsAsReached) {
   auto grid = GridOf({"....."});
   grid->At(3, 0) = 2;
   RouteManager routes(grid, CellPoint(0, 0));
@@ -43,7 +43,7 @@ TEST(route_Wave, PresetValueActsAsReached) {
   EXPECT_EQ(grid->At(1, 0), 0) << "the caller's matrix is copied, not filled";
 }
 
-TEST(route_Wave, StartOutsideLeavesTheInput) {
+TEST(RouteManagerWave, StartOutsideLeavesTheInput) {
   auto log = AttachRecordingLog();
   for (const CellPoint start :
        {CellPoint(-1, 0), CellPoint(3, 0), CellPoint(0, 2), CellPoint(32767, 32767)}) {
@@ -55,7 +55,7 @@ TEST(route_Wave, StartOutsideLeavesTheInput) {
   EXPECT_TRUE(log->lines.empty());
 }
 
-TEST(route_Wave, NullMatrix) {
+TEST(RouteManagerWave, NullMatrix) {
   RouteManager routes(nullptr, CellPoint(0, 0));
   EXPECT_EQ(routes.GetDistances(), nullptr);
   EXPECT_FALSE(routes.IsInside(CellPoint(0, 0)));
@@ -63,7 +63,7 @@ TEST(route_Wave, NullMatrix) {
   EXPECT_TRUE(routes.BuildRoute(CellPoint(0, 0), false).empty());
 }
 
-TEST(route_Wave, InsideAndUnreachable) {
+TEST(RouteManagerWave, InsideAndUnreachable) {
   RouteManager routes(GridOf({".#.", "..."}), CellPoint(0, 0));
   struct Case {
     CellPoint cell;
@@ -81,25 +81,25 @@ TEST(route_Wave, InsideAndUnreachable) {
   }
 }
 
-TEST(route_Open, RouteToTheStartIsTheStart) {
+TEST(RouteManagerOpen, RouteToTheStartIsTheStart) {
   RouteManager routes(GridOf({"....", "....", "....", "...."}), CellPoint(2, 1));
   EXPECT_EQ(routes.BuildRoute(CellPoint(2, 1), false), (Route{{2, 1}}));
   EXPECT_EQ(routes.BuildRoute(CellPoint(2, 1), true), (Route{{2, 1}}));
 }
 
-TEST(route_Open, DiagonalToTheFarCorner) {
+TEST(RouteManagerOpen, DiagonalToTheFarCorner) {
   RouteManager routes(GridOf({"....", "....", "....", "...."}), CellPoint(0, 0));
   EXPECT_EQ(routes.BuildRoute(CellPoint(3, 3), false), (Route{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
 }
 
 // At (3, 1) the neighbours (2, 0), (2, 1) and (2, 2) drop by one: the orthogonal one wins; at (2, 1) the
 // later orthogonal (1, 1) beats the diagonal (1, 0).
-TEST(route_Open, LastOrthogonalNeighbourWinsATie) {
+TEST(RouteManagerOpen, LastOrthogonalNeighbourWinsATie) {
   RouteManager routes(GridOf({"....", "....", "....", "...."}), CellPoint(0, 0));
   EXPECT_EQ(routes.BuildRoute(CellPoint(3, 1), false), (Route{{0, 0}, {1, 1}, {2, 1}, {3, 1}}));
 }
 
-TEST(route_Open, OutsideOrUnreachedTargetGivesNothing) {
+TEST(RouteManagerOpen, OutsideOrUnreachedTargetGivesNothing) {
   RouteManager routes(GridOf({".#.", "##.", "..."}), CellPoint(0, 0));
   EXPECT_TRUE(routes.BuildRoute(CellPoint(-1, 0), true).empty());
   EXPECT_TRUE(routes.BuildRoute(CellPoint(3, 0), true).empty());
@@ -107,18 +107,18 @@ TEST(route_Open, OutsideOrUnreachedTargetGivesNothing) {
   EXPECT_TRUE(routes.BuildRoute(CellPoint(2, 2), false).empty());
 }
 
-TEST(route_Blocked, TargetTwoStepsAwayEndsNextToIt) {
+TEST(RouteManagerBlocked, TargetTwoStepsAwayEndsNextToIt) {
   RouteManager routes(GridOf({"..#.."}), CellPoint(0, 0));
   EXPECT_EQ(routes.BuildRoute(CellPoint(2, 0), false), (Route{{0, 0}, {1, 0}}));
 }
 
-TEST(route_Blocked, TargetWithoutReachedNeighbourGivesNothing) {
+TEST(RouteManagerBlocked, TargetWithoutReachedNeighbourGivesNothing) {
   RouteManager routes(GridOf({".#.#."}), CellPoint(0, 0));
   EXPECT_TRUE(routes.BuildRoute(CellPoint(3, 0), false).empty());
   EXPECT_TRUE(routes.BuildRoute(CellPoint(3, 0), true).empty());
 }
 
-TEST(route_CornerCut, WithoutAndWith) {
+TEST(RouteManagerCornerCut, WithoutAndWith) {
   RouteManager routes(GridOf({"..#..", ".#...", "....."}), CellPoint(0, 0));
   EXPECT_EQ(routes.BuildRoute(CellPoint(2, 1), false),
             (Route{{0, 0}, {0, 1}, {0, 2}, {1, 2}, {2, 2}, {2, 1}}));
@@ -126,7 +126,7 @@ TEST(route_CornerCut, WithoutAndWith) {
 }
 
 // Corner cuts refuse no diagonal at all, not even one between two blocked cells.
-TEST(route_CornerCut, PassesBetweenTwoBlockedCells) {
+TEST(RouteManagerCornerCut, PassesBetweenTwoBlockedCells) {
   auto grid = GridOf({".#", "#."});
   grid->At(1, 1) = 3;  // reached at that distance by some other way
   RouteManager routes(grid, CellPoint(0, 0));
@@ -147,7 +147,7 @@ const std::initializer_list<std::string> kMaze = {
     "#########.",  //
 };
 
-TEST(route_Maze, FollowsTheCorridor) {
+TEST(RouteManagerMaze, FollowsTheCorridor) {
   RouteManager routes(GridOf(kMaze), CellPoint(0, 0));
   const Route expected = {
       {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0},          // row 0
@@ -165,7 +165,7 @@ TEST(route_Maze, FollowsTheCorridor) {
 
 // Towards the wall cell (5, 5) the route reaches (5, 4) and is then cut back to (4, 4), the first cell
 // next to the target.
-TEST(route_Maze, BlockedTargetIsCutBack) {
+TEST(RouteManagerMaze, BlockedTargetIsCutBack) {
   RouteManager routes(GridOf(kMaze), CellPoint(0, 0));
   const Route expected = {
       {0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0},  // row 0

@@ -17,7 +17,7 @@ struct Draw {
 };
 
 // Values from the generator's definition: state × 214013 + 2531011, answer state ^ (state >> 15).
-TEST(battle_rng_SeededRandom, KnownSequences) {
+TEST(SeededRandom, KnownSequences) {
   struct Case {
     uint32_t seed;
     std::vector<Draw> draws;
@@ -42,7 +42,7 @@ TEST(battle_rng_SeededRandom, KnownSequences) {
   }
 }
 
-TEST(battle_rng_SeededRandom, ZeroSeedTakesTheStateFromRand) {
+TEST(SeededRandom, ZeroSeedTakesTheStateFromRand) {
   SetRandForTest([] { return 0u; });
   SeededRandom random;
   random.Seed(0);
@@ -55,7 +55,7 @@ TEST(battle_rng_SeededRandom, ZeroSeedTakesTheStateFromRand) {
   EXPECT_EQ(77u, fromRand.GetState());
 }
 
-TEST(battle_rng_SeededRandom, CounterKeepsCountingAcrossSeeds) {
+TEST(SeededRandom, CounterKeepsCountingAcrossSeeds) {
   SeededRandom random;
   EXPECT_EQ(0u, random.GetCounter());
   random.Seed(1);
@@ -67,7 +67,7 @@ TEST(battle_rng_SeededRandom, CounterKeepsCountingAcrossSeeds) {
   EXPECT_EQ(99u, random.GetState());
 }
 
-TEST(battle_rng_SeededRandom, SignedSeedIsTakenBitForBit) {
+TEST(SeededRandom, SignedSeedIsTakenBitForBit) {
   SeededRandom a;
   SeededRandom b;
   const int32_t battleSeed = -2;
@@ -77,7 +77,7 @@ TEST(battle_rng_SeededRandom, SignedSeedIsTakenBitForBit) {
   EXPECT_EQ(b.Next(), a.Next());
 }
 
-TEST(battle_rng_SeededRandom, NextFloatIsExactAndBelowOne) {
+TEST(SeededRandom, NextFloatIsExactAndBelowOne) {
   SeededRandom random;
   random.Seed(1);
   EXPECT_EQ(std::bit_cast<uint32_t>(0.744979f), std::bit_cast<uint32_t>(random.NextFloat()));

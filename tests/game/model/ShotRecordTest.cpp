@@ -22,7 +22,7 @@ const std::vector<uint8_t> kShot = {
     0x88, 0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11,  // ammunition item
 };
 
-TEST(ShotRecordRead, FieldByField) {
+TEST(ShotRecord, FieldByField) {
   ASSERT_EQ(34u, kShot.size());
   std::vector<uint8_t> bytes = kShot;
   bytes.push_back(0xEE);
@@ -45,7 +45,7 @@ TEST(ShotRecordRead, FieldByField) {
   EXPECT_EQ(0x1122334455667788, record.ammoItemId);
 }
 
-TEST(ShotRecordRead, CutAtEveryLengthSetsTheFlag) {
+TEST(ShotRecord, CutAtEveryLengthSetsTheFlag) {
   for (size_t length = 0; length < kShot.size(); ++length) {
     auto file = test::StreamOf(std::vector<uint8_t>(kShot.begin(), kShot.begin() + length));
     ShotRecord record;

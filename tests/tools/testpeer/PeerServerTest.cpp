@@ -100,7 +100,7 @@ Bytes PayloadOf(const NetDatagram& datagram) {
   return Bytes(payload.GetData(), payload.GetData() + payload.GetSize());
 }
 
-TEST(testpeer_Journal, RecordsWireHeaderIdAndHexBody) {
+TEST(PeerServerJournal, RecordsWireHeaderIdAndHexBody) {
   PeerServer peer;
   RawClient client(peer.AddListener("game"));
   ASSERT_TRUE(client.Connected());
@@ -124,7 +124,7 @@ TEST(testpeer_Journal, RecordsWireHeaderIdAndHexBody) {
   EXPECT_EQ(journal[0].connection, journal[2].connection);
 }
 
-TEST(testpeer_Script, HandlerReadsTheBodyAndReplies) {
+TEST(PeerServerScript, HandlerReadsTheBodyAndReplies) {
   PeerServer peer;
   RawClient client(peer.AddListener("auth"));
   peer.OnRequest("auth", 7, [](PeerExchange& exchange) {
@@ -151,7 +151,7 @@ TEST(testpeer_Script, HandlerReadsTheBodyAndReplies) {
   EXPECT_EQ(number, 42);
 }
 
-TEST(testpeer_Script, PushAndKeepAliveReachTheClient) {
+TEST(PeerServerScript, PushAndKeepAliveReachTheClient) {
   PeerServer peer;
   RawClient client(peer.AddListener("game"));
   const auto connection = peer.WaitForConnection("game", kLimitMs);
@@ -163,7 +163,7 @@ TEST(testpeer_Script, PushAndKeepAliveReachTheClient) {
   EXPECT_EQ(PayloadOf(*received[0]), (Bytes{0xF4, 0x01, 1, 2, 3}));
 }
 
-TEST(testpeer_Script, AutoKeepAliveGoesToAnIdleConnection) {
+TEST(PeerServerScript, AutoKeepAliveGoesToAnIdleConnection) {
   PeerServer peer;
   RawClient client(peer.AddListener("game"));
   peer.SetAutoKeepAlive("game", 20);
@@ -171,7 +171,7 @@ TEST(testpeer_Script, AutoKeepAliveGoesToAnIdleConnection) {
   EXPECT_TRUE(client.ReadDatagrams(0).empty());
 }
 
-TEST(testpeer_Script, CloseAfterReplyClosesOnceTheAnswerIsOut) {
+TEST(PeerServerScript, CloseAfterReplyClosesOnceTheAnswerIsOut) {
   PeerServer peer;
   RawClient client(peer.AddListener("auth"));
   peer.SetDefaultHandler("auth", [](PeerExchange& exchange) {
@@ -185,7 +185,7 @@ TEST(testpeer_Script, CloseAfterReplyClosesOnceTheAnswerIsOut) {
   EXPECT_TRUE(client.WaitClosed());
 }
 
-TEST(testpeer_Listeners, TwoListenersAnswerOnTheirOwn) {
+TEST(PeerServerListeners, TwoListenersAnswerOnTheirOwn) {
   PeerServer peer;
   const uint16_t auth = peer.AddListener("auth");
   const uint16_t game = peer.AddListener("game");
@@ -207,7 +207,7 @@ TEST(testpeer_Listeners, TwoListenersAnswerOnTheirOwn) {
   EXPECT_NE(journal[0].listener, journal[1].listener);
 }
 
-TEST(testpeer_Wait, WaitForGivesUpAtItsLimit) {
+TEST(PeerServerWait, WaitForGivesUpAtItsLimit) {
   PeerServer peer;
   peer.AddListener("game");
   const auto start = std::chrono::steady_clock::now();
@@ -216,7 +216,7 @@ TEST(testpeer_Wait, WaitForGivesUpAtItsLimit) {
   EXPECT_FALSE(peer.WaitForConnection("game", 20));
 }
 
-TEST(testpeer_Lifetime, DestructorStopsTheThreadWithConnectionsOpen) {
+TEST(PeerServerLifetime, DestructorStopsTheThreadWithConnectionsOpen) {
   auto peer = std::make_unique<PeerServer>();
   RawClient client(peer->AddListener("game"));
   ASSERT_TRUE(peer->WaitForConnection("game", kLimitMs));
@@ -224,7 +224,7 @@ TEST(testpeer_Lifetime, DestructorStopsTheThreadWithConnectionsOpen) {
   EXPECT_TRUE(client.WaitClosed());
 }
 
-TEST(testpeer_Faults, FrameBuilderOverridesEachField) {
+TEST(FrameBuilder, FrameBuilderOverridesEachField) {
   FrameOverrides overrides;
   overrides.signature = 0x11;
   overrides.flags = 0x40;

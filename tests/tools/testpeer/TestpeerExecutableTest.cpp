@@ -10,7 +10,7 @@
 #include "engine/core/tasks/Core.h"
 #include "platform/ChildProcess.h"
 #include "platform/Environment.h"
-#include "tests/client/net/NetConnTestSupport.h"
+#include "tests/client/net/PeerFixture.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ std::optional<std::string> WaitForLine(const std::string& path, const std::strin
   return std::nullopt;
 }
 
-TEST(testpeer_Executable, EchoScenarioAnswersARoundTripAndStopsOnSigterm) {
+TEST(TestpeerExecutable, EchoScenarioAnswersARoundTripAndStopsOnSigterm) {
   const std::string binary =
       platform::GetEnv("QLX_BINARY_DIR").value_or("build") + "/tools/testpeer/testpeer";
   const std::string folder = platform::GetEnv("TMPDIR").value_or("/tmp");

@@ -17,7 +17,7 @@ namespace {
 // The cell type is the one short pair.
 static_assert(std::is_same_v<CellPoint, Vector2<short>>);
 
-TEST(battle_cell_CellPoint, OperatorTable) {
+TEST(CellPoint, OperatorTable) {
   struct Case {
     std::string name;
     std::function<CellPoint()> result;
@@ -68,7 +68,7 @@ TEST(battle_cell_CellPoint, OperatorTable) {
   EXPECT_EQ(9, fixed[1]);
 }
 
-TEST(battle_cell_CellPoint, LengthTable) {
+TEST(CellPoint, LengthTable) {
   EXPECT_EQ(5.0f, CellPoint(3, 4).Length());
   EXPECT_EQ(0.0f, CellPoint(0, 0).Length());
   EXPECT_FALSE(std::signbit(CellPoint(0, 0).Length()));
@@ -82,7 +82,7 @@ TEST(battle_cell_CellPoint, LengthTable) {
   EXPECT_EQ(Vector2f(0.5f, -1.0f), v);
 }
 
-TEST(battle_cell_CellPoint, StreamsAsTwoLittleEndianShorts) {
+TEST(CellPoint, StreamsAsTwoLittleEndianShorts) {
   MemoryFile file;
   file << CellPoint(3, -1);
   ASSERT_EQ(4, file.GetSize());

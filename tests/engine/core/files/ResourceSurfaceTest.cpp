@@ -39,7 +39,7 @@ uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
   return uint32_t(a) << 24 | uint32_t(r) << 16 | uint32_t(g) << 8 | b;
 }
 
-class GetSurface : public testing::Test {
+class ResourceSurface : public testing::Test {
  protected:
   void SetUp() override { log_ = qlx::test::AttachRecordingLog(); }
   qlx::test::ScopedWorkingFolder folder_;
@@ -47,7 +47,7 @@ class GetSurface : public testing::Test {
   qlx::ResourcePackTable packs_;
 };
 
-TEST_F(GetSurface, PadsToPowersOfTwoWithImageTopLeft) {
+TEST_F(ResourceSurface, PadsToPowersOfTwoWithImageTopLeft) {
   WriteImage("data/img/odd.png", 100, 60);
   qlx::SurfacePtr surface = qlx::LoadResourceSurface(packs_, "/img/odd.png");
   ASSERT_TRUE(surface);
@@ -60,7 +60,7 @@ TEST_F(GetSurface, PadsToPowersOfTwoWithImageTopLeft) {
   EXPECT_EQ(PixelAt(surface.get(), 0, 60), 0x00000000u);
 }
 
-TEST_F(GetSurface, PowerOfTwoImageIsAnsweredUnchanged) {
+TEST_F(ResourceSurface, PowerOfTwoImageIsAnsweredUnchanged) {
   WriteImage("data/img/square.png", 64, 64);
   qlx::SurfacePtr surface = qlx::LoadResourceSurface(packs_, "/img/square.png");
   ASSERT_TRUE(surface);
@@ -69,7 +69,7 @@ TEST_F(GetSurface, PowerOfTwoImageIsAnsweredUnchanged) {
   EXPECT_TRUE(log_->lines.empty());
 }
 
-TEST_F(GetSurface, DecoderChosenByCaseSensitiveSubstring) {
+TEST_F(ResourceSurface, DecoderChosenByCaseSensitiveSubstring) {
   WriteImage("data/img/a.png", 4, 4);
   fs::copy_file("data/img/a.png", "data/img/b.png.jpg");
   EXPECT_FALSE(qlx::LoadResourceSurface(packs_, "/img/A.PNG"));  // found, but no decoder for ".PNG"
@@ -82,7 +82,7 @@ TEST_F(GetSurface, DecoderChosenByCaseSensitiveSubstring) {
   EXPECT_EQ(photo->w, 32);
 }
 
-TEST_F(GetSurface, BadImagesGiveNoSurface) {
+TEST_F(ResourceSurface, BadImagesGiveNoSurface) {
   EXPECT_FALSE(qlx::LoadResourceSurface(packs_, "/img/missing.png"));
   EXPECT_TRUE(log_->Has("QlxEngine::GetSurface failed: /img/missing.png"));
 

@@ -14,7 +14,7 @@ using namespace qlx::test;
 
 constexpr int32_t kMusic = qlx::SoundManager::music_channel();
 
-class SoundHooks : public SoundFixture {
+class SoundHookQueueTest : public SoundFixture {
  protected:
   void SetUp() override {
     SoundFixture::SetUp();
@@ -25,7 +25,7 @@ class SoundHooks : public SoundFixture {
   }
 };
 
-TEST_F(SoundHooks, EndsReportedFromAnotherThreadWhileTheMainThreadPlays) {
+TEST_F(SoundHookQueueTest, EndsReportedFromAnotherThreadWhileTheMainThreadPlays) {
   std::atomic<bool> done{false};
   std::thread audio([&] {
     // The mixer's audio thread: channels and the music end at any moment.
@@ -54,7 +54,7 @@ TEST_F(SoundHooks, EndsReportedFromAnotherThreadWhileTheMainThreadPlays) {
   for (const auto& [name, profile] : Manager().sounds()) EXPECT_TRUE(profile.channels.empty()) << name;
 }
 
-TEST_F(SoundHooks, AStaleMusicEndLeavesTheNewStreamAlone) {
+TEST_F(SoundHookQueueTest, AStaleMusicEndLeavesTheNewStreamAlone) {
   Manager().play("/m1.ogg");
   Advance(20000);
   // m1's end arrives while m2 takes the slot.
@@ -69,7 +69,7 @@ TEST_F(SoundHooks, AStaleMusicEndLeavesTheNewStreamAlone) {
   EXPECT_NEAR(m1.position, 20.0, 0.001);
 }
 
-TEST_F(SoundHooks, TheEndOfAFadeReportedDuringARestartLeavesTheRestartedStreamAlone) {
+TEST_F(SoundHookQueueTest, TheEndOfAFadeReportedDuringARestartLeavesTheRestartedStreamAlone) {
   Manager().play("/m1.ogg");
   Advance(10000);
   Manager().stop(kMusic, 1000);
@@ -84,7 +84,7 @@ TEST_F(SoundHooks, TheEndOfAFadeReportedDuringARestartLeavesTheRestartedStreamAl
   EXPECT_EQ(m1.last_start, static_cast<int64_t>(Now()) - 3000 - 10500);
 }
 
-TEST_F(SoundHooks, EndsAreAppliedBeforeTheMainThreadLooksAtTheSets) {
+TEST_F(SoundHookQueueTest, EndsAreAppliedBeforeTheMainThreadLooksAtTheSets) {
   const int32_t channel = Manager().play_instance(Manager().find_sound("/a.ogg"), 0);
   mixer->FinishChannel(channel);
   // Queued only: the set changes when the main thread next reads it.
@@ -100,7 +100,7 @@ TEST_F(SoundHooks, EndsAreAppliedBeforeTheMainThreadLooksAtTheSets) {
   EXPECT_NEAR(Manager().find_sound("/m1.ogg")->position, 4.0, 0.001);
 }
 
-TEST_F(SoundHooks, NoHookReachesADestroyedManager) {
+TEST_F(SoundHookQueueTest, NoHookReachesADestroyedManager) {
   Manager().play("/a.ogg");
   qlx::SoundManager::Destroy();
   EXPECT_FALSE(mixer->HooksSet());

@@ -12,9 +12,9 @@ namespace {
 using namespace qlx;
 using namespace qlx::test;
 
-using SoundProfiles = SoundFixture;
+using SoundProfileTest = SoundFixture;
 
-TEST_F(SoundProfiles, SamplePreloadRegistersEverySoundAndPlaylist) {
+TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
   Manager().load_profiles("/sound/preload.xml");
 
   struct Expected {
@@ -72,7 +72,7 @@ TEST_F(SoundProfiles, SamplePreloadRegistersEverySoundAndPlaylist) {
   EXPECT_TRUE(mixer->CallsStartingWith("Load").empty());
 }
 
-TEST_F(SoundProfiles, NumbersAndDurationsFromText) {
+TEST_F(SoundProfileTest, NumbersAndDurationsFromText) {
   struct Case {
     const char* text;
     int32_t integer;  // as group, stack and holddelay
@@ -110,7 +110,7 @@ TEST_F(SoundProfiles, NumbersAndDurationsFromText) {
   }
 }
 
-TEST_F(SoundProfiles, VolumeFromText) {
+TEST_F(SoundProfileTest, VolumeFromText) {
   struct Case {
     const char* text;
     int32_t mixer_volume;  // at group volume 1
@@ -137,7 +137,7 @@ TEST_F(SoundProfiles, VolumeFromText) {
   }
 }
 
-TEST_F(SoundProfiles, FaultyElementsAreReportedAndSkipped) {
+TEST_F(SoundProfileTest, FaultyElementsAreReportedAndSkipped) {
   const std::string path = LoadProfiles(
       "<sound><stack>1</stack></sound>"
       "<sound>/a.ogg</sound>"
@@ -160,13 +160,13 @@ TEST_F(SoundProfiles, FaultyElementsAreReportedAndSkipped) {
   EXPECT_EQ(Manager().sounds().size(), 3u);
 }
 
-TEST_F(SoundProfiles, ProfilesAccumulateOverFiles) {
+TEST_F(SoundProfileTest, ProfilesAccumulateOverFiles) {
   LoadProfiles("<sound>/a.ogg</sound>", "one.xml");
   LoadProfiles("<sound>/b.ogg</sound>", "two.xml");
   EXPECT_EQ(Manager().sounds().size(), 2u);
 }
 
-TEST_F(SoundProfiles, UnreadableFilesLoadNothing) {
+TEST_F(SoundProfileTest, UnreadableFilesLoadNothing) {
   const std::vector<std::string> files = {
       WriteFile("broken.xml", "<sounds><sound>/a.ogg</sound>"),
       WriteFile("garbage.xml", std::string("\0\xff\xfe<<>>", 7)),
@@ -181,7 +181,7 @@ TEST_F(SoundProfiles, UnreadableFilesLoadNothing) {
   }
 }
 
-TEST_F(SoundProfiles, AnyRootNameIsAccepted) {
+TEST_F(SoundProfileTest, AnyRootNameIsAccepted) {
   WriteFile("other.xml", "<whatever><sound>/a.ogg</sound></whatever>");
   Manager().load_profiles(platform::GetEnv("HOME").value_or("/tmp") + "/other.xml");
   EXPECT_NE(Manager().find_sound("/a.ogg"), nullptr);

@@ -35,7 +35,7 @@ const char kDefaultsText[] =
     " </config>\n";
 
 // A storage folder in the test's HOME and a recording log.
-class ConfigFile : public testing::Test {
+class ConfigTest : public testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::path(*qlx::platform::GetEnv("HOME")) / "storage";
@@ -57,7 +57,7 @@ class ConfigFile : public testing::Test {
   std::shared_ptr<qlx::test::RecordingLogTarget> log_;
 };
 
-TEST_F(ConfigFile, MissingFileKeepsDefaultsAndSaveWritesGoldenText) {
+TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaveWritesGoldenText) {
   qlx::Config& config = qlx::Config::Instance();
   EXPECT_TRUE(log_->Has("Configuration file is not found: default settings used"));
   EXPECT_EQ(config.ToXml(), kDefaultsText);
@@ -67,7 +67,7 @@ TEST_F(ConfigFile, MissingFileKeepsDefaultsAndSaveWritesGoldenText) {
             fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(ConfigFile, EveryKeyRoundTrips) {
+TEST_F(ConfigTest, EveryKeyRoundTrips) {
   {
     qlx::Config& config = qlx::Config::Instance();
     config.fullscreen = false;
@@ -105,7 +105,7 @@ TEST_F(ConfigFile, EveryKeyRoundTrips) {
   EXPECT_TRUE(log_->Has("Loading config done."));
 }
 
-TEST_F(ConfigFile, ValueTable) {
+TEST_F(ConfigTest, ValueTable) {
   const struct {
     const char* key;
     const char* text;
@@ -131,7 +131,7 @@ TEST_F(ConfigFile, ValueTable) {
   }
 }
 
-TEST_F(ConfigFile, BrokenFilesKeepDefaults) {
+TEST_F(ConfigTest, BrokenFilesKeepDefaults) {
   const struct {
     std::string text;
     const char* line;
@@ -152,14 +152,14 @@ TEST_F(ConfigFile, BrokenFilesKeepDefaults) {
   }
 }
 
-TEST_F(ConfigFile, UnknownTagsAreLoggedAndLaterElementWins) {
+TEST_F(ConfigTest, UnknownTagsAreLoggedAndLaterElementWins) {
   WriteConfig("<config><x>1</x><maxfps>30</maxfps><maxfps>40</maxfps></config>");
   qlx::Config config;
   EXPECT_EQ(config.maxfps, 40);
   EXPECT_TRUE(log_->Has("Unknown tag in config: <x>"));
 }
 
-TEST_F(ConfigFile, LongThemeIsSavedWhole) {
+TEST_F(ConfigTest, LongThemeIsSavedWhole) {
   qlx::Config config;
   config.theme = std::string(30000, 't');
   ASSERT_TRUE(config.Save());
@@ -167,7 +167,7 @@ TEST_F(ConfigFile, LongThemeIsSavedWhole) {
   EXPECT_EQ(loaded.theme.size(), 30000u);
 }
 
-TEST_F(ConfigFile, FailedSaveKeepsTheOldFile) {
+TEST_F(ConfigTest, FailedSaveKeepsTheOldFile) {
   WriteConfig(Element("maxfps", "55"));
   fs::create_directory(folder_ / "config.xml.tmp");
   {
@@ -179,7 +179,7 @@ TEST_F(ConfigFile, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(ReadConfig(), Element("maxfps", "55"));
 }
 
-TEST_F(ConfigFile, ResettingTheSingletonSaves) {
+TEST_F(ConfigTest, ResettingTheSingletonSaves) {
   qlx::Config::Instance().maxfps = 42;
   qlx::ResetSingletonsForTest();
   EXPECT_NE(ReadConfig().find("<maxfps>42</maxfps>"), std::string::npos);

@@ -22,7 +22,7 @@ fs::path LoaderStub() {
   return fs::path(qlx::platform::GetEnv("QLX_BINARY_DIR").value_or("build")) / "tests" / "loaderstub";
 }
 
-TEST(Process, FindsAndKillsARunningCopyByItsName) {
+TEST(ProcessHelpers, FindsAndKillsARunningCopyByItsName) {
   // A private copy, so the process is ours alone and its path is known.
   const fs::path copy = fs::path(*qlx::platform::GetEnv("TMPDIR")) / "games" / "loaderstub";
   fs::create_directories(copy.parent_path());
@@ -48,7 +48,7 @@ TEST(Process, FindsAndKillsARunningCopyByItsName) {
   EXPECT_EQ(exit.code, SIGKILL);
 }
 
-TEST(Process, NeverAnswersTheCallingProcess) {
+TEST(ProcessHelpers, NeverAnswersTheCallingProcess) {
   const int32_t own_id = std::stoi(fs::read_symlink("/proc/self").string());
   const int32_t found = qlx::FindProcessByExeName(qlx::Utf8ToWide(OwnExecutable()));
   EXPECT_NE(found, own_id);
@@ -61,7 +61,7 @@ TEST(Process, NeverAnswersTheCallingProcess) {
   }
 }
 
-TEST(Process, KillProcessOfZeroOrNothingIsFalse) {
+TEST(ProcessHelpers, KillProcessOfZeroOrNothingIsFalse) {
   EXPECT_FALSE(qlx::KillProcess(0));
   EXPECT_FALSE(qlx::KillProcess(-1));
   EXPECT_EQ(qlx::FindProcessByExeName(u""), 0);

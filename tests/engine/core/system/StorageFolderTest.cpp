@@ -29,7 +29,7 @@ std::string BelowAFile(const char* file) {
 
 fs::perms Permissions(const fs::path& path) { return fs::status(path).permissions() & fs::perms::all; }
 
-TEST(Storage, TakesTheConfigFolderFirst) {
+TEST(StorageFolder, TakesTheConfigFolderFirst) {
   const std::u16string path = qlx::StoragePath("Pelwin", "Marlek");
   const std::string expected = Env("XDG_CONFIG_HOME") + "/Pelwin/Marlek/";
   EXPECT_EQ(qlx::WideToUtf8(path), expected);
@@ -40,14 +40,14 @@ TEST(Storage, TakesTheConfigFolderFirst) {
   EXPECT_TRUE(fs::is_empty(expected));
 }
 
-TEST(Storage, FallsBackToTheDataFolder) {
+TEST(StorageFolder, FallsBackToTheDataFolder) {
   SetEnv("XDG_CONFIG_HOME", BelowAFile("config-blocker"));
   const std::u16string path = qlx::StoragePath("Pelwin", "Marlek");
   EXPECT_EQ(qlx::WideToUtf8(path), Env("XDG_DATA_HOME") + "/Pelwin/Marlek/");
   EXPECT_TRUE(fs::is_directory(Env("XDG_DATA_HOME") + "/Pelwin/Marlek"));
 }
 
-TEST(Storage, NoWritableCandidateShowsTheBoxAndAnswersEmpty) {
+TEST(StorageFolder, NoWritableCandidateShowsTheBoxAndAnswersEmpty) {
   SetEnv("XDG_CONFIG_HOME", BelowAFile("config-blocker"));
   SetEnv("XDG_DATA_HOME", BelowAFile("data-blocker"));
   auto log = AttachRecordingLog();
@@ -58,7 +58,7 @@ TEST(Storage, NoWritableCandidateShowsTheBoxAndAnswersEmpty) {
       << testing::PrintToString(log->Texts());
 }
 
-TEST(Storage, WithoutHomeUsesDataBelowTheWorkingFolder) {
+TEST(StorageFolder, WithoutHomeUsesDataBelowTheWorkingFolder) {
   qlx::test::ScopedWorkingFolder work;
   for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) qlx::platform::UnsetEnv(name);
   EXPECT_TRUE(qlx::SpecialFolder(qlx::SpecialFolderId::UserConfig).empty());
@@ -68,7 +68,7 @@ TEST(Storage, WithoutHomeUsesDataBelowTheWorkingFolder) {
   EXPECT_FALSE(fs::exists(work.Path() / "data" / "Pelwin" / "Marlek" / "writetest.dat"));
 }
 
-TEST(Storage, ChosenFolderIsANativeRoot) {
+TEST(StorageFolder, ChosenFolderIsANativeRoot) {
   // Outside HOME, TMPDIR, the working and the program folder: not native until chosen.
   const fs::path config = fs::path(Env("HOME")).parent_path() / "elsewhere" / "config";
   SetEnv("XDG_CONFIG_HOME", config.string());
@@ -83,7 +83,7 @@ TEST(Storage, ChosenFolderIsANativeRoot) {
   EXPECT_EQ(fs::file_size(folder + "a.txt"), 3u);
 }
 
-TEST(Storage, FolderUnderJoinsAndEndsWithASeparator) {
+TEST(StorageFolder, FolderUnderJoinsAndEndsWithASeparator) {
   const std::string config = Env("XDG_CONFIG_HOME");
   EXPECT_EQ(qlx::FolderUnder(qlx::SpecialFolderId::UserConfig, u"a\\b"), qlx::Utf8ToWide(config + "/a/b/"));
   EXPECT_TRUE(fs::is_directory(config + "/a/b"));
@@ -91,7 +91,7 @@ TEST(Storage, FolderUnderJoinsAndEndsWithASeparator) {
   EXPECT_EQ(qlx::FolderUnder(qlx::SpecialFolderId::UserConfig, u""), qlx::Utf8ToWide(config + "/"));
 }
 
-TEST(Storage, IsFolderWritable) {
+TEST(StorageFolder, IsFolderWritable) {
   const std::string tmp = Env("TMPDIR");
   EXPECT_TRUE(qlx::IsFolderWritable(qlx::Utf8ToWide(tmp)));
   EXPECT_FALSE(fs::exists(tmp + "/writetest.dat"));

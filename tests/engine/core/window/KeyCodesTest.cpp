@@ -6,7 +6,7 @@
 namespace qlx {
 namespace {
 
-TEST(Keys, KeyToScancodeFollowsTheTable) {
+TEST(KeyCodes, KeyToScancodeFollowsTheTable) {
   const struct {
     int32_t code;
     int32_t scancode;
@@ -44,7 +44,7 @@ TEST(Keys, KeyToScancodeFollowsTheTable) {
   for (const auto& c : cases) EXPECT_EQ(KeyToScancode(c.code), c.scancode) << "code " << c.code;
 }
 
-TEST(Keys, ScancodeToKeyGivesTheSmallestCode) {
+TEST(KeyCodes, ScancodeToKeyGivesTheSmallestCode) {
   const struct {
     int32_t scancode;
     int32_t code;
@@ -64,7 +64,7 @@ TEST(Keys, ScancodeToKeyGivesTheSmallestCode) {
   for (const auto& c : cases) EXPECT_EQ(ScancodeToKey(c.scancode), c.code) << "scancode " << c.scancode;
 }
 
-TEST(Keys, EveryMappedCodeRoundTripsToACodeOfTheSameScancode) {
+TEST(KeyCodes, EveryMappedCodeRoundTripsToACodeOfTheSameScancode) {
   for (int32_t code = 1; code <= 150; ++code) {
     const int32_t scancode = KeyToScancode(code);
     if (scancode == 0) continue;
@@ -74,7 +74,7 @@ TEST(Keys, EveryMappedCodeRoundTripsToACodeOfTheSameScancode) {
   }
 }
 
-TEST(Keys, KeypadTranslationWithNumLockOnAndOff) {
+TEST(KeyCodes, KeypadTranslationWithNumLockOnAndOff) {
   const struct {
     int32_t scancode;
     int32_t numlock_on;
@@ -101,7 +101,7 @@ TEST(Keys, KeypadTranslationWithNumLockOnAndOff) {
   }
 }
 
-TEST(Keys, KeypadTranslationReadsNumLockFromTheModifierState) {
+TEST(KeyCodes, KeypadTranslationReadsNumLockFromTheModifierState) {
   SDL_SetModState(KMOD_NUM);
   EXPECT_EQ(TranslateKeypadScancode(SDL_SCANCODE_KP_8), SDL_SCANCODE_KP_8);
   SDL_SetModState(KMOD_NONE);
@@ -109,7 +109,7 @@ TEST(Keys, KeypadTranslationReadsNumLockFromTheModifierState) {
   EXPECT_EQ(TranslateKeypadScancode(SDL_SCANCODE_KP_ENTER), SDL_SCANCODE_RETURN);
 }
 
-TEST(Keys, KeyCodeFromNameKnowsTheNamedCodesOnly) {
+TEST(KeyCodes, KeyCodeFromNameKnowsTheNamedCodesOnly) {
   const struct {
     const char* name;
     int32_t code;

@@ -11,7 +11,7 @@ using qlx::platform::MessageBoxAnswer;
 using qlx::platform::MessageBoxButtons;
 using qlx::platform::MessageBoxIcon;
 
-TEST(MessageBox, LogModeLogsTheTextsAndAnswersTheDefaultButton) {
+TEST(MessageBoxes, LogModeLogsTheTextsAndAnswersTheDefaultButton) {
   qlx::platform::SetEnv("QLX_MESSAGEBOX", "log");
   const struct {
     MessageBoxIcon icon;
@@ -36,7 +36,7 @@ TEST(MessageBox, LogModeLogsTheTextsAndAnswersTheDefaultButton) {
   }
 }
 
-TEST(MessageBox, WithoutADisplayTheBoxIsLoggedInstead) {
+TEST(MessageBoxes, WithoutADisplayTheBoxIsLoggedInstead) {
   for (const char* name : {"QLX_MESSAGEBOX", "DISPLAY", "WAYLAND_DISPLAY"}) qlx::platform::UnsetEnv(name);
   auto log = AttachRecordingLog();
   EXPECT_EQ(qlx::ShowMessageBox("Storage path error", "Unable to find suitable folder to save data",

@@ -31,13 +31,13 @@ class RecordingHooks : public RendererHooks, public TextureCacheHooks {
   bool create_answer = true;
 };
 
-class EngineStart : public testing::Test {
+class QlxEngineTest : public testing::Test {
  protected:
   void SetUp() override { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE); }
   void TearDown() override { SDL_Quit(); }
 };
 
-TEST_F(EngineStart, WithoutGlBothWindowAttemptsFailAndLog) {
+TEST_F(QlxEngineTest, WithoutGlBothWindowAttemptsFailAndLog) {
   auto log = AttachRecordingLog();
   IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
   ASSERT_FALSE(engine->Start());
@@ -57,7 +57,7 @@ TEST_F(EngineStart, WithoutGlBothWindowAttemptsFailAndLog) {
   EXPECT_FALSE(QlxEngine::IsOpenGLESFirst());
 }
 
-TEST_F(EngineStart, AfterAFailedEsWindowOnlyTheDesktopGlWindowIsTried) {
+TEST_F(QlxEngineTest, AfterAFailedEsWindowOnlyTheDesktopGlWindowIsTried) {
   IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
   ASSERT_FALSE(engine->Start());
   auto log = AttachRecordingLog();
@@ -67,7 +67,7 @@ TEST_F(EngineStart, AfterAFailedEsWindowOnlyTheDesktopGlWindowIsTried) {
   EXPECT_TRUE(StartsWith(texts[1], "QlxEngine::Start: SDL_CreateWindow failed. SDL_Error: "));
 }
 
-TEST_F(EngineStart, StopAfterAFailedStartOnlyReleasesTheTextures) {
+TEST_F(QlxEngineTest, StopAfterAFailedStartOnlyReleasesTheTextures) {
   IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
   auto hooks = std::make_shared<RecordingHooks>();
   engine->SetRendererHooks(hooks);
@@ -79,7 +79,7 @@ TEST_F(EngineStart, StopAfterAFailedStartOnlyReleasesTheTextures) {
   EXPECT_EQ(engine->Gl().CountSet(), 0u);
 }
 
-TEST_F(EngineStart, InstanceCreatesOnlyWhenAskedAndReleaseEngineDropsIt) {
+TEST_F(QlxEngineTest, InstanceCreatesOnlyWhenAskedAndReleaseEngineDropsIt) {
   EXPECT_FALSE(QlxEngine::Instance(false));
   auto log = AttachRecordingLog();
   IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
@@ -92,7 +92,7 @@ TEST_F(EngineStart, InstanceCreatesOnlyWhenAskedAndReleaseEngineDropsIt) {
   EXPECT_EQ(log->Texts(), (std::vector<std::string>{"QlxEngine::QlxEngine", "QlxEngine::~QlxEngine"}));
 }
 
-TEST_F(EngineStart, ReleaseEngineStopsAnEngineStillHeldElsewhere) {
+TEST_F(QlxEngineTest, ReleaseEngineStopsAnEngineStillHeldElsewhere) {
   IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
   auto hooks = std::make_shared<RecordingHooks>();
   engine->SetTextureCacheHooks(hooks);
@@ -102,7 +102,7 @@ TEST_F(EngineStart, ReleaseEngineStopsAnEngineStillHeldElsewhere) {
   EXPECT_EQ(engine->RefCount(), 1);
 }
 
-TEST_F(EngineStart, WindowSettingsWithoutAWindowAreOnlyStored) {
+TEST_F(QlxEngineTest, WindowSettingsWithoutAWindowAreOnlyStored) {
   IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
   auto log = AttachRecordingLog();
   EXPECT_EQ(engine->GetWindowWidth(), 1024);
@@ -120,7 +120,7 @@ TEST_F(EngineStart, WindowSettingsWithoutAWindowAreOnlyStored) {
   EXPECT_TRUE(log->lines.empty());
 }
 
-TEST_F(EngineStart, TheButtonsStartReleasedAndNothingIsQueued) {
+TEST_F(QlxEngineTest, TheButtonsStartReleasedAndNothingIsQueued) {
   IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
   EXPECT_FALSE(engine->IsLeftButtonDown());
   EXPECT_FALSE(engine->IsRightButtonDown());
@@ -132,7 +132,7 @@ TEST_F(EngineStart, TheButtonsStartReleasedAndNothingIsQueued) {
   EXPECT_EQ(engine->GetMaxFps(), 0);
 }
 
-class EngineStartGl : public testing::Test {
+class QlxEngineGl : public testing::Test {
  protected:
   void SetUp() override {
     QLX_REQUIRE_DISPLAY();
@@ -159,7 +159,7 @@ class EngineStartGl : public testing::Test {
   std::shared_ptr<RecordingHooks> hooks_;
 };
 
-TEST_F(EngineStartGl, StartsAnEsContextWithEveryEntryPoint) {
+TEST_F(QlxEngineGl, StartsAnEsContextWithEveryEntryPoint) {
   ASSERT_TRUE(engine_->Start()) << testing::PrintToString(log_->Texts());
   EXPECT_NE(engine_->GetWindow(), nullptr);
   EXPECT_EQ(engine_->Gl().CountSet(), GlApi::kEntryCount);
@@ -182,7 +182,7 @@ TEST_F(EngineStartGl, StartsAnEsContextWithEveryEntryPoint) {
   EXPECT_EQ(ClearAndRead(0.2f, 0.4f, 0.6f), (std::vector<uint8_t>{51, 102, 153, 255}));
 }
 
-TEST_F(EngineStartGl, StartTwiceKeepsTheWindow) {
+TEST_F(QlxEngineGl, StartTwiceKeepsTheWindow) {
   ASSERT_TRUE(engine_->Start());
   SDL_Window* window = engine_->GetWindow();
   ASSERT_TRUE(engine_->Start());
@@ -190,7 +190,7 @@ TEST_F(EngineStartGl, StartTwiceKeepsTheWindow) {
   EXPECT_TRUE(log_->Has("QlxEngine::Start: Window is already created."));
 }
 
-TEST_F(EngineStartGl, StopThenStartAgain) {
+TEST_F(QlxEngineGl, StopThenStartAgain) {
   ASSERT_TRUE(engine_->Start());
   engine_->Stop();
   EXPECT_EQ(engine_->GetWindow(), nullptr);
@@ -204,14 +204,14 @@ TEST_F(EngineStartGl, StopThenStartAgain) {
   EXPECT_EQ(engine_->GetWindow(), nullptr);
 }
 
-TEST_F(EngineStartGl, ARendererThatFailsToStartFailsTheStart) {
+TEST_F(QlxEngineGl, ARendererThatFailsToStartFailsTheStart) {
   hooks_->create_answer = false;
   EXPECT_FALSE(engine_->Start());
   engine_->Stop();
   EXPECT_EQ(hooks_->calls, (std::vector<std::string>{"create", "release textures", "release"}));
 }
 
-TEST_F(EngineStartGl, SetWindowSizeResizesAndLogs) {
+TEST_F(QlxEngineGl, SetWindowSizeResizesAndLogs) {
   ASSERT_TRUE(engine_->Start());
   engine_->SetWindowSize(640, 480);
   EXPECT_TRUE(log_->Has("QlxEngine::SetWindowSize: 640x480x32"));

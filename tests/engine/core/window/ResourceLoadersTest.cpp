@@ -16,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class XmlResources : public testing::Test {
+class ResourceLoaders : public testing::Test {
  protected:
   void SetUp() override {
     log_ = qlx::test::AttachRecordingLog();
@@ -30,7 +30,7 @@ class XmlResources : public testing::Test {
   std::shared_ptr<qlx::test::RecordingLogTarget> log_;
 };
 
-TEST_F(XmlResources, DocumentFromPlainFileAndFromPack) {
+TEST_F(ResourceLoaders, DocumentFromPlainFileAndFromPack) {
   Write("data/doc/plain.xml", "<root><a>plain</a></root>");
   ASSERT_TRUE(
       qlx::tools::WritePack("data/package/p.paq", {{"data/doc/packed.xml", "<root><a>packed</a></root>"}}));
@@ -44,14 +44,14 @@ TEST_F(XmlResources, DocumentFromPlainFileAndFromPack) {
   }
 }
 
-TEST_F(XmlResources, MissingOrBrokenDocumentIsNull) {
+TEST_F(ResourceLoaders, MissingOrBrokenDocumentIsNull) {
   EXPECT_FALSE(qlx::LoadXMLDocument("/doc/none.xml"));
   EXPECT_TRUE(log_->Has("get_xml failed:/doc/none.xml"));
   Write("data/doc/broken.xml", "<root><a></root>");
   EXPECT_FALSE(qlx::LoadXMLDocument("/doc/broken.xml"));
 }
 
-TEST_F(XmlResources, FileListInDocumentOrder) {
+TEST_F(ResourceLoaders, FileListInDocumentOrder) {
   Write("data/list.xml", "<list><file>b.xml</file><other>x</other><file>a.xml</file></list>");
   std::vector<std::string> names{"kept"};
   qlx::LoadFileList("/list.xml", names);
@@ -65,7 +65,7 @@ TEST_F(XmlResources, FileListInDocumentOrder) {
   EXPECT_EQ(log_->Count("Unable to load resource list from file: /missing.xml"), 1u);
 }
 
-TEST_F(XmlResources, ResourceFileIsPositionedAtZeroAndHoldsExactlyTheBytes) {
+TEST_F(ResourceLoaders, ResourceFileIsPositionedAtZeroAndHoldsExactlyTheBytes) {
   const std::string bytes("\x00\x01binary\xff", 9);
   Write("data/bin/blob.dat", bytes);
   auto file = qlx::LoadResourceFile("/bin/blob.dat");

@@ -11,7 +11,7 @@ namespace {
 
 const DisplayModeBounds kStartupBounds{1024, 2560, 600, 1600};
 
-TEST(ScreenModes, DesktopOfFullHdOffersLandscapeModesUpToTheDesktop) {
+TEST(ScreenResolution, DesktopOfFullHdOffersLandscapeModesUpToTheDesktop) {
   const std::vector<DisplayMode> listed = {
       {2560, 1440, 60}, {1920, 1200, 60}, {1920, 1080, 60}, {1920, 1080, 50}, {1680, 1050, 60},
       {1280, 1024, 75}, {1024, 1280, 60}, {1280, 720, 60},  {1024, 768, 60},  {800, 600, 60},
@@ -22,7 +22,7 @@ TEST(ScreenModes, DesktopOfFullHdOffersLandscapeModesUpToTheDesktop) {
   EXPECT_EQ(FilterDisplayModes(listed, 1920, 1080, kStartupBounds), expected);
 }
 
-TEST(ScreenModes, BoundsAreInclusiveAndSquareOrPortraitModesAreDropped) {
+TEST(ScreenResolution, BoundsAreInclusiveAndSquareOrPortraitModesAreDropped) {
   const struct {
     DisplayMode mode;
     bool kept;
@@ -38,19 +38,19 @@ TEST(ScreenModes, BoundsAreInclusiveAndSquareOrPortraitModesAreDropped) {
   }
 }
 
-TEST(ScreenModes, TheDesktopCapsTheBounds) {
+TEST(ScreenResolution, TheDesktopCapsTheBounds) {
   const auto kept =
       FilterDisplayModes({{1366, 768, 60}, {1280, 800, 60}, {1280, 801, 60}}, 1280, 800, kStartupBounds);
   EXPECT_EQ(kept, (std::vector<DisplayMode>{{1280, 800, 60}}));
 }
 
-TEST(ScreenModes, DuplicatesKeepTheFirstListedRefreshRate) {
+TEST(ScreenResolution, DuplicatesKeepTheFirstListedRefreshRate) {
   const auto kept = FilterDisplayModes({{1280, 720, 30}, {1024, 768, 60}, {1280, 720, 60}, {1024, 768, 75}},
                                        1920, 1080, kStartupBounds);
   EXPECT_EQ(kept, (std::vector<DisplayMode>{{1024, 768, 60}, {1280, 720, 30}}));
 }
 
-TEST(ScreenModes, BuiltInBoundsUntilStartUpSetsThem) {
+TEST(ScreenResolution, BuiltInBoundsUntilStartUpSetsThem) {
   EXPECT_EQ(ScreenResolution::GetBounds().min_width, 800);
   EXPECT_EQ(ScreenResolution::GetBounds().max_width, 1600);
   EXPECT_EQ(ScreenResolution::GetBounds().min_height, 600);
@@ -60,13 +60,13 @@ TEST(ScreenModes, BuiltInBoundsUntilStartUpSetsThem) {
   EXPECT_EQ(kept, (std::vector<DisplayMode>{{800, 600, 60}, {1600, 1024, 60}}));
 }
 
-class ScreenModesSdl : public testing::Test {
+class ScreenResolutionSdl : public testing::Test {
  protected:
   void SetUp() override { SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "dummy", SDL_HINT_OVERRIDE); }
   void TearDown() override { SDL_Quit(); }
 };
 
-TEST_F(ScreenModesSdl, ReadsTheDummyDisplayAndLogsTheDesktop) {
+TEST_F(ScreenResolutionSdl, ReadsTheDummyDisplayAndLogsTheDesktop) {
   auto log = AttachRecordingLog();
   const ScreenResolution& resolution = ScreenResolution::Instance();
   ASSERT_FALSE(resolution.GetModes().empty());
@@ -78,20 +78,20 @@ TEST_F(ScreenModesSdl, ReadsTheDummyDisplayAndLogsTheDesktop) {
   EXPECT_EQ(&ScreenResolution::Instance(), &resolution);
 }
 
-TEST_F(ScreenModesSdl, BoundsAboveTheDesktopLeaveNoModes) {
+TEST_F(ScreenResolutionSdl, BoundsAboveTheDesktopLeaveNoModes) {
   ScreenResolution::SetBounds({1280, 2560, 600, 1600});
   EXPECT_TRUE(ScreenResolution::Instance().GetModes().empty());
   EXPECT_FALSE(ScreenResolution::Instance().IsSupported(1024, 768));
 }
 
-TEST_F(ScreenModesSdl, LeavesARunningVideoSubsystemRunning) {
+TEST_F(ScreenResolutionSdl, LeavesARunningVideoSubsystemRunning) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
   ScreenResolution::Instance();
   EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-TEST_F(ScreenModesSdl, AnUnknownVideoDriverLogsAndOffersNothing) {
+TEST_F(ScreenResolutionSdl, AnUnknownVideoDriverLogsAndOffersNothing) {
   SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "no-such-driver", SDL_HINT_OVERRIDE);
   auto log = AttachRecordingLog();
   EXPECT_TRUE(ScreenResolution::Instance().GetModes().empty());

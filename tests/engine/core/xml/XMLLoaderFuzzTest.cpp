@@ -8,7 +8,7 @@
 
 namespace {
 
-class XmlFuzz : public testing::Test {
+class XMLLoaderFuzz : public testing::Test {
  protected:
   std::mt19937 random{1214};
 
@@ -70,7 +70,7 @@ class XmlFuzz : public testing::Test {
   }
 };
 
-TEST_F(XmlFuzz, GeneratedDocumentsParse) {
+TEST_F(XMLLoaderFuzz, GeneratedDocumentsParse) {
   for (int round = 0; round < 1000; ++round) {
     const std::string text = Document();
     const qlx::fuzz::XmlFuzzResult result = Run(text, static_cast<uint8_t>(round & 3));
@@ -79,7 +79,7 @@ TEST_F(XmlFuzz, GeneratedDocumentsParse) {
   }
 }
 
-TEST_F(XmlFuzz, TruncatedFlippedAndPaddedDocumentsFailSafely) {
+TEST_F(XMLLoaderFuzz, TruncatedFlippedAndPaddedDocumentsFailSafely) {
   for (int round = 0; round < 3000; ++round) {
     const std::string text = Mutate(Document());
     const qlx::fuzz::XmlFuzzResult result = Run(text, static_cast<uint8_t>(round & 3));
@@ -87,7 +87,7 @@ TEST_F(XmlFuzz, TruncatedFlippedAndPaddedDocumentsFailSafely) {
   }
 }
 
-TEST_F(XmlFuzz, RandomBytesFailSafely) {
+TEST_F(XMLLoaderFuzz, RandomBytesFailSafely) {
   for (int round = 0; round < 2000; ++round) {
     std::string text(Next(200), '\0');
     for (char& c : text) c = static_cast<char>(random());
@@ -96,7 +96,7 @@ TEST_F(XmlFuzz, RandomBytesFailSafely) {
   }
 }
 
-TEST_F(XmlFuzz, DeepAndWideDocumentsStayBounded) {
+TEST_F(XMLLoaderFuzz, DeepAndWideDocumentsStayBounded) {
   for (int depth : {255, 256, 257, 300, 5000}) {
     std::string text;
     for (int i = 0; i < depth; ++i) text += "<e a=\"1\">";

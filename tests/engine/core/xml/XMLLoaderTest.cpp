@@ -48,13 +48,13 @@ class CountingFile : public qlx::MemoryFile {
   std::vector<int32_t> requests;
 };
 
-class Xml : public testing::Test {
+class XMLLoaderTest : public testing::Test {
  protected:
   qlx::test::ScopedWorkingFolder folder;
   qlx::test::LogCapture log;
 };
 
-TEST_F(Xml, ElementTextIsItsCharacterDataUntrimmed) {
+TEST_F(XMLLoaderTest, ElementTextIsItsCharacterDataUntrimmed) {
   const IntrusivePtr<XMLElement> root = Parse("<a>1</a>");
   ASSERT_TRUE(root);
   ASSERT_EQ(ChildNames(*root), std::vector<std::string>{"a"});
@@ -71,7 +71,7 @@ TEST_F(Xml, ElementTextIsItsCharacterDataUntrimmed) {
   EXPECT_EQ(nested->GetText(), "");
 }
 
-TEST_F(Xml, AttributesAndEntities) {
+TEST_F(XMLLoaderTest, AttributesAndEntities) {
   const IntrusivePtr<XMLElement> root = Parse("<a k=\"v&amp;w\" e=\"\" k2='x'>&lt;&#x41;</a>");
   ASSERT_TRUE(root);
   const IntrusivePtr<XMLElement> a = root->FindChild("a");
@@ -83,7 +83,7 @@ TEST_F(Xml, AttributesAndEntities) {
   EXPECT_EQ(a->GetText(), "<A");
 }
 
-TEST_F(Xml, FindChildByPathLogsOnlyAMissingInnerLevel) {
+TEST_F(XMLLoaderTest, FindChildByPathLogsOnlyAMissingInnerLevel) {
   const IntrusivePtr<XMLElement> root = Parse("<a><b><c>deep</c></b><B/></a>");
   ASSERT_TRUE(root);
   EXPECT_EQ(root->FindChildByPath("a.b.c")->GetText(), "deep");
@@ -97,7 +97,7 @@ TEST_F(Xml, FindChildByPathLogsOnlyAMissingInnerLevel) {
   EXPECT_EQ(log.Count("Resource path q not found."), 1);
 }
 
-TEST_F(Xml, ReplaceAndMergeIntoARoot) {
+TEST_F(XMLLoaderTest, ReplaceAndMergeIntoARoot) {
   auto root = qlx::MakeIntrusive<XMLElement>();
   auto p = qlx::MakeIntrusive<XMLElement>();
   auto q = qlx::MakeIntrusive<XMLElement>();
@@ -116,7 +116,7 @@ TEST_F(Xml, ReplaceAndMergeIntoARoot) {
   EXPECT_EQ(p->GetParent(), nullptr);
 }
 
-TEST_F(Xml, OneLoaderMergesSeveralSourcesIntoItsRoot) {
+TEST_F(XMLLoaderTest, OneLoaderMergesSeveralSourcesIntoItsRoot) {
   qlx::XMLLoader loader(MemoryOf("<a>1</a>"));
   const IntrusivePtr<XMLElement> root = loader.GetRoot();
   EXPECT_EQ(loader.Execute(false, false), root);
@@ -138,7 +138,7 @@ TEST_F(Xml, OneLoaderMergesSeveralSourcesIntoItsRoot) {
   EXPECT_EQ(ChildNames(*other), std::vector<std::string>{"c"});
 }
 
-TEST_F(Xml, MalformedDocumentsAnswerNullAndKeepTheRootUnlessAsked) {
+TEST_F(XMLLoaderTest, MalformedDocumentsAnswerNullAndKeepTheRootUnlessAsked) {
   auto root = qlx::MakeIntrusive<XMLElement>();
   root->AddChild("old", qlx::MakeIntrusive<XMLElement>());
   const std::string broken = "<a>\n<b>text</b>\n<c></d>\n</a>";
@@ -152,7 +152,7 @@ TEST_F(Xml, MalformedDocumentsAnswerNullAndKeepTheRootUnlessAsked) {
   EXPECT_EQ(root->FindChildByPath("a.b")->GetText(), "text");
 }
 
-TEST_F(Xml, LoadsFromAPathWithTheFileRules) {
+TEST_F(XMLLoaderTest, LoadsFromAPathWithTheFileRules) {
   fs::create_directories("data/gui");
   std::ofstream("data/gui/a.xml") << "<layout name=\"main\"/>";
   std::ofstream("bad.xml") << "<a>\n\n<";
@@ -173,7 +173,7 @@ TEST_F(Xml, LoadsFromAPathWithTheFileRules) {
   EXPECT_TRUE(log.Has("Unable to open file \"missing.xml\""));
 }
 
-TEST_F(Xml, ReadsInChunksWithAnEmptyFinalChunk) {
+TEST_F(XMLLoaderTest, ReadsInChunksWithAnEmptyFinalChunk) {
   std::string text = "<a>";
   text += std::string(16384 - text.size() - 4, 'x');
   text += "</a>";
@@ -196,7 +196,7 @@ TEST_F(Xml, ReadsInChunksWithAnEmptyFinalChunk) {
   EXPECT_EQ(file->requests, (std::vector<int32_t>{16383}));
 }
 
-TEST_F(Xml, Utf16DocumentGivesUtf8Strings) {
+TEST_F(XMLLoaderTest, Utf16DocumentGivesUtf8Strings) {
   const std::u16string text =
       u"\uFEFF<?xml version=\"1.0\" encoding=\"UTF-16\"?><a t=\"\u00e9\">\u00fc\u20ac</a>";
   std::string bytes;
@@ -217,7 +217,7 @@ std::string Nested(int depth) {
   return text;
 }
 
-TEST_F(Xml, NestingIsLimitedTo256Levels) {
+TEST_F(XMLLoaderTest, NestingIsLimitedTo256Levels) {
   EXPECT_TRUE(Parse(Nested(256)));
   EXPECT_FALSE(Parse(Nested(257)));
   EXPECT_TRUE(log.Has("\": nesting too deep at line 1")) << log.Last();
@@ -226,7 +226,7 @@ TEST_F(Xml, NestingIsLimitedTo256Levels) {
   EXPECT_EQ(root->GetChildren().size(), 1u);  // the kept part is 256 levels deep at most
 }
 
-TEST_F(Xml, EntityExpansionBombFailsFast) {
+TEST_F(XMLLoaderTest, EntityExpansionBombFailsFast) {
   std::string text = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol \"lol\">";
   std::string previous = "lol";
   for (int level = 1; level <= 9; ++level) {
@@ -241,7 +241,7 @@ TEST_F(Xml, EntityExpansionBombFailsFast) {
   EXPECT_TRUE(log.Has("Failed parsing")) << log.Last();
 }
 
-TEST_F(Xml, ExternalEntitiesAreNeverRead) {
+TEST_F(XMLLoaderTest, ExternalEntitiesAreNeverRead) {
   const fs::path secret = fs::absolute("secret.txt");
   std::ofstream(secret) << "SECRET";
   std::ofstream("secret.dtd") << "<!ENTITY leak \"SECRET\">";
@@ -256,7 +256,7 @@ TEST_F(Xml, ExternalEntitiesAreNeverRead) {
   }
 }
 
-TEST_F(Xml, ParsePointReadsXAndYChildren) {
+TEST_F(XMLLoaderTest, ParsePointReadsXAndYChildren) {
   const IntrusivePtr<XMLElement> root = Parse("<p><x> 12abc</x><z>5</z><y>-3</y></p><!-- -->");
   ASSERT_TRUE(root);
   qlx::Vector2i point(7, 8);

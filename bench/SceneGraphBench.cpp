@@ -1,3 +1,5 @@
+#include "engine/scene/graph/SceneGraph.h"
+
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,7 +13,6 @@
 #include "engine/core/tasks/Timer.h"
 #include "engine/core/window/GlApi.h"
 #include "engine/core/window/QlxEngine.h"
-#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"

@@ -1,3 +1,5 @@
+#include "client/net/NetDatagram.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -6,7 +8,6 @@
 #include "client/net/DatagramChecksum.h"
 #include "client/net/DatagramHeader.h"
 #include "client/net/GetDatagramFromRawData.h"
-#include "client/net/NetDatagram.h"
 #include "tests/client/net/FramingTestSupport.h"
 
 namespace {
@@ -32,7 +33,7 @@ uint16_t SumChecksum(const Bytes& bytes) {
   return static_cast<uint16_t>((sum & 0xFFFF) * 40503u);
 }
 
-TEST(net_framing_Pack, UnderSixtyBytesIsScrambledAndChecksummedButNotCompressed) {
+TEST(NetDatagram, UnderSixtyBytesIsScrambledAndChecksummedButNotCompressed) {
   const Bytes payload = RandomBytes(59, 1);
   NetDatagram datagram(FileOf(payload));
   datagram.prepare_to_send(7, PinnedParams());
@@ -45,7 +46,7 @@ TEST(net_framing_Pack, UnderSixtyBytesIsScrambledAndChecksummedButNotCompressed)
   EXPECT_EQ(BytesOf(out), Concat({header, scrambled}));
 }
 
-TEST(net_framing_Pack, FromSixtyBytesScramblesBeforeCompressingAndChecksumsTheCompressedBytes) {
+TEST(NetDatagram, FromSixtyBytesScramblesBeforeCompressingAndChecksumsTheCompressedBytes) {
   for (const Bytes& payload : {RandomBytes(60, 2), Bytes(5000, 'a')}) {
     NetDatagram datagram(FileOf(payload));
     datagram.prepare_to_send(7, PinnedParams());
@@ -62,7 +63,7 @@ TEST(net_framing_Pack, FromSixtyBytesScramblesBeforeCompressingAndChecksumsTheCo
   }
 }
 
-TEST(net_framing_Pack, CompressionIsKeptEvenWhenLonger) {
+TEST(NetDatagram, CompressionIsKeptEvenWhenLonger) {
   const Bytes payload = RandomBytes(60, 3);
   NetDatagram datagram(FileOf(payload));
   datagram.prepare_to_send(2, PinnedParams());
@@ -70,7 +71,7 @@ TEST(net_framing_Pack, CompressionIsKeptEvenWhenLonger) {
   EXPECT_GT(datagram.length, 60);
 }
 
-TEST(net_framing_Pack, ChecksumTakesTheByteSumModulo65536) {
+TEST(NetDatagram, ChecksumTakesTheByteSumModulo65536) {
   // 300 bytes of 0xFF sum to 76500 = 65536 + 10964.
   auto payload = FileOf(Bytes(300, 0xFF));
   EXPECT_EQ(DatagramChecksum(*payload, 40503), static_cast<uint16_t>(10964u * 40503u));
@@ -78,7 +79,7 @@ TEST(net_framing_Pack, ChecksumTakesTheByteSumModulo65536) {
   EXPECT_EQ(DatagramChecksum(empty, 40503), 0);
 }
 
-TEST(net_framing_Pack, SwappingTwoPayloadBytesPassesTheChecksum) {
+TEST(NetDatagram, SwappingTwoPayloadBytesPassesTheChecksum) {
   // A known weakness of a byte-sum checksum: the order of the bytes does not count.
   NetDatagram datagram(FileOf({0x6A, 0x00, 0x01, 0x02}));
   datagram.prepare_to_send(1, PinnedParams());
@@ -87,9 +88,9 @@ TEST(net_framing_Pack, SwappingTwoPayloadBytesPassesTheChecksum) {
   EXPECT_EQ(BytesOf(*datagram.payload), (Bytes{0x6A, 0x00, 0x02, 0x01}));
 }
 
-class net_framing_RoundTrip : public testing::TestWithParam<std::tuple<size_t, uint8_t>> {};
+class NetDatagramRoundTrip : public testing::TestWithParam<std::tuple<size_t, uint8_t>> {};
 
-TEST_P(net_framing_RoundTrip, PackThenParseGivesThePayloadBack) {
+TEST_P(NetDatagramRoundTrip, PackThenParseGivesThePayloadBack) {
   const auto [size, requested] = GetParam();
   const Bytes payload = RandomBytes(size, static_cast<uint32_t>(size * 10 + requested));
   NetDatagram datagram(FileOf(payload));
@@ -112,7 +113,7 @@ TEST_P(net_framing_RoundTrip, PackThenParseGivesThePayloadBack) {
   EXPECT_EQ(BytesOf(*queue.front()->payload), payload);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, net_framing_RoundTrip,
+INSTANTIATE_TEST_SUITE_P(Table, NetDatagramRoundTrip,
                          testing::Combine(testing::Values<size_t>(0, 1, 59, 60, 100000),
                                           testing::Values<uint8_t>(0, 1, 2, 4, 7)),
                          [](const auto& info) {

@@ -27,15 +27,15 @@ struct PackVector {
   Bytes wire;
 };
 
-class net_framing_Golden : public testing::TestWithParam<PackVector> {};
+class NetDatagramGolden : public testing::TestWithParam<PackVector> {};
 
-TEST_P(net_framing_Golden, PacksToTheHandWrittenBytes) {
+TEST_P(NetDatagramGolden, PacksToTheHandWrittenBytes) {
   EXPECT_EQ(Pack(GetParam().payload, GetParam().flags), GetParam().wire);
 }
 
 // 6A ^ 5C = 36, 00 ^ 5C = 5C; sum 0x92 * 40503 = 0x5A3B5E -> 5E 3B; flags 1 | 4.
 INSTANTIATE_TEST_SUITE_P(
-    Table, net_framing_Golden,
+    Table, NetDatagramGolden,
     testing::Values(
         PackVector{
             "Command106", {0x6A, 0x00}, 7, {0x12, 0x05, 0x02, 0x00, 0x00, 0x00, 0x5E, 0x3B, 0x36, 0x5C}},
@@ -56,7 +56,7 @@ const Bytes kStoredBlockFrame = {0x12, 0x07, 0x10, 0x00, 0x00, 0x00, 0xDD, 0xFA,
                                  0x36, 0x5C, 0x5D, 0x5E, 0x5F,                    // scrambled bytes
                                  0x04, 0xB5, 0x01, 0xAD};                         // Adler-32
 
-TEST(net_framing_Golden, StoredBlockFrameUnpacksToThePlainPayload) {
+TEST(NetDatagramGolden, StoredBlockFrameUnpacksToThePlainPayload) {
   auto buffer = FileOf(kStoredBlockFrame);
   DatagramQueue queue;
   int32_t count = -1;
@@ -70,7 +70,7 @@ TEST(net_framing_Golden, StoredBlockFrameUnpacksToThePlainPayload) {
   EXPECT_EQ(buffer->GetSize(), 0);
 }
 
-TEST(net_framing_Golden, HandWrittenPackVectorsParseBack) {
+TEST(NetDatagramGolden, HandWrittenPackVectorsParseBack) {
   auto buffer = FileOf({0x12, 0x05, 0x02, 0x00, 0x00, 0x00, 0x5E, 0x3B, 0x36, 0x5C});
   DatagramQueue queue;
   int32_t count = 0;
@@ -79,7 +79,7 @@ TEST(net_framing_Golden, HandWrittenPackVectorsParseBack) {
   EXPECT_EQ(BytesOf(*queue.front()->payload), (Bytes{0x6A, 0x00}));
 }
 
-TEST(net_framing_Golden, HeaderReadsFieldsInWireOrder) {
+TEST(NetDatagramGolden, HeaderReadsFieldsInWireOrder) {
   auto file = FileOf({0x12, 0x87, 0x04, 0x03, 0x02, 0x81, 0x34, 0x12});
   DatagramHeader header;
   *file >> header;

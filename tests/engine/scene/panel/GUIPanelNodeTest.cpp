@@ -43,7 +43,7 @@ std::vector<StylePart> Corners() {
           {GUIPanel::kCornerRb, 16, 16, 8, 8}};
 }
 
-class GuiPanelNode : public NodeFileFixture {
+class GUIPanelNode : public NodeFileFixture {
  protected:
   static IntrusivePtr<GUIPanel> Style(const std::vector<StylePart>& parts,
                                       const std::string& attributes = "") {
@@ -77,7 +77,7 @@ class GuiPanelNode : public NodeFileFixture {
   IntrusivePtr<SceneNode> built;
 };
 
-TEST_F(GuiPanelNode, SizeIsRoundedToEvenUnlessTheStyleGivesADefault) {
+TEST_F(GUIPanelNode, SizeIsRoundedToEvenUnlessTheStyleGivesADefault) {
   struct Case {
     std::string attributes;
     float asked, width;
@@ -102,7 +102,7 @@ TEST_F(GuiPanelNode, SizeIsRoundedToEvenUnlessTheStyleGivesADefault) {
   EXPECT_EQ(pieces[GUIPanel::kCornerLb]->GetPosition()->y, 8.5f);
 }
 
-TEST_F(GuiPanelNode, CornersSitAtTheEdgesPlusTheirOwnPosition) {
+TEST_F(GUIPanelNode, CornersSitAtTheEdgesPlusTheirOwnPosition) {
   std::vector<StylePart> parts = Corners();
   parts[1].extra = "<position><x>3</x><y>-2</y><z>0.5</z></position>";
   auto pieces = Build(*Style(parts), 100, 60);
@@ -112,7 +112,7 @@ TEST_F(GuiPanelNode, CornersSitAtTheEdgesPlusTheirOwnPosition) {
   EXPECT_EQ(*pieces[GUIPanel::kCornerRb]->GetPosition(), Vector3f(50, 30, -1));
 }
 
-TEST_F(GuiPanelNode, SideLengthsIncludeTheOverlaps) {
+TEST_F(GUIPanelNode, SideLengthsIncludeTheOverlaps) {
   // Stretched sides (fill type 0) of their own length: only the drawn length changes.
   std::vector<StylePart> parts = Corners();
   parts.push_back({GUIPanel::kSideL, 6, 20, 3, 10, {}, " filltype=\"0\""});
@@ -146,7 +146,7 @@ TEST_F(GuiPanelNode, SideLengthsIncludeTheOverlaps) {
   }
 }
 
-TEST_F(GuiPanelNode, SidesStartInTheMiddleOfTheUncoveredStretch) {
+TEST_F(GUIPanelNode, SidesStartInTheMiddleOfTheUncoveredStretch) {
   // The top corners reach 16 below the top edge, the bottom ones 4 above the bottom edge: the left side
   // spans −14 … 26 of a 60 high panel, 40 long around 6.
   auto pieces = Build(*Style({{GUIPanel::kCornerLt, 16, 16, 0, 0},
@@ -162,7 +162,7 @@ TEST_F(GuiPanelNode, SidesStartInTheMiddleOfTheUncoveredStretch) {
   EXPECT_EQ(Looks(pieces[GUIPanel::kSideT]).boundwidth, 68.0f);
 }
 
-TEST_F(GuiPanelNode, SidesAreFittedToTheirLength) {
+TEST_F(GUIPanelNode, SidesAreFittedToTheirLength) {
   // No corners: the top side is as long as the panel is wide.
   struct Case {
     const char* what;
@@ -209,7 +209,7 @@ TEST_F(GuiPanelNode, SidesAreFittedToTheirLength) {
   }
 }
 
-TEST_F(GuiPanelNode, ShortSidesAndDecorationsThatDoNotFitAreSkipped) {
+TEST_F(GUIPanelNode, ShortSidesAndDecorationsThatDoNotFitAreSkipped) {
   std::vector<StylePart> parts = Corners();
   parts.push_back({GUIPanel::kSideT, 4, 4, 2, 2});
   parts.push_back({GUIPanel::kSideL, 4, 4, 2, 2});
@@ -243,7 +243,7 @@ std::vector<StylePart> AllParts() {
   return parts;
 }
 
-TEST_F(GuiPanelNode, HiddenPartsAreSkipped) {
+TEST_F(GUIPanelNode, HiddenPartsAreSkipped) {
   auto style = Style(AllParts());
   EXPECT_EQ(Build(*style, 100, 60).size(), static_cast<size_t>(GUIPanel::kPartCount));
   const std::set<int32_t> hidden = {GUIPanel::kCornerLt, GUIPanel::kSideR, GUIPanel::kCenterB,
@@ -253,7 +253,7 @@ TEST_F(GuiPanelNode, HiddenPartsAreSkipped) {
   for (int32_t index : hidden) EXPECT_EQ(pieces.count(index), 0u) << index;
 }
 
-TEST_F(GuiPanelNode, TheFrameColourReachesEveryPieceButTheCentre) {
+TEST_F(GUIPanelNode, TheFrameColourReachesEveryPieceButTheCentre) {
   auto pieces = Build(*Style(AllParts()), 100, 60);
   for (const auto& [index, piece] : pieces) {
     SCOPED_TRACE(index);
@@ -264,14 +264,14 @@ TEST_F(GuiPanelNode, TheFrameColourReachesEveryPieceButTheCentre) {
   EXPECT_EQ(root->GetVisualProperties()->color[0], 0xFFFFFFFFu) << "not on the root itself";
 }
 
-TEST_F(GuiPanelNode, NoBackgroundColourOrAHiddenCentreGivesNoCentre) {
+TEST_F(GUIPanelNode, NoBackgroundColourOrAHiddenCentreGivesNoCentre) {
   auto style = Style(AllParts());
   EXPECT_EQ(Build(*style, 100, 60, 0).count(GUIPanel::kCenter), 0u);
   EXPECT_EQ(Build(*style, 100, 60, kBackground, {GUIPanel::kCenter}).count(GUIPanel::kCenter), 0u);
   EXPECT_EQ(Build(*Style(Corners()), 100, 60).count(GUIPanel::kCenter), 0u);
 }
 
-TEST_F(GuiPanelNode, BackgroundOffsetsMoveAndWidenTheCentre) {
+TEST_F(GUIPanelNode, BackgroundOffsetsMoveAndWidenTheCentre) {
   struct Case {
     int32_t fill;
     Vector2f lt, rb;
@@ -299,7 +299,7 @@ TEST_F(GuiPanelNode, BackgroundOffsetsMoveAndWidenTheCentre) {
   }
 }
 
-TEST_F(GuiPanelNode, ZStacksCentreSidesCornersDecorations) {
+TEST_F(GUIPanelNode, ZStacksCentreSidesCornersDecorations) {
   auto pieces = Build(*Style(AllParts()), 100, 60);
   const std::map<int32_t, float> expected = {
       {GUIPanel::kCenter, 0.0f},     {GUIPanel::kSideL, -0.999f},  {GUIPanel::kSideB, -0.999f},
@@ -309,7 +309,7 @@ TEST_F(GuiPanelNode, ZStacksCentreSidesCornersDecorations) {
   for (const auto& [index, z] : expected) EXPECT_EQ(pieces[index]->GetPosition()->z, z) << index;
 }
 
-TEST_F(GuiPanelNode, PiecesAreCopiesOfThePartRootAlone) {
+TEST_F(GUIPanelNode, PiecesAreCopiesOfThePartRootAlone) {
   std::vector<StylePart> parts = Corners();
   parts[0].extra = "<node><mesh width=\"2\" height=\"2\"/></node>";
   auto style = Style(parts);
@@ -319,7 +319,7 @@ TEST_F(GuiPanelNode, PiecesAreCopiesOfThePartRootAlone) {
   EXPECT_EQ(*style->GetPart(GUIPanel::kCornerLt)->GetPosition(), Vector3f()) << "the style is not changed";
 }
 
-TEST_F(GuiPanelNode, SizesFromOutsideNeverBreakTheBuild) {
+TEST_F(GUIPanelNode, SizesFromOutsideNeverBreakTheBuild) {
   auto style = Style(AllParts());
   const float inf = std::numeric_limits<float>::infinity();
   for (float size : {std::numeric_limits<float>::quiet_NaN(), inf, -inf, -101.0f, 3e38f, -3e38f}) {

@@ -10,11 +10,11 @@
 namespace qlx::test {
 namespace {
 
-using mapdata_bad_ObjectProtos = MapDataFixture;
+using MapDataRepositoryBadProtos = MapDataFixture;
 
 constexpr const char* kBadRoot = "tests/game/battle/fixtures/protos-bad/prototype";
 
-TEST_F(mapdata_bad_ObjectProtos, BrokenPrototypesAreDroppedOrKeptSafely) {
+TEST_F(MapDataRepositoryBadProtos, BrokenPrototypesAreDroppedOrKeptSafely) {
   UseFixture("protos-bad");
   Data().Preload();
   const auto& protos = Data().GetObjectProtos();
@@ -60,7 +60,7 @@ TEST_F(mapdata_bad_ObjectProtos, BrokenPrototypesAreDroppedOrKeptSafely) {
   EXPECT_EQ("", repeated.particle);
 }
 
-TEST_F(mapdata_bad_ObjectProtos, EmptyFolderWithParticlesEndsAndWarnsOncePerName) {
+TEST_F(MapDataRepositoryBadProtos, EmptyFolderWithParticlesEndsAndWarnsOncePerName) {
   UseFixture("protos-empty");
   EXPECT_FALSE(Data().FindObjectProto("first"));
   EXPECT_TRUE(log->Has("Map object prototypes loaded: 0"));
@@ -83,7 +83,7 @@ TEST_F(mapdata_bad_ObjectProtos, EmptyFolderWithParticlesEndsAndWarnsOncePerName
   EXPECT_EQ(1u, log->Count("Map object prototypes loaded: 0"));
 }
 
-TEST_F(mapdata_bad_ObjectProtos, MissingFolderAndParticleFile) {
+TEST_F(MapDataRepositoryBadProtos, MissingFolderAndParticleFile) {
   UseFixture("does-not-exist");
   EXPECT_FALSE(Data().FindObjectProto("wall-1x1"));
   EXPECT_TRUE(log->Has("Map object prototypes loaded: 0"));

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/system/Settings.h"
-#include "tests/client/net/NetConnTestSupport.h"
+#include "tests/client/net/PeerFixture.h"
 #include "tools/testpeer/FrameBuilder.h"
 
 namespace {
@@ -45,9 +45,9 @@ const BadFrame kBadFrames[] = {
 
 void PrintTo(const BadFrame& row, std::ostream* out) { *out << row.name; }
 
-class net_conn_BadData : public PeerFixture, public testing::WithParamInterface<BadFrame> {};
+class SocketClientBadData : public PeerFixture, public testing::WithParamInterface<BadFrame> {};
 
-TEST_P(net_conn_BadData, LogsClosesAndKeepsEarlierDatagrams) {
+TEST_P(SocketClientBadData, LogsClosesAndKeepsEarlierDatagrams) {
   const BadFrame& row = GetParam();
   if (row.inflateCap != 0) Settings::Instance().SetInt(builtin::kInflateCapKey, row.inflateCap);
   auto client = Connect();
@@ -71,12 +71,12 @@ TEST_P(net_conn_BadData, LogsClosesAndKeepsEarlierDatagrams) {
   EXPECT_FALSE(connection->PopDatagram());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, net_conn_BadData, testing::ValuesIn(kBadFrames),
+INSTANTIATE_TEST_SUITE_P(Table, SocketClientBadData, testing::ValuesIn(kBadFrames),
                          [](const testing::TestParamInfo<BadFrame>& info) {
                            return std::string(info.param.name);
                          });
 
-TEST(net_conn_SocketlessClient, SplitInputGivesTheSameDatagramsAsWhole) {
+TEST(NetClient, SplitInputGivesTheSameDatagramsAsWhole) {
   const Bytes frames =
       Concat({qlx::testpeer::BuildFrame(CommandPayload(1, Bytes(100, 3)), 7),
               qlx::testpeer::BuildFrame({}, 0x80), qlx::testpeer::BuildFrame(CommandPayload(2, {}), 7)});

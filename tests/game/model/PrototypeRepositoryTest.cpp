@@ -1,3 +1,5 @@
+#include "game/model/PrototypeRepository.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "game/model/Ability.h"
 #include "game/model/ClanMedalProto.h"
 #include "game/model/PercProto.h"
-#include "game/model/PrototypeRepository.h"
 #include "game/model/StuffUpgradeProto.h"
 #include "game/model/TrapProto.h"
 #include "game/model/WeaponProto.h"
@@ -15,7 +16,7 @@
 namespace qlx {
 namespace {
 
-class ProtoRepo : public testing::Test {
+class PrototypeRepositoryTest : public testing::Test {
  protected:
   void UseFixture(const std::string& tree) {
     repository.SetBaseFolderForTest(std::string(test::kFixtures) + "/" + tree);
@@ -26,7 +27,7 @@ class ProtoRepo : public testing::Test {
   PrototypeRepository& repository = PrototypeRepository::Instance();
 };
 
-TEST_F(ProtoRepo, LoadAllOnTheSampleData) {
+TEST_F(PrototypeRepositoryTest, LoadAllOnTheSampleData) {
   repository.LoadAll();
   const size_t count = repository.GetStuffMap().size();
   EXPECT_EQ((std::vector<std::string>{"* Perks loaded: 3", "* Perks loaded: 2", "* Abilities loaded: 3",
@@ -50,20 +51,20 @@ TEST_F(ProtoRepo, LoadAllOnTheSampleData) {
   EXPECT_TRUE(LoadLines().empty());
 }
 
-TEST_F(ProtoRepo, FindStuffZeroNeitherLoadsNorLogs) {
+TEST_F(PrototypeRepositoryTest, FindStuffZeroNeitherLoadsNorLogs) {
   EXPECT_FALSE(repository.FindStuff(0));
   EXPECT_TRUE(repository.GetStuffMap().empty());
   EXPECT_TRUE(log->lines.empty());
 }
 
-TEST_F(ProtoRepo, UnknownIdWarnsOnEveryCall) {
+TEST_F(PrototypeRepositoryTest, UnknownIdWarnsOnEveryCall) {
   EXPECT_FALSE(repository.FindStuff(4242));
   EXPECT_FALSE(repository.FindStuff(4242));
   EXPECT_EQ(2u, log->Count("Stuff not found. id: 4242"));
   EXPECT_EQ(1u, LoadLines().size());
 }
 
-TEST_F(ProtoRepo, LaterFileWins) {
+TEST_F(PrototypeRepositoryTest, LaterFileWins) {
   UseFixture("both");
   auto proto = repository.FindStuff(50001);
   ASSERT_TRUE(proto);
@@ -71,14 +72,14 @@ TEST_F(ProtoRepo, LaterFileWins) {
   EXPECT_EQ(1u, log->Count("* Stuff prototypes loaded: 1"));
 }
 
-TEST_F(ProtoRepo, StateQueriesDoNotLoad) {
+TEST_F(PrototypeRepositoryTest, StateQueriesDoNotLoad) {
   EXPECT_TRUE(repository.ListWeaponIdsOfType(4).empty());
   EXPECT_FALSE(repository.FindUpgradeByInstalledId(50031));
   EXPECT_TRUE(repository.GetStuffMap().empty());
   EXPECT_TRUE(log->lines.empty());
 }
 
-TEST_F(ProtoRepo, ListsAfterLoad) {
+TEST_F(PrototypeRepositoryTest, ListsAfterLoad) {
   const std::vector<uint16_t> ammo = repository.ListIdsOfKind(4);
   EXPECT_EQ((std::vector<uint16_t>{49000, 49001}), ammo);
   const std::vector<uint16_t> special = repository.ListIdsOfKind(10);
@@ -95,7 +96,7 @@ TEST_F(ProtoRepo, ListsAfterLoad) {
   EXPECT_FALSE(repository.FindUpgradeByInstalledId(49000));
 }
 
-TEST_F(ProtoRepo, PerkFixtureRules) {
+TEST_F(PrototypeRepositoryTest, PerkFixtureRules) {
   UseFixture("perks");
   EXPECT_TRUE(repository.FindPerk(0, 0));   // a single root may have id 0
   EXPECT_TRUE(repository.FindPerk(-3, 0));  // a group entry may be negative
@@ -115,7 +116,7 @@ TEST_F(ProtoRepo, PerkFixtureRules) {
   EXPECT_EQ(nullptr, repository.GetPerkMap(2));
 }
 
-TEST_F(ProtoRepo, MissingPerkFolderListsNothing) {
+TEST_F(PrototypeRepositoryTest, MissingPerkFolderListsNothing) {
   UseFixture("perks");
   EXPECT_FALSE(repository.FindPerk(1, 1));
   EXPECT_EQ(1u, test::LinesWith(*log, "enum_files: ").size());
@@ -123,7 +124,7 @@ TEST_F(ProtoRepo, MissingPerkFolderListsNothing) {
   EXPECT_EQ(1u, log->Count("Clan Perk not found: 1"));
 }
 
-TEST_F(ProtoRepo, AbilityAndMedalFixtureRules) {
+TEST_F(PrototypeRepositoryTest, AbilityAndMedalFixtureRules) {
   UseFixture("families");
   auto ability = repository.FindAbility(5);
   ASSERT_TRUE(ability);
@@ -139,7 +140,7 @@ TEST_F(ProtoRepo, AbilityAndMedalFixtureRules) {
   EXPECT_EQ(1u, log->Count("* Clan Awards loaded: 1"));
 }
 
-TEST_F(ProtoRepo, DuplicateAbilityFindsTheEarlierOne) {
+TEST_F(PrototypeRepositoryTest, DuplicateAbilityFindsTheEarlierOne) {
   UseFixture("families");
   auto first = repository.FindAbility(5);
   repository.FindAbility(7);
@@ -147,7 +148,7 @@ TEST_F(ProtoRepo, DuplicateAbilityFindsTheEarlierOne) {
   EXPECT_EQ(1u, log->Count("* Abilities loaded: 3"));
 }
 
-TEST_F(ProtoRepo, TrapOnlyFolderEnds) {
+TEST_F(PrototypeRepositoryTest, TrapOnlyFolderEnds) {
   UseFixture("trap-only");
   auto trap = StaticPointerCast<TrapProto>(repository.FindStuff(60201));
   ASSERT_TRUE(trap);
@@ -157,7 +158,7 @@ TEST_F(ProtoRepo, TrapOnlyFolderEnds) {
   EXPECT_EQ(19u, test::LinesWith(*log, "get_xml failed:").size());
 }
 
-TEST_F(ProtoRepo, EmptyFamilyRepeatsItsLoad) {
+TEST_F(PrototypeRepositoryTest, EmptyFamilyRepeatsItsLoad) {
   UseFixture("none");
   repository.FindStuff(1);
   repository.FindStuff(1);

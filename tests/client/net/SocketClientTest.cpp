@@ -6,7 +6,7 @@
 #include "client/net/ClientTask.h"
 #include "engine/core/system/Settings.h"
 #include "engine/core/tasks/Core.h"
-#include "tests/client/net/NetConnTestSupport.h"
+#include "tests/client/net/PeerFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tools/testpeer/FrameBuilder.h"
 
@@ -19,9 +19,9 @@ std::string Established(uint16_t port) {
   return "* Connection established: 127.0.0.1:" + std::to_string(port);
 }
 
-class net_conn_Connect : public PeerFixture {};
+class SocketClientConnect : public PeerFixture {};
 
-TEST_F(net_conn_Connect, EstablishesSchedulesAndClosesManually) {
+TEST_F(SocketClientConnect, EstablishesSchedulesAndClosesManually) {
   auto client = Connect();
   EXPECT_TRUE(log_->Has(Established(port_)));
   ASSERT_TRUE(client->GetTask());
@@ -43,7 +43,7 @@ TEST_F(net_conn_Connect, EstablishesSchedulesAndClosesManually) {
   EXPECT_EQ(texts.back(), "* Socket closed manually.");
 }
 
-TEST_F(net_conn_Connect, TheSchedulerPumpsTheConnection) {
+TEST_F(SocketClientConnect, TheSchedulerPumpsTheConnection) {
   peer_->SetDefaultHandler("game",
                            [](testpeer::PeerExchange& exchange) { exchange.Reply(exchange.Id(), {}); });
   auto client = Connect();
@@ -54,7 +54,7 @@ TEST_F(net_conn_Connect, TheSchedulerPumpsTheConnection) {
   EXPECT_TRUE(client->GetConnection()->HasIncoming());
 }
 
-TEST(net_conn_FailedConnect, ClosedPortGivesOneErrorLineAndNoConnection) {
+TEST(SocketClientFailedConnect, ClosedPortGivesOneErrorLineAndNoConnection) {
   auto log = AttachRecordingLog();
   uint16_t port = 0;
   const platform::SocketHandle listener = platform::ListenLoopback(0, 1, port);
@@ -70,7 +70,7 @@ TEST(net_conn_FailedConnect, ClosedPortGivesOneErrorLineAndNoConnection) {
   EXPECT_EQ(log->lines.size(), 1u);
 }
 
-TEST(net_conn_FailedConnect, FullBacklogFailsWithinTheConnectWait) {
+TEST(SocketClientFailedConnect, FullBacklogFailsWithinTheConnectWait) {
   auto log = AttachRecordingLog();
   Settings::Instance().SetInt(builtin::kConnectTimeoutKey, 300);
   uint16_t port = 0;
@@ -96,9 +96,9 @@ TEST(net_conn_FailedConnect, FullBacklogFailsWithinTheConnectWait) {
   platform::CloseSocket(listener);
 }
 
-class net_conn_Traffic : public PeerFixture {};
+class SocketClientTraffic : public PeerFixture {};
 
-TEST_F(net_conn_Traffic, Flags7RoundTripIsCompressedFromSixtyBytes) {
+TEST_F(SocketClientTraffic, Flags7RoundTripIsCompressedFromSixtyBytes) {
   peer_->SetDefaultHandler(
       "game", [](testpeer::PeerExchange& exchange) { exchange.Reply(exchange.Id(), exchange.Body()); });
   auto client = Connect();
@@ -121,7 +121,7 @@ TEST_F(net_conn_Traffic, Flags7RoundTripIsCompressedFromSixtyBytes) {
   EXPECT_EQ(connection->PopDatagram(), nullptr);
 }
 
-TEST_F(net_conn_Traffic, DatagramDribbledOneByteAtATimeArrivesOnce) {
+TEST_F(SocketClientTraffic, DatagramDribbledOneByteAtATimeArrivesOnce) {
   auto client = Connect();
   auto connection = client->GetConnection();
   const Bytes frame = testpeer::BuildFrame(testpeer::CommandPayload(300, {1, 2, 3}), 7);
@@ -136,7 +136,7 @@ TEST_F(net_conn_Traffic, DatagramDribbledOneByteAtATimeArrivesOnce) {
   EXPECT_EQ(connection->GetTrafficStats().datagramsIn, 1);
 }
 
-TEST_F(net_conn_Traffic, CountersAndPendingStats) {
+TEST_F(SocketClientTraffic, CountersAndPendingStats) {
   auto client = Connect();
   auto connection = client->GetConnection();
   ASSERT_TRUE(connection->Send(Datagram({0x01, 0x00, 0x09}), 0));  // 8 + 3 bytes on the wire
@@ -155,7 +155,7 @@ TEST_F(net_conn_Traffic, CountersAndPendingStats) {
   EXPECT_EQ(stats.ToString(), "in: 0K (x2), out: 0K (x1)");
 }
 
-TEST_F(net_conn_Traffic, PeerCloseAfterOneDatagramClosesTheClientButKeepsTheDatagram) {
+TEST_F(SocketClientTraffic, PeerCloseAfterOneDatagramClosesTheClientButKeepsTheDatagram) {
   auto client = Connect();
   auto connection = client->GetConnection();
   ASSERT_TRUE(peer_->Push(connection_, 77, {0x01}));
@@ -168,7 +168,7 @@ TEST_F(net_conn_Traffic, PeerCloseAfterOneDatagramClosesTheClientButKeepsTheData
   EXPECT_FALSE(connection->Send(Datagram({0x01, 0x00}), 7));
 }
 
-TEST_F(net_conn_Traffic, PeerThatStopsReadingNeverBlocksThePollAndGetsEveryByteInOrder) {
+TEST_F(SocketClientTraffic, PeerThatStopsReadingNeverBlocksThePollAndGetsEveryByteInOrder) {
   auto client = Connect();
   auto connection = client->GetConnection();
   peer_->SetReading(connection_, false);
@@ -195,7 +195,7 @@ TEST_F(net_conn_Traffic, PeerThatStopsReadingNeverBlocksThePollAndGetsEveryByteI
   EXPECT_EQ(connection->GetState(), NetClient::kConnected);
 }
 
-class net_conn_Clock : public PeerFixture {
+class SocketClientClock : public PeerFixture {
  protected:
   void SetUp() override {
     PeerFixture::SetUp();
@@ -205,7 +205,7 @@ class net_conn_Clock : public PeerFixture {
   std::shared_ptr<FakeClock> clock_;
 };
 
-TEST_F(net_conn_Clock, KeepAliveLeavesOneMillisecondAfterTheInterval) {
+TEST_F(SocketClientClock, KeepAliveLeavesOneMillisecondAfterTheInterval) {
   auto client = Connect();
   auto connection = client->GetConnection();
   connection->SetKeepAliveInterval(60000);
@@ -225,7 +225,7 @@ TEST_F(net_conn_Clock, KeepAliveLeavesOneMillisecondAfterTheInterval) {
   EXPECT_EQ(connection->GetTrafficStats().datagramsOut, 2);
 }
 
-TEST_F(net_conn_Clock, TakeOutgoingRestartsTheKeepAliveWait) {
+TEST_F(SocketClientClock, TakeOutgoingRestartsTheKeepAliveWait) {
   auto client = Connect();
   auto connection = client->GetConnection();
   connection->SetKeepAliveInterval(60000);
@@ -242,7 +242,7 @@ TEST_F(net_conn_Clock, TakeOutgoingRestartsTheKeepAliveWait) {
   EXPECT_EQ(connection->GetTrafficStats().datagramsOut, 2);
 }
 
-TEST_F(net_conn_Clock, BothIntervalsZeroNeverSendOrTimeOut) {
+TEST_F(SocketClientClock, BothIntervalsZeroNeverSendOrTimeOut) {
   auto client = Connect();
   auto connection = client->GetConnection();
   ASSERT_TRUE(peer_->Push(connection_, 9, {}));
@@ -256,7 +256,7 @@ TEST_F(net_conn_Clock, BothIntervalsZeroNeverSendOrTimeOut) {
   EXPECT_EQ(connection->GetTrafficStats().datagramsOut, 0);
 }
 
-TEST_F(net_conn_Clock, NoTimeOutBeforeTheFirstReceive) {
+TEST_F(SocketClientClock, NoTimeOutBeforeTheFirstReceive) {
   auto client = Connect();
   auto connection = client->GetConnection();
   connection->SetTimeout(120000);
@@ -266,7 +266,7 @@ TEST_F(net_conn_Clock, NoTimeOutBeforeTheFirstReceive) {
   EXPECT_EQ(connection->GetState(), NetClient::kConnected);
 }
 
-TEST_F(net_conn_Clock, TimeOutOneMillisecondAfterTheLimitAndPeerKeepAliveRestartsIt) {
+TEST_F(SocketClientClock, TimeOutOneMillisecondAfterTheLimitAndPeerKeepAliveRestartsIt) {
   auto client = Connect();
   auto connection = client->GetConnection();
   connection->SetTimeout(120000);
@@ -286,7 +286,7 @@ TEST_F(net_conn_Clock, TimeOutOneMillisecondAfterTheLimitAndPeerKeepAliveRestart
   EXPECT_EQ(log_->Count("NetClient::CheckAlive: disconnected by timeout. ID: 0, IP: 127.0.0.1"), 1u);
 }
 
-TEST_F(net_conn_Clock, ReportSocketErrorTexts) {
+TEST_F(SocketClientClock, ReportSocketErrorTexts) {
   auto client = Connect();
   auto connection = client->GetConnection();
   ASSERT_TRUE(peer_->Push(connection_, 9, Bytes(2000, 1), 0));  // payload 2002, queued at 1000
@@ -330,7 +330,7 @@ TEST_F(net_conn_Clock, ReportSocketErrorTexts) {
   EXPECT_EQ(log_->lines[0].text, ": winsock error #" + std::to_string(ECONNRESET));
 }
 
-TEST(net_conn_Winsock, TwoClientsGiveOneShutdownAfterBothGo) {
+TEST(Winsock, TwoClientsGiveOneShutdownAfterBothGo) {
   auto log = AttachRecordingLog();
   testpeer::PeerServer peer;
   const uint16_t port = peer.AddListener("auth");
@@ -345,9 +345,9 @@ TEST(net_conn_Winsock, TwoClientsGiveOneShutdownAfterBothGo) {
   EXPECT_EQ(log->Count("Winsock shutdown"), 1u);
 }
 
-class net_conn_OwnThread : public PeerFixture {};
+class SocketClientOwnThread : public PeerFixture {};
 
-TEST_F(net_conn_OwnThread, RoundTrip) {
+TEST_F(SocketClientOwnThread, RoundTrip) {
   peer_->SetDefaultHandler("game",
                            [](testpeer::PeerExchange& exchange) { exchange.Reply(exchange.Id(), {0x42}); });
   auto client = Connect(true);

@@ -21,12 +21,12 @@
 namespace qlx::test {
 namespace {
 
-using mapdata_bad_Settings = MapDataFixture;
-using mapdata_bad_Compounds = MapDataFixture;
+using MapDataRepositoryBadSettings = MapDataFixture;
+using MapDataRepositoryBadCompounds = MapDataFixture;
 
 const std::string kSettings = "tests/game/battle/fixtures/settings-bad/prototype/-mapsetting/";
 
-TEST_F(mapdata_bad_Settings, EachBrokenFileIsSkippedWithItsLine) {
+TEST_F(MapDataRepositoryBadSettings, EachBrokenFileIsSkippedWithItsLine) {
   UseFixture("settings-bad");
   Data().Preload();
   // Only the good setting is stored.
@@ -56,7 +56,7 @@ TEST_F(mapdata_bad_Settings, EachBrokenFileIsSkippedWithItsLine) {
   }
 }
 
-TEST_F(mapdata_bad_Settings, GoodFileWithBadEntries) {
+TEST_F(MapDataRepositoryBadSettings, GoodFileWithBadEntries) {
   UseFixture("settings-bad");
   IntrusivePtr<MapSetting> setting = Data().FindMapSetting(20);
   ASSERT_TRUE(setting);
@@ -112,7 +112,7 @@ TEST_F(mapdata_bad_Settings, GoodFileWithBadEntries) {
   EXPECT_TRUE(setting->randomCompounds[2]->compounds[1]->groups.empty());
 }
 
-TEST_F(mapdata_bad_Settings, MissingFileListRetriesAtALaterLookup) {
+TEST_F(MapDataRepositoryBadSettings, MissingFileListRetriesAtALaterLookup) {
   UseFixture("does-not-exist");
   EXPECT_FALSE(Data().FindMapSetting(1));
   const std::string list = "tests/game/battle/fixtures/does-not-exist/prototype/-mapsetting/filelist.xml";
@@ -122,7 +122,7 @@ TEST_F(mapdata_bad_Settings, MissingFileListRetriesAtALaterLookup) {
   EXPECT_EQ(2u, log->Count("Unable to load resource list from file: " + list));
 }
 
-TEST_F(mapdata_bad_Settings, WrongRootsInline) {
+TEST_F(MapDataRepositoryBadSettings, WrongRootsInline) {
   MapSetting setting(ParseDocument("<map><id>5</id></map>").get());
   EXPECT_EQ(0, setting.id);
   EXPECT_FALSE(setting.IsValid());
@@ -137,7 +137,7 @@ TEST_F(mapdata_bad_Settings, WrongRootsInline) {
   EXPECT_EQ(1, ground.length);
 }
 
-TEST_F(mapdata_bad_Compounds, OddCompound) {
+TEST_F(MapDataRepositoryBadCompounds, OddCompound) {
   UseFixture("settings-bad");
   IntrusivePtr<MapCompound> odd = Data().FindCompound("odd");
   EXPECT_TRUE(log->Has("Unknown MapObject: x"));
@@ -158,7 +158,7 @@ TEST_F(mapdata_bad_Compounds, OddCompound) {
   EXPECT_EQ(1, odd->interception);
 }
 
-TEST_F(mapdata_bad_Compounds, OddGroundCompound) {
+TEST_F(MapDataRepositoryBadCompounds, OddGroundCompound) {
   UseFixture("settings-bad");
   IntrusivePtr<GroundCompound> odd = Data().FindGroundCompound("oddground");
   EXPECT_TRUE(log->Has("GroundCompound::GroundCompound: invalid fill_direction: 7"));

@@ -19,7 +19,7 @@
 namespace qlx::test {
 namespace {
 
-using mapdata_bad_Mutations = MapDataFixture;
+using MapDataRepositoryMutations = MapDataFixture;
 
 std::string ReadText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
@@ -54,7 +54,7 @@ void CheckPrototype(const MapObjectProto& proto) {
 }
 
 // Mutated sample files never crash a reader, and what they build stays inside the limits.
-TEST_F(mapdata_bad_Mutations, MutatedSampleFilesBuildSafely) {
+TEST_F(MapDataRepositoryMutations, MutatedSampleFilesBuildSafely) {
   std::mt19937 random(20261214);
   const std::string root = "data/prototype/";
   const std::string setting = ReadText(root + "-mapsetting/test-small.xml");

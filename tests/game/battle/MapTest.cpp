@@ -1,3 +1,5 @@
+#include "game/battle/Map.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/Map.h"
 #include "game/battle/MapItem.h"
 #include "game/battle/RouteManager.h"
 #include "game/battle/SeededRandom.h"
@@ -17,9 +18,9 @@ namespace {
 using Rows = std::vector<std::string>;
 using Cells = std::vector<CellPoint>;
 
-using battle_map_Obstacles = BattleMapFixture;
+using MapObstacles = BattleMapFixture;
 
-TEST_F(battle_map_Obstacles, ByTypeStateAndFlags) {
+TEST_F(MapObstacles, ByTypeStateAndFlags) {
   struct Case {
     const char* proto;
     int32_t state;
@@ -58,7 +59,7 @@ TEST_F(battle_map_Obstacles, ByTypeStateAndFlags) {
 }
 
 // The strongest obstacle of a cell wins, but a -1 blocker always writes while the flag is set.
-TEST_F(battle_map_Obstacles, StrongestWinsAndBlockerOverrides) {
+TEST_F(MapObstacles, StrongestWinsAndBlockerOverrides) {
   auto map = MapOf({"#b"});
   map->AddItem(MakeIntrusive<MapItem>(CellPoint(1, 0), Proto("crate")), 0);  // (1, 0) and (2, 0): 3
   EXPECT_EQ(Obstacles(*map), (Rows{"43"}));
@@ -68,7 +69,7 @@ TEST_F(battle_map_Obstacles, StrongestWinsAndBlockerOverrides) {
   EXPECT_EQ(Obstacles(*map), (Rows{"43"}));
 }
 
-TEST_F(battle_map_Obstacles, OutsideIsFour) {
+TEST_F(MapObstacles, OutsideIsFour) {
   auto map = MapOf({"..", ".."});
   for (const CellPoint cell : {CellPoint(-1, 0), CellPoint(2, 0), CellPoint(0, 2), CellPoint(0, -1),
                                CellPoint(32767, 32767), CellPoint(-32768, -32768)}) {
@@ -77,7 +78,7 @@ TEST_F(battle_map_Obstacles, OutsideIsFour) {
   EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(battle_map_Obstacles, Passability) {
+TEST_F(MapObstacles, Passability) {
   auto map = MapOf({"#.b.C", ".B..n", "..D.."});
   EXPECT_EQ(Obstacles(*map), (Rows{"40103", "0300-", "00400"}));
   EXPECT_EQ(Text(*map->MakePassabilityMatrix(1)), (Rows{"40103", "0300-", "00400"}));
@@ -92,7 +93,7 @@ TEST_F(battle_map_Obstacles, Passability) {
   EXPECT_EQ(map->GetObstacleAt(CellPoint(0, 0)), 4);
 }
 
-TEST_F(battle_map_Obstacles, StateChangeShowsAfterSetDirty) {
+TEST_F(MapObstacles, StateChangeShowsAfterSetDirty) {
   auto map = MapOf({".D."});
   ASSERT_EQ(map->GetObstacleAt(CellPoint(1, 0)), 4);
   map->GetItems()[0]->SetState(1, 0);
@@ -102,7 +103,7 @@ TEST_F(battle_map_Obstacles, StateChangeShowsAfterSetDirty) {
   EXPECT_EQ(map->GetObstacleAt(CellPoint(1, 0)), 0);
 }
 
-TEST_F(battle_map_Obstacles, NewMapState) {
+TEST_F(MapObstacles, NewMapState) {
   Map map(4, 3);
   EXPECT_TRUE(map.IsDirty());
   EXPECT_TRUE(map.GetReserveFlag());
@@ -118,9 +119,9 @@ TEST_F(battle_map_Obstacles, NewMapState) {
   EXPECT_EQ(negative.GetObstacleAt(CellPoint(0, 0)), 4);
 }
 
-using battle_map_Items = BattleMapFixture;
+using MapItems = BattleMapFixture;
 
-TEST_F(battle_map_Items, FindItemAndTypes) {
+TEST_F(MapItems, FindItemAndTypes) {
   auto map = MapOf({"#D#", "B.C"});
   const auto& items = map->GetItems();
   ASSERT_EQ(items.size(), 5u);
@@ -136,7 +137,7 @@ TEST_F(battle_map_Items, FindItemAndTypes) {
   EXPECT_TRUE(map->FindItemsOfType(6).empty());
 }
 
-TEST_F(battle_map_Items, FindItemsAtCoversTheFootprint) {
+TEST_F(MapItems, FindItemsAtCoversTheFootprint) {
   auto map = MapOf({"....", "...."});
   auto crate = MakeIntrusive<MapItem>(CellPoint(1, 1), Proto("crate"));
   auto bush = MakeIntrusive<MapItem>(CellPoint(2, 1), Proto("bush"));
@@ -151,7 +152,7 @@ TEST_F(battle_map_Items, FindItemsAtCoversTheFootprint) {
   EXPECT_FALSE(crate->ContainsCell(CellPoint(0, -1)));
 }
 
-TEST_F(battle_map_Items, GetItemAtWithZoneOffset) {
+TEST_F(MapItems, GetItemAtWithZoneOffset) {
   auto map = MapOf({"...", ".D.", "#C."});
   auto door = map->GetItems()[0];
   EXPECT_EQ(map->GetItemAt(CellPoint(1, 1), 1, true), door);  // state 0: no offset
@@ -167,7 +168,7 @@ TEST_F(battle_map_Items, GetItemAtWithZoneOffset) {
   EXPECT_EQ(map->GetItemAt(CellPoint(0, 2), 0, true), map->GetItems()[1]);
 }
 
-TEST_F(battle_map_Items, FindItemsInRadiusIncludesTheRadius) {
+TEST_F(MapItems, FindItemsInRadiusIncludesTheRadius) {
   auto map = MapOf({".....", ".....", ".....", ".....", "...##"});
   const auto& items = map->GetItems();  // (3, 4) at distance 5, (4, 4) at 5.66
   EXPECT_EQ(Map::FindItemsInRadius(items, CellPoint(0, 0), 5.0f), (Map::ItemList{items[0]}));
@@ -180,7 +181,7 @@ TEST_F(battle_map_Items, FindItemsInRadiusIncludesTheRadius) {
   EXPECT_TRUE(Map::FindItemsInRadius(items, CellPoint(-32768, 4), 100.0f).empty());
 }
 
-TEST_F(battle_map_Items, RemoveItemRemovesEveryEntry) {
+TEST_F(MapItems, RemoveItemRemovesEveryEntry) {
   auto map = MapOf({"#.#"});
   auto wall = map->GetItems()[0];
   map->AddItem(wall, 0);
@@ -194,13 +195,13 @@ TEST_F(battle_map_Items, RemoveItemRemovesEveryEntry) {
   EXPECT_EQ(map->GetItems().size(), 1u);
 }
 
-using battle_map_IsVisible = BattleMapFixture;
+using MapIsVisible = BattleMapFixture;
 
 IntrusivePtr<Map> LineMap() {
   return BattleMapFixture::MapOf({".......", "...#...", "....b..", ".......", "......."});
 }
 
-TEST_F(battle_map_IsVisible, WallsBlockTheLine) {
+TEST_F(MapIsVisible, WallsBlockTheLine) {
   auto map = LineMap();
   struct Case {
     CellPoint from, to;
@@ -221,7 +222,7 @@ TEST_F(battle_map_IsVisible, WallsBlockTheLine) {
   }
 }
 
-TEST_F(battle_map_IsVisible, StopCell) {
+TEST_F(MapIsVisible, StopCell) {
   auto map = LineMap();
   CellPoint stop(-7, -7);
   EXPECT_FALSE(map->IsVisible(CellPoint(0, 1), CellPoint(6, 1), 100.0f, 1, &stop, true));
@@ -240,7 +241,7 @@ TEST_F(battle_map_IsVisible, StopCell) {
   EXPECT_EQ(stop, CellPoint(-7, -7));
 }
 
-TEST_F(battle_map_IsVisible, RangeBoundary) {
+TEST_F(MapIsVisible, RangeBoundary) {
   auto map = LineMap();
   EXPECT_TRUE(map->IsVisible(CellPoint(0, 0), CellPoint(4, 3), 5.0f, 1, nullptr, false));
   EXPECT_FALSE(map->IsVisible(CellPoint(0, 0), CellPoint(4, 3), 4.999f, 1, nullptr, false));
@@ -251,7 +252,7 @@ TEST_F(battle_map_IsVisible, RangeBoundary) {
                              nullptr, false));
 }
 
-TEST_F(battle_map_IsVisible, InvalidCellsGiveFalse) {
+TEST_F(MapIsVisible, InvalidCellsGiveFalse) {
   auto map = LineMap();
   CellPoint stop(-7, -7);
   for (const CellPoint bad :
@@ -263,9 +264,9 @@ TEST_F(battle_map_IsVisible, InvalidCellsGiveFalse) {
   EXPECT_TRUE(Problems().empty());
 }
 
-using battle_map_TraceLine = BattleMapFixture;
+using MapTraceLine = BattleMapFixture;
 
-TEST_F(battle_map_TraceLine, CellsAboveTheLimitButNotTheTarget) {
+TEST_F(MapTraceLine, CellsAboveTheLimitButNotTheTarget) {
   auto map = MapOf({"..#.b#."});
   EXPECT_EQ(map->TraceLine(CellPoint(0, 0), CellPoint(6, 0), 1), (Cells{{2, 0}, {5, 0}}));
   EXPECT_EQ(map->TraceLine(CellPoint(0, 0), CellPoint(5, 0), 1), (Cells{{2, 0}}));
@@ -278,9 +279,9 @@ TEST_F(battle_map_TraceLine, CellsAboveTheLimitButNotTheTarget) {
   EXPECT_TRUE(map->TraceLine(CellPoint(0, 0), CellPoint(32767, 0), 1).empty());
 }
 
-using battle_map_CellMarks = BattleMapFixture;
+using MapCellMarks = BattleMapFixture;
 
-TEST_F(battle_map_CellMarks, KeyedMarksMove) {
+TEST_F(MapCellMarks, KeyedMarksMove) {
   Map map(5, 5);
   map.AddCellMark(CellPoint(1, 1), -5.0f, 0);
   map.AddCellMark(CellPoint(2, 3), -5.0f, 3);
@@ -298,7 +299,7 @@ TEST_F(battle_map_CellMarks, KeyedMarksMove) {
   EXPECT_TRUE(map.GetCellMarks().empty());
 }
 
-TEST_F(battle_map_CellMarks, InvalidCellAddsNothing) {
+TEST_F(MapCellMarks, InvalidCellAddsNothing) {
   Map map(5, 5);
   for (const CellPoint bad : {CellPoint(-1, 0), CellPoint(5, 0), CellPoint(0, 5), CellPoint(32767, 32767)}) {
     map.AddCellMark(bad, 3.0f, 1);
@@ -310,7 +311,7 @@ TEST_F(battle_map_CellMarks, InvalidCellAddsNothing) {
   EXPECT_EQ(map.GetCellMarks().size(), 2u);
 }
 
-using battle_map_Visibility = BattleMapFixture;
+using MapVisibility = BattleMapFixture;
 
 const std::initializer_list<std::string> kNineByNine = {
     ".........",  //
@@ -326,7 +327,7 @@ const std::initializer_list<std::string> kNineByNine = {
 
 // One mark of radius 2 (level 5) at (1, 1); a viewer at (4, 4) with radius 3 behind the wall (4, 3); a
 // viewer whose eye (8, 8) is off the centre (7, 7) of its radius-1 circle, with (8, 7) in the way to (7, 6).
-TEST_F(battle_map_Visibility, MarkAndTwoViewers) {
+TEST_F(MapVisibility, MarkAndTwoViewers) {
   auto map = MapOf(kNineByNine);
   map->AddCellMark(CellPoint(1, 1), 2.0f, 5);
   map->AddCellMark(CellPoint(6, 6), -1.0f, 9);  // a key sees nothing
@@ -344,7 +345,7 @@ TEST_F(battle_map_Visibility, MarkAndTwoViewers) {
                                                        }));
 }
 
-TEST_F(battle_map_Visibility, MarkVisibleCellsReportsNewCells) {
+TEST_F(MapVisibility, MarkVisibleCellsReportsNewCells) {
   auto map = MapOf(kNineByNine);
   Matrix<int> seen(9, 9);
   seen.Fill(0);
@@ -360,7 +361,7 @@ const std::vector<std::string> kSeenFromTheMiddle = {
     "111111111", "111111111", "111111111", "111111111",
 };
 
-TEST_F(battle_map_Visibility, HugeRadiusIsClippedToTheMap) {
+TEST_F(MapVisibility, HugeRadiusIsClippedToTheMap) {
   auto map = MapOf(kNineByNine);
   EXPECT_EQ(Text(*map->MakeVisibilityMatrix({ViewZone{{4, 4}, {4, 4}, 30000}})), kSeenFromTheMiddle);
   for (const float radius : {30000.0f, 1e30f}) {
@@ -371,7 +372,7 @@ TEST_F(battle_map_Visibility, HugeRadiusIsClippedToTheMap) {
   EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(battle_map_Visibility, RadiusThatIsNoNumberAddsNothing) {
+TEST_F(MapVisibility, RadiusThatIsNoNumberAddsNothing) {
   auto map = MapOf(kNineByNine);
   map->AddCellMark(CellPoint(4, 4), std::nanf(""), 3);
   map->AddCellMark(CellPoint(1, 1), std::numeric_limits<float>::infinity(), 3);
@@ -379,10 +380,10 @@ TEST_F(battle_map_Visibility, RadiusThatIsNoNumberAddsNothing) {
   EXPECT_EQ(Text(*map->MakeVisibilityMatrix({})), none);
 }
 
-using battle_map_BadInput = BattleMapFixture;
+using MapBadInput = BattleMapFixture;
 
 // Cells outside the map get their defined answers from every query, without a log line.
-TEST_F(battle_map_BadInput, CellsOutsideTheMap) {
+TEST_F(MapBadInput, CellsOutsideTheMap) {
   auto map = MapOf({"#D", "C."});
   const RouteManager routes(map->MakePassabilityMatrix(1), CellPoint(1, 1));
   CellPoint stop(-7, -7);
@@ -407,7 +408,7 @@ TEST_F(battle_map_BadInput, CellsOutsideTheMap) {
   EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(battle_map_BadInput, ItemWithoutPrototype) {
+TEST_F(MapBadInput, ItemWithoutPrototype) {
   auto map = MapOf({"...", "..."});
   auto item = MakeIntrusive<MapItem>(CellPoint(1, 1), nullptr);
   EXPECT_EQ(log->Texts(), (std::vector<std::string>{"Invalid MapItemState: 0"}));
@@ -429,7 +430,7 @@ TEST_F(battle_map_BadInput, ItemWithoutPrototype) {
   EXPECT_EQ(map->GetItems().size(), 1u);
 }
 
-TEST_F(battle_map_BadInput, InvalidStatesChangeNothing) {
+TEST_F(MapBadInput, InvalidStatesChangeNothing) {
   auto map = MapOf({"D.", "B."});
   auto door = map->GetItems()[0];
   auto barrel = map->GetItems()[1];
@@ -450,7 +451,7 @@ TEST_F(battle_map_BadInput, InvalidStatesChangeNothing) {
 
 // Seeded random queries with cells anywhere in the int16 range and radii from outside: every answer
 // stays within the map, and no matrix is ever read outside its bounds (which would log).
-TEST_F(battle_map_BadInput, RandomQueriesStayInBounds) {
+TEST_F(MapBadInput, RandomQueriesStayInBounds) {
   auto map = MapOf({"#..D.", ".B.n.", "..C.#", "b....", "...#."});
   SeededRandom random;
   random.Seed(31337u);

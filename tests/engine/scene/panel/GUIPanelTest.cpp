@@ -21,7 +21,7 @@ std::string Part(const std::string& tag, float w, float h, float ax, float ay,
          "</anchory></mesh></" + tag + ">";
 }
 
-class GuiPanelStyle : public NodeFileFixture {
+class GUIPanelStyle : public NodeFileFixture {
  protected:
   static IntrusivePtr<GUIPanel> Style(const std::string& attributes, const std::string& parts) {
     return MakeIntrusive<GUIPanel>(Parse("<panel name=\"p\" " + attributes + ">" + parts + "</panel>"));
@@ -31,7 +31,7 @@ class GuiPanelStyle : public NodeFileFixture {
   }
 };
 
-TEST_F(GuiPanelStyle, OnlyTheTopLeftCornerGivesFourMirroredCornersAndTheDerivedValues) {
+TEST_F(GUIPanelStyle, OnlyTheTopLeftCornerGivesFourMirroredCornersAndTheDerivedValues) {
   auto panel = Style("", Part("corner_lt", 16, 10, 3, 2));
   struct Case {
     int32_t index;
@@ -61,7 +61,7 @@ TEST_F(GuiPanelStyle, OnlyTheTopLeftCornerGivesFourMirroredCornersAndTheDerivedV
     EXPECT_FALSE(panel->GetPart(side));
 }
 
-TEST_F(GuiPanelStyle, DerivedValuesFollowFourDifferentCorners) {
+TEST_F(GUIPanelStyle, DerivedValuesFollowFourDifferentCorners) {
   auto panel = Style("", Part("corner_lt", 20, 12, 4, 2) + Part("corner_rt", 10, 14, 6, 3) +
                              Part("corner_lb", 8, 6, 1, 5) + Part("corner_rb", 12, 16, 2, 7));
   const GUIPanel::Extents& e = panel->GetExtents();
@@ -75,7 +75,7 @@ TEST_F(GuiPanelStyle, DerivedValuesFollowFourDifferentCorners) {
   EXPECT_EQ(e.bottomOffset, ((8.0f - 1) - 2) * 0.5f);
 }
 
-TEST_F(GuiPanelStyle, ThreeCornersLeaveTheDerivedValuesAtZero) {
+TEST_F(GUIPanelStyle, ThreeCornersLeaveTheDerivedValuesAtZero) {
   auto panel = Style(
       "", Part("corner_lt", 20, 12, 4, 2) + Part("corner_rt", 10, 14, 6, 3) + Part("corner_lb", 8, 6, 1, 5));
   // The fourth corner is mirrored, so all four exist.
@@ -84,7 +84,7 @@ TEST_F(GuiPanelStyle, ThreeCornersLeaveTheDerivedValuesAtZero) {
   EXPECT_NE(panel->GetExtents().left, 0.0f);
 }
 
-TEST_F(GuiPanelStyle, TheFirstAvailableSourceWins) {
+TEST_F(GUIPanelStyle, TheFirstAvailableSourceWins) {
   // corner_lt comes from corner_rt (mirrored in x) before corner_lb; corner_rb from corner_lb.
   auto panel = Style("", Part("corner_rt", 10, 14, 6, 3) + Part("corner_lb", 8, 6, 1, 5));
   EXPECT_EQ(Looks(*panel, GUIPanel::kCornerLt).width, 10.0f);
@@ -94,7 +94,7 @@ TEST_F(GuiPanelStyle, TheFirstAvailableSourceWins) {
   EXPECT_EQ(Looks(*panel, GUIPanel::kCornerRb).anchorx, 7.0f);
 }
 
-TEST_F(GuiPanelStyle, SidesAndDecorationsMirrorOnlyAcrossTheirAxis) {
+TEST_F(GUIPanelStyle, SidesAndDecorationsMirrorOnlyAcrossTheirAxis) {
   auto panel =
       Style("", Part("side_t", 16, 6, 8, 1) + Part("center_l", 4, 8, 1, 4) + Part("center_t", 8, 4, 4, 0));
   ASSERT_TRUE(panel->GetPart(GUIPanel::kSideB));
@@ -112,7 +112,7 @@ TEST_F(GuiPanelStyle, SidesAndDecorationsMirrorOnlyAcrossTheirAxis) {
   EXPECT_EQ(panel->GetExtents().left, 0.0f);
 }
 
-TEST_F(GuiPanelStyle, MirrorPartKeepsAnExistingTargetAndRefusesAMissingSource) {
+TEST_F(GUIPanelStyle, MirrorPartKeepsAnExistingTargetAndRefusesAMissingSource) {
   auto panel = Style("", Part("corner_lt", 16, 10, 3, 2) + Part("corner_rt", 12, 10, 3, 2));
   const SceneNode* rt = panel->GetPart(GUIPanel::kCornerRt).get();
   EXPECT_TRUE(panel->MirrorPart(GUIPanel::kCornerRt, GUIPanel::kCornerLt, true, false));
@@ -122,7 +122,7 @@ TEST_F(GuiPanelStyle, MirrorPartKeepsAnExistingTargetAndRefusesAMissingSource) {
   EXPECT_FALSE(panel->MirrorPart(GUIPanel::kPartCount, 0, true, false));
 }
 
-TEST_F(GuiPanelStyle, AMirroredPartIsTheSourceRootAlone) {
+TEST_F(GUIPanelStyle, AMirroredPartIsTheSourceRootAlone) {
   auto panel =
       Style("",
             "<corner_lt><mesh width=\"16\" height=\"16\"/><node><mesh width=\"2\" height=\"2\"/></node>"
@@ -131,7 +131,7 @@ TEST_F(GuiPanelStyle, AMirroredPartIsTheSourceRootAlone) {
   EXPECT_TRUE(panel->GetPart(GUIPanel::kCornerRt)->ChildSnapshot().empty());
 }
 
-TEST_F(GuiPanelStyle, PartNamesCompareExactly) {
+TEST_F(GUIPanelStyle, PartNamesCompareExactly) {
   EXPECT_EQ(GUIPanel::GetPartIndex("corner_lt"), 0);
   EXPECT_EQ(GUIPanel::GetPartIndex("side_b"), 7);
   EXPECT_EQ(GUIPanel::GetPartIndex("center"), 12);
@@ -140,14 +140,14 @@ TEST_F(GuiPanelStyle, PartNamesCompareExactly) {
   EXPECT_EQ(GUIPanel::GetPartIndex(""), -1);
 }
 
-TEST_F(GuiPanelStyle, AnUnknownTagIsSkippedWithAWarning) {
+TEST_F(GUIPanelStyle, AnUnknownTagIsSkippedWithAWarning) {
   auto panel = Style("", Part("Corner_LT", 16, 10, 3, 2) + Part("side_t", 16, 6, 8, 1));
   EXPECT_TRUE(log->Has("GUIPanel: invalid tag found: Corner_LT"));
   EXPECT_FALSE(panel->GetPart(GUIPanel::kCornerLt));
   EXPECT_TRUE(panel->GetPart(GUIPanel::kSideT));
 }
 
-TEST_F(GuiPanelStyle, NoElementOrNoChildrenGivesAnEmptyPanel) {
+TEST_F(GUIPanelStyle, NoElementOrNoChildrenGivesAnEmptyPanel) {
   for (const IntrusivePtr<XMLElement>& element :
        {IntrusivePtr<XMLElement>(),
         Parse("<panel name=\"lonely\" default_widht=\"40\" line_overlapping=\"3\"/>")}) {
@@ -164,7 +164,7 @@ TEST_F(GuiPanelStyle, NoElementOrNoChildrenGivesAnEmptyPanel) {
   }
 }
 
-TEST_F(GuiPanelStyle, AttributesAreRead) {
+TEST_F(GUIPanelStyle, AttributesAreRead) {
   auto panel = Style(
       "default_widht=\"40\" default_width=\"50\" default_height=\"30.5\" line_overlapping=\"1.5\" "
       "line_overlapping_left1=\"1\" line_overlapping_left2=\"2\" line_overlapping_right1=\"3\" "
@@ -181,7 +181,7 @@ TEST_F(GuiPanelStyle, AttributesAreRead) {
   EXPECT_EQ(Style("default_width=\"50\"", Part("side_t", 16, 6, 8, 1))->GetDefaultWidth(), 0.0f);
 }
 
-TEST_F(GuiPanelStyle, FillTypeGoesToThePartsOwnKind) {
+TEST_F(GUIPanelStyle, FillTypeGoesToThePartsOwnKind) {
   struct Case {
     std::string parts;
     int32_t center, topBottom, leftRight;
@@ -208,7 +208,7 @@ TEST_F(GuiPanelStyle, FillTypeGoesToThePartsOwnKind) {
   }
 }
 
-TEST_F(GuiPanelStyle, ALaterPartReplacesAnEarlierOne) {
+TEST_F(GUIPanelStyle, ALaterPartReplacesAnEarlierOne) {
   auto panel = Style("", Part("side_t", 16, 6, 8, 1) + Part("side_t", 24, 6, 8, 1));
   EXPECT_EQ(Looks(*panel, GUIPanel::kSideT).width, 24.0f);
 }

@@ -1,9 +1,10 @@
+#include "game/model/StuffModificationSet.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/ModelTables.h"
-#include "game/model/StuffModificationSet.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 namespace qlx {
@@ -17,7 +18,7 @@ StuffModificationSet SetOf(int8_t a, int8_t b, int8_t c) {
   return set;
 }
 
-TEST(ModSetTables, NamesAndRanks) {
+TEST(StuffModificationSetTables, NamesAndRanks) {
   const std::vector<std::pair<std::string, int16_t>> expected = {
       {"", 0},           {"durable", 1},     {"ageless", 2},      {"accurate", 1},   {"sureshot", 5},
       {"dangerous", 2},  {"deadly", 4},      {"lightened", 1},    {"weightless", 2}, {"cleaving", 1},
@@ -38,7 +39,7 @@ TEST(ModSetTables, NamesAndRanks) {
   }
 }
 
-TEST(ModSetRank, Cases) {
+TEST(StuffModificationSetRank, Cases) {
   EXPECT_EQ(15, SetOf(4, 12, 23).GetRank());  // sureshot, sinister, legendary
   EXPECT_EQ(6, SetOf(14, 14, 0).GetRank());   // a duplicate counts twice
   EXPECT_EQ(0, SetOf(0, 0, 0).GetRank());
@@ -47,7 +48,7 @@ TEST(ModSetRank, Cases) {
   EXPECT_FALSE(SetOf(1, 2, 3).Has(0));
 }
 
-TEST(ModSetName, ExactText) {
+TEST(StuffModificationSetName, ExactText) {
   EXPECT_EQ(
       u"$hierarchy.stuff.modification_durable $hierarchy.stuff.modification_holy "
       u"$hierarchy.stuff.modification_suffix",
@@ -55,7 +56,7 @@ TEST(ModSetName, ExactText) {
   EXPECT_EQ(u"", SetOf(0, 0, 0).BuildName());
 }
 
-TEST(ModSetEquals, DependsOnOrder) {
+TEST(StuffModificationSetEquals, DependsOnOrder) {
   EXPECT_TRUE(SetOf(1, 2, 3).Equals(SetOf(1, 2, 3)));
   EXPECT_FALSE(SetOf(1, 2, 3).Equals(SetOf(3, 2, 1)));
   StuffModificationSet copy;
@@ -63,7 +64,7 @@ TEST(ModSetEquals, DependsOnOrder) {
   EXPECT_TRUE(copy.Equals(SetOf(5, 6, 7)));
 }
 
-TEST(ModSetHostile, OutOfTableBytesKeepRawValue) {
+TEST(StuffModificationSetHostile, OutOfTableBytesKeepRawValue) {
   auto log = AttachRecordingLog();
   auto file = test::StreamOf({0xFF, 57, 127});
   StuffModificationSet set;
@@ -81,7 +82,7 @@ TEST(ModSetHostile, OutOfTableBytesKeepRawValue) {
   EXPECT_EQ((std::vector<uint8_t>{0xFF, 57, 127}), test::BytesOf(out));
 }
 
-TEST(ModSetHostile, RepeatedUnknownWarnsOnce) {
+TEST(StuffModificationSetHostile, RepeatedUnknownWarnsOnce) {
   auto log = AttachRecordingLog();
   StuffModificationSet set;
   set.Read(*test::StreamOf({200, 200, 1}));

@@ -1,4 +1,4 @@
-#include "bench/battle_map/astar_baseline.h"
+#include "bench/battle_map/AstarBaseline.h"
 
 #include <algorithm>
 #include <cstdlib>

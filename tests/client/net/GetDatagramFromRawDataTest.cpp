@@ -1,8 +1,9 @@
+#include "client/net/GetDatagramFromRawData.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
-#include "client/net/GetDatagramFromRawData.h"
 #include "client/net/NetDatagram.h"
 #include "tests/client/net/FramingTestSupport.h"
 #include "tests/support/RecordingLogTarget.h"
@@ -35,7 +36,7 @@ Parsed Parse(const Bytes& bytes, const FramingParams& params = PinnedParams()) {
   return parsed;
 }
 
-TEST(net_framing_Parser, SevenBytesAreKept) {
+TEST(GetDatagramFromRawData, SevenBytesAreKept) {
   const Bytes bytes = {0x12, 0x05, 0x02, 0x00, 0x00, 0x00, 0x5E};
   const Parsed parsed = Parse(bytes);
   EXPECT_EQ(parsed.result, 0);
@@ -44,7 +45,7 @@ TEST(net_framing_Parser, SevenBytesAreKept) {
   EXPECT_EQ(parsed.rest, bytes);
 }
 
-TEST(net_framing_Parser, HeaderWithoutItsWholePayloadIsKept) {
+TEST(GetDatagramFromRawData, HeaderWithoutItsWholePayloadIsKept) {
   Bytes bytes = Frame({0x6A, 0x00, 0x01, 0x02});
   bytes.pop_back();
   const Parsed parsed = Parse(bytes);
@@ -53,7 +54,7 @@ TEST(net_framing_Parser, HeaderWithoutItsWholePayloadIsKept) {
   EXPECT_EQ(parsed.rest, bytes);
 }
 
-TEST(net_framing_Parser, TwoAndAHalfDatagramsQueueTwoInOrderAndKeepTheThirdHeader) {
+TEST(GetDatagramFromRawData, TwoAndAHalfDatagramsQueueTwoInOrderAndKeepTheThirdHeader) {
   const Bytes first = Frame({0x01, 0x00, 0xAA});
   const Bytes second = Frame(Bytes(200, 0x02));
   const Bytes third = Frame({0x03, 0x00, 0x01, 0x02, 0x03, 0x04});
@@ -67,7 +68,7 @@ TEST(net_framing_Parser, TwoAndAHalfDatagramsQueueTwoInOrderAndKeepTheThirdHeade
   EXPECT_EQ(parsed.rest, half);
 }
 
-TEST(net_framing_Parser, KeepAliveIsCountedButNotQueued) {
+TEST(GetDatagramFromRawData, KeepAliveIsCountedButNotQueued) {
   const Parsed parsed = Parse(Concat({Frame({}, 0x80), Frame({0x05, 0x00})}));
   EXPECT_EQ(parsed.result, 0);
   EXPECT_EQ(parsed.count, 2);
@@ -75,14 +76,14 @@ TEST(net_framing_Parser, KeepAliveIsCountedButNotQueued) {
   EXPECT_EQ(BytesOf(*parsed.queue[0]->payload), (Bytes{0x05, 0x00}));
 }
 
-TEST(net_framing_Parser, LengthAtTheLimitIsAccepted) {
+TEST(GetDatagramFromRawData, LengthAtTheLimitIsAccepted) {
   const Parsed parsed = Parse(Frame(Bytes(100000, 0x11), 1));
   EXPECT_EQ(parsed.result, 0);
   ASSERT_EQ(parsed.queue.size(), 1u);
   EXPECT_EQ(parsed.queue[0]->length, 100000);
 }
 
-TEST(net_framing_Parser, InflatedPayloadMayPassTheLengthLimit) {
+TEST(GetDatagramFromRawData, InflatedPayloadMayPassTheLengthLimit) {
   const Parsed parsed = Parse(Frame(Bytes(300000, 'z'), 7));
   EXPECT_EQ(parsed.result, 0);
   ASSERT_EQ(parsed.queue.size(), 1u);
@@ -137,9 +138,9 @@ std::vector<BadRow> BadRows() {
 
 void PrintTo(const BadRow& row, std::ostream* out) { *out << row.name; }
 
-class net_framing_ParserErrors : public testing::TestWithParam<BadRow> {};
+class GetDatagramFromRawDataErrors : public testing::TestWithParam<BadRow> {};
 
-TEST_P(net_framing_ParserErrors, EndTheParseWithTheirResultAndLineAndKeepEarlierDatagrams) {
+TEST_P(GetDatagramFromRawDataErrors, EndTheParseWithTheirResultAndLineAndKeepEarlierDatagrams) {
   const BadRow& row = GetParam();
   auto log = AttachRecordingLog();
   const Bytes good = Frame({0x07, 0x00, 0x42});
@@ -153,12 +154,12 @@ TEST_P(net_framing_ParserErrors, EndTheParseWithTheirResultAndLineAndKeepEarlier
   EXPECT_EQ(log->Count(row.line), 1u) << testing::PrintToString(log->Texts());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, net_framing_ParserErrors, testing::ValuesIn(BadRows()),
+INSTANTIATE_TEST_SUITE_P(Table, GetDatagramFromRawDataErrors, testing::ValuesIn(BadRows()),
                          [](const testing::TestParamInfo<BadRow>& info) {
                            return std::string(info.param.name);
                          });
 
-TEST(net_framing_Parser, HeaderCutAtEachByteIsKeptWhole) {
+TEST(GetDatagramFromRawData, HeaderCutAtEachByteIsKeptWhole) {
   const Bytes frame = Frame({0x6A, 0x00, 0x01, 0x02, 0x03});
   for (size_t cut = 0; cut < frame.size(); ++cut) {
     const Bytes part(frame.begin(), frame.begin() + cut);
@@ -169,7 +170,7 @@ TEST(net_framing_Parser, HeaderCutAtEachByteIsKeptWhole) {
   }
 }
 
-TEST(net_framing_Parser, LargestLengthDribbledAllocatesNothingUntilComplete) {
+TEST(GetDatagramFromRawData, LargestLengthDribbledAllocatesNothingUntilComplete) {
   // A 100000-byte datagram fed one byte at a time arrives once, at its last byte.
   const Bytes frame = Frame(Bytes(100000, 0x33), 1);
   auto buffer = MakeIntrusive<MemoryFile>();
@@ -187,7 +188,7 @@ TEST(net_framing_Parser, LargestLengthDribbledAllocatesNothingUntilComplete) {
   EXPECT_EQ(buffer->GetSize(), 0);
 }
 
-TEST(net_framing_Parser, RandomBytesNeverBreakTheInvariants) {
+TEST(GetDatagramFromRawData, RandomBytesNeverBreakTheInvariants) {
   std::mt19937 generator(12);
   const Bytes valid = Concat({Frame({0x01, 0x00}), Frame(Bytes(100, 7)), Frame({}, 0x80)});
   for (int round = 0; round < 3000; ++round) {
