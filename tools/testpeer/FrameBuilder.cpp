@@ -1,15 +1,29 @@
 #include "tools/testpeer/FrameBuilder.h"
 
-#include <algorithm>
-#include <cstring>
+#include <zlib.h>
 
-#include "client/net/DatagramChecksum.h"
-#include "client/net/DatagramHeader.h"
-#include "client/net/NetDatagram.h"
-#include "engine/core/files/ByteStream.h"
-#include "engine/core/files/MemoryFile.h"
+#include <algorithm>
 
 namespace qlx::testpeer {
+
+namespace {
+
+void AppendLittleEndian(Bytes& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// One zlib stream at the default level; nothing when zlib refuses.
+std::optional<Bytes> Deflate(const Bytes& plain) {
+  uLongf size = compressBound(static_cast<uLong>(plain.size()));
+  Bytes packed(size);
+  if (compress2(packed.data(), &size, plain.data(), static_cast<uLong>(plain.size()),
+                Z_DEFAULT_COMPRESSION) != Z_OK)
+    return std::nullopt;
+  packed.resize(size);
+  return packed;
+}
+
+}  // namespace
 
 Bytes CommandPayload(uint16_t id, const Bytes& body) {
   Bytes payload(2 + body.size());
@@ -19,30 +33,47 @@ Bytes CommandPayload(uint16_t id, const Bytes& body) {
   return payload;
 }
 
+uint16_t FrameChecksum(const Bytes& payload, uint16_t multiplier) {
+  uint16_t sum = 0;
+  for (uint8_t byte : payload) sum = static_cast<uint16_t>(sum + byte);
+  return static_cast<uint16_t>(static_cast<uint32_t>(sum) * multiplier);
+}
+
 Bytes BuildFrame(const Bytes& payload, uint8_t flags, const FrameOverrides& overrides,
                  const FramingParams& params) {
-  auto file = MakeIntrusive<MemoryFile>();
-  if (!payload.empty()) file->Write(payload.data(), static_cast<int32_t>(payload.size()));
-  NetDatagram datagram(file);
-  datagram.prepare_to_send(flags, params);
-  if (overrides.corruptZlib) {
-    // A zlib header followed by a block of the reserved type 3.
-    static const uint8_t broken[] = {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x11};
-    datagram.payload = MakeIntrusive<MemoryFile>();
-    datagram.payload->Write(broken, sizeof broken);
-    datagram.length = static_cast<int32_t>(sizeof broken);
-    datagram.flags |= NetDatagram::kCompressed;
-    if ((datagram.flags & NetDatagram::kChecksum) != 0) {
-      datagram.checksum = DatagramChecksum(*datagram.payload, params.checksumMultiplier);
+  Bytes body = payload;
+  uint8_t wireFlags = 0;
+  if ((flags & kFrameScrambled) != 0 && !body.empty()) {
+    for (uint8_t& byte : body) byte ^= params.scrambleKey;
+    wireFlags |= kFrameScrambled;
+  }
+  if ((flags & kFrameCompressed) != 0 && body.size() >= kMinCompressSize) {
+    if (auto packed = Deflate(body)) {
+      body = std::move(*packed);
+      wireFlags |= kFrameCompressed;
     }
   }
-  if (overrides.signature) datagram.signature = *overrides.signature;
-  if (overrides.flags) datagram.flags = *overrides.flags;
-  if (overrides.length) datagram.length = *overrides.length;
-  if (overrides.checksum) datagram.checksum = *overrides.checksum;
-  MemoryFile out;
-  out << datagram;
-  return Bytes(out.GetData(), out.GetData() + out.GetSize());
+  if (overrides.corruptZlib) {
+    // A zlib header followed by a block of the reserved type 3.
+    body = {0x78, 0x9C, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x11};
+    wireFlags |= kFrameCompressed;
+  }
+  uint16_t checksum = 0;
+  if ((flags & kFrameChecksum) != 0) {
+    checksum = FrameChecksum(body, params.checksumMultiplier);
+    wireFlags |= kFrameChecksum;
+  }
+  if ((flags & kFrameKeepAlive) != 0) wireFlags |= kFrameKeepAlive;
+
+  Bytes frame;
+  frame.reserve(kFrameHeaderSize + body.size());
+  frame.push_back(overrides.signature.value_or(kFrameSignature));
+  frame.push_back(overrides.flags.value_or(wireFlags));
+  AppendLittleEndian(frame,
+                     static_cast<uint32_t>(overrides.length.value_or(static_cast<int32_t>(body.size()))), 4);
+  AppendLittleEndian(frame, overrides.checksum.value_or(checksum), 2);
+  frame.insert(frame.end(), body.begin(), body.end());
+  return frame;
 }
 
 std::string ToHex(const uint8_t* data, size_t size) {

@@ -3,11 +3,9 @@
 #include <chrono>
 #include <cstring>
 
-#include "client/net/DatagramHeader.h"
-#include "client/net/NetDatagram.h"
-#include "engine/core/files/ByteStream.h"
 #include "engine/core/files/MemoryFile.h"
 #include "platform/TcpSocket.h"
+#include "tools/testpeer/FrameReader.h"
 
 namespace qlx::testpeer {
 
@@ -126,7 +124,7 @@ bool PeerServer::SendRaw(int32_t connection, const Bytes& bytes) {
 }
 
 bool PeerServer::SendKeepAlive(int32_t connection) {
-  return SendRaw(connection, BuildFrame({}, NetDatagram::kKeepAlive, {}, params_));
+  return SendRaw(connection, BuildFrame({}, kFrameKeepAlive, {}, params_));
 }
 
 void PeerServer::CloseAfter(int32_t connection, int64_t ms) {
@@ -279,17 +277,17 @@ void PeerServer::Cut(Connection& connection) {
   MemoryFile& input = *connection.input;
   input.Seek(0, BaseFile::kSeekBegin);
   const int32_t size = input.GetSize();
-  while (connection.open && size - input.GetPosition() >= NetDatagram::kHeaderSize) {
+  while (connection.open && static_cast<size_t>(size - input.GetPosition()) >= kFrameHeaderSize) {
     const int32_t start = input.GetPosition();
-    DatagramHeader header;
-    input >> header;
+    const FrameHeader header = ReadFrameHeader(input.GetData() + start);
+    input.Seek(static_cast<int32_t>(kFrameHeaderSize), BaseFile::kSeekCurrent);
     JournalEntry entry;
     entry.listener = connection.listener->name;
     entry.connection = connection.id;
     entry.wireFlags = header.flags;
     entry.length = header.length;
     entry.checksum = header.checksum;
-    if (header.signature != NetDatagram::kSignature)
+    if (header.signature != kFrameSignature)
       entry.error = 1;
     else if (header.length < 0 || header.length > params_.maxDatagramSize)
       entry.error = 2;
@@ -302,32 +300,27 @@ void PeerServer::Cut(Connection& connection) {
       input.Seek(start, BaseFile::kSeekBegin);
       break;
     }
-    auto payload = MakeIntrusive<MemoryFile>(header.length);
-    if (header.length > 0) payload->Write(input.GetData() + input.GetPosition(), header.length);
+    const uint8_t* from = input.GetData() + input.GetPosition();
+    Bytes content(from, from + header.length);
     input.Seek(header.length, BaseFile::kSeekCurrent);
-    NetDatagram datagram(payload);
-    datagram.signature = header.signature;
-    datagram.flags = header.flags;
-    datagram.length = header.length;
-    datagram.checksum = header.checksum;
-    entry.error = datagram.Unpack(params_);
+    entry.error = UnpackFrame(header, content, params_);
     if (entry.error != 0) {
       Record(entry);
       CloseConnection(connection);
       return;
     }
-    entry.keepAlive = (header.flags & NetDatagram::kKeepAlive) != 0;
-    MemoryFile& body = *datagram.payload;
-    if (body.GetSize() >= 2) {
-      uint16_t id = 0;
-      body >> id;
-      entry.id = id;
-      entry.bodyHex = ToHex(body.GetData() + 2, static_cast<size_t>(body.GetSize() - 2));
+    entry.keepAlive = (header.flags & kFrameKeepAlive) != 0;
+    if (content.size() >= 2) {
+      entry.id = static_cast<uint16_t>(content[0] | content[1] << 8);
+      entry.bodyHex = ToHex(content.data() + 2, content.size() - 2);
     } else {
-      entry.bodyHex = ToHex(body.GetData(), static_cast<size_t>(body.GetSize()));
+      entry.bodyHex = ToHex(content.data(), content.size());
     }
+    auto body = MakeIntrusive<MemoryFile>(static_cast<int32_t>(content.size()));
+    if (!content.empty()) body->Write(content.data(), static_cast<int32_t>(content.size()));
+    body->Seek(0, BaseFile::kSeekBegin);
     Record(entry);
-    if (!entry.keepAlive && entry.id) Dispatch(connection, entry, datagram.payload);
+    if (!entry.keepAlive && entry.id) Dispatch(connection, entry, body);
   }
   const int32_t tail = size - input.GetPosition();
   if (tail > 0 && input.GetPosition() > 0)
@@ -372,7 +365,7 @@ void PeerServer::Timers() {
     if (!connection->open) continue;
     const int64_t interval = connection->listener->keepAliveInterval;
     if (interval > 0 && now - connection->lastSend >= interval) {
-      const Bytes frame = BuildFrame({}, NetDatagram::kKeepAlive, {}, params_);
+      const Bytes frame = BuildFrame({}, kFrameKeepAlive, {}, params_);
       connection->output.insert(connection->output.end(), frame.begin(), frame.end());
       connection->lastSend = now;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "client/net/FramingParams.h"
@@ -31,6 +32,14 @@ inline IntrusivePtr<MemoryFile> FileOf(const Bytes& bytes) {
 inline Bytes BytesOf(MemoryFile& file) {
   const uint8_t* data = file.GetData();
   return data ? Bytes(data, data + file.GetSize()) : Bytes();
+}
+
+// The same bytes for the same seed.
+inline Bytes RandomBytes(size_t size, uint32_t seed) {
+  std::mt19937 generator(seed);
+  Bytes bytes(size);
+  for (auto& byte : bytes) byte = static_cast<uint8_t>(generator());
+  return bytes;
 }
 
 inline Bytes Concat(std::initializer_list<Bytes> parts) {

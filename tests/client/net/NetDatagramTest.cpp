@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <random>
-
 #include "client/net/DatagramChecksum.h"
 #include "client/net/DatagramHeader.h"
 #include "client/net/GetDatagramFromRawData.h"
@@ -14,13 +12,6 @@ namespace {
 
 using namespace qlx;
 using namespace qlx::test;
-
-Bytes RandomBytes(size_t size, uint32_t seed) {
-  std::mt19937 generator(seed);
-  Bytes bytes(size);
-  for (auto& byte : bytes) byte = static_cast<uint8_t>(generator());
-  return bytes;
-}
 
 Bytes Scrambled(Bytes bytes) {
   for (auto& byte : bytes) byte ^= 0x5C;

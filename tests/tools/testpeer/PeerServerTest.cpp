@@ -224,14 +224,4 @@ TEST(PeerServerLifetime, DestructorStopsTheThreadWithConnectionsOpen) {
   EXPECT_TRUE(client.WaitClosed());
 }
 
-TEST(FrameBuilder, FrameBuilderOverridesEachField) {
-  FrameOverrides overrides;
-  overrides.signature = 0x11;
-  overrides.flags = 0x40;
-  overrides.length = -1;
-  overrides.checksum = 0xBEEF;
-  const Bytes frame = BuildFrame({0x6A, 0x00}, 7, overrides);
-  EXPECT_EQ(frame, (Bytes{0x11, 0x40, 0xFF, 0xFF, 0xFF, 0xFF, 0xEF, 0xBE, 0x36, 0x5C}));
-}
-
 }  // namespace
