@@ -8,28 +8,22 @@
 #include <sstream>
 
 #include "platform/ErrorText.h"
+#include "tests/support/ReadFileText.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 TEST(AppendFile, AppendsCreatesAndTruncates) {
   qlx::test::ScopedWorkingFolder folder;
   const std::string path = (folder.Path() / "a.txt").string();
   EXPECT_TRUE(qlx::platform::AppendToFile(path, "one\n"));
   EXPECT_TRUE(qlx::platform::AppendToFile(path, std::string("two\0\n", 5)));
-  EXPECT_EQ(ReadAll(path), std::string("one\ntwo\0\n", 9));
+  EXPECT_EQ(qlx::test::ReadFileText(path), std::string("one\ntwo\0\n", 9));
   EXPECT_EQ(fs::status(path).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_TRUE(qlx::platform::TruncateFile(path));
-  EXPECT_EQ(ReadAll(path), "");
+  EXPECT_EQ(qlx::test::ReadFileText(path), "");
   EXPECT_TRUE(qlx::platform::TruncateFile((folder.Path() / "new.txt").string()));
   EXPECT_TRUE(fs::exists(folder.Path() / "new.txt"));
 }

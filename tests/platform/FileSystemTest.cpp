@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/ReadFileText.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
 namespace {
@@ -14,11 +15,6 @@ namespace fs = std::filesystem;
 namespace platform = qlx::platform;
 
 void WriteFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(FileSystem, DeleteExistsIsFolder) {
   qlx::test::ScopedWorkingFolder folder;
@@ -36,11 +32,11 @@ TEST(FileSystem, RenameFailsOnAnExistingTarget) {
   WriteFile("from.txt", "new");
   WriteFile("to.txt", "old");
   EXPECT_FALSE(platform::RenameNoReplace("from.txt", "to.txt"));
-  EXPECT_EQ(ReadFile("to.txt"), "old");
-  EXPECT_EQ(ReadFile("from.txt"), "new");
+  EXPECT_EQ(qlx::test::ReadFileText("to.txt"), "old");
+  EXPECT_EQ(qlx::test::ReadFileText("from.txt"), "new");
   EXPECT_TRUE(platform::DeleteFile("to.txt"));
   EXPECT_TRUE(platform::RenameNoReplace("from.txt", "to.txt"));
-  EXPECT_EQ(ReadFile("to.txt"), "new");
+  EXPECT_EQ(qlx::test::ReadFileText("to.txt"), "new");
   EXPECT_FALSE(platform::Exists("from.txt"));
   EXPECT_FALSE(platform::RenameNoReplace("missing.txt", "other.txt"));
 }

@@ -11,18 +11,12 @@
 #include "platform/ChildProcess.h"
 #include "platform/Environment.h"
 #include "tests/client/net/PeerFixture.h"
+#include "tests/support/ReadFileText.h"
 
 namespace {
 
 using namespace qlx;
 using namespace qlx::test;
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Re-reads the file until it holds a complete line that starts with the prefix, or the limit passes;
 // answers the rest of that line.
@@ -30,7 +24,7 @@ std::optional<std::string> WaitForLine(const std::string& path, const std::strin
                                        std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPumpLimitMs);
   while (std::chrono::steady_clock::now() < deadline) {
-    text = ReadAll(path);
+    text = qlx::test::ReadFileText(path);
     size_t start = 0;
     for (size_t end = text.find('\n'); end != std::string::npos;
          start = end + 1, end = text.find('\n', start)) {

@@ -8,18 +8,12 @@
 
 #include "engine/core/text/TextConversion.h"
 #include "platform/Environment.h"
+#include "tests/support/ReadFileText.h"
 #include "tests/support/RecordingLogTarget.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
 
 class ReplaceFile : public testing::Test {
  protected:
@@ -38,14 +32,14 @@ class ReplaceFile : public testing::Test {
 TEST_F(ReplaceFile, CreatesAndReplacesWithOwnerOnlyAccessAndNoTemporaryLeft) {
   const std::string first("<a>\0b</a>", 9);
   ASSERT_TRUE(qlx::ReplaceFileContents(Target(), first));
-  EXPECT_EQ(ReadAll(target_), first);
+  EXPECT_EQ(qlx::test::ReadFileText(target_), first);
   EXPECT_EQ(Permissions(), fs::perms::owner_read | fs::perms::owner_write);
 
   ASSERT_TRUE(qlx::ReplaceFileContents(Target(), "second"));
-  EXPECT_EQ(ReadAll(target_), "second");
+  EXPECT_EQ(qlx::test::ReadFileText(target_), "second");
   EXPECT_EQ(Permissions(), fs::perms::owner_read | fs::perms::owner_write);
   ASSERT_TRUE(qlx::ReplaceFileContents(Target(), ""));
-  EXPECT_EQ(ReadAll(target_), "");
+  EXPECT_EQ(qlx::test::ReadFileText(target_), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
 }
 
@@ -53,7 +47,7 @@ TEST_F(ReplaceFile, BackslashesAreSeparators) {
   std::string path = target_.string();
   path[path.rfind('/')] = '\\';
   ASSERT_TRUE(qlx::ReplaceFileContents(qlx::Utf8ToWide(path), "x"));
-  EXPECT_EQ(ReadAll(target_), "x");
+  EXPECT_EQ(qlx::test::ReadFileText(target_), "x");
 }
 
 TEST_F(ReplaceFile, FailingWriteLeavesTheOldFileIntact) {
@@ -61,7 +55,7 @@ TEST_F(ReplaceFile, FailingWriteLeavesTheOldFileIntact) {
   fs::create_directory(folder_ / "user.cfg.tmp");
   auto log = AttachRecordingLog();
   EXPECT_FALSE(qlx::ReplaceFileContents(Target(), "new"));
-  EXPECT_EQ(ReadAll(target_), "old");
+  EXPECT_EQ(qlx::test::ReadFileText(target_), "old");
   EXPECT_TRUE(fs::is_directory(folder_ / "user.cfg.tmp"));
   ASSERT_EQ(log->lines.size(), 1u);
   EXPECT_EQ(log->lines[0].level, 3);
@@ -75,8 +69,8 @@ TEST_F(ReplaceFile, NeverWritesThroughALinkInPlaceOfTheTemporary) {
   std::ofstream(elsewhere) << "untouched";
   fs::create_symlink(elsewhere, folder_ / "user.cfg.tmp");
   EXPECT_FALSE(qlx::ReplaceFileContents(Target(), "new"));
-  EXPECT_EQ(ReadAll(target_), "old");
-  EXPECT_EQ(ReadAll(elsewhere), "untouched");
+  EXPECT_EQ(qlx::test::ReadFileText(target_), "old");
+  EXPECT_EQ(qlx::test::ReadFileText(elsewhere), "untouched");
 }
 
 TEST_F(ReplaceFile, MissingFolderFails) {

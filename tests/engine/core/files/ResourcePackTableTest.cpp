@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/ReadFileText.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/ScopedWorkingFolder.h"
 #include "tools/mkpaq/PackWriter.h"
@@ -17,11 +18,6 @@ using qlx::tools::PackFile;
 
 std::string Text(const std::optional<std::vector<uint8_t>>& bytes) {
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<none>");
-}
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream stream(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
 void WriteAll(const fs::path& path, const std::string& bytes) {
@@ -115,7 +111,7 @@ TEST_F(ResourcePack, DamagedEntryFailsWithoutTryingTheNextPack) {
   Pack("bad.paq", {{"data/d.xml", body}});
   Pack("good.paq", {{"data/d.xml", "intact"}});
   // Flip one byte of the compressed data (right after the local header and its name).
-  std::string bytes = ReadAll("data/package/bad.paq");
+  std::string bytes = qlx::test::ReadFileText("data/package/bad.paq");
   const size_t data_start = 30 + std::string("data/d.xml").size();
   bytes[data_start + 2] = char(bytes[data_start + 2] ^ 0x55);
   WriteAll("data/package/bad.paq", bytes);
@@ -127,7 +123,7 @@ TEST_F(ResourcePack, DamagedEntryFailsWithoutTryingTheNextPack) {
 
 TEST_F(ResourcePack, TruncatedArchiveIsNotAttached) {
   Pack("t.paq", {{"data/t.xml", std::string(2000, 't')}});
-  const std::string bytes = ReadAll("data/package/t.paq");
+  const std::string bytes = qlx::test::ReadFileText("data/package/t.paq");
   WriteAll("data/package/t.paq", bytes.substr(0, bytes.size() - 30));
   EXPECT_FALSE(packs_.AttachPack("data/package/t.paq", ""));
   EXPECT_TRUE(packs_.Entries().empty());
@@ -135,7 +131,7 @@ TEST_F(ResourcePack, TruncatedArchiveIsNotAttached) {
 
 TEST_F(ResourcePack, EntryClaimingFourGigabytesIsRefused) {
   Pack("h.paq", {{"data/h.xml", "small"}});
-  std::string bytes = ReadAll("data/package/h.paq");
+  std::string bytes = qlx::test::ReadFileText("data/package/h.paq");
   const size_t central = bytes.find("PK\x01\x02");
   ASSERT_NE(central, std::string::npos);
   for (int i = 0; i < 4; ++i) bytes[central + 24 + size_t(i)] = char(i == 3 ? 0xF0 : 0x00);

@@ -13,6 +13,7 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/TextConversion.h"
 #include "tests/support/FixedLogMachine.h"
+#include "tests/support/ReadFileText.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
@@ -25,13 +26,6 @@ using qlx::LogLevel;
 
 const std::string kStamp = "20/06/18 10:56:48: ";
 const std::string kRule(68, '-');
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 std::string Joined(const std::vector<std::string>& lines) {
   std::string text;
@@ -59,39 +53,41 @@ TEST_F(LogTargetFile, HeaderLinesAndClosingBlockExactly) {
     log << LogLevel::Error << "x" << LogEnd;
     log << LogLevel::Info << "y" << LogEnd;
   }
-  EXPECT_EQ(ReadAll(file), Joined(qlx::test::FixedLogHeader()) + kStamp + "[ Main ]\n" + kStamp +
-                               "Error: x\n" + kStamp + "y\n" + ClosingBlock());
+  EXPECT_EQ(qlx::test::ReadFileText(file), Joined(qlx::test::FixedLogHeader()) + kStamp + "[ Main ]\n" +
+                                               kStamp + "Error: x\n" + kStamp + "y\n" + ClosingBlock());
 }
 
 TEST_F(LogTargetFile, TruncateEmptiesAndAppendKeeps) {
   std::ofstream(file) << "old\n";
   { qlx::LogTargetFile keep(PathOf(file), false); }
-  EXPECT_EQ(ReadAll(file).rfind("old\n", 0), 0u);
+  EXPECT_EQ(qlx::test::ReadFileText(file).rfind("old\n", 0), 0u);
   { qlx::LogTargetFile fresh(PathOf(file), true); }
-  EXPECT_EQ(ReadAll(file), Joined(qlx::test::FixedLogHeader()) + ClosingBlock());
+  EXPECT_EQ(qlx::test::ReadFileText(file), Joined(qlx::test::FixedLogHeader()) + ClosingBlock());
 }
 
 TEST_F(LogTargetFile, BackslashesInThePathAreSeparators) {
   fs::create_directory(folder.Path() / "sub");
   { qlx::LogTargetFile target(PathOf(folder.Path()) + u"\\sub\\log.txt", true); }
-  EXPECT_FALSE(ReadAll(folder.Path() / "sub" / "log.txt").empty());
+  EXPECT_FALSE(qlx::test::ReadFileText(folder.Path() / "sub" / "log.txt").empty());
 }
 
 TEST_F(LogTargetFile, WidePathIsWrittenAsUtf8) {
   const fs::path folder_path = folder.Path() / "j\xC3\xB6r\xC3\xB0";
   fs::create_directory(folder_path);
   { qlx::LogTargetFile target(PathOf(folder.Path()) + u"/j\u00F6r\u00F0/log.txt", true); }
-  EXPECT_EQ(ReadAll(folder_path / "log.txt"), Joined(qlx::test::FixedLogHeader()) + ClosingBlock());
+  EXPECT_EQ(qlx::test::ReadFileText(folder_path / "log.txt"),
+            Joined(qlx::test::FixedLogHeader()) + ClosingBlock());
 }
 
 TEST_F(LogTargetFile, FileIsCompleteAfterEachLineAndSurvivesDeletion) {
   Log log;
   log.AddTarget(qlx::MakeSharedLogTargetFile(PathOf(file), true));
   log << LogLevel::Info << "first" << LogEnd;
-  EXPECT_EQ(ReadAll(file), Joined(qlx::test::FixedLogHeader()) + kStamp + "[ Main ]\n" + kStamp + "first\n");
+  EXPECT_EQ(qlx::test::ReadFileText(file),
+            Joined(qlx::test::FixedLogHeader()) + kStamp + "[ Main ]\n" + kStamp + "first\n");
   fs::remove(file);
   log << LogLevel::Warning << "second" << LogEnd;
-  EXPECT_EQ(ReadAll(file), kStamp + "Warning: second\n");
+  EXPECT_EQ(qlx::test::ReadFileText(file), kStamp + "Warning: second\n");
 }
 
 TEST_F(LogTargetFile, UnwritablePathDropsLinesWithoutRecursion) {

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/Environment.h"
+#include "tests/support/ReadFileText.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
@@ -17,20 +18,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // Counts this process's children (any state, zombies included) whose command is xdg-open.
 int CountOpenerChildren() {
   const std::string own = fs::read_symlink("/proc/self").string();
   int count = 0;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator("/proc", error)) {
-    const std::string stat = ReadAll(entry.path() / "stat");
+    const std::string stat = qlx::test::ReadFileText(entry.path() / "stat");
     const size_t open = stat.find('(');
     const size_t close = stat.rfind(')');
     if (open == std::string::npos || close == std::string::npos || close < open) continue;
@@ -67,7 +61,7 @@ class RunProgram : public testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     EXPECT_EQ(CountOpenerChildren(), 0);
-    return ReadAll(output_);
+    return qlx::test::ReadFileText(output_);
   }
 
   qlx::test::ScopedWorkingFolder work_;
