@@ -22,11 +22,19 @@ std::vector<std::string> RecordingLogTarget::Texts() const {
   return texts;
 }
 
-bool RecordingLogTarget::Has(const std::string& text) const { return Count(text) > 0; }
+bool RecordingLogTarget::HasLine(std::string_view text) const { return CountLines(text) > 0; }
 
-size_t RecordingLogTarget::Count(const std::string& text) const {
+size_t RecordingLogTarget::CountLines(std::string_view text) const {
   return static_cast<size_t>(
       std::count_if(lines.begin(), lines.end(), [&](const Line& line) { return line.text == text; }));
+}
+
+bool RecordingLogTarget::HasLineWith(std::string_view fragment) const { return CountLinesWith(fragment) > 0; }
+
+size_t RecordingLogTarget::CountLinesWith(std::string_view fragment) const {
+  return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const Line& line) {
+    return line.text.find(fragment) != std::string::npos;
+  }));
 }
 
 std::shared_ptr<RecordingLogTarget> AttachRecordingLog() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/log/LogTarget.h"
@@ -26,10 +27,12 @@ class RecordingLogTarget : public LogTarget {
 
   // The texts of the kept lines, in order.
   std::vector<std::string> Texts() const;
-  // Whether a kept line's text equals the given one.
-  bool Has(const std::string& text) const;
-  // How many kept lines have exactly this text.
-  size_t Count(const std::string& text) const;
+  // Whether a kept line's whole text equals the given one, and how many do.
+  bool HasLine(std::string_view text) const;
+  size_t CountLines(std::string_view text) const;
+  // Whether a kept line's text contains the fragment, and how many do.
+  bool HasLineWith(std::string_view fragment) const;
+  size_t CountLinesWith(std::string_view fragment) const;
 
   std::vector<Line> lines;
 

@@ -151,7 +151,7 @@ TEST_P(GetDatagramFromRawDataErrors, EndTheParseWithTheirResultAndLineAndKeepEar
   ASSERT_EQ(parsed.queue.size(), 1u);
   EXPECT_EQ(BytesOf(*parsed.queue[0]->payload), (Bytes{0x07, 0x00, 0x42}));
   EXPECT_EQ(parsed.rest, bytes);  // not compacted
-  EXPECT_EQ(log->Count(row.line), 1u) << testing::PrintToString(log->Texts());
+  EXPECT_EQ(log->CountLines(row.line), 1u) << testing::PrintToString(log->Texts());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GetDatagramFromRawDataErrors, testing::ValuesIn(BadRows()),

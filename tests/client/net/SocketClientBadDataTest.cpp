@@ -61,9 +61,9 @@ TEST_P(SocketClientBadData, LogsClosesAndKeepsEarlierDatagrams) {
   ASSERT_TRUE(PumpUntil(*client, [&] { return connection->GetState() != NetClient::kConnected; }));
   EXPECT_EQ(connection->GetState(), NetClient::kClosed);  // by the end of the same poll
   EXPECT_FALSE(connection->Send(Datagram({0x01, 0x00}), 7));
-  EXPECT_EQ(log_->Count(row.line), 1u) << testing::PrintToString(log_->Texts());
-  EXPECT_EQ(log_->Count("NetClient::SetIncomingData: incorrect data received from ip: 127.0.0.1: "
-                        "connection will terminate."),
+  EXPECT_EQ(log_->CountLines(row.line), 1u) << testing::PrintToString(log_->Texts());
+  EXPECT_EQ(log_->CountLines("NetClient::SetIncomingData: incorrect data received from ip: 127.0.0.1: "
+                             "connection will terminate."),
             1u);
   auto first = connection->PopDatagram();
   ASSERT_TRUE(first);

@@ -23,7 +23,7 @@ class SocketClientConnect : public PeerFixture {};
 
 TEST_F(SocketClientConnect, EstablishesSchedulesAndClosesManually) {
   auto client = Connect();
-  EXPECT_TRUE(log_->Has(Established(port_)));
+  EXPECT_TRUE(log_->HasLine(Established(port_)));
   ASSERT_TRUE(client->GetTask());
   EXPECT_EQ(client->GetTask()->GetName(), "SocketClient. Port: " + std::to_string(port_));
   EXPECT_EQ(client->GetTask()->GetInterval(), 10u);
@@ -90,8 +90,8 @@ TEST(SocketClientFailedConnect, FullBacklogFailsWithinTheConnectWait) {
   EXPECT_TRUE(client.IsClosed());
   EXPECT_GE(elapsed, std::chrono::milliseconds(250));
   EXPECT_LT(elapsed, std::chrono::milliseconds(3000));
-  EXPECT_TRUE(log->Has(": winsock error #" + std::to_string(ETIMEDOUT)));
-  EXPECT_FALSE(log->Has(Established(port)));
+  EXPECT_TRUE(log->HasLine(": winsock error #" + std::to_string(ETIMEDOUT)));
+  EXPECT_FALSE(log->HasLine(Established(port)));
   for (auto socket : fillers) platform::CloseSocket(socket);
   platform::CloseSocket(listener);
 }
@@ -283,7 +283,7 @@ TEST_F(SocketClientClock, TimeOutOneMillisecondAfterTheLimitAndPeerKeepAliveRest
   clock_->Advance(1);
   client->Poll(read, write, 0);
   EXPECT_EQ(connection->GetState(), NetClient::kClosed);
-  EXPECT_EQ(log_->Count("NetClient::CheckAlive: disconnected by timeout. ID: 0, IP: 127.0.0.1"), 1u);
+  EXPECT_EQ(log_->CountLines("NetClient::CheckAlive: disconnected by timeout. ID: 0, IP: 127.0.0.1"), 1u);
 }
 
 TEST_F(SocketClientClock, ReportSocketErrorTexts) {
@@ -340,9 +340,9 @@ TEST(Winsock, TwoClientsGiveOneShutdownAfterBothGo) {
       SocketClient second("127.0.0.1", port, false);
       EXPECT_FALSE(second.IsClosed());
     }
-    EXPECT_EQ(log->Count("Winsock shutdown"), 0u);
+    EXPECT_EQ(log->CountLines("Winsock shutdown"), 0u);
   }
-  EXPECT_EQ(log->Count("Winsock shutdown"), 1u);
+  EXPECT_EQ(log->CountLines("Winsock shutdown"), 1u);
 }
 
 class SocketClientOwnThread : public PeerFixture {};

@@ -31,8 +31,8 @@ TEST_F(MapDataRepositoryTest, PreloadReadsTheSampleSetWithoutWarnings) {
   EXPECT_LT(protos, small);
   EXPECT_LT(small, wall);
   for (const char* name : {"house", "crates", "camp", "wall"})
-    EXPECT_EQ(1u, log->Count(std::string("Loaded map compound: ") + name)) << name;
-  EXPECT_EQ(1u, log->Count("Loaded map groundcompound: crossing"));
+    EXPECT_EQ(1u, log->CountLines(std::string("Loaded map compound: ") + name)) << name;
+  EXPECT_EQ(1u, log->CountLines("Loaded map groundcompound: crossing"));
   EXPECT_EQ(2u, Data().GetMapSettings().size());
   EXPECT_EQ(4u, Data().GetCompounds().size());
   EXPECT_EQ(1u, Data().GetGroundCompounds().size());
@@ -45,9 +45,9 @@ TEST_F(MapDataRepositoryTest, PreloadReadsTheSampleSetWithoutWarnings) {
 
 TEST_F(MapDataRepositoryTest, Lookups) {
   EXPECT_FALSE(Data().FindMapSetting(99));
-  EXPECT_TRUE(log->Has("MapSetting not found. ID: 99"));
+  EXPECT_TRUE(log->HasLine("MapSetting not found. ID: 99"));
   EXPECT_FALSE(Data().FindObjectProto("nope"));
-  EXPECT_TRUE(log->Has("Object prototype not found: nope"));
+  EXPECT_TRUE(log->HasLine("Object prototype not found: nope"));
 
   log->lines.clear();
   IntrusivePtr<MapCompound> missing = Data().FindCompound("missing");
@@ -56,14 +56,14 @@ TEST_F(MapDataRepositoryTest, Lookups) {
   EXPECT_TRUE(missing->tiles.empty());
   EXPECT_EQ(0, missing->maxSegmentCount);
   EXPECT_EQ(missing.get(), Data().FindCompound("missing").get());
-  EXPECT_EQ(1u, log->Count("Loaded map compound: missing"));
+  EXPECT_EQ(1u, log->CountLines("Loaded map compound: missing"));
 
   IntrusivePtr<GroundCompound> ground = Data().FindGroundCompound("missing");
   ASSERT_TRUE(ground);
   EXPECT_TRUE(ground->groups.empty());
   EXPECT_EQ(-1, ground->replacementKind);
   EXPECT_EQ(ground.get(), Data().FindGroundCompound("missing").get());
-  EXPECT_EQ(1u, log->Count("Loaded map groundcompound: missing"));
+  EXPECT_EQ(1u, log->CountLines("Loaded map groundcompound: missing"));
   // Settings look their compounds up in the same maps.
   EXPECT_EQ(Data().FindCompound("house").get(),
             Data().FindMapSetting(1)->randomCompounds.front()->compounds.front().get());

@@ -66,7 +66,7 @@ TEST_F(MapItemTest, InvalidStateChangesNothing) {
   const size_t shown = view->root.size();
   const IntrusivePtr<SceneNode> node = door->GetStateNodes().at(0)->node;
   door->SetState(3, 0);
-  EXPECT_EQ(log->Count("Invalid MapItemState: 3"), 1u);
+  EXPECT_EQ(log->CountLines("Invalid MapItemState: 3"), 1u);
   EXPECT_EQ(door->GetStateByte(), 1);
   EXPECT_EQ(door->GetFootprint(), footprint);
   EXPECT_EQ(view->root.size(), shown);
@@ -287,7 +287,7 @@ TEST_F(MapItemNullView, ElementsWithoutStates) {
       "<mapelement><x>0</x><y>0</y></mapelement>"
       "<mapelement><x>1</x><y>0</y><state><obstacletype>4</obstacletype></state>"
       "<state><obstacletype>2</obstacletype></state></mapelement></mapobject>");
-  ASSERT_TRUE(log->Has("MapElement: state missed"));
+  ASSERT_TRUE(log->HasLine("MapElement: state missed"));
   auto thin = ProtoFromXml(
       "<mapobject><name>thin</name><type>1</type>"
       "<mapelement><x>0</x><y>0</y><state><obstacletype>3</obstacletype>"

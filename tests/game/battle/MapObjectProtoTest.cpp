@@ -34,7 +34,7 @@ TEST_F(MapObjectProtoTest, SampleSetLoadsWithoutWarnings) {
 
 TEST_F(MapObjectProtoTest, UnknownNameWarns) {
   EXPECT_FALSE(Find("nope"));
-  EXPECT_TRUE(log->Has("Object prototype not found: nope"));
+  EXPECT_TRUE(log->HasLine("Object prototype not found: nope"));
   EXPECT_EQ(2, log->lines[log->lines.size() - 1].level);
 }
 
@@ -208,7 +208,7 @@ TEST_F(MapObjectProtoTest, GroupReadsCandidatesOffsetAndChance) {
   EXPECT_EQ(CellPoint(2, -1), group.offset);
   EXPECT_EQ(0.25f, group.chance);
   EXPECT_TRUE(group.IsUsable());
-  EXPECT_TRUE(log->Has("Object prototype not found: nope"));
+  EXPECT_TRUE(log->HasLine("Object prototype not found: nope"));
 
   MapElementGroup defaults(*Parse("<group><mapobject>bush</mapobject></group>"));
   EXPECT_EQ(CellPoint(0, 0), defaults.offset);

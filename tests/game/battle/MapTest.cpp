@@ -421,7 +421,7 @@ TEST_F(MapBadInput, ItemWithoutPrototype) {
   EXPECT_EQ(item->IsChest(), 0);
   EXPECT_FALSE(item->IsBag());
   map->AddItem(item, 0);
-  EXPECT_TRUE(log->Has("Invalid MapItemState: 255"));
+  EXPECT_TRUE(log->HasLine("Invalid MapItemState: 255"));
   EXPECT_EQ(Obstacles(*map), (Rows{"000", "000"}));
   EXPECT_TRUE(map->FindItemsAt(CellPoint(1, 1)).empty());
   EXPECT_TRUE(map->FindItemsOfType(-1).empty());
@@ -443,7 +443,7 @@ TEST_F(MapBadInput, InvalidStatesChangeNothing) {
     const uint8_t before = c.item->GetStateByte();
     const Matrix<int>* footprint = c.item->GetFootprint();
     c.item->SetState(c.state, 0);
-    EXPECT_TRUE(log->Has("Invalid MapItemState: " + std::to_string(c.state)));
+    EXPECT_TRUE(log->HasLine("Invalid MapItemState: " + std::to_string(c.state)));
     EXPECT_EQ(c.item->GetStateByte(), before);
     EXPECT_EQ(c.item->GetFootprint(), footprint);
   }

@@ -70,7 +70,7 @@ TEST(Matrix, OutsideAccessLogsAndTouchesNothing) {
   EXPECT_EQ(0, matrix.At(-1, -1));
   for (int32_t i = 0; i < 24; ++i) EXPECT_EQ(3, matrix.GetData()[i]) << i;
   EXPECT_EQ(5u, log->lines.size());
-  EXPECT_TRUE(log->Has("Matrix: access to element out bounds: 6, 0"));
+  EXPECT_TRUE(log->HasLine("Matrix: access to element out bounds: 6, 0"));
 
   const Matrix<int>& view = matrix;
   EXPECT_EQ(0, view.At(100, 100));
@@ -81,7 +81,7 @@ TEST(Matrix, NegativeSizeGivesAnEmptyMatrix) {
   Matrix<int> matrix(-5, 50);
   EXPECT_EQ(0, matrix.GetWidth());
   EXPECT_EQ(0, matrix.GetHeight());
-  EXPECT_TRUE(log->Has("Matrix: invalid size: -5, 50"));
+  EXPECT_TRUE(log->HasLine("Matrix: invalid size: -5, 50"));
   EXPECT_FALSE(matrix.IsInside(0, 0));
   matrix.Fill(1);
   EXPECT_EQ(0, matrix.At(0, 0));

@@ -60,7 +60,7 @@ TEST_F(PrototypeRepositoryTest, FindStuffZeroNeitherLoadsNorLogs) {
 TEST_F(PrototypeRepositoryTest, UnknownIdWarnsOnEveryCall) {
   EXPECT_FALSE(repository.FindStuff(4242));
   EXPECT_FALSE(repository.FindStuff(4242));
-  EXPECT_EQ(2u, log->Count("Stuff not found. id: 4242"));
+  EXPECT_EQ(2u, log->CountLines("Stuff not found. id: 4242"));
   EXPECT_EQ(1u, LoadLines().size());
 }
 
@@ -69,7 +69,7 @@ TEST_F(PrototypeRepositoryTest, LaterFileWins) {
   auto proto = repository.FindStuff(50001);
   ASSERT_TRUE(proto);
   EXPECT_EQ(10, proto->GetKind());
-  EXPECT_EQ(1u, log->Count("* Stuff prototypes loaded: 1"));
+  EXPECT_EQ(1u, log->CountLines("* Stuff prototypes loaded: 1"));
 }
 
 TEST_F(PrototypeRepositoryTest, StateQueriesDoNotLoad) {
@@ -106,12 +106,12 @@ TEST_F(PrototypeRepositoryTest, PerkFixtureRules) {
   EXPECT_FALSE(repository.FindPerk(6, 0));   // ".XML" is not listed
   EXPECT_FALSE(repository.FindPerk(-2, 0));  // a negative single root
   EXPECT_EQ(4u, repository.GetPerkMap(0)->size());
-  EXPECT_EQ(1u, log->Count("Empty Perk file: tests/game/model/fixtures/perks/perc\\empty.xml"));
-  EXPECT_EQ(1u,
-            log->Count("Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\group.xml"));
-  EXPECT_EQ(1u,
-            log->Count("Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\negative.xml"));
-  EXPECT_EQ(1u, log->Count("Unit Perk not found: 5"));
+  EXPECT_EQ(1u, log->CountLines("Empty Perk file: tests/game/model/fixtures/perks/perc\\empty.xml"));
+  EXPECT_EQ(
+      1u, log->CountLines("Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\group.xml"));
+  EXPECT_EQ(1u, log->CountLines(
+                    "Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\negative.xml"));
+  EXPECT_EQ(1u, log->CountLines("Unit Perk not found: 5"));
   EXPECT_FALSE(repository.FindPerk(1, 2));
   EXPECT_EQ(nullptr, repository.GetPerkMap(2));
 }
@@ -120,8 +120,8 @@ TEST_F(PrototypeRepositoryTest, MissingPerkFolderListsNothing) {
   UseFixture("perks");
   EXPECT_FALSE(repository.FindPerk(1, 1));
   EXPECT_EQ(1u, test::LinesWith(*log, "enum_files: ").size());
-  EXPECT_EQ(1u, log->Count("* Perks loaded: 0"));
-  EXPECT_EQ(1u, log->Count("Clan Perk not found: 1"));
+  EXPECT_EQ(1u, log->CountLines("* Perks loaded: 0"));
+  EXPECT_EQ(1u, log->CountLines("Clan Perk not found: 1"));
 }
 
 TEST_F(PrototypeRepositoryTest, AbilityAndMedalFixtureRules) {
@@ -130,14 +130,14 @@ TEST_F(PrototypeRepositoryTest, AbilityAndMedalFixtureRules) {
   ASSERT_TRUE(ability);
   EXPECT_TRUE(repository.FindAbility(7));
   EXPECT_FALSE(repository.FindAbility(32768));
-  EXPECT_EQ(1u, log->Count("Invalid Ability found!"));
-  EXPECT_EQ(1u, log->Count("* Abilities loaded: 3"));
-  EXPECT_EQ(1u, log->Count("Ability not found: 32768"));
+  EXPECT_EQ(1u, log->CountLines("Invalid Ability found!"));
+  EXPECT_EQ(1u, log->CountLines("* Abilities loaded: 3"));
+  EXPECT_EQ(1u, log->CountLines("Ability not found: 32768"));
 
   EXPECT_FALSE(repository.FindClanMedal(0));
   EXPECT_TRUE(repository.FindClanMedal(3));
-  EXPECT_EQ(1u, log->Count("Invalid Clan Award prototype found!"));
-  EXPECT_EQ(1u, log->Count("* Clan Awards loaded: 1"));
+  EXPECT_EQ(1u, log->CountLines("Invalid Clan Award prototype found!"));
+  EXPECT_EQ(1u, log->CountLines("* Clan Awards loaded: 1"));
 }
 
 TEST_F(PrototypeRepositoryTest, DuplicateAbilityFindsTheEarlierOne) {
@@ -145,7 +145,7 @@ TEST_F(PrototypeRepositoryTest, DuplicateAbilityFindsTheEarlierOne) {
   auto first = repository.FindAbility(5);
   repository.FindAbility(7);
   EXPECT_EQ(first.get(), repository.FindAbility(5).get());
-  EXPECT_EQ(1u, log->Count("* Abilities loaded: 3"));
+  EXPECT_EQ(1u, log->CountLines("* Abilities loaded: 3"));
 }
 
 TEST_F(PrototypeRepositoryTest, TrapOnlyFolderEnds) {
@@ -153,8 +153,8 @@ TEST_F(PrototypeRepositoryTest, TrapOnlyFolderEnds) {
   auto trap = StaticPointerCast<TrapProto>(repository.FindStuff(60201));
   ASSERT_TRUE(trap);
   EXPECT_FALSE(trap->weapon);
-  EXPECT_EQ(1u, log->Count("Cannot find Trap weapon. ID: 60001"));
-  EXPECT_EQ(1u, log->Count("* Stuff prototypes loaded: 1"));
+  EXPECT_EQ(1u, log->CountLines("Cannot find Trap weapon. ID: 60001"));
+  EXPECT_EQ(1u, log->CountLines("* Stuff prototypes loaded: 1"));
   EXPECT_EQ(19u, test::LinesWith(*log, "get_xml failed:").size());
 }
 
@@ -168,10 +168,10 @@ TEST_F(PrototypeRepositoryTest, EmptyFamilyRepeatsItsLoad) {
   repository.FindClanMedal(1);
   repository.FindPerk(1, 0);
   repository.FindPerk(1, 0);
-  EXPECT_EQ(2u, log->Count("* Stuff prototypes loaded: 0"));
-  EXPECT_EQ(2u, log->Count("Invalid ability file: tests/game/model/fixtures/none/-ability.xml"));
-  EXPECT_EQ(2u, log->Count("Invalid clan medal file: tests/game/model/fixtures/none/-clanaward.xml"));
-  EXPECT_EQ(2u, log->Count("* Perks loaded: 0"));
+  EXPECT_EQ(2u, log->CountLines("* Stuff prototypes loaded: 0"));
+  EXPECT_EQ(2u, log->CountLines("Invalid ability file: tests/game/model/fixtures/none/-ability.xml"));
+  EXPECT_EQ(2u, log->CountLines("Invalid clan medal file: tests/game/model/fixtures/none/-clanaward.xml"));
+  EXPECT_EQ(2u, log->CountLines("* Perks loaded: 0"));
 }
 
 }  // namespace

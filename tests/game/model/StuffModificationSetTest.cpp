@@ -73,9 +73,9 @@ TEST(StuffModificationSetHostile, OutOfTableBytesKeepRawValue) {
   EXPECT_EQ(0, set.GetRank());
   EXPECT_EQ(u"", set.BuildName());
   EXPECT_TRUE(set.Has(-1));
-  EXPECT_EQ(1u, log->Count("StuffModificationSet::Read: unknown modification: -1"));
-  EXPECT_EQ(1u, log->Count("StuffModificationSet::Read: unknown modification: 57"));
-  EXPECT_EQ(1u, log->Count("StuffModificationSet::Read: unknown modification: 127"));
+  EXPECT_EQ(1u, log->CountLines("StuffModificationSet::Read: unknown modification: -1"));
+  EXPECT_EQ(1u, log->CountLines("StuffModificationSet::Read: unknown modification: 57"));
+  EXPECT_EQ(1u, log->CountLines("StuffModificationSet::Read: unknown modification: 127"));
 
   MemoryFile out;
   set.Write(out);
@@ -86,7 +86,7 @@ TEST(StuffModificationSetHostile, RepeatedUnknownWarnsOnce) {
   auto log = AttachRecordingLog();
   StuffModificationSet set;
   set.Read(*test::StreamOf({200, 200, 1}));
-  EXPECT_EQ(1u, log->Count("StuffModificationSet::Read: unknown modification: -56"));
+  EXPECT_EQ(1u, log->CountLines("StuffModificationSet::Read: unknown modification: -56"));
   EXPECT_EQ(1, set.GetRank());
 }
 

@@ -193,7 +193,7 @@ class StuffProtoFile : public testing::Test {
 TEST_F(StuffProtoFile, SingleRootWithIdZeroIsDropped) {
   EXPECT_TRUE(repository.LoadProtoFile<WeaponProto>(Path("single-id0.xml")));
   EXPECT_TRUE(repository.GetStuffMap().empty());
-  EXPECT_EQ(1u, log->Count("Invalid stuff prototype: " + Path("single-id0.xml")));
+  EXPECT_EQ(1u, log->CountLines("Invalid stuff prototype: " + Path("single-id0.xml")));
 }
 
 TEST_F(StuffProtoFile, GroupKeepsTheLastOfAnIdSilently) {

@@ -134,7 +134,7 @@ TEST_F(StuffRead, EveryShorterPrefixFailsAndLeavesTheItem) {
       EXPECT_FALSE(item.prototype);
     }
   }
-  EXPECT_GT(log->Count("Stuff::Read: truncated record"), 0u);
+  EXPECT_GT(log->CountLines("Stuff::Read: truncated record"), 0u);
 }
 
 TEST_F(StuffRead, UnknownPrototypeConsumesTenBytesAndStopsTheList) {
@@ -145,8 +145,8 @@ TEST_F(StuffRead, UnknownPrototypeConsumesTenBytesAndStopsTheList) {
   EXPECT_FALSE(item.Read(file));
   EXPECT_EQ(10, file->GetPosition());
   EXPECT_TRUE(file->HasReadError());
-  EXPECT_EQ(1u, log->Count("Stuff not found. id: 1337"));
-  EXPECT_EQ(1u, log->Count("Stuff::SetPrototype failed. Unknown id: 1337"));
+  EXPECT_EQ(1u, log->CountLines("Stuff not found. id: 1337"));
+  EXPECT_EQ(1u, log->CountLines("Stuff::SetPrototype failed. Unknown id: 1337"));
   Stuff next;
   EXPECT_FALSE(next.Read(file));
   EXPECT_EQ(10, file->GetPosition());
@@ -199,7 +199,7 @@ TEST_F(StuffRead, WriteWithoutPrototypeWritesNothing) {
   auto out = MakeIntrusive<MemoryFile>();
   EXPECT_FALSE(item.Write(IntrusivePtr<BaseFile>(out.get())));
   EXPECT_EQ(0, out->GetSize());
-  EXPECT_EQ(1u, log->Count("Stuff::Write: no prototype. id: 99"));
+  EXPECT_EQ(1u, log->CountLines("Stuff::Write: no prototype. id: 99"));
 }
 
 }  // namespace

@@ -232,7 +232,7 @@ TEST_F(StuffRules, IsUsable) {
   EXPECT_FALSE(RepositoryItem(50040)->IsUsable(9));
   EXPECT_TRUE(RepositoryItem(50040)->IsUsable(10));
   EXPECT_TRUE(ItemOf<StuffUpgradeProto>("<forprotoid>4242</forprotoid>")->IsUsable(0));
-  EXPECT_EQ(1u, log->Count("Stuff::SetPrototype failed. Unknown id: 4242"));
+  EXPECT_EQ(1u, log->CountLines("Stuff::SetPrototype failed. Unknown id: 4242"));
 }
 
 TEST_F(StuffRules, UpgradesNamingEachOtherEnd) {

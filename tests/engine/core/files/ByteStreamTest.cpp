@@ -4,11 +4,12 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/files/MemoryFile.h"
-#include "tests/engine/core/log/LogCapture.h"
+#include "tests/support/RecordingLogTarget.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ struct Source {
 class ByteStream : public testing::Test {
  protected:
   void TearDown() override { qlx::ShortStringsSwitch = true; }
-  qlx::test::LogCapture log;
+  std::shared_ptr<qlx::test::RecordingLogTarget> log = qlx::test::AttachRecordingLog();
 };
 
 TEST_F(ByteStream, EncodesEveryOperandLittleEndianBothWays) {
@@ -185,7 +186,7 @@ TEST_F(ByteStream, EncodesEveryOperandLittleEndianBothWays) {
     EXPECT_TRUE(source.file.IsEof()) << c.name;
     EXPECT_FALSE(source.file.HasReadError()) << c.name;
   }
-  EXPECT_EQ(log.Size(), 0u);
+  EXPECT_EQ(log->lines.size(), 0u);
 }
 
 TEST_F(ByteStream, AnyNonZeroByteReadsAsTrue) {
@@ -240,7 +241,7 @@ TEST_F(ByteStream, ShortIntegerReadsKeepZeroHighBytesAndSetTheFlag) {
   source.file >> value;
   EXPECT_EQ(value, 0x1234);
   EXPECT_TRUE(source.file.HasReadError());
-  EXPECT_TRUE(log.Has("MemoryFile::Read: reading data out of file bounds"));
+  EXPECT_TRUE(log->HasLineWith("MemoryFile::Read: reading data out of file bounds"));
 
   Source empty({});
   int64_t big = -1;
@@ -291,7 +292,7 @@ TEST_F(ByteStream, OverlongStringIsCutUnderShortPrefixes) {
   qlx::MemoryFile file;
   const std::string text(70000, 'x');
   file << text << uint8_t{0xEE};
-  EXPECT_TRUE(log.Has("operator<<: string too long: 70000"));
+  EXPECT_TRUE(log->HasLineWith("operator<<: string too long: 70000"));
   ASSERT_EQ(file.GetSize(), 2 + 65535 + 1);
   EXPECT_EQ(file.GetData()[0], 0xFF);
   EXPECT_EQ(file.GetData()[1], 0xFF);
@@ -304,7 +305,7 @@ TEST_F(ByteStream, OverlongStringIsCutUnderShortPrefixes) {
 
   qlx::MemoryFile wideFile;
   wideFile << std::u16string(65536, u'y');
-  EXPECT_TRUE(log.Has("operator<<: string too long: 65536"));
+  EXPECT_TRUE(log->HasLineWith("operator<<: string too long: 65536"));
   EXPECT_EQ(wideFile.GetSize(), 2 + 2 * 65535);
 }
 
@@ -318,7 +319,7 @@ TEST_F(ByteStream, HugeLongPrefixAllocatesOnlyWhatRemains) {
   EXPECT_EQ(narrow, "0123456789");
   EXPECT_LT(narrow.capacity(), 64u);
   EXPECT_TRUE(narrowSource.file.HasReadError());
-  EXPECT_TRUE(log.Has("string length out of range: 4294967295"));
+  EXPECT_TRUE(log->HasLineWith("string length out of range: 4294967295"));
 
   Source wideSource(bytes);
   std::u16string wide;

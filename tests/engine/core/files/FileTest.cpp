@@ -5,11 +5,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "engine/core/text/TextConversion.h"
 #include "platform/Environment.h"
-#include "tests/engine/core/log/LogCapture.h"
+#include "tests/support/RecordingLogTarget.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::string ReadAll(qlx::File& file) {
 class File : public testing::Test {
  protected:
   qlx::test::ScopedWorkingFolder folder;
-  qlx::test::LogCapture log;
+  std::shared_ptr<qlx::test::RecordingLogTarget> log = qlx::test::AttachRecordingLog();
 };
 
 TEST_F(File, LeadingSlashMeansTheDataFolder) {
@@ -85,7 +86,7 @@ TEST_F(File, ModesOnMissingAndExistingFiles) {
     EXPECT_EQ(file.Open(qlx::Utf8ToWide(name), c.mode), c.opens) << name;
     if (c.after == "-") {
       EXPECT_FALSE(fs::exists(name)) << name;
-      EXPECT_TRUE(log.Has("Unable to open file \"" + name + "\" {")) << name;
+      EXPECT_TRUE(log->HasLineWith("Unable to open file \"" + name + "\" {")) << name;
       continue;
     }
     EXPECT_EQ(file.GetSize(), static_cast<int32_t>(c.after.size())) << name;
@@ -139,12 +140,12 @@ TEST_F(File, ClosedFilesRefuseWithALogLine) {
   EXPECT_EQ(file.Read(&byte, 1), 0);
   EXPECT_EQ(file.Write("x", 1), 0);
   EXPECT_EQ(file.Seek(0, qlx::BaseFile::kSeekBegin), 2147483647);
-  EXPECT_TRUE(log.Has("Trying to read from file \"closed.txt\" that is not opened."));
-  EXPECT_TRUE(log.Has("Trying to write to file \"closed.txt\" that is not opened."));
-  EXPECT_TRUE(log.Has("Trying to seek on file \"closed.txt\" that is not opened."));
-  EXPECT_FALSE(log.Has("faild"));
+  EXPECT_TRUE(log->HasLineWith("Trying to read from file \"closed.txt\" that is not opened."));
+  EXPECT_TRUE(log->HasLineWith("Trying to write to file \"closed.txt\" that is not opened."));
+  EXPECT_TRUE(log->HasLineWith("Trying to seek on file \"closed.txt\" that is not opened."));
+  EXPECT_FALSE(log->HasLineWith("faild"));
   EXPECT_FALSE(file.Close());
-  EXPECT_EQ(log.Count("File::Close faild: \"closed.txt\""), 1);
+  EXPECT_EQ(log->CountLinesWith("File::Close faild: \"closed.txt\""), 1);
   EXPECT_EQ(Get("closed.txt"), "abc");
 }
 
@@ -154,7 +155,7 @@ TEST_F(File, FilesBeyondTheSizeLimitAreRefused) {
   qlx::File file;
   EXPECT_FALSE(file.Open(u"huge.bin", qlx::File::kModeRead));
   EXPECT_FALSE(file.IsOpen());
-  EXPECT_TRUE(log.Has("GetFileSize failed. {"));
+  EXPECT_TRUE(log->HasLineWith("GetFileSize failed. {"));
   fs::resize_file("huge.bin", 2147483647);
   EXPECT_TRUE(file.Open(u"huge.bin", qlx::File::kModeRead));
   EXPECT_EQ(file.GetSize(), 2147483647);
@@ -166,7 +167,7 @@ TEST_F(File, FoldersAreNotFiles) {
   qlx::File file;
   EXPECT_FALSE(file.Open(u"folder", qlx::File::kModeRead));
   EXPECT_FALSE(file.Open(u"folder", qlx::File::kModeAppend));
-  EXPECT_EQ(log.Count("Unable to open file \"folder\""), 2);
+  EXPECT_EQ(log->CountLinesWith("Unable to open file \"folder\""), 2);
 }
 
 TEST_F(File, ReopeningClosesTheFirstFile) {
@@ -177,7 +178,7 @@ TEST_F(File, ReopeningClosesTheFirstFile) {
   ASSERT_TRUE(file.Open(u"two.txt", qlx::File::kModeRead));
   EXPECT_EQ(file.GetName(), u"two.txt");
   EXPECT_EQ(ReadAll(file), "22");
-  EXPECT_EQ(log.Size(), 0u);
+  EXPECT_EQ(log->lines.size(), 0u);
 }
 
 }  // namespace

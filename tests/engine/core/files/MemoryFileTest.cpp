@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/engine/core/log/LogCapture.h"
+#include "tests/support/RecordingLogTarget.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ std::string Contents(qlx::MemoryFile& file) {
 
 class MemoryFile : public testing::Test {
  protected:
-  qlx::test::LogCapture log;
+  std::shared_ptr<qlx::test::RecordingLogTarget> log = qlx::test::AttachRecordingLog();
 };
 
 TEST_F(MemoryFile, GrowsByHalfFrom1024) {
@@ -63,9 +64,9 @@ TEST_F(MemoryFile, ShortReadDeliversTheRestAndSetsTheFlag) {
   EXPECT_EQ(file.Read(buffer, 4), 2);
   EXPECT_EQ(std::string(buffer, 4), "yz..");
   EXPECT_TRUE(file.HasReadError());
-  EXPECT_EQ(log.Count("MemoryFile::Read: reading data out of file bounds"), 1);
+  EXPECT_EQ(log->CountLinesWith("MemoryFile::Read: reading data out of file bounds"), 1);
   EXPECT_EQ(file.Read(buffer, 4), 0);
-  EXPECT_EQ(log.Count("MemoryFile::Read: reading data out of file bounds"), 2);
+  EXPECT_EQ(log->CountLinesWith("MemoryFile::Read: reading data out of file bounds"), 2);
 }
 
 TEST_F(MemoryFile, SeekClampsBelowZeroOnlyAndReadsBeyondTheEndFail) {
@@ -78,7 +79,7 @@ TEST_F(MemoryFile, SeekClampsBelowZeroOnlyAndReadsBeyondTheEndFail) {
   char byte = 0;
   EXPECT_EQ(file.Read(&byte, 1), 0);
   EXPECT_TRUE(file.HasReadError());
-  EXPECT_TRUE(log.Has("MemoryFile::Read: reading data out of file bounds"));
+  EXPECT_TRUE(log->HasLineWith("MemoryFile::Read: reading data out of file bounds"));
   // Origin 2 counts back from the end.
   EXPECT_EQ(file.Seek(4, BaseFile::kSeekEnd), 6);
   EXPECT_EQ(file.Seek(0, BaseFile::kSeekEnd), 10);
@@ -90,14 +91,14 @@ TEST_F(MemoryFile, EndsBeyondTheLargestPositionAreRefused) {
   WriteText(file, "abc");
   EXPECT_EQ(file.Seek(2147483647, BaseFile::kSeekBegin), 2147483647);
   EXPECT_EQ(file.Write("x", 1), 0);
-  EXPECT_TRUE(log.Has("MemoryFile::Write: position out of range"));
+  EXPECT_TRUE(log->HasLineWith("MemoryFile::Write: position out of range"));
   EXPECT_EQ(file.GetSize(), 3);
   EXPECT_EQ(file.GetCapacity(), 1024);
   // Seeks saturate instead of wrapping.
   EXPECT_EQ(file.Seek(2147483647, BaseFile::kSeekCurrent), 2147483647);
   char byte = 0;
   EXPECT_EQ(file.Read(&byte, 1), 0);
-  EXPECT_TRUE(log.Has("MemoryFile::Read: position out of range"));
+  EXPECT_TRUE(log->HasLineWith("MemoryFile::Read: position out of range"));
   EXPECT_TRUE(file.HasReadError());
 }
 
@@ -118,12 +119,12 @@ TEST_F(MemoryFile, GapsAfterAFarWriteAreZeros) {
 TEST_F(MemoryFile, GrowthIsLoggedFromTheFifthAllocation) {
   qlx::MemoryFile file;
   for (int32_t size : {1, 1025, 1537, 2305}) file.SetSize(size);
-  EXPECT_FALSE(log.Has("Allocating"));
+  EXPECT_FALSE(log->HasLineWith("Allocating"));
   file.SetSize(3457);
-  EXPECT_EQ(log.Count("MemoryFile::SetSize: Allocating N4: 2305 -> 5184"), 1);
-  EXPECT_EQ(log.LastLevel(), 1);
+  EXPECT_EQ(log->CountLinesWith("MemoryFile::SetSize: Allocating N4: 2305 -> 5184"), 1);
+  EXPECT_EQ(log->lines.back().level, 1);
   file.SetSize(5185);
-  EXPECT_TRUE(log.Has("MemoryFile::SetSize: Allocating N5: 3457 -> 7776"));
+  EXPECT_TRUE(log->HasLineWith("MemoryFile::SetSize: Allocating N5: 3457 -> 7776"));
 }
 
 TEST_F(MemoryFile, GrowingKeepsTheContents) {
@@ -187,7 +188,7 @@ TEST_F(MemoryFile, NegativeCountsAnswerZero) {
   EXPECT_EQ(file.Read(buffer, -1), 0);
   EXPECT_EQ(file.GetSize(), 3);
   EXPECT_EQ(file.GetPosition(), 3);
-  EXPECT_EQ(log.Size(), 0u);
+  EXPECT_EQ(log->lines.size(), 0u);
 }
 
 TEST_F(MemoryFile, ClosedFilesRefuseWithALogLine) {
@@ -202,10 +203,10 @@ TEST_F(MemoryFile, ClosedFilesRefuseWithALogLine) {
   EXPECT_EQ(file.Write("x", 1), 0);
   EXPECT_EQ(file.Seek(1, BaseFile::kSeekBegin), 0);
   EXPECT_FALSE(file.Close());
-  EXPECT_TRUE(log.Has("MemoryFile::Read: memory file is not opened!"));
-  EXPECT_TRUE(log.Has("MemoryFile::Write: file is not opened!"));
-  EXPECT_TRUE(log.Has("MemoryFile::Seek: file is not opened!"));
-  EXPECT_TRUE(log.Has("MemoryFile::Close: memory file is not opened!"));
+  EXPECT_TRUE(log->HasLineWith("MemoryFile::Read: memory file is not opened!"));
+  EXPECT_TRUE(log->HasLineWith("MemoryFile::Write: file is not opened!"));
+  EXPECT_TRUE(log->HasLineWith("MemoryFile::Seek: file is not opened!"));
+  EXPECT_TRUE(log->HasLineWith("MemoryFile::Close: memory file is not opened!"));
   EXPECT_TRUE(file.Open());
   WriteText(file, "d");
   EXPECT_EQ(Contents(file), "d");

@@ -35,7 +35,7 @@ class ResourcePack : public testing::Test {
     ASSERT_TRUE(qlx::tools::WritePack("data/package/" + name, files));
   }
 
-  bool Logged(const std::string& text) const { return log_->Has(text); }
+  bool Logged(const std::string& text) const { return log_->HasLine(text); }
 
   qlx::test::ScopedWorkingFolder folder_;
   std::shared_ptr<qlx::test::RecordingLogTarget> log_;

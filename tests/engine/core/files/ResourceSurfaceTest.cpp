@@ -53,7 +53,7 @@ TEST_F(ResourceSurface, PadsToPowersOfTwoWithImageTopLeft) {
   ASSERT_TRUE(surface);
   EXPECT_EQ(surface->w, 128);
   EXPECT_EQ(surface->h, 64);
-  EXPECT_TRUE(log_->Has("QlxEngine::GetSurface: /img/odd.png: size 100x60 is not a degree of 2!"));
+  EXPECT_TRUE(log_->HasLine("QlxEngine::GetSurface: /img/odd.png: size 100x60 is not a degree of 2!"));
   EXPECT_EQ(PixelAt(surface.get(), 0, 0), 0xFF000000u);
   EXPECT_EQ(PixelAt(surface.get(), 99, 59), 0xFF633B00u);
   EXPECT_EQ(PixelAt(surface.get(), 100, 0), 0x00000000u);  // padding is transparent black
@@ -73,8 +73,8 @@ TEST_F(ResourceSurface, DecoderChosenByCaseSensitiveSubstring) {
   WriteImage("data/img/a.png", 4, 4);
   fs::copy_file("data/img/a.png", "data/img/b.png.jpg");
   EXPECT_FALSE(qlx::LoadResourceSurface(packs_, "/img/A.PNG"));  // found, but no decoder for ".PNG"
-  EXPECT_EQ(log_->Count("QlxEngine::GetSurface failed: /img/A.PNG, error: no decoder for this file type"),
-            1u);
+  EXPECT_EQ(
+      log_->CountLines("QlxEngine::GetSurface failed: /img/A.PNG, error: no decoder for this file type"), 1u);
   EXPECT_TRUE(qlx::LoadResourceSurface(packs_, "/img/b.png.jpg"));  // ".png" comes first: decoded as PNG
   WriteImage("data/img/photo.jpg", 32, 16, true);
   qlx::SurfacePtr photo = qlx::LoadResourceSurface(packs_, "/img/photo.jpg");
@@ -84,7 +84,7 @@ TEST_F(ResourceSurface, DecoderChosenByCaseSensitiveSubstring) {
 
 TEST_F(ResourceSurface, BadImagesGiveNoSurface) {
   EXPECT_FALSE(qlx::LoadResourceSurface(packs_, "/img/missing.png"));
-  EXPECT_TRUE(log_->Has("QlxEngine::GetSurface failed: /img/missing.png"));
+  EXPECT_TRUE(log_->HasLine("QlxEngine::GetSurface failed: /img/missing.png"));
 
   fs::create_directories("data/img");
   std::ofstream("data/img/garbage.png", std::ios::binary) << "this is not an image at all";
@@ -98,7 +98,8 @@ TEST_F(ResourceSurface, BadImagesGiveNoSurface) {
 
   WriteImage("data/img/wide.png", 9000, 1);
   EXPECT_FALSE(qlx::LoadResourceSurface(packs_, "/img/wide.png"));
-  EXPECT_TRUE(log_->Has("QlxEngine::GetSurface failed: /img/wide.png, error: image larger than 8192 pixels"));
+  EXPECT_TRUE(
+      log_->HasLine("QlxEngine::GetSurface failed: /img/wide.png, error: image larger than 8192 pixels"));
 }
 
 }  // namespace

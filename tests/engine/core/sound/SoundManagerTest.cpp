@@ -50,7 +50,7 @@ TEST(SoundManagerSetup, OpensTheDeviceAndRegistersHooksAndTask) {
   qlx::SoundManager::Instance();
   EXPECT_EQ(mixer->Calls(), (std::vector<std::string>{"OpenAudio 44100 32784 2 2048", "Init 16",
                                                       "AllocateChannels 16", "SetHooks"}));
-  EXPECT_TRUE(log->Has("SoundManager::SoundManager"));
+  EXPECT_TRUE(log->HasLine("SoundManager::SoundManager"));
   EXPECT_EQ(Core::Instance().GetTaskManager().GetTaskCount(), tasks + 1);
 }
 
@@ -60,8 +60,8 @@ TEST(SoundManagerSetup, DeviceFailuresAreLoggedAndTheManagerCarriesOn) {
   mixer->SetInitResult(0);
   auto log = AttachRecordingLog();
   qlx::SoundManager::Instance();
-  EXPECT_TRUE(log->Has("Mix_OpenAudio Error: fake mixer error"));
-  EXPECT_TRUE(log->Has("Mix_Init: Failed to init required ogg support: fake mixer error"));
+  EXPECT_TRUE(log->HasLine("Mix_OpenAudio Error: fake mixer error"));
+  EXPECT_TRUE(log->HasLine("Mix_Init: Failed to init required ogg support: fake mixer error"));
   EXPECT_EQ(mixer->CallsStartingWith("SetHooks").size(), 1u);
 }
 

@@ -128,7 +128,8 @@ TEST_F(SoundPlaylist, StoppedMusicContinuesTheSameEntryWhereItStood) {
   playlist->stop_current();
   EXPECT_EQ(playlist->channel(), -1);
   EXPECT_EQ(playlist->current(), std::optional<size_t>(0));
-  EXPECT_TRUE(log->Has("SoundPlaylist::stop_current: " + playlist->name() + " -> /m1.ogg silence: 0.000000"));
+  EXPECT_TRUE(
+      log->HasLine("SoundPlaylist::stop_current: " + playlist->name() + " -> /m1.ogg silence: 0.000000"));
   Manager().update();
   playlist->play_next();
   EXPECT_EQ(mixer->CallsStartingWith("PlayMusic"),
@@ -255,11 +256,11 @@ TEST_F(SoundPlaylist, LoadErrors) {
   EXPECT_FALSE(Manager().load_playlist(wrong));
   EXPECT_FALSE(Manager().load_playlist(broken));
   EXPECT_FALSE(Manager().load_playlist(home + "/missing.xml"));
-  EXPECT_TRUE(log->Has("SoundManager::load_playlist: \"" + wrong + "\" - root item must be <playlist>"));
-  EXPECT_TRUE(log->Has("SoundManager::load_playlist: \"" + broken + "\" - root item must be <playlist>"));
+  EXPECT_TRUE(log->HasLine("SoundManager::load_playlist: \"" + wrong + "\" - root item must be <playlist>"));
+  EXPECT_TRUE(log->HasLine("SoundManager::load_playlist: \"" + broken + "\" - root item must be <playlist>"));
   EXPECT_TRUE(Manager().playlists().empty());
   EXPECT_FALSE(Manager().play(wrong));
-  EXPECT_TRUE(log->Has("SoundManager::play: not found or not preloaded: " + wrong));
+  EXPECT_TRUE(log->HasLine("SoundManager::play: not found or not preloaded: " + wrong));
 
   log->lines.clear();
   const auto playlist = Playlist("<sound>/zz.ogg</sound><shuffle/><sound>/a.ogg</sound>", "faults.xml");

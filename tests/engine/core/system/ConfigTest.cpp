@@ -59,7 +59,7 @@ class ConfigTest : public testing::Test {
 
 TEST_F(ConfigTest, MissingFileKeepsDefaultsAndSaveWritesGoldenText) {
   qlx::Config& config = qlx::Config::Instance();
-  EXPECT_TRUE(log_->Has("Configuration file is not found: default settings used"));
+  EXPECT_TRUE(log_->HasLine("Configuration file is not found: default settings used"));
   EXPECT_EQ(config.ToXml(), kDefaultsText);
   ASSERT_TRUE(config.Save());
   EXPECT_EQ(ReadConfig(), kDefaultsText);
@@ -102,7 +102,7 @@ TEST_F(ConfigTest, EveryKeyRoundTrips) {
   EXPECT_EQ(loaded.soundvolume, 0.25f);
   EXPECT_EQ(loaded.musicvolume, 1.0f);
   EXPECT_EQ(loaded.homelink, "https://example.invalid/?a=1&b=2");
-  EXPECT_TRUE(log_->Has("Loading config done."));
+  EXPECT_TRUE(log_->HasLine("Loading config done."));
 }
 
 TEST_F(ConfigTest, ValueTable) {
@@ -148,7 +148,7 @@ TEST_F(ConfigTest, BrokenFilesKeepDefaults) {
     log_->lines.clear();
     qlx::Config config;
     EXPECT_EQ(config.maxfps, 100);
-    EXPECT_TRUE(log_->Has(test.line));
+    EXPECT_TRUE(log_->HasLine(test.line));
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(ConfigTest, UnknownTagsAreLoggedAndLaterElementWins) {
   WriteConfig("<config><x>1</x><maxfps>30</maxfps><maxfps>40</maxfps></config>");
   qlx::Config config;
   EXPECT_EQ(config.maxfps, 40);
-  EXPECT_TRUE(log_->Has("Unknown tag in config: <x>"));
+  EXPECT_TRUE(log_->HasLine("Unknown tag in config: <x>"));
 }
 
 TEST_F(ConfigTest, LongThemeIsSavedWhole) {

@@ -53,8 +53,8 @@ TEST(StorageFolder, NoWritableCandidateShowsTheBoxAndAnswersEmpty) {
   auto log = AttachRecordingLog();
   EXPECT_TRUE(qlx::StoragePath("Pelwin", "Marlek").empty());
   EXPECT_TRUE(
-      log->Has("MessageBox: Storage path error: Unable to find "
-               "suitable folder to save data"))
+      log->HasLine("MessageBox: Storage path error: Unable to find "
+                   "suitable folder to save data"))
       << testing::PrintToString(log->Texts());
 }
 

@@ -63,7 +63,7 @@ TEST_F(Core, QuitHandlerCanRefuseShutdown) {
   core.Shutdown(3);
   EXPECT_EQ(core.GetExitCode(), 0);
   EXPECT_TRUE(core.GetTaskManager().Run());
-  EXPECT_FALSE(log->Has("* Core shutdown"));
+  EXPECT_FALSE(log->HasLine("* Core shutdown"));
   allow = true;
   core.Shutdown(3);
   EXPECT_EQ(asked, 2);

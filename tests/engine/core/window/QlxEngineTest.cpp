@@ -187,7 +187,7 @@ TEST_F(QlxEngineGl, StartTwiceKeepsTheWindow) {
   SDL_Window* window = engine_->GetWindow();
   ASSERT_TRUE(engine_->Start());
   EXPECT_EQ(engine_->GetWindow(), window);
-  EXPECT_TRUE(log_->Has("QlxEngine::Start: Window is already created."));
+  EXPECT_TRUE(log_->HasLine("QlxEngine::Start: Window is already created."));
 }
 
 TEST_F(QlxEngineGl, StopThenStartAgain) {
@@ -214,7 +214,7 @@ TEST_F(QlxEngineGl, ARendererThatFailsToStartFailsTheStart) {
 TEST_F(QlxEngineGl, SetWindowSizeResizesAndLogs) {
   ASSERT_TRUE(engine_->Start());
   engine_->SetWindowSize(640, 480);
-  EXPECT_TRUE(log_->Has("QlxEngine::SetWindowSize: 640x480x32"));
+  EXPECT_TRUE(log_->HasLine("QlxEngine::SetWindowSize: 640x480x32"));
   EXPECT_EQ(engine_->GetWindowWidth(), 640);
   EXPECT_EQ(engine_->GetWindowHeight(), 480);
   int x = 0, y = 0;

@@ -46,7 +46,7 @@ TEST_F(ResourceLoaders, DocumentFromPlainFileAndFromPack) {
 
 TEST_F(ResourceLoaders, MissingOrBrokenDocumentIsNull) {
   EXPECT_FALSE(qlx::LoadXMLDocument("/doc/none.xml"));
-  EXPECT_TRUE(log_->Has("get_xml failed:/doc/none.xml"));
+  EXPECT_TRUE(log_->HasLine("get_xml failed:/doc/none.xml"));
   Write("data/doc/broken.xml", "<root><a></root>");
   EXPECT_FALSE(qlx::LoadXMLDocument("/doc/broken.xml"));
 }
@@ -61,8 +61,8 @@ TEST_F(ResourceLoaders, FileListInDocumentOrder) {
   qlx::LoadFileList("/empty.xml", names);
   qlx::LoadFileList("/missing.xml", names);
   EXPECT_EQ(names.size(), 3u);
-  EXPECT_EQ(log_->Count("Unable to load resource list from file: /empty.xml"), 1u);
-  EXPECT_EQ(log_->Count("Unable to load resource list from file: /missing.xml"), 1u);
+  EXPECT_EQ(log_->CountLines("Unable to load resource list from file: /empty.xml"), 1u);
+  EXPECT_EQ(log_->CountLines("Unable to load resource list from file: /missing.xml"), 1u);
 }
 
 TEST_F(ResourceLoaders, ResourceFileIsPositionedAtZeroAndHoldsExactlyTheBytes) {
@@ -74,7 +74,7 @@ TEST_F(ResourceLoaders, ResourceFileIsPositionedAtZeroAndHoldsExactlyTheBytes) {
   ASSERT_EQ(file->GetSize(), 9);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(file->GetData()), 9), bytes);
   EXPECT_FALSE(qlx::LoadResourceFile("/bin/none.dat"));
-  EXPECT_TRUE(log_->Has("Unable to load data from file /bin/none.dat"));
+  EXPECT_TRUE(log_->HasLine("Unable to load data from file /bin/none.dat"));
 }
 
 }  // namespace

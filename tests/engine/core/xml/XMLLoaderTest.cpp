@@ -4,13 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/files/MemoryFile.h"
 #include "engine/core/xml/ParsePoint.h"
 #include "engine/core/xml/XMLElement.h"
-#include "tests/engine/core/log/LogCapture.h"
+#include "tests/support/RecordingLogTarget.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
 namespace {
@@ -51,7 +52,7 @@ class CountingFile : public qlx::MemoryFile {
 class XMLLoaderTest : public testing::Test {
  protected:
   qlx::test::ScopedWorkingFolder folder;
-  qlx::test::LogCapture log;
+  std::shared_ptr<qlx::test::RecordingLogTarget> log = qlx::test::AttachRecordingLog();
 };
 
 TEST_F(XMLLoaderTest, ElementTextIsItsCharacterDataUntrimmed) {
@@ -90,11 +91,11 @@ TEST_F(XMLLoaderTest, FindChildByPathLogsOnlyAMissingInnerLevel) {
   EXPECT_EQ(root->FindChildByPath("a"), root->FindChild("a"));
   EXPECT_FALSE(root->FindChildByPath("a.x"));
   EXPECT_FALSE(root->FindChild("A"));
-  EXPECT_EQ(log.Size(), 0u);
+  EXPECT_EQ(log->lines.size(), 0u);
   EXPECT_FALSE(root->FindChildByPath("x.b"));
-  EXPECT_EQ(log.Count("Resource path x not found."), 1);
+  EXPECT_EQ(log->CountLinesWith("Resource path x not found."), 1);
   EXPECT_FALSE(root->FindChildByPath("a.q.c"));
-  EXPECT_EQ(log.Count("Resource path q not found."), 1);
+  EXPECT_EQ(log->CountLinesWith("Resource path q not found."), 1);
 }
 
 TEST_F(XMLLoaderTest, ReplaceAndMergeIntoARoot) {
@@ -128,7 +129,7 @@ TEST_F(XMLLoaderTest, OneLoaderMergesSeveralSourcesIntoItsRoot) {
   EXPECT_EQ(root->FindChild("a")->GetText(), "3");
   // The source is read up: another run finds no document.
   EXPECT_FALSE(loader.Execute(false, false));
-  EXPECT_TRUE(log.Has("no element found at line 1")) << log.Last();
+  EXPECT_TRUE(log->HasLineWith("no element found at line 1")) << log->lines.back().text;
 
   auto other = qlx::MakeIntrusive<XMLElement>();
   loader.SetRoot(other);
@@ -144,8 +145,9 @@ TEST_F(XMLLoaderTest, MalformedDocumentsAnswerNullAndKeepTheRootUnlessAsked) {
   const std::string broken = "<a>\n<b>text</b>\n<c></d>\n</a>";
   EXPECT_FALSE(Parse(broken, root, true, false));
   EXPECT_EQ(ChildNames(*root), std::vector<std::string>{"old"});
-  ASSERT_EQ(log.Count("Failed parsing \"\": "), 1);
-  EXPECT_NE(log.Last().find("mismatched tag at line 3"), std::string::npos) << log.Last();
+  ASSERT_EQ(log->CountLinesWith("Failed parsing \"\": "), 1);
+  EXPECT_NE(log->lines.back().text.find("mismatched tag at line 3"), std::string::npos)
+      << log->lines.back().text;
 
   EXPECT_FALSE(Parse(broken, root, true, true));
   ASSERT_EQ(ChildNames(*root), std::vector<std::string>{"a"});
@@ -163,14 +165,14 @@ TEST_F(XMLLoaderTest, LoadsFromAPathWithTheFileRules) {
 
   qlx::XMLLoader bad(u"bad.xml");
   EXPECT_FALSE(bad.Execute(true, false));
-  EXPECT_TRUE(log.Has("Failed parsing \"bad.xml\": ")) << log.Last();
-  EXPECT_NE(log.Last().find(" at line 3"), std::string::npos) << log.Last();
+  EXPECT_TRUE(log->HasLineWith("Failed parsing \"bad.xml\": ")) << log->lines.back().text;
+  EXPECT_NE(log->lines.back().text.find(" at line 3"), std::string::npos) << log->lines.back().text;
 
-  log.Clear();
+  log->lines.clear();
   qlx::XMLLoader missing(u"missing.xml");
   EXPECT_FALSE(missing.Execute(true, false));
-  EXPECT_EQ(log.Size(), 1u);
-  EXPECT_TRUE(log.Has("Unable to open file \"missing.xml\""));
+  EXPECT_EQ(log->lines.size(), 1u);
+  EXPECT_TRUE(log->HasLineWith("Unable to open file \"missing.xml\""));
 }
 
 TEST_F(XMLLoaderTest, ReadsInChunksWithAnEmptyFinalChunk) {
@@ -220,7 +222,7 @@ std::string Nested(int depth) {
 TEST_F(XMLLoaderTest, NestingIsLimitedTo256Levels) {
   EXPECT_TRUE(Parse(Nested(256)));
   EXPECT_FALSE(Parse(Nested(257)));
-  EXPECT_TRUE(log.Has("\": nesting too deep at line 1")) << log.Last();
+  EXPECT_TRUE(log->HasLineWith("\": nesting too deep at line 1")) << log->lines.back().text;
   auto root = qlx::MakeIntrusive<XMLElement>();
   EXPECT_FALSE(Parse(Nested(100000), root, true, true));
   EXPECT_EQ(root->GetChildren().size(), 1u);  // the kept part is 256 levels deep at most
@@ -238,7 +240,7 @@ TEST_F(XMLLoaderTest, EntityExpansionBombFailsFast) {
   }
   text += "]><lolz>&" + previous + ";</lolz>";
   EXPECT_FALSE(Parse(text));
-  EXPECT_TRUE(log.Has("Failed parsing")) << log.Last();
+  EXPECT_TRUE(log->HasLineWith("Failed parsing")) << log->lines.back().text;
 }
 
 TEST_F(XMLLoaderTest, ExternalEntitiesAreNeverRead) {

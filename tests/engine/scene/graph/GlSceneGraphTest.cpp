@@ -65,12 +65,12 @@ TEST_F(GlSceneGraphGl, ConstructsDrawsInOrderAndOperatesTheWindow) {
     return all;
   }();
   if (!accepted) {
-    EXPECT_TRUE(log->Has("Current screen resolution is invalid: 1024x768"));
-    EXPECT_TRUE(log->Has("Detecting appropriate screen resolution..."));
+    EXPECT_TRUE(log->HasLine("Current screen resolution is invalid: 1024x768"));
+    EXPECT_TRUE(log->HasLine("Detecting appropriate screen resolution..."));
   }
   EXPECT_EQ(ReferenceSize::Get().x, static_cast<float>(expectedWidth));
   EXPECT_EQ(ReferenceSize::Get().y, static_cast<float>(expectedHeight));
-  EXPECT_TRUE(log->Has("SceneGraph is constructed."));
+  EXPECT_TRUE(log->HasLine("SceneGraph is constructed."));
   EXPECT_EQ(Core::Instance().GetTaskManager().GetTaskCount(), tasksBefore + 1) << "the task *SceneGraph";
   EXPECT_TRUE(graph.IsWindowed());
   graph.GetEngine()->SetMaxFps(0);
@@ -144,7 +144,7 @@ TEST_F(GlSceneGraphGl, ConstructsDrawsInOrderAndOperatesTheWindow) {
   EXPECT_TRUE(graph.IsWindowed());
 
   SceneGraph::Destroy();
-  EXPECT_TRUE(log->Has("SceneGraph::~SceneGraph, node leaks: 0"));
+  EXPECT_TRUE(log->HasLine("SceneGraph::~SceneGraph, node leaks: 0"));
 }
 
 TEST_F(GlSceneGraphGl, ColourKeyframeIsMidFadeAtKnownClockTime) {

@@ -122,12 +122,7 @@ class GraphFixture : public testing::Test {
     }
     return quads;
   }
-  bool Logged(std::string_view text) const {
-    for (const auto& line : log->lines) {
-      if (line.text.find(text) != std::string::npos) return true;
-    }
-    return false;
-  }
+  bool Logged(std::string_view text) const { return log->HasLineWith(text); }
   std::vector<std::string> InfoLinesStartingWith(std::string_view prefix) const {
     std::vector<std::string> lines;
     for (const auto& line : log->lines) {

@@ -31,7 +31,7 @@ TEST(SceneGraphConstruct, EngineStartFailureShutsCoreDown) {
           bool ok = !graph.IsEngineStarted();
           const bool supported =
               ScreenResolution::Instance().IsSupported(std::atoi(size[0]), std::atoi(size[1]));
-          ok = ok && (supported || log->Has("Detecting appropriate screen resolution..."));
+          ok = ok && (supported || log->HasLine("Detecting appropriate screen resolution..."));
           ok = ok && ScreenResolution::Instance().IsSupported(Config::Instance().windowwidth,
                                                               Config::Instance().windowheight) ==
                          !ScreenResolution::Instance().GetModes().empty();
@@ -39,8 +39,8 @@ TEST(SceneGraphConstruct, EngineStartFailureShutsCoreDown) {
           bool fatal = false;
           for (const auto& line : log->lines)
             fatal = fatal || line.text.rfind("Failed to initialize engine: ", 0) == 0;
-          ok = ok && fatal && log->Has("* Core shutdown") && Core::Instance().GetExitCode() == 0;
-          ok = ok && !log->Has("SceneGraph is constructed.");
+          ok = ok && fatal && log->HasLine("* Core shutdown") && Core::Instance().GetExitCode() == 0;
+          ok = ok && !log->HasLine("SceneGraph is constructed.");
           std::_Exit(ok ? 7 : 8);
         },
         testing::ExitedWithCode(7), "")

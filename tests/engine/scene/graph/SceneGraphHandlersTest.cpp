@@ -80,13 +80,13 @@ TEST_F(SceneGraphHandlers, CloseAsksTheQuitHandlerThenPopsAndShutsDown) {
   });
   graph->OnClose();
   EXPECT_EQ(events, (std::vector<std::string>{"quit:no"}));
-  EXPECT_FALSE(log->Has("* Core shutdown"));
+  EXPECT_FALSE(log->HasLine("* Core shutdown"));
 
   events.clear();
   Core::Instance().SetQuitHandler(nullptr);
   graph->OnClose();
   EXPECT_EQ(events, (std::vector<std::string>{"pop"}));
-  EXPECT_TRUE(log->Has("* Core shutdown"));
+  EXPECT_TRUE(log->HasLine("* Core shutdown"));
   EXPECT_EQ(Core::Instance().GetExitCode(), 0);
   EXPECT_TRUE(graph->OnUpdate()) << "the task list was emptied";
 }

@@ -176,12 +176,12 @@ TEST_F(HierarchyNodeTest, SecondSetTimerWarnsOncePerCallAndChildrenNever) {
   auto child = MakeNode();
   root->AddChild(child);
   root->SetTimer(clock, true, false);
-  EXPECT_EQ(log->Count(warning), 1u);
+  EXPECT_EQ(log->CountLines(warning), 1u);
   root->SetTimer(clock, false, true);
-  EXPECT_EQ(log->Count(warning), 1u);
+  EXPECT_EQ(log->CountLines(warning), 1u);
   auto fresh = MakeIntrusive<SceneNode>();
   fresh->SetTimer(clock, false, false);
-  EXPECT_EQ(log->Count(warning), 1u);
+  EXPECT_EQ(log->CountLines(warning), 1u);
 }
 
 TEST_F(HierarchyNodeTest, SetTimerAgainMovesLastUpdateToNewClock) {

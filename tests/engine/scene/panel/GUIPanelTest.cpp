@@ -142,7 +142,7 @@ TEST_F(GUIPanelStyle, PartNamesCompareExactly) {
 
 TEST_F(GUIPanelStyle, AnUnknownTagIsSkippedWithAWarning) {
   auto panel = Style("", Part("Corner_LT", 16, 10, 3, 2) + Part("side_t", 16, 6, 8, 1));
-  EXPECT_TRUE(log->Has("GUIPanel: invalid tag found: Corner_LT"));
+  EXPECT_TRUE(log->HasLine("GUIPanel: invalid tag found: Corner_LT"));
   EXPECT_FALSE(panel->GetPart(GUIPanel::kCornerLt));
   EXPECT_TRUE(panel->GetPart(GUIPanel::kSideT));
 }
@@ -153,7 +153,7 @@ TEST_F(GUIPanelStyle, NoElementOrNoChildrenGivesAnEmptyPanel) {
         Parse("<panel name=\"lonely\" default_widht=\"40\" line_overlapping=\"3\"/>")}) {
     log->lines.clear();
     GUIPanel panel(element);
-    EXPECT_EQ(log->Count("Invalid GUIPanel found"), 1u);
+    EXPECT_EQ(log->CountLines("Invalid GUIPanel found"), 1u);
     EXPECT_EQ(panel.GetName(), "");
     EXPECT_EQ(panel.GetDefaultWidth(), 0.0f);
     EXPECT_EQ(panel.GetLineOverlapping(), 0.0f);

@@ -72,7 +72,7 @@ TEST_F(NodeCompound, OneBuiltStatePerTruncatedSizeColourAndState) {
   ASSERT_TRUE(first && second);
   EXPECT_NE(first, second) << "each request gets its own copy";
   EXPECT_EQ(compound->GetBuiltCount(), 1u);
-  EXPECT_EQ(log->Count(parsed), 1u);
+  EXPECT_EQ(log->CountLines(parsed), 1u);
   EXPECT_EQ(Looks(second).width, 100.0f) << "a copy of the build at 100.2 (100.7 would read %1 as 101)";
 
   struct Case {
@@ -86,7 +86,7 @@ TEST_F(NodeCompound, OneBuiltStatePerTruncatedSizeColourAndState) {
     SCOPED_TRACE(c.built);
     ASSERT_TRUE(compound->CreateNode(c.w, c.h, c.state, c.color));
     EXPECT_EQ(compound->GetBuiltCount(), c.built);
-    EXPECT_EQ(log->Count(parsed), c.built);
+    EXPECT_EQ(log->CountLines(parsed), c.built);
   }
 }
 
@@ -181,8 +181,8 @@ TEST_F(NodeCompound, ACompoundThatBuildsItselfAnswersNullInside) {
     auto node = Repository().FindCompound("loop")->CreateNode(40, 20, "n", 0xFFFFFFFFu);
     ASSERT_TRUE(node);
     EXPECT_EQ(Looks(node).width, 40.0f);
-    EXPECT_EQ(log->Count(c.warning), 1u);
-    EXPECT_EQ(log->Count("SceneRepository::LoadNode: Invalid compound found"), 1u);
+    EXPECT_EQ(log->CountLines(c.warning), 1u);
+    EXPECT_EQ(log->CountLines("SceneRepository::LoadNode: Invalid compound found"), 1u);
     EXPECT_EQ(ReferenceSize::Get(), Vector2f(800, 600));
   }
 }

@@ -152,7 +152,7 @@ TEST_F(PanelPixelsGl, WindowsAndButtonsDrawThroughTheSceneGraph) {
   button = nullptr;
   SceneRepository::DestroyInstance();
   SceneGraph::Destroy();
-  EXPECT_TRUE(log->Has("SceneGraph::~SceneGraph, node leaks: 0"));
+  EXPECT_TRUE(log->HasLine("SceneGraph::~SceneGraph, node leaks: 0"));
 }
 
 }  // namespace

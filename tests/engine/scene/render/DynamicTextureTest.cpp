@@ -115,9 +115,9 @@ TEST_F(DynamicTextureTest, MisuseLogsTheErrorLinesAndDrawsNothing) {
   canvas.EndDraw();
   canvas.BeginDraw();
   canvas.BeginDraw();
-  EXPECT_EQ(log->Count("DynamicTexture::DrawPixel: BeginDraw() required!"), 2u);
-  EXPECT_EQ(log->Count("DynamicTexture::EndDraw: BeginDraw required!"), 1u);
-  EXPECT_EQ(log->Count("DynamicTexture::BeginDraw: EndDraw required!"), 1u);
+  EXPECT_EQ(log->CountLines("DynamicTexture::DrawPixel: BeginDraw() required!"), 2u);
+  EXPECT_EQ(log->CountLines("DynamicTexture::EndDraw: BeginDraw required!"), 1u);
+  EXPECT_EQ(log->CountLines("DynamicTexture::BeginDraw: EndDraw required!"), 1u);
   EXPECT_EQ(CountSet(canvas), 0);
   canvas.EndDraw();
   EXPECT_EQ(canvas.GetTexture()->GetLockState(), 0);
@@ -126,12 +126,12 @@ TEST_F(DynamicTextureTest, MisuseLogsTheErrorLinesAndDrawsNothing) {
 TEST_F(DynamicTextureTest, EmptyCanvasFailsToBeginAndStaysUsable) {
   DynamicTexture canvas(0, 0);
   canvas.BeginDraw();
-  EXPECT_EQ(log->Count("DynamicTexture::BeginDraw: Failed"), 1u);
+  EXPECT_EQ(log->CountLines("DynamicTexture::BeginDraw: Failed"), 1u);
   EXPECT_FALSE(canvas.IsDrawing());
   EXPECT_EQ(canvas.GetTexture()->GetLockState(), 0);
   canvas.BeginDraw();
-  EXPECT_EQ(log->Count("DynamicTexture::BeginDraw: Failed"), 2u);
-  EXPECT_EQ(log->Count("QlxTexture::Lock: already locked: 2"), 0u);
+  EXPECT_EQ(log->CountLines("DynamicTexture::BeginDraw: Failed"), 2u);
+  EXPECT_EQ(log->CountLines("QlxTexture::Lock: already locked: 2"), 0u);
 }
 
 TEST_F(DynamicTextureTest, EndDrawUploadsOnce) {

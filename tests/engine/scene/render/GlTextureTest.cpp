@@ -51,7 +51,7 @@ TEST_F(GlTextureGl, RgbAndPaletteImagesUploadWithTheirColours) {
   auto log = AttachRecordingLog();
   const IntrusivePtr<QlxTexture> rgb = renderer->GetTexture("data/texture/sample/rgb.png");
   const IntrusivePtr<QlxTexture> palette = renderer->GetTexture("data/texture/sample/palette.png");
-  EXPECT_EQ(log->Count("QlxTexture::create_from_surface: The image is not truecolor"), 1u);
+  EXPECT_EQ(log->CountLines("QlxTexture::create_from_surface: The image is not truecolor"), 1u);
   BeginFrame();
   DrawEnlarged(rgb, 100, 100);
   DrawEnlarged(palette, 300, 100);

@@ -86,7 +86,7 @@ TEST_F(QlxTextureTest, UploadFormatFollowsTheSurfaceLayoutAndOtherLayoutsAreConv
     EXPECT_EQ(uploads[0]->data[1], 0x22);
     EXPECT_EQ(uploads[0]->data[2], 0x33);
     if (test.error != nullptr) {
-      EXPECT_EQ(log->Count(test.error), 1u);
+      EXPECT_EQ(log->CountLines(test.error), 1u);
     } else {
       EXPECT_TRUE(log->lines.empty());
     }
@@ -151,13 +151,13 @@ TEST_F(QlxTextureTest, LockMisuseIsLoggedAndAnswersNone) {
     ASSERT_NE(texture->Lock(test.readOnly, 0, 0), nullptr);
     EXPECT_EQ(texture->Lock(true, 0, 0), nullptr);
     EXPECT_EQ(texture->Lock(false, 0, 0), nullptr);
-    EXPECT_EQ(log->Count(test.line), 2u);
+    EXPECT_EQ(log->CountLines(test.line), 2u);
     EXPECT_EQ(texture->GetLockState(), test.readOnly ? 1 : 2);
     texture->Unlock();
     EXPECT_EQ(texture->GetLockState(), 0);
   }
   texture->Unlock();
-  EXPECT_EQ(log->Count("QlxTexture::Unlock: failed: must be locked!"), 1u);
+  EXPECT_EQ(log->CountLines("QlxTexture::Unlock: failed: must be locked!"), 1u);
 }
 
 TEST_F(QlxTextureTest, LockAddressFollowsThePitchAndBadRequestsLeaveTheTextureUnlocked) {

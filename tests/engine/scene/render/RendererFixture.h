@@ -63,12 +63,8 @@ class RendererFixture : public testing::Test {
 
   std::vector<const RecordingGl::Call*> Calls(std::string_view name) const { return gl.CallsNamed(name); }
 
-  int32_t LoggedCount(std::string_view text) const {
-    int32_t count = 0;
-    for (const auto& line : log->lines) count += line.text.find(text) != std::string::npos ? 1 : 0;
-    return count;
-  }
-  bool Logged(std::string_view text) const { return LoggedCount(text) > 0; }
+  int32_t LoggedCount(std::string_view text) const { return static_cast<int32_t>(log->CountLinesWith(text)); }
+  bool Logged(std::string_view text) const { return log->HasLineWith(text); }
 
   // Moves the system timer, which textures read, forward.
   void AdvanceTime(int64_t ms) {

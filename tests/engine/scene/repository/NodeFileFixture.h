@@ -79,11 +79,7 @@ class NodeFileFixture : public testing::Test {
 
   int64_t Now() const { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
 
-  size_t Logged(std::string_view fragment) const {
-    size_t count = 0;
-    for (const auto& line : log->lines) count += line.text.find(fragment) != std::string::npos ? 1 : 0;
-    return count;
-  }
+  size_t Logged(std::string_view fragment) const { return log->CountLinesWith(fragment); }
 
   RecordingGl gl;
   std::shared_ptr<FakeClock> clock;

@@ -175,7 +175,7 @@ TEST_F(PackedNode, OneSetPerNormalisedPathAndOneParsePerProcess) {
   auto second = other->GetNodeSet("/sample/faces/head.xml", true);
   ASSERT_TRUE(second);
   EXPECT_NE(second, first) << "each repository holds its own set";
-  EXPECT_EQ(log->Count("* loaded: /Sample/Faces/Head.XML"), 1u);
+  EXPECT_EQ(log->CountLines("* loaded: /Sample/Faces/Head.XML"), 1u);
   EXPECT_EQ(Logged("* loaded: "), 1u) << "the document is parsed once";
 }
 
@@ -183,7 +183,7 @@ TEST_F(PackedNode, AMissingFileIsLoggedAndTriedAgain) {
   auto repository = MakeIntrusive<PackedNodeRepository>();
   for (int attempt = 1; attempt <= 2; ++attempt) {
     EXPECT_FALSE(repository->GetNodeSet("/sample/faces/Missing.xml", true));
-    EXPECT_EQ(log->Count("Failed to load packed node from data\\sample\\faces\\missing.xml"),
+    EXPECT_EQ(log->CountLines("Failed to load packed node from data\\sample\\faces\\missing.xml"),
               static_cast<size_t>(attempt));
   }
   EXPECT_EQ(repository->GetSetCount(), 0u);
@@ -195,8 +195,8 @@ TEST_F(PackedNode, AMissingFileIsLoggedAndTriedAgain) {
 
 TEST_F(PackedNode, HostileDataLoadsWithWarnings) {
   auto set = MakeIntrusive<PackedNodeSet>("/sample/faces/hostile.xml");
-  EXPECT_TRUE(log->Has("PackedNodeSet \"/sample/faces/hostile.xml\": negative count: -5"));
-  EXPECT_TRUE(log->Has("PackedNodeSet \"/sample/faces/hostile.xml\": count 100000000 capped at 65536"));
+  EXPECT_TRUE(log->HasLine("PackedNodeSet \"/sample/faces/hostile.xml\": negative count: -5"));
+  EXPECT_TRUE(log->HasLine("PackedNodeSet \"/sample/faces/hostile.xml\": count 100000000 capped at 65536"));
   EXPECT_EQ(set->GetCount(), PackedNodeSet::kMaxCount);
   EXPECT_TRUE(set->IsPattern());
   EXPECT_EQ(set->GetEntryTexture(7), "face_%s%n7.png");

@@ -117,13 +117,13 @@ TEST_F(ParsePanel, ColoursHiddenPartsAndBackgroundOffsets) {
 
 TEST_F(ParsePanel, AnUnknownPanelIsNullWithAWarning) {
   EXPECT_FALSE(Panel("<panel name=\"Frame\" width=\"100\" height=\"50\"/>"));
-  EXPECT_TRUE(log->Has("SceneRepository::ParsePanel: invalid panel: Frame"));
+  EXPECT_TRUE(log->HasLine("SceneRepository::ParsePanel: invalid panel: Frame"));
   log->lines.clear();
   auto node =
       Load("<node><panel name=\"missing\"/><panel name=\"frame\" width=\"20\" height=\"20\"/></node>");
   ASSERT_TRUE(node);
   EXPECT_EQ(node->ChildSnapshot().size(), 1u) << "the unknown panel adds nothing";
-  EXPECT_EQ(log->Count("SceneRepository::ParsePanel: invalid panel: missing"), 1u);
+  EXPECT_EQ(log->CountLines("SceneRepository::ParsePanel: invalid panel: missing"), 1u);
 }
 
 TEST_F(ParsePanel, RegistryReplacesFindsAndClears) {

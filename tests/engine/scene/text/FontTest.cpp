@@ -20,8 +20,8 @@ TEST_F(FontFile, BlockFontDefaultGlyphHeightAndLogLines) {
   ASSERT_TRUE(font->GetDefaultGlyph());
   EXPECT_EQ(font->GetGlyph(0x4E2D), font->GetDefaultGlyph()) << "unknown characters draw the default glyph";
   EXPECT_NE(font->GetGlyph(u' '), font->GetDefaultGlyph());
-  EXPECT_TRUE(log->Has("qlx::Font::Load: 0: /sample/font/block8x16.xml"));
-  EXPECT_TRUE(log->Has("* Font loaded: /sample/font/block8x16.xml. Height: 16"));
+  EXPECT_TRUE(log->HasLine("qlx::Font::Load: 0: /sample/font/block8x16.xml"));
+  EXPECT_TRUE(log->HasLine("* Font loaded: /sample/font/block8x16.xml. Height: 16"));
 }
 
 TEST_F(FontFile, DefaultGlyphFallsBackToTheBlankThenNone) {
@@ -67,7 +67,7 @@ TEST_F(FontFile, UnreadableFilesLeaveAGlyphlessFont) {
     SCOPED_TRACE(file);
     log->lines.clear();
     Font::Load(1, file);
-    EXPECT_TRUE(log->Has(std::string("Unable load font from file: ") + file));
+    EXPECT_TRUE(log->HasLine(std::string("Unable load font from file: ") + file));
     IntrusivePtr<Font> font = Font::GetByIndex(1);
     ASSERT_TRUE(font) << "the slot holds a font without glyphs";
     EXPECT_FALSE(font->GetGlyph(u'A'));
@@ -87,10 +87,11 @@ TEST_F(FontFile, HostileFileLoadsTheRestWithWarnings) {
   EXPECT_EQ(font->GetGlyph(u'B')->width, 8.0f);
   EXPECT_EQ(font->GetGlyph(u'A')->width, 0.0f);
   EXPECT_EQ(font->GetGlyph(u'A')->height, 0.0f) << "inf is refused";
-  EXPECT_TRUE(log->Has("qlx::Font::LoadFromFile: glyph id 70000 ignored in /sample/font/hostile.xml"));
-  EXPECT_TRUE(log->Has("qlx::Font::LoadFromFile: glyph id 2147483647 ignored in /sample/font/hostile.xml"));
-  EXPECT_TRUE(log->Has("qlx::Font::LoadFromFile: width \"nan\" ignored in /sample/font/hostile.xml"));
-  EXPECT_TRUE(log->Has("* Font loaded: /sample/font/hostile.xml. Height: 16"));
+  EXPECT_TRUE(log->HasLine("qlx::Font::LoadFromFile: glyph id 70000 ignored in /sample/font/hostile.xml"));
+  EXPECT_TRUE(
+      log->HasLine("qlx::Font::LoadFromFile: glyph id 2147483647 ignored in /sample/font/hostile.xml"));
+  EXPECT_TRUE(log->HasLine("qlx::Font::LoadFromFile: width \"nan\" ignored in /sample/font/hostile.xml"));
+  EXPECT_TRUE(log->HasLine("* Font loaded: /sample/font/hostile.xml. Height: 16"));
 }
 
 TEST_F(FontFile, GlyphNodeTakesTheTextureOnFirstUse) {
@@ -124,11 +125,11 @@ TEST_F(FontTableTest, NegativeAndOversizedSlotsLoadNothing) {
   FontTable::Instance().Clear();
   Font::Load(-1, kBlockFont);
   EXPECT_EQ(FontTable::Instance().Size(), 0u);
-  EXPECT_TRUE(log->Has("qlx::Font::Load: -1: /sample/font/block8x16.xml"));
+  EXPECT_TRUE(log->HasLine("qlx::Font::Load: -1: /sample/font/block8x16.xml"));
   Font::Load(2147483647, kBlockFont);
   EXPECT_EQ(FontTable::Instance().Size(), 0u) << "a slot from data never sizes the table";
   EXPECT_TRUE(
-      log->Has("qlx::Font::Load: slot 2147483647 is above 255, not loaded: /sample/font/block8x16.xml"));
+      log->HasLine("qlx::Font::Load: slot 2147483647 is above 255, not loaded: /sample/font/block8x16.xml"));
   Font::Load(255, kBlockFont);
   EXPECT_EQ(FontTable::Instance().Size(), 256u);
 }

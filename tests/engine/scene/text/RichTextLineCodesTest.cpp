@@ -147,7 +147,7 @@ TEST_F(RichTextLines, NoFontAtAllBuildsNothing) {
   FontTable::Instance().Clear();
   auto parent = MakeIntrusive<SceneNode>();
   EXPECT_FALSE(BuildRichText(u"a\nb", parent, 3, 0xFFFFFFFFu, -1, 0));
-  EXPECT_EQ(log->Count("BuildRichText: no font in slot 3 nor in slot 0"), 1u);
+  EXPECT_EQ(log->CountLines("BuildRichText: no font in slot 3 nor in slot 0"), 1u);
   EXPECT_FALSE(parent->GetChildren() && !parent->GetChildren()->nodes.empty());
   // Only the lines without a font are skipped.
   Font::Load(2, kBlockFont);
