@@ -1,4 +1,5 @@
-// The element grammar of node descriptions: one handler per child element of a "node" element.
+#include "engine/scene/repository/NodeFileGrammar.h"
+
 #include <map>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/repository/NodeAliasTable.h"
 #include "engine/scene/repository/NodeDimension.h"
+#include "engine/scene/repository/NodeLoadGuard.h"
 #include "engine/scene/repository/ParseSize.h"
 #include "engine/scene/repository/SceneRepository.h"
 
@@ -299,31 +301,32 @@ void ApplyTextureSize(SceneNode& node) {
 
 }  // namespace
 
-IntrusivePtr<SceneNode> SceneRepository::LoadNode(const IntrusivePtr<XMLElement>& element,
+IntrusivePtr<SceneNode> NodeFileGrammar::LoadNode(const IntrusivePtr<XMLElement>& element,
                                                   const IntrusivePtr<SceneNode>& existing,
                                                   const std::string& file) {
-  if (nodeDepth_ >= kMaxNodeDepth) {
+  if (guard_.NodesTooDeep()) {
     LogLine(LogLevel::Error) << "SceneRepository::LoadNode: nesting too deep: " << file;
-    refused_ = true;
+    guard_.Refuse();
     return nullptr;
   }
-  ++nodeDepth_;
-  NodeLoadState state{*this, file, existing ? existing : MakeIntrusive<SceneNode>(), false, false, false, {}};
+  guard_.EnterNode();
+  NodeLoadState state{repository_, file, existing ? existing : MakeIntrusive<SceneNode>(), false, false,
+                      false,       {}};
   const std::string alias = element->GetAttribute("nodename");
   if (!existing && !alias.empty()) Replace(state, AliasCopy(alias));
   const int64_t tag = StringToInt64(element->GetAttribute("tag"));
   if (tag != 0) state.current->SetTag(tag);
   const auto& handlers = Handlers();
   for (const auto& child : element->GetChildren()) {
-    if (refused_) break;
+    if (guard_.IsRefused()) break;
     auto handler = handlers.find(child.name);
     if (handler != handlers.end()) handler->second(state, child.element);
   }
   if (state.current->IsEmitter()) state.current->MakeTemplate();
   if (state.textureGiven && !state.sizeGiven) ApplyTextureSize(*state.current);
   if (state.dimensionGiven) state.dimension.Apply(*state.current);
-  --nodeDepth_;
-  return FinishGuardedLoad(state.current);
+  guard_.LeaveNode();
+  return guard_.Finish(state.current);
 }
 
 }  // namespace qlx

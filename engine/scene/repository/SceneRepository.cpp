@@ -10,9 +10,14 @@
 #include "engine/core/window/ResourceLoaders.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLLoader.h"
+#include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/panel/GUIPanel.h"
 #include "engine/scene/panel/NodeCompound.h"
+#include "engine/scene/repository/NodeBuilder.h"
+#include "engine/scene/repository/NodeElementReader.h"
+#include "engine/scene/repository/NodeFileGrammar.h"
+#include "engine/scene/repository/PanelElementReader.h"
 
 namespace qlx {
 
@@ -37,7 +42,13 @@ IntrusivePtr<MemoryFile> ToMemoryFile(std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-SceneRepository::SceneRepository() { LogLine(LogLevel::Info) << "SceneRepository::SceneRepository"; }
+SceneRepository::SceneRepository()
+    : grammar_(std::make_unique<NodeFileGrammar>(*this, guard_)),
+      nodeElements_(std::make_unique<NodeElementReader>(*this)),
+      panelElements_(std::make_unique<PanelElementReader>(*this)),
+      builder_(std::make_unique<NodeBuilder>()) {
+  LogLine(LogLevel::Info) << "SceneRepository::SceneRepository";
+}
 
 SceneRepository::~SceneRepository() {
   nodeSources_.clear();
@@ -50,11 +61,11 @@ SceneRepository::~SceneRepository() {
 IntrusivePtr<SceneNode> SceneRepository::LoadNode(const std::string& file,
                                                   const IntrusivePtr<SceneNode>& existing) {
   const std::string key = NormalizeResourcePath(file);
-  if (loading_.count(key) != 0 || static_cast<int32_t>(loading_.size()) >= kMaxFileDepth) {
-    LogLine(LogLevel::Error) << (loading_.count(key) != 0 ? "SceneRepository::LoadNode: cyclic reference: "
-                                                          : "SceneRepository::LoadNode: nesting too deep: ")
+  if (guard_.IsLoading(key) || guard_.FilesTooDeep()) {
+    LogLine(LogLevel::Error) << (guard_.IsLoading(key) ? "SceneRepository::LoadNode: cyclic reference: "
+                                                       : "SceneRepository::LoadNode: nesting too deep: ")
                              << file;
-    refused_ = true;
+    guard_.Refuse();
     return nullptr;
   }
   auto bytes = QlxEngine::Instance(true)->Resource_Load(file);
@@ -70,16 +81,16 @@ IntrusivePtr<SceneNode> SceneRepository::LoadNode(const std::string& file,
     LogLine(LogLevel::Error) << "Error loading file \"" << file << "\" - root item must be <node>";
     return nullptr;
   }
-  loading_.insert(key);
+  guard_.EnterFile(key);
   IntrusivePtr<SceneNode> node = LoadNode(root.element, existing, file);
-  loading_.erase(key);
-  return FinishGuardedLoad(node);
+  guard_.LeaveFile(key);
+  return guard_.Finish(node);
 }
 
-IntrusivePtr<SceneNode> SceneRepository::FinishGuardedLoad(const IntrusivePtr<SceneNode>& node) {
-  const bool refused = refused_;
-  if (loading_.empty() && nodeDepth_ == 0) refused_ = false;
-  return refused ? nullptr : node;
+IntrusivePtr<SceneNode> SceneRepository::LoadNode(const IntrusivePtr<XMLElement>& element,
+                                                  const IntrusivePtr<SceneNode>& existing,
+                                                  const std::string& file) {
+  return grammar_->LoadNode(element, existing, file);
 }
 
 IntrusivePtr<XMLElement> SceneRepository::GetXML(const std::string& path, bool noCache) {
@@ -130,5 +141,113 @@ void SceneRepository::ShiftToStart(SceneNode& copy, int64_t start) {
   if (copy.IsEmitter()) return;
   copy.ShiftTime(start != 0 ? start : copy.Now(), true);
 }
+
+void SceneRepository::RegisterPanel(const IntrusivePtr<GUIPanel>& panel) {
+  if (panel) panels_[panel->GetName()] = panel;
+}
+
+void SceneRepository::RegisterCompound(const IntrusivePtr<NodeCompound>& compound) {
+  if (compound) compounds_[compound->GetName()] = compound;
+}
+
+IntrusivePtr<GUIPanel> SceneRepository::FindPanel(const std::string& name) const {
+  auto found = panels_.find(name);
+  return found != panels_.end() ? found->second : nullptr;
+}
+
+IntrusivePtr<NodeCompound> SceneRepository::FindCompound(const std::string& name) const {
+  auto found = compounds_.find(name);
+  return found != compounds_.end() ? found->second : nullptr;
+}
+
+void SceneRepository::ClearPanelsAndCompounds() {
+  panels_.clear();
+  compounds_.clear();
+}
+
+void SceneRepository::ParseFrame(const IntrusivePtr<XMLElement>& element,
+                                 const IntrusivePtr<SceneNode>& parent) {
+  nodeElements_->ParseFrame(element, parent);
+}
+
+void SceneRepository::ParseDimension(const IntrusivePtr<XMLElement>& element, NodeDimension& dimension) {
+  nodeElements_->ParseDimension(element, dimension);
+}
+
+void SceneRepository::ParseMesh(const IntrusivePtr<XMLElement>& element, VisualProperties& properties) {
+  nodeElements_->ParseMesh(element, properties);
+}
+
+void SceneRepository::ApplyMeshKey(const std::string& key, const std::string& value,
+                                   VisualProperties& properties) {
+  nodeElements_->ApplyMeshKey(key, value, properties);
+}
+
+void SceneRepository::ParseAnimation(const IntrusivePtr<XMLElement>& element, FrameAnimation& animation) {
+  nodeElements_->ParseAnimation(element, animation);
+}
+
+IntrusivePtr<Keyframe> SceneRepository::ParseKeyframe(const IntrusivePtr<XMLElement>& element) {
+  return nodeElements_->ParseKeyframe(element);
+}
+
+void SceneRepository::ParseScale(const IntrusivePtr<XMLElement>& element, Vector2f& scale) {
+  nodeElements_->ParseScale(element, scale);
+}
+
+void SceneRepository::ParseRelativePosition(const IntrusivePtr<XMLElement>& element, Vector2f& point) {
+  nodeElements_->ParseRelativePosition(element, point);
+}
+
+void SceneRepository::ParsePosition(const IntrusivePtr<XMLElement>& element, Vector3f& position) {
+  nodeElements_->ParsePosition(element, position);
+}
+
+IntrusivePtr<NodePrototype> SceneRepository::ParsePrototype(const IntrusivePtr<XMLElement>& element) {
+  return nodeElements_->ParsePrototype(element);
+}
+
+IntrusivePtr<SceneNode> SceneRepository::ParsePanel(const IntrusivePtr<XMLElement>& element) {
+  return panelElements_->ParsePanel(element);
+}
+
+IntrusivePtr<SceneNode> SceneRepository::ParseCompound(const IntrusivePtr<XMLElement>& element) {
+  return panelElements_->ParseCompound(element);
+}
+
+void SceneRepository::CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_t bgColor, float bgWidthAdd,
+                                  float bgHeightAdd, const IntrusivePtr<SceneNode>& parent, float left,
+                                  float top, float right, float bottom) {
+  builder_->CreateFrame(sample, bgColor, bgWidthAdd, bgHeightAdd, parent, left, top, right, bottom);
+}
+
+IntrusivePtr<SceneNode> SceneRepository::CreateLine(const Vector3f& a, const Vector3f& b, uint32_t color) {
+  return builder_->CreateLine(a, b, color);
+}
+
+IntrusivePtr<SceneNode> SceneRepository::CreatePolyline(const std::vector<Vector2f>& points, uint32_t color,
+                                                        bool closed) {
+  return builder_->CreatePolyline(points, color, closed);
+}
+
+IntrusivePtr<SceneNode> SceneRepository::CreateClosedPolyline(const std::vector<Vector3f>& points,
+                                                              uint32_t color) {
+  return builder_->CreateClosedPolyline(points, color);
+}
+
+IntrusivePtr<SceneNode> SceneRepository::CreateRectOutline(const Vector2f& a, const Vector2f& b,
+                                                           uint32_t color) {
+  return builder_->CreateRectOutline(a, b, color);
+}
+
+IntrusivePtr<SceneNode> SceneRepository::CreateBoxOutline(Vector3f a, Vector3f b, uint32_t color) {
+  return builder_->CreateBoxOutline(a, b, color);
+}
+
+void SceneRepository::SetLineThickness(float thickness) { builder_->SetLineThickness(thickness); }
+
+void SceneRepository::SetJoints(bool on) { builder_->SetJoints(on); }
+
+float SceneRepository::GetLineThickness() const { return builder_->GetLineThickness(); }
 
 }  // namespace qlx

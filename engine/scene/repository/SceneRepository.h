@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,26 +10,32 @@
 #include "engine/core/base/Singleton.h"
 #include "engine/core/base/Vector2.h"
 #include "engine/core/base/Vector3f.h"
+#include "engine/scene/repository/NodeLoadGuard.h"
 
 namespace qlx {
 
 class FrameAnimation;
 class GUIPanel;
 class Keyframe;
+class NodeBuilder;
 class NodeCompound;
 class NodeDimension;
+class NodeElementReader;
+class NodeFileGrammar;
 class NodePrototype;
+class PanelElementReader;
 class SceneNode;
 class VisualProperties;
 class XMLElement;
 
 // The process-wide owner of what node files produce: node sources by file name, the panel and compound
-// maps, the cached XML documents, and the builders of frames, lines and outlines.
+// maps and the cached XML documents. It hands the node-file grammar, the element readers and the
+// geometry builders to their own classes.
 class SceneRepository {
  public:
   // Deeper nesting is refused as a cyclic reference is.
-  static constexpr int32_t kMaxFileDepth = 64;
-  static constexpr int32_t kMaxNodeDepth = 256;
+  static constexpr int32_t kMaxFileDepth = NodeLoadGuard::kMaxFileDepth;
+  static constexpr int32_t kMaxNodeDepth = NodeLoadGuard::kMaxNodeDepth;
 
   static SceneRepository& Instance() { return Singleton<SceneRepository>::Instance(); }
   static SceneRepository* Peek() { return Singleton<SceneRepository>::Peek(); }
@@ -95,30 +101,25 @@ class SceneRepository {
   IntrusivePtr<SceneNode> CreateBoxOutline(Vector3f a, Vector3f b, uint32_t color);
 
   void SetNodeCaching(bool on) { cacheNodes_ = on; }
-  void SetLineThickness(float thickness) { lineThickness_ = thickness; }
-  void SetJoints(bool on) { joints_ = on; }
-  float GetLineThickness() const { return lineThickness_; }
+  void SetLineThickness(float thickness);
+  void SetJoints(bool on);
+  float GetLineThickness() const;
 
   const std::map<std::string, IntrusivePtr<SceneNode>>& GetNodeSources() const { return nodeSources_; }
   const std::map<std::string, IntrusivePtr<XMLElement>>& GetDocuments() const { return documents_; }
 
  private:
-  // A refused nesting fails every load of the chain; the outermost one clears the mark.
-  IntrusivePtr<SceneNode> FinishGuardedLoad(const IntrusivePtr<SceneNode>& node);
-
   bool cacheNodes_ = true;
-  float lineThickness_ = 1.0f;
-  bool joints_ = true;
   std::map<std::string, IntrusivePtr<SceneNode>> nodeSources_;
   std::map<std::string, IntrusivePtr<GUIPanel>> panels_;
   std::map<std::string, IntrusivePtr<NodeCompound>> compounds_;
   std::map<std::string, IntrusivePtr<XMLElement>> documents_;
 
-  // Loading guard: files being loaded (normalised), the depth of nested descriptions and whether the
-  // current load was refused.
-  std::set<std::string> loading_;
-  int32_t nodeDepth_ = 0;
-  bool refused_ = false;
+  NodeLoadGuard guard_;
+  std::unique_ptr<NodeFileGrammar> grammar_;
+  std::unique_ptr<NodeElementReader> nodeElements_;
+  std::unique_ptr<PanelElementReader> panelElements_;
+  std::unique_ptr<NodeBuilder> builder_;
 };
 
 }  // namespace qlx

@@ -1,9 +1,9 @@
-// The node builders of the repository: frames cut from one corner piece, lines, polylines and outlines.
+#include "engine/scene/repository/NodeBuilder.h"
+
 #include <algorithm>
 #include <utility>
 
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/repository/SceneRepository.h"
 
 namespace qlx {
 
@@ -21,9 +21,9 @@ IntrusivePtr<SceneNode> CopyAt(const SceneNode& source, float x, float y, float 
 
 }  // namespace
 
-void SceneRepository::CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_t bgColor, float bgWidthAdd,
-                                  float bgHeightAdd, const IntrusivePtr<SceneNode>& parent, float left,
-                                  float top, float right, float bottom) {
+void NodeBuilder::CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_t bgColor, float bgWidthAdd,
+                              float bgHeightAdd, const IntrusivePtr<SceneNode>& parent, float left, float top,
+                              float right, float bottom) {
   if (!sample || !parent) return;
   const float width = right - left;
   const float height = bottom - top;
@@ -68,7 +68,7 @@ void SceneRepository::CreateFrame(const IntrusivePtr<SceneNode>& sample, uint32_
   parent->AddChild(background);
 }
 
-IntrusivePtr<SceneNode> SceneRepository::CreateLine(const Vector3f& a, const Vector3f& b, uint32_t color) {
+IntrusivePtr<SceneNode> NodeBuilder::CreateLine(const Vector3f& a, const Vector3f& b, uint32_t color) {
   const Vector3f d = b - a;
   auto line = MakeIntrusive<SceneNode>();
   VisualProperties looks(d.Length(), lineThickness_, -1.0f, -1.0f);
@@ -80,8 +80,8 @@ IntrusivePtr<SceneNode> SceneRepository::CreateLine(const Vector3f& a, const Vec
   return line;
 }
 
-IntrusivePtr<SceneNode> SceneRepository::CreatePolyline(const std::vector<Vector2f>& points, uint32_t color,
-                                                        bool closed) {
+IntrusivePtr<SceneNode> NodeBuilder::CreatePolyline(const std::vector<Vector2f>& points, uint32_t color,
+                                                    bool closed) {
   auto result = MakeIntrusive<SceneNode>();
   const size_t n = points.size();
   if (n == 0) return result;
@@ -103,20 +103,19 @@ IntrusivePtr<SceneNode> SceneRepository::CreatePolyline(const std::vector<Vector
   return result;
 }
 
-IntrusivePtr<SceneNode> SceneRepository::CreateClosedPolyline(const std::vector<Vector3f>& points,
-                                                              uint32_t color) {
+IntrusivePtr<SceneNode> NodeBuilder::CreateClosedPolyline(const std::vector<Vector3f>& points,
+                                                          uint32_t color) {
   auto result = MakeIntrusive<SceneNode>();
   const size_t n = points.size();
   for (size_t i = 0; i < n; ++i) result->AddChild(CreateLine(points[i], points[(i + 1) % n], color));
   return result;
 }
 
-IntrusivePtr<SceneNode> SceneRepository::CreateRectOutline(const Vector2f& a, const Vector2f& b,
-                                                           uint32_t color) {
+IntrusivePtr<SceneNode> NodeBuilder::CreateRectOutline(const Vector2f& a, const Vector2f& b, uint32_t color) {
   return CreateBoxOutline(Vector3f(a.x, a.y, 0.0f), Vector3f(b.x, b.y, 0.0f), color);
 }
 
-IntrusivePtr<SceneNode> SceneRepository::CreateBoxOutline(Vector3f a, Vector3f b, uint32_t color) {
+IntrusivePtr<SceneNode> NodeBuilder::CreateBoxOutline(Vector3f a, Vector3f b, uint32_t color) {
   if (a.x > b.x) std::swap(a.x, b.x);
   if (a.y > b.y) std::swap(a.y, b.y);
   const float zm = (a.z + b.z) / 2.0f;

@@ -1,4 +1,5 @@
-// The element readers of the node-file grammar.
+#include "engine/scene/repository/NodeElementReader.h"
+
 #include <array>
 #include <string_view>
 
@@ -53,7 +54,7 @@ int32_t VertexIndex(std::string_view name) {
 
 }  // namespace
 
-void SceneRepository::ParsePosition(const IntrusivePtr<XMLElement>& element, Vector3f& position) {
+void NodeElementReader::ParsePosition(const IntrusivePtr<XMLElement>& element, Vector3f& position) {
   float hrel = 0.0f;
   float vrel = 0.0f;
   for (const auto& child : element->GetChildren()) {
@@ -74,13 +75,13 @@ void SceneRepository::ParsePosition(const IntrusivePtr<XMLElement>& element, Vec
   position.y += ReferenceSize::Height() * vrel * 0.5f;
 }
 
-void SceneRepository::ParseRelativePosition(const IntrusivePtr<XMLElement>& element, Vector2f& point) {
+void NodeElementReader::ParseRelativePosition(const IntrusivePtr<XMLElement>& element, Vector2f& point) {
   Vector3f position(point.x, point.y, 0.0f);
   ParsePosition(element, position);
   point = Vector2f(position.x, position.y);
 }
 
-void SceneRepository::ParseScale(const IntrusivePtr<XMLElement>& element, Vector2f& scale) {
+void NodeElementReader::ParseScale(const IntrusivePtr<XMLElement>& element, Vector2f& scale) {
   IntrusivePtr<XMLElement> x = element->FindChild("x");
   IntrusivePtr<XMLElement> y = element->FindChild("y");
   if (!x && !y) {
@@ -93,7 +94,7 @@ void SceneRepository::ParseScale(const IntrusivePtr<XMLElement>& element, Vector
   }
 }
 
-void SceneRepository::ApplyMeshKey(const std::string& key, const std::string& value, VisualProperties& p) {
+void NodeElementReader::ApplyMeshKey(const std::string& key, const std::string& value, VisualProperties& p) {
   const float width = ReferenceSize::Width();
   const float height = ReferenceSize::Height();
   if (key == "width") {
@@ -143,7 +144,7 @@ void SceneRepository::ApplyMeshKey(const std::string& key, const std::string& va
   }
 }
 
-void SceneRepository::ParseMesh(const IntrusivePtr<XMLElement>& element, VisualProperties& properties) {
+void NodeElementReader::ParseMesh(const IntrusivePtr<XMLElement>& element, VisualProperties& properties) {
   for (std::string_view key : kMeshKeys) {
     const std::string value = element->GetAttribute(std::string(key));
     if (!value.empty()) ApplyMeshKey(std::string(key), value, properties);
@@ -160,7 +161,7 @@ void SceneRepository::ParseMesh(const IntrusivePtr<XMLElement>& element, VisualP
   }
 }
 
-void SceneRepository::ParseAnimation(const IntrusivePtr<XMLElement>& element, FrameAnimation& animation) {
+void NodeElementReader::ParseAnimation(const IntrusivePtr<XMLElement>& element, FrameAnimation& animation) {
   for (const auto& child : element->GetChildren()) {
     const std::string& text = child.element->GetText();
     if (child.name == "enabled") {
@@ -185,7 +186,7 @@ void SceneRepository::ParseAnimation(const IntrusivePtr<XMLElement>& element, Fr
   }
 }
 
-IntrusivePtr<Keyframe> SceneRepository::ParseKeyframe(const IntrusivePtr<XMLElement>& element) {
+IntrusivePtr<Keyframe> NodeElementReader::ParseKeyframe(const IntrusivePtr<XMLElement>& element) {
   const auto& children = element->GetChildren();
   if (children.empty() || children.front().name != "time") return nullptr;
   IntrusivePtr<Keyframe> keyframe;
@@ -210,7 +211,7 @@ IntrusivePtr<Keyframe> SceneRepository::ParseKeyframe(const IntrusivePtr<XMLElem
   return keyframe;
 }
 
-IntrusivePtr<NodePrototype> SceneRepository::ParsePrototype(const IntrusivePtr<XMLElement>& element) {
+IntrusivePtr<NodePrototype> NodeElementReader::ParsePrototype(const IntrusivePtr<XMLElement>& element) {
   auto prototype = MakeIntrusive<NodePrototype>();
   for (const auto& child : element->GetChildren()) {
     const std::string& text = child.element->GetText();
@@ -241,7 +242,7 @@ IntrusivePtr<NodePrototype> SceneRepository::ParsePrototype(const IntrusivePtr<X
   return prototype;
 }
 
-void SceneRepository::ParseDimension(const IntrusivePtr<XMLElement>& element, NodeDimension& dimension) {
+void NodeElementReader::ParseDimension(const IntrusivePtr<XMLElement>& element, NodeDimension& dimension) {
   dimension.vsize = ToInt(element->GetAttribute("vsize"));
   dimension.hsize = ToInt(element->GetAttribute("hsize"));
   const std::string vmove = element->GetAttribute("vmove");
@@ -265,8 +266,8 @@ void SceneRepository::ParseDimension(const IntrusivePtr<XMLElement>& element, No
   }
 }
 
-void SceneRepository::ParseFrame(const IntrusivePtr<XMLElement>& element,
-                                 const IntrusivePtr<SceneNode>& parent) {
+void NodeElementReader::ParseFrame(const IntrusivePtr<XMLElement>& element,
+                                   const IntrusivePtr<SceneNode>& parent) {
   IntrusivePtr<SceneNode> sample;
   bool hasSample = false;
   Vector3f topLeft;
@@ -278,7 +279,7 @@ void SceneRepository::ParseFrame(const IntrusivePtr<XMLElement>& element,
     const std::string& text = child.element->GetText();
     if (child.name == "sample") {
       hasSample = true;
-      sample = CreateNode(text, 0);
+      sample = repository_.CreateNode(text, 0);
     } else if (child.name == "topleft") {
       ParsePosition(child.element, topLeft);
     } else if (child.name == "bottomright") {
@@ -292,8 +293,8 @@ void SceneRepository::ParseFrame(const IntrusivePtr<XMLElement>& element,
     }
   }
   if (!hasSample || !sample) return;
-  CreateFrame(sample, bgColor, bgWidthAdd, bgHeightAdd, parent, topLeft.x, topLeft.y, bottomRight.x,
-              bottomRight.y);
+  repository_.CreateFrame(sample, bgColor, bgWidthAdd, bgHeightAdd, parent, topLeft.x, topLeft.y,
+                          bottomRight.x, bottomRight.y);
 }
 
 }  // namespace qlx

@@ -1,4 +1,5 @@
-// The panel and compound registries of the repository and the node-file elements that use them.
+#include "engine/scene/repository/PanelElementReader.h"
+
 #include <set>
 #include <string>
 
@@ -74,7 +75,7 @@ uint32_t ColorAttribute(const XMLElement& element, const char* name) {
 
 }  // namespace
 
-IntrusivePtr<SceneNode> SceneRepository::ParsePanel(const IntrusivePtr<XMLElement>& element) {
+IntrusivePtr<SceneNode> PanelElementReader::ParsePanel(const IntrusivePtr<XMLElement>& element) {
   const std::string name = element->GetAttribute("name");
   PlacedBox box;
   box.ReadAttributes(*element);
@@ -84,18 +85,18 @@ IntrusivePtr<SceneNode> SceneRepository::ParsePanel(const IntrusivePtr<XMLElemen
   Vector2f bgOffsetRb;
   std::set<int32_t> hidden;
   for (const auto& child : element->GetChildren()) {
-    if (box.ReadChild(*this, child)) continue;
+    if (box.ReadChild(repository_, child)) continue;
     if (child.name == "bg_offset_lt") {
-      ParseRelativePosition(child.element, bgOffsetLt);
+      repository_.ParseRelativePosition(child.element, bgOffsetLt);
     } else if (child.name == "bg_offset_rb") {
-      ParseRelativePosition(child.element, bgOffsetRb);
+      repository_.ParseRelativePosition(child.element, bgOffsetRb);
     } else if (child.name == "hidepart") {
       const int32_t part = GUIPanel::GetPartIndex(child.element->GetText());
       if (part >= 0) hidden.insert(part);
     }
   }
   box.ApplyCorners();
-  IntrusivePtr<GUIPanel> panel = FindPanel(name);
+  IntrusivePtr<GUIPanel> panel = repository_.FindPanel(name);
   if (!panel) {
     LogLine(LogLevel::Warning) << "SceneRepository::ParsePanel"
                                << ": invalid panel: " << name;
@@ -107,15 +108,15 @@ IntrusivePtr<SceneNode> SceneRepository::ParsePanel(const IntrusivePtr<XMLElemen
   return node;
 }
 
-IntrusivePtr<SceneNode> SceneRepository::ParseCompound(const IntrusivePtr<XMLElement>& element) {
+IntrusivePtr<SceneNode> PanelElementReader::ParseCompound(const IntrusivePtr<XMLElement>& element) {
   const std::string name = element->GetAttribute("name");
   const std::string state = element->GetAttribute("state");
   PlacedBox box;
   box.ReadAttributes(*element);
   const uint32_t color = ColorAttribute(*element, "color");
-  for (const auto& child : element->GetChildren()) box.ReadChild(*this, child);
+  for (const auto& child : element->GetChildren()) box.ReadChild(repository_, child);
   box.ApplyCorners();
-  IntrusivePtr<NodeCompound> compound = FindCompound(name);
+  IntrusivePtr<NodeCompound> compound = repository_.FindCompound(name);
   if (!compound) return nullptr;
   IntrusivePtr<SceneNode> node = compound->CreateNode(box.width, box.height, state, color);
   if (!node) {
@@ -125,29 +126,6 @@ IntrusivePtr<SceneNode> SceneRepository::ParseCompound(const IntrusivePtr<XMLEle
   }
   node->SetPosition(box.position, true);
   return node;
-}
-
-void SceneRepository::RegisterPanel(const IntrusivePtr<GUIPanel>& panel) {
-  if (panel) panels_[panel->GetName()] = panel;
-}
-
-void SceneRepository::RegisterCompound(const IntrusivePtr<NodeCompound>& compound) {
-  if (compound) compounds_[compound->GetName()] = compound;
-}
-
-IntrusivePtr<GUIPanel> SceneRepository::FindPanel(const std::string& name) const {
-  auto found = panels_.find(name);
-  return found != panels_.end() ? found->second : nullptr;
-}
-
-IntrusivePtr<NodeCompound> SceneRepository::FindCompound(const std::string& name) const {
-  auto found = compounds_.find(name);
-  return found != compounds_.end() ? found->second : nullptr;
-}
-
-void SceneRepository::ClearPanelsAndCompounds() {
-  panels_.clear();
-  compounds_.clear();
 }
 
 }  // namespace qlx
