@@ -297,7 +297,7 @@ TEST_F(LocaleLoading, WrongRootIsReadWithTheLookupErrors) {
   FreshLog();
   LocaleManager manager;
   EXPECT_EQ(manager.Lookup("ok"), u"OK");
-  EXPECT_EQ(log->Count("Resource path hierarchy not found."), 11u);
+  EXPECT_EQ(log->CountLines("Resource path hierarchy not found."), 11u);
 }
 
 }  // namespace
