@@ -134,6 +134,13 @@ bool InputState::IsKeyDown(int32_t key_code) const {
 
 int32_t InputState::GetPressedKey() const { return keyDown_.empty() ? 0 : ScancodeToKey(keyDown_.front()); }
 
+int32_t InputState::PopPressedKey() {
+  if (keyDown_.empty()) return 0;
+  const int32_t key = ScancodeToKey(keyDown_.front());
+  keyDown_.pop_front();
+  return key;
+}
+
 char16_t InputState::GetTypedChar() {
   if (typed_.empty()) return 0;
   const char16_t unit = typed_.front();

@@ -27,6 +27,8 @@ class InputState {
   bool IsMiddleButtonDown() const { return middle_; }
   // Engine key code of the oldest queued key-down, not removed; 0 when none.
   int32_t GetPressedKey() const;
+  // Removes the oldest queued key-down and answers its engine key code; 0 when none.
+  int32_t PopPressedKey();
   // Removes and answers the oldest typed UTF-16 unit (8 Backspace, 13 Return); 0 when none.
   char16_t GetTypedChar();
   void GetMousePos(int32_t& x, int32_t& y) const;

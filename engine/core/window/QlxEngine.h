@@ -79,6 +79,7 @@ class QlxEngine : public Counted {
   bool IsRightButtonDown() const { return input_.IsRightButtonDown(); }
   bool IsMiddleButtonDown() const { return input_.IsMiddleButtonDown(); }
   int32_t GetPressedKey() const { return input_.GetPressedKey(); }
+  int32_t PopPressedKey() { return input_.PopPressedKey(); }
   char16_t GetTypedChar() { return input_.GetTypedChar(); }
   void GetMousePos(int32_t& x, int32_t& y) const { input_.GetMousePos(x, y); }
   int32_t GetWheel() const { return input_.GetWheel(); }

@@ -248,6 +248,20 @@ TEST_F(MainLoop, KeyDownsQueueOncePerPressExceptRepeatingKeys) {
   EXPECT_TRUE(engine_->IsKeyDown(KeyCodeFromName("KEY_UP")));
 }
 
+TEST_F(MainLoop, PopPressedKeyTakesOneQueuedKeyAndTheFrameEndTakesTheNext) {
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_UP);
+  PushKey(SDL_KEYDOWN, SDL_SCANCODE_UP);
+  std::vector<int32_t> seen;
+  RunFrames(2, [&](size_t) {
+    seen.push_back(engine_->PopPressedKey());
+    seen.push_back(engine_->GetPressedKey());
+  });
+  // Frame 1: A popped, UP in front; the frame end drops the first UP. Frame 2: the second UP popped.
+  EXPECT_EQ(seen, (std::vector<int32_t>{30, 123, 123, 0}));
+  EXPECT_EQ(engine_->PopPressedKey(), 0);
+}
+
 TEST_F(MainLoop, BackspaceAndReturnAlsoTypeCharactersAndKeypadEnterIsReturn) {
   SDL_SetModState(KMOD_NONE);
   PushKey(SDL_KEYDOWN, SDL_SCANCODE_BACKSPACE);
