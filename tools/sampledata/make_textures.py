@@ -250,6 +250,98 @@ def make_panels_and_faces():
     write_png("atlas.png", 128, 128, 6, atlas_rows(), folder=FACES)
 
 
+def cursor_rows(size):
+    """An arrow with its tip at (0, 0): white with a black rim, and a red 3 × 3 mark at (8, 14) on its
+    right-hand side only."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            inside = x <= y * 0.6 and y < 20
+            rim = inside and (x == 0 or x >= int(y * 0.6) - 1 or y == 19)
+            if 8 <= x <= 10 and 14 <= y <= 16 and inside:
+                row += [230, 30, 30, 255]
+            elif rim:
+                row += [0, 0, 0, 255]
+            elif inside:
+                row += [255, 255, 255, 255]
+            else:
+                row += [0, 0, 0, 0]
+        rows.append(row)
+    return rows
+
+
+def arrow_rows():
+    """16 × 16: a triangle pointing up on transparent ground."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            half = (y - 3) * 0.5
+            on = 3 <= y <= 12 and abs(x - 7.5) <= half + 0.5
+            row += [220, 220, 230, 255] if on else [0, 0, 0, 0]
+        rows.append(row)
+    return rows
+
+
+def thumb_rows():
+    """16 × 32: 6-pixel caps (orange) at the top and bottom, a blue body between."""
+    rows = []
+    for y in range(32):
+        colour = [240, 150, 30, 255] if y < 6 or y >= 26 else [60, 90, 200, 255]
+        rows.append(colour * 16)
+    return rows
+
+
+def track_rows():
+    """16 × 16: a dark groove with lighter edges."""
+    return [([90, 90, 90, 255] + [40, 40, 50, 255] * 14 + [90, 90, 90, 255]) for _ in range(16)]
+
+
+def progress_rows():
+    """64 × 16: a 2-pixel light frame around diagonal stripes."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(64):
+            if x < 2 or x >= 62 or y < 2 or y >= 14:
+                row += [230, 230, 230, 255]
+            elif (x + y) % 8 < 4:
+                row += [40, 180, 60, 255]
+            else:
+                row += [20, 110, 40, 255]
+        rows.append(row)
+    return rows
+
+
+def tab_rows():
+    """64 × 16: a left piece (red edge), a middle piece and a right piece (blue edge), 16, 32 and 16 wide."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(64):
+            if x < 3:
+                row += [200, 40, 40, 255]
+            elif x >= 61:
+                row += [40, 40, 200, 255]
+            elif y < 2:
+                row += [220, 220, 220, 255]
+            else:
+                row += [110, 110, 120, 255]
+        rows.append(row)
+    return rows
+
+
+def make_gui_controls():
+    os.makedirs(GUI, exist_ok=True)
+    write_png("cursor.png", 32, 32, 6, cursor_rows(32), folder=GUI)
+    write_png("scroll_arrow.png", 16, 16, 6, arrow_rows(), folder=GUI)
+    write_png("scroll_thumb.png", 16, 32, 6, thumb_rows(), folder=GUI)
+    write_png("scroll_track.png", 16, 16, 6, track_rows(), folder=GUI)
+    write_png("progress.png", 64, 16, 6, progress_rows(), folder=GUI)
+    write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -262,6 +354,7 @@ def main():
     write_png("corner.png", 16, 16, 6, corner_rows())
     make_icons()
     make_panels_and_faces()
+    make_gui_controls()
 
 
 if __name__ == "__main__":

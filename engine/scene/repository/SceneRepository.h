@@ -87,6 +87,8 @@ class SceneRepository {
   void RegisterCompound(const IntrusivePtr<NodeCompound>& compound);
   IntrusivePtr<GUIPanel> FindPanel(const std::string& name) const;
   IntrusivePtr<NodeCompound> FindCompound(const std::string& name) const;
+  size_t GetPanelCount() const { return panels_.size(); }
+  size_t GetCompoundCount() const { return compounds_.size(); }
   // Empties both maps before the style repository is read again.
   void ClearPanelsAndCompounds();
 
