@@ -6,6 +6,7 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/gui/input/GameMouse.h"
 #include "engine/gui/style/GUIProgressbarStyle.h"
 #include "engine/gui/style/GUIScrollbarStyle.h"
 #include "engine/gui/style/GUISoundPort.h"
@@ -56,6 +57,14 @@ struct StyleElementKeys {
       {"nodecompound",
        [](GUIStyleManager&, const IntrusivePtr<XMLElement>& e, bool) {
          SceneRepository::Instance().RegisterCompound(MakeIntrusive<NodeCompound>(e));
+       }},
+      {"cursor",
+       [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e, bool) {
+         if (m.gameMouse_) m.gameMouse_->RegisterCursor(e);
+       }},
+      {"cursor_mod",
+       [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e, bool) {
+         if (m.gameMouse_) m.gameMouse_->RegisterCursorMod(e);
        }},
       {"tabsheets", [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e,
                        bool) { m.AddStyle(MakeIntrusive<GUITabStyle>(e), "tabsheets"); }},
@@ -131,6 +140,8 @@ void GUIStyleManager::AddSoundAlias(const IntrusivePtr<XMLElement>& element) {
   }
   soundAliases_[name] = file;
 }
+
+void GUIStyleManager::SetGameMouse(const IntrusivePtr<GameMouse>& mouse) { gameMouse_ = mouse; }
 
 bool GUIStyleManager::PlaySound(const std::string& name) {
   if (name.empty()) return false;

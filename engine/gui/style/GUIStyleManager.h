@@ -12,6 +12,7 @@
 
 namespace qlx {
 
+class GameMouse;
 class GUIProgressbarStyle;
 class GUIScrollbarStyle;
 class GUISomeStyle;
@@ -53,6 +54,9 @@ class GUIStyleManager : public sigslot::has_slots {
   // A copy of a node alias shifted to start; null for an unknown name.
   IntrusivePtr<SceneNode> CreateAliasNode(const std::string& name, int64_t start) const;
 
+  // The game mouse that "cursor" and "cursor_mod" elements register with; without one they are skipped.
+  void SetGameMouse(const IntrusivePtr<GameMouse>& mouse);
+
   const std::string& GetRepositoryPath() const { return repositoryPath_; }
   const std::vector<IntrusivePtr<GUISomeStyle>>& GetStyles() const { return styles_; }
   const std::map<std::string, std::string>& GetParameters() const { return parameters_; }
@@ -69,6 +73,7 @@ class GUIStyleManager : public sigslot::has_slots {
   std::vector<IntrusivePtr<GUISomeStyle>> styles_;
   std::map<std::string, std::string> parameters_;
   std::map<std::string, std::string> soundAliases_;
+  IntrusivePtr<GameMouse> gameMouse_;
   // The normalised paths of the documents being parsed, against include cycles.
   std::set<std::string> parsing_;
 };

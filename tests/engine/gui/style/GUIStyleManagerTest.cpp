@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/sound/SoundManager.h"
+#include "engine/gui/input/GameMouse.h"
 #include "engine/gui/style/GUIProgressbarStyle.h"
 #include "engine/gui/style/GUIScrollbarStyle.h"
 #include "engine/gui/style/GUISomeStyle.h"
@@ -147,6 +148,28 @@ TEST_F(StyleRepository, ANodeNameReachesTheAliasAsATimeShiftedCopy) {
   EXPECT_EQ(child->GetVisualProperties()->width, 64.0f);
   ASSERT_EQ(child->GetKeyframes().size(), 1u);
   EXPECT_EQ(child->GetKeyframes()[0]->GetTime(), 3100);
+}
+
+TEST_F(StyleRepository, CursorsRegisterWithTheGameMouse) {
+  auto mouse = MakeIntrusive<GameMouse>();
+  Styles().SetGameMouse(mouse);
+  ASSERT_TRUE(Styles().Load(kSample, false));
+  ASSERT_TRUE(mouse->GetCurrentCursor());
+  EXPECT_EQ(mouse->GetCurrentCursor()->hintOffset, Vector3f(6, 16, 0));
+  EXPECT_TRUE(mouse->SetCursor(1));
+  EXPECT_EQ(mouse->GetCurrentCursor()->hintOffset, Vector3f(10, 22, 0));
+  EXPECT_TRUE(mouse->SetCursor(3));
+  EXPECT_EQ(mouse->GetCurrentCursor()->node->GetLayer(), 101);
+  EXPECT_TRUE(mouse->SetCursorMod(0));
+  mouse->RefreshCursor(false);
+  ASSERT_TRUE(mouse->GetCursorNode());
+  EXPECT_TRUE(mouse->GetCursorNode()->GetChildren());
+
+  log->lines.clear();
+  ASSERT_TRUE(Styles().Load("/sample/gui/repo_bad.xml", false));
+  EXPECT_EQ(log->Count("Unable to register cursor 5: invalid data."), 1u);
+  EXPECT_EQ(log->Count("Unable to register cursor mod: 2: invalid node."), 1u);
+  Styles().SetGameMouse(nullptr);
 }
 
 TEST_F(StyleRepository, BadRepositoriesLogAndLoadWhatIsSound) {
