@@ -59,7 +59,7 @@ TEST_F(StyleRepository, TheSampleLogsItsCounts) {
   const std::vector<std::string> counts = {"* Parameters loaded: 2", "* Node aliases loaded: 1",
                                            "* Sound aliases loaded: 2", "* GUI styles loaded: 3",
                                            "* GUIPanel styles loaded: 2"};
-  for (const std::string& line : counts) EXPECT_EQ(log->Count(line), 1u) << line;
+  for (const std::string& line : counts) EXPECT_EQ(log->CountLines(line), 1u) << line;
   EXPECT_EQ(Styles().GetRepositoryPath(), kSample);
   EXPECT_EQ(Styles().GetParameter("theme"), "default");
   EXPECT_EQ(Styles().GetParameter("none"), "");
@@ -126,7 +126,7 @@ TEST_F(StyleRepository, AReloadEmptiesFirstAndAMissingFileKeepsEverything) {
   EXPECT_EQ(Styles().GetSoundAliases(),
             (std::map<std::string, std::string>{{"after", "/sound/mouseover.ogg"},
                                                 {"before", "/sound/mouseclick.ogg"}}));
-  EXPECT_EQ(log->Count("GUIStyleManager::ParseElement: cyclic include: /sample/gui/repo_cycle.xml"), 1u);
+  EXPECT_EQ(log->CountLines("GUIStyleManager::ParseElement: cyclic include: /sample/gui/repo_cycle.xml"), 1u);
 }
 
 TEST_F(StyleRepository, ANodeNameReachesTheAliasAsATimeShiftedCopy) {
@@ -167,8 +167,8 @@ TEST_F(StyleRepository, CursorsRegisterWithTheGameMouse) {
 
   log->lines.clear();
   ASSERT_TRUE(Styles().Load("/sample/gui/repo_bad.xml", false));
-  EXPECT_EQ(log->Count("Unable to register cursor 5: invalid data."), 1u);
-  EXPECT_EQ(log->Count("Unable to register cursor mod: 2: invalid node."), 1u);
+  EXPECT_EQ(log->CountLines("Unable to register cursor 5: invalid data."), 1u);
+  EXPECT_EQ(log->CountLines("Unable to register cursor mod: 2: invalid node."), 1u);
   Styles().SetGameMouse(nullptr);
 }
 
@@ -192,7 +192,7 @@ TEST_F(StyleRepository, BadRepositoriesLogAndLoadWhatIsSound) {
   for (const Case& c : cases) {
     log->lines.clear();
     EXPECT_EQ(Styles().Load(c.file, false), c.loads) << c.file;
-    for (const std::string& line : c.lines) EXPECT_EQ(log->Count(line), 1u) << c.file << ": " << line;
+    for (const std::string& line : c.lines) EXPECT_EQ(log->CountLines(line), 1u) << c.file << ": " << line;
   }
   // NaN and negative sizes read as 0; the first of the two same-named styles stays.
   auto twice = Styles().GetScrollbarStyle("twice");
