@@ -20,6 +20,7 @@
 #include "engine/scene/panel/NodeCompound.h"
 #include "engine/scene/repository/NodeAliasTable.h"
 #include "tests/engine/gui/style/StyleFixture.h"
+#include "tests/engine/scene/graph/GraphConfig.h"
 
 namespace qlx::test::style_repository_test {
 namespace {
@@ -151,6 +152,7 @@ TEST_F(StyleRepository, ANodeNameReachesTheAliasAsATimeShiftedCopy) {
 }
 
 TEST_F(StyleRepository, CursorsRegisterWithTheGameMouse) {
+  WriteGraphConfig();  // the mouse reads the configuration, which is saved in the test's storage folder
   auto mouse = MakeIntrusive<GameMouse>();
   Styles().SetGameMouse(mouse);
   ASSERT_TRUE(Styles().Load(kSample, false));
