@@ -1,5 +1,7 @@
 include(GoogleTest)
 
+set(QLX_TEST_TIMEOUT 300 CACHE STRING "Seconds any one test may run (CI: 60)")
+
 # qlx_add_tests(<library> <sources>...)
 # One test executable per library; suites named ...Gl need a display and carry the label gl.
 function(qlx_add_tests library)
@@ -13,13 +15,14 @@ function(qlx_add_tests library)
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES TIMEOUT ${QLX_TEST_TIMEOUT})
+  # The slow GL tests start first, so the short ones fill the other cores around them.
   gtest_discover_tests(${exe}
     TEST_FILTER "*Gl.*"
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS gl TIMEOUT 300)
+    PROPERTIES LABELS gl TIMEOUT ${QLX_TEST_TIMEOUT} COST 100)
 endfunction()
 
 # qlx_add_script_test(<name> <script> [args...]): a CMake -P check over the source tree.

@@ -1,26 +1,44 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test. Under CI=true: a fresh sanitized build in build-ci/.
+# Builds everything and runs every test. Under CI=true: a fresh sanitized build in build-ci/, each phase timed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash tools/install-deps.sh
 
-if [[ "${CI:-}" == "true" ]]; then
+ci=false
+[[ "${CI:-}" == "true" ]] && ci=true
+# Runs a phase; under CI logs "ci-phase: <name> <wall s> <user s> <sys s>" (tools/ci-time.sh reads these).
+phase() {
+  local name=$1
+  shift
+  if $ci; then
+    local TIMEFORMAT="ci-phase: $name %R %U %S"
+    time "$@"
+  else
+    "$@"
+  fi
+}
+
+phase deps bash tools/install-deps.sh
+
+if $ci; then
   # Every tracked C++ file as .clang-format lays it out.
-  git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
+  phase format bash -c "git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror"
   build=build-ci
   rm -rf "$build"
-  flags=(-DQLX_SANITIZE=ON -DQLX_WERROR=ON)
+  # The same checks as a local sanitized build, built faster: no debug information (reports still name
+  # functions), unity batches, lld; every test ends within 60 s.
+  flags=(-DQLX_SANITIZE=ON -DQLX_WERROR=ON -DQLX_DEBUG_INFO=OFF -DCMAKE_UNITY_BUILD=ON -DQLX_LINKER=lld
+    -DQLX_TEST_TIMEOUT=60)
 else
   build=build
   flags=()
 fi
-cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)"
+phase configure cmake -S . -B "$build" -G Ninja "${flags[@]}" >/dev/null
+phase build cmake --build "$build" -j"$(nproc)"
 
 source tools/xvfb.sh
 trap stop_xvfb EXIT
 [[ -n "${DISPLAY:-}" ]] || start_xvfb
 
 cd "$build"
-ctest --output-on-failure -j"$(nproc)"
+phase test ctest --output-on-failure -j"$(nproc)"
