@@ -6,6 +6,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image
   xvfb libgl1-mesa-dri libegl-mesa0 libglx-mesa0)
 # The format check.
 packages+=(clang-format)
+# The linker of the CI build.
+packages+=(lld)
 # The font generator (tools/fontgen) and the faces it reads.
 packages+=(libfreetype-dev fonts-dejavu-core)
 missing=()

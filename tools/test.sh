@@ -41,4 +41,6 @@ trap stop_xvfb EXIT
 [[ -n "${DISPLAY:-}" ]] || start_xvfb
 
 cd "$build"
-phase test ctest --output-on-failure -j"$(nproc)"
+# Twice as many tests as cores: each test spends much of its time starting up, so one per core leaves
+# the cores idle.
+phase test ctest --output-on-failure -j"$(($(nproc) * 2))"
