@@ -18,10 +18,12 @@ set(QLX_UNITY_EXCLUDED
   tests/engine/scene/render/GlTextureTest.cpp
   # Narrow, also in tests/engine/scene/text/StripLinkMarkupTest.cpp.
   tests/engine/scene/text/StripMarkupTest.cpp
+  # kPi, also in tests/engine/core/base/Vector2Test.cpp.
+  tests/engine/core/base/Vector3fTest.cpp
   # Bench and ChatText, also in bench/gui_text_bench.cpp.
-  bench/richtext_bench.cpp
+  bench/RichTextBench.cpp
   # kBlocked, also in bench/battle_map/BenchGrids.cpp.
-  bench/battle_map/astar_baseline.cpp
+  bench/battle_map/AstarBaseline.cpp
   # Rgb from GlRendererFixture.h, also in tests/engine/scene/graph/FrameCapture.h.
   tests/engine/scene/render/GlQuadTest.cpp
   # Narrow, also in tests/engine/scene/text/RichTextInlineTest.cpp.
