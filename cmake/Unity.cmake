@@ -6,8 +6,8 @@ set(QLX_UNITY_EXCLUDED
   engine/core/log/LogTargetPlain.cpp
   # IsDigit, also in engine/core/text/FormatText.cpp.
   engine/core/text/Parsing.cpp
-  # kWhite, also in engine/scene/repository/NodeElementReaders.cpp.
-  engine/scene/repository/PanelElementReaders.cpp
+  # kWhite, also in engine/scene/repository/NodeElementReader.cpp.
+  engine/scene/repository/PanelElementReader.cpp
   # kBackground, also in tests/engine/scene/panel/GuiPanelNodeTest.cpp.
   tests/engine/scene/panel/PanelPixelsTest.cpp
   # Its fixture NodeCompound hides the class of the same name from the other tests.
