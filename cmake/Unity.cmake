@@ -8,26 +8,8 @@ set(QLX_UNITY_EXCLUDED
   engine/core/text/Parsing.cpp
   # kWhite, also in engine/scene/repository/NodeElementReader.cpp.
   engine/scene/repository/PanelElementReader.cpp
-  # kBackground, also in tests/engine/scene/panel/GuiPanelNodeTest.cpp.
-  tests/engine/scene/panel/PanelPixelsTest.cpp
-  # Its fixture NodeCompound hides the class of the same name from the other tests.
-  tests/engine/scene/panel/NodeCompoundTest.cpp
-  # Rgb and its operator<<, also in tests/engine/scene/graph/FrameCapture.h.
-  tests/engine/scene/graph/FrameCapture.cpp
-  # kSheet, also in tests/engine/scene/render/GlQuadTest.cpp.
-  tests/engine/scene/render/GlTextureTest.cpp
-  # Narrow, also in tests/engine/scene/text/StripLinkMarkupTest.cpp.
-  tests/engine/scene/text/StripMarkupTest.cpp
   # kPi, also in tests/engine/core/base/Vector2Test.cpp.
   tests/engine/core/base/Vector3fTest.cpp
-  # Bench and ChatText, also in bench/gui_text_bench.cpp.
-  bench/RichTextBench.cpp
-  # kBlocked, also in bench/battle_map/BenchGrids.cpp.
-  bench/battle_map/AstarBaseline.cpp
-  # Rgb from GlRendererFixture.h, also in tests/engine/scene/graph/FrameCapture.h.
-  tests/engine/scene/render/GlQuadTest.cpp
-  # Narrow, also in tests/engine/scene/text/RichTextInlineTest.cpp.
-  tests/engine/scene/text/StripLinkMarkupTest.cpp
   # Contents, also in tests/engine/core/files/ByteStreamTest.cpp.
   tests/engine/core/files/MemoryFileTest.cpp
   # ReadAll, also in tests/engine/core/files/ReplaceFileTest.cpp.
@@ -43,6 +25,21 @@ set(QLX_UNITY_EXCLUDED
   tests/engine/core/system/ProcessHelpersTest.cpp
   # Probe, also in tests/engine/core/base/IntrusivePtrTest.cpp.
   tests/engine/core/tasks/TaskManagerTest.cpp
+  # Rgb and its operator<<: FrameCapture.h and GlRendererFixture.h each define them.
+  tests/engine/scene/graph/FrameCapture.cpp
+  tests/engine/scene/render/GlQuadTest.cpp
+  tests/engine/scene/render/GlTextureTest.cpp
+  # kBackground, also in tests/engine/scene/panel/GuiPanelNodeTest.cpp.
+  tests/engine/scene/panel/PanelPixelsTest.cpp
+  # Its fixture NodeCompound hides the class of the same name from the other tests.
+  tests/engine/scene/panel/NodeCompoundTest.cpp
+  # Narrow, also in tests/engine/scene/text/RichTextInlineTest.cpp (with another parameter type).
+  tests/engine/scene/text/StripLinkMarkupTest.cpp
+  tests/engine/scene/text/StripMarkupTest.cpp
+  # Bench and ChatText, also in bench/gui_text_bench.cpp.
+  bench/RichTextBench.cpp
+  # kBlocked, also in bench/battle_map/BenchGrids.cpp.
+  bench/battle_map/AstarBaseline.cpp
 )
 
 # Each data reader may keep its key table in its own unnamed-namespace Keys(): those differ only in their
