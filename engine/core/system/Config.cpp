@@ -63,9 +63,10 @@ ConfigKeys::Key Value(const char* name, Field Config::*member, Parse parse, Prin
 
 std::string Text(std::string_view text) { return std::string(text); }
 
-// In the order the file is written.
+// In the order the file is written. Never destroyed: the configuration saves itself when the singletons
+// go at exit, after function-local statics.
 const ConfigKeys& Keys() {
-  static const ConfigKeys keys = {
+  static const ConfigKeys* keys = new ConfigKeys{
       Value("language", &Config::language, Text, EscapeXml),
       Value("theme", &Config::theme, Text, EscapeXml),
       Value("soundvolume", &Config::soundvolume, ToDouble, FloatText),
@@ -80,7 +81,7 @@ const ConfigKeys& Keys() {
       Value("debuginfo", &Config::debuginfo, ToInt, IntText),
       Value("homelink", &Config::homelink, Text, EscapeXml),
   };
-  return keys;
+  return *keys;
 }
 
 }  // namespace
