@@ -8,5 +8,7 @@ namespace qlx::platform {
 uint64_t UtcNowAsFileTime();
 // The local time zone's offset from UTC in seconds at the current moment (east positive).
 int64_t LocalOffsetSeconds();
+// The processor time the calling thread has used so far, in nanoseconds (for measuring).
+int64_t ThreadCpuNanoseconds();
 
 }  // namespace qlx::platform

@@ -1,21 +1,92 @@
 #include "client/net/DatagramChecksum.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/core/files/MemoryFile.h"
 
 namespace qlx {
 
-uint16_t DatagramChecksum(MemoryFile& payload, uint16_t multiplier) {
-  const uint8_t* data = payload.GetData();
-  const int32_t size = payload.GetSize();
-  uint16_t sum = 0;
-  for (int32_t i = 0; i < size; ++i) sum = static_cast<uint16_t>(sum + data[i]);
+namespace {
+
+// Both passes go a machine word at a time. The byte sum adds the bytes of each word into four 16-bit
+// lanes; a lane takes at most 2 × 255 per word, so 128 words fit before the lanes are folded.
+constexpr uint64_t kLowBytes = 0x00FF00FF00FF00FFull;
+constexpr size_t kWordsPerFold = 128;
+
+uint64_t LoadWord(const uint8_t* bytes) {
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof(word));
+  return word;
+}
+
+uint32_t FoldLanes(uint64_t lanes) {
+  return static_cast<uint32_t>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) +
+                               (lanes >> 48));
+}
+
+uint64_t LaneSum(uint64_t word) { return (word & kLowBytes) + ((word >> 8) & kLowBytes); }
+
+// The byte sum of `from`; with `write`, also stores each word exclusive-or the key at `to` (which may
+// be `from`).
+template <bool write>
+uint16_t SumBytes(const uint8_t* from, uint8_t* to, size_t size, uint8_t key) {
+  const uint64_t keyWord = 0x0101010101010101ull * key;
+  uint32_t sum = 0;
+  size_t i = 0;
+  while (size - i >= sizeof(uint64_t)) {
+    const size_t words = std::min(kWordsPerFold, (size - i) / sizeof(uint64_t));
+    uint64_t lanes = 0;
+    for (size_t w = 0; w < words; ++w, i += sizeof(uint64_t)) {
+      const uint64_t word = LoadWord(from + i);
+      lanes += LaneSum(word);
+      if constexpr (write) {
+        const uint64_t scrambled = word ^ keyWord;
+        std::memcpy(to + i, &scrambled, sizeof(scrambled));
+      }
+    }
+    sum += FoldLanes(lanes);
+  }
+  for (; i < size; ++i) {
+    sum += from[i];
+    if constexpr (write) to[i] = static_cast<uint8_t>(from[i] ^ key);
+  }
+  return static_cast<uint16_t>(sum);
+}
+
+uint16_t Scaled(uint16_t sum, uint16_t multiplier) {
   return static_cast<uint16_t>(static_cast<uint32_t>(sum) * multiplier);
+}
+
+}  // namespace
+
+uint16_t DatagramChecksum(MemoryFile& payload, uint16_t multiplier) {
+  return DatagramChecksum(payload.GetData(), static_cast<size_t>(payload.GetSize()), multiplier);
+}
+
+uint16_t DatagramChecksum(const uint8_t* bytes, size_t size, uint16_t multiplier) {
+  return Scaled(SumBytes<false>(bytes, nullptr, size, 0), multiplier);
+}
+
+uint16_t DatagramChecksumThenScramble(MemoryFile& payload, uint16_t multiplier, uint8_t key) {
+  uint8_t* bytes = payload.GetData();
+  return Scaled(SumBytes<true>(bytes, bytes, static_cast<size_t>(payload.GetSize()), key), multiplier);
+}
+
+uint16_t CopyWithChecksum(const uint8_t* from, uint8_t* to, size_t size, uint16_t multiplier, uint8_t key) {
+  return Scaled(SumBytes<true>(from, to, size, key), multiplier);
 }
 
 void ScrambleBytes(MemoryFile& data, uint8_t key) {
   uint8_t* bytes = data.GetData();
-  const int32_t size = data.GetSize();
-  for (int32_t i = 0; i < size; ++i) bytes[i] ^= key;
+  const auto size = static_cast<size_t>(data.GetSize());
+  const uint64_t keyWord = 0x0101010101010101ull * key;
+  size_t i = 0;
+  for (; size - i >= sizeof(uint64_t); i += sizeof(uint64_t)) {
+    const uint64_t word = LoadWord(bytes + i) ^ keyWord;
+    std::memcpy(bytes + i, &word, sizeof(word));
+  }
+  for (; i < size; ++i) bytes[i] ^= key;
 }
 
 }  // namespace qlx

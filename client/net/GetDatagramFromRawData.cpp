@@ -34,15 +34,13 @@ int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t
       buffer.Seek(start, BaseFile::kSeekBegin);
       break;
     }
-    auto payload = MakeIntrusive<MemoryFile>(header.length);
-    if (header.length > 0) payload->Write(buffer.GetData() + buffer.GetPosition(), header.length);
-    buffer.Seek(header.length, BaseFile::kSeekCurrent);
-    auto datagram = std::make_shared<NetDatagram>(payload);
+    auto datagram = std::make_shared<NetDatagram>();
     datagram->signature = header.signature;
     datagram->flags = header.flags;
     datagram->length = header.length;
     datagram->checksum = header.checksum;
-    const int32_t unpacked = datagram->Unpack(params);
+    const int32_t unpacked = datagram->UnpackFrom(buffer.GetData() + buffer.GetPosition(), params);
+    buffer.Seek(header.length, BaseFile::kSeekCurrent);
     if (unpacked == 3) {
       LogLine(LogLevel::Error) << "GetDatagramFromRawData"
                                << ": invalid datagram CRC.";

@@ -43,8 +43,21 @@ void NetDatagram::prepare_to_send(uint8_t requested, const FramingParams& params
 }
 
 int32_t NetDatagram::Unpack(const FramingParams& params) {
-  if ((flags & kChecksum) != 0 && DatagramChecksum(*payload, params.checksumMultiplier) != checksum) return 3;
-  if ((flags & kCompressed) != 0) {
+  const bool checked = (flags & kChecksum) != 0;
+  const bool compressed = (flags & kCompressed) != 0;
+  const bool scrambled = (flags & kScrambled) != 0;
+  if (checked && scrambled && !compressed) {
+    // The checksum and the unscrambling over the same bytes, in one pass; a mismatch scrambles back.
+    if (DatagramChecksumThenScramble(*payload, params.checksumMultiplier, params.scrambleKey) != checksum) {
+      ScrambleBytes(*payload, params.scrambleKey);
+      return 3;
+    }
+    flags &= static_cast<uint8_t>(~kScrambled);
+    payload->Seek(0, BaseFile::kSeekBegin);
+    return 0;
+  }
+  if (checked && DatagramChecksum(*payload, params.checksumMultiplier) != checksum) return 3;
+  if (compressed) {
     const int64_t capacity =
         std::min<int64_t>(3 * static_cast<int64_t>(payload->GetSize()), params.inflateCap);
     auto inflated =
@@ -53,8 +66,42 @@ int32_t NetDatagram::Unpack(const FramingParams& params) {
     payload = inflated;
     flags &= static_cast<uint8_t>(~kCompressed);
   }
-  if ((flags & kScrambled) != 0) {
+  if (scrambled) {
     ScrambleBytes(*payload, params.scrambleKey);
+    flags &= static_cast<uint8_t>(~kScrambled);
+  }
+  payload->Seek(0, BaseFile::kSeekBegin);
+  return 0;
+}
+
+int32_t NetDatagram::UnpackFrom(const uint8_t* bytes, const FramingParams& params) {
+  const int32_t size = std::max(length, 0);
+  const bool checked = (flags & kChecksum) != 0;
+  if ((flags & kCompressed) != 0) {
+    // The checksum over the bytes as received, then zlib straight from them.
+    if (checked && DatagramChecksum(bytes, static_cast<size_t>(size), params.checksumMultiplier) != checksum)
+      return 3;
+    const int64_t capacity = std::min<int64_t>(3 * static_cast<int64_t>(size), params.inflateCap);
+    payload = MakeIntrusive<MemoryFile>(static_cast<int32_t>(std::clamp<int64_t>(capacity, 0, INT32_MAX)));
+    if (InflateBytes(bytes, size, payload.get(), params.inflateCap) != 0) return 4;
+    flags &= static_cast<uint8_t>(~kCompressed);
+    if ((flags & kScrambled) != 0) {
+      ScrambleBytes(*payload, params.scrambleKey);
+      flags &= static_cast<uint8_t>(~kScrambled);
+    }
+  } else {
+    // Copy, checksum and unscramble in one pass.
+    payload = MakeIntrusive<MemoryFile>(size);
+    const uint8_t key = (flags & kScrambled) != 0 ? params.scrambleKey : 0;
+    uint8_t* out = size > 0 ? payload->PrepareWrite(size) : nullptr;
+    uint16_t sum = 0;
+    if (out != nullptr) {
+      sum = CopyWithChecksum(bytes, out, static_cast<size_t>(size), params.checksumMultiplier, key);
+      payload->CommitWrite(size);
+    } else if (size > 0) {
+      return 4;
+    }
+    if (checked && sum != checksum) return 3;
     flags &= static_cast<uint8_t>(~kScrambled);
   }
   payload->Seek(0, BaseFile::kSeekBegin);

@@ -29,6 +29,10 @@ class NetDatagram {
   void prepare_to_send(uint8_t flags, const FramingParams& params = CurrentFramingParams());
   // 0 on success, 3 when the checksum does not match, 4 when the payload cannot be inflated.
   int32_t Unpack(const FramingParams& params = CurrentFramingParams());
+  // Unpack for the length bytes as received, read where they lie into a new payload (the header fields
+  // already set): the same results as reading them into the payload and calling Unpack, in fewer passes.
+  // After a failure the datagram is only fit to be dropped.
+  int32_t UnpackFrom(const uint8_t* bytes, const FramingParams& params = CurrentFramingParams());
 
   uint8_t signature = kSignature;
   uint8_t flags = 0;

@@ -14,5 +14,8 @@ int32_t DeflateStream(MemoryFile* source, MemoryFile* destination, int32_t level
 // Fails, with the destination holding what came so far, once the output would pass maxOutput bytes or
 // the stream ends before zlib reports its end.
 int32_t InflateStream(MemoryFile* source, MemoryFile* destination, int64_t maxOutput = builtin::kInflateCap);
+// InflateStream over size bytes that lie in memory.
+int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination,
+                     int64_t maxOutput = builtin::kInflateCap);
 
 }  // namespace qlx

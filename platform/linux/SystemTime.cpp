@@ -27,4 +27,10 @@ int64_t LocalOffsetSeconds() {
   return local.tm_gmtoff;
 }
 
+int64_t ThreadCpuNanoseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 }  // namespace qlx::platform

@@ -18,11 +18,8 @@ constexpr int32_t kReadFromChunk = 64 * 1024;
 
 MemoryFile::MemoryFile(int32_t reserve) {
   Open();
-  if (reserve != 0) {
-    SetSize(reserve);
-    length_ = 0;
-    position_ = 0;
-  }
+  // Capacity only: the reserved bytes are not written.
+  if (reserve > 0) Grow(reserve);
 }
 
 MemoryFile::~MemoryFile() = default;
@@ -48,32 +45,49 @@ bool MemoryFile::Close() {
   return true;
 }
 
-bool MemoryFile::Resize(int64_t size) {
+bool MemoryFile::Grow(int64_t size) {
   if (size < 0 || size > kMaxPosition) return false;
-  if (capacity_ < size) {
-    int64_t capacity = capacity_ == 0 ? kInitialCapacity : capacity_;
-    while (capacity < size) capacity += capacity / 2;
-    capacity = std::min<int64_t>(capacity, kMaxPosition);
-    if (allocations_ >= 4) {
-      LogLine(LogLevel::Info) << "MemoryFile::SetSize"
-                              << ": Allocating N" << allocations_ << ": " << length_ << " -> " << capacity;
-    }
-    std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[static_cast<size_t>(capacity)]);
-    if (!grown) {
-      LogLine(LogLevel::Error) << "MemoryFile::SetSize"
-                               << ": out of memory allocating " << capacity;
-      return false;
-    }
-    ++allocations_;
-    if (length_ > 0) std::memcpy(grown.get(), buffer_.get(), static_cast<size_t>(length_));
-    buffer_ = std::move(grown);
-    capacity_ = static_cast<int32_t>(capacity);
+  if (capacity_ >= size) return true;
+  int64_t capacity = capacity_ == 0 ? kInitialCapacity : capacity_;
+  while (capacity < size) capacity += capacity / 2;
+  capacity = std::min<int64_t>(capacity, kMaxPosition);
+  if (allocations_ >= 4) {
+    LogLine(LogLevel::Info) << "MemoryFile::SetSize"
+                            << ": Allocating N" << allocations_ << ": " << length_ << " -> " << capacity;
   }
+  std::unique_ptr<uint8_t[]> grown(new (std::nothrow) uint8_t[static_cast<size_t>(capacity)]);
+  if (!grown) {
+    LogLine(LogLevel::Error) << "MemoryFile::SetSize"
+                             << ": out of memory allocating " << capacity;
+    return false;
+  }
+  ++allocations_;
+  if (length_ > 0) std::memcpy(grown.get(), buffer_.get(), static_cast<size_t>(length_));
+  buffer_ = std::move(grown);
+  capacity_ = static_cast<int32_t>(capacity);
+  return true;
+}
+
+bool MemoryFile::Resize(int64_t size) {
+  if (!Grow(size)) return false;
   const auto length = static_cast<int32_t>(size);
   if (length > length_) std::memset(buffer_.get() + length_, 0, static_cast<size_t>(length - length_));
   length_ = length;
   if (position_ > length_) position_ = length_;
   return true;
+}
+
+uint8_t* MemoryFile::PrepareWrite(int32_t count) {
+  if (!open_ || count < 0 || !Grow(int64_t{position_} + count)) return nullptr;
+  return buffer_.get() + position_;
+}
+
+void MemoryFile::CommitWrite(int32_t count) {
+  count = std::min(count, capacity_ - position_);
+  if (!open_ || count <= 0) return;
+  if (position_ > length_) std::memset(buffer_.get() + length_, 0, static_cast<size_t>(position_ - length_));
+  position_ += count;
+  length_ = std::max(length_, position_);
 }
 
 void MemoryFile::SetSize(int32_t size) {

@@ -11,7 +11,7 @@ namespace qlx {
 // beyond it read as zeros.
 class MemoryFile : public BaseFile {
  public:
-  // Open and empty; a reserve allocates the buffer up front.
+  // Open and empty; a reserve allocates the buffer up front (capacity only, nothing is written).
   explicit MemoryFile(int32_t reserve = 0);
   ~MemoryFile() override;
 
@@ -33,7 +33,16 @@ class MemoryFile : public BaseFile {
   const uint8_t* GetData() const { return buffer_.get(); }
   int32_t GetCapacity() const { return capacity_; }
 
+  // Room for count bytes from the position on, for a producer that writes in place (then CommitWrite);
+  // null when memory runs out or the end would pass kMaxPosition. The size does not change yet.
+  uint8_t* PrepareWrite(int32_t count);
+  // Takes count bytes written in place at the position as written: the position moves past them and
+  // the size grows to it (a gap before the position reads as zeros).
+  void CommitWrite(int32_t count);
+
  private:
+  // Grows the capacity to at least size bytes, keeping the contents; false when memory runs out.
+  bool Grow(int64_t size);
   // Grows the buffer to hold size bytes and sets the length; false (file unchanged) when memory runs out.
   bool Resize(int64_t size);
 

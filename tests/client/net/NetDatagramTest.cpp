@@ -70,6 +70,37 @@ TEST(NetDatagram, ChecksumTakesTheByteSumModulo65536) {
   EXPECT_EQ(DatagramChecksum(empty, 40503), 0);
 }
 
+// Runs of 0xFF across word and 1024-byte boundaries (the sum goes a word at a time and folds its
+// partial sums); the one-pass variant gives the same checksum and leaves the bytes scrambled.
+TEST(NetDatagram, ChecksumOfRunsAcrossWordBoundaries) {
+  const struct {
+    int32_t size;
+    uint16_t checksum;  // (255 × size mod 65536) × 40503, low 16 bits
+  } cases[] = {{1, 39113},   {7, 11647},    {8, 50760},    {9, 24337},   {1023, 35639},
+               {1024, 9216}, {1025, 48329}, {1031, 20863}, {4099, 23131}};
+  for (const auto& c : cases) {
+    auto payload = FileOf(Bytes(static_cast<size_t>(c.size), 0xFF));
+    EXPECT_EQ(DatagramChecksum(*payload, 40503), c.checksum) << c.size;
+    EXPECT_EQ(DatagramChecksumThenScramble(*payload, 40503, 0x5C), c.checksum) << c.size;
+    EXPECT_EQ(BytesOf(*payload), Bytes(static_cast<size_t>(c.size), 0xA3)) << c.size;
+    ScrambleBytes(*payload, 0x5C);
+    EXPECT_EQ(BytesOf(*payload), Bytes(static_cast<size_t>(c.size), 0xFF)) << c.size;
+  }
+}
+
+TEST(NetDatagram, ChecksumMismatchLeavesAScrambledPayloadAsReceived) {
+  NetDatagram datagram(FileOf({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  datagram.flags = 0x05;
+  datagram.checksum = 0x1234;  // the right one is 45 × 40503 mod 65536 = 53163
+  EXPECT_EQ(datagram.Unpack(PinnedParams()), 3);
+  EXPECT_EQ(BytesOf(*datagram.payload), (Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+  EXPECT_EQ(datagram.flags, 0x05);
+  datagram.checksum = 53163;
+  EXPECT_EQ(datagram.Unpack(PinnedParams()), 0);
+  EXPECT_EQ(BytesOf(*datagram.payload), (Bytes{0x5D, 0x5E, 0x5F, 0x58, 0x59, 0x5A, 0x5B, 0x54, 0x55}));
+  EXPECT_EQ(datagram.flags, 0x01);
+}
+
 TEST(NetDatagram, SwappingTwoPayloadBytesPassesTheChecksum) {
   // A known weakness of a byte-sum checksum: the order of the bytes does not count.
   NetDatagram datagram(FileOf({0x6A, 0x00, 0x01, 0x02}));

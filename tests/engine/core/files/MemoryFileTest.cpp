@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,37 @@ TEST_F(MemoryFile, GapsAfterAFarWriteAreZeros) {
   EXPECT_EQ(contents.substr(2, 4998), std::string(4998, '\0'));
   EXPECT_EQ(contents.back(), 'c');
   EXPECT_EQ(file.GetPosition(), 5001);
+}
+
+// A producer writes straight into the buffer: room first, then the count it wrote.
+TEST_F(MemoryFile, WritesInPlaceThroughPrepareAndCommit) {
+  qlx::MemoryFile file(100);
+  uint8_t* room = file.PrepareWrite(3);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(file.GetSize(), 0) << "room is not content";
+  std::memcpy(room, "abc", 3);
+  file.CommitWrite(3);
+  EXPECT_EQ(Contents(file), "abc");
+  EXPECT_EQ(file.GetPosition(), 3);
+  room = file.PrepareWrite(2000);
+  ASSERT_NE(room, nullptr);
+  EXPECT_EQ(file.GetCapacity(), 2304);
+  EXPECT_EQ(Contents(file), "abc") << "growing keeps the contents";
+  std::memcpy(room, "de", 2);
+  file.CommitWrite(2);
+  EXPECT_EQ(Contents(file), "abcde");
+  file.Seek(1, BaseFile::kSeekBegin);
+  *file.PrepareWrite(1) = 'X';
+  file.CommitWrite(1);
+  EXPECT_EQ(Contents(file), "aXcde");
+  EXPECT_EQ(file.GetPosition(), 2);
+  file.Seek(8, BaseFile::kSeekBegin);
+  *file.PrepareWrite(1) = 'z';
+  file.CommitWrite(1);
+  EXPECT_EQ(Contents(file), std::string("aXcde\0\0\0z", 9));
+  file.Seek(2147483646, BaseFile::kSeekBegin);
+  EXPECT_EQ(file.PrepareWrite(2), nullptr);
+  EXPECT_EQ(file.GetSize(), 9);
 }
 
 TEST_F(MemoryFile, GrowthIsLoggedFromTheFifthAllocation) {
