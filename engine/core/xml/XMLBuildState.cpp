@@ -1,11 +1,16 @@
 #include "engine/core/xml/XMLBuildState.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace qlx {
 
 XMLBuildState::XMLBuildState(XML_Parser parser, int32_t maxDepth)
     : parser_(parser),
       maxDepth_(maxDepth),
-      document_(MakeIntrusive<XMLElement>()),
+      arena_(MakeIntrusive<XMLArena>()),
+      document_(XMLElement::Create(*arena_)),
       current_(document_.get()) {}
 
 void XMLCALL XMLBuildState::OnStartElement(void* state, const XML_Char* name, const XML_Char** attributes) {
@@ -16,11 +21,27 @@ void XMLCALL XMLBuildState::OnStartElement(void* state, const XML_Char* name, co
     return;
   }
   ++self->depth_;
-  const IntrusivePtr<XMLElement> element = MakeIntrusive<XMLElement>();
-  self->current_->AddChild(name, element);
-  for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2)
-    element->SetAttribute(pair[0], pair[1]);
-  self->current_ = element.get();
+  IntrusivePtr<XMLElement> element = XMLElement::Create(*self->arena_);
+  XMLElement* added = element.get();
+  self->current_->AddChild(name, std::move(element));
+  size_t count = 0;
+  while (attributes[2 * count] != nullptr) ++count;
+  if (count != 0) {
+    // Set in name order, so that each one is appended. Expat has refused repeated names.
+    std::array<const XML_Char**, 16> order;
+    if (count <= order.size()) {
+      for (size_t i = 0; i < count; ++i) order[i] = attributes + 2 * i;
+      std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
+                [](const XML_Char** a, const XML_Char** b) { return std::strcmp(a[0], b[0]) < 0; });
+      added->ReserveAttributes(count);
+      for (size_t i = 0; i < count; ++i) added->SetAttribute(order[i][0], order[i][1]);
+    } else {
+      added->ReserveAttributes(count);
+      for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2)
+        added->SetAttribute(pair[0], pair[1]);
+    }
+  }
+  self->current_ = added;
 }
 
 void XMLCALL XMLBuildState::OnEndElement(void* state, const XML_Char*) {

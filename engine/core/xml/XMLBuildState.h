@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/xml/XMLArena.h"
 #include "engine/core/xml/XMLElement.h"
 
 namespace qlx {
@@ -26,6 +27,8 @@ class XMLBuildState {
   int32_t maxDepth_;
   int32_t depth_ = 0;
   bool tooDeep_ = false;
+  // The document's elements all come from here.
+  IntrusivePtr<XMLArena> arena_;
   IntrusivePtr<XMLElement> document_;
   XMLElement* current_;
 };

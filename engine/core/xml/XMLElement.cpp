@@ -1,17 +1,60 @@
 #include "engine/core/xml/XMLElement.h"
 
 #include <algorithm>
+#include <new>
 
 #include "engine/core/log/LogLine.h"
+#include "engine/core/xml/XMLArena.h"
 
 namespace qlx {
 
+namespace {
+
+// Before each element: the arena it came from, or null for the heap; padded to keep the alignment.
+constexpr size_t kHeaderSize = alignof(std::max_align_t);
+constexpr size_t kFirstChildren = 4;
+
+XMLArena*& ArenaOf(void* element) {
+  return *reinterpret_cast<XMLArena**>(static_cast<std::byte*>(element) - kHeaderSize);
+}
+
+}  // namespace
+
 XMLElement::~XMLElement() { RemoveAllChildren(); }
 
-void XMLElement::AddChild(const std::string& name, const IntrusivePtr<XMLElement>& child) {
+IntrusivePtr<XMLElement> XMLElement::Create(XMLArena& arena) {
+  return IntrusivePtr(new (arena) XMLElement());
+}
+
+void* XMLElement::operator new(size_t size) {
+  void* element = static_cast<std::byte*>(::operator new(size + kHeaderSize)) + kHeaderSize;
+  ArenaOf(element) = nullptr;
+  return element;
+}
+
+void* XMLElement::operator new(size_t size, XMLArena& arena) {
+  void* element = static_cast<std::byte*>(arena.Allocate(size + kHeaderSize)) + kHeaderSize;
+  ArenaOf(element) = &arena;
+  arena.AddRef();
+  return element;
+}
+
+void XMLElement::operator delete(void* memory) {
+  if (memory == nullptr) return;
+  if (XMLArena* arena = ArenaOf(memory)) {
+    arena->Release();
+  } else {
+    ::operator delete(static_cast<std::byte*>(memory) - kHeaderSize);
+  }
+}
+
+void XMLElement::operator delete(void*, XMLArena& arena) { arena.Release(); }
+
+void XMLElement::AddChild(std::string name, IntrusivePtr<XMLElement> child) {
   if (!child) return;
   child->parent_ = this;
-  children_.push_back(Child{name, child});
+  if (children_.empty()) children_.reserve(kFirstChildren);
+  children_.push_back(Child{std::move(name), std::move(child)});
 }
 
 void XMLElement::RemoveAllChildren() {
@@ -30,13 +73,36 @@ bool XMLElement::RemoveLastChild(const std::string& name) {
   return true;
 }
 
-std::string XMLElement::GetAttribute(const std::string& name) const {
-  const auto found = attributes_.find(name);
-  return found == attributes_.end() ? std::string() : found->second;
+namespace {
+
+bool NameBefore(const std::pair<std::string, std::string>& attribute, const std::string& name) {
+  return attribute.first < name;
 }
 
-void XMLElement::SetAttribute(const std::string& name, const std::string& value) {
-  attributes_[name] = value;
+}  // namespace
+
+std::string XMLElement::GetAttribute(const std::string& name) const {
+  const std::string* value = FindAttribute(name);
+  return value == nullptr ? std::string() : *value;
+}
+
+const std::string* XMLElement::FindAttribute(const std::string& name) const {
+  const auto found = std::lower_bound(attributes_.begin(), attributes_.end(), name, &NameBefore);
+  return found == attributes_.end() || found->first != name ? nullptr : &found->second;
+}
+
+void XMLElement::SetAttribute(std::string name, std::string value) {
+  // Names that come in order (as the loader gives them) go straight to the end.
+  if (attributes_.empty() || attributes_.back().first < name) {
+    attributes_.emplace_back(std::move(name), std::move(value));
+    return;
+  }
+  const auto found = std::lower_bound(attributes_.begin(), attributes_.end(), name, &NameBefore);
+  if (found != attributes_.end() && found->first == name) {
+    found->second = std::move(value);
+  } else {
+    attributes_.emplace(found, std::move(name), std::move(value));
+  }
 }
 
 IntrusivePtr<XMLElement> XMLElement::FindChild(const std::string& name) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <map>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +10,8 @@
 
 namespace qlx {
 
+class XMLArena;
+
 // One element of a parsed XML document; a document node has no parent. Strings are UTF-8.
 class XMLElement : public Counted {
  public:
@@ -17,12 +19,22 @@ class XMLElement : public Counted {
     std::string name;
     IntrusivePtr<XMLElement> element;
   };
+  // Name and value pairs, sorted by name, each name once.
+  using Attributes = std::vector<std::pair<std::string, std::string>>;
 
   XMLElement() = default;
   ~XMLElement() override;
 
+  // A new element whose memory comes from the arena; the arena lives at least as long as the element.
+  static IntrusivePtr<XMLElement> Create(XMLArena& arena);
+  // Elements come from the heap (plain new) or from an arena; a header before each says which.
+  static void* operator new(size_t size);
+  static void* operator new(size_t size, XMLArena& arena);
+  static void operator delete(void* memory);
+  static void operator delete(void* memory, XMLArena& arena);
+
   // Appends {name, child} and makes this element the child's parent.
-  void AddChild(const std::string& name, const IntrusivePtr<XMLElement>& child);
+  void AddChild(std::string name, IntrusivePtr<XMLElement> child);
   // Removes every child entry (their parents become null).
   void RemoveAllChildren();
   // Removes the last child entry of that name; false when there is none.
@@ -30,7 +42,11 @@ class XMLElement : public Counted {
 
   // The value, or an empty string when the attribute is missing.
   std::string GetAttribute(const std::string& name) const;
-  void SetAttribute(const std::string& name, const std::string& value);
+  // The value, or null when the attribute is missing.
+  const std::string* FindAttribute(const std::string& name) const;
+  void SetAttribute(std::string name, std::string value);
+  // Room for count attributes, so that setting them does not grow the list.
+  void ReserveAttributes(size_t count) { attributes_.reserve(count); }
 
   // The first child of exactly that name, or null.
   IntrusivePtr<XMLElement> FindChild(const std::string& name) const;
@@ -38,14 +54,14 @@ class XMLElement : public Counted {
   IntrusivePtr<XMLElement> FindChildByPath(const std::string& path) const;
 
   const std::vector<Child>& GetChildren() const { return children_; }
-  const std::map<std::string, std::string>& GetAttributes() const { return attributes_; }
+  const Attributes& GetAttributes() const { return attributes_; }
   const std::string& GetText() const { return text_; }
   void AppendText(const char* text, size_t length) { text_.append(text, length); }
   XMLElement* GetParent() const { return parent_; }
 
  private:
   std::vector<Child> children_;
-  std::map<std::string, std::string> attributes_;
+  Attributes attributes_;
   std::string text_;
   XMLElement* parent_ = nullptr;
 };

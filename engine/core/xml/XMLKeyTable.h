@@ -88,11 +88,7 @@ class XMLKeyTable {
     static const IntrusivePtr<XMLElement> kNoElement;
     for (const Key& key : keys_) {
       const std::string* text = nullptr;
-      if (Has(key.place, XMLKeyPlace::kAttribute)) {
-        const auto& attributes = element.GetAttributes();
-        const auto found = attributes.find(key.name);
-        if (found != attributes.end()) text = &found->second;
-      }
+      if (Has(key.place, XMLKeyPlace::kAttribute)) text = element.FindAttribute(key.name);
       if (text == nullptr && key.fallback && !HasChild(key, element)) text = &*key.fallback;
       if (text != nullptr && !key.read(target, XMLKeyValue{key.name, *text, kNoElement})) return false;
     }

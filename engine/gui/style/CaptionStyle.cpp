@@ -72,11 +72,7 @@ constexpr CaptionKey kCaptionKeys[] = {
 
 void CaptionStyle::Parse(CaptionStyle& style, const IntrusivePtr<XMLElement>& element) {
   if (!element) return;
-  const auto& attributes = element->GetAttributes();
-  auto find = [&attributes](std::string_view name) -> const std::string* {
-    const auto found = attributes.find(std::string(name));
-    return found == attributes.end() ? nullptr : &found->second;
-  };
+  auto find = [&element](std::string_view name) { return element->FindAttribute(std::string(name)); };
   style.width = ParseSize(element->GetAttribute("w"), ReferenceSize::Width());
   style.height = ParseSize(element->GetAttribute("h"), ReferenceSize::Height());
   if (style.width > 10.0f && style.height < 5.0f) style.height = 1000.0f;

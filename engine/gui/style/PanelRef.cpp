@@ -17,12 +17,11 @@ void PanelRef::Parse(PanelRef& ref, const IntrusivePtr<XMLElement>& element) {
   ref.panel = SceneRepository::Instance().FindPanel(element->GetAttribute("name"));
   ref.extraWidth = StyleSize(ParseSize(element->GetAttribute("width"), ReferenceSize::Width()));
   ref.extraHeight = StyleSize(ParseSize(element->GetAttribute("height"), ReferenceSize::Height()));
-  const auto& attributes = element->GetAttributes();
-  if (const auto bg = attributes.find("bgcolor"); bg != attributes.end()) {
-    ref.bgColor = ColorManager::Instance().GetColor(bg->second, 0xFFFFFFFFu);
+  if (const std::string* bg = element->FindAttribute("bgcolor")) {
+    ref.bgColor = ColorManager::Instance().GetColor(*bg, 0xFFFFFFFFu);
   }
-  if (const auto frame = attributes.find("framecolor"); frame != attributes.end()) {
-    ref.frameColor = ColorManager::Instance().GetColor(frame->second, 0xFFFFFFFFu);
+  if (const std::string* frame = element->FindAttribute("framecolor")) {
+    ref.frameColor = ColorManager::Instance().GetColor(*frame, 0xFFFFFFFFu);
   }
   for (const auto& child : element->GetChildren()) {
     if (child.name != "hidepart") continue;

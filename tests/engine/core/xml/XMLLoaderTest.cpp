@@ -84,6 +84,38 @@ TEST_F(XMLLoaderTest, AttributesAndEntities) {
   EXPECT_EQ(a->GetText(), "<A");
 }
 
+// Attributes come out sorted by name, whatever their order in the document or of later sets.
+TEST_F(XMLLoaderTest, AttributesAreListedByName) {
+  const IntrusivePtr<XMLElement> root = Parse("<a zeta=\"1\" alpha=\"2\" mid=\"3\" Beta=\"4\"/>");
+  ASSERT_TRUE(root);
+  const IntrusivePtr<XMLElement> a = root->FindChild("a");
+  a->SetAttribute("mid", "5");
+  a->SetAttribute("b", "6");
+  std::vector<std::string> pairs;
+  for (const auto& [name, value] : a->GetAttributes()) pairs.push_back(name + "=" + value);
+  EXPECT_EQ(pairs, (std::vector<std::string>{"Beta=4", "alpha=2", "b=6", "mid=5", "zeta=1"}));
+}
+
+// Parsed elements share their document's memory; any one of them keeps working after the loader, the
+// root and every other element are gone (the sanitizer build checks the memory).
+TEST_F(XMLLoaderTest, AnElementOutlivesTheRestOfItsDocument) {
+  IntrusivePtr<XMLElement> kept;
+  {
+    const IntrusivePtr<XMLElement> root = Parse("<a><b k=\"v\">text<c/></b><d/></a>");
+    ASSERT_TRUE(root);
+    kept = root->FindChildByPath("a.b");
+    root->RemoveAllChildren();
+  }
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->RefCount(), 1);
+  EXPECT_EQ(kept->GetParent(), nullptr);
+  EXPECT_EQ(kept->GetAttribute("k"), "v");
+  EXPECT_EQ(kept->GetText(), "text");
+  EXPECT_EQ(ChildNames(*kept), (std::vector<std::string>{"c"}));
+  kept->AddChild("e", qlx::MakeIntrusive<XMLElement>());
+  EXPECT_EQ(ChildNames(*kept), (std::vector<std::string>{"c", "e"}));
+}
+
 TEST_F(XMLLoaderTest, FindChildByPathLogsOnlyAMissingInnerLevel) {
   const IntrusivePtr<XMLElement> root = Parse("<a><b><c>deep</c></b><B/></a>");
   ASSERT_TRUE(root);
