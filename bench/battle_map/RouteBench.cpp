@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "bench/PairedRatio.h"
 #include "bench/battle_map/AstarBaseline.h"
 #include "bench/battle_map/BenchGrids.h"
 #include "game/battle/RouteManager.h"
@@ -77,6 +78,30 @@ void BM_Astar100Routes(benchmark::State& state, GridKind kind) {
   state.counters["expanded"] = static_cast<double>(expanded) / targets;
 }
 
+// The wave and 100 routes against 100 A* searches to the same targets, in interleaved pairs; a ratio
+// (ours / A*) at or below 1 means the route finder is at least as fast.
+void BM_RoutesVsAstar(benchmark::State& state, GridKind kind) {
+  const BenchGrid& grid = GetBenchGrid(kind, static_cast<int32_t>(state.range(0)));
+  AstarBaseline astar;
+  size_t sink = 0;
+  RunPaired(
+      state,
+      [&] {
+        return TimeNs([&] {
+          RouteManager routes(grid.cells, grid.start);
+          for (const CellPoint target : grid.targets) sink += routes.BuildRoute(target, false).size();
+        });
+      },
+      [&] {
+        return TimeNs([&] {
+          for (const CellPoint target : grid.targets)
+            sink += astar.FindPath(*grid.cells, grid.start, target).path.size();
+        });
+      });
+  benchmark::DoNotOptimize(sink);
+  SetCells(state, grid);
+}
+
 #define QLX_GRID_BENCHMARK(function)                                                             \
   BENCHMARK_CAPTURE(function, open, kOpenGrid)->Arg(50)->Arg(128)->Arg(254)->Complexity();       \
   BENCHMARK_CAPTURE(function, random20, kRandomGrid)->Arg(50)->Arg(128)->Arg(254)->Complexity(); \
@@ -86,6 +111,9 @@ QLX_GRID_BENCHMARK(BM_RouteWave);
 QLX_GRID_BENCHMARK(BM_RouteWaveAnd100Routes);
 QLX_GRID_BENCHMARK(BM_AstarFar);
 QLX_GRID_BENCHMARK(BM_Astar100Routes);
+BENCHMARK_CAPTURE(BM_RoutesVsAstar, open, kOpenGrid)->Arg(254);
+BENCHMARK_CAPTURE(BM_RoutesVsAstar, random20, kRandomGrid)->Arg(254);
+BENCHMARK_CAPTURE(BM_RoutesVsAstar, maze, kMazeGrid)->Arg(254);
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "game/battle/RouteManager.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -10,44 +11,55 @@ RouteManager::RouteManager(const IntrusivePtr<Matrix<int>>& matrix, CellPoint st
   distances_ = MakeIntrusive<Matrix<int>>(*matrix);
   Matrix<int>& d = *distances_;
   if (!d.IsInsideCell(start)) return;
-  d.AtCell(start) = 1;
-  std::vector<CellPoint> wave{start};
-  while (!wave.empty()) {
-    frontier_.clear();
-    for (const CellPoint cell : wave) {
-      const int32_t x = cell.x;
-      const int32_t y = cell.y;
-      const int32_t v = d.At(x, y) + 1;
-      Visit(x + 1, y, v);
-      Visit(x - 1, y, v);
-      Visit(x, y + 1, v);
-      Visit(x, y - 1, v);
-      const bool left = IsBlockedSide(x - 1, y);
-      const bool right = IsBlockedSide(x + 1, y);
-      const bool up = IsBlockedSide(x, y - 1);
-      const bool down = IsBlockedSide(x, y + 1);
-      if (!down && !right) Visit(x + 1, y + 1, v);
-      if (!up && !right) Visit(x + 1, y - 1, v);
-      if (!down && !left) Visit(x - 1, y + 1, v);
-      if (!up && !left) Visit(x - 1, y - 1, v);
-    }
-    std::swap(wave, frontier_);
-  }
-  frontier_.clear();
+  RunWave();
 }
 
-bool RouteManager::IsBlockedSide(int32_t x, int32_t y) const {
-  return !distances_->IsInside(x, y) || distances_->At(x, y) == kBlocked;
-}
-
-void RouteManager::Visit(int32_t x, int32_t y, int32_t value) {
+// The wave runs over a copy with a border of blocked cells, so no step needs a bounds check; cells are
+// flat indices into that copy.
+void RouteManager::RunWave() {
   Matrix<int>& d = *distances_;
-  if (!d.IsInside(x, y)) return;
-  int& current = d.At(x, y);
-  if (current == kBlocked) return;
-  if (current != 0 && value >= current) return;
-  current = value;
-  frontier_.emplace_back(static_cast<int16_t>(x), static_cast<int16_t>(y));
+  const size_t width = static_cast<size_t>(d.GetWidth());
+  const size_t height = static_cast<size_t>(d.GetHeight());
+  const size_t stride = width + 2;
+  std::vector<int32_t> grid(stride * (height + 2), kBlocked);
+  for (size_t y = 0; y < height; ++y) {
+    std::copy_n(d.GetData() + y * width, width, grid.data() + (y + 1) * stride + 1);
+  }
+  const auto row = static_cast<ptrdiff_t>(stride);
+  int32_t* cells = grid.data();
+  const auto startIndex = static_cast<int32_t>((start_.y + 1) * row + start_.x + 1);
+  cells[startIndex] = 1;
+  std::vector<int32_t> wave{startIndex};
+  std::vector<int32_t> next;
+  while (!wave.empty()) {
+    next.clear();
+    for (const int32_t cell : wave) {
+      int32_t* here = cells + cell;
+      const int32_t value = *here + 1;
+      const auto visit = [&](ptrdiff_t offset) {
+        int32_t& current = here[offset];
+        if (current == kBlocked || (current != 0 && value >= current)) return;
+        current = value;
+        next.push_back(static_cast<int32_t>(cell + offset));
+      };
+      visit(1);
+      visit(-1);
+      visit(row);
+      visit(-row);
+      const bool left = here[-1] == kBlocked;
+      const bool right = here[1] == kBlocked;
+      const bool up = here[-row] == kBlocked;
+      const bool down = here[row] == kBlocked;
+      if (!down && !right) visit(row + 1);
+      if (!up && !right) visit(1 - row);
+      if (!down && !left) visit(row - 1);
+      if (!up && !left) visit(-row - 1);
+    }
+    std::swap(wave, next);
+  }
+  for (size_t y = 0; y < height; ++y) {
+    std::copy_n(grid.data() + (y + 1) * stride + 1, width, d.GetData() + y * width);
+  }
 }
 
 bool RouteManager::IsInside(CellPoint cell) const {
@@ -59,45 +71,61 @@ bool RouteManager::IsUnreachable(CellPoint cell) const {
 }
 
 std::vector<CellPoint> RouteManager::BuildRoute(CellPoint target, bool allowCornerCut) const {
-  std::vector<CellPoint> reversed;
-  if (!IsInside(target)) return reversed;
+  std::vector<CellPoint> route;
+  if (!IsInside(target)) return route;
   const Matrix<int>& d = *distances_;
-  if (d.AtCell(target) == 0) return reversed;
-  if (d.AtCell(target) != kBlocked) reversed.push_back(target);
+  const int32_t width = d.GetWidth();
+  const int32_t height = d.GetHeight();
+  const int* data = d.GetData();
+  if (d.AtCell(target) == 0) return route;
+  // One cell per step; a value from outside may claim more steps than the matrix has cells.
+  route.reserve(static_cast<size_t>(std::clamp<int64_t>(d.AtCell(target), 1, int64_t{width} * height)));
+  if (d.AtCell(target) != kBlocked) route.push_back(target);
 
-  CellPoint cur = target;
-  while (d.AtCell(cur) > 1) {
-    const int32_t here = d.AtCell(cur);
+  int32_t x = target.x;
+  int32_t y = target.y;
+  for (int32_t here = d.At(x, y); here > 1;) {
+    // Cells outside the matrix count as blocked; away from the edges no check is needed.
+    const bool interior = x > 0 && y > 0 && x < width - 1 && y < height - 1;
+    const int* at = data + static_cast<ptrdiff_t>(y) * width + x;
+    const auto value = [&](int32_t dx, int32_t dy) {
+      if (!interior && (x + dx < 0 || y + dy < 0 || x + dx >= width || y + dy >= height)) return kBlocked;
+      return at[static_cast<ptrdiff_t>(dy) * width + dx];
+    };
+    const bool left = value(-1, 0) == kBlocked;
+    const bool right = value(1, 0) == kBlocked;
+    const bool up = value(0, -1) == kBlocked;
+    const bool down = value(0, 1) == kBlocked;
     bool found = false;
     int32_t bestDrop = 0;
-    CellPoint best;
+    int32_t bestX = 0;
+    int32_t bestY = 0;
+    // Neighbours in the order x - 1, x, x + 1 and within each y - 1, y, y + 1: a later equal drop wins
+    // only on a straight step.
     for (int32_t dx = -1; dx <= 1; ++dx) {
       for (int32_t dy = -1; dy <= 1; ++dy) {
-        const int32_t nx = cur.x + dx;
-        const int32_t ny = cur.y + dy;
-        if (!d.IsInside(nx, ny)) continue;
         const bool diagonal = dx != 0 && dy != 0;
-        if (diagonal && !allowCornerCut &&
-            (IsBlockedSide(cur.x, cur.y + dy) || IsBlockedSide(cur.x + dx, cur.y))) {
-          continue;
-        }
-        const int32_t nv = d.At(nx, ny);
+        if (diagonal && !allowCornerCut && ((dy < 0 ? up : down) || (dx < 0 ? left : right))) continue;
+        const int32_t nv = value(dx, dy);
         if (nv <= 0) continue;
         const int32_t drop = here - nv;
         if (drop <= 0) continue;
         if (!found || drop > bestDrop || (!diagonal && drop == bestDrop)) {
           found = true;
           bestDrop = drop;
-          best = CellPoint(static_cast<int16_t>(nx), static_cast<int16_t>(ny));
+          bestX = x + dx;
+          bestY = y + dy;
         }
       }
     }
     if (!found) return {};
-    reversed.push_back(best);
-    cur = best;
+    x = bestX;
+    y = bestY;
+    here -= bestDrop;
+    route.emplace_back(static_cast<int16_t>(x), static_cast<int16_t>(y));
   }
+  std::reverse(route.begin(), route.end());
 
-  std::vector<CellPoint> route(reversed.rbegin(), reversed.rend());
   if (IsUnreachable(target) && route.size() >= 2) {
     while (route.size() > 1) {
       const CellPoint beforeLast = route[route.size() - 2];

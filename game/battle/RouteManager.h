@@ -35,12 +35,11 @@ class RouteManager : public Counted {
   const IntrusivePtr<Matrix<int>>& GetDistances() const { return distances_; }
 
  private:
-  void Visit(int32_t x, int32_t y, int32_t value);
-  bool IsBlockedSide(int32_t x, int32_t y) const;
+  // The distance wave from the start (inside the matrix) over distances_.
+  void RunWave();
 
   CellPoint start_;
   IntrusivePtr<Matrix<int>> distances_;
-  std::vector<CellPoint> frontier_;
 };
 
 }  // namespace qlx
