@@ -309,7 +309,7 @@ bool SceneGraph::Render() {
 #endif
   for (const auto& [key, node] : drawSet_.GetEntries()) {
     if (!key.visible || key.emitter) break;
-    if (node->IsAlive()) RenderNode(node.get());
+    if (node && node->IsAlive()) RenderNode(node.get());
   }
   pending_.clear();
   renderTime_ = GetPerformanceCounter() - start;

@@ -1,0 +1,61 @@
+#include "engine/scene/graph/DrawSet.h"
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/scene/graph/GraphFixture.h"
+
+namespace qlx::test {
+namespace {
+
+using DrawSet = GraphFixture;
+
+// Four quads on one layer, named by their z (further back first): a 5, d 4, b 3, c 1.
+TEST_F(DrawSet, InsertionsAndErasuresInAnyOrderKeepTheDrawOrder) {
+  const std::vector<std::pair<char, IntrusivePtr<SceneNode>>> nodes = {{'a', MakeQuad(0, 0, 5.0f, 0)},
+                                                                       {'b', MakeQuad(0, 0, 3.0f, 0)},
+                                                                       {'c', MakeQuad(0, 0, 1.0f, 0)},
+                                                                       {'d', MakeQuad(0, 0, 4.0f, 0)}};
+  const auto node = [&](char name) {
+    for (const auto& [n, p] : nodes)
+      if (n == name) return p;
+    return IntrusivePtr<SceneNode>();
+  };
+  struct Step {
+    const char* ops;  // +x inserts x, -x erases x; the order is read only after all of them
+    const char* order;
+  };
+  const Step steps[] = {
+      {"+c+a", "ac"},        {"+b", "abc"}, {"-a+d", "dbc"},      {"+a-d", "abc"},
+      {"-b-c+d-a+b-b", "d"}, {"-d", ""},    {"+d+c+b+a", "adbc"},
+  };
+  qlx::DrawSet set;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.ops);
+    for (const char* op = step.ops; *op != 0; op += 2) {
+      if (op[0] == '+') {
+        EXPECT_TRUE(set.Insert(node(op[1])));
+        EXPECT_FALSE(set.Insert(node(op[1])));
+      } else {
+        EXPECT_TRUE(set.Erase(node(op[1]).get()));
+        EXPECT_FALSE(set.Erase(node(op[1]).get()));
+        EXPECT_FALSE(set.Contains(node(op[1]).get()));
+        EXPECT_EQ(node(op[1])->RefCount(), 2) << "released at once (held by the table and the test)";
+      }
+    }
+    std::string order;
+    for (const auto& [key, entry] : set.GetEntries()) {
+      for (const auto& [n, p] : nodes)
+        if (p.get() == entry.get()) order += n;
+    }
+    EXPECT_EQ(order, step.order);
+    EXPECT_EQ(set.Size(), order.size());
+    EXPECT_EQ(set.Snapshot().size(), order.size());
+  }
+  set.Clear();
+  EXPECT_TRUE(set.Empty());
+  EXPECT_EQ(node('a')->RefCount(), 2);
+}
+
+}  // namespace
+}  // namespace qlx::test
