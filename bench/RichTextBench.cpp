@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 
+#include "bench/PairedRatio.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/window/GlApi.h"
 #include "engine/core/window/QlxEngine.h"
@@ -105,6 +106,33 @@ void BM_BuildRichText(benchmark::State& state) {
   SetRate(state, text.size());
 }
 BENCHMARK(BM_BuildRichText)->Arg(64)->Arg(1024)->Arg(16384);
+
+// The per-character cost of one long text against that of 1 K texts: one build of the long text paired
+// with (length / 1024) builds of the 1 K text, interleaved; the ratio is the long text's cost per character
+// over the short one's.
+void BM_BuildRichTextVs1K(benchmark::State& state) {
+  Bench();
+  const std::u16string text = ChatText(static_cast<size_t>(state.range(0)));
+  const std::u16string shortText = ChatText(1024);
+  const size_t repeats = text.size() / shortText.size();
+  qlx::bench::RunPaired(
+      state,
+      [&] {
+        return qlx::bench::TimeNs([&] {
+          auto parent = MakeIntrusive<SceneNode>();
+          benchmark::DoNotOptimize(BuildRichText(text, parent, 0, 0xFFFFFFFFu, 0, 0xFF000000u));
+        });
+      },
+      [&] {
+        return qlx::bench::TimeNs([&] {
+          for (size_t i = 0; i < repeats; ++i) {
+            auto parent = MakeIntrusive<SceneNode>();
+            benchmark::DoNotOptimize(BuildRichText(shortText, parent, 0, 0xFFFFFFFFu, 0, 0xFF000000u));
+          }
+        });
+      });
+}
+BENCHMARK(BM_BuildRichTextVs1K)->Arg(4096)->Arg(16384);
 
 void BM_BuildTextLine(benchmark::State& state) {
   Bench();

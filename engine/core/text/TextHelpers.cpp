@@ -6,17 +6,30 @@ namespace qlx {
 
 namespace {
 
+// Occurrences are matched from the end, each search only before the last match (so overlapping
+// candidates resolve as from the end); the result is then written in one forward pass.
 template <typename Char>
 void ReplaceFromEnd(std::basic_string<Char>& text, std::basic_string_view<Char> from,
                     std::basic_string_view<Char> to) {
   if (from.empty()) return;
+  std::vector<size_t> matches;
   size_t position = text.rfind(from);
   while (position != std::basic_string<Char>::npos) {
-    text.replace(position, from.size(), to);
-    // Only the text before the replaced occurrence is searched again.
+    matches.push_back(position);
     if (position < from.size()) break;
     position = text.rfind(from, position - from.size());
   }
+  if (matches.empty()) return;
+  std::basic_string<Char> out;
+  out.reserve(text.size() - matches.size() * from.size() + matches.size() * to.size());
+  size_t copied = 0;
+  for (auto match = matches.rbegin(); match != matches.rend(); ++match) {
+    out.append(text, copied, *match - copied);
+    out.append(to);
+    copied = *match + from.size();
+  }
+  out.append(text, copied);
+  text = std::move(out);
 }
 
 template <typename Char>

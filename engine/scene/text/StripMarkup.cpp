@@ -34,28 +34,45 @@ bool RemovesLine(std::u16string_view content, uint32_t flags) {
   return false;
 }
 
-// One backward pass over the codes that open with `open` and close with `close`; answers whether it
-// removed anything.
+// One backward pass over the codes that open with `open` (two characters) and close with `close`;
+// answers whether it removed anything. Each code is judged on the text as the codes after it left it.
+// That text is kept as the untouched head of the input plus the rewritten tail, stored reversed so
+// that moving the boundary and dropping a removed code from the tail's front cost only their length.
 bool StripPass(std::u16string& text, std::u16string_view open, char16_t close, uint32_t flags,
                bool inlineCodes, uint32_t loneFlag) {
   bool removed = false;
+  size_t head = text.size();  // text[0, head) is untouched
+  std::u16string tail;        // the rest, last character first
+  std::u16string content;
+  const auto tailAt = [&](size_t i) { return tail[tail.size() - 1 - i]; };
   size_t p = text.rfind(open);
   while (p != std::u16string::npos) {
-    const size_t end = text.find(close, p + 2);
-    if (end != std::u16string::npos) {
-      const std::u16string_view content = std::u16string_view(text).substr(p + 2, end - p - 2);
+    while (head > p) tail.push_back(text[--head]);
+    size_t end = 2;
+    while (end < tail.size() && tailAt(end) != close) ++end;
+    if (end < tail.size()) {
+      content.clear();
+      for (size_t i = 2; i < end; ++i) content.push_back(tailAt(i));
       if (inlineCodes ? RemovesInline(content, flags) : RemovesLine(content, flags)) {
-        text.erase(p, end + 1 - p);
+        tail.resize(tail.size() - (end + 1));
         removed = true;
       }
     } else if (flags & loneFlag) {
-      text.erase(p, 2);
+      tail.resize(tail.size() - 2);
       removed = true;
     }
     if (p == 0) break;
-    p = text.rfind(open, p - 1);
+    // The next code starts before p: across the boundary, or wholly in the head.
+    if (text[p - 1] == open[0] && !tail.empty() && tailAt(0) == open[1]) {
+      p = p - 1;
+    } else {
+      p = p >= 2 ? text.rfind(open, p - 2) : std::u16string::npos;
+    }
   }
-  return removed;
+  if (!removed) return false;
+  text.resize(head);
+  text.append(tail.rbegin(), tail.rend());
+  return true;
 }
 
 bool StripUntilStable(std::u16string& text, std::u16string_view open, char16_t close, uint32_t flags,
