@@ -1,5 +1,6 @@
 #include "engine/core/tasks/Clock.h"
 
+#include <SDL_events.h>
 #include <SDL_timer.h>
 
 namespace qlx {
@@ -12,6 +13,9 @@ class SdlClock : public Clock {
   uint64_t Frequency() override { return SDL_GetPerformanceFrequency(); }
   uint64_t Ticks() override { return SDL_GetTicks64(); }
   void Delay(uint32_t ms) override { SDL_Delay(ms); }
+  void WaitForEvent(uint32_t ms) override {
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, static_cast<int>(ms));
+  }
 };
 
 std::shared_ptr<Clock>& Installed() {

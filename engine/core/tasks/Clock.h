@@ -13,6 +13,9 @@ class Clock {
   virtual uint64_t Frequency() = 0;     // counter ticks per second
   virtual uint64_t Ticks() = 0;         // milliseconds
   virtual void Delay(uint32_t ms) = 0;  // sleep
+  // Sleeps up to ms, ending at once when an input event arrives (the event stays queued); clocks
+  // without events just sleep.
+  virtual void WaitForEvent(uint32_t ms) { Delay(ms); }
 };
 
 // The current clock: SDL's unless a test set another.

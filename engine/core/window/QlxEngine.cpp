@@ -255,6 +255,10 @@ void QlxEngine::AttentionWindow(bool raise) {
   SDL_SetWindowInputFocus(window_);
 }
 
+bool QlxEngine::HasInputFocus() const {
+  return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
 uint64_t QlxEngine::GetNativeWindow() const { return platform::GetNativeWindowId(window_); }
 
 void QlxEngine::Run() {
@@ -271,14 +275,16 @@ void QlxEngine::Run() {
       framesInSecond_ = 0;
     }
     const int64_t frame_length = FrameLength(maxFps_);
-    if (frame_length != 0) {
+    // Without a positive frame length frames are still at least 1 ms apart.
+    if (frame_length < 0) {
       while (Since(now, lastFrame_) < 1) now = clock.Ticks();
     }
     const int64_t elapsed = Since(now, lastFrame_);
     if (elapsed >= frame_length) {
       if (RunFrame(now)) return;
-    } else if (frame_length - elapsed > 3) {
-      clock.Delay(1);
+    } else {
+      // Sleep for the time left; an event ends the wait at once and is handled in the next round.
+      clock.WaitForEvent(static_cast<uint32_t>(frame_length - elapsed));
     }
   }
 }

@@ -68,6 +68,8 @@ class QlxEngine : public Counted {
   // Flashes the window once, or with `raise` restores it and brings it to the front with the focus.
   void AttentionWindow(bool raise);
   uint64_t GetNativeWindow() const;
+  // Whether the window has the keyboard focus now (false without a window).
+  bool HasInputFocus() const;
   SDL_Window* GetWindow() const { return window_; }
   int32_t GetWindowWidth() const { return width_; }
   int32_t GetWindowHeight() const { return height_; }

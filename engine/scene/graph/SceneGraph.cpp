@@ -132,6 +132,9 @@ void SceneGraph::Construct() {
     return;
   }
   SetWindowSize(engine_->GetWindowWidth(), engine_->GetWindowHeight());
+  // A window that never had the focus gets no focus-lost event: it starts at the unfocused cap, and the
+  // focus-gained event lifts it.
+  if (!engine_->HasInputFocus()) engine_->SetMaxFps(kUnfocusedMaxFps);
   SetSystemCursor(config.systemcursor);
   Core::Instance().GetTaskManager().AddTask(MakeIntrusive<SceneGraphTask>(), 0);
   LogLine(LogLevel::Info) << "SceneGraph is constructed.";
@@ -503,7 +506,7 @@ void SceneGraph::OnFocusLost() {
     if (g_pause_system_timer) core.GetSystemTimer()->Start(false);
   }
   core.SetActive(false);
-  if (engine_) engine_->SetMaxFps(10);
+  if (engine_) engine_->SetMaxFps(kUnfocusedMaxFps);
 }
 
 void SceneGraph::SetPauseSystemTimerOnFocusLoss(bool on) { g_pause_system_timer = on; }

@@ -26,6 +26,8 @@ class SceneNode;
 class SceneGraph {
  public:
   using FpsSource = std::function<int32_t()>;
+  // The frame cap while the window has no focus.
+  static constexpr int32_t kUnfocusedMaxFps = 10;
 
   static SceneGraph& Instance();
   // The graph, or null when none exists (never created, or already destroyed).

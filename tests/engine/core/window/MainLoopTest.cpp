@@ -180,22 +180,22 @@ struct PacingCase {
   int32_t max_fps;
   uint64_t work_ms;  // time each frame's update takes
   std::vector<uint64_t> frames;
-  size_t delays;  // 1 ms delays in all
+  std::vector<uint32_t> waits;  // each wait for the time left (an event would end it early)
 };
 
-TEST_F(MainLoop, PacingGivesExactFrameTimesAndDelays) {
+TEST_F(MainLoop, PacingGivesExactFrameTimesAndWaitsForTheTimeLeft) {
   const PacingCase cases[] = {
-      // 10 ms frames: a 1 ms delay while more than 3 ms remain, then polling for the last 3 ms.
-      {100, 0, {10, 20, 30}, 18},
-      {3, 0, {333, 666}, 2 * 329},
-      // No pacing: frames back to back without any delay.
-      {0, 0, {0, 1, 2}, 0},
-      {1001, 0, {0, 1, 2}, 0},
+      // 10 ms frames: one wait for what is left of each frame, no polling.
+      {100, 0, {10, 20, 30}, {10, 9, 9}},
+      {3, 0, {333, 666}, {333, 332}},
+      // No pacing: frames back to back without any wait.
+      {0, 0, {0, 1, 2}, {}},
+      {1001, 0, {0, 1, 2}, {}},
       // A negative cap: every round is a frame, each at least 1 ms after the previous one.
-      {-5, 0, {1, 2, 3}, 0},
+      {-5, 0, {1, 2, 3}, {}},
       // A frame longer than the frame length: the next one runs at once.
-      {100, 12, {10, 22, 34}, 6},
-      {1000, 0, {1, 2, 3}, 0},
+      {100, 12, {10, 22, 34}, {10}},
+      {1000, 0, {1, 2, 3}, {1}},
   };
   for (const PacingCase& c : cases) {
     SCOPED_TRACE("maxfps " + std::to_string(c.max_fps));
@@ -203,7 +203,7 @@ TEST_F(MainLoop, PacingGivesExactFrameTimesAndDelays) {
     engine_->SetMaxFps(c.max_fps);
     RunFrames(c.frames.size(), [&](size_t) { clock_->Advance(c.work_ms); });
     EXPECT_EQ(frames_, c.frames);
-    EXPECT_EQ(clock_->delays, std::vector<uint32_t>(c.delays, 1));
+    EXPECT_EQ(clock_->delays, c.waits);
   }
 }
 

@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -6,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/system/Config.h"
+#include "engine/core/tasks/Clock.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Task.h"
 #include "engine/core/tasks/TaskManager.h"
@@ -196,6 +198,35 @@ TEST_F(GlSceneGraphGl, ColourKeyframeIsMidFadeAtKnownClockTime) {
     EXPECT_TRUE(Is(At(1, cx + 60, cy), 0x000000)) << "outside the quad";
   }
   graph.Unregister(node.get(), true, true, false);
+  SceneGraph::Destroy();
+}
+
+// A window that never had the focus runs at the unfocused cap from the start: over 300 ms of the real
+// loop at most 3 frames are drawn and presented (one per 100 ms), where the configured rate would give
+// many more. Window events are ignored meanwhile, as for a window that the focus never reaches (this
+// display may hand it the focus a moment later).
+TEST_F(GlSceneGraphGl, WindowWithoutFocusStartsAtTheUnfocusedCap) {
+  QLX_REQUIRE_DISPLAY();
+  WriteGraphConfig();
+  auto log = AttachRecordingLog();
+  SceneGraph& graph = SceneGraph::Instance();
+  ASSERT_TRUE(graph.IsEngineStarted());
+  const IntrusivePtr<QlxEngine> engine = graph.GetEngine();
+  if (engine->HasInputFocus()) GTEST_SKIP() << "this display gave the new window the focus";
+  EXPECT_EQ(engine->GetMaxFps(), SceneGraph::kUnfocusedMaxFps);
+  Clock& clock = GetClock();
+  const uint64_t start = clock.Ticks();
+  int32_t presented = 0;
+  engine->SetUpdateHandler([&] { return clock.Ticks() - start >= 300; });
+  engine->SetDrawHandler([&] {
+    graph.OnDraw();
+    ++presented;
+  });
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+  engine->Run();
+  SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
+  EXPECT_LE(presented, 3);
+  EXPECT_GE(presented, 1);
   SceneGraph::Destroy();
 }
 
