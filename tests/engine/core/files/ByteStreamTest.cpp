@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,160 +31,45 @@ class ByteStream : public testing::Test {
   std::shared_ptr<qlx::test::RecordingLogTarget> log = qlx::test::AttachRecordingLog();
 };
 
+// Writes the value and compares the bytes, then reads the bytes into a value that starts as `start`:
+// it must equal the written one and use up exactly the bytes.
+template <typename T>
+void ExpectRoundTrip(const char* name, const T& value, const Bytes& bytes, const T& start = T{}) {
+  qlx::MemoryFile written;
+  written << value;
+  EXPECT_EQ(Contents(written), bytes) << name;
+  Source source(bytes);
+  T back = start;
+  source.file >> back;
+  EXPECT_EQ(back, value) << name;
+  EXPECT_TRUE(source.file.IsEof()) << name;
+  EXPECT_FALSE(source.file.HasReadError()) << name;
+}
+
 TEST_F(ByteStream, EncodesEveryOperandLittleEndianBothWays) {
-  struct Case {
-    const char* name;
-    std::function<void(qlx::BaseFile&)> write;
-    Bytes bytes;
-    std::function<bool(qlx::BaseFile&)> readsBack;  // null for write-only operands
-  };
-  const std::vector<Case> cases = {
-      {"int8",
-       [](auto& f) { f << int8_t{-1}; },
-       {0xFF},
-       [](auto& f) {
-         int8_t v = 0;
-         f >> v;
-         return v == -1;
-       }},
-      {"uint8",
-       [](auto& f) { f << uint8_t{200}; },
-       {200},
-       [](auto& f) {
-         uint8_t v = 0;
-         f >> v;
-         return v == 200;
-       }},
-      {"char",
-       [](auto& f) { f << 'a'; },
-       {0x61},
-       [](auto& f) {
-         char v = 0;
-         f >> v;
-         return v == 'a';
-       }},
-      {"true",
-       [](auto& f) { f << true; },
-       {1},
-       [](auto& f) {
-         bool v = false;
-         f >> v;
-         return v;
-       }},
-      {"false",
-       [](auto& f) { f << false; },
-       {0},
-       [](auto& f) {
-         bool v = true;
-         f >> v;
-         return !v;
-       }},
-      {"int16",
-       [](auto& f) { f << int16_t{-2}; },
-       {0xFE, 0xFF},
-       [](auto& f) {
-         int16_t v = 0;
-         f >> v;
-         return v == -2;
-       }},
-      {"uint16",
-       [](auto& f) { f << uint16_t{0x1234}; },
-       {0x34, 0x12},
-       [](auto& f) {
-         uint16_t v = 0;
-         f >> v;
-         return v == 0x1234;
-       }},
-      {"int32",
-       [](auto& f) { f << int32_t{1}; },
-       {1, 0, 0, 0},
-       [](auto& f) {
-         int32_t v = 0;
-         f >> v;
-         return v == 1;
-       }},
-      {"uint32",
-       [](auto& f) { f << uint32_t{0xDEADBEEF}; },
-       {0xEF, 0xBE, 0xAD, 0xDE},
-       [](auto& f) {
-         uint32_t v = 0;
-         f >> v;
-         return v == 0xDEADBEEF;
-       }},
-      {"int64", [](auto& f) { f << int64_t{-1}; }, Bytes(8, 0xFF),
-       [](auto& f) {
-         int64_t v = 0;
-         f >> v;
-         return v == -1;
-       }},
-      {"uint64",
-       [](auto& f) { f << uint64_t{0x0102030405060708}; },
-       {8, 7, 6, 5, 4, 3, 2, 1},
-       [](auto& f) {
-         uint64_t v = 0;
-         f >> v;
-         return v == 0x0102030405060708;
-       }},
-      {"float",
-       [](auto& f) { f << 1.0f; },
-       {0x00, 0x00, 0x80, 0x3F},
-       [](auto& f) {
-         float v = 0;
-         f >> v;
-         return v == 1.0f;
-       }},
-      {"CellPoint",
-       [](auto& f) { f << qlx::CellPoint(3, -1); },
-       {0x03, 0x00, 0xFF, 0xFF},
-       [](auto& f) {
-         qlx::CellPoint v(0, 0);
-         f >> v;
-         return v.x == 3 && v.y == -1;
-       }},
-      {"byte pair", [](auto& f) { f << std::pair<uint8_t, uint8_t>(1, 2); }, {1, 2}, nullptr},
-      {"narrow",
-       [](auto& f) { f << std::string("abc"); },
-       {0x03, 0x00, 0x61, 0x62, 0x63},
-       [](auto& f) {
-         std::string v = "old";
-         f >> v;
-         return v == "abc";
-       }},
-      {"empty narrow",
-       [](auto& f) { f << std::string(); },
-       {0x00, 0x00},
-       [](auto& f) {
-         std::string v = "old";
-         f >> v;
-         return v.empty();
-       }},
-      {"wide",
-       [](auto& f) { f << std::u16string(u"ab"); },
-       {0x02, 0x00, 0x61, 0x00, 0x62, 0x00},
-       [](auto& f) {
-         std::u16string v = u"old";
-         f >> v;
-         return v == u"ab";
-       }},
-      {"wide surrogates",
-       [](auto& f) { f << std::u16string(u"\U0001F600"); },
-       {0x02, 0x00, 0x3D, 0xD8, 0x00, 0xDE},
-       [](auto& f) {
-         std::u16string v;
-         f >> v;
-         return v == u"\U0001F600";
-       }},
-  };
-  for (const Case& c : cases) {
-    qlx::MemoryFile written;
-    c.write(written);
-    EXPECT_EQ(Contents(written), c.bytes) << c.name;
-    if (!c.readsBack) continue;
-    Source source(c.bytes);
-    EXPECT_TRUE(c.readsBack(source.file)) << c.name;
-    EXPECT_TRUE(source.file.IsEof()) << c.name;
-    EXPECT_FALSE(source.file.HasReadError()) << c.name;
-  }
+  ExpectRoundTrip("int8", int8_t{-1}, {0xFF});
+  ExpectRoundTrip("uint8", uint8_t{200}, {200});
+  ExpectRoundTrip("char", 'a', {0x61});
+  ExpectRoundTrip("true", true, {1}, false);
+  ExpectRoundTrip("false", false, {0}, true);
+  ExpectRoundTrip("int16", int16_t{-2}, {0xFE, 0xFF});
+  ExpectRoundTrip("uint16", uint16_t{0x1234}, {0x34, 0x12});
+  ExpectRoundTrip("int32", int32_t{1}, {1, 0, 0, 0});
+  ExpectRoundTrip("uint32", uint32_t{0xDEADBEEF}, {0xEF, 0xBE, 0xAD, 0xDE});
+  ExpectRoundTrip("int64", int64_t{-1}, Bytes(8, 0xFF));
+  ExpectRoundTrip("uint64", uint64_t{0x0102030405060708}, {8, 7, 6, 5, 4, 3, 2, 1});
+  ExpectRoundTrip("float", 1.0f, {0x00, 0x00, 0x80, 0x3F});
+  ExpectRoundTrip("CellPoint", qlx::CellPoint(3, -1), {0x03, 0x00, 0xFF, 0xFF});
+  ExpectRoundTrip("narrow", std::string("abc"), {0x03, 0x00, 0x61, 0x62, 0x63}, std::string("old"));
+  ExpectRoundTrip("empty narrow", std::string(), {0x00, 0x00}, std::string("old"));
+  ExpectRoundTrip("wide", std::u16string(u"ab"), {0x02, 0x00, 0x61, 0x00, 0x62, 0x00},
+                  std::u16string(u"old"));
+  ExpectRoundTrip("wide surrogates", std::u16string(u"\U0001F600"), {0x02, 0x00, 0x3D, 0xD8, 0x00, 0xDE});
+
+  // Write-only operand.
+  qlx::MemoryFile pair;
+  pair << std::pair<uint8_t, uint8_t>(1, 2);
+  EXPECT_EQ(Contents(pair), (Bytes{1, 2}));
   EXPECT_EQ(log->lines.size(), 0u);
 }
 
