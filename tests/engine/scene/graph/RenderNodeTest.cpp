@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -9,22 +10,15 @@
 namespace qlx::test {
 namespace {
 
+// The four corners (x, y) of a quad, in vertex order.
+using Corners = std::array<float, 8>;
+
 class RenderNode : public GraphFixture {
  protected:
-  // The quad the node's sprite gives for the call, computed on a copy; the batch is reset afterwards.
-  QuadVertices Expected(const SceneNode& node, const std::function<void(QlxSprite&)>& call) {
-    QlxSprite copy(*node.GetSprite());
-    call(copy);
-    renderer->ResetBatches();
-    return copy.GetQuad();
-  }
-  static void ExpectSamePositions(const QuadVertices& actual, const QuadVertices& expected,
-                                  const char* name) {
+  static void ExpectCorners(const QuadVertices& actual, const Corners& expected, const char* name) {
     for (int i = 0; i < 4; ++i) {
-      EXPECT_NEAR(actual.vertices[i].x, expected.vertices[i].x, 0.001f) << name << " vertex " << i;
-      EXPECT_NEAR(actual.vertices[i].y, expected.vertices[i].y, 0.001f) << name << " vertex " << i;
-      EXPECT_EQ(actual.vertices[i].u, expected.vertices[i].u) << name << " vertex " << i;
-      EXPECT_EQ(actual.vertices[i].v, expected.vertices[i].v) << name << " vertex " << i;
+      EXPECT_NEAR(actual.vertices[i].x, expected[2 * i], 0.001f) << name << " vertex " << i;
+      EXPECT_NEAR(actual.vertices[i].y, expected[2 * i + 1], 0.001f) << name << " vertex " << i;
     }
   }
   QuadVertices RenderOne(SceneNode& node) {
@@ -36,26 +30,30 @@ class RenderNode : public GraphFixture {
   }
 };
 
+// A 10 × 10 quad (10 × 4 or 4 × 10 where given) around the screen centre (400, 300).
 TEST_F(RenderNode, SpriteModesPlaceTheQuad) {
   struct Case {
     const char* name;
     std::function<void(SceneNode&)> setup;
-    std::function<void(QlxSprite&)> expected;
+    Corners expected;
   };
   const Case cases[] = {
+      // Corners (±10, ±15) turned by 0.5 rad around (410, 320).
       {"plain with pivot, scale and rotation",
        [](SceneNode& n) {
          n.SetPosition(Vector3f(10, 20, 0), true);
          n.SetScale(Vector2f(2, 3), true);
          n.SetRotation(0.5f, true);
        },
-       [](QlxSprite& s) { s.Draw(410, 320, 0.5f, 2, 3); }},
+       {408.4156f, 302.0420f, 425.9672f, 311.6305f, 411.5844f, 337.9580f, 394.0328f, 328.3695f}},
       {"plain with size scale",
        [](SceneNode& n) {
          n.SetScale(Vector2f(2, 2), true);
          n.SetSizeScale(Vector2f(0.5f, 3));
        },
-       [](QlxSprite& s) { s.Draw(400, 300, 0, 1, 6); }},
+       {395, 270, 405, 270, 405, 330, 395, 330}},
+      // The half-length (-5, 0) turned by 0.25 and scaled (3, 7) is (-14.53, -8.66): length 16.92 at
+      // 0.5375 rad from the negative x axis; the 4 px thickness stays.
       {"mixed x: thickness kept, length follows the scale",
        [](SceneNode& n) {
          VisualProperties p(10, 4, -1, -1);
@@ -64,12 +62,8 @@ TEST_F(RenderNode, SpriteModesPlaceTheQuad) {
          n.SetScale(Vector2f(3, 7), true);
          n.SetRotation(0.25f, true);
        },
-       [](QlxSprite& s) {
-         Vector2f v(-5, 0);
-         v.Rotate(0.25f);
-         v = Vector2f(v.x * 3, v.y * 7);
-         s.Draw(400, 300, v.Angle(), v.Length() / 5.0f, 1);
-       }},
+       {386.4900f, 289.6227f, 415.5574f, 306.9410f, 413.5100f, 310.3773f, 384.4426f, 293.0590f}},
+      // (0, -5) scaled (5, 2) is (0, -10): a quarter turn, the 4 px width kept, length 20.
       {"mixed y",
        [](SceneNode& n) {
          VisualProperties p(4, 10, -1, -1);
@@ -77,11 +71,7 @@ TEST_F(RenderNode, SpriteModesPlaceTheQuad) {
          n.SetVisualProperties(p);
          n.SetScale(Vector2f(5, 2), true);
        },
-       [](QlxSprite& s) {
-         Vector2f v(0, -5);
-         v = Vector2f(v.x * 5, v.y * 2);
-         s.Draw(400, 300, v.Angle(), 1, v.Length() / 5.0f);
-       }},
+       {410, 298, 410, 302, 390, 302, 390, 298}},
       {"mixed with zero anchor: stretch 0",
        [](SceneNode& n) {
          VisualProperties p(10, 4, -1, -1);
@@ -89,7 +79,7 @@ TEST_F(RenderNode, SpriteModesPlaceTheQuad) {
          p.ignore_scale_y = true;
          n.SetVisualProperties(p);
        },
-       [](QlxSprite& s) { s.Draw(400, 300, Vector2f(0, 0).Angle(), 0, 1); }},
+       {400, 298, 400, 298, 400, 302, 400, 302}},
       {"corner mode with a vertex offset",
        [](SceneNode& n) {
          VisualProperties p(10, 10, -1, -1);
@@ -97,7 +87,8 @@ TEST_F(RenderNode, SpriteModesPlaceTheQuad) {
          n.SetVisualProperties(p);
          n.SetScale(Vector2f(2, 1), true);
        },
-       [](QlxSprite& s) { s.DrawQuad(390, 295, 440, 293, 410, 305, 390, 305); }},
+       {390, 295, 440, 293, 410, 305, 390, 305}},
+      // The corners (±5, ±5) turned by 1 rad.
       {"corner mode rotated",
        [](SceneNode& n) {
          VisualProperties p(10, 10, -1, -1);
@@ -105,30 +96,30 @@ TEST_F(RenderNode, SpriteModesPlaceTheQuad) {
          n.SetVisualProperties(p);
          n.SetRotation(1.0f, true);
        },
-       [](QlxSprite& s) {
-         Vector2f c[4] = {{-5, -5}, {5, -5}, {5, 5}, {-5, 5}};
-         for (auto& v : c) v.Rotate(1.0f);
-         s.DrawQuad(400 + c[0].x, 300 + c[0].y, 400 + c[1].x, 300 + c[1].y, 400 + c[2].x, 300 + c[2].y,
-                    400 + c[3].x, 300 + c[3].y);
-       }},
+       {401.5058f, 293.0911f, 406.9089f, 301.5058f, 398.4942f, 306.9089f, 393.0911f, 298.4942f}},
       {"|r| <= 0.005 is not turned",
        [](SceneNode& n) {
          n.SetVivid(true);
          n.SetRotation(0.005f, true);
        },
-       [](QlxSprite& s) { s.DrawQuad(395, 295, 405, 295, 405, 305, 395, 305); }},
+       {395, 295, 405, 295, 405, 305, 395, 305}},
       {"vivid floors every coordinate",
        [](SceneNode& n) {
          n.SetVivid(true);
          n.SetPosition(Vector3f(0.7f, -0.2f, 0), true);
        },
-       [](QlxSprite& s) { s.DrawQuad(395, 294, 405, 294, 405, 304, 395, 304); }},
+       {395, 294, 405, 294, 405, 304, 395, 304}},
   };
   for (const Case& c : cases) {
     auto node = MakeQuad(0, 0, 0, 0);
     c.setup(*node);
-    const QuadVertices expected = Expected(*node, c.expected);
-    ExpectSamePositions(RenderOne(*node), expected, c.name);
+    const QuadVertices texture = node->GetSprite()->GetQuad();
+    const QuadVertices drawn = RenderOne(*node);
+    ExpectCorners(drawn, c.expected, c.name);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(drawn.vertices[i].u, texture.vertices[i].u) << c.name << " vertex " << i;
+      EXPECT_EQ(drawn.vertices[i].v, texture.vertices[i].v) << c.name << " vertex " << i;
+    }
   }
 }
 

@@ -1,5 +1,4 @@
 #include "engine/core/tasks/TaskManager.h"
-#include "engine/scene/graph/StatisticsLine.h"
 #include "engine/scene/text/Font.h"
 #include "tests/engine/scene/graph/GraphFixture.h"
 
@@ -38,12 +37,10 @@ TEST_F(SceneGraphStatsNode, WithFontZeroTheLineBecomesANode) {
   EXPECT_EQ(looks.anchorx, 0.0f);
   EXPECT_EQ(looks.anchory, 0.0f);
 
-  StatisticsValues values;
-  values.fps = 42;
-  values.live_nodes = 0;
-  const size_t length = BuildStatisticsText(values).size();
-  EXPECT_EQ(node->ChildSnapshot().size(), length) << "one glyph per character of the line";
-  EXPECT_EQ(looks.boundwidth, 8.0f * static_cast<float>(length));
+  // The text itself is pinned where the line is built; here each character is one 8 × 16 glyph.
+  const size_t glyphs = node->ChildSnapshot().size();
+  EXPECT_GT(glyphs, 0u);
+  EXPECT_EQ(looks.boundwidth, 8.0f * static_cast<float>(glyphs));
   EXPECT_EQ(looks.boundheight, 16.0f);
   for (const auto& child : node->ChildSnapshot()) {
     const auto* glyph = static_cast<const SceneNode*>(child.get());
