@@ -136,11 +136,8 @@ TEST_P(NetDatagramRoundTrip, PackThenParseGivesThePayloadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NetDatagramRoundTrip,
-                         testing::Combine(testing::Values<size_t>(0, 1, 59, 60, 100000),
+                         testing::Combine(testing::ValuesIn(kRoundTripSizes),
                                           testing::Values<uint8_t>(0, 1, 2, 4, 7)),
-                         [](const auto& info) {
-                           return "Size" + std::to_string(std::get<0>(info.param)) + "Flags" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+                         SizeAndFlagsName);
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "game/battle/MapDataRepository.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
+#include "tests/support/MemoryFileOf.h"
 
 namespace qlx::test {
 
@@ -23,9 +24,7 @@ class MapDataFixture : public NodeFileFixture {
 
   // The document node of an XML text (its first child is the root element), or null.
   static IntrusivePtr<XMLElement> ParseDocument(std::string_view xml) {
-    auto file = MakeIntrusive<MemoryFile>();
-    file->Write(xml.data(), static_cast<int32_t>(xml.size()));
-    file->Seek(0, BaseFile::kSeekBegin);
+    auto file = FileOfText(xml);
     auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
     return loader->Execute(true, false);
   }

@@ -9,15 +9,14 @@
 #include "engine/core/files/MemoryFile.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLLoader.h"
+#include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingLogTarget.h"
 
 namespace qlx::test {
 
 // The root element of an XML text.
 inline IntrusivePtr<XMLElement> ParseElement(const std::string& text) {
-  auto file = MakeIntrusive<MemoryFile>();
-  file->Write(text.data(), static_cast<int32_t>(text.size()));
-  file->Seek(0, BaseFile::kSeekBegin);
+  auto file = FileOfText(text);
   XMLLoader loader{IntrusivePtr<BaseFile>(file.get())};
   IntrusivePtr<XMLElement> document = loader.Execute(true, false);
   if (!document || document->GetChildren().empty()) return nullptr;
@@ -26,15 +25,7 @@ inline IntrusivePtr<XMLElement> ParseElement(const std::string& text) {
 
 // A memory file holding the bytes, positioned at 0.
 inline IntrusivePtr<BaseFile> StreamOf(const std::vector<uint8_t>& bytes) {
-  auto file = MakeIntrusive<MemoryFile>();
-  if (!bytes.empty()) file->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  file->Seek(0, BaseFile::kSeekBegin);
-  return IntrusivePtr<BaseFile>(file.get());
-}
-
-// Everything written to a memory file.
-inline std::vector<uint8_t> BytesOf(MemoryFile& file) {
-  return std::vector<uint8_t>(file.GetData(), file.GetData() + file.GetSize());
+  return IntrusivePtr<BaseFile>(FileOf(bytes).get());
 }
 
 // Texts of the recorded lines that contain the fragment.

@@ -13,8 +13,10 @@ namespace {
 
 using namespace qlx;
 using qlx::test::FileOf;
+using qlx::test::kRoundTripSizes;
 using qlx::test::PinnedParams;
 using qlx::test::RandomBytes;
+using qlx::test::SizeAndFlagsName;
 using testpeer::BuildFrame;
 using testpeer::Bytes;
 using testpeer::FrameOverrides;
@@ -61,11 +63,8 @@ TEST_P(FrameBuilderToClient, TheClientParsesThePayloadBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameBuilderToClient,
-                         testing::Combine(testing::Values<size_t>(0, 1, 59, 60, 100000),
+                         testing::Combine(testing::ValuesIn(kRoundTripSizes),
                                           testing::Values<uint8_t>(0, 1, 2, 4, 7)),
-                         [](const auto& info) {
-                           return "Size" + std::to_string(std::get<0>(info.param)) + "Flags" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+                         SizeAndFlagsName);
 
 }  // namespace

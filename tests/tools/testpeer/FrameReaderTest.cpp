@@ -100,11 +100,8 @@ TEST_P(FrameReaderFromClient, ThePeerUnpacksThePayload) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FrameReaderFromClient,
-                         testing::Combine(testing::Values<size_t>(0, 1, 59, 60, 100000),
+                         testing::Combine(testing::ValuesIn(kRoundTripSizes),
                                           testing::Values<uint8_t>(0, 1, 2, 4, 7, 0x87)),
-                         [](const auto& info) {
-                           return "Size" + std::to_string(std::get<0>(info.param)) + "Flags" +
-                                  std::to_string(std::get<1>(info.param));
-                         });
+                         SizeAndFlagsName);
 
 }  // namespace

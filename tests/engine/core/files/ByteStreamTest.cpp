@@ -8,22 +8,12 @@
 #include <vector>
 
 #include "engine/core/files/MemoryFile.h"
+#include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingLogTarget.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-Bytes Contents(qlx::MemoryFile& file) { return Bytes(file.GetData(), file.GetData() + file.GetSize()); }
-
-// A memory file holding the bytes, positioned at 0.
-struct Source {
-  explicit Source(const Bytes& bytes) {
-    file.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-    file.Seek(0, qlx::BaseFile::kSeekBegin);
-  }
-  qlx::MemoryFile file;
-};
 
 class ByteStream : public testing::Test {
  protected:
@@ -37,13 +27,13 @@ template <typename T>
 void ExpectRoundTrip(const char* name, const T& value, const Bytes& bytes, const T& start = T{}) {
   qlx::MemoryFile written;
   written << value;
-  EXPECT_EQ(Contents(written), bytes) << name;
-  Source source(bytes);
+  EXPECT_EQ(qlx::test::BytesOf(written), bytes) << name;
+  auto source = qlx::test::FileOf(bytes);
   T back = start;
-  source.file >> back;
+  *source >> back;
   EXPECT_EQ(back, value) << name;
-  EXPECT_TRUE(source.file.IsEof()) << name;
-  EXPECT_FALSE(source.file.HasReadError()) << name;
+  EXPECT_TRUE(source->IsEof()) << name;
+  EXPECT_FALSE(source->HasReadError()) << name;
 }
 
 TEST_F(ByteStream, EncodesEveryOperandLittleEndianBothWays) {
@@ -69,14 +59,14 @@ TEST_F(ByteStream, EncodesEveryOperandLittleEndianBothWays) {
   // Write-only operand.
   qlx::MemoryFile pair;
   pair << std::pair<uint8_t, uint8_t>(1, 2);
-  EXPECT_EQ(Contents(pair), (Bytes{1, 2}));
+  EXPECT_EQ(qlx::test::BytesOf(pair), (Bytes{1, 2}));
   EXPECT_EQ(log->lines.size(), 0u);
 }
 
 TEST_F(ByteStream, AnyNonZeroByteReadsAsTrue) {
-  Source source({7});
+  auto source = qlx::test::FileOf(Bytes{7});
   bool value = false;
-  source.file >> value;
+  *source >> value;
   EXPECT_TRUE(value);
 }
 
@@ -84,7 +74,7 @@ TEST_F(ByteStream, LongPrefixesWhenTheSwitchIsOff) {
   qlx::ShortStringsSwitch = false;
   qlx::MemoryFile file;
   file << std::string("abc") << std::u16string(u"d");
-  EXPECT_EQ(Contents(file), (Bytes{3, 0, 0, 0, 0x61, 0x62, 0x63, 1, 0, 0, 0, 0x64, 0}));
+  EXPECT_EQ(qlx::test::BytesOf(file), (Bytes{3, 0, 0, 0, 0x61, 0x62, 0x63, 1, 0, 0, 0, 0x64, 0}));
   file.Seek(0, qlx::BaseFile::kSeekBegin);
   std::string narrow;
   std::u16string wide;
@@ -120,19 +110,19 @@ TEST_F(ByteStream, RecordsChainInOrder) {
 }
 
 TEST_F(ByteStream, ShortIntegerReadsKeepZeroHighBytesAndSetTheFlag) {
-  Source source({0x34, 0x12});
+  auto source = qlx::test::FileOf(Bytes{0x34, 0x12});
   int32_t value = -1;
-  source.file >> value;
+  *source >> value;
   EXPECT_EQ(value, 0x1234);
-  EXPECT_TRUE(source.file.HasReadError());
+  EXPECT_TRUE(source->HasReadError());
   EXPECT_TRUE(log->HasLineWith("MemoryFile::Read: reading data out of file bounds"));
 
-  Source empty({});
+  auto empty = qlx::test::FileOf(Bytes{});
   int64_t big = -1;
   uint16_t small = 7;
   bool flag = true;
   qlx::CellPoint cell(5, 5);
-  empty.file >> big >> small >> flag >> cell;
+  *empty >> big >> small >> flag >> cell;
   EXPECT_EQ(big, 0);
   EXPECT_EQ(small, 0);
   EXPECT_FALSE(flag);
@@ -144,32 +134,32 @@ TEST_F(ByteStream, ShortFloatReadKeepsTheOldBytes) {
   float value = 0;
   const uint8_t old[4] = {0x11, 0x22, 0x33, 0x44};
   std::memcpy(&value, old, 4);
-  Source source({0xAA, 0xBB});
-  source.file >> value;
+  auto source = qlx::test::FileOf(Bytes{0xAA, 0xBB});
+  *source >> value;
   uint8_t now[4];
   std::memcpy(now, &value, 4);
   EXPECT_EQ(Bytes(now, now + 4), (Bytes{0xAA, 0xBB, 0x33, 0x44}));
-  EXPECT_TRUE(source.file.HasReadError());
+  EXPECT_TRUE(source->HasReadError());
 }
 
 TEST_F(ByteStream, ShortStringKeepsItsAnnouncedLengthZeroFilled) {
-  Source narrowSource({5, 0, 'a', 'b'});
+  auto narrowSource = qlx::test::FileOf(Bytes{5, 0, 'a', 'b'});
   std::string narrow = "old";
-  narrowSource.file >> narrow;
+  *narrowSource >> narrow;
   EXPECT_EQ(narrow, std::string("ab\0\0\0", 5));
-  EXPECT_TRUE(narrowSource.file.HasReadError());
+  EXPECT_TRUE(narrowSource->HasReadError());
 
-  Source wideSource({3, 0, 'a', 0, 'b'});
+  auto wideSource = qlx::test::FileOf(Bytes{3, 0, 'a', 0, 'b'});
   std::u16string wide;
-  wideSource.file >> wide;
+  *wideSource >> wide;
   EXPECT_EQ(wide, (std::u16string{u'a', u'b', u'\0'}));
-  EXPECT_TRUE(wideSource.file.HasReadError());
+  EXPECT_TRUE(wideSource->HasReadError());
 
-  Source halfPrefix({9});
+  auto halfPrefix = qlx::test::FileOf(Bytes{9});
   std::string cut = "old";
-  halfPrefix.file >> cut;
+  *halfPrefix >> cut;
   EXPECT_EQ(cut, std::string(9, '\0'));
-  EXPECT_TRUE(halfPrefix.file.HasReadError());
+  EXPECT_TRUE(halfPrefix->HasReadError());
 }
 
 TEST_F(ByteStream, OverlongStringIsCutUnderShortPrefixes) {
@@ -197,21 +187,21 @@ TEST_F(ByteStream, HugeLongPrefixAllocatesOnlyWhatRemains) {
   qlx::ShortStringsSwitch = false;
   Bytes bytes = {0xFF, 0xFF, 0xFF, 0xFF};
   for (int i = 0; i < 10; ++i) bytes.push_back(static_cast<uint8_t>('0' + i));
-  Source narrowSource(bytes);
+  auto narrowSource = qlx::test::FileOf(bytes);
   std::string narrow;
-  narrowSource.file >> narrow;
+  *narrowSource >> narrow;
   EXPECT_EQ(narrow, "0123456789");
   EXPECT_LT(narrow.capacity(), 64u);
-  EXPECT_TRUE(narrowSource.file.HasReadError());
+  EXPECT_TRUE(narrowSource->HasReadError());
   EXPECT_TRUE(log->HasLineWith("string length out of range: 4294967295"));
 
-  Source wideSource(bytes);
+  auto wideSource = qlx::test::FileOf(bytes);
   std::u16string wide;
-  wideSource.file >> wide;
+  *wideSource >> wide;
   EXPECT_EQ(wide.size(), 5u);
   EXPECT_EQ(wide[0], u'0' | (u'1' << 8));
   EXPECT_LT(wide.capacity(), 64u);
-  EXPECT_TRUE(wideSource.file.HasReadError());
+  EXPECT_TRUE(wideSource->HasReadError());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/core/files/MemoryFile.h"
 #include "engine/core/xml/ParsePoint.h"
 #include "engine/core/xml/XMLElement.h"
+#include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/ScopedWorkingFolder.h"
 
@@ -20,16 +21,9 @@ namespace fs = std::filesystem;
 using qlx::IntrusivePtr;
 using qlx::XMLElement;
 
-IntrusivePtr<qlx::MemoryFile> MemoryOf(const std::string& text) {
-  auto file = qlx::MakeIntrusive<qlx::MemoryFile>();
-  file->Write(text.data(), static_cast<int32_t>(text.size()));
-  file->Seek(0, qlx::BaseFile::kSeekBegin);
-  return file;
-}
-
 IntrusivePtr<XMLElement> Parse(const std::string& text, const IntrusivePtr<XMLElement>& root = nullptr,
                                bool replace = true, bool keepOnError = false) {
-  qlx::XMLLoader loader(MemoryOf(text), root);
+  qlx::XMLLoader loader(qlx::test::FileOfText(text), root);
   return loader.Execute(replace, keepOnError);
 }
 
@@ -150,12 +144,12 @@ TEST_F(XMLLoaderTest, ReplaceAndMergeIntoARoot) {
 }
 
 TEST_F(XMLLoaderTest, OneLoaderMergesSeveralSourcesIntoItsRoot) {
-  qlx::XMLLoader loader(MemoryOf("<a>1</a>"));
+  qlx::XMLLoader loader(qlx::test::FileOfText("<a>1</a>"));
   const IntrusivePtr<XMLElement> root = loader.GetRoot();
   EXPECT_EQ(loader.Execute(false, false), root);
-  loader.SetSource(MemoryOf("<b>2</b>"));
+  loader.SetSource(qlx::test::FileOfText("<b>2</b>"));
   EXPECT_EQ(loader.Execute(false, false), root);
-  loader.SetSource(MemoryOf("<a>3</a>"));
+  loader.SetSource(qlx::test::FileOfText("<a>3</a>"));
   EXPECT_EQ(loader.Execute(false, false), root);
   EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"b", "a"}));
   EXPECT_EQ(root->FindChild("a")->GetText(), "3");
@@ -165,7 +159,7 @@ TEST_F(XMLLoaderTest, OneLoaderMergesSeveralSourcesIntoItsRoot) {
 
   auto other = qlx::MakeIntrusive<XMLElement>();
   loader.SetRoot(other);
-  loader.SetSource(MemoryOf("<c/>"));
+  loader.SetSource(qlx::test::FileOfText("<c/>"));
   EXPECT_EQ(loader.Execute(true, false), other);
   EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"b", "a"}));
   EXPECT_EQ(ChildNames(*other), std::vector<std::string>{"c"});

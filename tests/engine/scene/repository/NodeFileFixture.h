@@ -21,6 +21,7 @@
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingGl.h"
 #include "tests/support/RecordingLogTarget.h"
 
@@ -56,9 +57,7 @@ class NodeFileFixture : public testing::Test {
 
   // The first element of an XML text.
   static IntrusivePtr<XMLElement> Parse(std::string_view xml) {
-    auto file = MakeIntrusive<MemoryFile>();
-    file->Write(xml.data(), static_cast<int32_t>(xml.size()));
-    file->Seek(0, BaseFile::kSeekBegin);
+    auto file = FileOfText(xml);
     auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
     IntrusivePtr<XMLElement> document = loader->Execute(true, false);
     if (!document || document->GetChildren().empty()) return nullptr;
