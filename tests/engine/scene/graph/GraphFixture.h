@@ -20,6 +20,7 @@
 #include "engine/scene/render/QuadBatch.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
+#include "tests/engine/scene/node/NodeClockFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingGl.h"
 #include "tests/support/RecordingLogTarget.h"
@@ -28,15 +29,10 @@ namespace qlx::test {
 
 // A headless graph (800 × 600) installed as the singleton, drawing through a renderer over a recording
 // GL table; nodes run on a manual clock that starts at 100000 ms; the frame rate is scripted.
-class GraphFixture : public testing::Test {
+class GraphFixture : public NodeClockFixture {
  protected:
   void SetUp() override {
-    fakeClock = InstallFakeClock();
-    fakeClock->SetFrequency(1000);
-    WriteGraphConfig();  // the configuration lives in the test's storage folder
-    log = AttachRecordingLog();
-    clock = MakeIntrusive<Timer>();
-    SetNow(100000);
+    NodeClockFixture::SetUp();
     renderer = std::make_unique<QuadRenderer>(
         gl.Api(), 777,
         [] {
@@ -47,16 +43,14 @@ class GraphFixture : public testing::Test {
     SceneGraph::InstallForTest(SceneGraph::CreateForTest(
         Vector2f(800.0f, 600.0f), [this] { return fps; }, renderer.get()));
     graph = SceneGraph::Peek();
-    SetParticleQuality(10);
     SetParticleSoundForTest([](const std::string&) {});
   }
+  void BeforeLog() override { WriteGraphConfig(); }  // the configuration lives in the test's storage folder
 
   void TearDown() override {
     SceneGraph::Destroy();
-    SetParticleQuality(10);
-    SetParticleSoundForTest(nullptr);
     renderer.reset();
-    clock.reset();
+    NodeClockFixture::TearDown();
   }
 
   // Moves the node clock and the system timer forward by ms.
@@ -65,19 +59,11 @@ class GraphFixture : public testing::Test {
     clock->Update();
     Core::Instance().GetSystemTimer()->Update();
   }
-  void SetNow(int64_t t) {
-    const int64_t now = static_cast<int64_t>(clock->GetTime());
-    if (t > now) fakeClock->Advance(static_cast<uint64_t>(t - now));
-    clock->Update();
+  void SetNow(int64_t t) override {
+    NodeClockFixture::SetNow(t);
     Core::Instance().GetSystemTimer()->Update();
   }
-  int64_t Now() const { return static_cast<int64_t>(clock->GetTime()); }
 
-  IntrusivePtr<SceneNode> MakeNode() {
-    IntrusivePtr<SceneNode> node = MakeIntrusive<SceneNode>();
-    node->SetTimer(clock, true, true);
-    return node;
-  }
   // A visible w × h quad around its centre at (x, y, z) on the layer.
   IntrusivePtr<SceneNode> MakeQuad(float x, float y, float z, int32_t layer, float w = 10.0f,
                                    float h = 10.0f) {
@@ -131,9 +117,6 @@ class GraphFixture : public testing::Test {
     return lines;
   }
 
-  std::shared_ptr<FakeClock> fakeClock;
-  std::shared_ptr<RecordingLogTarget> log;
-  IntrusivePtr<Timer> clock;
   RecordingGl gl;
   std::unique_ptr<QuadRenderer> renderer;
   SceneGraph* graph = nullptr;
