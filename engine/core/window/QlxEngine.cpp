@@ -196,8 +196,6 @@ void QlxEngine::Stop() {
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
   }
-  firstBatch_.reset();
-  batches_.clear();
   gl_ = GlApi();
   SDL_DestroyWindow(window_);
   window_ = nullptr;

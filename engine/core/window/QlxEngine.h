@@ -5,7 +5,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/base/Counted.h"
@@ -104,11 +103,6 @@ class QlxEngine : public Counted {
   SurfacePtr GetSurface(const std::string& resource_path) const;
   const ResourcePackTable& Packs() const { return packs_; }
 
-  // Slots owned for the texture cache and the quad batches.
-  std::unordered_map<std::string, IntrusivePtr<Counted>>& Textures() { return textures_; }
-  IntrusivePtr<Counted>& FirstBatch() { return firstBatch_; }
-  std::vector<IntrusivePtr<Counted>>& Batches() { return batches_; }
-
  private:
   bool OpenWindow();
   bool LoadGlEntries();
@@ -118,7 +112,6 @@ class QlxEngine : public Counted {
   // Answers true when the update handler ends the main loop.
   bool RunFrame(uint64_t now);
 
-  IntrusivePtr<Counted> firstBatch_;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   int32_t width_ = 1024;
@@ -134,9 +127,7 @@ class QlxEngine : public Counted {
   int32_t frameRate_ = 0;
   int32_t maxFps_ = 0;
   IndexBuffer indexBuffer_;
-  std::vector<IntrusivePtr<Counted>> batches_;
   InputState input_;
-  std::unordered_map<std::string, IntrusivePtr<Counted>> textures_;
   ResourcePackTable packs_;
   std::shared_ptr<RendererHooks> rendererHooks_;
   std::shared_ptr<TextureCacheHooks> textureHooks_;
