@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "engine/core/sound/SdlMixerBackend.h"
-
 namespace qlx {
 
 namespace {
@@ -15,10 +13,7 @@ std::shared_ptr<MixerBackend>& TestBackend() {
 
 }  // namespace
 
-std::shared_ptr<MixerBackend> GetMixerBackend() {
-  if (TestBackend()) return TestBackend();
-  return std::make_shared<SdlMixerBackend>();
-}
+std::shared_ptr<MixerBackend> GetMixerBackend() { return TestBackend(); }
 
 void SetMixerBackendForTest(std::shared_ptr<MixerBackend> backend) { TestBackend() = std::move(backend); }
 

@@ -54,7 +54,7 @@ class MixerBackend {
   virtual std::string GetError() = 0;
 };
 
-// The backend a new sound manager takes (SDL_mixer unless a test installed another).
+// The backend a test installed, or null; a new sound manager takes SDL_mixer when there is none.
 std::shared_ptr<MixerBackend> GetMixerBackend();
 void SetMixerBackendForTest(std::shared_ptr<MixerBackend> backend);
 

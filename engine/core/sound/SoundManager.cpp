@@ -10,6 +10,7 @@
 #include "engine/core/log/LogLevel.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/MixerBackend.h"
+#include "engine/core/sound/SdlMixerBackend.h"
 #include "engine/core/sound/SoundClock.h"
 #include "engine/core/sound/SoundPlaylist.h"
 #include "engine/core/tasks/Core.h"
@@ -171,6 +172,8 @@ void SoundManager::CTask::Update() {
 }
 
 SoundManager::SoundManager() : mixer_(GetMixerBackend()) {
+  if (!mixer_) mixer_ = std::make_shared<SdlMixerBackend>();
+  SoundPlayerRegistry::Set(this);
   hookEvents_.reserve(SoundHookQueue::kCapacity);
   LogLine(LogLevel::Info) << "SoundManager::SoundManager";
   if (mixer_->OpenAudio(44100, AUDIO_S16LSB, 2, 2048) != 0) {
@@ -187,6 +190,7 @@ SoundManager::SoundManager() : mixer_(GetMixerBackend()) {
 }
 
 SoundManager::~SoundManager() {
+  SoundPlayerRegistry::Clear(this);
   if (Core* core = Core::Peek()) core->GetTaskManager().RemoveTask(task_);
   task_.reset();
   playlists_.clear();

@@ -10,6 +10,7 @@
 #include "engine/core/base/NonCopyable.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/sound/SoundHookQueue.h"
+#include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/sound/SoundProfile.h"
 #include "engine/core/tasks/Task.h"
 
@@ -22,7 +23,7 @@ class XMLElement;
 // Owns the audio device and every registered sound: plays samples on 16 mixer channels and one music stream
 // at a time, applies the group volumes (0 sounds, 1 music), resumes interrupted streams and drives the
 // playlists from its task. Code that may run after shut-down reaches it through Peek().
-class SoundManager : NonCopyable {
+class SoundManager : NonCopyable, public SoundPlayer {
  public:
   // The manager's scheduler task, run on every pass.
   class CTask : public Task {
@@ -36,10 +37,7 @@ class SoundManager : NonCopyable {
   // Tears the manager down now (before the engine at shut-down).
   static void Destroy() { Singleton<SoundManager>::Destroy(); }
 
-  ~SoundManager();
-
-  static constexpr int32_t music_channel() { return 0x7FFFFFFE; }
-  static constexpr bool is_music_channel(int32_t channel) { return channel == music_channel(); }
+  ~SoundManager() override;
 
   // Registers every sound, stream and playlist of a profile file; profiles accumulate.
   void load_profiles(const std::string& path);
@@ -47,16 +45,15 @@ class SoundManager : NonCopyable {
 
   // Plays the sound of that name, else starts the playlist of that name; false when neither exists.
   bool play(const std::string& name);
-  // Starts one instance: the mixer channel, the music pseudo-channel for a stream, or -1.
-  int32_t play_instance(SoundProfile* profile, int32_t fade);
-  void stop(int32_t channel, int32_t fade);
-  bool is_playing(int32_t channel);
+  int32_t play_instance(SoundProfile* profile, int32_t fade) override;
+  void stop(int32_t channel, int32_t fade) override;
+  bool is_playing(int32_t channel) override;
   void set_group_volume(float volume, int32_t group);
   // A group never set reads (and is stored as) 0.
   float group_volume(int32_t group);
 
-  SoundProfile* find_sound(const std::string& name);
-  SoundProfile* find_sound_by_channel(int32_t channel);
+  SoundProfile* find_sound(const std::string& name) override;
+  SoundProfile* find_sound_by_channel(int32_t channel) override;
   IntrusivePtr<SoundPlaylist> find_playlist(const std::string& name);
   IntrusivePtr<SoundPlaylist> load_playlist(const std::string& path);
   IntrusivePtr<SoundPlaylist> parse_playlist(const XMLElement& element);

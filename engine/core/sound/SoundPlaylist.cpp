@@ -7,7 +7,7 @@
 #include "engine/core/log/LogLevel.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundClock.h"
-#include "engine/core/sound/SoundManager.h"
+#include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/sound/SoundProfile.h"
 
 namespace qlx {
@@ -27,8 +27,7 @@ SoundPlaylist::SoundPlaylist(std::string name) : name_(std::move(name)) {}
 SoundPlaylist::~SoundPlaylist() { stop_current(); }
 
 void SoundPlaylist::add_sound(const std::string& name) {
-  SoundManager* manager = SoundManager::Peek();
-  if (manager == nullptr || manager->find_sound(name) == nullptr) {
+  if (SoundPlayerRegistry::Get().find_sound(name) == nullptr) {
     LogLine(LogLevel::Error) << "SoundPlaylist::add_sound"
                              << ": not found: " << name;
     return;
@@ -62,8 +61,8 @@ void SoundPlaylist::start_current() {
     silenceEnd_ = AddMilliseconds(SoundNow(), SecondsToMilliseconds(entry->seconds));
     return;
   }
-  SoundManager* manager = SoundManager::Peek();
-  channel_ = manager == nullptr ? -1 : manager->play_instance(manager->find_sound(entry->sound), fade_ / 2);
+  SoundPlayer& player = SoundPlayerRegistry::Get();
+  channel_ = player.play_instance(player.find_sound(entry->sound), fade_ / 2);
 }
 
 void SoundPlaylist::stop_current() {
@@ -78,12 +77,11 @@ void SoundPlaylist::stop_current() {
   const float seconds = entry != nullptr ? entry->seconds : 0.0f;
   LogLine(LogLevel::Info) << "SoundPlaylist::stop_current"
                           << ": " << name_ << " -> " << sound << " silence: " << seconds;
-  // Reached through Peek: a playlist may be released while or after the manager goes.
-  if (SoundManager* manager = SoundManager::Peek()) {
-    const SoundProfile* owner = manager->find_sound_by_channel(channel_);
-    // A channel that meanwhile plays another sound is left alone.
-    if (owner != nullptr && owner->name == sound) manager->stop(channel_, fade_ / 2);
-  }
+  // Reached through the registry: a playlist may be released while or after the manager goes.
+  SoundPlayer& player = SoundPlayerRegistry::Get();
+  const SoundProfile* owner = player.find_sound_by_channel(channel_);
+  // A channel that meanwhile plays another sound is left alone.
+  if (owner != nullptr && owner->name == sound) player.stop(channel_, fade_ / 2);
   channel_ = -1;
 }
 
@@ -106,23 +104,22 @@ void SoundPlaylist::advance() {
 bool SoundPlaylist::is_playing() {
   if (channel_ < 0) return false;
   if (channel_ == kSilenceChannel) return SoundNow() < silenceEnd_;
-  SoundManager* manager = SoundManager::Peek();
-  return manager != nullptr && manager->is_playing(channel_);
+  return SoundPlayerRegistry::Get().is_playing(channel_);
 }
 
 void SoundPlaylist::update() {
   if (advanced_) start_current();
   if (channel_ < 0) return;
-  SoundManager* manager = SoundManager::Peek();
+  SoundPlayer& player = SoundPlayerRegistry::Get();
   const Entry* entry = current_entry();
-  if (fade_ != 0 && manager != nullptr && SoundManager::is_music_channel(channel_) && entry != nullptr) {
-    const SoundProfile* owner = manager->find_sound_by_channel(channel_);
+  if (fade_ != 0 && SoundPlayer::is_music_channel(channel_) && entry != nullptr) {
+    const SoundProfile* owner = player.find_sound_by_channel(channel_);
     if (owner != nullptr && owner->name == entry->sound && owner->duration > 0.1f) {
       // Fade the stream out over what remains once that is at most half the fade.
       const int64_t elapsed = SoundNow() - owner->last_start;
       const int64_t length = SecondsToMilliseconds(owner->duration);
       if (elapsed < length && length <= AddMilliseconds(fade_ / 2, elapsed)) {
-        manager->stop(channel_, ClampToInt32(length - elapsed));
+        player.stop(channel_, ClampToInt32(length - elapsed));
       }
     }
   }
