@@ -54,6 +54,7 @@ SceneGraph& SceneGraph::Instance() {
   if (instance_ != nullptr) return *instance_;
   if (destroyed_) detail::UseAfterDestruction();
   instance_ = new SceneGraph();
+  NodeGraphRegistry::Set(instance_);
   detail::RegisterSingleton(&Destroy, &ClearDestroyed);
   instance_->Construct();
   return *instance_;
@@ -65,12 +66,14 @@ void SceneGraph::InstallForTest(std::unique_ptr<SceneGraph> graph) {
   Destroy();
   destroyed_ = false;
   instance_ = graph.release();
+  NodeGraphRegistry::Set(instance_);
   detail::RegisterSingleton(&Destroy, &ClearDestroyed);
 }
 
 void SceneGraph::Destroy() {
   SceneGraph* instance = std::exchange(instance_, nullptr);
   if (instance == nullptr) return;
+  NodeGraphRegistry::Clear(instance);
   destroyed_ = true;
   delete instance;
 }
@@ -524,7 +527,7 @@ void SceneGraph::ResetForTest() {
 
 void SceneGraph::SetNodeGraph(HierarchyNode& node, SceneGraph* graph) { node.graph_ = graph; }
 
-SceneGraph* SceneGraph::GetNodeGraph(const HierarchyNode& node) { return node.graph_; }
+NodeGraph* SceneGraph::GetNodeGraph(const HierarchyNode& node) { return node.graph_; }
 
 void SceneGraph::SetCleanupPending(HierarchyNode& node) { node.cleanupPending_ = true; }
 

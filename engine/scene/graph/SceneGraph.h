@@ -10,6 +10,7 @@
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Vector2.h"
 #include "engine/scene/graph/DrawSet.h"
+#include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/render/ClipRect.h"
 
 namespace qlx {
@@ -23,7 +24,7 @@ class SceneNode;
 // Owns the engine and everything drawn: the draw set of registered nodes in draw order, the pending set
 // of nodes waiting to be put back into that order, and the queue of delayed nodes. A singleton: created
 // by Instance (window, engine, task), destroyed at exit; node code only looks it up (Peek).
-class SceneGraph {
+class SceneGraph : public NodeGraph {
  public:
   using FpsSource = std::function<int32_t()>;
   // The frame cap while the window has no focus.
@@ -46,13 +47,9 @@ class SceneGraph {
   SceneGraph& operator=(const SceneGraph&) = delete;
   virtual ~SceneGraph();
 
-  // Registers the node (with its subtree when recursive) when reg is set and it is not registered yet.
-  virtual bool Register(HierarchyNode* node, bool recursive, bool reg);
-  // Takes the node (and its subtree when recursive) out; remove marks the parent for cleanup and
-  // unregisters the node; requeue keeps it for re-insertion under its new key.
-  virtual bool Unregister(HierarchyNode* node, bool recursive, bool remove, bool requeue);
-  // Queues a copy of the node to start at the given clock time (the delayed-node queue).
-  virtual void AddDelayedNode(SceneNode* node, int64_t time, bool activate);
+  bool Register(HierarchyNode* node, bool recursive, bool reg) override;
+  bool Unregister(HierarchyNode* node, bool recursive, bool remove, bool requeue) override;
+  void AddDelayedNode(SceneNode* node, int64_t time, bool activate) override;
 
   void Frame();
   bool Render();
@@ -97,7 +94,7 @@ class SceneGraph {
 
   // Only Register and Unregister change a node's graph and its parent's cleanup flag.
   static void SetNodeGraph(HierarchyNode& node, SceneGraph* graph);
-  static SceneGraph* GetNodeGraph(const HierarchyNode& node);
+  static NodeGraph* GetNodeGraph(const HierarchyNode& node);
   static void SetCleanupPending(HierarchyNode& node);
 
  private:

@@ -3,8 +3,8 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Timer.h"
-#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/NodeCounters.h"
+#include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/NodePrototype.h"
 
 namespace qlx {
@@ -25,12 +25,10 @@ HierarchyNode::~HierarchyNode() {
   for (const auto& child : children_->nodes) child->parent_ = nullptr;
 }
 
-SceneGraph* HierarchyNode::LiveGraph() const {
-  return graph_ != nullptr && SceneGraph::Peek() == graph_ ? graph_ : nullptr;
-}
+NodeGraph* HierarchyNode::LiveGraph() const { return NodeGraphRegistry::IsLive(graph_) ? graph_ : nullptr; }
 
 void HierarchyNode::Resort(bool recursive) {
-  if (SceneGraph* graph = LiveGraph()) graph->Unregister(this, recursive, true, true);
+  if (NodeGraph* graph = LiveGraph()) graph->Unregister(this, recursive, true, true);
 }
 
 void HierarchyNode::ResortNode(HierarchyNode* node, bool recursive) { node->Resort(recursive); }
@@ -43,7 +41,7 @@ bool HierarchyNode::AddChild(const IntrusivePtr<HierarchyNode>& child) {
   if (children_ == nullptr) children_ = MakeIntrusive<Attachment>();
   children_->nodes.insert(keep);
   keep->parent_ = this;
-  if (SceneGraph* graph = LiveGraph()) graph->Register(keep.get(), true, true);
+  if (NodeGraph* graph = LiveGraph()) graph->Register(keep.get(), true, true);
   return true;
 }
 
@@ -51,7 +49,7 @@ bool HierarchyNode::RemoveChild(const IntrusivePtr<HierarchyNode>& child, bool u
   if (child == nullptr) return false;
   const IntrusivePtr<HierarchyNode> keep = child;
   if (unregister) {
-    if (SceneGraph* graph = SceneGraph::Peek()) graph->Unregister(keep.get(), true, true, false);
+    NodeGraphRegistry::Get().Unregister(keep.get(), true, true, false);
   }
   if (children_ == nullptr || children_->nodes.erase(keep) == 0) return false;
   keep->parent_ = nullptr;
@@ -59,7 +57,7 @@ bool HierarchyNode::RemoveChild(const IntrusivePtr<HierarchyNode>& child, bool u
 }
 
 void HierarchyNode::RemoveAllChildren() {
-  if (SceneGraph* graph = SceneGraph::Peek()) graph->Unregister(this, true, false, false);
+  NodeGraphRegistry::Get().Unregister(this, true, false, false);
   const IntrusivePtr<Attachment> holder = std::move(children_);
   children_.reset();
   if (holder == nullptr) return;

@@ -11,6 +11,7 @@
 namespace qlx {
 
 class NodePrototype;
+class NodeGraph;
 class SceneGraph;
 class Timer;
 
@@ -74,12 +75,12 @@ class HierarchyNode : public Counted {
   void SetLastUpdateTime(int64_t time) { lastUpdateTime_ = time; }
   bool IsCleanupPending() const { return cleanupPending_; }
   int32_t GetSerial() const { return serial_; }
-  SceneGraph* GetGraph() const { return graph_; }
+  NodeGraph* GetGraph() const { return graph_; }
   bool IsRegistered() const { return graph_ != nullptr; }
 
  protected:
   // The graph this node is registered in, while that graph still exists.
-  SceneGraph* LiveGraph() const;
+  NodeGraph* LiveGraph() const;
   // Takes the node out of the draw order under its current key before a key changes.
   void Resort(bool recursive);
   static void ResortNode(HierarchyNode* node, bool recursive);
@@ -91,7 +92,7 @@ class HierarchyNode : public Counted {
 
   IntrusivePtr<Timer> clock_;
   int64_t tag_ = 0;
-  SceneGraph* graph_ = nullptr;
+  NodeGraph* graph_ = nullptr;
   HierarchyNode* parent_ = nullptr;
   int64_t deathTime_ = 0;
   int64_t lastUpdateTime_ = 0;

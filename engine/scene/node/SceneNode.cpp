@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "engine/core/base/Random.h"
-#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/NodeCounters.h"
+#include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/ParticleSound.h"
 
@@ -208,7 +208,7 @@ void SceneNode::SpawnParticle(int64_t now) {
     particle->SetPosition(*GetWorldPosition() + offset, true);
     particle->SetRotation(GetWorldRotation(), true);
     particle->SetScale(GetWorldScale(), true);
-    if (SceneGraph* graph = SceneGraph::Peek()) graph->Register(particle.get(), true, true);
+    NodeGraphRegistry::Get().Register(particle.get(), true, true);
   }
   if (particle->trail_ != nullptr) {
     particle->trailTarget_ =
@@ -232,7 +232,7 @@ void SceneNode::SetStartDelay(int64_t ms, bool deferred) {
   }
   const int64_t now = Now();
   if (deferred) {
-    if (SceneGraph* graph = SceneGraph::Peek()) graph->AddDelayedNode(this, now + ms, true);
+    NodeGraphRegistry::Get().AddDelayedNode(this, now + ms, true);
     return;
   }
   if (GetDeathTime() == 0) SetLifetime(5000);

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "engine/scene/graph/SceneGraph.h"
-
 namespace qlx {
 
 TransformNode::TransformNode(const TransformNode& other)
