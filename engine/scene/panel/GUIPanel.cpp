@@ -7,8 +7,8 @@
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLKeyTable.h"
+#include "engine/scene/node/NodeReader.h"
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/repository/SceneRepository.h"
 
 namespace qlx {
 
@@ -136,7 +136,7 @@ const XMLKeyTable<GUIPanel>& GUIPanel::Keys() {
 }
 
 void GUIPanel::ReadPart(int32_t index, const IntrusivePtr<XMLElement>& child) {
-  parts_[index] = SceneRepository::Instance().LoadNode(child, nullptr, "");
+  parts_[index] = NodeReaderRegistry::Get().LoadNode(child, nullptr, "");
   const std::string fill = child->GetAttribute("filltype");
   if (fill.empty()) return;
   if (index == kCenter) {

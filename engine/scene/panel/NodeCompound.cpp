@@ -9,8 +9,8 @@
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/ScopedReferenceSize.h"
+#include "engine/scene/node/NodeReader.h"
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/repository/SceneRepository.h"
 
 namespace qlx {
 
@@ -66,7 +66,7 @@ IntrusivePtr<SceneNode> NodeCompound::CreateNode(float width, float height, cons
     {
       ScopedFlag mark(building_);
       ScopedReferenceSize reference(Vector2f(w, h));
-      node = SceneRepository::Instance().LoadNode(element, nullptr, "");
+      node = NodeReaderRegistry::Get().LoadNode(element, nullptr, "");
     }
     if (!node) return nullptr;
     node->SetColor(color);

@@ -2,8 +2,8 @@
 
 #include "engine/core/log/LogLine.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/scene/node/NodeReader.h"
 #include "engine/scene/registry/ColorNumber.h"
-#include "engine/scene/repository/SceneRepository.h"
 
 namespace qlx {
 
@@ -12,7 +12,7 @@ ColorManager::ColorManager() { LogLine(LogLevel::Info) << "ColorManager::ColorMa
 ColorManager::~ColorManager() { LogLine(LogLevel::Info) << "ColorManager::~ColorManager"; }
 
 bool ColorManager::Load(const std::string& file) {
-  IntrusivePtr<XMLElement> root = SceneRepository::Instance().GetXML(file, true);
+  IntrusivePtr<XMLElement> root = NodeReaderRegistry::Get().GetXML(file, true);
   if (!root) return false;
   selected_ = nullptr;
   sets_.clear();

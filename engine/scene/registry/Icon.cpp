@@ -4,8 +4,8 @@
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLKeyTable.h"
+#include "engine/scene/node/NodeReader.h"
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/repository/SceneRepository.h"
 
 namespace qlx {
 
@@ -46,11 +46,11 @@ const XMLKeyTable<Icon>& Icon::Keys() {
       {"fixedcolor", [](Icon& icon, V v) { icon.fixedColor_ = ParseBool(v.text); }},
       {"node",
        [](Icon& icon, V v) {
-         icon.node_ = SceneRepository::Instance().LoadNode(v.element, nullptr, icon.GetName());
+         icon.node_ = NodeReaderRegistry::Get().LoadNode(v.element, nullptr, icon.GetName());
        }},
       {"nodedisabled",
        [](Icon& icon, V v) {
-         icon.disabledNode_ = SceneRepository::Instance().LoadNode(v.element, nullptr, icon.GetName());
+         icon.disabledNode_ = NodeReaderRegistry::Get().LoadNode(v.element, nullptr, icon.GetName());
        }},
   };
   return keys;

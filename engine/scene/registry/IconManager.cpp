@@ -4,9 +4,9 @@
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/scene/node/NodeReader.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/Icon.h"
-#include "engine/scene/repository/SceneRepository.h"
 
 namespace qlx {
 
@@ -18,7 +18,7 @@ IconManager::~IconManager() {
 }
 
 bool IconManager::Load(const std::string& file) {
-  IntrusivePtr<XMLElement> root = SceneRepository::Instance().GetXML(file, true);
+  IntrusivePtr<XMLElement> root = NodeReaderRegistry::Get().GetXML(file, true);
   if (!root) {
     LogLine(LogLevel::Error) << "Unable to load icons from file: " << file;
     return false;

@@ -47,10 +47,12 @@ SceneRepository::SceneRepository()
       nodeElements_(std::make_unique<NodeElementReader>(*this)),
       panelElements_(std::make_unique<PanelElementReader>(*this)),
       builder_(std::make_unique<NodeBuilder>()) {
+  NodeReaderRegistry::Set(this);
   LogLine(LogLevel::Info) << "SceneRepository::SceneRepository";
 }
 
 SceneRepository::~SceneRepository() {
+  NodeReaderRegistry::Clear(this);
   nodeSources_.clear();
   panels_.clear();
   compounds_.clear();

@@ -10,6 +10,7 @@
 #include "engine/core/base/Singleton.h"
 #include "engine/core/base/Vector2.h"
 #include "engine/core/base/Vector3f.h"
+#include "engine/scene/node/NodeReader.h"
 #include "engine/scene/repository/NodeLoadGuard.h"
 
 namespace qlx {
@@ -31,7 +32,7 @@ class XMLElement;
 // The process-wide owner of what node files produce: node sources by file name, the panel and compound
 // maps and the cached XML documents. It hands the node-file grammar, the element readers and the
 // geometry builders to their own classes.
-class SceneRepository {
+class SceneRepository : public NodeReader {
  public:
   // Deeper nesting is refused as a cyclic reference is.
   static constexpr int32_t kMaxFileDepth = NodeLoadGuard::kMaxFileDepth;
@@ -42,7 +43,7 @@ class SceneRepository {
   static void DestroyInstance() { Singleton<SceneRepository>::Destroy(); }
 
   SceneRepository();
-  ~SceneRepository();
+  ~SceneRepository() override;
   SceneRepository(const SceneRepository&) = delete;
   SceneRepository& operator=(const SceneRepository&) = delete;
 
@@ -51,9 +52,9 @@ class SceneRepository {
   IntrusivePtr<SceneNode> LoadNode(const std::string& file, const IntrusivePtr<SceneNode>& existing);
   // Reads one node description; `file` is only for messages. Null only when the nesting is refused.
   IntrusivePtr<SceneNode> LoadNode(const IntrusivePtr<XMLElement>& element,
-                                   const IntrusivePtr<SceneNode>& existing, const std::string& file);
+                                   const IntrusivePtr<SceneNode>& existing, const std::string& file) override;
   // The document's first element by resource path, cached by normalised path unless noCache is set.
-  IntrusivePtr<XMLElement> GetXML(const std::string& path, bool noCache);
+  IntrusivePtr<XMLElement> GetXML(const std::string& path, bool noCache) override;
 
   // The shared node source of the file (loaded on first use); callers must not change it.
   IntrusivePtr<SceneNode> GetNodeSource(const std::string& name);

@@ -36,6 +36,8 @@ class NodeFileFixture : public testing::Test {
     clock->SetFrequency(1000);
     Core::Instance();
     ReferenceSize::ResetForTest();
+    // The repository reads the nodes of panel styles, compounds and icons once it exists.
+    Repository();
     renderer = std::make_unique<QuadRenderer>(
         gl.Api(), 777,
         [] {
