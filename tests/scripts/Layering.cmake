@@ -1,7 +1,13 @@
-# Fails on an include of a higher layer's header, or of an operating-system header outside platform/.
+# Fails on an include of a higher layer's header, or of an operating-system header outside platform/, and on
+# an include between two subfolders of one layer that runs against the layer's subfolder order. A layer
+# without a declared order fails on any two subfolders that include each other. "." is a layer's own folder.
 set(layers platform engine/core engine/scene engine/gui game/model game/battle client)
+set(order_platform . linux)
+set(order_engine/core base text log phrases files xml tasks sound window system)
+set(order_engine/scene . render node registry panel repository text graph)
 set(os_headers "unistd\\.h|sys/|linux/|X11/|SDL_syswm\\.h|pthread\\.h|fcntl\\.h|dirent\\.h|dlfcn\\.h|signal\\.h|netinet/|arpa/|netdb\\.h|poll\\.h|spawn\\.h|termios\\.h|pwd\\.h|execinfo\\.h|ucontext\\.h|windows\\.h")
 set(failures "")
+set(edges "")
 
 function(rank_of path out)
   set(rank -1)
@@ -17,6 +23,17 @@ function(rank_of path out)
   set(${out} ${rank} PARENT_SCOPE)
 endfunction()
 
+# The subfolder of the layer that holds path: its first folder below the layer, or ".".
+function(subfolder_of layer path out)
+  string(LENGTH "${layer}/" len)
+  string(SUBSTRING "${path}" ${len} -1 rest)
+  if(rest MATCHES "^([^/]+)/")
+    set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+  else()
+    set(${out} "." PARENT_SCOPE)
+  endif()
+endfunction()
+
 file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/platform/*.h ${SOURCE_DIR}/platform/*.cpp
   ${SOURCE_DIR}/engine/*.h ${SOURCE_DIR}/engine/*.cpp
@@ -25,6 +42,7 @@ file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/tools/*.h ${SOURCE_DIR}/tools/*.cpp
   ${SOURCE_DIR}/tests/*.h ${SOURCE_DIR}/tests/*.cpp
   ${SOURCE_DIR}/bench/*.h ${SOURCE_DIR}/bench/*.cpp)
+list(SORT files)
 foreach(file IN LISTS files)
   rank_of("${file}" own)
   file(STRINGS ${SOURCE_DIR}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
@@ -37,7 +55,41 @@ foreach(file IN LISTS files)
       rank_of("${header}" theirs)
       if(theirs GREATER own)
         list(APPEND failures "${file}: includes higher layer header ${header}")
+      elseif(theirs EQUAL own)
+        list(GET layers ${own} layer)
+        subfolder_of(${layer} "${file}" from)
+        subfolder_of(${layer} "${header}" to)
+        if(NOT from STREQUAL to)
+          if(DEFINED order_${layer})
+            list(FIND order_${layer} "${from}" from_rank)
+            list(FIND order_${layer} "${to}" to_rank)
+            if(from_rank LESS 0 OR to_rank LESS 0)
+              list(APPEND failures "${file}: includes ${header} across a subfolder of ${layer} with no place in its order")
+            elseif(to_rank GREATER from_rank)
+              list(APPEND failures "${file}: includes ${header} against the subfolder order of ${layer}")
+            endif()
+          else()
+            list(APPEND edges "${layer}|${from}|${to}|${file}|${header}")
+          endif()
+        endif()
       endif()
+    endif()
+  endforeach()
+endforeach()
+
+# Without an order, an include fails when the other subfolder includes this one too.
+foreach(edge IN LISTS edges)
+  string(REPLACE "|" ";" parts "${edge}")
+  list(GET parts 0 layer)
+  list(GET parts 1 from)
+  list(GET parts 2 to)
+  list(GET parts 3 file)
+  list(GET parts 4 header)
+  foreach(other IN LISTS edges)
+    string(FIND "${other}" "${layer}|${to}|${from}|" at)
+    if(at EQUAL 0)
+      list(APPEND failures "${file}: includes ${header} while ${layer}/${to} includes ${layer}/${from}")
+      break()
     endif()
   endforeach()
 endforeach()

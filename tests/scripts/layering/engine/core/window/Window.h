@@ -1,0 +1,3 @@
+#pragma once
+
+#include "engine/core/sound/Sound.h"

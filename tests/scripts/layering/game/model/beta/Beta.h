@@ -1,0 +1,3 @@
+#pragma once
+
+#include "game/model/alpha/Alpha.h"
