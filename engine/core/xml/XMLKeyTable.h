@@ -26,6 +26,8 @@ struct XMLKeyValue {
   const std::string& text;
   // The child element; null for an attribute or a default.
   const IntrusivePtr<XMLElement>& element;
+  // True when the text is an attribute's value.
+  bool attribute = false;
 };
 
 // The keys of one kind of data element, each with the reader that applies its value to the target (and, for
@@ -89,8 +91,10 @@ class XMLKeyTable {
     for (const Key& key : keys_) {
       const std::string* text = nullptr;
       if (Has(key.place, XMLKeyPlace::kAttribute)) text = element.FindAttribute(key.name);
+      const bool attribute = text != nullptr;
       if (text == nullptr && key.fallback && !HasChild(key, element)) text = &*key.fallback;
-      if (text != nullptr && !key.read(target, XMLKeyValue{key.name, *text, kNoElement})) return false;
+      if (text != nullptr && !key.read(target, XMLKeyValue{key.name, *text, kNoElement, attribute}))
+        return false;
     }
     for (const auto& child : element.GetChildren()) {
       const XMLKeyValue value{child.name, child.element->GetText(), child.element};

@@ -1,11 +1,12 @@
 #include "engine/scene/repository/NodeElementReader.h"
 
-#include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
@@ -21,58 +22,268 @@ namespace {
 
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-// The mesh keys in the order attributes apply: the pivot before the size, so that a "width" attribute
-// puts the pivot in the middle whatever the "anchorx" attribute says.
-constexpr std::array<std::string_view, 20> kMeshKeys = {"anchorx",
-                                                        "anchory",
-                                                        "width",
-                                                        "height",
-                                                        "boundwidth",
-                                                        "boundheight",
-                                                        "colorappliestochild",
-                                                        "textureoffsetx",
-                                                        "textureoffsety",
-                                                        "ignore_scale_x",
-                                                        "ignore_scale_y",
-                                                        "ignore_rotation",
-                                                        "ignore_parentcolor",
-                                                        "fliphorizontal",
-                                                        "flipvertical",
-                                                        "color",
-                                                        "color1",
-                                                        "color2",
-                                                        "color3",
-                                                        "color4"};
+float Number(std::string_view text) { return static_cast<float>(ToDouble(text)); }
 
-float Number(const std::string& text) { return static_cast<float>(ToDouble(text)); }
+using V = const XMLKeyValue&;
 
-// "vertex1" … "vertex4" → 0 … 3, else −1.
-int32_t VertexIndex(std::string_view name) {
-  if (name.size() != 7 || name.substr(0, 6) != "vertex" || name[6] < '1' || name[6] > '4') return -1;
-  return name[6] - '1';
+// A position element: "x", "y", "z" and the shifts "hrel" and "vrel" by half the reference size.
+struct PositionReading {
+  Vector3f& position;
+  float hrel = 0.0f;
+  float vrel = 0.0f;
+};
+
+const XMLKeyTable<PositionReading>& PositionKeys() {
+  static const XMLKeyTable<PositionReading> keys = {
+      {"x", [](PositionReading& r, V v) { r.position.x = ParseSize(v.text, ReferenceSize::Width()); }},
+      {"y", [](PositionReading& r, V v) { r.position.y = ParseSize(v.text, ReferenceSize::Height()); }},
+      {"z", [](PositionReading& r, V v) { r.position.z = Number(v.text); }},
+      {"hrel", XMLField(&PositionReading::hrel, ToDouble)},
+      {"vrel", XMLField(&PositionReading::vrel, ToDouble)},
+  };
+  return keys;
+}
+
+void ReadPosition(const XMLElement& element, Vector3f& position) {
+  PositionReading reading{position};
+  PositionKeys().Read(reading, element);
+  position.x += ReferenceSize::Width() * reading.hrel * 0.5f;
+  position.y += ReferenceSize::Height() * reading.vrel * 0.5f;
+}
+
+const XMLKeyTable<Vector2f>& ScaleKeys() {
+  static const XMLKeyTable<Vector2f> keys = {
+      {"x", XMLField(&Vector2f::x, ToDouble)},
+      {"y", XMLField(&Vector2f::y, ToDouble)},
+  };
+  return keys;
+}
+
+void ReadScale(const XMLElement& element, Vector2f& scale) {
+  if (!element.FindChild("x") && !element.FindChild("y")) {
+    scale.x = scale.y = Number(element.GetText());
+    return;
+  }
+  ScaleKeys().Read(scale, element);
+}
+
+uint32_t MeshColor(const std::string& text) { return ColorManager::Instance().GetColor(text, kWhite); }
+
+// The mesh keys, as child elements or attributes; attributes apply in this order and only when not empty,
+// children in document order.
+const XMLKeyTable<VisualProperties>& MeshKeys() {
+  using P = VisualProperties&;
+  static const XMLKeyTable<VisualProperties> keys = [] {
+    constexpr XMLKeyPlace kBoth = XMLKeyPlace::kChildOrAttribute;
+    // An empty attribute counts as absent.
+    const auto key = [](const char* name, auto read) {
+      return XMLKeyTable<VisualProperties>::Key{name,
+                                                [read](P p, V v) {
+                                                  if (!(v.attribute && v.text.empty())) read(p, v.text);
+                                                },
+                                                kBoth};
+    };
+    const auto flag = [key](const char* name, bool VisualProperties::*member) {
+      return key(name, [member](P p, const std::string& text) { p.*member = ParseBool(text); });
+    };
+    XMLKeyTable<VisualProperties> table = {
+        // The pivot before the size, so that a "width" attribute puts the pivot in the middle whatever the
+        // "anchorx" attribute says.
+        key("anchorx", [](P p, const std::string& t) { p.anchorx = ParseSize(t, ReferenceSize::Width()); }),
+        key("anchory", [](P p, const std::string& t) { p.anchory = ParseSize(t, ReferenceSize::Height()); }),
+        key("width",
+            [](P p, const std::string& t) {
+              p.width = p.boundwidth = ParseSize(t, ReferenceSize::Width());
+              p.anchorx = p.width / 2.0f;
+            }),
+        key("height",
+            [](P p, const std::string& t) {
+              p.height = p.boundheight = ParseSize(t, ReferenceSize::Height());
+              p.anchory = p.height / 2.0f;
+            }),
+        key("boundwidth",
+            [](P p, const std::string& t) {
+              if (t != "proportional") {
+                p.boundwidth = ParseSize(t, ReferenceSize::Width());
+              } else if (p.height >= NodeDimension::kMinSize) {
+                p.boundwidth = p.width / p.height * p.boundheight;
+              }
+            }),
+        key("boundheight",
+            [](P p, const std::string& t) {
+              if (t != "proportional") {
+                p.boundheight = ParseSize(t, ReferenceSize::Height());
+              } else if (p.width >= NodeDimension::kMinSize) {
+                p.boundheight = p.height / p.width * p.boundwidth;
+              }
+            }),
+        flag("colorappliestochild", &VisualProperties::colorappliestochild),
+        key("textureoffsetx", [](P p, const std::string& t) { p.textureoffsetx = Number(t); }),
+        key("textureoffsety", [](P p, const std::string& t) { p.textureoffsety = Number(t); }),
+        flag("ignore_scale_x", &VisualProperties::ignore_scale_x),
+        flag("ignore_scale_y", &VisualProperties::ignore_scale_y),
+        flag("ignore_rotation", &VisualProperties::ignore_rotation),
+        flag("ignore_parentcolor", &VisualProperties::ignore_parentcolor),
+        flag("fliphorizontal", &VisualProperties::fliphorizontal),
+        flag("flipvertical", &VisualProperties::flipvertical),
+        key("color", [](P p, const std::string& t) { p.SetColor(MeshColor(t)); }),
+        key("color1", [](P p, const std::string& t) { p.color[0] = MeshColor(t); }),
+        key("color2", [](P p, const std::string& t) { p.color[1] = MeshColor(t); }),
+        key("color3", [](P p, const std::string& t) { p.color[2] = MeshColor(t); }),
+        key("color4", [](P p, const std::string& t) { p.color[3] = MeshColor(t); }),
+    };
+    for (size_t vertex = 0; vertex < 4; ++vertex) {
+      table.Add({"vertex" + std::to_string(vertex + 1), [vertex](P p, V v) {
+                   Vector3f point;
+                   ReadPosition(*v.element, point);
+                   p.vertex[vertex] = Vector2f(point.x, point.y);
+                 }});
+    }
+    return table;
+  }();
+  return keys;
+}
+
+const XMLKeyTable<FrameAnimation>& AnimationKeys() {
+  static const XMLKeyTable<FrameAnimation> keys = {
+      {"enabled", XMLField(&FrameAnimation::enabled, ParseBool)},
+      {"framebegin", XMLField(&FrameAnimation::framebegin, ToInt)},
+      {"frameend", XMLField(&FrameAnimation::frameend, ToInt)},
+      {"currentframe", XMLField(&FrameAnimation::currentframe, ToInt)},
+      {"fps", XMLField(&FrameAnimation::fps, ToInt)},
+      {"isplaying", XMLField(&FrameAnimation::isplaying, ParseBool)},
+      {"islooped", XMLField(&FrameAnimation::islooped, ParseBool)},
+      {"isforward", XMLField(&FrameAnimation::isforward, ParseBool)},
+      {"swapdirection", XMLField(&FrameAnimation::swapdirection, ParseBool)},
+  };
+  return keys;
+}
+
+// "time" comes first and makes the keyframe the later keys fill.
+const XMLKeyTable<IntrusivePtr<Keyframe>>& KeyframeKeys() {
+  using K = IntrusivePtr<Keyframe>&;
+  static const XMLKeyTable<IntrusivePtr<Keyframe>> keys = {
+      {"time", [](K k, V v) { k = MakeIntrusive<Keyframe>(static_cast<int64_t>(ToInt(v.text))); }},
+      {"position",
+       [](K k, V v) {
+         Vector3f position;
+         ReadPosition(*v.element, position);
+         k->SetPosition(position);
+       }},
+      {"rotation", [](K k, V v) { k->SetRotation(Number(v.text)); }},
+      {"scale",
+       [](K k, V v) {
+         Vector2f scale(1.0f, 1.0f);
+         ReadScale(*v.element, scale);
+         k->SetScale(scale);
+       }},
+      {"color", [](K k, V v) { k->SetColor(ParseColorNumber(v.text)); }},
+  };
+  return keys;
+}
+
+const XMLKeyTable<NodePrototype>& PrototypeKeys() {
+  using N = NodePrototype&;
+  static const XMLKeyTable<NodePrototype> keys = {
+      {"count", XMLField(&NodePrototype::count, ToInt)},
+      {"optional", [](N p, V) { p.optional = true; }},
+      {"attached", [](N p, V) { p.attached = true; }},
+      {"spawnrate", XMLField(&NodePrototype::spawnrate, ToInt)},
+      {"spawnwidth", XMLField(&NodePrototype::spawnwidth, ToInt)},
+      {"spawnheight", XMLField(&NodePrototype::spawnheight, ToInt)},
+      {"randomrotation", [](N p, V) { p.randomrotation = true; }},
+      {"randomvelocity",
+       [](N p, V v) {
+         p.randomvelocity = true;
+         p.velocityExtra = ToInt(v.text);
+       }},
+      {"randomacceleration",
+       [](N p, V v) {
+         p.randomacceleration = true;
+         p.accelerationExtra = ToInt(v.text);
+       }},
+      {"sound", XMLField(&NodePrototype::sound)},
+      {"playlist", XMLField(&NodePrototype::sound)},
+  };
+  return keys;
+}
+
+// Absent attributes read as the empty text.
+const XMLKeyTable<NodeDimension>& DimensionKeys() {
+  using D = NodeDimension&;
+  static const XMLKeyTable<NodeDimension> keys = [] {
+    constexpr XMLKeyPlace kAttribute = XMLKeyPlace::kAttribute;
+    const auto topLeft = [](D d, V v) { ReadPosition(*v.element, d.topLeft); };
+    const auto bottomRight = [](D d, V v) { ReadPosition(*v.element, d.bottomRight); };
+    return XMLKeyTable<NodeDimension>{
+        {"vsize", XMLField(&NodeDimension::vsize, ToInt), kAttribute, ""},
+        {"hsize", XMLField(&NodeDimension::hsize, ToInt), kAttribute, ""},
+        {"vmove", [](D d, V v) { d.vmove = v.text.empty() || ParseBool(v.text); }, kAttribute, ""},
+        {"hmove", [](D d, V v) { d.hmove = v.text.empty() || ParseBool(v.text); }, kAttribute, ""},
+        {"color",
+         [](D d, V v) {
+           if (v.text.empty()) return;
+           d.color = ColorManager::Instance().GetColor(v.text, kWhite);
+           d.hasColor = true;
+         },
+         kAttribute, ""},
+        {"width",
+         [](D d, V v) {
+           const float w = ParseSize(v.text, ReferenceSize::Width());
+           d.topLeft.x = -w / 2.0f;
+           d.bottomRight.x = w / 2.0f;
+           d.topLeft.z = d.bottomRight.z = 0.0f;
+         },
+         kAttribute, ""},
+        {"height",
+         [](D d, V v) {
+           const float h = ParseSize(v.text, ReferenceSize::Height());
+           d.topLeft.y = -h / 2.0f;
+           d.bottomRight.y = h / 2.0f;
+         },
+         kAttribute, ""},
+        {"lefttop", topLeft},
+        {"topleft", topLeft},
+        {"rightbottom", bottomRight},
+        {"bottomright", bottomRight},
+    };
+  }();
+  return keys;
+}
+
+// A "frame" element: the sample node and the frame's corners and background.
+struct FrameReading {
+  SceneRepository& repository;
+  IntrusivePtr<SceneNode> sample{};
+  bool hasSample = false;
+  Vector3f topLeft{};
+  Vector3f bottomRight{};
+  uint32_t bgColor = 0;
+  float bgWidthAdd = 0.0f;
+  float bgHeightAdd = 0.0f;
+};
+
+const XMLKeyTable<FrameReading>& FrameKeys() {
+  using F = FrameReading&;
+  static const XMLKeyTable<FrameReading> keys = {
+      {"sample",
+       [](F f, V v) {
+         f.hasSample = true;
+         f.sample = f.repository.CreateNode(v.text, 0);
+       }},
+      {"topleft", [](F f, V v) { ReadPosition(*v.element, f.topLeft); }},
+      {"bottomright", [](F f, V v) { ReadPosition(*v.element, f.bottomRight); }},
+      {"bgcolor", [](F f, V v) { f.bgColor = ParseColorNumber(v.text); }},
+      {"bgofsw", XMLField(&FrameReading::bgWidthAdd, ToDouble)},
+      {"bgofsh", XMLField(&FrameReading::bgHeightAdd, ToDouble)},
+  };
+  return keys;
 }
 
 }  // namespace
 
 void NodeElementReader::ParsePosition(const IntrusivePtr<XMLElement>& element, Vector3f& position) {
-  float hrel = 0.0f;
-  float vrel = 0.0f;
-  for (const auto& child : element->GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "x") {
-      position.x = ParseSize(text, ReferenceSize::Width());
-    } else if (child.name == "y") {
-      position.y = ParseSize(text, ReferenceSize::Height());
-    } else if (child.name == "z") {
-      position.z = Number(text);
-    } else if (child.name == "hrel") {
-      hrel = Number(text);
-    } else if (child.name == "vrel") {
-      vrel = Number(text);
-    }
-  }
-  position.x += ReferenceSize::Width() * hrel * 0.5f;
-  position.y += ReferenceSize::Height() * vrel * 0.5f;
+  ReadPosition(*element, position);
 }
 
 void NodeElementReader::ParseRelativePosition(const IntrusivePtr<XMLElement>& element, Vector2f& point) {
@@ -82,219 +293,46 @@ void NodeElementReader::ParseRelativePosition(const IntrusivePtr<XMLElement>& el
 }
 
 void NodeElementReader::ParseScale(const IntrusivePtr<XMLElement>& element, Vector2f& scale) {
-  IntrusivePtr<XMLElement> x = element->FindChild("x");
-  IntrusivePtr<XMLElement> y = element->FindChild("y");
-  if (!x && !y) {
-    scale.x = scale.y = Number(element->GetText());
-    return;
-  }
-  for (const auto& child : element->GetChildren()) {
-    if (child.name == "x") scale.x = Number(child.element->GetText());
-    if (child.name == "y") scale.y = Number(child.element->GetText());
-  }
+  ReadScale(*element, scale);
 }
 
 void NodeElementReader::ApplyMeshKey(const std::string& key, const std::string& value, VisualProperties& p) {
-  const float width = ReferenceSize::Width();
-  const float height = ReferenceSize::Height();
-  if (key == "width") {
-    p.width = p.boundwidth = ParseSize(value, width);
-    p.anchorx = p.width / 2.0f;
-  } else if (key == "height") {
-    p.height = p.boundheight = ParseSize(value, height);
-    p.anchory = p.height / 2.0f;
-  } else if (key == "boundwidth") {
-    if (value != "proportional") {
-      p.boundwidth = ParseSize(value, width);
-    } else if (p.height >= NodeDimension::kMinSize) {
-      p.boundwidth = p.width / p.height * p.boundheight;
-    }
-  } else if (key == "boundheight") {
-    if (value != "proportional") {
-      p.boundheight = ParseSize(value, height);
-    } else if (p.width >= NodeDimension::kMinSize) {
-      p.boundheight = p.height / p.width * p.boundwidth;
-    }
-  } else if (key == "colorappliestochild") {
-    p.colorappliestochild = ParseBool(value);
-  } else if (key == "textureoffsetx") {
-    p.textureoffsetx = Number(value);
-  } else if (key == "textureoffsety") {
-    p.textureoffsety = Number(value);
-  } else if (key == "anchorx") {
-    p.anchorx = ParseSize(value, width);
-  } else if (key == "anchory") {
-    p.anchory = ParseSize(value, height);
-  } else if (key == "ignore_scale_x") {
-    p.ignore_scale_x = ParseBool(value);
-  } else if (key == "ignore_scale_y") {
-    p.ignore_scale_y = ParseBool(value);
-  } else if (key == "ignore_rotation") {
-    p.ignore_rotation = ParseBool(value);
-  } else if (key == "ignore_parentcolor") {
-    p.ignore_parentcolor = ParseBool(value);
-  } else if (key == "fliphorizontal") {
-    p.fliphorizontal = ParseBool(value);
-  } else if (key == "flipvertical") {
-    p.flipvertical = ParseBool(value);
-  } else if (key == "color") {
-    p.SetColor(ColorManager::Instance().GetColor(value, kWhite));
-  } else if (key.size() == 6 && key.compare(0, 5, "color") == 0 && key[5] >= '1' && key[5] <= '4') {
-    p.color[key[5] - '1'] = ColorManager::Instance().GetColor(value, kWhite);
-  }
+  MeshKeys().Apply(p, key, value);
 }
 
 void NodeElementReader::ParseMesh(const IntrusivePtr<XMLElement>& element, VisualProperties& properties) {
-  for (std::string_view key : kMeshKeys) {
-    const std::string value = element->GetAttribute(std::string(key));
-    if (!value.empty()) ApplyMeshKey(std::string(key), value, properties);
-  }
-  for (const auto& child : element->GetChildren()) {
-    const int32_t vertex = VertexIndex(child.name);
-    if (vertex >= 0) {
-      Vector3f point;
-      ParsePosition(child.element, point);
-      properties.vertex[vertex] = Vector2f(point.x, point.y);
-    } else {
-      ApplyMeshKey(child.name, child.element->GetText(), properties);
-    }
-  }
+  MeshKeys().Read(properties, *element);
 }
 
 void NodeElementReader::ParseAnimation(const IntrusivePtr<XMLElement>& element, FrameAnimation& animation) {
-  for (const auto& child : element->GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "enabled") {
-      animation.enabled = ParseBool(text);
-    } else if (child.name == "framebegin") {
-      animation.framebegin = ToInt(text);
-    } else if (child.name == "frameend") {
-      animation.frameend = ToInt(text);
-    } else if (child.name == "currentframe") {
-      animation.currentframe = ToInt(text);
-    } else if (child.name == "fps") {
-      animation.fps = ToInt(text);
-    } else if (child.name == "isplaying") {
-      animation.isplaying = ParseBool(text);
-    } else if (child.name == "islooped") {
-      animation.islooped = ParseBool(text);
-    } else if (child.name == "isforward") {
-      animation.isforward = ParseBool(text);
-    } else if (child.name == "swapdirection") {
-      animation.swapdirection = ParseBool(text);
-    }
-  }
+  AnimationKeys().Read(animation, *element);
 }
 
 IntrusivePtr<Keyframe> NodeElementReader::ParseKeyframe(const IntrusivePtr<XMLElement>& element) {
   const auto& children = element->GetChildren();
   if (children.empty() || children.front().name != "time") return nullptr;
   IntrusivePtr<Keyframe> keyframe;
-  for (const auto& child : children) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "time") {
-      keyframe = MakeIntrusive<Keyframe>(static_cast<int64_t>(ToInt(text)));
-    } else if (child.name == "position") {
-      Vector3f position;
-      ParsePosition(child.element, position);
-      keyframe->SetPosition(position);
-    } else if (child.name == "rotation") {
-      keyframe->SetRotation(Number(text));
-    } else if (child.name == "scale") {
-      Vector2f scale(1.0f, 1.0f);
-      ParseScale(child.element, scale);
-      keyframe->SetScale(scale);
-    } else if (child.name == "color") {
-      keyframe->SetColor(ParseColorNumber(text));
-    }
-  }
+  KeyframeKeys().Read(keyframe, *element);
   return keyframe;
 }
 
 IntrusivePtr<NodePrototype> NodeElementReader::ParsePrototype(const IntrusivePtr<XMLElement>& element) {
   auto prototype = MakeIntrusive<NodePrototype>();
-  for (const auto& child : element->GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "count") {
-      prototype->count = ToInt(text);
-    } else if (child.name == "optional") {
-      prototype->optional = true;
-    } else if (child.name == "attached") {
-      prototype->attached = true;
-    } else if (child.name == "spawnrate") {
-      prototype->spawnrate = ToInt(text);
-    } else if (child.name == "spawnwidth") {
-      prototype->spawnwidth = ToInt(text);
-    } else if (child.name == "spawnheight") {
-      prototype->spawnheight = ToInt(text);
-    } else if (child.name == "randomrotation") {
-      prototype->randomrotation = true;
-    } else if (child.name == "randomvelocity") {
-      prototype->randomvelocity = true;
-      prototype->velocityExtra = ToInt(text);
-    } else if (child.name == "randomacceleration") {
-      prototype->randomacceleration = true;
-      prototype->accelerationExtra = ToInt(text);
-    } else if (child.name == "sound" || child.name == "playlist") {
-      prototype->sound = text;
-    }
-  }
+  PrototypeKeys().Read(*prototype, *element);
   return prototype;
 }
 
 void NodeElementReader::ParseDimension(const IntrusivePtr<XMLElement>& element, NodeDimension& dimension) {
-  dimension.vsize = ToInt(element->GetAttribute("vsize"));
-  dimension.hsize = ToInt(element->GetAttribute("hsize"));
-  const std::string vmove = element->GetAttribute("vmove");
-  const std::string hmove = element->GetAttribute("hmove");
-  dimension.vmove = vmove.empty() || ParseBool(vmove);
-  dimension.hmove = hmove.empty() || ParseBool(hmove);
-  const std::string color = element->GetAttribute("color");
-  if (!color.empty()) {
-    dimension.color = ColorManager::Instance().GetColor(color, kWhite);
-    dimension.hasColor = true;
-  }
-  const float w = ParseSize(element->GetAttribute("width"), ReferenceSize::Width());
-  const float h = ParseSize(element->GetAttribute("height"), ReferenceSize::Height());
-  dimension.topLeft = Vector3f(-w / 2.0f, -h / 2.0f, 0.0f);
-  dimension.bottomRight = Vector3f(w / 2.0f, h / 2.0f, 0.0f);
-  for (const auto& child : element->GetChildren()) {
-    if (child.name == "lefttop" || child.name == "topleft") ParsePosition(child.element, dimension.topLeft);
-    if (child.name == "rightbottom" || child.name == "bottomright") {
-      ParsePosition(child.element, dimension.bottomRight);
-    }
-  }
+  DimensionKeys().Read(dimension, *element);
 }
 
 void NodeElementReader::ParseFrame(const IntrusivePtr<XMLElement>& element,
                                    const IntrusivePtr<SceneNode>& parent) {
-  IntrusivePtr<SceneNode> sample;
-  bool hasSample = false;
-  Vector3f topLeft;
-  Vector3f bottomRight;
-  uint32_t bgColor = 0;
-  float bgWidthAdd = 0.0f;
-  float bgHeightAdd = 0.0f;
-  for (const auto& child : element->GetChildren()) {
-    const std::string& text = child.element->GetText();
-    if (child.name == "sample") {
-      hasSample = true;
-      sample = repository_.CreateNode(text, 0);
-    } else if (child.name == "topleft") {
-      ParsePosition(child.element, topLeft);
-    } else if (child.name == "bottomright") {
-      ParsePosition(child.element, bottomRight);
-    } else if (child.name == "bgcolor") {
-      bgColor = ParseColorNumber(text);
-    } else if (child.name == "bgofsw") {
-      bgWidthAdd = Number(text);
-    } else if (child.name == "bgofsh") {
-      bgHeightAdd = Number(text);
-    }
-  }
-  if (!hasSample || !sample) return;
-  repository_.CreateFrame(sample, bgColor, bgWidthAdd, bgHeightAdd, parent, topLeft.x, topLeft.y,
-                          bottomRight.x, bottomRight.y);
+  FrameReading frame{repository_};
+  FrameKeys().Read(frame, *element);
+  if (!frame.hasSample || !frame.sample) return;
+  repository_.CreateFrame(frame.sample, frame.bgColor, frame.bgWidthAdd, frame.bgHeightAdd, parent,
+                          frame.topLeft.x, frame.topLeft.y, frame.bottomRight.x, frame.bottomRight.y);
 }
 
 }  // namespace qlx

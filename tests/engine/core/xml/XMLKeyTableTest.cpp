@@ -16,7 +16,8 @@ using qlx::XMLElement;
 using qlx::XMLKeyPlace;
 using qlx::XMLKeyValue;
 
-// Every applied key as "name=text", with "*" after the name when the value came with a child element.
+// Every applied key as "name=text", with "*" after the name when the value came with a child element and "@"
+// when it is an attribute's value.
 struct Recorder {
   std::vector<std::string> applied;
 };
@@ -24,7 +25,8 @@ struct Recorder {
 using RecorderKeys = qlx::XMLKeyTable<Recorder>;
 
 void Record(Recorder& recorder, const XMLKeyValue& value) {
-  recorder.applied.push_back(value.name + (value.element ? "*" : "") + "=" + value.text);
+  recorder.applied.push_back(value.name + (value.element ? "*" : "") + (value.attribute ? "@" : "") + "=" +
+                             value.text);
 }
 
 IntrusivePtr<XMLElement> ElementOf(std::vector<std::pair<std::string, std::string>> children,
@@ -52,8 +54,8 @@ TEST(XMLKeyTable, AttributesInTableOrderThenDefaultsThenChildrenInDocumentOrder)
                                  {{"pivot", "2"}, {"size", "10"}, {"x", "8"}, {"y", "6"}});
   Recorder recorder;
   EXPECT_TRUE(keys.Read(recorder, *element));
-  const std::vector<std::string> expected = {"size=10", "pivot=2",       "mode=auto", "y=6", "scale=1",
-                                             "x*=3",    "unknown pivot", "y*=4",      "x*=5"};
+  const std::vector<std::string> expected = {"size@=10", "pivot@=2",      "mode=auto", "y@=6", "scale=1",
+                                             "x*=3",     "unknown pivot", "y*=4",      "x*=5"};
   EXPECT_EQ(recorder.applied, expected);
 }
 
@@ -68,7 +70,7 @@ TEST(XMLKeyTable, DefaultOnlyForAnAbsentKey) {
   } cases[] = {
       {ElementOf({}), {"mode=auto", "scale=1"}},
       {ElementOf({{"mode", ""}}), {"scale=1", "mode*="}},
-      {ElementOf({}, {{"scale", "2"}, {"mode", "x"}}), {"mode=auto", "scale=2"}},
+      {ElementOf({}, {{"scale", "2"}, {"mode", "x"}}), {"mode=auto", "scale@=2"}},
       {ElementOf({{"scale", "3"}}), {"mode=auto", "scale*=3"}},
   };
   for (const auto& c : cases) {
