@@ -1,13 +1,14 @@
 #include "engine/scene/repository/NodeFileGrammar.h"
 
-#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/core/log/LogLine.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
@@ -26,6 +27,7 @@ namespace {
 // What one node description builds and the marks of its final steps.
 struct NodeLoadState {
   SceneRepository& repository;
+  const NodeLoadGuard& guard;
   const std::string& file;
   IntrusivePtr<SceneNode> current;
   bool textureGiven = false;
@@ -215,78 +217,113 @@ void OnPrototype(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) 
   state.current->SetEmitter(state.repository.ParsePrototype(element));
 }
 
+// The children of a "noise" element.
+struct NoiseReading {
+  SceneRepository& repository;
+  int64_t start = 0;
+  int64_t end = 0;
+  int64_t period = 0;
+  Vector3f position{};
+  Vector2f scale{};
+};
+
+const XMLKeyTable<NoiseReading>& NoiseKeys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<NoiseReading> keys = {
+      {"timebegin", XMLField(&NoiseReading::start, ToInt)},
+      {"timeend", XMLField(&NoiseReading::end, ToInt)},
+      {"frequency", XMLField(&NoiseReading::period, ToInt)},
+      {"position", [](NoiseReading& n, V v) { n.repository.ParsePosition(v.element, n.position); }},
+      {"scale", [](NoiseReading& n, V v) { n.repository.ParseScale(v.element, n.scale); }},
+  };
+  return keys;
+}
+
 void OnNoise(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
   if (element->GetChildren().empty()) {
     state.current->SetNoise(false, 0, 0, 0, Vector3f(), Vector2f());
     return;
   }
-  int64_t start = 0;
-  int64_t end = 0;
-  int64_t period = 0;
-  Vector3f position;
-  Vector2f scale;
-  for (const auto& child : element->GetChildren()) {
-    if (child.name == "timebegin") start = ToInt(child.element->GetText());
-    if (child.name == "timeend") end = ToInt(child.element->GetText());
-    if (child.name == "frequency") period = ToInt(child.element->GetText());
-    if (child.name == "position") state.repository.ParsePosition(child.element, position);
-    if (child.name == "scale") state.repository.ParseScale(child.element, scale);
-  }
-  state.current->SetNoise(true, start, end, period, position, scale);
+  NoiseReading noise{state.repository};
+  NoiseKeys().Read(noise, *element);
+  state.current->SetNoise(true, noise.start, noise.end, noise.period, noise.position, noise.scale);
+}
+
+// The children of a "trail" element.
+struct TrailReading {
+  NodeLoadState& state;
+  IntrusivePtr<SceneNode> node{};
+  float length = 400.0f;
+};
+
+const XMLKeyTable<TrailReading>& TrailKeys() {
+  using V = const XMLKeyValue&;
+  static const XMLKeyTable<TrailReading> keys = {
+      {"node",
+       [](TrailReading& t, V v) {
+         t.node = !v.element->GetChildren().empty()
+                      ? t.state.repository.LoadNode(v.element, nullptr, t.state.file)
+                      : t.state.repository.CloneNode(v.text);
+       }},
+      {"length", [](TrailReading& t, V v) { t.length = Number(v.element); }},
+  };
+  return keys;
 }
 
 void OnTrail(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
-  IntrusivePtr<SceneNode> trail;
-  float length = 400.0f;
-  for (const auto& child : element->GetChildren()) {
-    if (child.name == "node") {
-      trail = !child.element->GetChildren().empty()
-                  ? state.repository.LoadNode(child.element, nullptr, state.file)
-                  : state.repository.CloneNode(child.element->GetText());
-    } else if (child.name == "length") {
-      length = Number(child.element);
-    }
-  }
+  TrailReading trail{state};
+  TrailKeys().Read(trail, *element);
   if (element->GetChildren().empty()) {
     state.current->SetTrail(nullptr, Vector3f(), 400.0f);
     return;
   }
-  state.current->SetTrail(trail, *state.current->GetWorldPosition(), length);
+  state.current->SetTrail(trail.node, *state.current->GetWorldPosition(), trail.length);
 }
 
-const std::map<std::string, ElementHandler>& Handlers() {
-  static const std::map<std::string, ElementHandler> handlers = {
-      {"apply", &OnApply},
-      {"replace", &OnReplace},
-      {"node", &OnNode},
-      {"frame", &OnFrame},
-      {"panel", &OnPanel},
-      {"compound", &OnCompound},
-      {"timer", &OnTimer},
-      {"lifetime", &OnLifetime},
-      {"position", &OnPosition},
-      {"rotation", &OnRotation},
-      {"clipregion", &OnClipRegion},
-      {"scale", &OnScale},
-      {"layer", &OnLayer},
-      {"visible", &OnVisible},
-      {"vivid", &OnVivid},
-      {"texture", &OnTexture},
-      {"material", &OnMaterial},
-      {"smooth", &OnSmooth},
-      {"roamtype", &OnRoamType},
-      {"roamvalue", &OnRoamValue},
-      {"mesh", &OnMesh},
-      {"dimension", &OnDimension},
-      {"animation", &OnAnimation},
-      {"keyframe", &OnKeyframe},
-      {"velocity", &OnVelocity},
-      {"acceleration", &OnAcceleration},
-      {"rotatetodirection", &OnRotateToDirection},
-      {"prototype", &OnPrototype},
-      {"noise", &OnNoise},
-      {"trail", &OnTrail},
-  };
+// The child elements of a node, applied in document order; a refused nested load ends the walk.
+const XMLKeyTable<NodeLoadState>& Handlers() {
+  static const XMLKeyTable<NodeLoadState> handlers = [] {
+    const std::pair<const char*, ElementHandler> list[] = {
+        {"apply", &OnApply},
+        {"replace", &OnReplace},
+        {"node", &OnNode},
+        {"frame", &OnFrame},
+        {"panel", &OnPanel},
+        {"compound", &OnCompound},
+        {"timer", &OnTimer},
+        {"lifetime", &OnLifetime},
+        {"position", &OnPosition},
+        {"rotation", &OnRotation},
+        {"clipregion", &OnClipRegion},
+        {"scale", &OnScale},
+        {"layer", &OnLayer},
+        {"visible", &OnVisible},
+        {"vivid", &OnVivid},
+        {"texture", &OnTexture},
+        {"material", &OnMaterial},
+        {"smooth", &OnSmooth},
+        {"roamtype", &OnRoamType},
+        {"roamvalue", &OnRoamValue},
+        {"mesh", &OnMesh},
+        {"dimension", &OnDimension},
+        {"animation", &OnAnimation},
+        {"keyframe", &OnKeyframe},
+        {"velocity", &OnVelocity},
+        {"acceleration", &OnAcceleration},
+        {"rotatetodirection", &OnRotateToDirection},
+        {"prototype", &OnPrototype},
+        {"noise", &OnNoise},
+        {"trail", &OnTrail},
+    };
+    XMLKeyTable<NodeLoadState> table = {};
+    for (const auto& [name, handler] : list) {
+      table.Add({name, [handler = handler](NodeLoadState& state, const XMLKeyValue& value) {
+                   handler(state, value.element);
+                   return !state.guard.IsRefused();
+                 }});
+    }
+    return table;
+  }();
   return handlers;
 }
 
@@ -310,18 +347,13 @@ IntrusivePtr<SceneNode> NodeFileGrammar::LoadNode(const IntrusivePtr<XMLElement>
     return nullptr;
   }
   guard_.EnterNode();
-  NodeLoadState state{repository_, file, existing ? existing : MakeIntrusive<SceneNode>(), false, false,
-                      false,       {}};
+  NodeLoadState state{repository_, guard_, file,  existing ? existing : MakeIntrusive<SceneNode>(),
+                      false,       false,  false, {}};
   const std::string alias = element->GetAttribute("nodename");
   if (!existing && !alias.empty()) Replace(state, AliasCopy(alias));
   const int64_t tag = StringToInt64(element->GetAttribute("tag"));
   if (tag != 0) state.current->SetTag(tag);
-  const auto& handlers = Handlers();
-  for (const auto& child : element->GetChildren()) {
-    if (guard_.IsRefused()) break;
-    auto handler = handlers.find(child.name);
-    if (handler != handlers.end()) handler->second(state, child.element);
-  }
+  if (!guard_.IsRefused()) Handlers().Read(state, *element);
   if (state.current->IsEmitter()) state.current->MakeTemplate();
   if (state.textureGiven && !state.sizeGiven) ApplyTextureSize(*state.current);
   if (state.dimensionGiven) state.dimension.Apply(*state.current);
