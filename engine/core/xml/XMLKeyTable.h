@@ -74,6 +74,7 @@ class XMLKeyTable {
     for (const Key& key : keys) Add(key);
   }
 
+  // A child key's name is unique in its table; a repeated one keeps the first.
   void Add(Key key) {
     const size_t index = keys_.size();
     if (Has(key.place, XMLKeyPlace::kChild)) children_.emplace(key.name, index);
