@@ -16,9 +16,10 @@ struct Registry {
   std::vector<std::string> roots;
 };
 
+// Never destroyed: singletons that open files from their destructors read it at exit.
 Registry& GetRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry();
+  return *registry;
 }
 
 // The non-empty components of a path.
@@ -52,10 +53,10 @@ std::string ReadProgramFolder() {
   return slash == std::string::npos ? std::string() : buffer.substr(0, slash);
 }
 
-// The program does not move while it runs.
+// The program does not move while it runs; kept to the end of the process like the registry.
 const std::string& ProgramFolder() {
-  static const std::string folder = ReadProgramFolder();
-  return folder;
+  static const std::string* folder = new std::string(ReadProgramFolder());
+  return *folder;
 }
 
 }  // namespace

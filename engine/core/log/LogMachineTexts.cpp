@@ -7,9 +7,10 @@ namespace qlx {
 
 namespace {
 
+// Never destroyed: singleton destructors still write log lines at exit.
 LogMachineSource& Source() {
-  static LogMachineSource source;
-  return source;
+  static LogMachineSource* source = new LogMachineSource();
+  return *source;
 }
 
 template <typename T, typename Default>

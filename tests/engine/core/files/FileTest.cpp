@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/core/text/TextConversion.h"
+#include "platform/ChildProcess.h"
 #include "platform/Environment.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/ScopedWorkingFolder.h"
@@ -179,6 +180,20 @@ TEST_F(File, ReopeningClosesTheFirstFile) {
   EXPECT_EQ(file.GetName(), u"two.txt");
   EXPECT_EQ(ReadAll(file), "22");
   EXPECT_EQ(log->lines.size(), 0u);
+}
+
+// A manager that saves through File::Open from its destructor at exit, created before the path and log
+// helpers are first used: it must find them alive (the run is checked under the sanitizers).
+TEST(FileAtExit, ASingletonDestructorOpensAFileCleanly) {
+  const fs::path saved = fs::path(*qlx::platform::GetEnv("TMPDIR")) / "exit-save.txt";
+  fs::remove(saved);
+  auto child = qlx::platform::ChildProcess::Spawn(
+      {*qlx::platform::GetEnv("QLX_BINARY_DIR") + "/tests/writerstub", "exit-save", saved.string()});
+  ASSERT_TRUE(child.Started());
+  const qlx::platform::ProcessExit exit = child.Wait(30000);
+  EXPECT_EQ(exit.kind, qlx::platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0);
+  EXPECT_EQ(Get(saved), "saved 19");
 }
 
 }  // namespace
