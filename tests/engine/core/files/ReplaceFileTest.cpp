@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "engine/core/text/TextConversion.h"
+#include "platform/ChildProcess.h"
 #include "platform/Environment.h"
 #include "tests/support/ReadFileText.h"
 #include "tests/support/RecordingLogTarget.h"
@@ -50,27 +52,55 @@ TEST_F(ReplaceFile, BackslashesAreSeparators) {
   EXPECT_EQ(qlx::test::ReadFileText(target_), "x");
 }
 
-TEST_F(ReplaceFile, FailingWriteLeavesTheOldFileIntact) {
-  ASSERT_TRUE(qlx::ReplaceFileContents(Target(), "old"));
-  fs::create_directory(folder_ / "user.cfg.tmp");
+TEST_F(ReplaceFile, FailingWriteLeavesTheOldFileIntactAndNoTemporary) {
+  // The name is as long as a name may be, so no temporary beside it can be made.
+  const fs::path longest = folder_ / std::string(250, 'n');
+  std::ofstream(longest, std::ios::binary) << "old";
   auto log = AttachRecordingLog();
-  EXPECT_FALSE(qlx::ReplaceFileContents(Target(), "new"));
-  EXPECT_EQ(qlx::test::ReadFileText(target_), "old");
-  EXPECT_TRUE(fs::is_directory(folder_ / "user.cfg.tmp"));
+  EXPECT_FALSE(qlx::ReplaceFileContents(qlx::Utf8ToWide(longest.string()), "new"));
+  EXPECT_EQ(qlx::test::ReadFileText(longest), "old");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
   ASSERT_EQ(log->lines.size(), 1u);
   EXPECT_EQ(log->lines[0].level, 3);
-  EXPECT_EQ(log->lines[0].text.rfind("ReplaceFileContents: \"" + target_.string() + "\" {WinAPI: ", 0), 0u)
+  EXPECT_EQ(log->lines[0].text.rfind("ReplaceFileContents: \"" + longest.string() + "\" {WinAPI: ", 0), 0u)
       << log->lines[0].text;
 }
 
-TEST_F(ReplaceFile, NeverWritesThroughALinkInPlaceOfTheTemporary) {
+TEST_F(ReplaceFile, NeverWritesThroughALinkAtTheOldTemporaryName) {
   ASSERT_TRUE(qlx::ReplaceFileContents(Target(), "old"));
   const fs::path elsewhere = folder_ / "elsewhere";
   std::ofstream(elsewhere) << "untouched";
   fs::create_symlink(elsewhere, folder_ / "user.cfg.tmp");
-  EXPECT_FALSE(qlx::ReplaceFileContents(Target(), "new"));
-  EXPECT_EQ(qlx::test::ReadFileText(target_), "old");
+  EXPECT_TRUE(qlx::ReplaceFileContents(Target(), "new"));
+  EXPECT_EQ(qlx::test::ReadFileText(target_), "new");
   EXPECT_EQ(qlx::test::ReadFileText(elsewhere), "untouched");
+  EXPECT_TRUE(fs::is_symlink(folder_ / "user.cfg.tmp"));
+}
+
+// Two copies of the client saving one file, killed at random moments: the file always holds one whole
+// version, never an empty or cut one.
+TEST_F(ReplaceFile, CompetingWritersKilledAtRandomLeaveOneWholeVersion) {
+  const std::string stub = *qlx::platform::GetEnv("QLX_BINARY_DIR") + "/tests/writerstub";
+  std::mt19937 random(20261214u);
+  int32_t checked = 0;
+  for (int32_t round = 0; round < 40; ++round) {
+    auto first = qlx::platform::ChildProcess::Spawn({stub, "replace", target_.string(), "first"});
+    auto second = qlx::platform::ChildProcess::Spawn({stub, "replace", target_.string(), "second"});
+    ASSERT_TRUE(first.Started() && second.Started());
+    EXPECT_EQ(first.Wait(30 + random() % 60).kind, qlx::platform::ProcessExit::Kind::TimedOut);
+    EXPECT_EQ(second.Wait(random() % 3).kind, qlx::platform::ProcessExit::Kind::TimedOut);
+    if (!fs::exists(target_)) continue;  // killed before either renamed
+    const std::string text = qlx::test::ReadFileText(target_);
+    SCOPED_TRACE("round " + std::to_string(round) + ": " + text.substr(0, 40));
+    const size_t newline = text.find('\n');
+    ASSERT_NE(newline, std::string::npos);
+    const size_t length = std::stoul(text.substr(0, newline));
+    ASSERT_EQ(text.size(), newline + 1 + length + 5);
+    EXPECT_EQ(text.substr(text.size() - 5), "\nend\n");
+    EXPECT_TRUE(text.compare(newline + 1, 6, "first ") == 0 || text.compare(newline + 1, 7, "second ") == 0);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST_F(ReplaceFile, MissingFolderFails) {

@@ -168,14 +168,20 @@ TEST_F(ConfigTest, LongThemeIsSavedWhole) {
 }
 
 TEST_F(ConfigTest, FailedSaveKeepsTheOldFile) {
+  // A folder so deep that "config.xml" still fits the path limit but no temporary beside it does.
+  fs::path deep = folder_;
+  while (deep.string().size() + 1 + 200 + 11 < 4090) deep /= std::string(200, 'd');
+  deep /= std::string(4090 - deep.string().size() - 1 - 11, 'e');
+  fs::create_directories(deep);
+  ASSERT_EQ((deep / "config.xml").string().size(), 4090u);
+  folder_ = deep;
+  qlx::Core::Instance().SetStorageFolder(qlx::Utf8ToWide(folder_.string() + "/"));
   WriteConfig(Element("maxfps", "55"));
-  fs::create_directory(folder_ / "config.xml.tmp");
   {
     qlx::Config config;
     config.maxfps = 10;
     EXPECT_FALSE(config.Save());
   }
-  fs::remove(folder_ / "config.xml.tmp");
   EXPECT_EQ(ReadConfig(), Element("maxfps", "55"));
 }
 
