@@ -96,4 +96,10 @@ std::string FloatToString(double value) {
   return std::string(buffer, result.ptr);
 }
 
+std::string Int64ToString(int64_t value) {
+  char buffer[24];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  return std::string(buffer, result.ptr);
+}
+
 }  // namespace qlx

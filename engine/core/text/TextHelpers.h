@@ -28,5 +28,7 @@ std::vector<std::u16string> SplitWideLines(std::u16string_view text);
 std::string FormatHex64(uint64_t value);
 // Six decimals, independent of the locale.
 std::string FloatToString(double value);
+// Decimal digits with a leading "-" when negative, independent of the locale.
+std::string Int64ToString(int64_t value);
 
 }  // namespace qlx

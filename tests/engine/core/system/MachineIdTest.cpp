@@ -108,6 +108,21 @@ TEST_F(FakeMachine, MachineGuidFirstLineTrimmedAndBounded) {
   EXPECT_EQ(qlx::platform::ReadMachineGuid(root_.string()), "dbus-id");
 }
 
+// Released identifiers never change: fixed inputs give these values forever.
+TEST(MachineId, FixedInputsGiveTheReleasedIdentifiers) {
+  struct Case {
+    const char* serial;
+    const char* guid;
+    uint64_t id;
+  };
+  for (const Case& c : {Case{"WD-WCAV12345678", "0123456789abcdef0123456789abcdef", 0x5F0000260580C15Au},
+                        Case{"S3Z9NB0K123456X", "4c1d8e2f9a7b6c5d4e3f2a1b0c9d8e7f", 0x5F00001AD2A5978Du}}) {
+    qlx::DriveIdentity drive;
+    drive.serial = c.serial;
+    EXPECT_EQ(qlx::ComputeMachineId({drive}, c.guid), c.id) << c.serial;
+  }
+}
+
 TEST(MachineId, MixesDriveValueWithSaltedGuidDigest) {
   qlx::DriveIdentity drive;
   drive.serial = "AB-12";

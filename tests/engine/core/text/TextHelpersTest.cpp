@@ -81,6 +81,18 @@ TEST(TextHelpers, SplitLinesTable) {
   }
 }
 
+TEST(TextHelpers, Int64ToStringCoversTheWholeRange) {
+  struct Case {
+    int64_t value;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "0"}, Case{7, "7"}, Case{-1, "-1"}, Case{1000000, "1000000"},
+                        Case{-42424242424, "-42424242424"}, Case{INT64_MAX, "9223372036854775807"},
+                        Case{INT64_MIN, "-9223372036854775808"}}) {
+    EXPECT_EQ(qlx::Int64ToString(c.value), c.text);
+  }
+}
+
 TEST(TextHelpers, FormatHex64AndFloatToString) {
   EXPECT_EQ(qlx::FormatHex64(0), "0x0");
   EXPECT_EQ(qlx::FormatHex64(0xABCDEF12u), "0xABCDEF12");
