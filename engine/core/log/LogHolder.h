@@ -21,6 +21,7 @@ class LogHolder {
 
   void Lock();
   void Unlock();
+  // Both take the lock: a swap waits for the line being written on another thread.
   std::shared_ptr<Log> GetLog();
   void SetLog(std::shared_ptr<Log> log);
 

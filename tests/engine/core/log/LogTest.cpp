@@ -3,11 +3,14 @@
 #include <SDL_error.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log/LogHolder.h"
@@ -209,6 +212,29 @@ TEST(LogHolder, LogCanBeSwapped) {
 
   qlx::ResetLogHolderForTest();
   EXPECT_NE(qlx::LogHolder::Instance().GetLog(), replacement);
+}
+
+TEST(LogHolder, SwapWaitsForTheLineBeingWritten) {
+  auto first = qlx::test::AttachRecordingLog();
+  auto replacement = std::make_shared<Log>();
+  std::atomic<bool> swapped{false};
+  std::thread swapper;
+  {
+    qlx::LogLine line(LogLevel::Info);
+    line << "begun before the swap";
+    swapper = std::thread([&] {
+      qlx::LogHolder::Instance().SetLog(replacement);
+      swapped = true;
+    });
+    for (int i = 0; i < 20 && !swapped; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_FALSE(swapped);
+    line << ", ended before it";
+  }
+  swapper.join();
+  EXPECT_TRUE(swapped);
+  EXPECT_EQ(qlx::LogHolder::Instance().GetLog(), replacement);
+  ASSERT_EQ(first->lines.size(), 1u);
+  EXPECT_EQ(first->lines[0].text, "begun before the swap, ended before it");
 }
 
 TEST(LogLine, WithoutALogNothingIsWritten) {
