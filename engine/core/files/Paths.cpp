@@ -1,6 +1,7 @@
 #include "engine/core/files/Paths.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/files/DataFolder.h"
 #include "engine/core/text/TextConversion.h"
@@ -31,6 +32,38 @@ std::string NormalizeResourcePath(std::string_view path) {
   }
   std::replace(normalized.begin(), normalized.end(), '/', '\\');
   return normalized;
+}
+
+bool StaysInsideItsRoot(std::string_view normalized) {
+  const bool native = platform::IsNativePath(normalized);
+  std::vector<std::string_view> kept;
+  size_t floor = 0;
+  size_t start = 0;
+  while (start <= normalized.size()) {
+    size_t end = normalized.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = normalized.size();
+    const std::string_view component = normalized.substr(start, end - start);
+    start = end + 1;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (kept.size() <= floor) return false;
+      kept.pop_back();
+      continue;
+    }
+    kept.push_back(component);
+    if (!native && kept.size() == 1 && component == kDataFolderName) floor = 1;
+  }
+  if (!native) return true;
+  std::string resolved;
+  for (std::string_view component : kept) resolved.append("/").append(component);
+  return platform::IsNativePath(resolved);
+}
+
+bool IsPlainName(std::string_view name) {
+  if (name.empty() || name.front() == '.' || name.find("..") != std::string_view::npos) return false;
+  return std::none_of(name.begin(), name.end(), [](char c) {
+    return c == '/' || c == '\\' || static_cast<unsigned char>(c) < 32 || c == 127;
+  });
 }
 
 std::u16string JoinPath(std::u16string_view a, std::u16string_view b) {

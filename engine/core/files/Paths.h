@@ -9,6 +9,14 @@ namespace qlx {
 // "\" as separator. A path below a native root (see platform/NativePath.h) only has "/" turned into "\".
 std::string NormalizeResourcePath(std::string_view path);
 
+// Whether a normalised path stays inside its root once "." and ".." are resolved: the data folder for a path
+// that starts there, the working folder for another relative path, a native root for a native one.
+bool StaysInsideItsRoot(std::string_view normalized);
+
+// Whether a name from outside (a maker, game or nick name) may become one folder or file name: not empty, no
+// separator, no "..", no leading dot, no control character.
+bool IsPlainName(std::string_view name);
+
 // a, then (when b is not empty) a "\" unless a is empty, a ends with a separator or b begins with one, then
 // b.
 std::u16string JoinPath(std::u16string_view a, std::u16string_view b);

@@ -96,6 +96,13 @@ bool ResourcePackTable::AttachPack(const std::string& pack_path, const std::stri
         UNZ_OK) {
       continue;
     }
+    // A cut name could collide with another entry's: the entry is left out.
+    if (info.size_filename > kMaxEntryName) {
+      LogLine(LogLevel::Warning) << "QlxEngine::Resource_AttachPack"
+                                 << ": entry name longer than " << int64_t(kMaxEntryName)
+                                 << " characters skipped in " << normalized;
+      continue;
+    }
     unz64_file_pos position{};
     if (unzGetFilePos64(archive.get(), &position) != UNZ_OK) continue;
     const std::string key = NormalizeResourcePath(std::string(name, strnlen(name, kMaxEntryName)));
@@ -129,6 +136,11 @@ ResourcePackTable::PackResult ResourcePackTable::LoadFromPacks(const std::string
 
 std::optional<std::vector<uint8_t>> ResourcePackTable::Load(const std::string& resource_path) const {
   const std::string normalized = NormalizeResourcePath(resource_path);
+  if (!StaysInsideItsRoot(normalized)) {
+    LogLine(LogLevel::Error) << "QlxEngine::Resource_Load"
+                             << ": outside the data folder: " << normalized;
+    return std::nullopt;
+  }
   std::vector<uint8_t> bytes;
   switch (LoadPlainFile(normalized, bytes)) {
     case PlainResult::Loaded:

@@ -2,6 +2,7 @@
 
 #include "engine/core/files/DataFolder.h"
 #include "engine/core/files/Paths.h"
+#include "engine/core/log/LogLine.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextHelpers.h"
 #include "engine/core/window/MessageBoxes.h"
@@ -54,6 +55,10 @@ bool IsFolderWritable(const std::u16string& folder) {
 }
 
 std::u16string StoragePath(const std::string& maker, const std::string& game) {
+  if (!IsPlainName(maker) || !IsPlainName(game)) {
+    LogLine(LogLevel::Error) << "StoragePath: refused folder name: \"" << maker << "\" / \"" << game << "\"";
+    return std::u16string();
+  }
   const std::u16string relative = WidenString(maker) + u"/" + WidenString(game);
   for (const SpecialFolderId id : kCandidates) {
     const std::u16string folder = FolderUnder(id, relative);

@@ -11,7 +11,8 @@ enum class SpecialFolderId { UserConfig, UserData };
 // The storage folder for a maker and a game: the first writable of
 // SpecialFolder(UserConfig|UserData)/maker/game/, created 0700. It ends with
 // "/" and becomes a native root. When none is writable: the message box "Unable
-// to find suitable folder to save data" and an empty path.
+// to find suitable folder to save data" and an empty path. A maker or game name
+// that is not a plain name (IsPlainName) is refused with a log line: empty path.
 std::u16string StoragePath(const std::string& maker, const std::string& game);
 
 // $XDG_CONFIG_HOME or $XDG_DATA_HOME (each with its default below HOME); empty

@@ -49,6 +49,41 @@ TEST_F(ResourcePack, PathSpellingsNameOneResource) {
   }
 }
 
+TEST_F(ResourcePack, PathsLeavingTheirRootAreRefused) {
+  std::ofstream("secret.txt", std::ios::binary) << "outside the data folder";
+  WriteAll("data/sound/a.ogg", "inside");
+  Pack("x.paq", {{"secret.txt", "packed outside"}});
+  ASSERT_TRUE(packs_.AttachPack("/package/x.paq", ""));
+  struct Case {
+    const char* path;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"../../../../etc/hostname", "<none>"}, Case{"/../secret.txt", "<none>"},
+        Case{"\\sound\\..\\..\\secret.txt", "<none>"}, Case{"data/../secret.txt", "<none>"},
+        Case{"/sound/../../data/sound/a.ogg", "<none>"}, Case{"/sound/./../sound/a.ogg", "inside"}}) {
+    EXPECT_EQ(Text(packs_.Load(c.path)), c.text) << c.path;
+  }
+  EXPECT_TRUE(Logged("QlxEngine::Resource_Load: outside the data folder: ..\\..\\..\\..\\etc\\hostname"));
+  EXPECT_TRUE(Logged("QlxEngine::Resource_Load: outside the data folder: data\\..\\secret.txt"));
+  const std::string native = (fs::current_path() / "data" / ".." / ".." / "elsewhere.txt").string();
+  EXPECT_EQ(Text(packs_.Load(native)), "<none>");
+  EXPECT_EQ(Text(packs_.Load((fs::current_path() / "data" / ".." / "secret.txt").string())),
+            "outside the data folder");
+}
+
+TEST_F(ResourcePack, EntryNamesTooLongToKeepAreSkipped) {
+  const std::string stem = "data/" + std::string(507, 'n');
+  ASSERT_EQ(stem.size(), 512u);
+  Pack("long.paq", {{stem + "-long-tail.xml", "cut"}, {stem, "whole"}});
+  ASSERT_TRUE(packs_.AttachPack("/package/long.paq", ""));
+  EXPECT_TRUE(Logged("QlxEngine::Resource_AttachPack: data\\package\\long.paq, files: 1"));
+  EXPECT_TRUE(
+      Logged("QlxEngine::Resource_AttachPack: entry name longer than 512 characters skipped in "
+             "data\\package\\long.paq"));
+  EXPECT_EQ(Text(packs_.Load(stem)), "whole");
+}
+
 TEST_F(ResourcePack, AttachLogsDistinctNamesAndLaterDuplicateWins) {
   Pack("x.paq", {{"data/x.xml", "first"}, {"data/y.xml", "y"}, {"DATA/X.XML", "second"}});
   ASSERT_TRUE(packs_.AttachPack("/package/x.paq", ""));
@@ -144,7 +179,8 @@ TEST_F(ResourcePack, EntryClaimingFourGigabytesIsRefused) {
 TEST_F(ResourcePack, HostileArchivesAnswerSafely) {
   Pack("long.paq", {{"data/" + std::string(600, 'n') + ".xml", "long"}, {"data/../../escape.xml", "dots"}});
   ASSERT_TRUE(packs_.AttachPack("data/package/long.paq", ""));
-  EXPECT_EQ(Text(packs_.Load("data/../../escape.xml")), "dots");  // a name is only a key; nothing is opened
+  // A name is only a key, nothing is opened; one that climbs out of the data folder is never looked up.
+  EXPECT_EQ(Text(packs_.Load("data/../../escape.xml")), "<none>");
   EXPECT_FALSE(fs::exists(folder_.Path().parent_path().parent_path() / "escape.xml"));
   WriteAll("data/package/garbage.paq", std::string(100, 'P'));
   EXPECT_FALSE(packs_.AttachPack("data/package/garbage.paq", ""));

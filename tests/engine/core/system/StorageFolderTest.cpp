@@ -40,6 +40,25 @@ TEST(StorageFolder, TakesTheConfigFolderFirst) {
   EXPECT_TRUE(fs::is_empty(expected));
 }
 
+TEST(StorageFolder, NamesThatAreNotPlainAreRefused) {
+  struct Case {
+    const char* maker;
+    const char* game;
+  };
+  for (const Case& c :
+       {Case{"..", "Marlek"}, Case{"Pelwin", ".."}, Case{"Pel/win", "Marlek"}, Case{"Pelwin", "Mar\\lek"},
+        Case{".hidden", "Marlek"}, Case{"Pelwin", "a..b"}, Case{"", "Marlek"}, Case{"Pelwin", "Mar\nlek"}}) {
+    auto log = qlx::test::AttachRecordingLog();
+    EXPECT_EQ(qlx::StoragePath(c.maker, c.game), u"") << c.maker << " " << c.game;
+    EXPECT_EQ(
+        log->Count(std::string("StoragePath: refused folder name: \"") + c.maker + "\" / \"" + c.game + "\""),
+        1u);
+  }
+  EXPECT_TRUE(fs::is_empty(Env("XDG_CONFIG_HOME")));
+  EXPECT_EQ(qlx::WideToUtf8(qlx::StoragePath("Pelwin 2", "Marlek.v2")),
+            Env("XDG_CONFIG_HOME") + "/Pelwin 2/Marlek.v2/");
+}
+
 TEST(StorageFolder, FallsBackToTheDataFolder) {
   SetEnv("XDG_CONFIG_HOME", BelowAFile("config-blocker"));
   const std::u16string path = qlx::StoragePath("Pelwin", "Marlek");
