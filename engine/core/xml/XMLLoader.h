@@ -15,7 +15,9 @@ class XMLLoader : public Counted {
  public:
   // Deeper documents fail to parse ("nesting too deep").
   static constexpr int32_t kMaxDepth = 256;
-  static constexpr int32_t kChunkSize = 16384;
+  // Files are read in pieces of this size at most (a smaller file in one piece); a memory file is parsed
+  // in one call.
+  static constexpr int32_t kChunkSize = 4 * 1024 * 1024;
 
   // Opens the file for reading (path rules of File::Open); without it the loader has no source.
   explicit XMLLoader(const std::u16string& path, const IntrusivePtr<XMLElement>& root = nullptr);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files/File.h"
 #include "engine/core/files/MemoryFile.h"
 #include "engine/core/xml/ParsePoint.h"
 #include "engine/core/xml/XMLElement.h"
@@ -33,12 +34,21 @@ std::vector<std::string> ChildNames(const XMLElement& element) {
   return names;
 }
 
-// Records the sizes the parser asks for.
-class CountingFile : public qlx::MemoryFile {
+// Record the sizes the parser asks for.
+class CountingMemoryFile : public qlx::MemoryFile {
  public:
   int32_t Read(void* destination, int32_t count) override {
     requests.push_back(count);
     return MemoryFile::Read(destination, count);
+  }
+  std::vector<int32_t> requests;
+};
+
+class CountingDiskFile : public qlx::File {
+ public:
+  int32_t Read(void* destination, int32_t count) override {
+    requests.push_back(count);
+    return File::Read(destination, count);
   }
   std::vector<int32_t> requests;
 };
@@ -201,27 +211,40 @@ TEST_F(XMLLoaderTest, LoadsFromAPathWithTheFileRules) {
   EXPECT_TRUE(log->HasLineWith("Unable to open file \"missing.xml\""));
 }
 
-TEST_F(XMLLoaderTest, ReadsInChunksWithAnEmptyFinalChunk) {
-  std::string text = "<a>";
-  text += std::string(16384 - text.size() - 4, 'x');
-  text += "</a>";
-  ASSERT_EQ(text.size(), 16384u);
-  auto file = qlx::MakeIntrusive<CountingFile>();
+TEST_F(XMLLoaderTest, MemoryDocumentsAreParsedInOneCallFromTheirPosition) {
+  const std::string text = "<a>" + std::string(100000, 'x') + "</a>";
+  auto file = qlx::MakeIntrusive<CountingMemoryFile>();
   file->Write(text.data(), static_cast<int32_t>(text.size()));
   file->Seek(0, qlx::BaseFile::kSeekBegin);
   qlx::XMLLoader loader(file);
   const IntrusivePtr<XMLElement> root = loader.Execute(true, false);
   ASSERT_TRUE(root);
-  EXPECT_EQ(root->FindChild("a")->GetText().size(), 16384u - 7);
-  EXPECT_EQ(file->requests, (std::vector<int32_t>{16384, 0}));
-  EXPECT_FALSE(file->HasReadError());
+  EXPECT_EQ(root->FindChild("a")->GetText().size(), 100000u);
+  EXPECT_TRUE(file->requests.empty());
+  EXPECT_EQ(file->GetPosition(), 100007);
 
-  file->Write("  ", 2);
   file->Seek(3, qlx::BaseFile::kSeekBegin);
-  file->requests.clear();
   qlx::XMLLoader fromMiddle(file);
   EXPECT_FALSE(fromMiddle.Execute(true, false));  // starts at the current position: no root element
-  EXPECT_EQ(file->requests, (std::vector<int32_t>{16383}));
+  EXPECT_TRUE(file->requests.empty());
+}
+
+TEST_F(XMLLoaderTest, FilesAreReadInLargePieces) {
+  std::string text = "<a>";
+  text += std::string(size_t(qlx::XMLLoader::kChunkSize) + 10 - text.size() - 4, 'x');
+  text += "</a>";
+  ASSERT_EQ(text.size(), 4194314u);
+  std::ofstream("big.xml", std::ios::binary) << text;
+  std::ofstream("small.xml", std::ios::binary) << "<b>small</b>";
+  for (const auto& [name, requests] :
+       {std::pair<std::u16string, std::vector<int32_t>>{u"big.xml", {4194304, 10}},
+        std::pair<std::u16string, std::vector<int32_t>>{u"small.xml", {12}}}) {
+    auto file = qlx::MakeIntrusive<CountingDiskFile>();
+    ASSERT_TRUE(file->Open(name, qlx::File::kModeRead));
+    qlx::XMLLoader loader(file);
+    EXPECT_TRUE(loader.Execute(true, false));
+    EXPECT_EQ(file->requests, requests);
+  }
 }
 
 TEST_F(XMLLoaderTest, Utf16DocumentGivesUtf8Strings) {
