@@ -1,5 +1,6 @@
 #include "client/net/GetDatagramFromRawData.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "client/net/DatagramHeader.h"
@@ -10,11 +11,16 @@
 namespace qlx {
 
 int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t& count,
-                               const FramingParams& params) {
+                               const FramingParams& params, int64_t inflateBudget) {
   count = 0;
   buffer.Seek(0, BaseFile::kSeekBegin);
   const int32_t size = buffer.GetSize();
+  // The most bytes one datagram can unpack to.
+  const int64_t largest = std::max<int64_t>(params.inflateCap, params.maxDatagramSize);
+  const int64_t budget = inflateBudget > 0 ? std::max(inflateBudget, largest) : 0;
+  int64_t unpackedBytes = 0;
   while (size - buffer.GetPosition() >= NetDatagram::kHeaderSize) {
+    if (budget > 0 && count > 0 && unpackedBytes + largest > budget) break;
     const int32_t start = buffer.GetPosition();
     DatagramHeader header;
     buffer >> header;
@@ -51,6 +57,7 @@ int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t
                                << ": cannot unpack datagram.";
       return 4;
     }
+    unpackedBytes += datagram->payload->GetSize();
     if ((datagram->flags & NetDatagram::kKeepAlive) == 0) queue.push_back(std::move(datagram));
     ++count;
   }

@@ -1,12 +1,29 @@
 #include "client/net/NetClient.h"
 
+#include <algorithm>
+
 #include "client/net/DatagramHeader.h"
 #include "client/net/NetDatagram.h"
 #include "client/net/NetTime.h"
 #include "engine/core/base/MutexLock.h"
 #include "engine/core/log/LogLine.h"
+#include "engine/core/system/Settings.h"
 
 namespace qlx {
+
+namespace {
+
+// Whether the buffer starts with a complete frame; the position is left at 0.
+bool HoldsWholeFrame(MemoryFile& buffer) {
+  if (buffer.GetSize() < NetDatagram::kHeaderSize) return false;
+  buffer.Seek(0, BaseFile::kSeekBegin);
+  DatagramHeader header;
+  buffer >> header;
+  buffer.Seek(0, BaseFile::kSeekBegin);
+  return header.length >= 0 && buffer.GetSize() - NetDatagram::kHeaderSize >= header.length;
+}
+
+}  // namespace
 
 NetClient::NetClient(platform::SocketHandle socket, const platform::SocketAddress& peer, int64_t id,
                      const FramingParams& params)
@@ -15,7 +32,12 @@ NetClient::NetClient(platform::SocketHandle socket, const platform::SocketAddres
       id_(id),
       params_(params),
       outgoing_(MakeIntrusive<MemoryFile>(kStreamCapacity)),
-      incoming_(MakeIntrusive<MemoryFile>(kStreamCapacity)) {}
+      incoming_(MakeIntrusive<MemoryFile>(kStreamCapacity)),
+      pollBudget_(std::max<int64_t>(1, Settings::Instance().GetInt(builtin::kPollInflateBudgetKey))),
+      queueCap_(std::max<int64_t>(0, Settings::Instance().GetInt(builtin::kIncomingQueueCapKey))) {
+  // A peer that never sends a whole datagram is timed out from here.
+  lastReceive_.store(NetNowMs());
+}
 
 NetClient::~NetClient() {
   CloseSocket();
@@ -49,7 +71,8 @@ IntrusivePtr<MemoryFile> NetClient::TakeOutgoing() {
   MutexLock lock(outgoingMutex_);
   if (outgoing_->GetSize() == 0) return nullptr;
   IntrusivePtr<MemoryFile> taken = outgoing_;
-  outgoing_ = MakeIntrusive<MemoryFile>(std::max(taken->GetCapacity(), kStreamCapacity));
+  // The next stream starts small again: a burst's capacity is not carried on.
+  outgoing_ = MakeIntrusive<MemoryFile>(kStreamCapacity);
   outgoingSize_.store(0);
   lastSend_.store(NetNowMs());
   return taken;
@@ -72,6 +95,7 @@ IntrusivePtr<MemoryFile> NetClient::TakeUnsentTail(int32_t& offset) {
 
 bool NetClient::SetIncomingData(const uint8_t* bytes, int32_t length) {
   int32_t result = 0;
+  int64_t held = 0;
   {
     MutexLock lock(incomingMutex_);
     if (length > 0) {
@@ -80,13 +104,24 @@ bool NetClient::SetIncomingData(const uint8_t* bytes, int32_t length) {
       bytesIn_ += length;
     }
     int32_t count = 0;
-    result = GetDatagramFromRawData(*incoming_, queue_, count, params_);
+    const size_t before = queue_.size();
+    result = GetDatagramFromRawData(*incoming_, queue_, count, params_, pollBudget_);
+    for (size_t i = before; i < queue_.size(); ++i) queuedPayload_ += queue_[i]->payload->GetSize();
     queuedCount_.store(static_cast<int32_t>(queue_.size()));
+    wholeFrameWaiting_.store(result == 0 && HoldsWholeFrame(*incoming_));
+    held = queuedPayload_ + incoming_->GetSize();
     if (count > 0) {
       datagramsIn_ += count;
       lastReceive_.store(NetNowMs());
-      received_.store(true);
     }
+  }
+  if (result == 0 && held > queueCap_) {
+    LogLine(LogLevel::Error) << "NetClient::SetIncomingData"
+                             << ": more than " << queueCap_
+                             << " bytes received and not taken from ip: " << GetIpString()
+                             << ": connection will terminate.";
+    SetState(kClosing);
+    return false;
   }
   if (result != 0) {
     LogLine(LogLevel::Error) << "NetClient::SetIncomingData"
@@ -103,6 +138,7 @@ std::shared_ptr<NetDatagram> NetClient::PopDatagram() {
   if (queue_.empty()) return nullptr;
   std::shared_ptr<NetDatagram> datagram = std::move(queue_.front());
   queue_.pop_front();
+  queuedPayload_ -= datagram->payload->GetSize();
   queuedCount_.store(static_cast<int32_t>(queue_.size()));
   return datagram;
 }
@@ -115,9 +151,8 @@ void NetClient::CheckAlive() {
   if (interval != 0 && lastSend_.load() + interval < now) {
     Send(std::make_shared<NetDatagram>(), NetDatagram::kKeepAlive);
   }
-  // The time-out counts only once something has arrived.
   const int64_t timeout = timeout_.load();
-  if (timeout != 0 && received_.load() && lastReceive_.load() + timeout < now) {
+  if (timeout != 0 && lastReceive_.load() + timeout < now) {
     LogLine(LogLevel::Warning) << "NetClient::CheckAlive"
                                << ": disconnected by timeout. ID: " << id_ << ", IP: " << GetIpString();
     SetState(kClosed);
@@ -141,10 +176,12 @@ NetClient::PendingStats NetClient::GetPendingStats() {
   {
     MutexLock lock(outgoingMutex_);
     stats.outgoingBytes = outgoing_->GetSize();
+    if (tail_) stats.outgoingBytes += tail_->GetSize() - tailOffset_;
   }
   MutexLock lock(incomingMutex_);
   stats.queuedDatagrams = static_cast<int32_t>(queue_.size());
-  for (const auto& datagram : queue_) stats.queuedBytes += datagram->payload->GetSize() + 12;
+  for (const auto& datagram : queue_)
+    stats.queuedBytes += datagram->payload->GetSize() + NetDatagram::kHeaderSize;
   return stats;
 }
 

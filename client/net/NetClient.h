@@ -29,7 +29,7 @@ class NetClient {
   struct PendingStats {
     int32_t outgoingBytes = 0;
     int32_t queuedDatagrams = 0;
-    int64_t queuedBytes = 0;  // payload + 12 per queued datagram
+    int64_t queuedBytes = 0;  // payload + header size per queued datagram
   };
 
   // The socket (kInvalidSocket for a connection without one) is owned and closed by the destructor.
@@ -43,11 +43,15 @@ class NetClient {
   bool Send(const std::shared_ptr<NetDatagram>& datagram, uint8_t flags);
   // The outgoing stream, or null when it is empty; an empty stream takes its place.
   IntrusivePtr<MemoryFile> TakeOutgoing();
-  // Appends received bytes and parses them; false when the data was bad (state becomes closing).
+  // Appends received bytes and parses them, within the poll's inflate budget; false when the data was bad
+  // or more than the queue cap is held (state becomes closing).
   bool SetIncomingData(const uint8_t* bytes, int32_t length);
+  // Whether a whole received datagram waits to be parsed (a poll stopped at its inflate budget).
+  bool HasUnparsed() const { return wholeFrameWaiting_.load(); }
   // The oldest queued datagram, or null.
   std::shared_ptr<NetDatagram> PopDatagram();
-  // The keep-alive and time-out step, run at the start of every poll.
+  // The keep-alive and time-out step, run at the start of every poll. The time-out counts from the
+  // connection's start until the first datagram arrives, then from the last one.
   void CheckAlive();
 
   int32_t GetState() const { return state_.load(); }
@@ -88,7 +92,7 @@ class NetClient {
   std::atomic<int64_t> lastReceive_{0};
   std::atomic<int64_t> lastFlush_{0};
   std::atomic<int64_t> lastSend_{0};
-  std::atomic<bool> received_{false};
+  std::atomic<bool> wholeFrameWaiting_{false};
   std::atomic<int32_t> outgoingSize_{0};
   std::atomic<int32_t> queuedCount_{0};
 
@@ -99,9 +103,12 @@ class NetClient {
   int32_t datagramsOut_ = 0;
   int64_t bytesOut_ = 0;
 
-  Mutex incomingMutex_;  // incoming_, queue_, bytes and datagrams in, lastReceive_
+  Mutex incomingMutex_;  // incoming_, queue_, queuedPayload_, bytes and datagrams in, lastReceive_
   IntrusivePtr<MemoryFile> incoming_;
   DatagramQueue queue_;
+  int64_t queuedPayload_ = 0;
+  int64_t pollBudget_;
+  int64_t queueCap_;
   int32_t datagramsIn_ = 0;
   int64_t bytesIn_ = 0;
 };

@@ -70,12 +70,21 @@ bool SocketClient::Poll(platform::SocketSet& read, platform::SocketSet& write, i
   if (client.GetState() == NetClient::kConnected) read.Add(socket);
   if (client.HasOutgoing() && client.GetState() != NetClient::kClosed) write.Add(socket);
   bool result = false;
-  if ((!read.Empty() || !write.Empty()) && platform::Select(read, write, timeoutMs) > 0) {
-    if (read.Contains(socket)) result = Receive();
+  bool parsed = false;
+  // Input left over by an earlier poll's budget is parsed now: no waiting for the socket.
+  const int32_t wait = client.HasUnparsed() ? 0 : timeoutMs;
+  if ((!read.Empty() || !write.Empty()) && platform::Select(read, write, wait) > 0) {
+    if (read.Contains(socket)) {
+      result = Receive();
+      parsed = true;
+    }
     if (write.Contains(socket) && Flush()) {
       client.SetLastFlush(NetNowMs());
       result = true;
     }
+  }
+  if (!parsed && client.GetState() == NetClient::kConnected && client.HasUnparsed()) {
+    result = client.SetIncomingData(nullptr, 0) || result;
   }
   if (client.GetState() == NetClient::kClosing) client.SetState(NetClient::kClosed);
   return result;

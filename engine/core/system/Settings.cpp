@@ -10,6 +10,8 @@ int64_t DefaultOf(std::string_view key) {
   if (key == builtin::kMaxDatagramSizeKey) return builtin::kMaxDatagramSize;
   if (key == builtin::kInflateCapKey) return builtin::kInflateCap;
   if (key == builtin::kConnectTimeoutKey) return builtin::kConnectTimeoutMs;
+  if (key == builtin::kPollInflateBudgetKey) return builtin::kPollInflateBudget;
+  if (key == builtin::kIncomingQueueCapKey) return builtin::kIncomingQueueCap;
   return 0;
 }
 

@@ -19,6 +19,12 @@ inline constexpr uint16_t kChecksumMultiplier = 40503;    // odd, so every chang
 inline constexpr int32_t kMaxDatagramSize = 100000;       // largest length field accepted
 inline constexpr int64_t kInflateCap = 16 * 1024 * 1024;  // largest inflated payload
 inline constexpr int64_t kConnectTimeoutMs = 10000;
+// Inflated bytes one poll of a connection may unpack (never less than one datagram's worth); what is left
+// waits for the next poll, in order.
+inline constexpr int64_t kPollInflateBudget = 32 * 1024 * 1024;
+// Received bytes a connection may hold (queued datagrams and unparsed input); past it the connection is
+// closed as bad data.
+inline constexpr int64_t kIncomingQueueCap = 128 * 1024 * 1024;
 
 // The authorization server used when neither the command line nor the address file names one.
 inline constexpr char kAuthServerHost[] = "127.0.0.1";
@@ -30,5 +36,7 @@ inline constexpr char kAddressFileHost[] = "http://127.0.0.1";
 inline constexpr std::string_view kMaxDatagramSizeKey = "net.max_datagram_size";
 inline constexpr std::string_view kInflateCapKey = "net.inflate_cap";
 inline constexpr std::string_view kConnectTimeoutKey = "net.connect_timeout_ms";
+inline constexpr std::string_view kPollInflateBudgetKey = "net.poll_inflate_budget";
+inline constexpr std::string_view kIncomingQueueCapKey = "net.incoming_queue_cap";
 
 }  // namespace qlx::builtin

@@ -91,4 +91,92 @@ TEST(NetClient, SplitInputGivesTheSameDatagramsAsWhole) {
   }
 }
 
+// Small limits, so that a burst of highly compressed frames meets them at once: each frame unpacks to a
+// little under 1 MiB, a poll may unpack 2 MiB and the connection may hold 5.5 MiB.
+class NetClientBurst : public PeerFixture {
+ protected:
+  static constexpr int64_t kBudget = 2 << 20;
+  static constexpr int32_t kFrames = 12;
+
+  void SetUp() override {
+    PeerFixture::SetUp();
+    Settings::Instance().SetInt(builtin::kInflateCapKey, 1 << 20);
+    Settings::Instance().SetInt(builtin::kPollInflateBudgetKey, kBudget);
+    Settings::Instance().SetInt(builtin::kIncomingQueueCapKey, (11 << 20) / 2);
+  }
+
+  // Sends the burst, then polls (popping every datagram after each poll when asked) until the connection
+  // closes or every frame arrived; answers the command ids in the order they were taken.
+  std::vector<uint16_t> RunBurst(SocketClient& client, bool popping) {
+    auto connection = client.GetConnection();
+    Bytes burst;
+    for (uint16_t id = 1; id <= kFrames; ++id) {
+      const Bytes frame = BuildFrame(CommandPayload(id, Bytes((1 << 20) - 100, 0)), 7);
+      burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    EXPECT_LT(burst.size(), 64u * 1024);
+    EXPECT_TRUE(peer_->SendRaw(connection_, burst));
+    std::vector<uint16_t> ids;
+    const auto take = [&] {
+      while (auto datagram = connection->PopDatagram()) {
+        ids.push_back(
+            static_cast<uint16_t>(datagram->payload->GetData()[0] | datagram->payload->GetData()[1] << 8));
+      }
+    };
+    platform::SocketSet read, write;
+    for (int poll = 0; poll < 2000 && connection->GetState() == NetClient::kConnected && ids.size() < kFrames;
+         ++poll) {
+      const int64_t before = connection->GetPendingStats().queuedBytes;
+      client.Poll(read, write, 5);
+      EXPECT_LE(connection->GetPendingStats().queuedBytes - before, kBudget);
+      if (popping) take();
+    }
+    take();
+    return ids;
+  }
+};
+
+TEST_F(NetClientBurst, AConsumerGetsEveryDatagramInOrderOverSeveralPolls) {
+  auto client = Connect();
+  const std::vector<uint16_t> ids = RunBurst(*client, true);
+  EXPECT_EQ(ids, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  EXPECT_EQ(client->GetConnection()->GetState(), NetClient::kConnected);
+  EXPECT_EQ(client->GetConnection()->GetTrafficStats().datagramsIn, 12);
+}
+
+TEST_F(NetClientBurst, NobodyTakingClosesAtTheQueueCapWithOneLine) {
+  auto client = Connect();
+  auto connection = client->GetConnection();
+  const std::vector<uint16_t> ids = RunBurst(*client, false);
+  EXPECT_EQ(connection->GetState(), NetClient::kClosed);
+  EXPECT_EQ(ids, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(log_->Count("NetClient::SetIncomingData: more than 5767168 bytes received and not taken from ip: "
+                        "127.0.0.1: connection will terminate."),
+            1u)
+      << testing::PrintToString(log_->Texts());
+  EXPECT_EQ(log_->Count("NetClient::SetIncomingData: incorrect data received from ip: 127.0.0.1: "
+                        "connection will terminate."),
+            0u);
+  EXPECT_FALSE(connection->Send(Datagram({0x01, 0x00}), 7));
+}
+
+// Sending streams start small again after a burst, and the unsent tail of a flush counts as outgoing.
+TEST(NetClientStreams, CapacityFallsBackAfterABurstAndTheUnsentTailIsPending) {
+  NetClient client(platform::kInvalidSocket, platform::SocketAddress{}, 0);
+  ASSERT_TRUE(client.Send(Datagram(Bytes(4 << 20, 1)), 0));
+  auto burst = client.TakeOutgoing();
+  ASSERT_TRUE(burst);
+  EXPECT_GE(burst->GetCapacity(), (4 << 20) + 8);
+  ASSERT_TRUE(client.Send(Datagram(Bytes(92, 2)), 0));  // 100 bytes on the wire
+  auto next = client.TakeOutgoing();
+  ASSERT_TRUE(next);
+  EXPECT_EQ(next->GetSize(), 100);
+  EXPECT_LT(next->GetCapacity(), 65536);  // a fresh stream's, not the burst's
+
+  client.KeepUnsentTail(next, 30);
+  EXPECT_EQ(client.GetPendingStats().outgoingBytes, 70);
+  ASSERT_TRUE(client.Send(Datagram({0x01, 0x00}), 0));  // 10 bytes on the wire
+  EXPECT_EQ(client.GetPendingStats().outgoingBytes, 80);
+}
+
 }  // namespace

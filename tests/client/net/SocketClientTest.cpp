@@ -146,7 +146,7 @@ TEST_F(SocketClientTraffic, CountersAndPendingStats) {
   ASSERT_TRUE(PumpUntil(*client, [&] { return connection->GetPendingStats().queuedDatagrams == 2; }));
   const NetClient::PendingStats pending = connection->GetPendingStats();
   EXPECT_EQ(pending.outgoingBytes, 0);
-  EXPECT_EQ(pending.queuedBytes, 100 + 12 + 2 + 12);
+  EXPECT_EQ(pending.queuedBytes, 100 + 8 + 2 + 8);
   const TrafficStats stats = connection->GetTrafficStats();
   EXPECT_EQ(stats.datagramsOut, 1);
   EXPECT_EQ(stats.bytesOut, 11);
@@ -256,14 +256,29 @@ TEST_F(SocketClientClock, BothIntervalsZeroNeverSendOrTimeOut) {
   EXPECT_EQ(connection->GetTrafficStats().datagramsOut, 0);
 }
 
-TEST_F(SocketClientClock, NoTimeOutBeforeTheFirstReceive) {
-  auto client = Connect();
-  auto connection = client->GetConnection();
-  connection->SetTimeout(120000);
-  clock_->Advance(1000000000);
-  platform::SocketSet read, write;
-  client->Poll(read, write, 0);
-  EXPECT_EQ(connection->GetState(), NetClient::kConnected);
+// A peer that accepts and stays silent, or sends half a frame and stalls, is timed out from the
+// connection's start.
+TEST_F(SocketClientClock, PeerThatNeverCompletesADatagramIsTimedOutFromTheStart) {
+  const Bytes frame = testpeer::BuildFrame(testpeer::CommandPayload(9, Bytes(10, 1)), 0);  // 20 bytes
+  for (const size_t sent : {size_t{0}, size_t{14}}) {
+    SCOPED_TRACE(sent);
+    auto client = Connect();
+    auto connection = client->GetConnection();
+    connection->SetTimeout(120000);
+    if (sent != 0) {
+      ASSERT_TRUE(peer_->SendRaw(connection_, Bytes(frame.begin(), frame.begin() + sent)));
+      ASSERT_TRUE(PumpUntil(*client, [&] { return connection->GetTrafficStats().bytesIn == 14; }));
+    }
+    platform::SocketSet read, write;
+    clock_->Advance(120000);
+    client->Poll(read, write, 0);
+    EXPECT_EQ(connection->GetState(), NetClient::kConnected);
+    clock_->Advance(1);
+    client->Poll(read, write, 0);
+    EXPECT_EQ(connection->GetState(), NetClient::kClosed);
+    EXPECT_EQ(connection->GetTrafficStats().datagramsIn, 0);
+  }
+  EXPECT_EQ(log_->Count("NetClient::CheckAlive: disconnected by timeout. ID: 0, IP: 127.0.0.1"), 2u);
 }
 
 TEST_F(SocketClientClock, TimeOutOneMillisecondAfterTheLimitAndPeerKeepAliveRestartsIt) {
