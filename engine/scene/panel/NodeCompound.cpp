@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/base/ScopedFlag.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLKeyTable.h"
@@ -60,14 +59,14 @@ IntrusivePtr<SceneNode> NodeCompound::CreateNode(float width, float height, cons
   const BuiltKey key{TruncateToInt32(w), TruncateToInt32(h), color, state};
   auto found = built_.find(key);
   if (found == built_.end()) {
-    // A state that asks for its own compound would otherwise recurse without end.
-    if (building_) return nullptr;
+    // A state that reaches itself would otherwise recurse without end.
+    if (!building_.insert(state).second) return nullptr;
     IntrusivePtr<SceneNode> node;
     {
-      ScopedFlag mark(building_);
       ScopedReferenceSize reference(Vector2f(w, h));
       node = NodeReaderRegistry::Get().LoadNode(element, nullptr, "");
     }
+    building_.erase(state);
     if (!node) return nullptr;
     node->SetColor(color);
     found = built_.emplace(key, node).first;

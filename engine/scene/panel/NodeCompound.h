@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -43,7 +44,8 @@ class NodeCompound : public Counted, public Named {
   float minHeight_ = 0.0f;
   std::map<std::string, IntrusivePtr<XMLElement>> states_;
   std::map<BuiltKey, IntrusivePtr<SceneNode>> built_;
-  bool building_ = false;
+  // The states being built now: a state may use another state of this compound, never itself.
+  std::set<std::string> building_;
 };
 
 }  // namespace qlx

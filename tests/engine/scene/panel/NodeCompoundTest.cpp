@@ -169,7 +169,7 @@ TEST_F(NodeCompound, ACompoundThatBuildsItselfAnswersNullInside) {
        "<nodecompound name=\"loop\">" +
            State("n", std::string(kSizedState) + "<compound name=\"loop\" state=\"o\"/>") +
            State("o", "<compound name=\"loop\" state=\"n\"/>") + "</nodecompound>",
-       "SceneRepository::ParseCompound: invalid compound: loop, state: o"},
+       "SceneRepository::ParseCompound: invalid compound: loop, state: n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -185,6 +185,16 @@ TEST_F(NodeCompound, ACompoundThatBuildsItselfAnswersNullInside) {
     EXPECT_EQ(log->CountLines("SceneRepository::LoadNode: Invalid compound found"), 1u);
     EXPECT_EQ(ReferenceSize::Get(), Vector2f(800, 600));
   }
+}
+
+TEST_F(NodeCompound, AStateMayDrawAnotherStateOfItsOwnCompound) {
+  auto compound =
+      Register("<nodecompound name=\"button\">" + State("normal", kSizedState) +
+               State("hover", "<compound name=\"button\" state=\"normal\"/><node/>") + "</nodecompound>");
+  auto node = compound->CreateNode(40, 20, "hover", 0xFFFFFFFFu);
+  ASSERT_TRUE(node);
+  EXPECT_EQ(log->Count("SceneRepository::LoadNode: Invalid compound found"), 0u);
+  EXPECT_EQ(compound->GetBuiltCount(), 2u);
 }
 
 TEST_F(NodeCompound, SizesFromOutsideNeverBreakTheBuild) {
