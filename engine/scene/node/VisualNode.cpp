@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/base/Random.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/scene/render/QlxSprite.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"
@@ -167,6 +168,10 @@ void VisualNode::SetTextureByName(const std::u16string& name) {
   }
   QuadRenderer* renderer = QuadRenderer::Get();
   SetTexture(renderer != nullptr ? renderer->GetTexture(name) : nullptr);
+}
+
+std::u16string VisualNode::GetTextureName() const {
+  return texture_ ? Utf8ToWide(texture_->GetName()) : std::u16string();
 }
 
 void VisualNode::SetSmooth(bool smooth) {

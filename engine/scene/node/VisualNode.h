@@ -44,6 +44,8 @@ class VisualNode : public TransformNode {
   void SetTexture(const IntrusivePtr<QlxTexture>& texture);
   void SetTextureByName(const std::u16string& name);
   const IntrusivePtr<QlxTexture>& GetTexture() const { return texture_; }
+  // The texture's name; empty without a texture.
+  std::u16string GetTextureName() const;
   void SetSmooth(bool smooth);
 
   void SetVisualProperties(const VisualProperties& properties);

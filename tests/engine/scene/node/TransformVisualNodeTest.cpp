@@ -80,6 +80,15 @@ TEST_F(TransformNodeTest, WithoutNotifyWorldWaits) {
 
 class VisualNodeTest : public NodeFixture {};
 
+TEST_F(VisualNodeTest, TextureNameIsEmptyWithoutATexture) {
+  auto node = MakeNode();
+  EXPECT_EQ(node->GetTextureName(), u"");
+  node->SetTexture(MakeIntrusive<QlxTexture>("/gui/b\xc3\xa4r.png"));
+  EXPECT_EQ(node->GetTextureName(), u"/gui/b\u00e4r.png");
+  node->SetTexture(nullptr);
+  EXPECT_EQ(node->GetTextureName(), u"");
+}
+
 TEST_F(VisualNodeTest, DisplayColoursMultiplyBytewiseWithParentTint) {
   auto parent = MakeNode();
   auto child = MakeNode();
