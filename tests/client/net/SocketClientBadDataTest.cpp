@@ -150,12 +150,13 @@ TEST_F(NetClientBurst, NobodyTakingClosesAtTheQueueCapWithOneLine) {
   const std::vector<uint16_t> ids = RunBurst(*client, false);
   EXPECT_EQ(connection->GetState(), NetClient::kClosed);
   EXPECT_EQ(ids, (std::vector<uint16_t>{1, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(log_->Count("NetClient::SetIncomingData: more than 5767168 bytes received and not taken from ip: "
-                        "127.0.0.1: connection will terminate."),
-            1u)
+  EXPECT_EQ(
+      log_->CountLines("NetClient::SetIncomingData: more than 5767168 bytes received and not taken from ip: "
+                       "127.0.0.1: connection will terminate."),
+      1u)
       << testing::PrintToString(log_->Texts());
-  EXPECT_EQ(log_->Count("NetClient::SetIncomingData: incorrect data received from ip: 127.0.0.1: "
-                        "connection will terminate."),
+  EXPECT_EQ(log_->CountLines("NetClient::SetIncomingData: incorrect data received from ip: 127.0.0.1: "
+                             "connection will terminate."),
             0u);
   EXPECT_FALSE(connection->Send(Datagram({0x01, 0x00}), 7));
 }

@@ -278,7 +278,7 @@ TEST_F(SocketClientClock, PeerThatNeverCompletesADatagramIsTimedOutFromTheStart)
     EXPECT_EQ(connection->GetState(), NetClient::kClosed);
     EXPECT_EQ(connection->GetTrafficStats().datagramsIn, 0);
   }
-  EXPECT_EQ(log_->Count("NetClient::CheckAlive: disconnected by timeout. ID: 0, IP: 127.0.0.1"), 2u);
+  EXPECT_EQ(log_->CountLines("NetClient::CheckAlive: disconnected by timeout. ID: 0, IP: 127.0.0.1"), 2u);
 }
 
 TEST_F(SocketClientClock, TimeOutOneMillisecondAfterTheLimitAndPeerKeepAliveRestartsIt) {

@@ -50,9 +50,9 @@ TEST(StorageFolder, NamesThatAreNotPlainAreRefused) {
         Case{".hidden", "Marlek"}, Case{"Pelwin", "a..b"}, Case{"", "Marlek"}, Case{"Pelwin", "Mar\nlek"}}) {
     auto log = qlx::test::AttachRecordingLog();
     EXPECT_EQ(qlx::StoragePath(c.maker, c.game), u"") << c.maker << " " << c.game;
-    EXPECT_EQ(
-        log->Count(std::string("StoragePath: refused folder name: \"") + c.maker + "\" / \"" + c.game + "\""),
-        1u);
+    EXPECT_EQ(log->CountLines(std::string("StoragePath: refused folder name: \"") + c.maker + "\" / \"" +
+                              c.game + "\""),
+              1u);
   }
   EXPECT_TRUE(fs::is_empty(Env("XDG_CONFIG_HOME")));
   EXPECT_EQ(qlx::WideToUtf8(qlx::StoragePath("Pelwin 2", "Marlek.v2")),

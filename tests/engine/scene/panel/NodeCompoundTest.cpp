@@ -193,7 +193,7 @@ TEST_F(NodeCompound, AStateMayDrawAnotherStateOfItsOwnCompound) {
                State("hover", "<compound name=\"button\" state=\"normal\"/><node/>") + "</nodecompound>");
   auto node = compound->CreateNode(40, 20, "hover", 0xFFFFFFFFu);
   ASSERT_TRUE(node);
-  EXPECT_EQ(log->Count("SceneRepository::LoadNode: Invalid compound found"), 0u);
+  EXPECT_EQ(log->CountLines("SceneRepository::LoadNode: Invalid compound found"), 0u);
   EXPECT_EQ(compound->GetBuiltCount(), 2u);
 }
 
