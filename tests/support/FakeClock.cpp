@@ -17,6 +17,17 @@ void FakeClock::Delay(uint32_t ms) {
   ms_ += ms;
 }
 
+uint64_t FakeClock::FileTimeNow() {
+  if (!fileTime_) return Clock::FileTimeNow();
+  constexpr uint64_t kTicksPerMillisecond = 10000;
+  return *fileTime_ + (ms_ - fileTimeSetAtMs_) * kTicksPerMillisecond;
+}
+
+void FakeClock::SetFileTime(uint64_t fileTime) {
+  fileTime_ = fileTime;
+  fileTimeSetAtMs_ = ms_;
+}
+
 std::shared_ptr<FakeClock> InstallFakeClock() {
   auto clock = std::make_shared<FakeClock>();
   SetClockForTest(clock);

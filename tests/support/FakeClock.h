@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/tasks/Clock.h"
@@ -15,11 +16,15 @@ class FakeClock : public Clock {
   uint64_t Frequency() override { return frequency_; }
   uint64_t Ticks() override;
   void Delay(uint32_t ms) override;
+  // The fixed file time once set (moving on with Advance and Delay), else the system's.
+  uint64_t FileTimeNow() override;
 
   void Advance(uint64_t ms) { ms_ += ms; }
   void SetFrequency(uint64_t frequency) { frequency_ = frequency; }
   // Each Ticks() read then moves the clock on by step ms, so a loop that waits for time ends.
   void SetTicksStep(uint64_t step) { ticksStep_ = step; }
+  // Fixes "now" for file dates (a UTC file time) at the clock's current moment.
+  void SetFileTime(uint64_t fileTime);
 
   std::vector<uint32_t> delays;
 
@@ -27,6 +32,8 @@ class FakeClock : public Clock {
   uint64_t ms_ = 0;
   uint64_t frequency_ = 1'000'000;
   uint64_t ticksStep_ = 0;
+  std::optional<uint64_t> fileTime_;
+  uint64_t fileTimeSetAtMs_ = 0;
 };
 
 // Installs a new FakeClock as the program's clock (until the test ends) and returns it.

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/tasks/Clock.h"
 #include "platform/SystemTime.h"
 
 namespace qlx {
@@ -53,7 +54,7 @@ void AppendNumber(std::string& out, uint32_t value, size_t width) {
 }  // namespace
 
 uint64_t GetFileTimeNow(bool local) {
-  const uint64_t utc = platform::UtcNowAsFileTime();
+  const uint64_t utc = GetClock().FileTimeNow();
   if (!local) return utc;
   return utc + static_cast<uint64_t>(platform::LocalOffsetSeconds() * static_cast<int64_t>(kTicksPerSecond));
 }

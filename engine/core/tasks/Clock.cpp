@@ -3,6 +3,8 @@
 #include <SDL_events.h>
 #include <SDL_timer.h>
 
+#include "platform/SystemTime.h"
+
 namespace qlx {
 
 namespace {
@@ -24,6 +26,8 @@ std::shared_ptr<Clock>& Installed() {
 }
 
 }  // namespace
+
+uint64_t Clock::FileTimeNow() { return platform::UtcNowAsFileTime(); }
 
 Clock& GetClock() {
   static SdlClock sdl_clock;

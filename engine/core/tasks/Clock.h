@@ -16,6 +16,8 @@ class Clock {
   // Sleeps up to ms, ending at once when an input event arrives (the event stays queued); clocks
   // without events just sleep.
   virtual void WaitForEvent(uint32_t ms) { Delay(ms); }
+  // Now as a UTC file time (100 ns units since 1601); the system's unless overridden.
+  virtual uint64_t FileTimeNow();
 };
 
 // The current clock: SDL's unless a test set another.

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/Environment.h"
+#include "tests/support/FakeClock.h"
 
 namespace {
 
@@ -92,6 +93,19 @@ TEST(FileTime, NowInUtcAndLocalTime) {
   const double expected = static_cast<double>((since1970.count() + 11644473600LL) * 10000000LL);
   EXPECT_NEAR(static_cast<double>(utc), expected, 5.0 * kSecond);
   EXPECT_NEAR(static_cast<double>(local - utc), 7200.0 * kSecond, 5.0 * kSecond);
+}
+
+TEST(FileTime, NowFollowsTheFakeClock) {
+  auto clock = InstallFakeClock();
+  clock->SetFileTime(131739658081230000ull);  // 20 June 2018 10:56:48.123 UTC
+  EXPECT_EQ(qlx::GetFileTimeNow(false), 131739658081230000ull);
+  clock->Advance(1500);
+  EXPECT_EQ(qlx::GetFileTimeNow(false), 131739658096230000ull);
+  qlx::platform::SetEnv("TZ", "<+02>-2");
+  const uint64_t local = qlx::GetFileTimeNow(true);
+  qlx::platform::UnsetEnv("TZ");
+  EXPECT_EQ(local, 131739730096230000ull);
+  EXPECT_EQ(qlx::FormatDateTime(local, false, true, 0), "20/06/2018 12:56:49.623");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
-#include "tests/engine/scene/graph/FrameCapture.h"
+#include "tests/support/scene/FrameCapture.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 #include "tests/support/FakeClock.h"

@@ -13,7 +13,7 @@
 #include "engine/scene/panel/GUIPanel.h"
 #include "engine/scene/panel/NodeCompound.h"
 #include "engine/scene/repository/SceneRepository.h"
-#include "tests/engine/scene/graph/FrameCapture.h"
+#include "tests/support/scene/FrameCapture.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/engine/scene/panel/PanelStyles.h"
 #include "tests/support/Display.h"

@@ -29,7 +29,7 @@ TEST_F(GlQuadGl, MaterialsColoursAndClipDrawAsTheirFormulasSay) {
   Rect(nullptr, 650, 250, 150, 150, 0xFF00FF00u, 2);  // green, scissored
   renderer->SetClipRect(0, 0, 0, 0);
   EndFrame();
-  SaveFrame("gl_quads.png");
+  SaveFrame("gl_quads");
 
   const double half = 128.0 / 255.0;
   const struct {

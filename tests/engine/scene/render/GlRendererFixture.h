@@ -1,14 +1,12 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,18 +17,9 @@
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/render/QuadRendererHooks.h"
 #include "tests/support/Display.h"
+#include "tests/support/scene/FrameCapture.h"
 
 namespace qlx::test {
-
-struct Rgb {
-  int32_t r = 0;
-  int32_t g = 0;
-  int32_t b = 0;
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
 
 // The real engine, windowed at 1024 × 768, with the quad renderer installed. File textures are decoded
 // straight from the sample folder. Each frame is read back before the swap.
@@ -89,17 +78,8 @@ class GlRendererFixture : public testing::Test {
            std::abs(a.b - b.b) <= tolerance;
   }
 
-  // Writes the last frame to the artifacts folder.
-  void SaveFrame(const std::string& name) const {
-    std::error_code error;
-    std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint8_t*>(frame.data()), kWidth, kHeight, 32, kWidth * 4, SDL_PIXELFORMAT_RGBA32);
-    ASSERT_NE(surface, nullptr);
-    EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/" + name).c_str()), 0)
-        << SDL_GetError();
-    SDL_FreeSurface(surface);
-  }
+  // Writes the last frame as <name>.png to the artifacts folder.
+  void SaveFrame(const std::string& name) const { SavePngArtifact(frame.data(), kWidth, kHeight, name); }
 
   // Source-over blending of an 8-bit colour onto an opaque background, rounded.
   static int32_t Over(double source, double alpha, double background) {

@@ -56,7 +56,7 @@ TEST_F(GlTextureGl, RgbAndPaletteImagesUploadWithTheirColours) {
   DrawEnlarged(rgb, 100, 100);
   DrawEnlarged(palette, 300, 100);
   EndFrame();
-  SaveFrame("gl_textures.png");
+  SaveFrame("gl_textures");
   const struct {
     const char* what;
     int32_t x, y;
@@ -103,7 +103,7 @@ TEST_F(GlTextureGl, DynamicTexturePaintedAndDrawn) {
   sprite.SetSmooth(false);
   sprite.Draw(300, 100, 0, 2, 2);
   EndFrame();
-  SaveFrame("gl_textures.png");
+  SaveFrame("gl_textures");
 
   EXPECT_TRUE(Near(At(310, 130), Rgb{255, 128, 0})) << At(310, 130);
   EXPECT_TRUE(Near(At(350, 110), Rgb{0, 128, 255})) << At(350, 110);
@@ -134,7 +134,7 @@ TEST_F(GlTextureGl, CapturedRegionDrawsAgainWithEqualPixels) {
   Rect(sheet, 100, 100, 64, 64, 0xFFFFFFFFu, 2, 32, 32);
   Rect(captured, 400, 300, 64, 64, 0xFFFFFFFFu, 2);
   EndFrame();
-  SaveFrame("gl_textures.png");
+  SaveFrame("gl_textures");
   EXPECT_TRUE(SameBlock(frame, 100, 100, frame, 400, 300, 64, 64));
   EXPECT_FALSE(Near(At(100 + 40, 100 + 40), At(100 + 10, 100 + 10)));  // the block is not flat
 }
@@ -159,7 +159,7 @@ TEST_F(GlTextureGl, TextureUnloadedBySweepComesBackWithTheSamePixels) {
   BeginFrame();
   Rect(sheet, 100, 100, 256, 256, 0xFFFFFFFFu, 2);
   EndFrame();
-  SaveFrame("gl_textures.png");
+  SaveFrame("gl_textures");
   EXPECT_NE(sheet->GetGLTexture(), 0u);
   EXPECT_TRUE(SameBlock(before, 100, 100, frame, 100, 100, 256, 256));
 }

@@ -1,4 +1,4 @@
-#include "tests/engine/scene/graph/FrameCapture.h"
+#include "tests/support/scene/FrameCapture.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -47,14 +47,20 @@ Rgb CapturedFrame::At(int32_t x, int32_t y) const {
   return Rgb{pixels[index], pixels[index + 1], pixels[index + 2]};
 }
 
-void CapturedFrame::SavePng(const std::string& name) const {
+std::string ArtifactsFolder() { return QLX_ARTIFACTS_DIR; }
+
+void SavePngArtifact(const uint8_t* rgba, int32_t width, int32_t height, const std::string& name) {
   std::error_code error;
-  std::filesystem::create_directories(QLX_ARTIFACTS_DIR, error);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(pixels.data()), width,
-                                                            height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
+  std::filesystem::create_directories(ArtifactsFolder(), error);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
+                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
-  EXPECT_EQ(IMG_SavePNG(surface, (std::string(QLX_ARTIFACTS_DIR) + "/" + name + ".png").c_str()), 0);
+  EXPECT_EQ(IMG_SavePNG(surface, (ArtifactsFolder() + "/" + name + ".png").c_str()), 0) << SDL_GetError();
   SDL_FreeSurface(surface);
+}
+
+void CapturedFrame::SavePng(const std::string& name) const {
+  SavePngArtifact(pixels.data(), width, height, name);
 }
 
 std::vector<CapturedFrame> FrameRunner::Run(int32_t count) {

@@ -8,12 +8,19 @@
 namespace qlx::test {
 
 struct Rgb {
-  int32_t r, g, b;
+  int32_t r = 0;
+  int32_t g = 0;
+  int32_t b = 0;
 };
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 
 // Whether c is within 2 of the colour 0xRRGGBB in every channel.
 bool IsNear(const Rgb& c, uint32_t rgb);
+
+// The build tree's folder where pixel tests leave their frames for a person to look at.
+std::string ArtifactsFolder();
+// Writes width × height RGBA pixels (top row first) as <name>.png into the artifacts folder.
+void SavePngArtifact(const uint8_t* rgba, int32_t width, int32_t height, const std::string& name);
 
 // A frame read back from the window before the swap; rows run top to bottom.
 struct CapturedFrame {
