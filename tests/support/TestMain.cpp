@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/base/Singleton.h"
-#include "engine/core/system/TestSeams.h"
 #include "platform/Environment.h"
+#include "tests/support/TestSeamRegistry.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ class FreshHomeListener : public testing::EmptyTestEventListener {
   }
 
   void OnTestEnd(const testing::TestInfo& info) override {
-    qlx::ResetSeamsForTest();
+    qlx::test::TestSeamRegistry::ResetAll();
     std::error_code error;
     fs::current_path(qlx::platform::GetEnv("QLX_SOURCE_DIR").value_or(fs::current_path(error).string()),
                      error);

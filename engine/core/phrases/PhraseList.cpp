@@ -100,16 +100,11 @@ std::vector<std::u16string> BuiltinPatterns() {
 
 PhraseList::PhraseList() : patterns_(BuiltinPatterns()) {}
 
-PhraseList& PhraseList::Instance() {
-  static PhraseList list;
-  return list;
-}
+PhraseList& PhraseList::Instance() { return Singleton<PhraseList>::Instance(); }
 
 void PhraseList::SetPatternsForTest(std::vector<std::u16string> patterns) {
   patterns_ = std::move(patterns);
   folded_ = false;
 }
-
-void PhraseList::ResetForTest() { SetPatternsForTest(BuiltinPatterns()); }
 
 }  // namespace qlx

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Singleton.h"
+
 namespace qlx {
 
 // The process-wide list of forbidden words and stems. A leading "*" lets the word end with the
 // pattern, a trailing "*" lets it begin with it, both let it contain it; no star means equality.
+// A singleton: it starts from the built-in list.
 class PhraseList {
  public:
   static PhraseList& Instance();
@@ -17,10 +20,9 @@ class PhraseList {
 
   // Replaces the patterns and clears the folded flag (tests).
   void SetPatternsForTest(std::vector<std::u16string> patterns);
-  // Puts the built-in list back (test reset).
-  void ResetForTest();
 
  private:
+  friend class Singleton<PhraseList>;
   PhraseList();
 
   std::vector<std::u16string> patterns_;

@@ -78,10 +78,7 @@ void SceneGraph::Destroy() {
   delete instance;
 }
 
-void SceneGraph::ClearDestroyed() {
-  destroyed_ = false;
-  ResetForTest();
-}
+void SceneGraph::ClearDestroyed() { destroyed_ = false; }
 
 std::unique_ptr<SceneGraph> SceneGraph::CreateForTest(Vector2f reference_size, FpsSource fps,
                                                       QuadRenderer* renderer) {

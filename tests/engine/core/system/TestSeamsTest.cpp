@@ -1,12 +1,46 @@
-#include "engine/core/system/TestSeams.h"
-
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/base/Random.h"
+#include "engine/core/base/Singleton.h"
 #include "engine/core/tasks/Clock.h"
 #include "tests/support/FakeClock.h"
+#include "tests/support/TestSeamRegistry.h"
 
 namespace {
+
+using qlx::test::TestSeamRegistry;
+
+// What the registered probe resets saw while recording.
+std::vector<std::string>& Events() {
+  static std::vector<std::string> events;
+  return events;
+}
+bool recording = false;
+
+void Record(const char* event) {
+  if (recording) Events().push_back(event);
+}
+
+struct ProbeSingleton {
+  ~ProbeSingleton() { Record("singleton"); }
+};
+
+[[maybe_unused]] const bool registeredBefore =
+    TestSeamRegistry::Add(TestSeamRegistry::Stage::kBeforeSingletons, [] { Record("before"); });
+[[maybe_unused]] const bool registeredAfter =
+    TestSeamRegistry::Add(TestSeamRegistry::Stage::kAfterSingletons, [] { Record("after"); });
+
+TEST(TestSeamRegistry, RunsTheStagesAroundTheSingletons) {
+  qlx::Singleton<ProbeSingleton>::Instance();
+  recording = true;
+  TestSeamRegistry::ResetAll();
+  recording = false;
+  EXPECT_EQ(Events(), (std::vector<std::string>{"before", "singleton", "after"}));
+  EXPECT_EQ(qlx::Singleton<ProbeSingleton>::Peek(), nullptr);
+}
 
 TEST(Clock, FakeClockKeepsCounterAndMillisecondsTogether) {
   auto clock = qlx::test::InstallFakeClock();
@@ -22,7 +56,7 @@ TEST(Clock, FakeClockKeepsCounterAndMillisecondsTogether) {
 
 TEST(Clock, ResetRestoresTheSystemClock) {
   auto clock = qlx::test::InstallFakeClock();
-  qlx::ResetSeamsForTest();
+  qlx::test::TestSeamRegistry::ResetAll();
   EXPECT_NE(&qlx::GetClock(), clock.get());
   EXPECT_GT(qlx::GetClock().Frequency(), 0u);
   const uint64_t before = qlx::GetClock().Counter();
@@ -34,7 +68,7 @@ TEST(Random, SeamReplacesAndResetRestores) {
   qlx::SetRandForTest([&] { return next++; });
   EXPECT_EQ(qlx::Rand(), 5u);
   EXPECT_EQ(qlx::Rand(), 6u);
-  qlx::ResetSeamsForTest();
+  qlx::test::TestSeamRegistry::ResetAll();
   EXPECT_EQ(next, 7u);
   bool differs = false;
   const uint32_t first = qlx::Rand();

@@ -1,36 +1,45 @@
-#include "engine/core/system/TestSeams.h"
+// The core's test seams, registered with the test main; compiled into every test executable.
 
 #include "engine/core/base/Random.h"
-#include "engine/core/base/Singleton.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/log/LogHolder.h"
 #include "engine/core/log/LogMachineTexts.h"
-#include "engine/core/phrases/PhraseList.h"
 #include "engine/core/sound/MixerBackend.h"
 #include "engine/core/sound/SoundClock.h"
 #include "engine/core/tasks/Clock.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/core/window/ScreenResolution.h"
 #include "platform/NativePath.h"
+#include "tests/support/TestSeamRegistry.h"
 
-namespace qlx {
+namespace qlx::test {
 
-void ResetSeamsForTest() {
-  // The engine before the singletons, so its stop can still log.
+namespace {
+
+// The engine before the singletons, so its stop can still log.
+void ResetCoreBeforeSingletons() {
   ReleaseEngine();
   QlxEngine::SetOpenGLESFirst(true);
   ScreenResolution::ResetBoundsForTest();
-  // Singletons first: their destructors may still log or read the clock.
-  ResetSingletonsForTest();
+}
+
+// After the singletons: their destructors may still log or read the clock.
+void ResetCoreAfterSingletons() {
   ResetLogHolderForTest();
   SetClockForTest(nullptr);
   SetRandForTest(nullptr);
   ResetLogMachineSourceForTest();
   SetMixerBackendForTest(nullptr);
   SetSoundClockForTest(nullptr);
-  PhraseList::Instance().ResetForTest();
   platform::ClearNativeRootsForTest();
   ShortStringsSwitch = true;
 }
 
-}  // namespace qlx
+[[maybe_unused]] const bool registeredBefore =
+    TestSeamRegistry::Add(TestSeamRegistry::Stage::kBeforeSingletons, &ResetCoreBeforeSingletons);
+[[maybe_unused]] const bool registeredAfter =
+    TestSeamRegistry::Add(TestSeamRegistry::Stage::kAfterSingletons, &ResetCoreAfterSingletons);
+
+}  // namespace
+
+}  // namespace qlx::test
