@@ -21,11 +21,11 @@
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
-#include "tests/support/scene/FrameCapture.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingLogTarget.h"
+#include "tests/support/scene/FrameCapture.h"
 
 namespace qlx::test {
 namespace {

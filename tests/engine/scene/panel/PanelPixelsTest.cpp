@@ -13,11 +13,11 @@
 #include "engine/scene/panel/GUIPanel.h"
 #include "engine/scene/panel/NodeCompound.h"
 #include "engine/scene/repository/SceneRepository.h"
-#include "tests/support/scene/FrameCapture.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/engine/scene/panel/PanelStyles.h"
 #include "tests/support/Display.h"
 #include "tests/support/RecordingLogTarget.h"
+#include "tests/support/scene/FrameCapture.h"
 
 namespace qlx::test {
 namespace {

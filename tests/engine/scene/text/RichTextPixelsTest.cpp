@@ -14,9 +14,9 @@
 #include "engine/scene/registry/IconManager.h"
 #include "engine/scene/text/BuildRichText.h"
 #include "engine/scene/text/Font.h"
-#include "tests/support/scene/FrameCapture.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
+#include "tests/support/scene/FrameCapture.h"
 
 namespace qlx::test {
 namespace {
