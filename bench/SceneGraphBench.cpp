@@ -62,13 +62,13 @@ const GlApi& NoOpGl() {
 // colour), a quarter moving with velocity; a tenth change z each frame when `resort` is set.
 class GraphScene {
  public:
-  GraphScene(int32_t count, QuadRenderer* renderer) {
+  // Draws through the current renderer.
+  explicit GraphScene(int32_t count) {
     clock_ = std::make_shared<ManualClock>();
     SetClockForTest(clock_);
     Core::Instance();
     timer_ = MakeIntrusive<Timer>();
-    SceneGraph::InstallForTest(SceneGraph::CreateForTest(
-        Vector2f(1024, 768), [] { return 60; }, renderer));
+    SceneGraph::InstallForTest(SceneGraph::CreateForTest(Vector2f(1024, 768), [] { return 60; }));
     for (int32_t i = 0; i < 8; ++i) textures_.push_back(MakeIntrusive<QlxTexture>(16, 16));
     for (int32_t i = 0; i < count; ++i) {
       auto node = MakeIntrusive<SceneNode>();
@@ -162,7 +162,7 @@ void RunFrames(benchmark::State& state, bool resort, bool gl) {
         [] {});
     renderer = headless.get();
   }
-  GraphScene scene(count, renderer);
+  GraphScene scene(count);
   for (auto _ : state) scene.Step(resort, gl, renderer);
   state.SetItemsProcessed(state.iterations() * count);
   state.counters["nodes_per_frame"] = static_cast<double>(count);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <memory>
 #include <utility>
 
 namespace qlx {
@@ -50,6 +51,14 @@ class Singleton {
   }
 
   static bool IsDestroyed() { return destroyed_; }
+
+  // Tests: makes the given object the instance, destroyed like a created one at reset and at exit.
+  static void InstallForTest(std::unique_ptr<T> instance) {
+    Destroy();
+    destroyed_ = false;
+    instance_ = instance.release();
+    detail::RegisterSingleton(&Destroy, &ClearDestroyed);
+  }
 
  private:
   static void ClearDestroyed() { destroyed_ = false; }

@@ -45,9 +45,14 @@ class SoundManager : NonCopyable, public SoundPlayer {
 
   // Plays the sound of that name, else starts the playlist of that name; false when neither exists.
   bool play(const std::string& name);
+  // Starts one instance: the mixer channel, the music pseudo-channel for a stream, or -1.
   int32_t play_instance(SoundProfile* profile, int32_t fade) override;
   void stop(int32_t channel, int32_t fade) override;
   bool is_playing(int32_t channel) override;
+  // The groups of sounds and of music.
+  static constexpr int32_t kSoundGroup = 0;
+  static constexpr int32_t kMusicGroup = 1;
+
   void set_group_volume(float volume, int32_t group);
   // A group never set reads (and is stored as) 0.
   float group_volume(int32_t group);

@@ -7,6 +7,10 @@ namespace qlx {
 
 // Engine key codes are 1 to 150 (the hot-key numbers of the layouts); 0 is no key.
 inline constexpr int32_t kKeyCodeCount = 151;
+// Named engine key codes ("KEY_RETURN", "KEY_LALT", "KEY_ALT").
+inline constexpr int32_t kKeyReturn = 28;
+inline constexpr int32_t kKeyLeftAlt = 57;
+inline constexpr int32_t kKeyRightAlt = 58;
 // Scancodes of the key-state table are 0 to 511; others are ignored.
 inline constexpr int32_t kScancodeCount = 512;
 

@@ -84,6 +84,12 @@ void QlxEngine::SetTextureCacheHooks(std::shared_ptr<TextureCacheHooks> hooks) {
   textureHooks_ = hooks ? std::move(hooks) : std::make_shared<TextureCacheHooks>();
 }
 
+void QlxEngine::ShowSystemCursor(bool shown) {
+  if (shown != IsSystemCursorShown()) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
+bool QlxEngine::IsSystemCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+
 bool QlxEngine::Start() {
   LogLine(LogLevel::Info) << kStart;
   if (window_ != nullptr) {

@@ -74,6 +74,9 @@ class QlxEngine : public Counted {
   int32_t GetWindowHeight() const { return height_; }
   const std::string& GetWindowTitle() const { return title_; }
   bool IsFullscreen() const { return fullscreen_; }
+  // Shows or hides the system's mouse cursor over the window.
+  void ShowSystemCursor(bool shown);
+  static bool IsSystemCursorShown();
 
   bool IsKeyDown(int32_t key_code) const { return input_.IsKeyDown(key_code); }
   bool IsLeftButtonDown() const { return input_.IsLeftButtonDown(); }

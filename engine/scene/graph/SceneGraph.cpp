@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "engine/core/base/Singleton.h"
@@ -13,6 +14,7 @@
 #include "engine/core/tasks/PerformanceCounter.h"
 #include "engine/core/tasks/Timer.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/core/window/KeyCodes.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/core/window/ScreenResolution.h"
 #include "engine/scene/ReferenceSize.h"
@@ -33,13 +35,10 @@ namespace qlx {
 
 namespace {
 
-constexpr int32_t kKeyEnter = 28;
-constexpr int32_t kKeyLeftAlt = 57;
-constexpr int32_t kKeyRightAlt = 58;
-
-bool g_pause_system_timer = true;
-bool g_game_timer_was_running = true;
-bool g_system_timer_was_running = true;
+// Whether focus loss also pauses the system timer; set before the graph exists.
+struct SystemTimerPause {
+  bool onFocusLoss = true;
+};
 
 uint64_t SystemTime() { return Core::Instance().GetSystemTimer()->GetTime(); }
 
@@ -51,41 +50,27 @@ int32_t LayerOf(const HierarchyNode& node) {
 }  // namespace
 
 SceneGraph& SceneGraph::Instance() {
-  if (instance_ != nullptr) return *instance_;
-  if (destroyed_) detail::UseAfterDestruction();
-  instance_ = new SceneGraph();
-  NodeGraphRegistry::Set(instance_);
-  detail::RegisterSingleton(&Destroy, &ClearDestroyed);
-  instance_->Construct();
-  return *instance_;
+  if (SceneGraph* graph = Peek()) return *graph;
+  // Registered before it is constructed, so a use during construction finds it.
+  SceneGraph& graph = Singleton<SceneGraph>::Instance();
+  NodeGraphRegistry::Set(&graph);
+  graph.Construct();
+  return graph;
 }
 
-SceneGraph* SceneGraph::Peek() { return instance_; }
+SceneGraph* SceneGraph::Peek() { return Singleton<SceneGraph>::Peek(); }
 
 void SceneGraph::InstallForTest(std::unique_ptr<SceneGraph> graph) {
-  Destroy();
-  destroyed_ = false;
-  instance_ = graph.release();
-  NodeGraphRegistry::Set(instance_);
-  detail::RegisterSingleton(&Destroy, &ClearDestroyed);
+  Singleton<SceneGraph>::InstallForTest(std::move(graph));
+  NodeGraphRegistry::Set(Peek());
 }
 
-void SceneGraph::Destroy() {
-  SceneGraph* instance = std::exchange(instance_, nullptr);
-  if (instance == nullptr) return;
-  NodeGraphRegistry::Clear(instance);
-  destroyed_ = true;
-  delete instance;
-}
+void SceneGraph::Destroy() { Singleton<SceneGraph>::Destroy(); }
 
-void SceneGraph::ClearDestroyed() { destroyed_ = false; }
-
-std::unique_ptr<SceneGraph> SceneGraph::CreateForTest(Vector2f reference_size, FpsSource fps,
-                                                      QuadRenderer* renderer) {
+std::unique_ptr<SceneGraph> SceneGraph::CreateForTest(Vector2f reference_size, FpsSource fps) {
   std::unique_ptr<SceneGraph> graph(new SceneGraph());
   ReferenceSize::Set(reference_size.x, reference_size.y);
   graph->fps_ = std::move(fps);
-  graph->renderer_ = renderer;
   graph->engine_ = MakeIntrusive<QlxEngine>();  // never started: sizes and frame cap only
   graph->InstallHandlers();
   return graph;
@@ -148,6 +133,7 @@ void SceneGraph::InstallHandlers() {
 }
 
 SceneGraph::~SceneGraph() {
+  NodeGraphRegistry::Clear(this);
   if (engine_) {
     engine_->SetUpdateHandler(nullptr);
     engine_->SetDrawHandler(nullptr);
@@ -250,15 +236,15 @@ void SceneGraph::ShowStatistics(uint64_t now) {
   const int32_t level = Config::Instance().debuginfo;
   if (level == 0) return;
   lastStatistics_ = now;
-  const SceneGraphHooks& hooks = SceneGraphHooks::Get();
+  SceneGraphHooks& hooks = SceneGraphHooksRegistry::Get();
   StatisticsValues values;
   values.fps = GetFps();
   values.draw_set = static_cast<int32_t>(drawSet_.Size());
   values.pending_set = static_cast<int32_t>(pending_.size());
   values.live_nodes = GetLiveNodeCount();
-  values.screens_on_stack = hooks.screens_on_stack();
-  values.live_screens = hooks.live_screens();
-  values.live_components = hooks.live_components();
+  values.screens_on_stack = hooks.ScreensOnStack();
+  values.live_screens = hooks.LiveScreens();
+  values.live_components = hooks.LiveComponents();
   values.tasks = Core::Instance().GetTaskManager().GetTaskCount();
   if (const QuadRenderer* renderer = Renderer()) {
     const RenderStats& stats = renderer->GetRenderStats();
@@ -319,7 +305,7 @@ bool SceneGraph::Render() {
   return true;
 }
 
-QuadRenderer* SceneGraph::Renderer() const { return renderer_ != nullptr ? renderer_ : QuadRenderer::Get(); }
+QuadRenderer* SceneGraph::Renderer() { return QuadRenderer::Get(); }
 
 bool SceneGraph::RenderNode(HierarchyNode* node) {
   auto* visual = dynamic_cast<VisualNode*>(node);
@@ -445,10 +431,10 @@ bool SceneGraph::IsWindowed() const { return !engine_->IsFullscreen(); }
 
 void SceneGraph::SetSystemCursor(bool shown) {
   Config::Instance().systemcursor = shown;
-  if (shown != IsSystemCursorShown()) SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+  engine_->ShowSystemCursor(shown);
 }
 
-bool SceneGraph::IsSystemCursorShown() { return SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE; }
+bool SceneGraph::IsSystemCursorShown() { return QlxEngine::IsSystemCursorShown(); }
 
 bool SceneGraph::OnUpdate() { return !Core::Instance().GetTaskManager().Run(); }
 
@@ -456,12 +442,12 @@ void SceneGraph::OnDraw() {
   BeginDraw();
   Render();
   EndDraw();
-  const SceneGraphHooks& hooks = SceneGraphHooks::Get();
+  SceneGraphHooks& hooks = SceneGraphHooksRegistry::Get();
   const auto key_down = [&](int32_t key) {
-    if (hooks.is_key_down) return hooks.is_key_down(key);
+    if (const std::optional<bool> down = hooks.IsKeyDown(key)) return *down;
     return engine_ && engine_->IsKeyDown(key);
   };
-  if (key_down(kKeyEnter) && (key_down(kKeyLeftAlt) || key_down(kKeyRightAlt))) {
+  if (key_down(kKeyReturn) && (key_down(kKeyLeftAlt) || key_down(kKeyRightAlt))) {
     if (!fullscreenKeyLatch_) {
       SetWindowed(engine_->IsFullscreen());
       fullscreenKeyLatch_ = true;
@@ -474,19 +460,19 @@ void SceneGraph::OnDraw() {
 void SceneGraph::OnClose() {
   Core& core = Core::Instance();
   if (core.GetQuitHandler() && !core.GetQuitHandler()()) return;
-  SceneGraphHooks::Get().pop_all_screens();
+  SceneGraphHooksRegistry::Get().PopAllScreens();
   core.Shutdown(0);
 }
 
 void SceneGraph::OnFocusGained() {
   const Config& config = Config::Instance();
-  SoundManager::Instance().set_group_volume(config.soundvolume, 0);
-  SoundManager::Instance().set_group_volume(config.musicvolume, 1);
+  SoundManager::Instance().set_group_volume(config.soundvolume, SoundManager::kSoundGroup);
+  SoundManager::Instance().set_group_volume(config.musicvolume, SoundManager::kMusicGroup);
   Core& core = Core::Instance();
   // Saved states are restored only when the window was inactive.
   if (!core.IsActive()) {
-    core.GetGameTimer()->Start(g_game_timer_was_running);
-    core.GetSystemTimer()->Start(g_system_timer_was_running);
+    core.GetGameTimer()->Start(gameTimerWasRunning_);
+    core.GetSystemTimer()->Start(systemTimerWasRunning_);
   }
   InputResumeTime::Set(SystemTime() + 500);
   core.SetActive(true);
@@ -494,32 +480,33 @@ void SceneGraph::OnFocusGained() {
 }
 
 void SceneGraph::OnFocusLost() {
-  SoundManager::Instance().set_group_volume(0.0f, 0);
-  SoundManager::Instance().set_group_volume(0.0f, 1);
+  SoundManager::Instance().set_group_volume(0.0f, SoundManager::kSoundGroup);
+  SoundManager::Instance().set_group_volume(0.0f, SoundManager::kMusicGroup);
   InputResumeTime::Set(SystemTime() + 1000);
   Core& core = Core::Instance();
   // A second loss in a row must not save "paused" as the state to restore.
   if (core.IsActive()) {
-    g_game_timer_was_running = core.GetGameTimer()->IsRunning();
+    gameTimerWasRunning_ = core.GetGameTimer()->IsRunning();
     core.GetGameTimer()->Start(false);
-    g_system_timer_was_running = core.GetSystemTimer()->IsRunning();
-    if (g_pause_system_timer) core.GetSystemTimer()->Start(false);
+    systemTimerWasRunning_ = core.GetSystemTimer()->IsRunning();
+    if (GetPauseSystemTimerOnFocusLoss()) core.GetSystemTimer()->Start(false);
   }
   core.SetActive(false);
   if (engine_) engine_->SetMaxFps(kUnfocusedMaxFps);
 }
 
-void SceneGraph::SetPauseSystemTimerOnFocusLoss(bool on) { g_pause_system_timer = on; }
+void SceneGraph::SetPauseSystemTimerOnFocusLoss(bool on) {
+  Singleton<SystemTimerPause>::Instance().onFocusLoss = on;
+}
 
-bool SceneGraph::GetPauseSystemTimerOnFocusLoss() { return g_pause_system_timer; }
+bool SceneGraph::GetPauseSystemTimerOnFocusLoss() {
+  const SystemTimerPause* pause = Singleton<SystemTimerPause>::Peek();
+  return pause == nullptr || pause->onFocusLoss;
+}
 
 void SceneGraph::ResetForTest() {
-  g_pause_system_timer = true;
-  g_game_timer_was_running = true;
-  g_system_timer_was_running = true;
   ReferenceSize::ResetForTest();
   InputResumeTime::ResetForTest();
-  SceneGraphHooks::ResetForTest();
 }
 
 void SceneGraph::SetNodeGraph(HierarchyNode& node, SceneGraph* graph) { node.graph_ = graph; }

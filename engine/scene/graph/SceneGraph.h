@@ -20,10 +20,13 @@ class QlxEngine;
 class QuadRenderer;
 class RegisterNodeQuery;
 class SceneNode;
+template <typename T>
+class Singleton;
 
 // Owns the engine and everything drawn: the draw set of registered nodes in draw order, the pending set
 // of nodes waiting to be put back into that order, and the queue of delayed nodes. A singleton: created
-// by Instance (window, engine, task), destroyed at exit; node code only looks it up (Peek).
+// by Instance (window, engine, task), destroyed at exit and reset with the other singletons; node code
+// only looks it up (Peek).
 class SceneGraph : public NodeGraph {
  public:
   using FpsSource = std::function<int32_t()>;
@@ -38,10 +41,9 @@ class SceneGraph : public NodeGraph {
   // Tests: makes the given graph the singleton (destroyed like it at reset).
   static void InstallForTest(std::unique_ptr<SceneGraph> graph);
   static void Destroy();
-  // Tests: a graph without window, engine start or task, drawing through `renderer` (may be null) with
-  // the given reference size and frames-per-second source.
-  static std::unique_ptr<SceneGraph> CreateForTest(Vector2f reference_size, FpsSource fps,
-                                                   QuadRenderer* renderer);
+  // Tests: a graph without window, engine start or task, drawing through the current renderer (if any)
+  // with the given reference size and frames-per-second source.
+  static std::unique_ptr<SceneGraph> CreateForTest(Vector2f reference_size, FpsSource fps);
 
   SceneGraph(const SceneGraph&) = delete;
   SceneGraph& operator=(const SceneGraph&) = delete;
@@ -78,6 +80,7 @@ class SceneGraph : public NodeGraph {
   // Whether focus loss also pauses the system timer (start-up of the client clears it).
   static void SetPauseSystemTimerOnFocusLoss(bool on);
   static bool GetPauseSystemTimerOnFocusLoss();
+  // Tests: the reference size and the input resume time back to their defaults.
   static void ResetForTest();
 
   const DrawSet& GetDrawSet() const { return drawSet_; }
@@ -90,6 +93,7 @@ class SceneGraph : public NodeGraph {
   const ClipRect& GetScissorCache() const { return scissor_; }
 
  protected:
+  friend class Singleton<SceneGraph>;
   SceneGraph();
 
   // Only Register and Unregister change a node's graph and its parent's cleanup flag.
@@ -101,13 +105,12 @@ class SceneGraph : public NodeGraph {
   // Configuration and resolution check, engine, start, task.
   void Construct();
   void InstallHandlers();
-  QuadRenderer* Renderer() const;
+  static QuadRenderer* Renderer();
   int32_t GetFps() const;
   void UpdateQuality(uint64_t now);
   void ShowStatistics(uint64_t now);
   // The statistics line as a node in the screen's top-left corner when font 0 exists, else in the log.
   void ShowStatisticsText(const std::string& text);
-  static void ClearDestroyed();
 
   IntrusivePtr<RegisterNodeQuery> queue_;
   bool engineStarted_ = false;
@@ -119,14 +122,13 @@ class SceneGraph : public NodeGraph {
   std::unordered_map<const HierarchyNode*, IntrusivePtr<HierarchyNode>> pending_;
   IntrusivePtr<QlxEngine> engine_;
   bool ownsEngineSingleton_ = false;
-  QuadRenderer* renderer_ = nullptr;  // tests: the renderer to draw through
   FpsSource fps_;
   uint64_t lastQualityCheck_ = 0;
   uint64_t lastStatistics_ = 0;
   bool fullscreenKeyLatch_ = false;
-
-  static inline SceneGraph* instance_ = nullptr;
-  static inline bool destroyed_ = false;
+  // The timers' states saved at focus loss, restored at focus gain.
+  bool gameTimerWasRunning_ = true;
+  bool systemTimerWasRunning_ = true;
 };
 
 }  // namespace qlx

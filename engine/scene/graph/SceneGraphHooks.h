@@ -1,22 +1,46 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+#include <memory>
+#include <optional>
 
 namespace qlx {
 
-// What the scene graph asks of the GUI layer above it; that layer installs them at start-up.
-struct SceneGraphHooks {
-  std::function<void()> pop_all_screens;              // the close handler's screen pop
-  std::function<int32_t()> screens_on_stack;          // statistics: screens on the stack
-  std::function<int32_t()> live_screens;              // statistics: live screens
-  std::function<int32_t()> live_components;           // statistics: live GUI components
-  std::function<bool(int32_t key_code)> is_key_down;  // the full-screen key; empty: the engine's
+// What the scene graph asks of the GUI layer above it; that layer registers its hooks at start-up.
+class SceneGraphHooks {
+ public:
+  virtual ~SceneGraphHooks() = default;
 
-  static const SceneGraphHooks& Get();
-  // Empty members keep their defaults.
-  static void Set(SceneGraphHooks hooks);
-  static void ResetForTest();
+  // The close handler's screen pop.
+  virtual void PopAllScreens() = 0;
+  // Statistics: screens on the stack, live screens and live GUI components.
+  virtual int32_t ScreensOnStack() = 0;
+  virtual int32_t LiveScreens() = 0;
+  virtual int32_t LiveComponents() = 0;
+  // Whether a key of the full-screen switch is held; no answer leaves it to the engine.
+  virtual std::optional<bool> IsKeyDown(int32_t keyCode) = 0;
+};
+
+// The hooks without a GUI: no screens, no components, keys read from the engine.
+class NullSceneGraphHooks : public SceneGraphHooks {
+ public:
+  void PopAllScreens() override {}
+  int32_t ScreensOnStack() override { return 0; }
+  int32_t LiveScreens() override { return 0; }
+  int32_t LiveComponents() override { return 0; }
+  std::optional<bool> IsKeyDown(int32_t) override { return std::nullopt; }
+};
+
+// The registered hooks: the null hooks until some are set. Reset with the singletons.
+class SceneGraphHooksRegistry {
+ public:
+  // Registers the hooks; null goes back to the null hooks.
+  static void Set(std::shared_ptr<SceneGraphHooks> hooks);
+  // The registered hooks, or the null hooks; never creates the registry, so it is safe at exit.
+  static SceneGraphHooks& Get();
+
+ private:
+  std::shared_ptr<SceneGraphHooks> hooks_;
 };
 
 }  // namespace qlx

@@ -123,4 +123,20 @@ TEST(KeyCodes, KeyCodeFromNameKnowsTheNamedCodesOnly) {
 }
 
 }  // namespace
+TEST(Keys, NamedCodesAreTheCodesOfTheirNames) {
+  const struct {
+    int32_t named;
+    const char* name;
+    int32_t code;
+  } cases[] = {
+      {kKeyReturn, "KEY_RETURN", 28},
+      {kKeyLeftAlt, "KEY_LALT", 57},
+      {kKeyRightAlt, "KEY_ALT", 58},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.named, c.code) << c.name;
+    EXPECT_EQ(KeyCodeFromName(c.name), c.code) << c.name;
+  }
+}
+
 }  // namespace qlx

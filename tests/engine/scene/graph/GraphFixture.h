@@ -27,8 +27,8 @@
 
 namespace qlx::test {
 
-// A headless graph (800 × 600) installed as the singleton, drawing through a renderer over a recording
-// GL table; nodes run on a manual clock that starts at 100000 ms; the frame rate is scripted.
+// A headless graph (800 × 600) installed as the singleton, drawing through the current renderer: one over
+// a recording GL table; nodes run on a manual clock that starts at 100000 ms; the frame rate is scripted.
 class GraphFixture : public NodeClockFixture {
  protected:
   void SetUp() override {
@@ -40,8 +40,7 @@ class GraphFixture : public NodeClockFixture {
         },
         [] {});
     renderer->Start();
-    SceneGraph::InstallForTest(SceneGraph::CreateForTest(
-        Vector2f(800.0f, 600.0f), [this] { return fps; }, renderer.get()));
+    SceneGraph::InstallForTest(SceneGraph::CreateForTest(Vector2f(800.0f, 600.0f), [this] { return fps; }));
     graph = SceneGraph::Peek();
     SetParticleSoundForTest([](const std::string&) {});
   }

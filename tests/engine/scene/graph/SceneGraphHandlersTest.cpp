@@ -1,3 +1,5 @@
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,6 +14,20 @@
 
 namespace qlx::test {
 namespace {
+
+// Hooks that answer the keys held in a set and record the screen pops.
+class ScriptedHooks : public NullSceneGraphHooks {
+ public:
+  void PopAllScreens() override { events.push_back("pop"); }
+  std::optional<bool> IsKeyDown(int32_t keyCode) override {
+    if (!scriptsKeys) return std::nullopt;
+    return held.count(keyCode) != 0;
+  }
+
+  bool scriptsKeys = false;
+  std::set<int32_t> held;
+  std::vector<std::string> events;
+};
 
 class SceneGraphHandlers : public GraphFixture {
  protected:
@@ -36,10 +52,10 @@ TEST_F(SceneGraphHandlers, UpdateAnswersTrueOnceNoTaskIsLeft) {
 }
 
 TEST_F(SceneGraphHandlers, AltEnterSwitchesOncePerPress) {
-  std::set<int32_t> held;
-  SceneGraphHooks hooks;
-  hooks.is_key_down = [&](int32_t key) { return held.count(key) != 0; };
-  SceneGraphHooks::Set(hooks);
+  auto hooks = std::make_shared<ScriptedHooks>();
+  hooks->scriptsKeys = true;
+  SceneGraphHooksRegistry::Set(hooks);
+  std::set<int32_t>& held = hooks->held;
   struct Step {
     std::set<int32_t> keys;
     bool fullscreen_after;
@@ -68,10 +84,9 @@ TEST_F(SceneGraphHandlers, AltEnterSwitchesOncePerPress) {
 }
 
 TEST_F(SceneGraphHandlers, CloseAsksTheQuitHandlerThenPopsAndShutsDown) {
-  std::vector<std::string> events;
-  SceneGraphHooks hooks;
-  hooks.pop_all_screens = [&] { events.push_back("pop"); };
-  SceneGraphHooks::Set(hooks);
+  auto hooks = std::make_shared<ScriptedHooks>();
+  SceneGraphHooksRegistry::Set(hooks);
+  std::vector<std::string>& events = hooks->events;
   Core::Instance().GetTaskManager().AddTask(MakeIntrusive<SceneGraphTask>(), 0);
 
   Core::Instance().SetQuitHandler([&] {
