@@ -32,7 +32,7 @@ BenchScene* Scene() {
     if (SDL_getenv("DISPLAY") == nullptr) return std::unique_ptr<BenchScene>();
     created->engine = QlxEngine::Instance(true);
     created->engine->SetWindowSize(1024, 768);
-    QuadRendererHooks::Install(*created->engine, nullptr);
+    QuadRendererHooks::Install(nullptr);
     if (!created->engine->Start()) return std::unique_ptr<BenchScene>();
     created->renderer = QuadRenderer::Get();
     for (int32_t i = 0; i < kTextureCount; ++i) {

@@ -146,7 +146,7 @@ void RunFrames(benchmark::State& state, bool resort, bool gl) {
     IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
     if (QuadRenderer::Get() == nullptr) {
       engine->SetWindowSize(1024, 768);
-      QuadRendererHooks::Install(*engine, nullptr);
+      QuadRendererHooks::Install(nullptr);
       if (!engine->Start()) {
         state.SkipWithError("the engine did not start");
         return;

@@ -60,11 +60,7 @@ bool QlxEngine::IsOpenGLESFirst() { return opengl_es_first; }
 
 void QlxEngine::SetOpenGLESFirst(bool on) { opengl_es_first = on; }
 
-QlxEngine::QlxEngine()
-    : rendererHooks_(std::make_shared<RendererHooks>()),
-      textureHooks_(std::make_shared<TextureCacheHooks>()) {
-  LogLine(LogLevel::Info) << "QlxEngine::QlxEngine";
-}
+QlxEngine::QlxEngine() { LogLine(LogLevel::Info) << "QlxEngine::QlxEngine"; }
 
 QlxEngine::~QlxEngine() {
   Stop();
@@ -74,14 +70,6 @@ QlxEngine::~QlxEngine() {
 void QlxEngine::SetFocusHandlers(Handler focus_lost, Handler focus_gained) {
   focusLostHandler_ = std::move(focus_lost);
   focusGainedHandler_ = std::move(focus_gained);
-}
-
-void QlxEngine::SetRendererHooks(std::shared_ptr<RendererHooks> hooks) {
-  rendererHooks_ = hooks ? std::move(hooks) : std::make_shared<RendererHooks>();
-}
-
-void QlxEngine::SetTextureCacheHooks(std::shared_ptr<TextureCacheHooks> hooks) {
-  textureHooks_ = hooks ? std::move(hooks) : std::make_shared<TextureCacheHooks>();
 }
 
 void QlxEngine::ShowSystemCursor(bool shown) {
@@ -132,7 +120,7 @@ bool QlxEngine::Start() {
   gl_.Enable(GL_BLEND);
   SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN : 0);
   indexBuffer_.Create(gl_);
-  return rendererHooks_->Create(*this);
+  return RendererHooksRegistry::Get().Create(*this);
 }
 
 bool QlxEngine::OpenWindow() {
@@ -194,10 +182,10 @@ void QlxEngine::LogGlStrings() {
 }
 
 void QlxEngine::Stop() {
-  textureHooks_->ReleaseAll(*this);
+  TextureCacheHooksRegistry::Get().ReleaseAll(*this);
   if (window_ == nullptr) return;
   if (context_ != nullptr) {
-    rendererHooks_->Release(*this);
+    RendererHooksRegistry::Get().Release(*this);
     if (gl_.DeleteBuffers != nullptr) indexBuffer_.Release(gl_);
     SDL_GL_DeleteContext(context_);
     context_ = nullptr;
@@ -323,7 +311,7 @@ bool QlxEngine::RunFrame(uint64_t now) {
   if (updateHandler_ && updateHandler_()) return true;
   if (drawHandler_) drawHandler_();
   if (Since(now, lastSweep_) > 1000) {
-    textureHooks_->Sweep(*this);
+    TextureCacheHooksRegistry::Get().Sweep(*this);
     lastSweep_ = now;
   }
   input_.EndFrame();

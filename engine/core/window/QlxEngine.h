@@ -20,11 +20,9 @@ union SDL_Event;
 
 namespace qlx {
 
-class RendererHooks;
-class TextureCacheHooks;
-
 // The engine object: the window and its GL context with the table of GL entry points, the input state,
-// the paced main loop and the handlers through which the scene plugs in its per-frame work.
+// the paced main loop and the handlers through which the scene plugs in its per-frame work. The renderer
+// and texture cache above it come in through their registered hooks.
 class QlxEngine : public Counted {
  public:
   using UpdateHandler = std::function<bool()>;  // true ends the main loop
@@ -93,9 +91,6 @@ class QlxEngine : public Counted {
   const GlApi& Gl() const { return gl_; }
   const IndexBuffer& GetIndexBuffer() const { return indexBuffer_; }
 
-  void SetRendererHooks(std::shared_ptr<RendererHooks> hooks);
-  void SetTextureCacheHooks(std::shared_ptr<TextureCacheHooks> hooks);
-
   // Attaches a zip pack of game data; attaching the same path again replaces it in place.
   bool Resource_AttachPack(const std::string& pack_path, const std::string& password);
   // The whole resource from a plain file, else from the first pack that holds it; none on failure.
@@ -132,8 +127,6 @@ class QlxEngine : public Counted {
   IndexBuffer indexBuffer_;
   InputState input_;
   ResourcePackTable packs_;
-  std::shared_ptr<RendererHooks> rendererHooks_;
-  std::shared_ptr<TextureCacheHooks> textureHooks_;
 
   // Main-loop timing, set on the loop's first pass.
   bool loopStarted_ = false;

@@ -1,9 +1,20 @@
 #include "engine/core/window/RendererHooks.h"
 
+#include <utility>
+
+#include "engine/core/base/Singleton.h"
+
 namespace qlx {
 
-bool RendererHooks::Create(QlxEngine&) { return true; }
+void RendererHooksRegistry::Set(std::shared_ptr<RendererHooks> hooks) {
+  Singleton<RendererHooksRegistry>::Instance().hooks_ = std::move(hooks);
+}
 
-void RendererHooks::Release(QlxEngine&) {}
+RendererHooks& RendererHooksRegistry::Get() {
+  static NullRendererHooks nullHooks;
+  RendererHooksRegistry* registry = Singleton<RendererHooksRegistry>::Peek();
+  if (registry == nullptr || registry->hooks_ == nullptr) return nullHooks;
+  return *registry->hooks_;
+}
 
 }  // namespace qlx

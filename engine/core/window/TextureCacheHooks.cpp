@@ -1,9 +1,20 @@
 #include "engine/core/window/TextureCacheHooks.h"
 
+#include <utility>
+
+#include "engine/core/base/Singleton.h"
+
 namespace qlx {
 
-void TextureCacheHooks::Sweep(QlxEngine&) {}
+void TextureCacheHooksRegistry::Set(std::shared_ptr<TextureCacheHooks> hooks) {
+  Singleton<TextureCacheHooksRegistry>::Instance().hooks_ = std::move(hooks);
+}
 
-void TextureCacheHooks::ReleaseAll(QlxEngine&) {}
+TextureCacheHooks& TextureCacheHooksRegistry::Get() {
+  static NullTextureCacheHooks nullHooks;
+  TextureCacheHooksRegistry* registry = Singleton<TextureCacheHooksRegistry>::Peek();
+  if (registry == nullptr || registry->hooks_ == nullptr) return nullHooks;
+  return *registry->hooks_;
+}
 
 }  // namespace qlx

@@ -100,9 +100,8 @@ void SceneGraph::Construct() {
   engine_ = QlxEngine::Instance(true);
   ownsEngineSingleton_ = true;
   QlxEngine* const engine = engine_.get();
-  QuadRendererHooks::Install(*engine, [engine](const std::string& name) -> SDL_Surface* {
-    return engine->GetSurface(name).release();
-  });
+  QuadRendererHooks::Install(
+      [engine](const std::string& name) -> SDL_Surface* { return engine->GetSurface(name).release(); });
   InstallHandlers();
   engine_->SetMaxFps(config.maxfps);
   engine_->SetWindowTitle(Core::Instance().GetTitle());

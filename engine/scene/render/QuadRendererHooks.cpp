@@ -6,11 +6,10 @@
 
 namespace qlx {
 
-std::shared_ptr<QuadRendererHooks> QuadRendererHooks::Install(QlxEngine& engine,
-                                                              QuadRenderer::SurfaceSource source) {
+std::shared_ptr<QuadRendererHooks> QuadRendererHooks::Install(QuadRenderer::SurfaceSource source) {
   auto hooks = std::make_shared<QuadRendererHooks>(std::move(source));
-  engine.SetRendererHooks(hooks);
-  engine.SetTextureCacheHooks(hooks);
+  RendererHooksRegistry::Set(hooks);
+  TextureCacheHooksRegistry::Set(hooks);
   return hooks;
 }
 

@@ -11,11 +11,12 @@ namespace qlx {
 class QlxEngine;
 
 // Plugs the quad renderer into the engine: created at the end of a successful start, swept from the
-// main loop, released when the engine stops.
+// main loop, released when the engine stops. The renderer it owns is the one QuadRenderer::Get() gives.
 class QuadRendererHooks : public RendererHooks, public TextureCacheHooks {
  public:
-  // Installs one instance as both hooks of the engine; `source` gives file textures their pixels.
-  static std::shared_ptr<QuadRendererHooks> Install(QlxEngine& engine, QuadRenderer::SurfaceSource source);
+  // Registers one instance as both the renderer and the texture cache hooks; `source` gives file
+  // textures their pixels (null: the starting engine's resource lookup).
+  static std::shared_ptr<QuadRendererHooks> Install(QuadRenderer::SurfaceSource source);
 
   explicit QuadRendererHooks(QuadRenderer::SurfaceSource source) : source_(std::move(source)) {}
 
@@ -23,8 +24,6 @@ class QuadRendererHooks : public RendererHooks, public TextureCacheHooks {
   void Release(QlxEngine& engine) override;
   void Sweep(QlxEngine& engine) override;
   void ReleaseAll(QlxEngine& engine) override;
-
-  QuadRenderer* GetRenderer() const { return renderer_.get(); }
 
  private:
   QuadRenderer::SurfaceSource source_;

@@ -35,7 +35,7 @@ class PollingClock : public Clock {
   uint64_t last_ = 0;
 };
 
-class CountingSweeps : public TextureCacheHooks {
+class CountingSweeps : public NullTextureCacheHooks {
  public:
   explicit CountingSweeps(const std::vector<uint64_t>* frames) : frames_(frames) {}
   void Sweep(QlxEngine&) override { sweeps.push_back(frames_->size()); }
@@ -222,7 +222,7 @@ TEST_F(MainLoop, TheFrameThatClosesASecondIsNotCountedInTheNext) {
 
 TEST_F(MainLoop, TexturesAreSweptWhenMoreThanASecondHasPassed) {
   auto hooks = std::make_shared<CountingSweeps>(&frames_);
-  engine_->SetTextureCacheHooks(hooks);
+  TextureCacheHooksRegistry::Set(hooks);
   RunFrames(8, [&](size_t) { clock_->Advance(500); });
   // Frames at 0, 500, 1000, 1500 (sweep), 2000, 2500, 3000 (sweep).
   EXPECT_EQ(hooks->sweeps, (std::vector<size_t>{4, 7}));

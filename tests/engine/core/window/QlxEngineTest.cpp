@@ -17,7 +17,7 @@ namespace {
 bool StartsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 // Records the hook calls in order.
-class RecordingHooks : public RendererHooks, public TextureCacheHooks {
+class RecordingHooks : public NullRendererHooks, public NullTextureCacheHooks {
  public:
   bool Create(QlxEngine& engine) override {
     calls.push_back(engine.Gl().CountSet() == GlApi::kEntryCount ? "create" : "create without GL");
@@ -70,8 +70,8 @@ TEST_F(QlxEngineTest, AfterAFailedEsWindowOnlyTheDesktopGlWindowIsTried) {
 TEST_F(QlxEngineTest, StopAfterAFailedStartOnlyReleasesTheTextures) {
   IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
   auto hooks = std::make_shared<RecordingHooks>();
-  engine->SetRendererHooks(hooks);
-  engine->SetTextureCacheHooks(hooks);
+  RendererHooksRegistry::Set(hooks);
+  TextureCacheHooksRegistry::Set(hooks);
   ASSERT_FALSE(engine->Start());
   engine->Stop();
   engine->Stop();
@@ -95,7 +95,7 @@ TEST_F(QlxEngineTest, InstanceCreatesOnlyWhenAskedAndReleaseEngineDropsIt) {
 TEST_F(QlxEngineTest, ReleaseEngineStopsAnEngineStillHeldElsewhere) {
   IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(true);
   auto hooks = std::make_shared<RecordingHooks>();
-  engine->SetTextureCacheHooks(hooks);
+  TextureCacheHooksRegistry::Set(hooks);
   ReleaseEngine();
   EXPECT_EQ(hooks->calls, (std::vector<std::string>{"release textures"}));
   EXPECT_FALSE(QlxEngine::Instance(false));
@@ -139,8 +139,8 @@ class QlxEngineGl : public testing::Test {
     log_ = AttachRecordingLog();
     engine_ = QlxEngine::Instance(true);
     hooks_ = std::make_shared<RecordingHooks>();
-    engine_->SetRendererHooks(hooks_);
-    engine_->SetTextureCacheHooks(hooks_);
+    RendererHooksRegistry::Set(hooks_);
+    TextureCacheHooksRegistry::Set(hooks_);
   }
 
   // Clears to a colour and reads the centre pixel back.

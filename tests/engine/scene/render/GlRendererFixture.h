@@ -33,7 +33,7 @@ class GlRendererFixture : public testing::Test {
   void StartEngine() {
     engine_ = QlxEngine::Instance(true);
     engine_->SetWindowSize(kWidth, kHeight);
-    QuadRendererHooks::Install(*engine_, nullptr);  // images through the engine's resource lookup
+    QuadRendererHooks::Install(nullptr);  // images through the engine's resource lookup
     ASSERT_TRUE(engine_->Start());
     renderer = QuadRenderer::Get();
     ASSERT_NE(renderer, nullptr);
