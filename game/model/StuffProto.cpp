@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/sound/SoundManager.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLKeyTable.h"
-#include "game/model/ModelHooks.h"
+#include "engine/scene/repository/SceneRepository.h"
 #include "game/model/ModelTables.h"
 
 namespace qlx {
@@ -42,7 +43,10 @@ const XMLKeyTable<StuffProto>& Keys() {
            if (p.faceIdMale == 0) p.faceIdMale = face;
            if (p.faceIdFemale == 0) p.faceIdFemale = face;
          }},
-        {"visual", [](StuffProto& p, V v) { p.visual = ModelHooks::Instance().LoadNode(*v.element); }},
+        {"visual",
+         [](StuffProto& p, V v) {
+           if (v.element) p.visual = SceneRepository::Instance().LoadNode(v.element, nullptr, "");
+         }},
         {"sound", XMLField(&StuffProto::sound)},
         {"silencedsound", XMLField(&StuffProto::silencedSound)},
     };
@@ -67,7 +71,7 @@ int16_t StuffProto::GetItemLevel() const {
 }
 
 void StuffProto::PlaySound(bool silenced) const {
-  ModelHooks::Instance().PlaySound(silenced ? silencedSound : sound);
+  SoundManager::Instance().play(silenced ? silencedSound : sound);
 }
 
 }  // namespace qlx

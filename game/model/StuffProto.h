@@ -6,6 +6,7 @@
 
 #include "engine/core/base/Counted.h"
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/scene/node/SceneNode.h"
 
 namespace qlx {
 
@@ -30,7 +31,7 @@ class StuffProto : public Counted {
 
   std::string sound;
   std::string silencedSound;
-  IntrusivePtr<Counted> visual;  // the scene node built from "visual"
+  IntrusivePtr<SceneNode> visual;  // the node built from "visual" by the scene repository
   int16_t faceIdMale = 0;
   int16_t faceIdFemale = 0;
   std::u16string pictogram;

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/sound/SoundManager.h"
 #include "game/model/ArmorProto.h"
 #include "game/model/LaserPointerProto.h"
 #include "game/model/MedkitProto.h"
-#include "game/model/ModelHooks.h"
 #include "game/model/OpticProto.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/SilencerProto.h"
@@ -16,6 +16,7 @@
 #include "game/model/TrapProto.h"
 #include "game/model/WeaponProto.h"
 #include "tests/game/model/ModelTestSupport.h"
+#include "tests/support/FakeMixer.h"
 
 namespace qlx {
 namespace {
@@ -162,25 +163,31 @@ TEST(StuffProtoItemLevel, Cases) {
 }
 
 TEST(StuffProtoSound, SilencedPlaysSilencedName) {
-  std::vector<std::string> played;
-  ModelHooks::Instance().SetPlaySound([&played](const std::string& name) { played.push_back(name); });
-  auto proto = ProtoOf<WeaponProto>("<sound>shot</sound><silencedsound>shot_silenced</silencedsound>");
+  auto mixer = test::InstallFakeMixer();
+  SoundManager& sounds = SoundManager::Instance();
+  sounds.ParseSound(*test::ParseElement("<sound>/shot.ogg</sound>"), false);
+  sounds.ParseSound(*test::ParseElement("<sound>/shot_silenced.ogg</sound>"), false);
+  auto proto =
+      ProtoOf<WeaponProto>("<sound>/shot.ogg</sound><silencedsound>/shot_silenced.ogg</silencedsound>");
   proto->PlaySound(true);
   proto->PlaySound(false);
-  EXPECT_EQ((std::vector<std::string>{"shot_silenced", "shot"}), played);
+  EXPECT_EQ(
+      (std::vector<std::string>{"PlayChannel data/shot_silenced.ogg -> 0", "PlayChannel data/shot.ogg -> 1"}),
+      mixer->CallsStartingWith("PlayChannel"));
 }
 
-TEST(StuffProtoVisual, ElementGoesToTheNodeLoader) {
-  std::vector<std::string> seen;
-  ModelHooks::Instance().SetLoadNode([&seen](const XMLElement& element) -> IntrusivePtr<Counted> {
-    seen.push_back(element.FindChild("texture")->GetText());
-    return MakeIntrusive<Counted>();
-  });
-  auto proto = ProtoOf("<visual><texture>/-stuff/a.png</texture></visual>");
-  EXPECT_EQ((std::vector<std::string>{"/-stuff/a.png"}), seen);
-  EXPECT_TRUE(proto->visual);
-  ModelHooks::Instance().SetLoadNode(nullptr);
-  EXPECT_FALSE(ProtoOf("<visual/>")->visual);
+TEST(StuffProtoVisual, ElementBecomesASceneNode) {
+  auto proto = ProtoOf(
+      "<visual><texture>/-stuff/a.png</texture><layer>7</layer><node><layer>2</layer></node></visual>");
+  ASSERT_TRUE(proto->visual);
+  EXPECT_EQ(7, proto->visual->GetLayer());
+  EXPECT_EQ(1u, proto->visual->ChildSnapshot().size());
+  // An empty element still gives a node; no element gives none.
+  auto empty = ProtoOf("<visual/>");
+  ASSERT_TRUE(empty->visual);
+  EXPECT_EQ(0, empty->visual->GetLayer());
+  EXPECT_TRUE(empty->visual->ChildSnapshot().empty());
+  EXPECT_FALSE(ProtoOf("<id>1</id>")->visual);
 }
 
 class StuffProtoFile : public testing::Test {
