@@ -35,9 +35,9 @@ void ResetCoreAfterSingletons() {
   ShortStringsSwitch = true;
 }
 
-[[maybe_unused]] const bool registeredBefore =
+[[maybe_unused]] const bool coreResetBeforeRegistered =
     TestSeamRegistry::Add(TestSeamRegistry::Stage::kBeforeSingletons, &ResetCoreBeforeSingletons);
-[[maybe_unused]] const bool registeredAfter =
+[[maybe_unused]] const bool coreResetAfterRegistered =
     TestSeamRegistry::Add(TestSeamRegistry::Stage::kAfterSingletons, &ResetCoreAfterSingletons);
 
 }  // namespace

@@ -14,7 +14,7 @@ void ResetScene() {
   SetParticleSoundForTest(nullptr);
 }
 
-[[maybe_unused]] const bool registered =
+[[maybe_unused]] const bool sceneResetRegistered =
     TestSeamRegistry::Add(TestSeamRegistry::Stage::kAfterSingletons, &ResetScene);
 
 }  // namespace

@@ -14,31 +14,31 @@ namespace {
 using qlx::test::TestSeamRegistry;
 
 // What the registered probe resets saw while recording.
-std::vector<std::string>& Events() {
+std::vector<std::string>& ProbeEvents() {
   static std::vector<std::string> events;
   return events;
 }
-bool recording = false;
+bool probeRecording = false;
 
-void Record(const char* event) {
-  if (recording) Events().push_back(event);
+void RecordProbe(const char* event) {
+  if (probeRecording) ProbeEvents().push_back(event);
 }
 
 struct ProbeSingleton {
-  ~ProbeSingleton() { Record("singleton"); }
+  ~ProbeSingleton() { RecordProbe("singleton"); }
 };
 
-[[maybe_unused]] const bool registeredBefore =
-    TestSeamRegistry::Add(TestSeamRegistry::Stage::kBeforeSingletons, [] { Record("before"); });
-[[maybe_unused]] const bool registeredAfter =
-    TestSeamRegistry::Add(TestSeamRegistry::Stage::kAfterSingletons, [] { Record("after"); });
+[[maybe_unused]] const bool probeBeforeRegistered =
+    TestSeamRegistry::Add(TestSeamRegistry::Stage::kBeforeSingletons, [] { RecordProbe("before"); });
+[[maybe_unused]] const bool probeAfterRegistered =
+    TestSeamRegistry::Add(TestSeamRegistry::Stage::kAfterSingletons, [] { RecordProbe("after"); });
 
 TEST(TestSeamRegistry, RunsTheStagesAroundTheSingletons) {
   qlx::Singleton<ProbeSingleton>::Instance();
-  recording = true;
+  probeRecording = true;
   TestSeamRegistry::ResetAll();
-  recording = false;
-  EXPECT_EQ(Events(), (std::vector<std::string>{"before", "singleton", "after"}));
+  probeRecording = false;
+  EXPECT_EQ(ProbeEvents(), (std::vector<std::string>{"before", "singleton", "after"}));
   EXPECT_EQ(qlx::Singleton<ProbeSingleton>::Peek(), nullptr);
 }
 
