@@ -1,4 +1,4 @@
-#include "engine/core/files/FileTime.h"
+#include "engine/core/tasks/FileTime.h"
 
 #include <charconv>
 
