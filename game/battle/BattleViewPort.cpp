@@ -14,9 +14,10 @@ void BattleViewRegistry::Set(std::shared_ptr<BattleViewPort> port) {
 }
 
 BattleViewPort& BattleViewRegistry::Get() {
-  static NullBattleViewPort nullPort;
+  // Never destroyed: singletons read it from their destructors at exit.
+  static NullBattleViewPort* const nullPort = new NullBattleViewPort();
   BattleViewRegistry* registry = Singleton<BattleViewRegistry>::Peek();
-  if (registry == nullptr || registry->port_ == nullptr) return nullPort;
+  if (registry == nullptr || registry->port_ == nullptr) return *nullPort;
   return *registry->port_;
 }
 

@@ -14,9 +14,10 @@ void SoundPlayerRegistry::Clear(const SoundPlayer* player) {
 }
 
 SoundPlayer& SoundPlayerRegistry::Get() {
-  static NullSoundPlayer nullPlayer;
+  // Never destroyed: singletons read it from their destructors at exit.
+  static NullSoundPlayer* const nullPlayer = new NullSoundPlayer();
   SoundPlayerRegistry* registry = Singleton<SoundPlayerRegistry>::Peek();
-  if (registry == nullptr || registry->player_ == nullptr) return nullPlayer;
+  if (registry == nullptr || registry->player_ == nullptr) return *nullPlayer;
   return *registry->player_;
 }
 

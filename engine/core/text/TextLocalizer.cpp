@@ -11,9 +11,10 @@ void TextLocalizerRegistry::Set(std::shared_ptr<TextLocalizer> localizer) {
 }
 
 TextLocalizer& TextLocalizerRegistry::Get() {
-  static NullTextLocalizer nullLocalizer;
+  // Never destroyed: singletons read it from their destructors at exit.
+  static NullTextLocalizer* const nullLocalizer = new NullTextLocalizer();
   TextLocalizerRegistry* registry = Singleton<TextLocalizerRegistry>::Peek();
-  if (registry == nullptr || registry->localizer_ == nullptr) return nullLocalizer;
+  if (registry == nullptr || registry->localizer_ == nullptr) return *nullLocalizer;
   return *registry->localizer_;
 }
 

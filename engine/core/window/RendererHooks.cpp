@@ -11,9 +11,10 @@ void RendererHooksRegistry::Set(std::shared_ptr<RendererHooks> hooks) {
 }
 
 RendererHooks& RendererHooksRegistry::Get() {
-  static NullRendererHooks nullHooks;
+  // Never destroyed: singletons read it from their destructors at exit.
+  static NullRendererHooks* const nullHooks = new NullRendererHooks();
   RendererHooksRegistry* registry = Singleton<RendererHooksRegistry>::Peek();
-  if (registry == nullptr || registry->hooks_ == nullptr) return nullHooks;
+  if (registry == nullptr || registry->hooks_ == nullptr) return *nullHooks;
   return *registry->hooks_;
 }
 

@@ -11,9 +11,10 @@ void TextureCacheHooksRegistry::Set(std::shared_ptr<TextureCacheHooks> hooks) {
 }
 
 TextureCacheHooks& TextureCacheHooksRegistry::Get() {
-  static NullTextureCacheHooks nullHooks;
+  // Never destroyed: singletons read it from their destructors at exit.
+  static NullTextureCacheHooks* const nullHooks = new NullTextureCacheHooks();
   TextureCacheHooksRegistry* registry = Singleton<TextureCacheHooksRegistry>::Peek();
-  if (registry == nullptr || registry->hooks_ == nullptr) return nullHooks;
+  if (registry == nullptr || registry->hooks_ == nullptr) return *nullHooks;
   return *registry->hooks_;
 }
 

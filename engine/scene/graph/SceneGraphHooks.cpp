@@ -11,9 +11,10 @@ void SceneGraphHooksRegistry::Set(std::shared_ptr<SceneGraphHooks> hooks) {
 }
 
 SceneGraphHooks& SceneGraphHooksRegistry::Get() {
-  static NullSceneGraphHooks nullHooks;
+  // Never destroyed: singletons read it from their destructors at exit.
+  static NullSceneGraphHooks* const nullHooks = new NullSceneGraphHooks();
   SceneGraphHooksRegistry* registry = Singleton<SceneGraphHooksRegistry>::Peek();
-  if (registry == nullptr || registry->hooks_ == nullptr) return nullHooks;
+  if (registry == nullptr || registry->hooks_ == nullptr) return *nullHooks;
   return *registry->hooks_;
 }
 

@@ -12,9 +12,10 @@ void NodeGraphRegistry::Clear(const NodeGraph* graph) {
 }
 
 NodeGraph& NodeGraphRegistry::Get() {
-  static NullNodeGraph nullGraph;
+  // Never destroyed: singletons read it from their destructors at exit.
+  static NullNodeGraph* const nullGraph = new NullNodeGraph();
   NodeGraphRegistry* registry = Singleton<NodeGraphRegistry>::Peek();
-  if (registry == nullptr || registry->graph_ == nullptr) return nullGraph;
+  if (registry == nullptr || registry->graph_ == nullptr) return *nullGraph;
   return *registry->graph_;
 }
 

@@ -23,9 +23,10 @@ void NodeReaderRegistry::Clear(const NodeReader* reader) {
 }
 
 NodeReader& NodeReaderRegistry::Get() {
-  static NullNodeReader nullReader;
+  // Never destroyed: singletons read it from their destructors at exit.
+  static NullNodeReader* const nullReader = new NullNodeReader();
   NodeReaderRegistry* registry = Singleton<NodeReaderRegistry>::Peek();
-  if (registry == nullptr || registry->reader_ == nullptr) return nullReader;
+  if (registry == nullptr || registry->reader_ == nullptr) return *nullReader;
   return *registry->reader_;
 }
 
