@@ -36,7 +36,7 @@ set(QLX_UNITY_EXCLUDED
   # Narrow, also in tests/engine/scene/text/RichTextInlineTest.cpp (with another parameter type).
   tests/engine/scene/text/StripLinkMarkupTest.cpp
   tests/engine/scene/text/StripMarkupTest.cpp
-  # Bench and ChatText, also in bench/gui_text_bench.cpp.
+  # Bench and ChatText, also in bench/GuiTextBench.cpp.
   bench/RichTextBench.cpp
   # kBlocked, also in bench/battle_map/BenchGrids.cpp.
   bench/battle_map/AstarBaseline.cpp
