@@ -9,6 +9,20 @@ namespace qlx {
 
 IntrusivePtr<SceneNode> NullBattleViewPort::CreateHealthBar(float) { return nullptr; }
 
+IntrusivePtr<VisualUnitBase> NullBattleViewPort::CreateVisualUnit(const UnitOutfit&,
+                                                                  const UnitEquipmentSummary&, uint8_t) {
+  return nullptr;
+}
+
+IntrusivePtr<VisualTrapBase> NullBattleViewPort::CreateVisualTrap(const std::string&, uint32_t) {
+  return nullptr;
+}
+
+IntrusivePtr<SceneNode> NullBattleViewPort::BuildGhostFace(const UnitOutfit&, uint8_t,
+                                                           const std::optional<std::vector<int32_t>>&) {
+  return nullptr;
+}
+
 void BattleViewRegistry::Set(std::shared_ptr<BattleViewPort> port) {
   Singleton<BattleViewRegistry>::Instance().port_ = std::move(port);
 }

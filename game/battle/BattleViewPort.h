@@ -2,17 +2,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Vector2.h"
+#include "game/battle/VisualTrapBase.h"
+#include "game/battle/VisualUnitBase.h"
 
 namespace qlx {
 
 class SceneNode;
+class UnitOutfit;
+struct UnitEquipmentSummary;
 
 // What the battle model asks of the battle view: screen points of cells, the view's root node, nodes on
-// cells, health bars and sounds. The battle client implements it and registers it at start-up.
+// cells, health bars, sounds, and the pictures of units, traps and ghost faces. The battle client implements
+// it and registers it at start-up.
 class BattleViewPort {
  public:
   virtual ~BattleViewPort() = default;
@@ -26,9 +33,18 @@ class BattleViewPort {
   // A new health bar node showing the fraction (0..1), or null.
   virtual IntrusivePtr<SceneNode> CreateHealthBar(float fraction) = 0;
   virtual void PlaySound(const std::string& path) = 0;
+  // A unit's picture from its outfit, the equipment others see and its owner's flag bit; or null.
+  virtual IntrusivePtr<VisualUnitBase> CreateVisualUnit(const UnitOutfit& outfit,
+                                                        const UnitEquipmentSummary& equipment,
+                                                        uint8_t flag) = 0;
+  // A planted trap's sprite from its node file, tinted with the ARGB colour; or null.
+  virtual IntrusivePtr<VisualTrapBase> CreateVisualTrap(const std::string& nodePath, uint32_t color) = 0;
+  // A new node drawing the unit's face once; with an element set, only those face elements. Or null.
+  virtual IntrusivePtr<SceneNode> BuildGhostFace(const UnitOutfit& outfit, uint8_t flag,
+                                                 const std::optional<std::vector<int32_t>>& elements) = 0;
 };
 
-// The port without a view: no nodes, no sound.
+// The port without a view: no nodes, no pictures, no sound.
 class NullBattleViewPort : public BattleViewPort {
  public:
   Vector2f CellToScreen(CellPoint) override { return Vector2f(); }
@@ -36,6 +52,11 @@ class NullBattleViewPort : public BattleViewPort {
   void PlaceOnCell(const IntrusivePtr<SceneNode>&, CellPoint, int32_t) override {}
   IntrusivePtr<SceneNode> CreateHealthBar(float) override;
   void PlaySound(const std::string&) override {}
+  IntrusivePtr<VisualUnitBase> CreateVisualUnit(const UnitOutfit&, const UnitEquipmentSummary&,
+                                                uint8_t) override;
+  IntrusivePtr<VisualTrapBase> CreateVisualTrap(const std::string&, uint32_t) override;
+  IntrusivePtr<SceneNode> BuildGhostFace(const UnitOutfit&, uint8_t,
+                                         const std::optional<std::vector<int32_t>>&) override;
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

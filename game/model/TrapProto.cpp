@@ -19,7 +19,8 @@ void ReadWeapon(TrapProto& trap, const XMLKeyValue& value) {
 }
 
 const XMLKeyTable<TrapProto>& Keys() {
-  static const XMLKeyTable<TrapProto> keys = {{"weapon", ReadWeapon}};
+  static const XMLKeyTable<TrapProto> keys = {{"weapon", ReadWeapon},
+                                              {"placedvisual", XMLField(&TrapProto::placedVisual)}};
   return keys;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/model/ModelTables.h"
 #include "game/model/StuffProto.h"
 
@@ -18,7 +20,8 @@ class TrapProto : public StuffProto {
   int32_t GetSkillIndex() const override { return kSkillTrap; }
   std::u16string GetIconMarkup() const override { return u"#{s_trap}"; }
 
-  IntrusivePtr<WeaponProto> weapon;
+  IntrusivePtr<WeaponProto> weapon;  // none for a sensor
+  std::string placedVisual;          // the node file drawn for a planted trap
 };
 
 }  // namespace qlx

@@ -244,7 +244,10 @@ TEST_F(MapItemTest, FadeOutLeavesCopiesForTwoHundredMs) {
 TEST_F(MapItemTest, ReleasedBarrelPlaysItsEnd) {
   Place("barrel", CellPoint(6, 7), 1);
   Place("barrel", CellPoint(8, 8), 0);  // no bar: a silent end
+  view->ClearCalls();
   map.reset();
+  EXPECT_EQ(view->Calls(),
+            (std::vector<std::string>{"PlaySound /sound/armorbroken.ogg", "PlaceOnCell (6,7) 6"}));
   EXPECT_EQ(view->sounds, (std::vector<std::string>{"/sound/armorbroken.ogg"}));
   ASSERT_EQ(view->placed.size(), 1u);
   EXPECT_EQ(view->placed[0].cell, CellPoint(6, 7));

@@ -35,7 +35,7 @@ TEST_F(PrototypeRepositoryTest, LoadAllOnTheSampleData) {
                                       "* Stuff prototypes loaded: " + std::to_string(count)}),
             LoadLines());
   EXPECT_TRUE(test::Problems(*log).empty()) << test::Problems(*log).front();
-  EXPECT_EQ(27u, count);
+  EXPECT_EQ(29u, count);
   // Every kind but the implant is present, and the trap found its weapon.
   for (int32_t kind : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10})
     EXPECT_FALSE(repository.ListIdsOfKind(kind).empty()) << kind;
@@ -43,6 +43,10 @@ TEST_F(PrototypeRepositoryTest, LoadAllOnTheSampleData) {
   ASSERT_TRUE(trap);
   ASSERT_TRUE(trap->weapon);
   EXPECT_EQ(60001, trap->weapon->id);
+  EXPECT_EQ("/-object/trap/placed-mine.xml", trap->placedVisual);
+  auto sensor = StaticPointerCast<TrapProto>(repository.FindStuff(60202));
+  ASSERT_TRUE(sensor);
+  EXPECT_FALSE(sensor->weapon);
   for (int32_t type = 0; type <= 10; ++type)
     EXPECT_FALSE(repository.ListWeaponIdsOfType(type).empty()) << type;
 
