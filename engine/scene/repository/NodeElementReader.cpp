@@ -87,10 +87,6 @@ const XMLKeyTable<VisualProperties>& MeshKeys() {
       return key(name, [member](P p, const std::string& text) { p.*member = ParseBool(text); });
     };
     XMLKeyTable<VisualProperties> table = {
-        // The pivot before the size, so that a "width" attribute puts the pivot in the middle whatever the
-        // "anchorx" attribute says.
-        key("anchorx", [](P p, const std::string& t) { p.anchorx = ParseSize(t, ReferenceSize::Width()); }),
-        key("anchory", [](P p, const std::string& t) { p.anchory = ParseSize(t, ReferenceSize::Height()); }),
         key("width",
             [](P p, const std::string& t) {
               p.width = p.boundwidth = ParseSize(t, ReferenceSize::Width());
@@ -120,6 +116,9 @@ const XMLKeyTable<VisualProperties>& MeshKeys() {
         flag("colorappliestochild", &VisualProperties::colorappliestochild),
         key("textureoffsetx", [](P p, const std::string& t) { p.textureoffsetx = Number(t); }),
         key("textureoffsety", [](P p, const std::string& t) { p.textureoffsety = Number(t); }),
+        // After the size, so that an "anchorx" attribute next to a "width" attribute sets the pivot.
+        key("anchorx", [](P p, const std::string& t) { p.anchorx = ParseSize(t, ReferenceSize::Width()); }),
+        key("anchory", [](P p, const std::string& t) { p.anchory = ParseSize(t, ReferenceSize::Height()); }),
         flag("ignore_scale_x", &VisualProperties::ignore_scale_x),
         flag("ignore_scale_y", &VisualProperties::ignore_scale_y),
         flag("ignore_rotation", &VisualProperties::ignore_rotation),

@@ -57,8 +57,13 @@ std::vector<NodeFileRow> Rows() {
          EXPECT_EQ(Looks(n).height, 1.0f);
        },
        "QlxEngine::GetSurface failed: /texture/none.png"},
-      {"MeshAttributesApplyInTableOrder", R"(<node><mesh anchorx="0" width="10"/></node>)",
-       [](SceneNode& n, NodeFileFixture&) { EXPECT_EQ(Looks(n).anchorx, 5.0f); }},
+      {"MeshAttributesApplyInTableOrder",
+       R"(<node><mesh anchorx="0" width="10" anchory="3" height="8"/></node>)",
+       [](SceneNode& n, NodeFileFixture&) {
+         EXPECT_EQ(Looks(n).anchorx, 0.0f);
+         EXPECT_EQ(Looks(n).anchory, 3.0f);
+         EXPECT_EQ(Looks(n).width, 10.0f);
+       }},
       {"MeshChildrenApplyInDocumentOrder", "<node><mesh><width>10</width><anchorx>0</anchorx></mesh></node>",
        [](SceneNode& n, NodeFileFixture&) { EXPECT_EQ(Looks(n).anchorx, 0.0f); }},
       {"MeshChildrenAfterAttributes", R"(<node><mesh width="10"><width>30</width></mesh></node>)",
