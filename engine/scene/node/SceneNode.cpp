@@ -158,8 +158,10 @@ void SceneNode::SpawnParticle(int64_t now) {
   particle->SetVisible(true, true, true);
   particle->ShiftTime(now, true);
 
+  float randomRotation = 0.0f;
   if (prototype.randomrotation) {
-    particle->SetRotation(static_cast<float>(RandMod(360)) / 360.0f * 2.0f * kPi, true);
+    randomRotation = static_cast<float>(RandMod(360)) / 360.0f * 2.0f * kPi;
+    particle->SetRotation(randomRotation, true);
   }
   if (prototype.randomvelocity) {
     const float speed =
@@ -206,7 +208,7 @@ void SceneNode::SpawnParticle(int64_t now) {
     }
   } else {
     particle->SetPosition(*GetWorldPosition() + offset, true);
-    particle->SetRotation(GetWorldRotation(), true);
+    particle->SetRotation(GetWorldRotation() + randomRotation, true);
     particle->SetScale(GetWorldScale(), true);
     NodeGraphRegistry::Get().Register(particle.get(), true, true);
   }

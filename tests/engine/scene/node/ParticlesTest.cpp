@@ -99,13 +99,20 @@ TEST_F(ParticlesTest, RandomRotationVelocityAndAcceleration) {
   EXPECT_EQ(drawn, 7);
 }
 
-TEST_F(ParticlesTest, RootCopiesTakeTheEmitterRotationOverARandomOne) {
+TEST_F(ParticlesTest, RootCopiesAddTheRandomRotationToTheEmitterRotation) {
   InstallGraph();
   auto prototype = MakeIntrusive<NodePrototype>();
   prototype->randomrotation = true;
   auto emitter = MakeEmitter(prototype);
   emitter->SetRotation(0.25f, true);
   Script({90});
+  emitter->SpawnParticles(false);
+  ASSERT_EQ(Roots().size(), 1u);
+  EXPECT_FLOAT_EQ(*Roots()[0]->GetRotation(), 0.25f + std::numbers::pi_v<float> / 2);
+
+  // Without the flag a root copy takes the emitter's rotation as it stands.
+  graph->calls.clear();
+  prototype->randomrotation = false;
   emitter->SpawnParticles(false);
   ASSERT_EQ(Roots().size(), 1u);
   EXPECT_FLOAT_EQ(*Roots()[0]->GetRotation(), 0.25f);
