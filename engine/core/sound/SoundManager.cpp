@@ -15,11 +15,10 @@
 #include "engine/core/sound/SoundPlaylist.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/Parsing.h"
-#include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/FirstElement.h"
+#include "engine/core/xml/ResourceLoaders.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLKeyTable.h"
-#include "engine/core/xml/XMLLoader.h"
 #include "platform/NativePath.h"
 
 namespace qlx {
@@ -27,13 +26,6 @@ namespace qlx {
 namespace {
 
 constexpr int32_t kChannelCount = 16;
-
-// Reads a profile or playlist file into its document node (null when it cannot be read). Sound data files are
-// plain files for now, read as every XML file is.
-IntrusivePtr<XMLElement> LoadSoundDocument(const std::string& path) {
-  auto loader = MakeIntrusive<XMLLoader>(Utf8ToWide(path), nullptr);
-  return loader->Execute(true, false);
-}
 
 // A double from data as a float; values beyond the float range become infinities.
 float ToFloat(double value) {
@@ -207,7 +199,7 @@ SoundManager::~SoundManager() {
 }
 
 void SoundManager::load_profiles(const std::string& path) {
-  const IntrusivePtr<XMLElement> document = LoadSoundDocument(path);
+  const IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
   const XMLElement::Child* root = FirstElement(document);
   if (root == nullptr) return;
   ProfileFile file{*this, path};
@@ -336,7 +328,7 @@ IntrusivePtr<SoundPlaylist> SoundManager::find_playlist(const std::string& name)
 }
 
 IntrusivePtr<SoundPlaylist> SoundManager::load_playlist(const std::string& path) {
-  const IntrusivePtr<XMLElement> document = LoadSoundDocument(path);
+  const IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
   const XMLElement::Child* root = FirstElement(document);
   if (root == nullptr || root->name != "playlist") {
     LogLine(LogLevel::Error) << "SoundManager::load_playlist"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/base/Singleton.h"
+#include "engine/core/files/ResourcePackRegistry.h"
 #include "engine/core/files/ResourceSurface.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/log/Win32Error.h"
@@ -46,6 +47,7 @@ IntrusivePtr<QlxEngine> QlxEngine::Instance(bool create) {
   // The engine first: the log it opens in its constructor must outlive the holder.
   IntrusivePtr<QlxEngine> engine = MakeIntrusive<QlxEngine>();
   Singleton<EngineHolder>::Instance().engine = engine;
+  ResourcePackRegistry::Set(&engine->packs_);
   return engine;
 }
 
@@ -63,6 +65,7 @@ void QlxEngine::SetOpenGLESFirst(bool on) { opengl_es_first = on; }
 QlxEngine::QlxEngine() { LogLine(LogLevel::Info) << "QlxEngine::QlxEngine"; }
 
 QlxEngine::~QlxEngine() {
+  ResourcePackRegistry::Clear(&packs_);
   Stop();
   LogLine(LogLevel::Info) << "QlxEngine::~QlxEngine";
 }

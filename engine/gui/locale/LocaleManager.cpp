@@ -16,7 +16,7 @@
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
-#include "engine/core/window/ResourceLoaders.h"
+#include "engine/core/xml/ResourceLoaders.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLLoader.h"
 #include "engine/gui/locale/LanguageFromSystemLocale.h"

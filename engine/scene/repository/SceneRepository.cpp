@@ -7,7 +7,7 @@
 #include "engine/core/files/Paths.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/window/QlxEngine.h"
-#include "engine/core/window/ResourceLoaders.h"
+#include "engine/core/xml/ResourceLoaders.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLLoader.h"
 #include "engine/scene/node/NodePrototype.h"

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "engine/core/window/QlxEngine.h"
 #include "tests/engine/core/sound/SoundFixture.h"
+#include "tests/support/ScopedWorkingFolder.h"
+#include "tools/mkpaq/PackWriter.h"
 
 namespace {
 
@@ -185,6 +190,34 @@ TEST_F(SoundProfileTest, AnyRootNameIsAccepted) {
   WriteFile("other.xml", "<whatever><sound>/a.ogg</sound></whatever>");
   Manager().load_profiles(platform::GetEnv("HOME").value_or("/tmp") + "/other.xml");
   EXPECT_NE(Manager().find_sound("/a.ogg"), nullptr);
+}
+
+TEST_F(SoundProfileTest, ProfilesAndPlaylistsComeThroughTheResourceLookup) {
+  ScopedWorkingFolder folder;
+  std::filesystem::create_directories("data/package");
+  ASSERT_TRUE(
+      tools::WritePack("data/package/sound.paq",
+                       {{"data/sound/preload.xml",
+                         "<sounds><sound>/sound/a.ogg</sound><playlist>/sound/list.xml</playlist></sounds>"},
+                        {"data/sound/list.xml", "<playlist><sound>/sound/a.ogg</sound></playlist>"}}));
+  ASSERT_TRUE(QlxEngine::Instance(true)->Resource_AttachPack("data/package/sound.paq", ""));
+
+  // Only the pack holds these files.
+  Manager().load_profiles("/sound/preload.xml");
+  EXPECT_NE(Manager().find_sound("/sound/a.ogg"), nullptr);
+  const IntrusivePtr<SoundPlaylist> playlist = Manager().find_playlist("/sound/list.xml");
+  ASSERT_TRUE(playlist);
+  ASSERT_EQ(playlist->entries().size(), 1u);
+  EXPECT_EQ(playlist->entries()[0].sound, "/sound/a.ogg");
+
+  // Resource names are looked up in lower case.
+  std::filesystem::create_directories("data/sound");
+  std::ofstream("data/sound/mixed.xml") << "<sounds><sound>/sound/b.ogg</sound></sounds>";
+  std::ofstream("data/sound/upper.xml") << "<playlist><sound>/sound/b.ogg</sound></playlist>";
+  Manager().load_profiles("/Sound/Mixed.XML");
+  EXPECT_NE(Manager().find_sound("/sound/b.ogg"), nullptr);
+  EXPECT_TRUE(Manager().load_playlist("/SOUND/Upper.xml"));
+  EXPECT_TRUE(Lines(3).empty()) << Lines(3).front();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "engine/core/window/ResourceLoaders.h"
+#include "engine/core/xml/ResourceLoaders.h"
 
 #include <gtest/gtest.h>
 

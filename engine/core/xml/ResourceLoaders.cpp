@@ -1,9 +1,10 @@
-#include "engine/core/window/ResourceLoaders.h"
+#include "engine/core/xml/ResourceLoaders.h"
 
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/MemoryFile.h"
+#include "engine/core/files/ResourcePackRegistry.h"
+#include "engine/core/files/ResourcePackTable.h"
 #include "engine/core/log/LogLine.h"
-#include "engine/core/window/QlxEngine.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLLoader.h"
 
@@ -12,12 +13,11 @@ namespace qlx {
 namespace {
 
 IntrusivePtr<MemoryFile> LoadIntoMemory(const std::string& path) {
-  auto resource = QlxEngine::Instance(true)->Resource_Load(path);
+  const auto resource = ResourcePackRegistry::Get().Load(path);
   if (!resource) return nullptr;
   auto file = MakeIntrusive<MemoryFile>(int32_t(resource->size()));
   if (file->Write(resource->data(), int32_t(resource->size())) != int32_t(resource->size())) return nullptr;
   file->Seek(0, BaseFile::kSeekBegin);
-  QlxEngine::FreeResource(resource);
   return file;
 }
 

@@ -10,6 +10,8 @@ namespace qlx {
 class MemoryFile;
 class XMLElement;
 
+// Resources are looked up in the registered pack table (the engine's): the plain file first, then the packs.
+
 // The whole resource (plain file or pack) in a memory file positioned at 0; null when it is missing.
 IntrusivePtr<MemoryFile> LoadResourceFile(const std::string& path);
 
