@@ -17,9 +17,9 @@ class SceneNode;
 class UnitOutfit;
 struct UnitEquipmentSummary;
 
-// What the battle model asks of the battle view: screen points of cells, the view's root node, nodes on
-// cells, health bars, sounds, and the pictures of units, traps and ghost faces. The battle client implements
-// it and registers it at start-up.
+// What the battle model asks of the battle view: screen points of cells, the view's size, root and ground
+// layer nodes, nodes on cells, health bars, sounds, and the pictures of units, traps and ghost faces. The
+// battle client implements it and registers it at start-up.
 class BattleViewPort {
  public:
   virtual ~BattleViewPort() = default;
@@ -42,6 +42,12 @@ class BattleViewPort {
   // A new node drawing the unit's face once; with an element set, only those face elements. Or null.
   virtual IntrusivePtr<SceneNode> BuildGhostFace(const UnitOutfit& outfit, uint8_t flag,
                                                  const std::optional<std::vector<int32_t>>& elements) = 0;
+  // The map's size, which CellToScreen needs; set by the generator before it converts cells.
+  virtual void SetViewSize(int16_t width, int16_t height) = 0;
+  // Sets the size, resets the view and attaches the ground layer node (or none).
+  virtual void InitView(int16_t width, int16_t height, const IntrusivePtr<SceneNode>& groundNode) = 0;
+  // Hands a node to the ground layer node that InitView received.
+  virtual void AddToGroundLayer(const IntrusivePtr<SceneNode>& node) = 0;
 };
 
 // The port without a view: no nodes, no pictures, no sound.
@@ -57,6 +63,9 @@ class NullBattleViewPort : public BattleViewPort {
   IntrusivePtr<VisualTrapBase> CreateVisualTrap(const std::string&, uint32_t) override;
   IntrusivePtr<SceneNode> BuildGhostFace(const UnitOutfit&, uint8_t,
                                          const std::optional<std::vector<int32_t>>&) override;
+  void SetViewSize(int16_t, int16_t) override {}
+  void InitView(int16_t, int16_t, const IntrusivePtr<SceneNode>&) override {}
+  void AddToGroundLayer(const IntrusivePtr<SceneNode>&) override {}
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -3,7 +3,11 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLKeyTable.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/repository/SceneRepository.h"
+#include "game/battle/BattleViewPort.h"
 #include "game/battle/MapDataText.h"
+#include "game/battle/SeededRandom.h"
 
 namespace qlx {
 
@@ -44,5 +48,47 @@ const XMLKeyTable<LevelBackground>& Keys() {
 LevelBackground::LevelBackground(const XMLElement& element) { Keys().Read(*this, element); }
 
 LevelBackground::~LevelBackground() = default;
+
+void LevelBackground::Generate(SeededRandom& random, const Matrix<int>& ground) const {
+  const auto width = static_cast<int16_t>(ground.GetWidth());
+  const auto height = static_cast<int16_t>(ground.GetHeight());
+  BattleViewPort& port = BattleViewRegistry::Get();
+  if (groundNodePath.empty()) {
+    LogLine(LogLevel::Error) << "Level background node is not specified";
+    // The view still learns the size, or it would convert cells with the last map's.
+    port.InitView(width, height, nullptr);
+    return;
+  }
+  port.SetViewSize(width, height);
+  const bool withNodes = BattleViewRegistry::HasView();
+  IntrusivePtr<SceneNode> groundNode;
+  if (withNodes) {
+    groundNode = SceneRepository::Instance().CreateNode(groundNodePath, 0);
+    if (groundNode == nullptr)
+      LogLine(LogLevel::Warning) << "LevelBackground::Generate: cannot load node: " << groundNodePath;
+  }
+  float depth = kFirstDepth;
+  for (const GroundElement& element : groundElements) {
+    bool missing = false;
+    for (int32_t copy = 0; copy < element.count; ++copy) {
+      const uint32_t a = random.Next();
+      const uint32_t b = random.Next();
+      if (groundNode == nullptr || missing || width <= 0 || height <= 0) continue;
+      const CellPoint cell(static_cast<int16_t>(b % static_cast<uint32_t>(width)),
+                           static_cast<int16_t>(a % static_cast<uint32_t>(height)));
+      IntrusivePtr<SceneNode> decoration = SceneRepository::Instance().CreateNode(element.nodePath, 0);
+      if (decoration == nullptr) {
+        LogLine(LogLevel::Warning) << "LevelBackground::Generate: cannot load node: " << element.nodePath;
+        missing = true;
+        continue;
+      }
+      const Vector2f screen = port.CellToScreen(cell);
+      decoration->SetPositionXYZ(screen.x, screen.y, depth);
+      groundNode->AddChild(decoration);
+    }
+    depth -= kDepthStep;
+  }
+  port.InitView(width, height, groundNode);
+}
 
 }  // namespace qlx

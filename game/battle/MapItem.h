@@ -84,6 +84,8 @@ class MapItem : public Counted {
   void FadeOutStateNodes(bool immediate);
 
   CellPoint GetCell() const { return cell_; }
+  // Moves the anchor of an item that has no nodes yet (the generator places relative cells).
+  void MoveBy(CellPoint offset) { cell_ += offset; }
   const IntrusivePtr<MapObjectProto>& GetPrototype() const { return prototype_; }
   bool HasPrototype() const { return prototype_ != nullptr; }
   // The prototype's type; -1 without a prototype.

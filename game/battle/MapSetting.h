@@ -14,7 +14,10 @@ namespace qlx {
 class FillGround;
 class FixedCompound;
 class LevelBackground;
+class Map;
+class MapDynamicObject;
 class RandomCompound;
+class SeededRandom;
 class XMLElement;
 template <typename Target>
 class XMLKeyTable;
@@ -34,6 +37,19 @@ class MapSetting : public Counted {
 
   // An id other than 0 and a size inside 1..254 on both sides.
   bool IsValid() const;
+
+  // Option bits of the game parameters that admit random compounds of importance 1, and of 2 or more.
+  static constexpr uint16_t kAdmitImportance1 = 0x0040;
+  static constexpr uint16_t kAdmitImportance2 = 0x0080;
+
+  // Generates the map of this setting from the seeded generator: background, fill grounds, fixed
+  // compounds, road margins, random compounds. `out` receives one record per placed object whose
+  // prototype type is not 0. The map's check value is the generator's final state.
+  IntrusivePtr<Map> Generate(SeededRandom& random, std::vector<IntrusivePtr<MapDynamicObject>>& out,
+                             uint16_t options) const;
+  // True when a random compound attempt of this importance may go on: importance 0 always; others only
+  // while no important compound was placed, 1 with its option bit, 2 or more with theirs; never below 0.
+  static bool AdmitsImportance(int32_t importance, int32_t placedImportant, uint16_t options);
 
   std::string stuffPreset;
   uint16_t id = 0;
@@ -61,6 +77,11 @@ class MapSetting : public Counted {
   void ReadFillGround(const XMLElement& element);
   void ReadRandomCompound(const XMLElement& element);
   void ReadFixedCompound(const XMLElement& element);
+  void PlaceFixedCompounds(Map& map, SeededRandom& random,
+                           std::vector<IntrusivePtr<MapDynamicObject>>& out) const;
+  void PlaceRandomCompounds(Map& map, SeededRandom& random, std::vector<IntrusivePtr<MapDynamicObject>>& out,
+                            uint16_t options) const;
+
   bool sizeValid_ = true;
 };
 

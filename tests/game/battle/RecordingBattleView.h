@@ -111,6 +111,7 @@ class RecordingBattleView : public BattleViewPort {
 
   // cx = x - width / 2, cy = y - height / 2; ((cx + cy + 1) × 30, (cy - cx) × 15).
   Vector2f CellToScreen(CellPoint cell) override {
+    if (!sized_) ++cellsBeforeSize;
     const float cx = static_cast<float>(cell.x - width_ / 2);
     const float cy = static_cast<float>(cell.y - height_ / 2);
     return Vector2f((cx + cy + 1.0f) * 30.0f, (cy - cx) * 15.0f);
@@ -163,6 +164,21 @@ class RecordingBattleView : public BattleViewPort {
     log_->Add(entry);
     return node;
   }
+  // The size of the map the view shows; cells convert with it from then on.
+  void SetViewSize(int16_t width, int16_t height) override {
+    Resize(width, height);
+    log_->Add("SetViewSize " + std::to_string(width) + " " + std::to_string(height));
+  }
+  void InitView(int16_t width, int16_t height, const IntrusivePtr<SceneNode>& groundNode) override {
+    Resize(width, height);
+    groundLayer = groundNode;
+    log_->Add("InitView " + std::to_string(width) + " " + std::to_string(height) +
+              (groundNode ? " ground" : " none"));
+  }
+  void AddToGroundLayer(const IntrusivePtr<SceneNode>& node) override {
+    groundLayerNodes.push_back(node);
+    log_->Add("AddToGroundLayer");
+  }
 
   // Registers a new recording view and returns it.
   static std::shared_ptr<RecordingBattleView> Install(int16_t width, int16_t height) {
@@ -184,11 +200,23 @@ class RecordingBattleView : public BattleViewPort {
   // The pictures handed out, not owned: valid while their holders keep them.
   std::vector<RecordingVisualUnit*> units;
   std::vector<RecordingVisualTrap*> traps;
+  // The ground layer node of the last InitView and the nodes handed to it.
+  IntrusivePtr<SceneNode> groundLayer;
+  std::vector<IntrusivePtr<SceneNode>> groundLayerNodes;
+  // Cells converted before the first SetViewSize or InitView (with the constructor's size).
+  int32_t cellsBeforeSize = 0;
 
  private:
+  void Resize(int16_t width, int16_t height) {
+    width_ = width;
+    height_ = height;
+    sized_ = true;
+  }
+
   std::shared_ptr<BattleCallLog> log_ = std::make_shared<BattleCallLog>();
   int16_t width_;
   int16_t height_;
+  bool sized_ = false;
 };
 
 }  // namespace qlx::test
