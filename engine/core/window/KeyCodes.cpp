@@ -165,13 +165,13 @@ constexpr std::array<KeyEntry, kKeyCodeCount> kKeys = {{
     {"KEY_MAIL", kNone},
     {"KEY_PGUP", SDL_SCANCODE_PAGEUP},
     {"KEY_PGDN", SDL_SCANCODE_PAGEDOWN},
-    {"", kNone},
+    {"KEY_MEDIASELECT", kNone},
     {"", kNone},
     {"", SDL_SCANCODE_PRINTSCREEN},
 }};
 
 static_assert(kKeys[56].scancode == SDL_SCANCODE_APPLICATION && kKeys[147].name == "KEY_PGDN" &&
-              kKeys[150].scancode == SDL_SCANCODE_PRINTSCREEN);
+              kKeys[148].name == "KEY_MEDIASELECT" && kKeys[150].scancode == SDL_SCANCODE_PRINTSCREEN);
 
 }  // namespace
 

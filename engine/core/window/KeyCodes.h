@@ -26,7 +26,7 @@ int32_t TranslateKeypadScancode(int32_t scancode, bool numlock_on);
 // The same with NumLock read from SDL's keyboard modifier state.
 int32_t TranslateKeypadScancode(int32_t scancode);
 
-// Engine key code 1 to 147 of a key name ("KEY_ESCAPE", "KEY_F1", …); 0 for an unknown name.
+// Engine key code 1 to 148 of a key name ("KEY_ESCAPE", "KEY_F1", …); 0 for an unknown name.
 int32_t KeyCodeFromName(std::string_view name);
 
 }  // namespace qlx

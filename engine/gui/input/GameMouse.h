@@ -50,6 +50,7 @@ class GameMouse : public Task {
   // False when the id is already current; an unknown id means no modifier.
   bool SetCursorMod(int32_t id);
   void SetVisible(bool on);
+  bool IsVisible() const { return visible_; }
   // Rebuilds the cursor node when a rebuild was asked for or force is set, and a cursor is current.
   void RefreshCursor(bool force);
   // Keeps the hint inside the reference screen and off the pointer.

@@ -114,10 +114,9 @@ TEST(KeyCodes, KeyCodeFromNameKnowsTheNamedCodesOnly) {
     const char* name;
     int32_t code;
   } cases[] = {
-      {"KEY_ESCAPE", 1},   {"KEY_0", 11},     {"KEY_RETURN", 28},
-      {"KEY_CAPITAL", 60}, {"KEY_F13", 89},   {"KEY_PRIOR", 124},
-      {"KEY_APPS", 134},   {"KEY_PGDN", 147}, {"key_escape", 0},
-      {"ESCAPE", 0},       {"", 0},           {"KEY_ESCAPE ", 0},
+      {"KEY_ESCAPE", 1},  {"KEY_0", 11},     {"KEY_RETURN", 28}, {"KEY_CAPITAL", 60},      {"KEY_F13", 89},
+      {"KEY_PRIOR", 124}, {"KEY_APPS", 134}, {"KEY_PGDN", 147},  {"KEY_MEDIASELECT", 148}, {"key_escape", 0},
+      {"ESCAPE", 0},      {"", 0},           {"KEY_ESCAPE ", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(KeyCodeFromName(c.name), c.code) << "name " << c.name;
 }

@@ -1,0 +1,47 @@
+#include "engine/gui/component/ComponentHost.h"
+
+#include <algorithm>
+
+#include "engine/gui/component/GUIBaseObject.h"
+
+namespace qlx {
+
+ComponentHost::~ComponentHost() = default;
+
+void ComponentHost::OnScript(const std::string&) {}
+
+void ComponentHost::AddWidget(const IntrusivePtr<GUIBaseObject>& widget) {
+  if (widget) widgets_.push_back(widget);
+}
+
+void ComponentHost::RemoveWidget(const GUIBaseObject* widget) {
+  std::erase_if(widgets_,
+                [widget](const IntrusivePtr<GUIBaseObject>& entry) { return entry.get() == widget; });
+}
+
+void ComponentHost::DetachWidgetsOf(const GUIComponent* component) {
+  std::vector<IntrusivePtr<GUIBaseObject>> owned;
+  for (const auto& widget : widgets_) {
+    if (widget->GetOwner() == component) owned.push_back(widget);
+  }
+  for (const auto& widget : owned) widget->Detach();
+}
+
+bool ComponentHost::EnterFile(const std::string& normalizedPath) {
+  if (static_cast<int32_t>(files_.size()) >= kMaxIncludeDepth) return false;
+  if (std::find(files_.begin(), files_.end(), normalizedPath) != files_.end()) return false;
+  files_.push_back(normalizedPath);
+  return true;
+}
+
+void ComponentHost::LeaveFile() {
+  if (!files_.empty()) files_.pop_back();
+}
+
+bool ComponentHost::EnterComponent() {
+  if (nesting_ >= kMaxNestingDepth) return false;
+  ++nesting_;
+  return true;
+}
+
+}  // namespace qlx

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/IntrusivePtr.h"
+
+namespace qlx {
+
+class GUIBaseObject;
+class GUIComponent;
+class GUIScreen;
+
+// What a component knows of its screen: the flags the event algorithm reads and sets, the screen's draw
+// layer and script operation, its widget list and the files being loaded into it. `GUIScreen` is one.
+class ComponentHost {
+ public:
+  // Include files nested deeper than this are refused as cycles are.
+  static constexpr int32_t kMaxIncludeDepth = 32;
+  // Component elements nested deeper than this are skipped.
+  static constexpr int32_t kMaxNestingDepth = 100;
+
+  ComponentHost() = default;
+  ComponentHost(const ComponentHost&) = delete;
+  ComponentHost& operator=(const ComponentHost&) = delete;
+  virtual ~ComponentHost();
+
+  virtual GUIScreen* AsScreen() = 0;
+  // The draw layer of the screen's components.
+  virtual int32_t GetScreenLayer() const = 0;
+  // The command text of a component's script; ignored unless a screen overrides it.
+  virtual void OnScript(const std::string& script);
+
+  // Widgets, in creation order; the list keeps them alive.
+  void AddWidget(const IntrusivePtr<GUIBaseObject>& widget);
+  // Removes every entry that holds the widget.
+  void RemoveWidget(const GUIBaseObject* widget);
+  // Detaches every widget whose owner is the component and drops the list's references to them.
+  void DetachWidgetsOf(const GUIComponent* component);
+  const std::vector<IntrusivePtr<GUIBaseObject>>& GetWidgets() const { return widgets_; }
+
+  // The layout's path; it prefixes the screen's messages.
+  const std::string& GetLayoutPath() const { return layoutPath_; }
+  void SetLayoutPath(std::string path) { layoutPath_ = std::move(path); }
+
+  bool IsCJK() const { return cjk_; }
+  void SetCJK(bool on) { cjk_ = on; }
+  // The first update after loading ran; visibility and presses are only touched after it.
+  bool IsStarted() const { return started_; }
+  void SetStarted(bool on) { started_ = on; }
+  bool HasInputFocus() const { return inputFocus_; }
+  void SetInputFocus(bool on) { inputFocus_ = on; }
+  bool ShowsHints() const { return showHints_; }
+  void SetShowHints(bool on) { showHints_ = on; }
+  bool IsHintRefreshWanted() const { return hintRefresh_; }
+  void SetHintRefreshWanted(bool on) { hintRefresh_ = on; }
+  bool IsCursorRefreshWanted() const { return cursorRefresh_; }
+  void SetCursorRefreshWanted(bool on) { cursorRefresh_ = on; }
+  // The sampled buttons of this pass.
+  bool IsLeftDown() const { return left_; }
+  void SetLeftDown(bool on) { left_ = on; }
+  bool IsTouchDown() const { return touch_; }
+  void SetTouchDown(bool on) { touch_ = on; }
+
+  // Include files: false (nothing entered) for a file already being loaded or past the depth limit.
+  bool EnterFile(const std::string& normalizedPath);
+  void LeaveFile();
+  // Component nesting while loading: false past the limit (nothing entered).
+  bool EnterComponent();
+  void LeaveComponent() { --nesting_; }
+
+ private:
+  std::vector<IntrusivePtr<GUIBaseObject>> widgets_;
+  std::string layoutPath_;
+  std::vector<std::string> files_;
+  int32_t nesting_ = 0;
+  bool cjk_ = false;
+  bool started_ = false;
+  bool inputFocus_ = false;
+  bool showHints_ = true;
+  bool hintRefresh_ = true;
+  bool cursorRefresh_ = true;
+  bool left_ = false;
+  bool touch_ = false;
+};
+
+}  // namespace qlx

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
+#include "engine/gui/component/ComponentHost.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/screen/Screen.h"
+#include "engine/gui/signal/has_slots.h"
+
+namespace qlx {
+
+class GUIBaseObject;
+class SceneNode;
+class XMLElement;
+
+// A screen built from a layout file: the component tree under its root component, the widgets, the hit
+// areas, and the cursor and hint requests.
+class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost {
+ public:
+  using ClosedCallback = void (*)(const IntrusivePtr<GUIScreen>& screen);
+  // The screen hint text that means no screen hint: this one character.
+  static constexpr char16_t kNoScreenHint = u'\\';
+
+  // One rectangle of the screen's reach, by two corners in any order.
+  struct HitArea {
+    Vector2f a;
+    Vector2f b;
+  };
+
+  GUIScreen();
+  ~GUIScreen() override;
+
+  // Reads the screen layout: name, hit areas, layer and root component. False when the document does not
+  // load or has no readable root component.
+  bool Load(const std::string& path);
+  // The same over a document already read; the path names it in messages.
+  bool LoadDocument(const std::string& path, const IntrusivePtr<XMLElement>& document);
+
+  // Anywhere in the tree; null, with a warning, when missing.
+  IntrusivePtr<GUIComponent> GetComponent(const std::string& name) const;
+  // The first widget of that name, else the first whose owner component has that name; with an ancestor,
+  // only widgets whose root is the ancestor or lies below it. Null when none.
+  IntrusivePtr<GUIBaseObject> FindBaseObject(const std::string& name, const GUIComponent* ancestor) const;
+  // As FindBaseObject, with a warning when none.
+  IntrusivePtr<GUIBaseObject> GetBaseObject(const std::string& name,
+                                            const GUIComponent* ancestor = nullptr) const;
+  bool IsAnyWidgetActive() const;
+
+  void AddHitArea(const Vector2f& a, const Vector2f& b);
+  // True with no hit areas or inside one of them (edges included).
+  bool IsInsideHitArea(const Vector2f& point) const;
+  const std::vector<HitArea>& GetHitAreas() const { return hitAreas_; }
+
+  // Fires "destroy" down the tree so that closing animations start, and keeps the callback.
+  void Close(ClosedCallback callback);
+  // Sets the handler of the component of that name anywhere in the tree; false, with a warning, when missing.
+  bool SetHandler(const std::string& name, int32_t event, GUIComponent::Handler handler);
+  // The cursor the next input pass applies.
+  void SetCursor(int32_t cursor) { requestedCursor_ = cursor; }
+  // Shows the cursor now and makes this screen the cursor owner.
+  void ApplyCursor(int32_t cursor);
+  // A hint of the screen's own that overrides the component hints; empty text shows none.
+  void SetScreenHint(const std::u16string& text, int32_t delay);
+  void SetScreenHintNode(const IntrusivePtr<SceneNode>& node);
+  // Gives the keyboard focus to the first edit box; there are none yet.
+  void MoveEditFocus();
+
+  bool IsGuiScreen() const override;
+  void ProcessInput() override;
+  // Disarms the hotkeys of the tree, so that the key that opened the screen does not press a button.
+  void OnActivate() override;
+
+  GUIScreen* AsScreen() override { return this; }
+  int32_t GetScreenLayer() const override { return GetLayer(); }
+  void OnScript(const std::string& script) override;
+
+  const IntrusivePtr<GUIComponent>& GetRoot() const { return root_; }
+  bool IsLoaded() const { return loaded_; }
+  int32_t GetKey() const { return key_; }
+  int32_t GetRequestedCursor() const { return requestedCursor_; }
+  int32_t GetSavedCursor() const { return savedCursor_; }
+  const std::u16string& GetScreenHint() const { return screenHint_; }
+  const IntrusivePtr<SceneNode>& GetScreenHintNode() const { return screenHintNode_; }
+  int32_t GetScreenHintDelay() const { return screenHintDelay_; }
+  ClosedCallback GetClosedCallback() const { return closed_; }
+
+ private:
+  friend class ScreenReader;
+
+  int32_t key_ = 0;
+  std::vector<HitArea> hitAreas_;
+  bool loaded_ = false;
+  int32_t requestedCursor_ = -1;
+  int32_t savedCursor_ = 0;
+  std::u16string screenHint_ = std::u16string(1, kNoScreenHint);
+  IntrusivePtr<SceneNode> screenHintNode_;
+  int32_t screenHintDelay_ = 0;
+  IntrusivePtr<GUIComponent> root_;
+  ClosedCallback closed_ = nullptr;
+};
+
+}  // namespace qlx
