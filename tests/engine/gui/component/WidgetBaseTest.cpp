@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/xml/XMLElement.h"
 #include "engine/gui/component/GUIBaseObject.h"
 #include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/component/WidgetFactory.h"
 #include "engine/gui/component/WidgetHandler.h"
 #include "tests/engine/gui/GuiFixture.h"
 
@@ -128,6 +130,26 @@ TEST_F(WidgetBase, HandlerTemplateHandsTheEventToTheWidgetBody) {
   EXPECT_EQ(Slider::seen[0].x, 12);
   EXPECT_EQ(Slider::seen[1].event, kEventClick);
   EXPECT_EQ(root->GetWidget(), widget.get());
+}
+
+// A layout's "slider" element builds a slider once the slider registers itself.
+IntrusivePtr<GUIBaseObject> BuildSlider(GUIComponent& owner, const IntrusivePtr<XMLElement>& element) {
+  auto widget = MakeIntrusive<Slider>();
+  widget->SetName(element->GetAttribute("name"));
+  widget->SetOwner(&owner);
+  owner.GetHost()->AddWidget(widget);
+  return widget;
+}
+
+TEST_F(WidgetBase, WidgetElementsBuildWhatTheFactoryKnows) {
+  const std::string layout = Layout(R"(<component><name>holder</name><slider name="s"/></component>)");
+  LoadText(layout);
+  EXPECT_TRUE(screen->GetWidgets().empty());
+  WidgetFactory::Instance().Register("slider", &BuildSlider);
+  LoadText(layout);
+  ASSERT_EQ(screen->GetWidgets().size(), 1u);
+  EXPECT_EQ(screen->GetBaseObject("s")->GetOwner(), Find("holder").get());
+  EXPECT_EQ(screen->GetBaseObject("holder")->GetKind(), GUIBaseObject::kKindScrollBar);
 }
 
 }  // namespace
