@@ -10,7 +10,7 @@
 #include "engine/scene/node/VisualProperties.h"
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::apply_event_data_test {
 namespace {
 
 using ApplyEventData = GuiFixture;
@@ -135,4 +135,4 @@ TEST_F(ApplyEventData, CopiesOfEventDataNeverShareNodes) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::apply_event_data_test

@@ -11,7 +11,7 @@
 #include "engine/scene/node/VisualProperties.h"
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::caption_test {
 namespace {
 
 int32_t changes = 0;
@@ -121,4 +121,4 @@ TEST_F(Caption, NothingWithoutANode) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::caption_test

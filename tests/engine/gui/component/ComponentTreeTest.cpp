@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/xml/XMLElement.h"
 #include "engine/gui/component/ComponentGlobals.h"
 #include "engine/gui/component/EventData.h"
 #include "engine/gui/component/GUIBaseObject.h"
@@ -12,7 +13,7 @@
 #include "engine/scene/node/VisualProperties.h"
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::component_tree_test {
 namespace {
 
 class Widget : public GUIBaseObject {
@@ -172,5 +173,42 @@ TEST_F(ComponentTree, RemoveChildKeepsTheChildAndMarksTheCursor) {
   EXPECT_TRUE(title->GetNode());
 }
 
+TEST_F(ComponentTree, ElementConstructorReadsAndJoinsTheParent) {
+  LoadText(Layout(""));
+  const IntrusivePtr<XMLElement> element = TestScreen::ParseLayout(
+      R"(<component><name>made</name><caption>$hierarchy.ok</caption><event><name>create</name><node>
+         <mesh width="30" height="10"/></node></event></component>)");
+  auto made = MakeIntrusive<GUIComponent>(screen->GetRoot().get(), element);
+  ASSERT_EQ(screen->GetRoot()->GetChildren().size(), 1u);
+  EXPECT_EQ(made->GetName(), "made");
+  EXPECT_EQ(made->GetCaption(), u"OK");
+  EXPECT_TRUE(made->GetCaptionNode());
+  EXPECT_EQ(made->GetNode()->GetParentNode(), screen->GetRoot()->GetNode().get());
+}
+
+TEST_F(ComponentTree, AboveByLayerThenByNearerNode) {
+  LoadText(Layout(R"(<component><name>far</name><event><name>create</name><node><position><z>5</z></position>
+                     </node></event></component>
+                     <component><name>near</name><event><name>create</name><node><position><z>-5</z></position>
+                     </node></event></component>
+                     <component><name>high</name><layer>3</layer><event><name>create</name><node>
+                     <position><z>9</z></position></node></event></component>)"));
+  for (const char* name : {"far", "near", "high"}) Find(name)->GetNode()->UpdateWorldTransform();
+  EXPECT_TRUE(Find("near")->IsAbove(*Find("far")));
+  EXPECT_FALSE(Find("far")->IsAbove(*Find("near")));
+  EXPECT_TRUE(Find("high")->IsAbove(*Find("near")));
+  EXPECT_TRUE(Find("near")->IsDescendantOf(screen->GetRoot().get()));
+  EXPECT_FALSE(Find("near")->IsDescendantOf(Find("near").get()));
+}
+
+TEST_F(ComponentTree, RunEventAppliesNamedDataAndRemembersIt) {
+  LoadFile();
+  IntrusivePtr<GUIComponent> ok = Find("okbutton");
+  EXPECT_FALSE(ok->RunEvent("highlight"));
+  EXPECT_EQ(ok->GetLastRunEvent(), "");
+  EXPECT_TRUE(ok->RunEvent("mousein"));
+  EXPECT_EQ(ok->GetLastRunEvent(), "mousein");
+}
+
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::component_tree_test

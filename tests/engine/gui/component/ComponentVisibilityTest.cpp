@@ -10,7 +10,7 @@
 #include "engine/scene/node/VisualProperties.h"
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::component_visibility_test {
 namespace {
 
 std::vector<int32_t> fired;
@@ -120,4 +120,4 @@ TEST_F(ComponentVisibility, SetCursorMarksOnlyOnChange) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::component_visibility_test

@@ -11,7 +11,7 @@
 #include "engine/scene/node/VisualProperties.h"
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::handle_event_test {
 namespace {
 
 struct Call {
@@ -206,4 +206,4 @@ TEST_F(HandleEvent, ComponentWithoutScreenIgnoresEvents) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::handle_event_test

@@ -7,7 +7,7 @@
 #include "engine/scene/node/SceneNode.h"
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::hit_test_test {
 namespace {
 
 class HitTest : public GuiFixture {
@@ -63,4 +63,4 @@ TEST_F(HitTest, ARealClipRectangleCountsItsEdges) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::hit_test_test

@@ -11,7 +11,7 @@
 #include "engine/gui/component/WidgetHandler.h"
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::widget_base_test {
 namespace {
 
 class Slider : public GUIBaseObject {
@@ -153,4 +153,4 @@ TEST_F(WidgetBase, WidgetElementsBuildWhatTheFactoryKnows) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::widget_base_test

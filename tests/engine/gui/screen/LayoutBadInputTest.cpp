@@ -6,7 +6,7 @@
 
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::layout_bad_input_test {
 namespace {
 
 using LayoutBadInput = GuiFixture;
@@ -66,4 +66,4 @@ TEST_F(LayoutBadInput, DeepNestingStopsWithOneLine) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::layout_bad_input_test

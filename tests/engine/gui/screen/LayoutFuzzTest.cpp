@@ -9,7 +9,7 @@
 #include "tests/engine/gui/GuiFixture.h"
 #include "tests/fuzz/LayoutFuzzBody.h"
 
-namespace qlx::test {
+namespace qlx::test::layout_fuzz_test {
 namespace {
 
 using LayoutFuzz = GuiFixture;
@@ -38,4 +38,4 @@ TEST_F(LayoutFuzz, ReplaysTheCorpus) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::layout_fuzz_test

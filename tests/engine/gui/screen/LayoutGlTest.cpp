@@ -13,7 +13,7 @@
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/scene/FrameCapture.h"
 
-namespace qlx::test {
+namespace qlx::test::layout_gl_test {
 namespace {
 
 bool IsMark(const Rgb& c) { return c.r >= 240 && c.g <= 15 && c.b <= 15; }
@@ -68,4 +68,4 @@ TEST_F(LayoutGl, TheBasicScreenDraws) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::layout_gl_test

@@ -12,7 +12,7 @@
 #include "engine/scene/node/SceneNode.h"
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::layout_reader_test {
 namespace {
 
 class LayoutReader : public GuiFixture {
@@ -150,4 +150,4 @@ TEST_F(LayoutReader, ChineseKoreanAndJapaneseDrawCaptionsAtScaleOne) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::layout_reader_test

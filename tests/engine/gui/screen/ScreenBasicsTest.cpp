@@ -10,7 +10,7 @@
 #include "engine/gui/screen/ScreenCounters.h"
 #include "tests/engine/gui/GuiFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::screen_basics_test {
 namespace {
 
 struct Destroyed {
@@ -128,4 +128,4 @@ TEST_F(ScreenBasics, HitAreasAndHints) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::screen_basics_test
