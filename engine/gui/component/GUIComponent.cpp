@@ -407,6 +407,25 @@ IntrusivePtr<GUIComponent> GUIComponent::FindComponent(const std::string& name, 
   return nullptr;
 }
 
+namespace {
+
+void CollectComponentsAt(const GUIComponent& component, int32_t x, int32_t y,
+                         std::vector<IntrusivePtr<GUIComponent>>& out) {
+  for (const auto& child : component.GetChildren()) {
+    if (child->HitTest(x, y)) out.push_back(child);
+    CollectComponentsAt(*child, x, y, out);
+  }
+}
+
+}  // namespace
+
+std::vector<IntrusivePtr<GUIComponent>> GUIComponent::GetComponentsAt(const GUIComponent& component,
+                                                                      int32_t x, int32_t y) {
+  std::vector<IntrusivePtr<GUIComponent>> found;
+  CollectComponentsAt(component, x, y, found);
+  return found;
+}
+
 void GUIComponent::TearDown() {
   RemoveAllChildren();
   if (host_ != nullptr) host_->DetachWidgetsOf(this);

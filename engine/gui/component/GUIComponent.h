@@ -80,6 +80,9 @@ class GUIComponent : public Counted, public Named {
 
   // Depth first below this component (itself not compared); null when nothing matches.
   IntrusivePtr<GUIComponent> FindComponent(const std::string& name, bool recursive) const;
+  // The components below the given one (itself not tested) whose hit test takes the point, in pre-order.
+  static std::vector<IntrusivePtr<GUIComponent>> GetComponentsAt(const GUIComponent& component, int32_t x,
+                                                                 int32_t y);
   // Removes the children, detaches the widgets it owns, expires its nodes and leaves its screen.
   void TearDown();
   // Hangs the node under the given node instead of the parent's node (null goes back to the parent's).

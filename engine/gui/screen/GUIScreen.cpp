@@ -119,6 +119,22 @@ bool GUIScreen::IsAnyWidgetActive() const {
   return std::any_of(widgets.begin(), widgets.end(), [](const auto& widget) { return widget->IsActive(); });
 }
 
+IntrusivePtr<GUIBaseObject> GUIScreen::FindEditBox() const {
+  for (const auto& widget : GetWidgets()) {
+    if (widget->GetKind() != GUIBaseObject::kKindEditBox) continue;
+    const IntrusivePtr<GUIComponent> root = widget->GetRoot();
+    if (root && root->GetParent() != nullptr) return widget;
+  }
+  return nullptr;
+}
+
+bool GUIScreen::IsPointOverComponent(const Vector2i& point) const {
+  for (const auto& component : GUIComponent::GetComponentsAt(*root_, point.x, point.y)) {
+    if (component->IsVisibleInTree()) return true;
+  }
+  return false;
+}
+
 void GUIScreen::AddHitArea(const Vector2f& a, const Vector2f& b) { hitAreas_.push_back({a, b}); }
 
 bool GUIScreen::IsInsideHitArea(const Vector2f& point) const {

@@ -49,6 +49,10 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   IntrusivePtr<GUIBaseObject> GetBaseObject(const std::string& name,
                                             const GUIComponent* ancestor = nullptr) const;
   bool IsAnyWidgetActive() const;
+  // The first edit box whose root is built and hangs under a parent; null when none.
+  IntrusivePtr<GUIBaseObject> FindEditBox() const;
+  // Whether a component under the point is visible in the tree.
+  bool IsPointOverComponent(const Vector2i& point) const;
 
   void AddHitArea(const Vector2f& a, const Vector2f& b);
   // True with no hit areas or inside one of them (edges included).

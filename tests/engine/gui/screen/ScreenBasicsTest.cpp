@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/gui/component/GUIBaseObject.h"
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/Screen.h"
@@ -125,6 +126,34 @@ TEST_F(ScreenBasics, HitAreasAndHints) {
   EXPECT_TRUE(fresh->GetScreenHintNode());
   fresh->SetScreenHint(u"tip", 0);
   EXPECT_FALSE(fresh->GetScreenHintNode());
+}
+
+class EditBox : public GUIBaseObject {
+ public:
+  int32_t GetKind() const override { return kKindEditBox; }
+};
+
+TEST_F(ScreenBasics, EditBoxesAndComponentsUnderAPoint) {
+  LoadFile();
+  EXPECT_FALSE(screen->FindEditBox());
+  auto loose = MakeIntrusive<EditBox>();
+  screen->AddWidget(loose);
+  auto attached = MakeIntrusive<EditBox>();
+  attached->SetRoot(MakeIntrusive<GUIComponent>(Find("frame").get(), nullptr, 0));
+  screen->AddWidget(attached);
+  EXPECT_EQ(screen->FindEditBox(), attached);
+  for (const char* name : {"frame", "okbutton", "hidden"}) Find(name)->GetNode()->UpdateWorldTransform();
+  const auto under = GUIComponent::GetComponentsAt(*screen->GetRoot(), 0, 60);
+  ASSERT_EQ(under.size(), 2u);
+  EXPECT_EQ(under[0]->GetName(), "frame");
+  EXPECT_EQ(under[1]->GetName(), "okbutton");
+  const auto hidden = GUIComponent::GetComponentsAt(*Find("frame"), 150, 60);
+  ASSERT_EQ(hidden.size(), 1u);
+  EXPECT_EQ(hidden[0]->GetName(), "hidden");
+  EXPECT_TRUE(screen->IsPointOverComponent(Vector2i(0, 60)));
+  EXPECT_FALSE(screen->IsPointOverComponent(Vector2i(380, -280)));
+  Find("frame")->SetVisible(false);
+  EXPECT_FALSE(screen->IsPointOverComponent(Vector2i(0, 60)));
 }
 
 }  // namespace
