@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/scene/node/SceneNode.h"
 #include "game/battle/GroundKind.h"
 #include "game/battle/Map.h"
 #include "game/battle/MapDynamicObject.h"
@@ -11,6 +13,8 @@
 #include "game/battle/MapSetting.h"
 #include "game/battle/SeededRandom.h"
 #include "tests/game/battle/MapDataFixture.h"
+#include "tests/game/battle/RecordingBattleView.h"
+#include "tools/mapgen_dump/MapDump.h"
 
 namespace qlx::test {
 namespace {
@@ -207,6 +211,33 @@ TEST_F(MapSettingGenerateSampleTest, WindingWallOnTestWall) {
   EXPECT_EQ(34u, random.GetCounter());
   // The start (17, 5) lies under the first wall square.
   EXPECT_EQ(kGroundWall, map->GetGround().At(17, 5));
+  EXPECT_TRUE(Problems().empty()) << Problems().front();
+}
+
+TEST_F(MapSettingGenerateSampleTest, RecordingViewSeesTheSameMapAndItsVisuals) {
+  IntrusivePtr<MapSetting> setting = Data().FindMapSetting(1);
+  ASSERT_TRUE(setting);
+  const std::string withoutView = DumpGeneratedMap(*setting, 1, 0x00C0);
+  auto view = RecordingBattleView::Install(50, 50);
+  EXPECT_EQ(withoutView, DumpGeneratedMap(*setting, 1, 0x00C0));
+
+  const std::vector<std::string>& calls = view->Calls();
+  ASSERT_FALSE(calls.empty());
+  EXPECT_EQ("SetViewSize 20 20", calls.front());
+  EXPECT_EQ(0, view->cellsBeforeSize);
+  EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "InitView 20 20 ground"));
+  EXPECT_EQ(1, std::count(calls.begin(), calls.end(), "AddToGroundLayer"));
+  // The crossing's visual at its cell (12, 12): screen (150, 0), depth -2.1, layer 0.
+  ASSERT_EQ(1u, view->groundLayerNodes.size());
+  const SceneNode& visual = *view->groundLayerNodes.front();
+  EXPECT_EQ(150.0f, visual.GetPosition()->x);
+  EXPECT_EQ(0.0f, visual.GetPosition()->y);
+  EXPECT_EQ(-2.1f, visual.GetPosition()->z);
+  EXPECT_EQ(0, visual.GetLayer());
+  // Three decorations on the ground layer; the placed items made their nodes.
+  ASSERT_TRUE(view->groundLayer);
+  EXPECT_EQ(3u, view->groundLayer->ChildSnapshot().size());
+  EXPECT_FALSE(view->root.empty());
   EXPECT_TRUE(Problems().empty()) << Problems().front();
 }
 
