@@ -168,5 +168,48 @@ TEST_F(MapCompoundGenerateTest, GenerateAtRefusesSegmentedCompounds) {
             Problems());
 }
 
+using MapCompoundGenerateAtTest = MapDataFixture;
+
+TEST_F(MapCompoundGenerateAtTest, ReplacesGroundAndMarksDoorsAndContainers) {
+  struct Case {
+    CellPoint pos;
+    std::vector<std::string> items;
+    std::vector<std::string> ground;
+  };
+  // Seed 12: wall-left, the door at (2, 3) and the tile's container-chest at (1, 1); extent 3 × 4.
+  const std::vector<Case> cases = {
+      {CellPoint(2, 1),
+       {"wall-left 2,1", "door 4,4", "container-chest 3,2"},
+       {"00000000", "00111000", "00151000", "00111000", "00115000", "00000000", "00000000", "00000000"}},
+      {CellPoint(6, 5),
+       {"wall-left 6,5", "door 8,8", "container-chest 7,6"},
+       {"00000000", "00000000", "00000000", "00000000", "00000000", "00000011", "00000015", "00000011"}},
+  };
+  IntrusivePtr<MapCompound> house = Data().FindCompound("house");
+  for (const Case& c : cases) {
+    Matrix<int> ground(8, 8);
+    ground.Fill(kGroundTerrain);
+    SeededRandom random;
+    random.Seed(12);
+    MapCompound::ItemList out;
+    ASSERT_TRUE(house->GenerateAt(c.pos, ground, random, out));
+    std::vector<std::string> items;
+    for (const auto& item : out) {
+      items.push_back(item->GetPrototype()->GetName() + " " + std::to_string(item->GetCell().x) + "," +
+                      std::to_string(item->GetCell().y));
+    }
+    EXPECT_EQ(c.items, items);
+    std::vector<std::string> rows;
+    for (int32_t y = 0; y < 8; ++y) {
+      std::string row;
+      for (int32_t x = 0; x < 8; ++x) row += static_cast<char>('0' + ground.At(x, y));
+      rows.push_back(row);
+    }
+    EXPECT_EQ(c.ground, rows);
+    EXPECT_EQ(5u, random.GetCounter());
+  }
+  EXPECT_TRUE(LinesWith("out bounds").empty());
+}
+
 }  // namespace
 }  // namespace qlx::test
