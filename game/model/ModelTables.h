@@ -59,6 +59,39 @@ inline constexpr std::array<std::string_view, 17> PerkEffectNames = {
     "switchweapon_ap", "cure_other",   "minigun_accuracy",     "minigun_critical",
     "rpg_range"};
 
+// Weapon figures that skill points improve; the columns of GameSettings::skillActions.
+inline constexpr std::array<std::string_view, 9> WeaponSkillParameterNames = {
+    "accuracy",         "dispersion",     "mindamagepercent",
+    "maxdamagepercent", "distance_min",   "distance_max",
+    "critical_chance",  "critical_power", "power"};
+
+// Ability kinds, indexed by Ability::type.
+inline constexpr std::array<std::string_view, 19> AbilityKindNames = {
+    "equipmemo",    "extraexp",   "storagesize", "friend",     "ignore",    "backskill", "backperk",
+    "dropquitstat", "renameunit", "clancreate",  "infolength", "statssee",  "megaphone", "dropunitstats",
+    "clanpower1",   "clanpower2", "clanpower3",  "clanpower4", "clanpower5"};
+
+// Personal award ids: the index of an award in the counters and in the award settings.
+inline constexpr int32_t kAwardCount = 18;
+inline constexpr int32_t AWARD_DANGEROUS_ONE = 0;
+inline constexpr int32_t AWARD_SERIAL_KILLER = 1;
+inline constexpr int32_t AWARD_CHAMPION = 2;
+inline constexpr int32_t AWARD_SAVIOUR = 3;
+inline constexpr int32_t AWARD_LONE_WOLF = 4;
+inline constexpr int32_t AWARD_SIDE_BY_SIDE = 5;
+inline constexpr int32_t AWARD_SKIRMISHER = 6;
+inline constexpr int32_t AWARD_DEVOTED = 7;
+inline constexpr int32_t AWARD_SOUL_COURAGEOUS = 8;
+inline constexpr int32_t AWARD_MOLOTOV = 9;
+inline constexpr int32_t AWARD_SNAKES_VENOM = 10;
+inline constexpr int32_t AWARD_FLASHER = 11;
+inline constexpr int32_t AWARD_STOMPER = 12;
+inline constexpr int32_t AWARD_TREASURE_HUNTER = 13;
+inline constexpr int32_t AWARD_PROMOTER = 14;
+inline constexpr int32_t AWARD_ETERNAL = 15;
+inline constexpr int32_t AWARD_TASTE = 16;
+inline constexpr int32_t AWARD_ACHIEVER = 17;
+
 inline constexpr int32_t kSkillGrenade = 6;
 inline constexpr int32_t kSkillTrap = 10;
 inline constexpr int32_t kSkillMedikit = 11;

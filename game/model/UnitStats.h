@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace qlx {
 
@@ -16,6 +17,16 @@ struct UnitStats {
     skills.fill(0);
     perkEffects.fill(0);
   }
+
+  // floor(parameter + 0.5) in single precision, saturated at the int32 range; NaN and an index outside
+  // the parameters give 0.
+  int32_t GetRounded(int32_t index) const;
+  // Element-wise sum; the integer arrays wrap at their width.
+  void Add(const UnitStats& other);
+
+  // One line per non-zero figure: positive lines in front of what is built so far, negative ones after
+  // it; the skills follow the same rule when asked for.
+  static std::u16string BuildText(const UnitStats& stats, bool coloured, bool withSkills);
 };
 
 }  // namespace qlx

@@ -83,6 +83,7 @@ TEST_F(ModelItemsFuzz, FlippedBitsNeverCrash) {
     }
     const auto result = fuzz::ReadModelItems(bytes.data(), bytes.size());
     ASSERT_TRUE(result.roundTrips) << round;
+    ASSERT_TRUE(result.statsRoundTrips) << round;
     ASSERT_LE(result.position, result.size) << round;
   }
 }
@@ -96,6 +97,22 @@ TEST_F(ModelItemsFuzz, SeedCorpusReads) {
     const auto result = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_TRUE(result.roundTrips) << name;
     EXPECT_EQ(std::string(name) == "unknown" ? 0 : 1, std::min(result.items, 1)) << name;
+  }
+}
+
+TEST_F(ModelItemsFuzz, StatRecordSeedsRead) {
+  const struct {
+    const char* name;
+    bool statsRead;
+  } seeds[] = {{"stats", true}, {"stats-unknown", true}, {"awards-37", false}, {"abilities", false}};
+  for (const auto& seed : seeds) {
+    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + seed.name + ".bin", std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty()) << seed.name;
+    const auto result = fuzz::ReadModelItems(file.data(), file.size());
+    EXPECT_EQ(seed.statsRead, result.statsRead) << seed.name;
+    EXPECT_TRUE(result.statsRoundTrips) << seed.name;
   }
 }
 

@@ -30,7 +30,7 @@ class PrototypeRepositoryTest : public testing::Test {
 TEST_F(PrototypeRepositoryTest, LoadAllOnTheSampleData) {
   repository.LoadAll();
   const size_t count = repository.GetStuffMap().size();
-  EXPECT_EQ((std::vector<std::string>{"* Perks loaded: 3", "* Perks loaded: 2", "* Abilities loaded: 3",
+  EXPECT_EQ((std::vector<std::string>{"* Perks loaded: 11", "* Perks loaded: 2", "* Abilities loaded: 8",
                                       "* Clan Awards loaded: 2",
                                       "* Stuff prototypes loaded: " + std::to_string(count)}),
             LoadLines());
@@ -109,7 +109,9 @@ TEST_F(PrototypeRepositoryTest, PerkFixtureRules) {
   EXPECT_FALSE(repository.FindPerk(5, 0));   // another root
   EXPECT_FALSE(repository.FindPerk(6, 0));   // ".XML" is not listed
   EXPECT_FALSE(repository.FindPerk(-2, 0));  // a negative single root
-  EXPECT_EQ(4u, repository.GetPerkMap(0)->size());
+  EXPECT_TRUE(repository.FindPerk(60, 0));   // the looping pair
+  EXPECT_TRUE(repository.FindPerk(61, 0));
+  EXPECT_EQ(6u, repository.GetPerkMap(0)->size());
   EXPECT_EQ(1u, log->CountLines("Empty Perk file: tests/game/model/fixtures/perks/perc\\empty.xml"));
   EXPECT_EQ(
       1u, log->CountLines("Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\group.xml"));
