@@ -2,13 +2,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/MemoryFile.h"
+#include "game/model/AbilityStorage.h"
+#include "game/model/AwardCounters.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/ShotRecord.h"
+#include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
+#include "game/model/UnitStats.h"
 
 namespace qlx::fuzz {
 
@@ -18,7 +23,45 @@ struct ModelItemsResult {
   bool flagged = false;    // the stream's read-error flag at the end
   int32_t position = 0;
   int32_t size = 0;
+  bool statsRead = false;       // StatManager::Read from the start succeeded
+  bool statsRoundTrips = true;  // and the manager survived Write then Read unchanged
 };
+
+// The input from its start as a fresh stream.
+inline IntrusivePtr<BaseFile> FuzzStreamOf(const uint8_t* data, size_t size) {
+  auto file = MakeIntrusive<MemoryFile>();
+  if (size > 0) file->Write(data, static_cast<int32_t>(size));
+  file->Seek(0, BaseFile::kSeekBegin);
+  return IntrusivePtr<BaseFile>(file.get());
+}
+
+// Reads award counters, owned abilities and a stat manager, each from the start of the input; a manager
+// that reads is written, read back, and its statistics, groups and text are built.
+inline void ReadModelRecords(const uint8_t* data, size_t size, ModelItemsResult& result) {
+  AwardCounters awards;
+  if (awards.Read(FuzzStreamOf(data, size))) {
+    for (int32_t id = -1; id <= 18; ++id) awards.GetLevel(id);
+  }
+  auto abilities = MakeIntrusive<AbilityStorage>();
+  if (abilities->Read(FuzzStreamOf(data, size))) {
+    for (const auto& [kind, amount] : abilities->GetAmounts()) abilities->GetValue(kind);
+  }
+  auto manager = MakeIntrusive<StatManager>(static_cast<int32_t>(size % 2));
+  result.statsRead = manager->Read(FuzzStreamOf(data, size));
+  if (!result.statsRead) return;
+  auto copy = MakeIntrusive<MemoryFile>();
+  const IntrusivePtr<BaseFile> copyStream(copy.get());
+  manager->Write(copyStream);
+  copy->Seek(0, BaseFile::kSeekBegin);
+  auto again = MakeIntrusive<StatManager>(manager->ownerKind);
+  if (!again->Read(copyStream) || again->skills != manager->skills || again->perks != manager->perks)
+    result.statsRoundTrips = false;
+  UnitStats stats;
+  ComputeUnitStats(*manager, stats, static_cast<int16_t>(size % 120));
+  std::vector<StatManager::PerkGroup> groups;
+  manager->CollectPerkGroups(groups);
+  UnitStats::BuildText(stats, true, true);
+}
 
 // Reads item records from hostile bytes until one fails, then a shot record, and asks the
 // modification sets of both for their rank and name. The sample stuff family must be loaded.
@@ -57,6 +100,7 @@ inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
 
   result.flagged = file->HasReadError();
   result.position = file->GetPosition();
+  ReadModelRecords(data, size, result);
   return result;
 }
 
