@@ -25,8 +25,8 @@ namespace qlx {
 namespace {
 
 constexpr int64_t kHundredNanosecondsPerHour = 36000000000;
-constexpr size_t kSkillCount = SkillNames.size();
-constexpr size_t kSkillParameterCount = WeaponSkillParameterNames.size();
+constexpr size_t kSettingsSkills = SkillNames.size();
+constexpr size_t kSettingsSkillParameters = WeaponSkillParameterNames.size();
 
 // Hours from data in 100-ns units, saturated at the int64 range.
 int64_t HoursToFileTime(std::string_view text) {
@@ -76,7 +76,7 @@ XMLKeyTable<SkillRow> BuildSkillRowKeys() {
       {"enabledfromlevel",
        [](SkillRow& row, const XMLKeyValue& v) { row.enabledFromLevel = StringToUShort(v.text); }},
   };
-  for (size_t p = 0; p < kSkillParameterCount; ++p) {
+  for (size_t p = 0; p < kSettingsSkillParameters; ++p) {
     keys.Add({std::string(WeaponSkillParameterNames[p]),
               [p](SkillRow& row, const XMLKeyValue& v) { row.actions[p] = ToFloat(v.text); }});
   }
@@ -113,7 +113,7 @@ XMLKeyTable<GameSettings> BuildSettingsKeys() {
       {"market_minlevel", XMLField(&S::market_minlevel, ToInt)},
       {"awards", [](S&, const Value& v) { AwardManager::Instance().Parse(v.element); }},
   };
-  for (size_t s = 0; s < kSkillCount; ++s) {
+  for (size_t s = 0; s < kSettingsSkills; ++s) {
     keys.Add({"skill_" + std::string(SkillNames[s]), [s](S& settings, const Value& v) {
                 if (!v.element) return;
                 SkillRow row{settings.enabledFromLevel[s], settings.skillActions[s]};
@@ -132,7 +132,7 @@ const XMLKeyTable<GameSettings>& SettingsKeys() {
   return keys;
 }
 
-bool ValidSkill(int32_t skill) { return skill >= 0 && skill < static_cast<int32_t>(kSkillCount); }
+bool ValidSkill(int32_t skill) { return skill >= 0 && skill < static_cast<int32_t>(kSettingsSkills); }
 
 // Parameters shown as percentages in the skill hint.
 bool IsPercentSkillParameter(size_t parameter) {
@@ -196,7 +196,7 @@ int16_t GameSettings::GetSkillLevel(int32_t skill, const UnitStats* stats) const
 }
 
 float GameSettings::GetSkillBonus(int32_t parameter, int32_t skill, const UnitStats* stats) const {
-  if (!ValidSkill(skill) || parameter < 0 || parameter >= static_cast<int32_t>(kSkillParameterCount))
+  if (!ValidSkill(skill) || parameter < 0 || parameter >= static_cast<int32_t>(kSettingsSkillParameters))
     return 0.0f;
   return static_cast<float>(GetSkillLevel(skill, stats)) *
          skillActions[static_cast<size_t>(skill)][static_cast<size_t>(parameter)];
@@ -209,7 +209,7 @@ void GameSettings::BuildSkillHint(std::u16string& out, int32_t skill, const Unit
   const int16_t g = stats != nullptr ? GetSkillLevel(skill, stats) : int16_t{0};
   const bool empty = asEmpty || (stats != nullptr && g == 0);
   if (stats == nullptr || g == 0 || asEmpty) out = Localize(u"$hierarchy.emptyskill.improves");
-  for (size_t p = 0; p < kSkillParameterCount; ++p) {
+  for (size_t p = 0; p < kSettingsSkillParameters; ++p) {
     float f = skillActions[static_cast<size_t>(skill)][p];
     if (!(std::fabs(f) > 1e-5f)) continue;
     if (IsPercentSkillParameter(p)) f *= 100.0f;

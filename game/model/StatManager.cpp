@@ -19,7 +19,7 @@ namespace qlx {
 
 namespace {
 
-constexpr size_t kSkillCount = 12;
+constexpr size_t kManagerSkills = 12;
 constexpr int32_t kCopyBufferSize = 32000;
 
 IntrusivePtr<PercProto> FindFamilyPerk(int32_t ownerKind, uint16_t id) {
@@ -32,7 +32,7 @@ IntrusivePtr<PercProto> FindFamilyPerk(int32_t ownerKind, uint16_t id) {
   return found == map->end() ? nullptr : found->second;
 }
 
-bool ValidSkillIndex(int32_t skill) { return skill >= 0 && skill < static_cast<int32_t>(kSkillCount); }
+bool ValidSkillIndex(int32_t skill) { return skill >= 0 && skill < static_cast<int32_t>(kManagerSkills); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ IntrusivePtr<PercProto> StatManager::FindProto(uint16_t id) const { return FindF
 bool StatManager::Read(const IntrusivePtr<BaseFile>& file) {
   if (!file || file->HasReadError()) return false;
   BaseFile& stream = *file;
-  std::array<int16_t, kSkillCount> readSkills{};
+  std::array<int16_t, kManagerSkills> readSkills{};
   for (int16_t& skill : readSkills) stream >> skill;
   int16_t count = 0;
   stream >> count;
@@ -164,7 +164,7 @@ bool StatManager::SimulateRemoval(uint16_t perkId, int32_t skillIndex, StatManag
     }
     copy.perks.erase(p);
   }
-  for (size_t i = 0; i < kSkillCount; ++i) {
+  for (size_t i = 0; i < kManagerSkills; ++i) {
     if (skills[i] > 0 && copy.skills[i] < 0) {
       lost.skills[i] = skills[i];
       result = true;
@@ -280,7 +280,7 @@ bool StatManager::CompareWith(const StatManager& other, Changes& changes) const 
   }
   int32_t addedPoints = 0;
   int32_t removedPoints = 0;
-  for (size_t i = 0; i < kSkillCount; ++i) {
+  for (size_t i = 0; i < kManagerSkills; ++i) {
     const int32_t difference = int32_t{other.skills[i]} - int32_t{skills[i]};
     if (difference > 0) addedPoints += difference;
     if (difference < 0) removedPoints -= difference;
