@@ -1,0 +1,38 @@
+# Runs the mapgen_dump tool from the source root: one dump (the seed given in hexadecimal and as the signed
+# battle seed) must equal its golden file, and --golden must write every golden file as checked in.
+set(golden_folder ${SOURCE_DIR}/tests/game/battle/golden/mapgen)
+file(READ ${golden_folder}/test-small-s2147483648-o00C0.txt expected)
+foreach(seed IN ITEMS 0x80000000 -2147483648 2147483648)
+  execute_process(COMMAND ${TOOL} --setting 1 --seed ${seed} --options 0x00C0
+    WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_VARIABLE printed RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT printed STREQUAL expected)
+    message(FATAL_ERROR "mapgen_dump --seed ${seed}: exit ${result}, output differs from the golden file")
+  endif()
+endforeach()
+
+execute_process(COMMAND ${TOOL} --setting 1 --seed nonsense --options 0x00C0
+  WORKING_DIRECTORY ${SOURCE_DIR} OUTPUT_QUIET ERROR_QUIET RESULT_VARIABLE result)
+if(result EQUAL 0)
+  message(FATAL_ERROR "mapgen_dump accepted a seed that is not a number")
+endif()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+file(MAKE_DIRECTORY ${WORK_DIR})
+execute_process(COMMAND ${TOOL} --golden ${WORK_DIR} WORKING_DIRECTORY ${SOURCE_DIR} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "mapgen_dump --golden: exit ${result}")
+endif()
+file(GLOB checked_in RELATIVE ${golden_folder} ${golden_folder}/*.txt)
+file(GLOB written RELATIVE ${WORK_DIR} ${WORK_DIR}/*.txt)
+list(SORT checked_in)
+list(SORT written)
+if(NOT checked_in STREQUAL written)
+  message(FATAL_ERROR "mapgen_dump --golden wrote other files:\n${written}\nchecked in:\n${checked_in}")
+endif()
+foreach(name IN LISTS checked_in)
+  file(READ ${golden_folder}/${name} want)
+  file(READ ${WORK_DIR}/${name} got)
+  if(NOT want STREQUAL got)
+    message(FATAL_ERROR "mapgen_dump --golden: ${name} differs from the checked-in file")
+  endif()
+endforeach()
