@@ -149,10 +149,6 @@ bool MapCompound::AvoidsObject(const IntrusivePtr<MapObjectProto>& prototype) co
   return std::find(avoidObjects.begin(), avoidObjects.end(), prototype) != avoidObjects.end();
 }
 
-}  // namespace qlx
-
-namespace qlx {
-
 namespace {
 
 // The three directions a wall walks: along x, against x, along y.

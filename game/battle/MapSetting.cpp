@@ -147,10 +147,6 @@ void MapSetting::ReadFillGround(const XMLElement& element) {
                                 static_cast<int16_t>(StringToUShort(element.GetAttribute("h"))), kind));
 }
 
-}  // namespace qlx
-
-namespace qlx {
-
 bool MapSetting::AdmitsImportance(int32_t importance, int32_t placedImportant, uint16_t options) {
   if (importance == 0) return true;
   if (importance < 0 || placedImportant > 0) return false;
