@@ -9,7 +9,7 @@ namespace qlx {
 
 namespace {
 
-bool IsOnMap(CellPoint cell) { return cell.x >= 0 && cell.y >= 0; }
+bool IsTrapCell(CellPoint cell) { return cell.x >= 0 && cell.y >= 0; }
 
 }  // namespace
 
@@ -29,7 +29,7 @@ IntrusivePtr<GameTrap> TrapManager::FindTrap(int64_t trapId) const {
 }
 
 IntrusivePtr<GameTrap> TrapManager::FindTrapAt(CellPoint cell) const {
-  if (!IsOnMap(cell)) return nullptr;
+  if (!IsTrapCell(cell)) return nullptr;
   for (const auto& trap : traps_) {
     if (trap->GetCell() == cell) return trap;
   }
@@ -48,7 +48,7 @@ bool TrapManager::RemoveTrap(int64_t trapId) {
 
 void TrapManager::CollectTrapsAt(TrapList& out, CellPoint cell, int16_t team) const {
   out.clear();
-  if (!IsOnMap(cell)) return;
+  if (!IsTrapCell(cell)) return;
   for (const auto& trap : traps_) {
     if (trap->GetCell() == cell && (team == -1 || trap->GetTeam() != team)) out.push_back(trap);
   }

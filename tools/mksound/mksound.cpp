@@ -145,6 +145,8 @@ int main(int argc, char** argv) {
       {"music/menu_2.ogg", 4.0, {{220.0, 0.2}, {261.63, 0.15}, {329.63, 0.15}}, 0.0},
       {"music/combat_1.ogg", 4.0, {{146.83, 0.2}, {174.61, 0.15}, {220.0, 0.15}}, 0.0},
       {"armorbroken.ogg", 0.1, {}, 0.0},
+      {"leave.ogg", 0.1, {}, 0.0},
+      {"arfa.ogg", 0.1, {}, 0.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/base/Singleton.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/gui/locale/LocaleManager.h"
+#include "engine/gui/locale/SystemLocaleName.h"
+#include "game/battle/GameUnit.h"
+#include "game/model/Unit.h"
+#include "platform/Environment.h"
+#include "tests/engine/scene/repository/NodeFileFixture.h"
+
+namespace qlx::test {
+namespace {
+
+// The sample English language file, chosen for the locale "C".
+class GameUnitHintLanguage : public NodeFileFixture {
+ protected:
+  void SetUp() override {
+    NodeFileFixture::SetUp();
+    SystemLocaleName::SetForTest("C");
+    Core::Instance().SetStorageFolder(Utf8ToWide(platform::GetEnv("TMPDIR").value_or("/tmp") + "/"));
+    LocaleManager::Instance();
+  }
+  void TearDown() override {
+    Singleton<LocaleManager>::Destroy();
+    NodeFileFixture::TearDown();
+  }
+};
+
+TEST_F(GameUnitHintLanguage, EnemyAndOwnUnit) {
+  auto unit = MakeIntrusive<GameUnit>();
+  auto record = MakeIntrusive<Unit>(1, 2);
+  record->name = "Rex";
+  unit->SetUnit(record);
+  unit->GetStats().parameters[2] = 100.0f;
+  unit->GetState().hitPoints = 79;
+  unit->GetState().poison = 3;
+  EXPECT_EQ(unit->BuildHintText(u"", false).text,
+            u"#{!0xFFFFFFFF}#{!}Rex Enemy \n#{!0xFF888888}Poison: 3#{!}\nDamage: light\n#[*0]#{hpbar}");
+  unit->SetRelation(0);
+  EXPECT_EQ(unit->BuildHintText(u"", false).text,
+            u"#{!0xFFFFFFFF}#{!}Rex  \n#{!0xFFFF2200}Poison: 3#{!}\nHit points: 79 / 100\n#[*0]#{hpbar}");
+}
+
+}  // namespace
+}  // namespace qlx::test
