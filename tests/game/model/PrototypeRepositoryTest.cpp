@@ -111,7 +111,9 @@ TEST_F(PrototypeRepositoryTest, PerkFixtureRules) {
   EXPECT_FALSE(repository.FindPerk(-2, 0));  // a negative single root
   EXPECT_TRUE(repository.FindPerk(60, 0));   // the looping pair
   EXPECT_TRUE(repository.FindPerk(61, 0));
-  EXPECT_EQ(6u, repository.GetPerkMap(0)->size());
+  EXPECT_TRUE(repository.FindPerk(70, 0));  // the unreachable chain
+  EXPECT_TRUE(repository.FindPerk(71, 0));
+  EXPECT_EQ(8u, repository.GetPerkMap(0)->size());
   EXPECT_EQ(1u, log->CountLines("Empty Perk file: tests/game/model/fixtures/perks/perc\\empty.xml"));
   EXPECT_EQ(
       1u, log->CountLines("Invalid Perk prototype in file: tests/game/model/fixtures/perks/perc\\group.xml"));

@@ -306,6 +306,19 @@ class StatManagerLoop : public StatManagerTest {
   }
 };
 
+TEST_F(StatManagerLoop, UnreachableChainOffersItsFirstStep) {
+  PrototypeRepository::Instance().FindPerk(70, 0);
+  StatManager manager = Owning({});
+  PerkIdSet available;
+  manager.CollectAvailablePerks(available, 10);
+  // 70 needs 9999 hp and 71 needs 70: the first step stays; the looping pair offers neither.
+  EXPECT_EQ(1u, available.count(70));
+  EXPECT_EQ(0u, available.count(71));
+  EXPECT_EQ(0u, available.count(60));
+  EXPECT_EQ(0u, available.count(61));
+  EXPECT_EQ(1u, available.count(4));  // takeable
+}
+
 TEST_F(StatManagerLoop, LoopingChainEndsWithAWarning) {
   StatManager manager = Owning({60, 61});
   EXPECT_EQ(2, manager.GetPerkRank(60));
