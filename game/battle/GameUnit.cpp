@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -147,7 +148,8 @@ void GameUnit::ChangeHitPoints(int16_t delta) {
   const int32_t value = int32_t{state_.hitPoints} + delta;
   const int32_t capped =
       value < kHitPointFloor ? kHitPointFloor : std::min(value, stats_.GetRounded(kHpStat));
-  state_.hitPoints = static_cast<int16_t>(std::max<int32_t>(capped, kHitPointFloor));
+  // A cap above the int16 range (a huge stat) must not wrap the sum.
+  state_.hitPoints = static_cast<int16_t>(std::clamp<int32_t>(capped, kHitPointFloor, INT16_MAX));
   if (visual_ == nullptr) return;
   visual_->SetHealth(GetHealthFraction());
   if (delta < 0) visual_->PlayNodeEffect(0);

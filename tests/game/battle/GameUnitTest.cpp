@@ -125,11 +125,14 @@ using GameUnitHitPoints = GameUnitTest;
 
 TEST_F(GameUnitHitPoints, FloorAndCap) {
   struct Case {
+    float stat;
     int16_t hp, delta, after;
   };
-  for (const Case c : {Case{100, -30000, -10000}, Case{100, 500, 120}, Case{-9000, -32768, -10000},
-                       Case{32000, 32767, 120}, Case{100, -50, 50}}) {
-    auto unit = MakeUnit(120.0f, c.hp);
+  for (const Case c :
+       {Case{120.0f, 100, -30000, -10000}, Case{120.0f, 100, 500, 120}, Case{120.0f, -9000, -32768, -10000},
+        Case{120.0f, 32000, 32767, 120}, Case{120.0f, 100, -50, 50}, Case{1.0e9f, 32000, 32767, 32767},
+        Case{-2.0e4f, 100, 0, -10000}}) {
+    auto unit = MakeUnit(c.stat, c.hp);
     unit->ChangeHitPoints(c.delta);
     EXPECT_EQ(unit->GetState().hitPoints, c.after) << c.hp << " " << c.delta;
   }
