@@ -188,6 +188,27 @@ TEST_F(MapSettingGenerateTest, AvoidDistanceOfOneHalfTestsNothing) {
   EXPECT_EQ(6u, random.GetCounter());
 }
 
+TEST_F(MapSettingGenerateTest, BlockersKeepLaterCompoundsOffTheirCells) {
+  auto setting = SettingOf(
+      "<width>10</width><height>10</height><compound><name>post</name></compound>"
+      "<compound><name>single</name><maxcount>40</maxcount></compound>");
+  IntrusivePtr<Map> map = Generate(*setting, 1);
+  ASSERT_GE(map->GetItems().size(), 9u);
+  ASSERT_EQ("post-3x3", map->GetItems().front()->GetPrototype()->GetName());
+  const CellPoint post = map->GetItems().front()->GetCell();
+  size_t walls = 0;
+  for (const auto& item : map->GetItems()) {
+    if (item->GetPrototype()->GetName() != "wall-1x1") continue;
+    ++walls;
+    const CellPoint cell = item->GetCell();
+    EXPECT_FALSE(cell.x >= post.x && cell.x < post.x + 3 && cell.y >= post.y && cell.y < post.y + 3)
+        << cell.x << "," << cell.y;
+  }
+  EXPECT_GT(walls, 5u);
+  // Once generation ends the blockers no longer count.
+  EXPECT_EQ(0, map->GetObstacleAt(post));
+}
+
 TEST_F(MapSettingGenerateTest, GenerationEndsWithTheFlagsAndTheFinalState) {
   auto setting = SettingOf("<width>10</width><height>10</height><compound><name>single</name></compound>");
   IntrusivePtr<Map> map = Generate(*setting, 1);
