@@ -94,8 +94,10 @@ int8_t GameUnit::GetActionPoints(int32_t kind) const {
     case 2:
       return static_cast<int8_t>(common + move);
     case 3: {
-      const int32_t full = stats_.GetRounded(kCommonPointsStat) + stats_.GetRounded(kMovePointsStat);
-      return static_cast<int8_t>(static_cast<uint32_t>(full) - static_cast<uint32_t>(common + move));
+      // Unsigned: saturated stats wrap like the 8-bit result instead of overflowing.
+      const uint32_t full = static_cast<uint32_t>(stats_.GetRounded(kCommonPointsStat)) +
+                            static_cast<uint32_t>(stats_.GetRounded(kMovePointsStat));
+      return static_cast<int8_t>(full - static_cast<uint32_t>(common + move));
     }
     default:
       return 0;
