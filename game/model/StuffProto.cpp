@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/sound/SoundManager.h"
+#include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
@@ -71,7 +71,7 @@ int16_t StuffProto::GetItemLevel() const {
 }
 
 void StuffProto::PlaySound(bool silenced) const {
-  SoundManager::Instance().play(silenced ? silencedSound : sound);
+  SoundPlayerRegistry::Get().play(silenced ? silencedSound : sound);
 }
 
 }  // namespace qlx

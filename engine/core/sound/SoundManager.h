@@ -22,7 +22,9 @@ class XMLElement;
 
 // Owns the audio device and every registered sound: plays samples on 16 mixer channels and one music stream
 // at a time, applies the group volumes (0 sounds, 1 music), resumes interrupted streams and drives the
-// playlists from its task. Code that may run after shut-down reaches it through Peek().
+// playlists from its task. Start-up destroys it before the other managers, so callers outside the main loop
+// (particle and item sounds, the scene graph's focus handlers, GUI sounds) never use Instance(): they play
+// through SoundPlayerRegistry::Get(), which does nothing once the manager is gone.
 class SoundManager : NonCopyable, public SoundPlayer {
  public:
   // The manager's scheduler task, run on every pass.
@@ -44,7 +46,7 @@ class SoundManager : NonCopyable, public SoundPlayer {
   void ParseSound(const XMLElement& element, bool stream);
 
   // Plays the sound of that name, else starts the playlist of that name; false when neither exists.
-  bool play(const std::string& name);
+  bool play(const std::string& name) override;
   // Starts one instance: the mixer channel, the music pseudo-channel for a stream, or -1.
   int32_t play_instance(SoundProfile* profile, int32_t fade) override;
   void stop(int32_t channel, int32_t fade) override;
@@ -53,7 +55,7 @@ class SoundManager : NonCopyable, public SoundPlayer {
   static constexpr int32_t kSoundGroup = 0;
   static constexpr int32_t kMusicGroup = 1;
 
-  void set_group_volume(float volume, int32_t group);
+  void set_group_volume(float volume, int32_t group) override;
   // A group never set reads (and is stored as) 0.
   float group_volume(int32_t group);
 

@@ -7,8 +7,9 @@ namespace qlx {
 
 class SoundProfile;
 
-// What playlists ask of the sound manager: sounds by name and by channel, and starting, stopping and
-// polling channels. The manager implements it and registers itself while it exists.
+// What the engine asks of the sound manager: playing a sound by name, the group volumes, sounds by name and
+// by channel, and starting, stopping and polling channels. The manager implements it and registers itself
+// while it exists; after its destruction every call reaches the null player and does nothing.
 class SoundPlayer {
  public:
   virtual ~SoundPlayer() = default;
@@ -16,6 +17,9 @@ class SoundPlayer {
   static constexpr int32_t music_channel() { return 0x7FFFFFFE; }
   static constexpr bool is_music_channel(int32_t channel) { return channel == music_channel(); }
 
+  // Plays the sound of that name, else starts the playlist of that name; false when nothing plays.
+  virtual bool play(const std::string& name) = 0;
+  virtual void set_group_volume(float volume, int32_t group) = 0;
   virtual SoundProfile* find_sound(const std::string& name) = 0;
   virtual SoundProfile* find_sound_by_channel(int32_t channel) = 0;
   // Starts one instance: the mixer channel, the music pseudo-channel for a stream, or -1.
@@ -27,6 +31,8 @@ class SoundPlayer {
 // The player without a manager: knows no sound and plays nothing.
 class NullSoundPlayer : public SoundPlayer {
  public:
+  bool play(const std::string&) override { return false; }
+  void set_group_volume(float, int32_t) override {}
   SoundProfile* find_sound(const std::string&) override { return nullptr; }
   SoundProfile* find_sound_by_channel(int32_t) override { return nullptr; }
   int32_t play_instance(SoundProfile*, int32_t) override { return -1; }

@@ -3,14 +3,11 @@
 #include <utility>
 
 #include "engine/core/base/Singleton.h"
-#include "engine/core/sound/SoundManager.h"
+#include "engine/core/sound/SoundPlayer.h"
 
 namespace qlx {
 
-bool SoundManagerPort::Play(const std::string& sound) {
-  SoundManager* manager = SoundManager::Peek();
-  return manager != nullptr && manager->play(sound);
-}
+bool SoundManagerPort::Play(const std::string& sound) { return SoundPlayerRegistry::Get().play(sound); }
 
 void GUISoundRegistry::Set(std::shared_ptr<GUISoundPort> port) {
   Singleton<GUISoundRegistry>::Instance().port_ = std::move(port);

@@ -9,6 +9,7 @@
 #include "engine/core/base/Singleton.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundManager.h"
+#include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/system/Config.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/PerformanceCounter.h"
@@ -465,8 +466,9 @@ void SceneGraph::OnClose() {
 
 void SceneGraph::OnFocusGained() {
   const Config& config = Config::Instance();
-  SoundManager::Instance().set_group_volume(config.soundvolume, SoundManager::kSoundGroup);
-  SoundManager::Instance().set_group_volume(config.musicvolume, SoundManager::kMusicGroup);
+  SoundPlayer& sound = SoundPlayerRegistry::Get();
+  sound.set_group_volume(config.soundvolume, SoundManager::kSoundGroup);
+  sound.set_group_volume(config.musicvolume, SoundManager::kMusicGroup);
   Core& core = Core::Instance();
   // Saved states are restored only when the window was inactive.
   if (!core.IsActive()) {
@@ -479,8 +481,9 @@ void SceneGraph::OnFocusGained() {
 }
 
 void SceneGraph::OnFocusLost() {
-  SoundManager::Instance().set_group_volume(0.0f, SoundManager::kSoundGroup);
-  SoundManager::Instance().set_group_volume(0.0f, SoundManager::kMusicGroup);
+  SoundPlayer& sound = SoundPlayerRegistry::Get();
+  sound.set_group_volume(0.0f, SoundManager::kSoundGroup);
+  sound.set_group_volume(0.0f, SoundManager::kMusicGroup);
   InputResumeTime::Set(SystemTime() + 1000);
   Core& core = Core::Instance();
   // A second loss in a row must not save "paused" as the state to restore.

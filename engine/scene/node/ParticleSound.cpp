@@ -1,26 +1,9 @@
 #include "engine/scene/node/ParticleSound.h"
 
-#include "engine/core/sound/SoundManager.h"
+#include "engine/core/sound/SoundPlayer.h"
 
 namespace qlx {
 
-namespace {
-
-std::function<void(const std::string&)>& Player() {
-  static std::function<void(const std::string&)> player;
-  return player;
-}
-
-}  // namespace
-
-void PlayParticleSound(const std::string& name) {
-  if (Player()) {
-    Player()(name);
-    return;
-  }
-  SoundManager::Instance().play(name);
-}
-
-void SetParticleSoundForTest(std::function<void(const std::string&)> player) { Player() = std::move(player); }
+void PlayParticleSound(const std::string& name) { SoundPlayerRegistry::Get().play(name); }
 
 }  // namespace qlx

@@ -2,17 +2,13 @@
 // the scene.
 
 #include "engine/scene/graph/SceneGraph.h"
-#include "engine/scene/node/ParticleSound.h"
 #include "tests/support/TestSeamRegistry.h"
 
 namespace qlx::test {
 
 namespace {
 
-void ResetScene() {
-  SceneGraph::ResetForTest();
-  SetParticleSoundForTest(nullptr);
-}
+void ResetScene() { SceneGraph::ResetForTest(); }
 
 [[maybe_unused]] const bool sceneResetRegistered =
     TestSeamRegistry::Add(TestSeamRegistry::Stage::kAfterSingletons, &ResetScene);

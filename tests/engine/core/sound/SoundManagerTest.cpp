@@ -54,6 +54,19 @@ TEST(SoundManagerSetup, OpensTheDeviceAndRegistersHooksAndTask) {
   EXPECT_EQ(Core::Instance().GetTaskManager().GetTaskCount(), tasks + 1);
 }
 
+TEST(SoundManagerSetup, TheManagerIsTheRegisteredPlayerUntilItIsDestroyed) {
+  auto mixer = InstallFakeMixer();
+  qlx::SoundManager& manager = qlx::SoundManager::Instance();
+  EXPECT_EQ(&SoundPlayerRegistry::Get(), &manager);
+  qlx::SoundManager::Destroy();
+  mixer->ClearCalls();
+  SoundPlayer& player = SoundPlayerRegistry::Get();
+  EXPECT_FALSE(player.play("/click.ogg"));
+  player.set_group_volume(1.0f, qlx::SoundManager::kSoundGroup);
+  EXPECT_EQ(qlx::SoundManager::Peek(), nullptr) << "nothing made the manager again";
+  EXPECT_TRUE(mixer->Calls().empty());
+}
+
 TEST(SoundManagerSetup, DeviceFailuresAreLoggedAndTheManagerCarriesOn) {
   auto mixer = InstallFakeMixer();
   mixer->SetOpenResult(-1);

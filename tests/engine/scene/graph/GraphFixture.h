@@ -42,7 +42,6 @@ class GraphFixture : public NodeClockFixture {
     renderer->Start();
     SceneGraph::InstallForTest(SceneGraph::CreateForTest(Vector2f(800.0f, 600.0f), [this] { return fps; }));
     graph = SceneGraph::Peek();
-    SetParticleSoundForTest([](const std::string&) {});
   }
   void BeforeLog() override { WriteGraphConfig(); }  // the configuration lives in the test's storage folder
 

@@ -1,15 +1,19 @@
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Singleton.h"
 #include "engine/core/sound/SoundManager.h"
 #include "engine/core/tasks/TaskManager.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/graph/SceneGraphHooks.h"
 #include "engine/scene/graph/SceneGraphTask.h"
+#include "engine/scene/node/ParticleSound.h"
 #include "tests/engine/scene/graph/GraphFixture.h"
 
 namespace qlx::test {
@@ -27,6 +31,11 @@ class ScriptedHooks : public NullSceneGraphHooks {
   bool scriptsKeys = false;
   std::set<int32_t> held;
   std::vector<std::string> events;
+};
+
+// A singleton that says when its exit-time destructor runs.
+struct ExitProbe {
+  ~ExitProbe() { std::fprintf(stderr, "exit probe destroyed\n"); }
 };
 
 class SceneGraphHandlers : public GraphFixture {
@@ -157,6 +166,23 @@ TEST_F(SceneGraphHandlers, MendedFocusSequences) {
   graph->OnFocusLost();
   graph->OnFocusGained();
   EXPECT_FALSE(GameTimerRunning());
+}
+
+// Start-up destroys the sound manager first: a particle sound or a focus change after that does nothing,
+// and the exit-time destructors of the singletons made after the manager still run.
+TEST_F(SceneGraphHandlers, SoundsAfterTheSoundManagerIsGoneDoNothing) {
+  EXPECT_EXIT(
+      {
+        SetUseAfterDestructionHandlerForTest(nullptr);
+        SoundManager::Instance();
+        Singleton<ExitProbe>::Instance();
+        SoundManager::Destroy();
+        PlayParticleSound("/sound/mouseclick.ogg");
+        graph->OnFocusLost();
+        graph->OnFocusGained();
+        std::exit(3);
+      },
+      testing::ExitedWithCode(3), "exit probe destroyed");
 }
 
 }  // namespace

@@ -31,7 +31,6 @@ class NodeClockFixture : public testing::Test {
 
   void TearDown() override {
     SetParticleQuality(10);
-    SetParticleSoundForTest(nullptr);
     clock.reset();
   }
 

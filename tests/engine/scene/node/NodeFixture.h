@@ -14,13 +14,13 @@
 #include "engine/core/tasks/Timer.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/scene/node/NodeCounters.h"
-#include "engine/scene/node/ParticleSound.h"
 #include "engine/scene/node/SceneNode.h"
 #include "platform/Environment.h"
 #include "tests/engine/scene/node/NodeClockFixture.h"
 #include "tests/engine/scene/node/RecordingSceneGraph.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingLogTarget.h"
+#include "tests/support/RecordingSoundPlayer.h"
 
 namespace qlx::test {
 
@@ -38,7 +38,6 @@ class NodeFixture : public NodeClockFixture {
       ++drawn;
       return value;
     });
-    SetParticleSoundForTest([this](const std::string& name) { sounds.push_back(name); });
   }
   // The real graph reads and writes the configuration: keep it in the test's folder.
   void BeforeLog() override {
@@ -46,7 +45,6 @@ class NodeFixture : public NodeClockFixture {
   }
 
   void TearDown() override {
-    SetParticleSoundForTest(nullptr);
     graph = nullptr;
     SceneGraph::Destroy();
     NodeClockFixture::TearDown();
@@ -63,7 +61,9 @@ class NodeFixture : public NodeClockFixture {
   int32_t liveAtStart = 0;
   std::deque<uint32_t> draws;
   int32_t drawn = 0;
-  std::vector<std::string> sounds;
+  RecordingSoundPlayer soundPlayer;
+  // The particle sounds played, in order.
+  std::vector<std::string>& sounds = soundPlayer.played;
   RecordingSceneGraph* graph = nullptr;
 };
 
