@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "engine/gui/component/GUIBaseObject.h"
+#include "engine/gui/component/GUIComponent.h"
 
 namespace qlx {
 
-ComponentHost::~ComponentHost() = default;
+ComponentHost::~ComponentHost() {
+  const std::unordered_set<GUIComponent*> components = std::move(components_);
+  for (GUIComponent* component : components) component->LeaveHost();
+}
 
 void ComponentHost::OnScript(const std::string&) {}
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
@@ -63,6 +64,10 @@ class ComponentHost {
   bool IsTouchDown() const { return touch_; }
   void SetTouchDown(bool on) { touch_ = on; }
 
+  // The components whose screen this is; those still here when the host goes away lose their screen.
+  void Enroll(GUIComponent* component) { components_.insert(component); }
+  void Withdraw(GUIComponent* component) { components_.erase(component); }
+
   // Include files: false (nothing entered) for a file already being loaded or past the depth limit.
   bool EnterFile(const std::string& normalizedPath);
   void LeaveFile();
@@ -72,6 +77,7 @@ class ComponentHost {
 
  private:
   std::vector<IntrusivePtr<GUIBaseObject>> widgets_;
+  std::unordered_set<GUIComponent*> components_;
   std::string layoutPath_;
   std::vector<std::string> files_;
   int32_t nesting_ = 0;

@@ -177,7 +177,7 @@ void ComponentReader::ReadChild(GUIComponent& parent, const Value& value) {
   }
   auto child = MakeIntrusive<GUIComponent>();
   child->parent_ = &parent;
-  child->host_ = &host;
+  child->SetHostOf(&host);
   if (child->Load(value.element)) parent.children_.push_back(child);
   host.LeaveComponent();
 }

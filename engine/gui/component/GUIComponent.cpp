@@ -74,7 +74,7 @@ GUIComponent::GUIComponent(GUIComponent* parent, const IntrusivePtr<KeyframeNode
   if (parent == nullptr || parent->host_ == nullptr) return;
   parent->children_.push_back(IntrusivePtr<GUIComponent>(this));
   parent_ = parent;
-  host_ = parent->host_;
+  SetHostOf(parent->host_);
   IntrusivePtr<KeyframeNode> own;
   if (node) own = DynamicPointerCast<KeyframeNode>(node->CloneTree(true));
   if (!own) {
@@ -99,10 +99,17 @@ GUIComponent::~GUIComponent() {
 
 void GUIComponent::Attach(GUIComponent* parent, const IntrusivePtr<XMLElement>& element) {
   parent_ = parent;
-  host_ = parent->host_;
+  SetHostOf(parent->host_);
   if (!Load(element)) return;
   parent->children_.push_back(IntrusivePtr<GUIComponent>(this));
   SetCaption(caption_);
+}
+
+void GUIComponent::SetHostOf(ComponentHost* host) {
+  if (host == host_) return;
+  if (host_ != nullptr) host_->Withdraw(this);
+  host_ = host;
+  if (host_ != nullptr) host_->Enroll(this);
 }
 
 IntrusivePtr<GUIComponent> GUIComponent::Hold() {
@@ -439,7 +446,7 @@ void GUIComponent::TearDown() {
     captionNode_.reset();
   }
   eventData_.clear();
-  host_ = nullptr;
+  SetHostOf(nullptr);
   parent_ = nullptr;
 }
 

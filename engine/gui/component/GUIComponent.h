@@ -142,7 +142,7 @@ class GUIComponent : public Counted, public Named {
   GUIComponent* GetParent() const { return parent_; }
   ComponentHost* GetHost() const { return host_; }
   // Makes the component a screen's root: its screen is the host.
-  void SetHost(ComponentHost* host) { host_ = host; }
+  void SetHost(ComponentHost* host) { SetHostOf(host); }
   GUIScreen* GetScreen() const;
   GUIBaseObject* GetWidget() const { return widget_; }
   const std::vector<IntrusivePtr<GUIComponent>>& GetChildren() const { return children_; }
@@ -180,7 +180,13 @@ class GUIComponent : public Counted, public Named {
   bool IsAnimating() const;
 
  private:
+  friend class ComponentHost;
   friend class ComponentReader;
+
+  // Enrolls the component with its new host and withdraws it from the old one.
+  void SetHostOf(ComponentHost* host);
+  // The host is going away.
+  void LeaveHost() { host_ = nullptr; }
 
   // Takes parent and screen from the parent and reads the element; appends itself on success.
   void Attach(GUIComponent* parent, const IntrusivePtr<XMLElement>& element);

@@ -210,5 +210,16 @@ TEST_F(ComponentTree, RunEventAppliesNamedDataAndRemembersIt) {
   EXPECT_EQ(ok->GetLastRunEvent(), "mousein");
 }
 
+TEST_F(ComponentTree, AComponentTakenOutOfTheTreeOutlivesItsScreen) {
+  LoadFile();
+  IntrusivePtr<GUIComponent> title = Find("title");
+  ASSERT_TRUE(Find("frame")->RemoveChild(title));
+  screen.reset();
+  EXPECT_EQ(title->GetScreen(), nullptr);
+  title->FireClick(true);
+  title->SetCaption(u"gone");
+  title->TearDown();
+}
+
 }  // namespace
 }  // namespace qlx::test::component_tree_test

@@ -128,6 +128,13 @@ TEST_F(ScreenBasics, HitAreasAndHints) {
   EXPECT_FALSE(fresh->GetScreenHintNode());
 }
 
+TEST_F(ScreenBasics, ActivationDisarmsTheHotkeys) {
+  LoadFile();
+  Find("okbutton")->Input().hotkeyArmed = true;
+  screen->OnActivate();
+  EXPECT_FALSE(Find("okbutton")->Input().hotkeyArmed);
+}
+
 class EditBox : public GUIBaseObject {
  public:
   int32_t GetKind() const override { return kKindEditBox; }
