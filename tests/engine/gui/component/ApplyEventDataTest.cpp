@@ -6,6 +6,7 @@
 
 #include "engine/gui/component/EventData.h"
 #include "engine/gui/component/GUIComponent.h"
+#include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "tests/engine/gui/GuiFixture.h"
@@ -132,6 +133,46 @@ TEST_F(ApplyEventData, CopiesOfEventDataNeverShareNodes) {
   assigned = data;
   EXPECT_EQ(assigned.GetNode().get(), node.get());
   EXPECT_FALSE(EventData().CloneNode());
+}
+
+// Records what the components ask of the live graph while it is installed.
+class RecordingGraph : public NodeGraph {
+ public:
+  RecordingGraph() { NodeGraphRegistry::Set(this); }
+  ~RecordingGraph() override { NodeGraphRegistry::Clear(this); }
+  bool Register(HierarchyNode* node, bool, bool) override {
+    calls.push_back({'R', node});
+    return true;
+  }
+  bool Unregister(HierarchyNode* node, bool, bool, bool) override {
+    calls.push_back({'U', node});
+    return true;
+  }
+  void AddDelayedNode(SceneNode*, int64_t, bool) override {}
+
+  std::vector<const HierarchyNode*> Registered() const {
+    std::vector<const HierarchyNode*> nodes;
+    for (const auto& [kind, node] : calls) {
+      if (kind == 'R') nodes.push_back(node);
+    }
+    return nodes;
+  }
+
+  std::vector<std::pair<char, const HierarchyNode*>> calls;
+};
+
+TEST_F(ApplyEventData, TheRootsNodeHangsInTheSceneGraph) {
+  RecordingGraph graph;
+  LoadFile();
+  IntrusivePtr<GUIComponent> root = screen->GetRoot();
+  const IntrusivePtr<KeyframeNode> old = root->GetNode();
+  EXPECT_EQ(graph.Registered(), (std::vector<const HierarchyNode*>{old.get()}));
+  graph.calls.clear();
+  root->ApplyEventData(EventData("", Node(4.0f, 4.0f, 0.0f, 0.0f)));
+  EXPECT_EQ(graph.Registered(), (std::vector<const HierarchyNode*>{root->GetNode().get()}));
+  ASSERT_FALSE(graph.calls.empty());
+  EXPECT_EQ(graph.calls.front(), (std::pair<char, const HierarchyNode*>{'U', old.get()}));
+  screen.reset();
 }
 
 }  // namespace
