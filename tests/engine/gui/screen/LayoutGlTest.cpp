@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/window/QlxEngine.h"
+#include "engine/gui/locale/LocaleManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/style/GUIStyleManager.h"
 #include "engine/scene/graph/SceneGraph.h"
@@ -44,6 +45,7 @@ TEST_F(LayoutGl, TheBasicScreenDraws) {
   ASSERT_TRUE(graph.IsEngineStarted());
   graph.GetEngine()->SetMaxFps(0);
   ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+  ASSERT_TRUE(LocaleManager::Instance().SwitchLanguage(0));
   {
     auto screen = MakeIntrusive<GUIScreen>();
     ASSERT_TRUE(screen->Load("/-gui/test/basic.xml"));
