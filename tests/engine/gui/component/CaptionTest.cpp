@@ -9,6 +9,7 @@
 #include "engine/gui/style/CaptionStyle.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
+#include "engine/scene/render/QlxTexture.h"
 #include "tests/engine/gui/GuiFixture.h"
 
 namespace qlx::test::caption_test {
@@ -118,6 +119,27 @@ TEST_F(Caption, NothingWithoutANode) {
   IntrusivePtr<GUIComponent> bare = Find("bare");
   bare->SetCaption(u"AB");
   EXPECT_EQ(bare->GetCaption(), u"");
+}
+
+// The texture names drawn under the caption node.
+std::vector<std::string> CaptionTextures(const GUIComponent& component) {
+  std::vector<std::string> names;
+  if (!component.GetCaptionNode()) return names;
+  if (const auto all = component.GetCaptionNode()->CollectDescendants()) {
+    for (const auto& node : all->nodes) {
+      const auto* visual = static_cast<const SceneNode*>(node.get());
+      if (visual->GetTexture() && visual->GetTexture()->GetName().find("warning") != std::string::npos)
+        names.push_back(visual->GetTexture()->GetName());
+    }
+  }
+  return names;
+}
+
+TEST_F(Caption, DisabledCaptionsAreLaidOutAsDisabled) {
+  IntrusivePtr<GUIComponent> label = Labelled("<enabled>0</enabled><caption>#{warning}</caption>");
+  EXPECT_EQ(CaptionTextures(*label), (std::vector<std::string>{"/texture/icons/warning_grey.png"}));
+  label->SetEnabled(true);
+  EXPECT_EQ(CaptionTextures(*label), (std::vector<std::string>{"/texture/icons/warning.png"}));
 }
 
 }  // namespace
