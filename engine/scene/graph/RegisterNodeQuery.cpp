@@ -28,10 +28,10 @@ void RegisterNodeQuery::Process() {
     if (due == items_.end()) return;
     const IntrusivePtr<NodeCacheItem> item = *due;
     items_.erase(due);
+    // A started copy is registered first, so that the particles its attached emitters add to it are drawn.
+    graph_.Register(item->node.get(), true, true);
     if (item->activate) {
       if (auto* scene_node = dynamic_cast<SceneNode*>(item->node.get())) scene_node->SetStartDelay(0, false);
-    } else {
-      graph_.Register(item->node.get(), true, true);
     }
   }
 }

@@ -22,7 +22,7 @@ class RegisterNodeQuery : public Counted {
 
     int64_t time;  // on the node's clock
     IntrusivePtr<HierarchyNode> node;
-    bool activate;      // started with SetStartDelay(0) instead of registered
+    bool activate;      // also started with SetStartDelay(0) once registered
     uint64_t sequence;  // insertion order among equal due times
   };
 

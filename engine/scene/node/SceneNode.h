@@ -23,7 +23,8 @@ class SceneNode : public PhysicalNode {
   void SpawnParticles(bool initial);
   // Ends the start delay: a burst of this node and of its direct children.
   void Activate();
-  // 0 activates now; deferred queues a copy to start later; else the node waits and lives longer.
+  // 0 activates now; deferred queues a copy that is registered and started after the delay; else the node
+  // waits and lives longer.
   void SetStartDelay(int64_t ms, bool deferred);
   void SetNoise(bool enable, int64_t start, int64_t end, int64_t period, const Vector3f& positionAmplitude,
                 const Vector2f& scaleAmplitude);

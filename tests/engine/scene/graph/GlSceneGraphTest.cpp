@@ -201,6 +201,49 @@ TEST_F(GlSceneGraphGl, ColourKeyframeIsMidFadeAtKnownClockTime) {
   SceneGraph::Destroy();
 }
 
+// A deferred start delay registers and starts a copy of the node after the delay: the node shows, and so
+// do the particles its attached emitter adds to the copy.
+TEST_F(GlSceneGraphGl, DeferredNodeShowsWithItsAttachedParticlesAfterTheDelay) {
+  QLX_REQUIRE_DISPLAY();
+  std::shared_ptr<FakeClock> fakeClock = InstallFakeClock();
+  fakeClock->SetFrequency(1000);
+  fakeClock->SetTicksStep(1);
+  WriteGraphConfig("800", "600");
+  SceneGraph& graph = SceneGraph::Instance();
+  ASSERT_TRUE(graph.IsEngineStarted());
+  graph.GetEngine()->SetMaxFps(0);
+  const int32_t cx = static_cast<int32_t>(ReferenceSize::Get().x) / 2;
+  const int32_t cy = static_cast<int32_t>(ReferenceSize::Get().y) / 2;
+
+  // The nodes run on their own timer, which moves only when the test says so.
+  IntrusivePtr<Timer> clock = MakeIntrusive<Timer>();
+  fakeClock->Advance(100000);
+  clock->Update();
+  auto star = Quad(-100, 0, 0, 0, 20, 0xFFFFFFFF);    // white: its children take its tint
+  auto emitter = Quad(100, 0, 0, 1, 30, 0xFF00FF00);  // beside the star; an emitter itself is never drawn
+  auto prototype = MakeIntrusive<NodePrototype>();
+  prototype->attached = true;
+  emitter->SetEmitter(prototype);
+  star->AddChild(emitter);
+  star->SetTimer(clock, true, true);
+  star->SetStartDelay(250, true);
+
+  RunFrames(2);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_TRUE(Is(At(1, cx - 100, cy), 0x000000)) << "the star waits for its delay";
+  EXPECT_TRUE(Is(At(1, cx, cy), 0x000000)) << "no particle yet";
+
+  fakeClock->Advance(250);
+  clock->Update();
+  RunFrames(3);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_TRUE(Is(At(2, cx - 100, cy), 0xFFFFFF)) << "the star after its delay";
+  EXPECT_TRUE(Is(At(2, cx, cy), 0x00FF00)) << "the attached emitter's particle";
+  EXPECT_TRUE(Is(At(2, cx + 20, cy), 0x000000)) << "outside the particle";
+  frames.at(2).SavePng("deferred_particles");
+  SceneGraph::Destroy();
+}
+
 // A window that never had the focus runs at the unfocused cap from the start: over 300 ms of the real
 // loop at most 3 frames are drawn and presented (one per 100 ms), where the configured rate would give
 // many more. Window events are ignored meanwhile, as for a window that the focus never reaches (this

@@ -1,5 +1,8 @@
 #include "engine/scene/graph/RegisterNodeQuery.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "tests/engine/scene/graph/GraphFixture.h"
 
 namespace qlx::test {
@@ -64,6 +67,47 @@ TEST_F(RegisterNodeQueryTest, DeferredStartDelayArrivesAtNowPlusDelay) {
   EXPECT_EQ(graph->GetQueue().Size(), 0u);
   EXPECT_GE(graph->GetDrawSet().Size(), 1u) << "the copy started and its burst was registered";
   EXPECT_FALSE(graph->GetDrawSet().Contains(emitter.get()));
+}
+
+TEST_F(RegisterNodeQueryTest, DeferredNodeIsRegisteredAndStartedWithItsAttachedParticles) {
+  auto node = MakeQuad(100, 50, 0, 0);
+  auto emitter = MakeQuad(0, 0, 0, 0);
+  auto prototype = MakeIntrusive<NodePrototype>();
+  prototype->attached = true;
+  emitter->SetEmitter(prototype);
+  node->AddChild(emitter);
+  node->SetStartDelay(250, true);
+  Advance(249);
+  graph->Frame();
+  EXPECT_TRUE(graph->GetDrawSet().Empty());
+  Advance(1);
+  graph->Frame();
+  EXPECT_EQ(graph->GetQueue().Size(), 0u);
+  EXPECT_FALSE(graph->GetDrawSet().Contains(node.get())) << "the node itself stays as it was";
+
+  std::vector<IntrusivePtr<HierarchyNode>> roots;
+  for (const auto& registered : graph->GetDrawSet().Snapshot()) {
+    if (registered->GetParentNode() == nullptr) roots.push_back(registered);
+  }
+  ASSERT_EQ(roots.size(), 1u) << "the copy, and no particle placed at the root";
+  auto* copy = dynamic_cast<SceneNode*>(roots[0].get());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(*copy->GetPosition(), Vector3f(100, 50, 0));
+  int32_t particles = 0;
+  for (const auto& child : copy->ChildSnapshot()) {
+    if (child->IsEmitter()) continue;
+    ++particles;
+    // Moved nodes wait in the pending set until the next draw.
+    const auto pending = graph->GetPendingSnapshot();
+    EXPECT_TRUE(graph->GetDrawSet().Contains(child.get()) ||
+                std::find(pending.begin(), pending.end(), child) != pending.end())
+        << "the attached particle is registered";
+  }
+  EXPECT_EQ(particles, 1);
+  for (const auto& registered : graph->GetDrawSet().Snapshot()) {
+    graph->Unregister(registered.get(), true, true, false);
+  }
+  node->RemoveAllChildren();
 }
 
 }  // namespace
