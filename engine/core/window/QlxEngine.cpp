@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/Singleton.h"
@@ -254,6 +255,8 @@ bool QlxEngine::HasInputFocus() const {
   return window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
 }
 
+bool QlxEngine::TakeRedrawRequest() { return std::exchange(redrawRequested_, false); }
+
 uint64_t QlxEngine::GetNativeWindow() const { return platform::GetNativeWindowId(window_); }
 
 void QlxEngine::Run() {
@@ -289,6 +292,18 @@ bool QlxEngine::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT:
       return true;
     case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_RESTORED:
+          redrawRequested_ = true;
+          break;
+        default:
+          break;
+      }
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && focusGainedHandler_) focusGainedHandler_();
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && focusLostHandler_) focusLostHandler_();
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) {

@@ -67,6 +67,9 @@ class QlxEngine : public Counted {
   uint64_t GetNativeWindow() const;
   // Whether the window has the keyboard focus now (false without a window).
   bool HasInputFocus() const;
+  // Whether a window event since the last call (shown, exposed, resized, restored) asked for the window's
+  // contents to be drawn again; clears the request.
+  bool TakeRedrawRequest();
   SDL_Window* GetWindow() const { return window_; }
   int32_t GetWindowWidth() const { return width_; }
   int32_t GetWindowHeight() const { return height_; }
@@ -121,6 +124,7 @@ class QlxEngine : public Counted {
   Handler focusGainedHandler_;
   Handler focusLostHandler_;
   bool fullscreen_ = false;
+  bool redrawRequested_ = true;
   std::string title_;
   int32_t frameRate_ = 0;
   int32_t maxFps_ = 0;

@@ -119,7 +119,10 @@ void SceneGraph::Construct() {
   SetWindowSize(engine_->GetWindowWidth(), engine_->GetWindowHeight());
   // A window that never had the focus gets no focus-lost event: it starts at the unfocused cap, and the
   // focus-gained event lifts it.
-  if (!engine_->HasInputFocus()) engine_->SetMaxFps(kUnfocusedMaxFps);
+  if (!engine_->HasInputFocus()) {
+    windowFocused_ = false;
+    engine_->SetMaxFps(kUnfocusedMaxFps);
+  }
   SetSystemCursor(config.systemcursor);
   Core::Instance().GetTaskManager().AddTask(MakeIntrusive<SceneGraphTask>(), 0);
   LogLine(LogLevel::Info) << "SceneGraph is constructed.";
@@ -127,7 +130,7 @@ void SceneGraph::Construct() {
 
 void SceneGraph::InstallHandlers() {
   engine_->SetUpdateHandler([this] { return OnUpdate(); });
-  engine_->SetDrawHandler([this] { OnDraw(); });
+  engine_->SetDrawHandler([this] { OnLoopDraw(); });
   engine_->SetCloseHandler([this] { OnClose(); });
   engine_->SetFocusHandlers([this] { OnFocusLost(); }, [this] { OnFocusGained(); });
 }
@@ -442,6 +445,34 @@ void SceneGraph::OnDraw() {
   BeginDraw();
   Render();
   EndDraw();
+  HandleFullscreenKeys();
+}
+
+void SceneGraph::OnLoopDraw() {
+  QuadRenderer* renderer = Renderer();
+  const bool redraw = engine_ && engine_->TakeRedrawRequest();
+  if (windowFocused_ || renderer == nullptr || renderer->HasBeforePresentHook() || !engine_ ||
+      engine_->GetWindow() == nullptr) {
+    OnDraw();
+    if (renderer != nullptr) renderer->ForgetPresented();
+    return;
+  }
+  // Without the focus the frame is built first and drawn only when it shows something new.
+  renderer->ResetBatches();
+  Render();
+  if (redraw || !renderer->IsSameAsPresented()) {
+    const uint64_t start = GetPerformanceCounter();
+    renderer->ClearFrame();
+    clearTime_ = GetPerformanceCounter() - start;
+    EndDraw();
+    renderer->RememberPresented();
+  } else {
+    renderer->TouchTextures();
+  }
+  HandleFullscreenKeys();
+}
+
+void SceneGraph::HandleFullscreenKeys() {
   SceneGraphHooks& hooks = SceneGraphHooksRegistry::Get();
   const auto key_down = [&](int32_t key) {
     if (const std::optional<bool> down = hooks.IsKeyDown(key)) return *down;
@@ -477,6 +508,7 @@ void SceneGraph::OnFocusGained() {
   }
   InputResumeTime::Set(SystemTime() + 500);
   core.SetActive(true);
+  windowFocused_ = true;
   if (engine_) engine_->SetMaxFps(config.maxfps);
 }
 
@@ -494,6 +526,7 @@ void SceneGraph::OnFocusLost() {
     if (GetPauseSystemTimerOnFocusLoss()) core.GetSystemTimer()->Start(false);
   }
   core.SetActive(false);
+  windowFocused_ = false;
   if (engine_) engine_->SetMaxFps(kUnfocusedMaxFps);
 }
 

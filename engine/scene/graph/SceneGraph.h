@@ -73,6 +73,10 @@ class SceneGraph : public NodeGraph {
   // The engine handlers.
   bool OnUpdate();
   void OnDraw();
+  // The main loop's draw handler: OnDraw, except that after a focus loss (or a start without the focus)
+  // the frame is cleared and presented only when it differs from the last presented one or the window
+  // asked to be drawn again.
+  void OnLoopDraw();
   void OnClose();
   void OnFocusGained();
   void OnFocusLost();
@@ -111,6 +115,8 @@ class SceneGraph : public NodeGraph {
   void ShowStatistics(uint64_t now);
   // The statistics line as a node in the screen's top-left corner when font 0 exists, else in the log.
   void ShowStatisticsText(const std::string& text);
+  // Alt+Enter toggles fullscreen once per press.
+  void HandleFullscreenKeys();
 
   IntrusivePtr<RegisterNodeQuery> queue_;
   bool engineStarted_ = false;
@@ -126,6 +132,8 @@ class SceneGraph : public NodeGraph {
   uint64_t lastQualityCheck_ = 0;
   uint64_t lastStatistics_ = 0;
   bool fullscreenKeyLatch_ = false;
+  // Whether the window has the focus, as the focus events and the start told.
+  bool windowFocused_ = true;
   // The timers' states saved at focus loss, restored at focus gain.
   bool gameTimerWasRunning_ = true;
   bool systemTimerWasRunning_ = true;

@@ -84,6 +84,7 @@ bool QlxTexture::PrepareSurface(uint32_t& format) {
 
 void QlxTexture::create_from_surface() {
   ReleaseGLTexture();
+  ++revision_;
   if (surface_ == nullptr) return;
   lastUse_ = RenderClock::Now();
   width_ = surface_->w;

@@ -51,6 +51,8 @@ class QlxTexture : public Counted {
   int32_t GetLockState() const { return lockState_; }
   SDL_Surface* GetSurface() const { return surface_; }
   int64_t GetLastUse() const { return lastUse_; }
+  // Counts the uploads of the pixels; another value means the texture may show something else.
+  uint32_t GetRevision() const { return revision_; }
 
   // The process-wide unload switch (off until start-up turns it on).
   static void SetUnloadEnabled(bool enabled);
@@ -70,6 +72,7 @@ class QlxTexture : public Counted {
   int32_t lockState_ = 0;  // 0 unlocked, 1 read, 2 write
   uint32_t glTexture_ = 0;
   int64_t lastUse_ = 0;
+  uint32_t revision_ = 0;
 };
 
 }  // namespace qlx

@@ -1,5 +1,6 @@
 #include "engine/scene/render/QuadRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/core/log/LogLine.h"
@@ -167,8 +168,54 @@ void QuadRenderer::FlushBatches() {
   }
   stats_.drawRecords = drawn;
   stats_.textureSwitchRatio = drawn == 0 ? 0.0f : static_cast<float>(switches) / static_cast<float>(drawn);
+  ++stats_.presentedFrames;
   if (beforePresent_) beforePresent_();
   if (present_) present_();
+}
+
+bool QuadRenderer::PresentedRecord::operator==(const PresentedRecord& other) const {
+  return record.firstQuad == other.record.firstQuad && record.quadCount == other.record.quadCount &&
+         record.texture == other.record.texture && record.material == other.record.material &&
+         record.smooth == other.record.smooth && record.clip == other.record.clip &&
+         glTexture == other.glTexture && revision == other.revision;
+}
+
+QuadRenderer::PresentedFrame QuadRenderer::CaptureFrame() const {
+  PresentedFrame frame;
+  frame.window = size_();
+  for (size_t index = 0; index <= current_ && index < batches_.size(); ++index) {
+    const QuadBatch& batch = *batches_[index];
+    for (const DrawRecord& record : batch.GetRecords()) {
+      const QlxTexture* texture = record.texture.get();
+      frame.records.push_back(PresentedRecord{record, texture != nullptr ? texture->GetGLTexture() : 0u,
+                                              texture != nullptr ? texture->GetRevision() : 0u});
+    }
+    const int32_t count = batch.GetQuadCount();
+    frame.batchQuads.push_back(count);
+    if (count > 0) frame.quads.insert(frame.quads.end(), &batch.GetQuad(0), &batch.GetQuad(0) + count);
+  }
+  return frame;
+}
+
+void QuadRenderer::RememberPresented() { presented_ = CaptureFrame(); }
+
+void QuadRenderer::TouchTextures() {
+  for (size_t index = 0; index <= current_ && index < batches_.size(); ++index) {
+    for (const DrawRecord& record : batches_[index]->GetRecords()) {
+      if (record.texture) record.texture->Touch();
+    }
+  }
+}
+
+bool QuadRenderer::IsSameAsPresented() const {
+  if (!presented_) return false;
+  const PresentedFrame frame = CaptureFrame();
+  return frame.window == presented_->window && frame.records == presented_->records &&
+         frame.batchQuads == presented_->batchQuads &&
+         std::equal(frame.quads.begin(), frame.quads.end(), presented_->quads.begin(),
+                    presented_->quads.end(), [](const QuadVertices& a, const QuadVertices& b) {
+                      return std::memcmp(&a, &b, sizeof(QuadVertices)) == 0;
+                    });
 }
 
 IntrusivePtr<QlxTexture> QuadRenderer::CaptureScreenRegion(int32_t x, int32_t y, int32_t width,

@@ -55,6 +55,14 @@ class QuadRenderer : NonCopyable {
   void ClearFrame();
   // Draws everything added since the last reset, runs the before-present hook and presents.
   void FlushBatches();
+  // Notes what the last FlushBatches drew, to be compared with the next frame.
+  void RememberPresented();
+  void ForgetPresented() { presented_.reset(); }
+  // Marks the textures of the quads added since the last reset as used, as drawing them would.
+  void TouchTextures();
+  // Whether the quads added since the last reset draw exactly what the remembered frame drew: the same
+  // quads, textures (with the same pixels), materials, smoothing and clips, in a window of the same size.
+  bool IsSameAsPresented() const;
   // A new texture holding the pixels of the region (GL coordinates, origin bottom-left); null for an
   // empty region.
   IntrusivePtr<QlxTexture> CaptureScreenRegion(int32_t x, int32_t y, int32_t width, int32_t height);
@@ -75,10 +83,27 @@ class QuadRenderer : NonCopyable {
   const ShaderProgram* GetProgram(int32_t key) const;
   TextureCache& GetTextureCache() { return textures_; }
 
+  // An observer of every frame: while one is installed, the loop draws unchanged frames too.
   void SetBeforePresentHook(BeforePresentHook hook) { beforePresent_ = std::move(hook); }
+  bool HasBeforePresentHook() const { return static_cast<bool>(beforePresent_); }
   void SetSurfaceSource(SurfaceSource source) { surfaceSource_ = std::move(source); }
 
  private:
+  // A draw record of a remembered frame; the texture is held so its address is not reused meanwhile.
+  struct PresentedRecord {
+    DrawRecord record;
+    uint32_t glTexture = 0;
+    uint32_t revision = 0;
+    bool operator==(const PresentedRecord&) const;
+  };
+  struct PresentedFrame {
+    WindowSize window;
+    std::vector<PresentedRecord> records;  // of every batch in use, in order
+    std::vector<int32_t> batchQuads;       // quads of each batch in use
+    std::vector<QuadVertices> quads;       // of every batch in use, in order
+  };
+  PresentedFrame CaptureFrame() const;
+
   // Blend function and program of a record's material.
   void ApplyMaterial(int32_t material, bool textured, const WindowSize& window);
   bool IsDesktopGl() const;
@@ -97,6 +122,7 @@ class QuadRenderer : NonCopyable {
   RenderStats stats_;
   std::optional<WindowSize> viewport_;
   std::set<int32_t> warnedMaterials_;
+  std::optional<PresentedFrame> presented_;
   QuadRenderer* previous_ = nullptr;  // the renderer that was current before this one
 };
 

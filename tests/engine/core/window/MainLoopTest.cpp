@@ -163,6 +163,30 @@ TEST_F(MainLoop, FocusHandlersAreCalledInEventOrder) {
   EXPECT_EQ(calls, (std::vector<std::string>{"lost", "gained", "lost"}));
 }
 
+TEST_F(MainLoop, WindowEventsThatNeedTheContentsAskForARedrawOnce) {
+  EXPECT_TRUE(engine_->TakeRedrawRequest()) << "a new engine has never drawn";
+  EXPECT_FALSE(engine_->TakeRedrawRequest());
+  const struct {
+    uint8_t event;
+    bool redraw;
+  } cases[] = {
+      {SDL_WINDOWEVENT_SHOWN, true},       {SDL_WINDOWEVENT_EXPOSED, true},
+      {SDL_WINDOWEVENT_RESIZED, true},     {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+      {SDL_WINDOWEVENT_MAXIMIZED, true},   {SDL_WINDOWEVENT_RESTORED, true},
+      {SDL_WINDOWEVENT_MOVED, false},      {SDL_WINDOWEVENT_ENTER, false},
+      {SDL_WINDOWEVENT_FOCUS_LOST, false}, {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+      {SDL_WINDOWEVENT_MINIMIZED, false},  {SDL_WINDOWEVENT_HIDDEN, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.event));
+    frames_.clear();
+    PushWindow(c.event);
+    RunFrames(1);
+    EXPECT_EQ(engine_->TakeRedrawRequest(), c.redraw);
+    EXPECT_FALSE(engine_->TakeRedrawRequest());
+  }
+}
+
 TEST_F(MainLoop, UpdateHandlerAnsweringTrueEndsTheLoopBeforeTheDraw) {
   RunFrames(3);
   EXPECT_EQ(frames_.size(), 3u);

@@ -21,6 +21,7 @@
 #include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
+#include "engine/scene/render/QuadRenderer.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 #include "tests/support/FakeClock.h"
@@ -270,6 +271,44 @@ TEST_F(GlSceneGraphGl, WindowWithoutFocusStartsAtTheUnfocusedCap) {
   SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
   EXPECT_LE(presented, 3);
   EXPECT_GE(presented, 1);
+  SceneGraph::Destroy();
+}
+
+// Without the focus the loop presents a frame only when it shows something new: of six frames at the
+// unfocused cap, where the quad moves once before the fourth, the first and the fourth are presented.
+TEST_F(GlSceneGraphGl, WindowWithoutFocusPresentsOnlyChangedFrames) {
+  QLX_REQUIRE_DISPLAY();
+  WriteGraphConfig("1024", "768", "0");
+  auto log = AttachRecordingLog();
+  SceneGraph& graph = SceneGraph::Instance();
+  ASSERT_TRUE(graph.IsEngineStarted());
+  const IntrusivePtr<QlxEngine> engine = graph.GetEngine();
+  if (engine->HasInputFocus()) GTEST_SKIP() << "this display gave the new window the focus";
+  ASSERT_EQ(engine->GetMaxFps(), SceneGraph::kUnfocusedMaxFps);
+  Config::Instance().debuginfo = 0;  // no statistics line
+  const QuadRenderer* renderer = QuadRenderer::Get();
+  ASSERT_NE(renderer, nullptr);
+  IntrusivePtr<SceneNode> quad = Quad(0, 0, 0, 0, 40, 0xFF00FF00);
+  graph.Register(quad.get(), true, true);
+  const int64_t presentedBefore = renderer->GetRenderStats().presentedFrames;
+  std::vector<int64_t> presented;  // frames presented before each update
+  Clock& clock = GetClock();
+  uint64_t firstUpdate = 0;
+  engine->SetUpdateHandler([&] {
+    if (presented.empty()) firstUpdate = clock.Ticks();
+    presented.push_back(renderer->GetRenderStats().presentedFrames - presentedBefore);
+    if (presented.size() == 4) quad->SetPosition(Vector3f(50, 0, 0), true);
+    graph.Frame();
+    return presented.size() == 7;  // the seventh update ends the loop before its draw
+  });
+  SDL_EventState(SDL_WINDOWEVENT, SDL_IGNORE);
+  engine->Run();
+  SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
+  const uint64_t span = clock.Ticks() - firstUpdate;
+  EXPECT_EQ(presented, (std::vector<int64_t>{0, 1, 1, 1, 2, 2, 2}));
+  // Six frame lengths of 100 ms lie between the first update and the last: at most one frame per 100 ms.
+  EXPECT_GE(span, 600u);
+  graph.Unregister(quad.get(), true, true, false);
   SceneGraph::Destroy();
 }
 
