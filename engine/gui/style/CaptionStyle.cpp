@@ -9,6 +9,7 @@
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/ColorNumber.h"
@@ -38,35 +39,38 @@ uint32_t Color(const std::string& text, uint32_t unknown) {
   return ColorManager::Instance().GetColor(text, unknown);
 }
 
-using ReadCaptionKey = void (*)(CaptionStyle&, const std::string&);
-
-struct CaptionKey {
-  std::string_view name;
-  ReadCaptionKey read;
-};
-
-// Keys read when present, in this order.
-constexpr CaptionKey kCaptionKeys[] = {
-    {"scale",
-     [](CaptionStyle& s, const std::string& v) { s.scaleX = s.scaleY = static_cast<float>(ToDouble(v)); }},
-    {"font", [](CaptionStyle& s, const std::string& v) { s.fontSlot = ToInt(v); }},
-    {"color", [](CaptionStyle& s, const std::string& v) { s.color = Color(v, 0xFFFFFFFFu); }},
-    {"color1", [](CaptionStyle& s, const std::string& v) { s.colors[0] = Color(v, 0xFFFFFFFFu); }},
-    {"color2", [](CaptionStyle& s, const std::string& v) { s.colors[1] = Color(v, 0xFFFFFFFFu); }},
-    {"color3", [](CaptionStyle& s, const std::string& v) { s.colors[2] = Color(v, 0xFFFFFFFFu); }},
-    {"color4", [](CaptionStyle& s, const std::string& v) { s.colors[3] = Color(v, 0xFFFFFFFFu); }},
-    {"shadowcolor",
-     [](CaptionStyle& s, const std::string& v) {
-       s.shadowColor = Color(v, 0);
-       if (s.shadowType == CaptionStyle::kNoShadow && s.shadowColor >= 0x01000000u) s.shadowType = 0;
-     }},
-    {"bgcolor", [](CaptionStyle& s, const std::string& v) { s.bgColor = ParseColorNumber(v); }},
-    {"shadowtype", [](CaptionStyle& s, const std::string& v) { s.shadowType = ToInt(v); }},
-    {"discoloration", [](CaptionStyle& s, const std::string& v) { s.discoloration = ParseColorNumber(v); }},
-    {"align", [](CaptionStyle& s, const std::string& v) { s.horizontalAlign = ParseAlign(v); }},
-    {"horizontalalign", [](CaptionStyle& s, const std::string& v) { s.horizontalAlign = ParseAlign(v); }},
-    {"verticalalign", [](CaptionStyle& s, const std::string& v) { s.verticalAlign = ParseAlign(v); }},
-};
+// Attributes read when present, in this order.
+const XMLKeyTable<CaptionStyle>& CaptionKeys() {
+  // An attribute-only key whose reader takes the attribute's text.
+  const auto key = [](const char* name, void (*read)(CaptionStyle&, const std::string&)) {
+    return XMLKeyTable<CaptionStyle>::Key{
+        name, [read](CaptionStyle& s, const XMLKeyValue& v) { read(s, v.text); }, XMLKeyPlace::kAttribute};
+  };
+  static const XMLKeyTable<CaptionStyle> keys = {
+      key("scale", [](CaptionStyle& s,
+                      const std::string& v) { s.scaleX = s.scaleY = static_cast<float>(ToDouble(v)); }),
+      key("font", [](CaptionStyle& s, const std::string& v) { s.fontSlot = ToInt(v); }),
+      key("color", [](CaptionStyle& s, const std::string& v) { s.color = Color(v, 0xFFFFFFFFu); }),
+      key("color1", [](CaptionStyle& s, const std::string& v) { s.colors[0] = Color(v, 0xFFFFFFFFu); }),
+      key("color2", [](CaptionStyle& s, const std::string& v) { s.colors[1] = Color(v, 0xFFFFFFFFu); }),
+      key("color3", [](CaptionStyle& s, const std::string& v) { s.colors[2] = Color(v, 0xFFFFFFFFu); }),
+      key("color4", [](CaptionStyle& s, const std::string& v) { s.colors[3] = Color(v, 0xFFFFFFFFu); }),
+      key("shadowcolor",
+          [](CaptionStyle& s, const std::string& v) {
+            s.shadowColor = Color(v, 0);
+            if (s.shadowType == CaptionStyle::kNoShadow && s.shadowColor >= 0x01000000u) s.shadowType = 0;
+          }),
+      key("bgcolor", [](CaptionStyle& s, const std::string& v) { s.bgColor = ParseColorNumber(v); }),
+      key("shadowtype", [](CaptionStyle& s, const std::string& v) { s.shadowType = ToInt(v); }),
+      key("discoloration",
+          [](CaptionStyle& s, const std::string& v) { s.discoloration = ParseColorNumber(v); }),
+      key("align", [](CaptionStyle& s, const std::string& v) { s.horizontalAlign = ParseAlign(v); }),
+      key("horizontalalign",
+          [](CaptionStyle& s, const std::string& v) { s.horizontalAlign = ParseAlign(v); }),
+      key("verticalalign", [](CaptionStyle& s, const std::string& v) { s.verticalAlign = ParseAlign(v); }),
+  };
+  return keys;
+}
 
 }  // namespace
 
@@ -76,9 +80,7 @@ void CaptionStyle::Parse(CaptionStyle& style, const IntrusivePtr<XMLElement>& el
   style.width = ParseSize(element->GetAttribute("w"), ReferenceSize::Width());
   style.height = ParseSize(element->GetAttribute("h"), ReferenceSize::Height());
   if (style.width > 10.0f && style.height < 5.0f) style.height = 1000.0f;
-  for (const CaptionKey& key : kCaptionKeys) {
-    if (const std::string* value = find(key.name)) key.read(style, *value);
-  }
+  CaptionKeys().Read(style, *element);
   if (style.width > 10.0f && style.height > 5.0f) {
     const std::string* wrap = find("wrap");
     style.wrap = wrap == nullptr || ParseWrap(*wrap);

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <string>
-#include <string_view>
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/gui/style/StyleNode.h"
 #include "engine/gui/style/StyleSize.h"
 #include "engine/scene/node/SceneNode.h"
@@ -15,24 +15,32 @@ namespace qlx {
 
 namespace {
 
-using ReadCursorChild = void (*)(CursorParts&, const IntrusivePtr<XMLElement>&);
+using V = const XMLKeyValue&;
 
-struct CursorChildKey {
-  std::string_view name;
-  ReadCursorChild read;
-};
+// The centre node; its "filltype", when not empty, sets the fill type.
+void ReadCentre(CursorParts& parts, V v) {
+  parts.center = StyleNode(v.element);
+  const std::string fill = v.element->GetAttribute("filltype");
+  if (!fill.empty()) parts.fillType = ToInt(fill);
+}
 
-constexpr CursorChildKey kCursorChildKeys[] = {
-    {"top", [](CursorParts& parts, const IntrusivePtr<XMLElement>& child) { parts.top = StyleNode(child); }},
-    {"bottom",
-     [](CursorParts& parts, const IntrusivePtr<XMLElement>& child) { parts.bottom = StyleNode(child); }},
-    {"center",
-     [](CursorParts& parts, const IntrusivePtr<XMLElement>& child) {
-       parts.center = StyleNode(child);
-       const std::string fill = child->GetAttribute("filltype");
-       if (!fill.empty()) parts.fillType = ToInt(fill);
-     }},
-};
+// The sizes are read whether or not they are given (an absent one reads as empty text).
+const XMLKeyTable<CursorParts>& CursorKeys() {
+  static const XMLKeyTable<CursorParts> keys = {
+      {"width", [](CursorParts& p, V v) { p.width = StyleSize(v.text); }, XMLKeyPlace::kAttribute, ""},
+      {"height", [](CursorParts& p, V v) { p.height = StyleSize(v.text); }, XMLKeyPlace::kAttribute, ""},
+      {"overlapping",
+       [](CursorParts& p, V v) {
+         const float overlapping = static_cast<float>(ToDouble(v.text));
+         p.overlapping = std::isfinite(overlapping) ? overlapping : 0.0f;
+       },
+       XMLKeyPlace::kAttribute, ""},
+      {"top", [](CursorParts& p, V v) { p.top = StyleNode(v.element); }},
+      {"bottom", [](CursorParts& p, V v) { p.bottom = StyleNode(v.element); }},
+      {"center", ReadCentre},
+  };
+  return keys;
+}
 
 IntrusivePtr<SceneNode> MirroredY(const SceneNode& source, bool pivotOnLowerEdge) {
   auto copy = MakeIntrusive<SceneNode>(source);
@@ -47,15 +55,7 @@ IntrusivePtr<SceneNode> MirroredY(const SceneNode& source, bool pivotOnLowerEdge
 
 void CursorParts::Parse(CursorParts& parts, const IntrusivePtr<XMLElement>& element) {
   if (!element) return;
-  parts.width = StyleSize(element->GetAttribute("width"));
-  parts.height = StyleSize(element->GetAttribute("height"));
-  const float overlapping = static_cast<float>(ToDouble(element->GetAttribute("overlapping")));
-  parts.overlapping = std::isfinite(overlapping) ? overlapping : 0.0f;
-  for (const auto& child : element->GetChildren()) {
-    for (const CursorChildKey& key : kCursorChildKeys) {
-      if (key.name == child.name) key.read(parts, child.element);
-    }
-  }
+  CursorKeys().Read(parts, *element);
   // Pivots on the edges that meet the centre.
   if (parts.top) {
     VisualProperties looks = *parts.top->GetVisualProperties();

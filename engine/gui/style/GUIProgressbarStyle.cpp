@@ -1,9 +1,9 @@
 #include "engine/gui/style/GUIProgressbarStyle.h"
 
 #include <string>
-#include <string_view>
 
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/gui/style/StyleNode.h"
 #include "engine/gui/style/StyleSize.h"
 #include "engine/scene/node/SceneNode.h"
@@ -12,12 +12,7 @@ namespace qlx {
 
 namespace {
 
-using ReadProgressbarChild = void (*)(GUIProgressbarStyle&, const IntrusivePtr<XMLElement>&);
-
-struct ProgressbarChildKey {
-  std::string_view name;
-  ReadProgressbarChild read;
-};
+using V = const XMLKeyValue&;
 
 void ReadCorneredNode(const IntrusivePtr<XMLElement>& child, IntrusivePtr<SceneNode>& node,
                       float& cornerWidth) {
@@ -26,36 +21,37 @@ void ReadCorneredNode(const IntrusivePtr<XMLElement>& child, IntrusivePtr<SceneN
   if (!corner.empty()) cornerWidth = StyleSize(corner);
 }
 
-constexpr ProgressbarChildKey kProgressbarChildKeys[] = {
-    {"foreground",
-     [](GUIProgressbarStyle& style, const IntrusivePtr<XMLElement>& child) {
-       ReadCorneredNode(child, style.foreground, style.foregroundCornerWidth);
-     }},
-    {"background",
-     [](GUIProgressbarStyle& style, const IntrusivePtr<XMLElement>& child) {
-       ReadCorneredNode(child, style.background, style.backgroundCornerWidth);
-     }},
-    {"indicator",
-     [](GUIProgressbarStyle& style, const IntrusivePtr<XMLElement>& child) {
-       GUIProgressbarStyle::IndicatorStep step;
-       for (const auto& part : child->GetChildren()) {
-         if (part.name == "static") step.first = StyleNode(part.element);
-         if (part.name == "animated") step.second = StyleNode(part.element);
-       }
-       style.indicatorSteps.push_back(step);
-     }},
-};
+// The parts of one indicator step.
+const XMLKeyTable<GUIProgressbarStyle::IndicatorStep>& IndicatorKeys() {
+  static const XMLKeyTable<GUIProgressbarStyle::IndicatorStep> keys = {
+      {"static", [](GUIProgressbarStyle::IndicatorStep& s, V v) { s.first = StyleNode(v.element); }},
+      {"animated", [](GUIProgressbarStyle::IndicatorStep& s, V v) { s.second = StyleNode(v.element); }},
+  };
+  return keys;
+}
+
+const XMLKeyTable<GUIProgressbarStyle>& ProgressbarKeys() {
+  static const XMLKeyTable<GUIProgressbarStyle> keys = {
+      {"name", [](GUIProgressbarStyle& s, V v) { s.SetName(v.text); }, XMLKeyPlace::kAttribute, ""},
+      {"foreground", [](GUIProgressbarStyle& s,
+                        V v) { ReadCorneredNode(v.element, s.foreground, s.foregroundCornerWidth); }},
+      {"background", [](GUIProgressbarStyle& s,
+                        V v) { ReadCorneredNode(v.element, s.background, s.backgroundCornerWidth); }},
+      {"indicator",
+       [](GUIProgressbarStyle& s, V v) {
+         GUIProgressbarStyle::IndicatorStep step;
+         IndicatorKeys().Read(step, *v.element);
+         s.indicatorSteps.push_back(step);
+       }},
+  };
+  return keys;
+}
 
 }  // namespace
 
 GUIProgressbarStyle::GUIProgressbarStyle(const IntrusivePtr<XMLElement>& element) {
   if (!element) return;
-  SetName(element->GetAttribute("name"));
-  for (const auto& child : element->GetChildren()) {
-    for (const ProgressbarChildKey& key : kProgressbarChildKeys) {
-      if (key.name == child.name) key.read(*this, child.element);
-    }
-  }
+  ProgressbarKeys().Read(*this, *element);
 }
 
 }  // namespace qlx

@@ -1,11 +1,10 @@
 #include "engine/gui/style/GUIStyleManager.h"
 
-#include <string_view>
-
 #include "engine/core/files/Paths.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/style/GUIProgressbarStyle.h"
 #include "engine/gui/style/GUIScrollbarStyle.h"
@@ -25,54 +24,58 @@ namespace qlx {
 
 // The repository's elements, each with what it does.
 struct StyleElementKeys {
-  using Read = void (*)(GUIStyleManager&, const IntrusivePtr<XMLElement>&, bool reload);
-
-  struct Key {
-    std::string_view name;
-    Read read;
+  // The manager being filled, and whether files are fetched again.
+  struct Reading {
+    GUIStyleManager& m;
+    bool reload;
   };
+  using V = const XMLKeyValue&;
 
-  static constexpr Key kKeys[] = {
-      {"include",
-       [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e, bool reload) { m.Include(e, reload); }},
-      {"font", [](GUIStyleManager&, const IntrusivePtr<XMLElement>& e,
-                  bool) { Font::Load(ToInt(e->GetAttribute("type")), e->GetAttribute("file")); }},
-      {"soundalias", [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e, bool) { m.AddSoundAlias(e); }},
-      {"parameters",
-       [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e, bool) {
-         for (const auto& [name, value] : e->GetAttributes()) m.parameters_[name] = value;
-       }},
-      {"nodealias", [](GUIStyleManager&, const IntrusivePtr<XMLElement>& e,
-                       bool) { NodeAliasTable::Instance().Set(e->GetAttribute("name"), StyleNode(e)); }},
-      {"iconset", [](GUIStyleManager&, const IntrusivePtr<XMLElement>& e,
-                     bool) { IconManager::Instance().Load(e->GetText()); }},
-      {"colorset", [](GUIStyleManager&, const IntrusivePtr<XMLElement>& e,
-                      bool) { ColorManager::Instance().Load(e->GetText()); }},
-      {"panel",
-       [](GUIStyleManager&, const IntrusivePtr<XMLElement>& e, bool) {
-         auto panel = MakeIntrusive<GUIPanel>(e);
-         // The panel reader has logged an empty element; a panel without a name is not registered.
-         if (!panel->GetName().empty()) SceneRepository::Instance().RegisterPanel(panel);
-       }},
-      {"nodecompound",
-       [](GUIStyleManager&, const IntrusivePtr<XMLElement>& e, bool) {
-         SceneRepository::Instance().RegisterCompound(MakeIntrusive<NodeCompound>(e));
-       }},
-      {"cursor",
-       [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e, bool) {
-         if (m.gameMouse_) m.gameMouse_->RegisterCursor(e);
-       }},
-      {"cursor_mod",
-       [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e, bool) {
-         if (m.gameMouse_) m.gameMouse_->RegisterCursorMod(e);
-       }},
-      {"tabsheets", [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e,
-                       bool) { m.AddStyle(MakeIntrusive<GUITabStyle>(e), "tabsheets"); }},
-      {"scrollbar", [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e,
-                       bool) { m.AddStyle(MakeIntrusive<GUIScrollbarStyle>(e), "scrollbar"); }},
-      {"progressbar", [](GUIStyleManager& m, const IntrusivePtr<XMLElement>& e,
-                         bool) { m.AddStyle(MakeIntrusive<GUIProgressbarStyle>(e), "progressbar"); }},
-  };
+  static const XMLKeyTable<Reading>& Keys() {
+    static const XMLKeyTable<Reading> keys = {
+        {"include", [](Reading& r, V v) { r.m.Include(v.element, r.reload); }},
+        {"font",
+         [](Reading&, V v) {
+           Font::Load(ToInt(v.element->GetAttribute("type")), v.element->GetAttribute("file"));
+         }},
+        {"soundalias", [](Reading& r, V v) { r.m.AddSoundAlias(v.element); }},
+        {"parameters",
+         [](Reading& r, V v) {
+           for (const auto& [name, value] : v.element->GetAttributes()) r.m.parameters_[name] = value;
+         }},
+        {"nodealias",
+         [](Reading&, V v) {
+           NodeAliasTable::Instance().Set(v.element->GetAttribute("name"), StyleNode(v.element));
+         }},
+        {"iconset", [](Reading&, V v) { IconManager::Instance().Load(v.element->GetText()); }},
+        {"colorset", [](Reading&, V v) { ColorManager::Instance().Load(v.element->GetText()); }},
+        {"panel",
+         [](Reading&, V v) {
+           auto panel = MakeIntrusive<GUIPanel>(v.element);
+           // The panel reader has logged an empty element; a panel without a name is not registered.
+           if (!panel->GetName().empty()) SceneRepository::Instance().RegisterPanel(panel);
+         }},
+        {"nodecompound",
+         [](Reading&, V v) {
+           SceneRepository::Instance().RegisterCompound(MakeIntrusive<NodeCompound>(v.element));
+         }},
+        {"cursor",
+         [](Reading& r, V v) {
+           if (r.m.gameMouse_) r.m.gameMouse_->RegisterCursor(v.element);
+         }},
+        {"cursor_mod",
+         [](Reading& r, V v) {
+           if (r.m.gameMouse_) r.m.gameMouse_->RegisterCursorMod(v.element);
+         }},
+        {"tabsheets",
+         [](Reading& r, V v) { r.m.AddStyle(MakeIntrusive<GUITabStyle>(v.element), "tabsheets"); }},
+        {"scrollbar",
+         [](Reading& r, V v) { r.m.AddStyle(MakeIntrusive<GUIScrollbarStyle>(v.element), "scrollbar"); }},
+        {"progressbar",
+         [](Reading& r, V v) { r.m.AddStyle(MakeIntrusive<GUIProgressbarStyle>(v.element), "progressbar"); }},
+    };
+    return keys;
+  }
 };
 
 GUIStyleManager::GUIStyleManager() { LogLine(LogLevel::Info) << "GUIStyleManager::GUIStyleManager"; }
@@ -102,11 +105,8 @@ bool GUIStyleManager::Load(const std::string& file, bool reload) {
 
 void GUIStyleManager::ParseElement(const IntrusivePtr<XMLElement>& root, bool reload) {
   if (!root) return;
-  for (const auto& child : root->GetChildren()) {
-    for (const StyleElementKeys::Key& key : StyleElementKeys::kKeys) {
-      if (key.name == child.name) key.read(*this, child.element, reload);
-    }
-  }
+  StyleElementKeys::Reading reading{*this, reload};
+  StyleElementKeys::Keys().Read(reading, *root);
 }
 
 void GUIStyleManager::Include(const IntrusivePtr<XMLElement>& element, bool reload) {

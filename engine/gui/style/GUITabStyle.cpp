@@ -1,11 +1,11 @@
 #include "engine/gui/style/GUITabStyle.h"
 
 #include <cmath>
-#include <string_view>
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/gui/style/StyleNode.h"
 #include "engine/gui/style/StyleSize.h"
 #include "engine/scene/node/SceneNode.h"
@@ -23,12 +23,7 @@ struct TabReading {
   bool activeSelectedGiven = false;
 };
 
-using ReadTabStyleChild = void (*)(TabReading&, const IntrusivePtr<XMLElement>&);
-
-struct TabStyleChildKey {
-  std::string_view name;
-  ReadTabStyleChild read;
-};
+using V = const XMLKeyValue&;
 
 // The node at the origin; answers where its description put it.
 Vector3f NodeAtOrigin(const IntrusivePtr<SceneNode>& node) {
@@ -52,94 +47,75 @@ void ReadCloseHover(GUITabStyle::CloseButton& button, const IntrusivePtr<XMLElem
 
 float FiniteOrZero(double value) { return std::isfinite(value) ? static_cast<float>(value) : 0.0f; }
 
-constexpr TabStyleChildKey kTabStyleChildKeys[] = {
-    {"tab_normal",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.tabs[GUITabStyle::kNormal] = TabParts();
-       TabParts::Parse(r.style.tabs[GUITabStyle::kNormal], c);
-     }},
-    {"tab_highlighted",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.tabs[GUITabStyle::kHighlighted] = TabParts();
-       TabParts::Parse(r.style.tabs[GUITabStyle::kHighlighted], c);
-     }},
-    {"tab_selected",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.tabs[GUITabStyle::kSelected] = TabParts();
-       TabParts::Parse(r.style.tabs[GUITabStyle::kSelected], c);
-     }},
-    {"line",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.line = StyleNode(c);
-       const std::string fill = c->GetAttribute("filltype");
-       if (!fill.empty()) r.style.lineFillType = ToInt(fill);
-     }},
-    {"highlight", [](TabReading& r, const IntrusivePtr<XMLElement>& c) { r.style.highlight = StyleNode(c); }},
-    {"closebtn_normal",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) { ReadCloseNormal(r.style.closeButtons[0], c); }},
-    {"closebtn_active_normal",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       ReadCloseNormal(r.style.closeButtons[1], c);
-       r.activeNormalGiven = true;
-     }},
-    {"closebtn_selected",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) { ReadCloseHover(r.style.closeButtons[0], c); }},
-    {"closebtn_active_selected",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       ReadCloseHover(r.style.closeButtons[1], c);
-       r.activeSelectedGiven = true;
-     }},
-    {"scrollbtn_offset",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       SceneRepository::Instance().ParsePosition(c, r.style.scrollOffset);
-     }},
-    {"scrollbtn_normal",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) { r.style.scrollNormal = StyleNode(c); }},
-    {"scrollbtn_selected",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) { r.style.scrollSelected = StyleNode(c); }},
-    {"scrollbtn_highlight",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) { r.style.scrollHighlight = StyleNode(c); }},
-    {"framebound",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.frameBound = FiniteOrZero(ToDouble(c->GetText()));
-     }},
-    {"captionbound",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.captionBound = FiniteOrZero(ToDouble(c->GetText()));
-     }},
-    {"captionstyle_active",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.captionActive = Utf8ToWide(c->GetText());
-     }},
-    {"captionstyle_normal",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.captionNormal = Utf8ToWide(c->GetText());
-     }},
-    {"captionstyle_static",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.captionStatic = Utf8ToWide(c->GetText());
-     }},
-    {"sound",
-     [](TabReading& r, const IntrusivePtr<XMLElement>& c) {
-       r.style.buttonClickSound = c->GetAttribute("btn_click");
-       r.style.buttonMouseInSound = c->GetAttribute("btn_mousein");
-       r.style.tabSwitchSound = c->GetAttribute("tab_switch");
-       r.style.tabMouseInSound = c->GetAttribute("tab_mousein");
-     }},
-};
+// The name and the extra hit area are read whether or not they are given (an absent one reads as empty text).
+const XMLKeyTable<TabReading>& TabStyleKeys() {
+  constexpr XMLKeyPlace kAttribute = XMLKeyPlace::kAttribute;
+  static const XMLKeyTable<TabReading> keys = {
+      {"name", [](TabReading& r, V v) { r.style.SetName(v.text); }, kAttribute, ""},
+      {"extra_hitarea", [](TabReading& r, V v) { r.style.extraHitArea = ToInt(v.text); }, kAttribute, ""},
+      {"tab_normal",
+       [](TabReading& r, V v) {
+         r.style.tabs[GUITabStyle::kNormal] = TabParts();
+         TabParts::Parse(r.style.tabs[GUITabStyle::kNormal], v.element);
+       }},
+      {"tab_highlighted",
+       [](TabReading& r, V v) {
+         r.style.tabs[GUITabStyle::kHighlighted] = TabParts();
+         TabParts::Parse(r.style.tabs[GUITabStyle::kHighlighted], v.element);
+       }},
+      {"tab_selected",
+       [](TabReading& r, V v) {
+         r.style.tabs[GUITabStyle::kSelected] = TabParts();
+         TabParts::Parse(r.style.tabs[GUITabStyle::kSelected], v.element);
+       }},
+      {"line",
+       [](TabReading& r, V v) {
+         r.style.line = StyleNode(v.element);
+         const std::string fill = v.element->GetAttribute("filltype");
+         if (!fill.empty()) r.style.lineFillType = ToInt(fill);
+       }},
+      {"highlight", [](TabReading& r, V v) { r.style.highlight = StyleNode(v.element); }},
+      {"closebtn_normal", [](TabReading& r, V v) { ReadCloseNormal(r.style.closeButtons[0], v.element); }},
+      {"closebtn_active_normal",
+       [](TabReading& r, V v) {
+         ReadCloseNormal(r.style.closeButtons[1], v.element);
+         r.activeNormalGiven = true;
+       }},
+      {"closebtn_selected", [](TabReading& r, V v) { ReadCloseHover(r.style.closeButtons[0], v.element); }},
+      {"closebtn_active_selected",
+       [](TabReading& r, V v) {
+         ReadCloseHover(r.style.closeButtons[1], v.element);
+         r.activeSelectedGiven = true;
+       }},
+      {"scrollbtn_offset",
+       [](TabReading& r, V v) {
+         SceneRepository::Instance().ParsePosition(v.element, r.style.scrollOffset);
+       }},
+      {"scrollbtn_normal", [](TabReading& r, V v) { r.style.scrollNormal = StyleNode(v.element); }},
+      {"scrollbtn_selected", [](TabReading& r, V v) { r.style.scrollSelected = StyleNode(v.element); }},
+      {"scrollbtn_highlight", [](TabReading& r, V v) { r.style.scrollHighlight = StyleNode(v.element); }},
+      {"framebound", [](TabReading& r, V v) { r.style.frameBound = FiniteOrZero(ToDouble(v.text)); }},
+      {"captionbound", [](TabReading& r, V v) { r.style.captionBound = FiniteOrZero(ToDouble(v.text)); }},
+      {"captionstyle_active", [](TabReading& r, V v) { r.style.captionActive = Utf8ToWide(v.text); }},
+      {"captionstyle_normal", [](TabReading& r, V v) { r.style.captionNormal = Utf8ToWide(v.text); }},
+      {"captionstyle_static", [](TabReading& r, V v) { r.style.captionStatic = Utf8ToWide(v.text); }},
+      {"sound",
+       [](TabReading& r, V v) {
+         r.style.buttonClickSound = v.element->GetAttribute("btn_click");
+         r.style.buttonMouseInSound = v.element->GetAttribute("btn_mousein");
+         r.style.tabSwitchSound = v.element->GetAttribute("tab_switch");
+         r.style.tabMouseInSound = v.element->GetAttribute("tab_mousein");
+       }},
+  };
+  return keys;
+}
 
 }  // namespace
 
 GUITabStyle::GUITabStyle(const IntrusivePtr<XMLElement>& element) {
   if (!element) return;
-  SetName(element->GetAttribute("name"));
-  extraHitArea = ToInt(element->GetAttribute("extra_hitarea"));
   TabReading reading{*this};
-  for (const auto& child : element->GetChildren()) {
-    for (const TabStyleChildKey& key : kTabStyleChildKeys) {
-      if (key.name == child.name) key.read(reading, child.element);
-    }
-  }
+  TabStyleKeys().Read(reading, *element);
   FinishCloseButtons(reading.activeNormalGiven, reading.activeSelectedGiven);
 }
 

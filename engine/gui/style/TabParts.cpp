@@ -1,10 +1,10 @@
 #include "engine/gui/style/TabParts.h"
 
 #include <string>
-#include <string_view>
 
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
+#include "engine/core/xml/XMLKeyTable.h"
 #include "engine/gui/style/StyleNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
@@ -13,23 +13,21 @@ namespace qlx {
 
 namespace {
 
-using ReadTabChild = void (*)(TabParts&, const IntrusivePtr<XMLElement>&);
+using V = const XMLKeyValue&;
 
-struct TabChildKey {
-  std::string_view name;
-  ReadTabChild read;
-};
-
-constexpr TabChildKey kTabChildKeys[] = {
-    {"left", [](TabParts& parts, const IntrusivePtr<XMLElement>& child) { parts.left = StyleNode(child); }},
-    {"right", [](TabParts& parts, const IntrusivePtr<XMLElement>& child) { parts.right = StyleNode(child); }},
-    {"center",
-     [](TabParts& parts, const IntrusivePtr<XMLElement>& child) {
-       parts.center = StyleNode(child);
-       const std::string fill = child->GetAttribute("filltype");
-       if (!fill.empty()) parts.fillType = ToInt(fill);
-     }},
-};
+const XMLKeyTable<TabParts>& TabKeys() {
+  static const XMLKeyTable<TabParts> keys = {
+      {"left", [](TabParts& p, V v) { p.left = StyleNode(v.element); }},
+      {"right", [](TabParts& p, V v) { p.right = StyleNode(v.element); }},
+      {"center",
+       [](TabParts& p, V v) {
+         p.center = StyleNode(v.element);
+         const std::string fill = v.element->GetAttribute("filltype");
+         if (!fill.empty()) p.fillType = ToInt(fill);
+       }},
+  };
+  return keys;
+}
 
 IntrusivePtr<SceneNode> MirroredX(const SceneNode& source) {
   auto copy = MakeIntrusive<SceneNode>(source);
@@ -44,11 +42,7 @@ IntrusivePtr<SceneNode> MirroredX(const SceneNode& source) {
 
 void TabParts::Parse(TabParts& parts, const IntrusivePtr<XMLElement>& element) {
   if (!element) return;
-  for (const auto& child : element->GetChildren()) {
-    for (const TabChildKey& key : kTabChildKeys) {
-      if (key.name == child.name) key.read(parts, child.element);
-    }
-  }
+  TabKeys().Read(parts, *element);
   if (!parts.right && parts.left) parts.right = MirroredX(*parts.left);
   if (!parts.left && parts.right) parts.left = MirroredX(*parts.right);
   if (!parts.center && parts.left) {
