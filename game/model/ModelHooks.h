@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace qlx {
+
+// What the game model asks of the game client's state. The game client implements it and registers it
+// at start-up; tests register fakes.
+class ModelHooks {
+ public:
+  virtual ~ModelHooks() = default;
+
+  // True when the item is among the player's own items offered on the market.
+  virtual bool IsOnMarket(int64_t stuffId) = 0;
+};
+
+// The hooks without a game client: nothing is on the market.
+class NullModelHooks : public ModelHooks {
+ public:
+  bool IsOnMarket(int64_t) override { return false; }
+};
+
+// The registered hooks: the null hooks until some are set. Reset with the singletons.
+class ModelHooksRegistry {
+ public:
+  // Registers the hooks; null goes back to the null hooks.
+  static void Set(std::shared_ptr<ModelHooks> hooks);
+  // The registered hooks, or the null hooks; never creates the registry, so it is safe at exit.
+  static ModelHooks& Get();
+  // Back to the null hooks (tests).
+  static void ResetForTest();
+
+ private:
+  std::shared_ptr<ModelHooks> hooks_;
+};
+
+}  // namespace qlx
