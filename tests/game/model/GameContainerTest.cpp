@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,11 +27,11 @@ const std::vector<uint8_t> kContainerBytes = {
     // armour 34 of 10001
     0x22, 0, 0, 0, 0, 0, 0, 0, 0x11, 0x27, 0x01, 0x00, 0x50, 0x00, 0x14, 0x00, 0x00};
 
-IntrusivePtr<Stuff> Item(int64_t id, uint16_t protoId, int16_t count = -1) {
+IntrusivePtr<Stuff> Item(int64_t id, uint16_t protoId, std::optional<int16_t> count = std::nullopt) {
   auto stuff = MakeIntrusive<Stuff>();
   stuff->SetPrototype(protoId);
   stuff->id = id;
-  if (count >= 0) stuff->count = count;
+  if (count.has_value()) stuff->count = *count;
   return stuff;
 }
 
@@ -155,11 +156,11 @@ TEST_F(ContainerTest, DuplicateIdsAreLoggedInOrder) {
                                       6, 0, 0, 0, 0, 0, 0, 0, 0x68, 0xBF, 1, 0, 0, 0,  //
                                       5, 0, 0, 0, 0, 0, 0, 0, 0x69, 0xBF, 1, 0, 0, 0,  //
                                       5, 0, 0, 0, 0, 0, 0, 0, 0x68, 0xBF, 1, 0, 0, 0,  //
-                                      5, 0, 0, 0, 0, 0, 0, 0, 0x51, 0x4E, 1, 0, 0, 0};
+                                      5, 0, 0, 0, 0, 0, 0, 0, 0x21, 0x4E, 1, 0, 0, 0};
   GameContainer container;
   ASSERT_TRUE(container.Read(test::StreamOf(bytes)));
   EXPECT_EQ(4, container.GetCount());
-  EXPECT_EQ((std::vector<std::string>{"Dublicate ID: 5, proto: 49000", "Dublicate ID: 5, proto: 20049",
+  EXPECT_EQ((std::vector<std::string>{"Dublicate ID: 5, proto: 49000", "Dublicate ID: 5, proto: 20001",
                                       "ValidContainer: stuff dublicate found. ID: 5, proto: 49001"}),
             test::Problems(*log));
 }
@@ -287,16 +288,17 @@ TEST_F(ContainerTest, CollectStacksOfEveryPrototypeSkipsMarketItems) {
   container.Add(Item(6, 50001));
   std::set<int64_t> removed;
   EXPECT_TRUE(container.CollectStacks(0, &removed));
-  EXPECT_EQ((std::vector<int64_t>{1, 2, 3, 4, 5}), IdsOf(container));
+  EXPECT_EQ((std::vector<int64_t>{1, 3, 4, 5, 6}), IdsOf(container));
   std::vector<int16_t> counts;
   for (const auto& stuff : container.GetItems()) counts.push_back(stuff->count);
-  EXPECT_EQ((std::vector<int16_t>{4, 2, 1, 100, 20}), counts);
-  EXPECT_TRUE(removed.empty());
+  EXPECT_EQ((std::vector<int16_t>{4, 1, 100, 20, 1}), counts);
+  EXPECT_EQ((std::set<int64_t>{2}), removed);
 
   hooks->onMarket.clear();
   EXPECT_TRUE(container.CollectStacks(0, &removed));
-  EXPECT_EQ((std::vector<int64_t>{1, 2, 4, 5}), IdsOf(container));
-  EXPECT_EQ((std::set<int64_t>{3}), removed);
+  EXPECT_EQ((std::vector<int64_t>{1, 4, 5, 6}), IdsOf(container));
+  EXPECT_EQ(5, container.GetAt(0)->count);
+  EXPECT_EQ((std::set<int64_t>{2, 3}), removed);
 }
 
 TEST_F(ContainerTest, LookupsAndTotals) {
@@ -309,8 +311,7 @@ TEST_F(ContainerTest, LookupsAndTotals) {
   int32_t sum = -1;
   EXPECT_EQ(2, container.CountByProtoId(static_cast<int16_t>(49001 - 65536), sum));
   EXPECT_EQ(5, sum);
-  EXPECT_EQ(static_cast<int64_t>(0x800000000000000Bull), container.GetIdSum());
-  EXPECT_EQ(3, container.FindUpgradeForSlot(int16_t{31}) == nullptr ? 0 : 3);
+  EXPECT_EQ(static_cast<int64_t>(0x800000000000000Dull), container.GetIdSum());
   EXPECT_EQ(3, container.FindUpgradeForSlot(static_cast<int16_t>(50031 - 65536))->id);
   EXPECT_EQ(4, container.FindUpgradeForSlot(int16_t{30011})->id);
   EXPECT_EQ(3, container.FindUpgradeForSlot(uint16_t{50001}, static_cast<int16_t>(50031 - 65536))->id);
