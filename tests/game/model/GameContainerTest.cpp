@@ -48,7 +48,7 @@ std::vector<uint8_t> WrittenBytes(const GameContainer& container, bool* result =
   return test::BytesOf(*out);
 }
 
-class MarketHooks : public ModelHooks {
+class ContainerMarketHooks : public ModelHooks {
  public:
   bool IsOnMarket(int64_t stuffId) override { return onMarket.count(stuffId) != 0; }
   std::set<int64_t> onMarket;
@@ -276,7 +276,7 @@ TEST_F(ContainerTest, CollectStacksMergesIntoFullStacks) {
 }
 
 TEST_F(ContainerTest, CollectStacksOfEveryPrototypeSkipsMarketItems) {
-  auto hooks = std::make_shared<MarketHooks>();
+  auto hooks = std::make_shared<ContainerMarketHooks>();
   hooks->onMarket = {3};
   ModelHooksRegistry::Set(hooks);
   GameContainer container;
