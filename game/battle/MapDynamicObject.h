@@ -7,6 +7,8 @@
 
 namespace qlx {
 
+class BaseFile;
+
 // One thing on the battle map that can change during a battle (door, container, trap, unit,
 // destructible object), as one side knows it.
 class MapDynamicObject : public Counted {
@@ -15,6 +17,12 @@ class MapDynamicObject : public Counted {
   // view power 1, detect level 1, value 0.
   MapDynamicObject(int32_t kind, int8_t state, CellPoint cell, int64_t id);
   ~MapDynamicObject() override;
+
+  // Reads one map-objects record; on a read error returns false and leaves the object as it was.
+  bool Read(BaseFile& file);
+  // Cell, state, value, view radius and direction are equal; kind, id, team, power and detect level are
+  // not compared.
+  bool IsSame(const MapDynamicObject& other) const;
 
   // 0 none, 1 door, 2 container, 3 trap, 4 unit, 5 destructible object; for map items the prototype type.
   int32_t kind = 0;
