@@ -48,6 +48,8 @@ class BattleViewPort {
   virtual void InitView(int16_t width, int16_t height, const IntrusivePtr<SceneNode>& groundNode) = 0;
   // Hands a node to the ground layer node that InitView received.
   virtual void AddToGroundLayer(const IntrusivePtr<SceneNode>& node) = 0;
+  // Removes the current highlight and, when `from` is on the map (x >= 0), highlights the rectangle.
+  virtual void HighlightArea(CellPoint from, CellPoint to) = 0;
 };
 
 // The port without a view: no nodes, no pictures, no sound.
@@ -66,6 +68,7 @@ class NullBattleViewPort : public BattleViewPort {
   void SetViewSize(int16_t, int16_t) override {}
   void InitView(int16_t, int16_t, const IntrusivePtr<SceneNode>&) override {}
   void AddToGroundLayer(const IntrusivePtr<SceneNode>&) override {}
+  void HighlightArea(CellPoint, CellPoint) override {}
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

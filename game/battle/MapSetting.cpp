@@ -15,6 +15,7 @@
 #include "game/battle/ElementTreeCopy.h"
 #include "game/battle/FillGround.h"
 #include "game/battle/FixedCompound.h"
+#include "game/battle/GameScript.h"
 #include "game/battle/GenerationRules.h"
 #include "game/battle/GroundCompound.h"
 #include "game/battle/GroundKind.h"
@@ -74,6 +75,10 @@ MapSetting::MapSetting(const XMLElement* document) {
   }
   const XMLElement& root = *document->GetChildren().front().element;
   Keys().Read(*this, root);
+  if (scriptElement != nullptr) {
+    auto script = MakeIntrusive<GameScript>(scriptElement.get());
+    if (script->IsValid()) script_ = script;
+  }
   if (!IsMapSize(width) || !IsMapSize(height)) {
     LogLine(LogLevel::Warning) << "MapSetting::MapSetting: invalid map size: " << width << "\u00d7" << height;
     sizeValid_ = false;

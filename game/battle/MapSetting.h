@@ -13,6 +13,7 @@ namespace qlx {
 
 class FillGround;
 class FixedCompound;
+class GameScript;
 class LevelBackground;
 class Map;
 class MapDynamicObject;
@@ -51,6 +52,9 @@ class MapSetting : public Counted {
   // while no important compound was placed, 1 with its option bit, 2 or more with theirs; never below 0.
   static bool AdmitsImportance(int32_t importance, int32_t placedImportant, uint16_t options);
 
+  // The script parsed from the "script" element, or null (no element, or an empty one).
+  const IntrusivePtr<GameScript>& GetScript() const { return script_; }
+
   std::string stuffPreset;
   uint16_t id = 0;
   // "startpositionx" and "startpositiony".
@@ -83,6 +87,7 @@ class MapSetting : public Counted {
                             uint16_t options) const;
 
   bool sizeValid_ = true;
+  IntrusivePtr<GameScript> script_;
 };
 
 }  // namespace qlx

@@ -32,7 +32,8 @@ std::vector<std::string> SplitLines(const std::string& text) {
 }  // namespace
 
 const std::vector<GoldenSampleSetting>& GoldenSampleSettings() {
-  static const std::vector<GoldenSampleSetting> settings = {{"test-small", 1}, {"test-wall", 2}};
+  static const std::vector<GoldenSampleSetting> settings = {
+      {"test-small", 1}, {"test-wall", 2}, {"test-tutorial", 3}};
   return settings;
 }
 

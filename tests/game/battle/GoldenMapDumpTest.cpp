@@ -31,7 +31,7 @@ class GoldenMapDumpTest : public MapDataFixture {
 
 TEST_F(GoldenMapDumpTest, EveryGoldenFileIsRegeneratedByteForByte) {
   const std::vector<GoldenMapCase> cases = GoldenMapCases();
-  EXPECT_EQ(33u, cases.size());
+  EXPECT_EQ(43u, cases.size());
   for (const GoldenMapCase& golden : cases) {
     const IntrusivePtr<MapSetting> setting = Setting(golden.setting);
     ASSERT_TRUE(setting) << golden.setting;

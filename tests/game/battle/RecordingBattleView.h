@@ -179,6 +179,9 @@ class RecordingBattleView : public BattleViewPort {
     groundLayerNodes.push_back(node);
     log_->Add("AddToGroundLayer");
   }
+  void HighlightArea(CellPoint from, CellPoint to) override {
+    log_->Add("HighlightArea " + BattleCallLog::Cell(from) + " " + BattleCallLog::Cell(to));
+  }
 
   // Registers a new recording view and returns it.
   static std::shared_ptr<RecordingBattleView> Install(int16_t width, int16_t height) {
