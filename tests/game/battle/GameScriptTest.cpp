@@ -31,7 +31,7 @@ using Cells = std::vector<CellPoint>;
 
 // Scripts over a hand-drawn 20 × 20 map: a door at (5, 5), chests at (7, 7) and (11, 2), a barrel at
 // (9, 9), a wall at (3, 3); unit 1 at (2, 2) and unit 2 at (7, 7), on the chest.
-class battle_script_Fixture : public BattleMapFixture {
+class GameScriptFixture : public BattleMapFixture {
  protected:
   void SetUp() override {
     BattleMapFixture::SetUp();
@@ -100,12 +100,12 @@ class battle_script_Fixture : public BattleMapFixture {
   Strings fired;
 };
 
-using battle_script_Parse = battle_script_Fixture;
-using battle_script_Init = battle_script_Fixture;
-using battle_script_Update = battle_script_Fixture;
-using battle_script_RunAction = battle_script_Fixture;
+using GameScriptParseTest = GameScriptFixture;
+using GameScriptInitTest = GameScriptFixture;
+using GameScriptUpdateTest = GameScriptFixture;
+using GameScriptRunActionTest = GameScriptFixture;
 
-TEST_F(battle_script_Parse, BindCorners) {
+TEST_F(GameScriptParseTest, BindCorners) {
   auto script = ScriptOf(
       "<script><name>s</name>"
       "<bind><name>a</name><x>5</x><y>7</y></bind>"
@@ -122,7 +122,7 @@ TEST_F(battle_script_Parse, BindCorners) {
   EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(battle_script_Parse, RepeatedBindNameReplacesTheEarlierOne) {
+TEST_F(GameScriptParseTest, RepeatedBindNameReplacesTheEarlierOne) {
   auto script = ScriptOf(
       "<script><bind><name>a</name><x>1</x><y>1</y></bind><bind><name>a</name><x>2</x><y>3</y></bind></"
       "script>");
@@ -130,7 +130,7 @@ TEST_F(battle_script_Parse, RepeatedBindNameReplacesTheEarlierOne) {
   EXPECT_EQ(script->GetBinds().at("a")->cell, CellPoint(2, 3));
 }
 
-TEST_F(battle_script_Parse, EnabledValues) {
+TEST_F(GameScriptParseTest, EnabledValues) {
   struct Case {
     const char* text;
     bool enabled;
@@ -145,7 +145,7 @@ TEST_F(battle_script_Parse, EnabledValues) {
   EXPECT_TRUE(plain->GetTriggers()[0]->enabled);
 }
 
-TEST_F(battle_script_Parse, TriggerActionAndConditionKinds) {
+TEST_F(GameScriptParseTest, TriggerActionAndConditionKinds) {
   auto script = ScriptOf(
       "<script><trigger><name>t</name><action>first</action>"
       "<condition><object>u</object><is_alive>1</is_alive><has_state>3</has_state></condition>"
@@ -173,7 +173,7 @@ TEST_F(battle_script_Parse, TriggerActionAndConditionKinds) {
   EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(battle_script_Parse, EachWarningOnce) {
+TEST_F(GameScriptParseTest, EachWarningOnce) {
   struct Case {
     const char* file;
     const char* warning;
@@ -208,7 +208,7 @@ TEST_F(battle_script_Parse, EachWarningOnce) {
   }
 }
 
-TEST_F(battle_script_Parse, CopyIsIndependentButSharesStateChanges) {
+TEST_F(GameScriptParseTest, CopyIsIndependentButSharesStateChanges) {
   auto parsed = ScriptOf(
       "<script><name>s</name><bind><name>b</name><x>1</x><y>1</y></bind>"
       "<trigger><name>t</name><condition><object>b</object><is_alive>1</is_alive></condition></trigger>"
@@ -234,7 +234,7 @@ TEST_F(battle_script_Parse, CopyIsIndependentButSharesStateChanges) {
   EXPECT_TRUE(parsed->GetActions()[0]->enable.empty());
 }
 
-TEST_F(battle_script_Parse, SettingsAnswerTheirScript) {
+TEST_F(GameScriptParseTest, SettingsAnswerTheirScript) {
   const IntrusivePtr<XMLElement> without = ParseDocument("<mapsetting><id>9</id></mapsetting>");
   EXPECT_EQ(MakeIntrusive<MapSetting>(without.get())->GetScript(), nullptr);
   const IntrusivePtr<XMLElement> empty = ParseDocument("<mapsetting><id>9</id><script/></mapsetting>");
@@ -249,7 +249,7 @@ TEST_F(battle_script_Parse, SettingsAnswerTheirScript) {
   EXPECT_EQ(setting->GetScript()->GetBinds().size(), 1u);
 }
 
-TEST_F(battle_script_Init, KindsOfBinds) {
+TEST_F(GameScriptInitTest, KindsOfBinds) {
   auto script = Running(
       "<script>"
       "<bind><name>unit</name><x>2</x><y>2</y></bind>"
@@ -279,7 +279,7 @@ TEST_F(battle_script_Init, KindsOfBinds) {
   EXPECT_TRUE(script->IsInitialized());
 }
 
-TEST_F(battle_script_Init, BindCells) {
+TEST_F(GameScriptInitTest, BindCells) {
   auto script = Running(
       "<script>"
       "<bind><name>unit</name><x>2</x><y>2</y></bind>"
@@ -308,7 +308,7 @@ TEST_F(battle_script_Init, BindCells) {
 
 constexpr std::string_view kAlways = "<script><trigger><name>t</name></trigger></script>";
 
-TEST_F(battle_script_Update, FirstEvaluationAfterSeventeenHundredThenEveryTwoHundred) {
+TEST_F(GameScriptUpdateTest, FirstEvaluationAfterSeventeenHundredThenEveryTwoHundred) {
   auto script = Running(kAlways);
   Step(script, 1699);
   EXPECT_TRUE(fired.empty());
@@ -325,7 +325,7 @@ TEST_F(battle_script_Update, FirstEvaluationAfterSeventeenHundredThenEveryTwoHun
   EXPECT_TRUE(script->GetTriggers()[0]->fired);
 }
 
-TEST_F(battle_script_Update, NothingBeforeInitOrWhenDisabled) {
+TEST_F(GameScriptUpdateTest, NothingBeforeInitOrWhenDisabled) {
   auto script = MakeIntrusive<GameScript>(*ScriptOf(kAlways));
   script->SetCallback([this](GameScript&, const std::string& name) { fired.push_back(name); });
   Step(script, 5000);
@@ -335,7 +335,7 @@ TEST_F(battle_script_Update, NothingBeforeInitOrWhenDisabled) {
   EXPECT_TRUE(fired.empty());
 }
 
-TEST_F(battle_script_Update, MissingBindFiresWithItsWarningEachTime) {
+TEST_F(GameScriptUpdateTest, MissingBindFiresWithItsWarningEachTime) {
   auto script = Running(
       "<script><trigger><name>t</name><condition><object>ghost</object><is_alive>1</is_alive></condition>"
       "</trigger></script>");
@@ -346,7 +346,7 @@ TEST_F(battle_script_Update, MissingBindFiresWithItsWarningEachTime) {
             (Strings{"Script Bind object not found: ghost", "Script Bind object not found: ghost"}));
 }
 
-TEST_F(battle_script_Update, IsAliveZeroHoldsOnceTheUnitLeftPlay) {
+TEST_F(GameScriptUpdateTest, IsAliveZeroHoldsOnceTheUnitLeftPlay) {
   auto script = Running(
       "<script><bind><name>u</name><x>2</x><y>2</y></bind>"
       "<trigger><name>gone</name><condition><object>u</object><is_alive>0</is_alive></condition></trigger>"
@@ -359,7 +359,7 @@ TEST_F(battle_script_Update, IsAliveZeroHoldsOnceTheUnitLeftPlay) {
   EXPECT_EQ(fired, (Strings{"here", "gone"}));
 }
 
-TEST_F(battle_script_Update, InPlaceBordersIncluded) {
+TEST_F(GameScriptUpdateTest, InPlaceBordersIncluded) {
   auto script = Running(
       "<script><bind><name>u</name><x>2</x><y>2</y></bind>"
       "<bind><name>zone</name><x>8</x><y>8</y><x2>12</x2><y2>12</y2></bind>"
@@ -382,7 +382,7 @@ TEST_F(battle_script_Update, InPlaceBordersIncluded) {
   }
 }
 
-TEST_F(battle_script_Update, ConditionWithMissingPlace) {
+TEST_F(GameScriptUpdateTest, ConditionWithMissingPlace) {
   auto script = Running(
       "<script><bind><name>u</name><x>2</x><y>2</y></bind>"
       "<trigger><name>in</name><condition><object>u</object><in_place>nowhere</in_place></condition></"
@@ -393,7 +393,7 @@ TEST_F(battle_script_Update, ConditionWithMissingPlace) {
   EXPECT_EQ(Problems(), (Strings{"Script Bind object not found: nowhere"}));
 }
 
-TEST_F(battle_script_Update, SelfDisablingTriggerFiresOnce) {
+TEST_F(GameScriptUpdateTest, SelfDisablingTriggerFiresOnce) {
   auto script = Running(
       "<script><trigger><name>t</name><action>off</action></trigger>"
       "<action><name>off</name><trigger_disable>t</trigger_disable></action></script>");
@@ -402,7 +402,7 @@ TEST_F(battle_script_Update, SelfDisablingTriggerFiresOnce) {
   EXPECT_FALSE(script->GetTriggers()[0]->enabled);
 }
 
-TEST_F(battle_script_Update, ActionThenCallbackTriggerByTrigger) {
+TEST_F(GameScriptUpdateTest, ActionThenCallbackTriggerByTrigger) {
   auto script = Running(
       "<script><bind><name>zone</name><x>8</x><y>8</y><x2>12</x2><y2>12</y2></bind>"
       "<trigger><name>t1</name><action>a1</action></trigger>"
@@ -420,7 +420,7 @@ TEST_F(battle_script_Update, ActionThenCallbackTriggerByTrigger) {
                                     "HighlightArea (-1,-1) (12,12)", "PlaySound heard t2"}));
 }
 
-TEST_F(battle_script_Update, CallbackMayDropTheBattlesScript) {
+TEST_F(GameScriptUpdateTest, CallbackMayDropTheBattlesScript) {
   IntrusivePtr<GameScript> script = Running(
       "<script><trigger><name>t1</name><action>a</action></trigger><trigger><name>t2</name></trigger>"
       "<action><name>a</name><trigger_enable>t2</trigger_enable></action></script>");
@@ -437,7 +437,7 @@ TEST_F(battle_script_Update, CallbackMayDropTheBattlesScript) {
   EXPECT_EQ(script, nullptr);
 }
 
-TEST_F(battle_script_Update, TenThousandTriggers) {
+TEST_F(GameScriptUpdateTest, TenThousandTriggers) {
   std::string xml = "<script>";
   for (int i = 0; i < 10000; ++i) xml += "<trigger><name>t" + std::to_string(i) + "</name></trigger>";
   xml += "</script>";
@@ -447,7 +447,7 @@ TEST_F(battle_script_Update, TenThousandTriggers) {
   EXPECT_EQ(fired.back(), "t9999");
 }
 
-TEST_F(battle_script_RunAction, DisableThenEnable) {
+TEST_F(GameScriptRunActionTest, DisableThenEnable) {
   auto script = Running(
       "<script><trigger><name>t1</name></trigger><trigger><name>t2</name><enabled>0</enabled></trigger>"
       "<action><name>a</name><trigger_enable>t1</trigger_enable><trigger_enable>t2</trigger_enable>"
@@ -458,7 +458,7 @@ TEST_F(battle_script_RunAction, DisableThenEnable) {
   EXPECT_EQ(Problems(), (Strings{"Script Trigger object not found: nope"}));
 }
 
-TEST_F(battle_script_RunAction, ActionFlagsAndHighlights) {
+TEST_F(GameScriptRunActionTest, ActionFlagsAndHighlights) {
   auto script = Running(
       "<script>"
       "<bind><name>door</name><x>5</x><y>5</y></bind>"
@@ -496,7 +496,7 @@ TEST_F(battle_script_RunAction, ActionFlagsAndHighlights) {
   EXPECT_EQ(Problems().back(), "Script Action object not found: missing");
 }
 
-TEST_F(battle_script_RunAction, ActionNamingItself) {
+TEST_F(GameScriptRunActionTest, ActionNamingItself) {
   auto script = Running(
       "<script><trigger><name>a</name><action>a</action></trigger>"
       "<action><name>a</name><trigger_disable>a</trigger_disable><trigger_enable>a</trigger_enable></action>"
@@ -507,7 +507,7 @@ TEST_F(battle_script_RunAction, ActionNamingItself) {
   EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(battle_script_Update, SampleTutorialScript) {
+TEST_F(GameScriptUpdateTest, SampleTutorialScript) {
   const std::string text = ReadFileText("data/prototype/-mapsetting/test-tutorial.xml");
   const IntrusivePtr<XMLElement> document = ParseDocument(text);
   const auto setting = MakeIntrusive<MapSetting>(document.get());

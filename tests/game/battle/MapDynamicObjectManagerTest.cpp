@@ -24,7 +24,7 @@ constexpr int64_t kDoorId = 50;
 
 // A 12 × 12 map split by a wall in row 5 whose door at (5, 5) is closed; an own unit at (2, 2) sees
 // rows 0 to 5 and nothing below.
-class battle_dynobj_Manager : public BattleMapFixture {
+class MapDynamicObjectManagerTest : public BattleMapFixture {
  protected:
   void SetUp() override {
     BattleMapFixture::SetUp();
@@ -66,7 +66,7 @@ class battle_dynobj_Manager : public BattleMapFixture {
   IntrusivePtr<Map> map;
 };
 
-TEST_F(battle_dynobj_Manager, OwnUnitMoveIsReplacedAndReportedOnce) {
+TEST_F(MapDynamicObjectManagerTest, OwnUnitMoveIsReplacedAndReportedOnce) {
   auto manager = Settled({OwnUnit(CellPoint(2, 2))});
   EXPECT_EQ(manager->GetRecomputeCount(), 1);
   const auto move = OwnUnit(CellPoint(3, 2));
@@ -83,7 +83,7 @@ TEST_F(battle_dynobj_Manager, OwnUnitMoveIsReplacedAndReportedOnce) {
   EXPECT_EQ(manager->GetVisibility()->At(3, 7), 0);
 }
 
-TEST_F(battle_dynobj_Manager, DetectLevelAgainstStrength) {
+TEST_F(MapDynamicObjectManagerTest, DetectLevelAgainstStrength) {
   struct Case {
     uint8_t power;
     bool added;
@@ -102,7 +102,7 @@ TEST_F(battle_dynobj_Manager, DetectLevelAgainstStrength) {
   }
 }
 
-TEST_F(battle_dynobj_Manager, ForeignTrapAndUnitOutOfSightAreReportedAndDropped) {
+TEST_F(MapDynamicObjectManagerTest, ForeignTrapAndUnitOutOfSightAreReportedAndDropped) {
   auto manager = MakeIntrusive<MapDynamicObjectManager>(
       kOwnTeam, map,
       ObjectList{OwnUnit(CellPoint(2, 2)), Obj(3, 30, kOtherTeam, CellPoint(2, 9)),
@@ -117,7 +117,7 @@ TEST_F(battle_dynobj_Manager, ForeignTrapAndUnitOutOfSightAreReportedAndDropped)
   EXPECT_EQ(Ids(manager->GetObjects()), (std::vector<int64_t>{kOwnUnitId, 32}));
 }
 
-TEST_F(battle_dynobj_Manager, IdenticalRecordChangesAndRecomputesNothing) {
+TEST_F(MapDynamicObjectManagerTest, IdenticalRecordChangesAndRecomputesNothing) {
   auto manager = Settled({OwnUnit(CellPoint(2, 2)), Door(0)});
   ObjectList changes;
   manager->Apply({OwnUnit(CellPoint(2, 2)), Door(0)}, &changes, nullptr);
@@ -125,7 +125,7 @@ TEST_F(battle_dynobj_Manager, IdenticalRecordChangesAndRecomputesNothing) {
   EXPECT_EQ(manager->GetRecomputeCount(), 1);
 }
 
-TEST_F(battle_dynobj_Manager, ForeignDoorChangeAddsARecomputation) {
+TEST_F(MapDynamicObjectManagerTest, ForeignDoorChangeAddsARecomputation) {
   struct Case {
     bool withDoor;
     int32_t recomputes;
@@ -145,7 +145,7 @@ TEST_F(battle_dynobj_Manager, ForeignDoorChangeAddsARecomputation) {
   EXPECT_EQ(map->GetItemAt(CellPoint(5, 5), 1, false)->GetStateByte(), 0);
 }
 
-TEST_F(battle_dynobj_Manager, SideTeamZeroSeesEverythingWithPowerThousand) {
+TEST_F(MapDynamicObjectManagerTest, SideTeamZeroSeesEverythingWithPowerThousand) {
   auto manager =
       MakeIntrusive<MapDynamicObjectManager>(0, map, ObjectList{Viewer(20, kOtherTeam, CellPoint(2, 2), 3)});
   const auto other = Viewer(21, 5, CellPoint(2, 9), 2);
@@ -160,7 +160,7 @@ TEST_F(battle_dynobj_Manager, SideTeamZeroSeesEverythingWithPowerThousand) {
   EXPECT_EQ(manager->GetObjects().size(), 2u);
 }
 
-TEST_F(battle_dynobj_Manager, BagLostFromSightGoesAndChestStays) {
+TEST_F(MapDynamicObjectManagerTest, BagLostFromSightGoesAndChestStays) {
   auto bag = MakeIntrusive<MapItem>(CellPoint(2, 9), Proto("bag"));
   bag->SetId(60);
   map->AddItem(bag, 0);
@@ -179,7 +179,7 @@ TEST_F(battle_dynobj_Manager, BagLostFromSightGoesAndChestStays) {
   EXPECT_TRUE(Problems().empty());
 }
 
-TEST_F(battle_dynobj_Manager, FlagsAreClearedFirstAndBitOneMarksATrap) {
+TEST_F(MapDynamicObjectManagerTest, FlagsAreClearedFirstAndBitOneMarksATrap) {
   auto manager = Settled({OwnUnit(CellPoint(2, 2))});
   uint8_t flags = 0xFF;
   manager->Apply({}, nullptr, &flags);
@@ -195,7 +195,7 @@ TEST_F(battle_dynobj_Manager, FlagsAreClearedFirstAndBitOneMarksATrap) {
   EXPECT_EQ(manager->FindObject(43), nullptr);
 }
 
-TEST_F(battle_dynobj_Manager, DuplicateIdDoorPairEndsWithTheLaterRecord) {
+TEST_F(MapDynamicObjectManagerTest, DuplicateIdDoorPairEndsWithTheLaterRecord) {
   auto manager = Settled({OwnUnit(CellPoint(2, 2)), Door(0)});
   ObjectList changes;
   manager->Apply({Door(1), Door(2)}, &changes, nullptr);
@@ -205,7 +205,7 @@ TEST_F(battle_dynobj_Manager, DuplicateIdDoorPairEndsWithTheLaterRecord) {
   EXPECT_FALSE(manager->IsDirty());
 }
 
-TEST_F(battle_dynobj_Manager, FindAndRemove) {
+TEST_F(MapDynamicObjectManagerTest, FindAndRemove) {
   auto manager =
       MakeIntrusive<MapDynamicObjectManager>(kOwnTeam, map, ObjectList{OwnUnit(CellPoint(2, 2)), Door(0)});
   EXPECT_EQ(manager->FindObject(kDoorId)->kind, 1);
@@ -216,7 +216,7 @@ TEST_F(battle_dynobj_Manager, FindAndRemove) {
   EXPECT_FALSE(manager->RemoveObject(kDoorId));
 }
 
-TEST_F(battle_dynobj_Manager, HostileValuesStaySafe) {
+TEST_F(MapDynamicObjectManagerTest, HostileValuesStaySafe) {
   auto nanViewer = Viewer(kOwnUnitId, kOwnTeam, CellPoint(2, 2));
   nanViewer->viewRadius = std::numeric_limits<float>::quiet_NaN();
   auto hugeViewer = Viewer(11, kOwnTeam, CellPoint(-5, 32000));

@@ -32,7 +32,7 @@ Fields FieldsOf(const MapDynamicObject& o) {
                 o.viewRadius, o.team,  o.viewPower, o.detectLevel, o.value};
 }
 
-TEST(battle_dynobj_MapDynamicObject, ClientBuiltDefaults) {
+TEST(MapDynamicObjectTest, ClientBuiltDefaults) {
   const MapDynamicObject object(2, 1, CellPoint(3, 4), 77);
   EXPECT_EQ(FieldsOf(object), (Fields{2, 1, CellPoint(3, 4), 0, 77, 0.0f, 0, 1, 1, 0}));
 }
@@ -69,7 +69,7 @@ std::vector<ReadCase> ReadCases() {
   };
 }
 
-TEST(battle_dynobj_MapDynamicObject, ReadsEachKindAndLeavesTheNextByte) {
+TEST(MapDynamicObjectTest, ReadsEachKindAndLeavesTheNextByte) {
   for (const ReadCase& c : ReadCases()) {
     MapDynamicObject object(0, 0, CellPoint(-1, -1), 9);
     auto file = FileOf(c.bytes);
@@ -80,7 +80,7 @@ TEST(battle_dynobj_MapDynamicObject, ReadsEachKindAndLeavesTheNextByte) {
   }
 }
 
-TEST(battle_dynobj_MapDynamicObject, EveryShorterPrefixFailsAndChangesNothing) {
+TEST(MapDynamicObjectTest, EveryShorterPrefixFailsAndChangesNothing) {
   for (const ReadCase& c : ReadCases()) {
     const size_t recordSize = c.bytes.size() - 1;
     for (size_t size = 0; size < recordSize; ++size) {
@@ -96,7 +96,7 @@ TEST(battle_dynobj_MapDynamicObject, EveryShorterPrefixFailsAndChangesNothing) {
   }
 }
 
-TEST(battle_dynobj_MapDynamicObject, SamenessComparesCellStateValueRadiusAndDirection) {
+TEST(MapDynamicObjectTest, SamenessComparesCellStateValueRadiusAndDirection) {
   struct Case {
     const char* field;
     void (*change)(MapDynamicObject&);

@@ -16,7 +16,7 @@ namespace {
 
 // The sample English language file, chosen for the locale "C"; the configuration is saved into the
 // test's own folder.
-class battle_map_HintLanguage : public BattleMapFixture {
+class MapItemLocaleTest : public BattleMapFixture {
  protected:
   void SetUp() override {
     BattleMapFixture::SetUp();
@@ -32,7 +32,7 @@ class battle_map_HintLanguage : public BattleMapFixture {
   }
 };
 
-TEST_F(battle_map_HintLanguage, LocalisedOnlyWhileTheLocaleManagerLives) {
+TEST_F(MapItemLocaleTest, LocalisedOnlyWhileTheLocaleManagerLives) {
   EXPECT_EQ(BagHint(), u"$hierarchy.hint.action_fail\n$hierarchy.hint.temp_container");
   LocaleManager::Instance();
   EXPECT_EQ(BagHint(), u"Cannot be used now\nDropped items");
