@@ -129,4 +129,13 @@ enum StuffModification : int8_t {
   kModEpic = 53,
 };
 
+// Unit equipment slots by index.
+inline constexpr std::array<std::string_view, 3> UnitSlotNames = {"slot_armor", "slot_weapon1",
+                                                                  "slot_weapon2"};
+
+// Outfit layers by index; a face element's category is its layer.
+inline constexpr std::array<std::string_view, 13> OutfitLayerNames = {
+    "body",       "face", "eyes",  "eyeglasses", "clips",  "gloves", "hair",
+    "undershirt", "hat",  "shoes", "pants",      "jacket", "back"};
+
 }  // namespace qlx

@@ -140,6 +140,7 @@ def make_icons():
 
 GUI = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "gui")
 FACES = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "faces")
+OUTFIT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "outfit")
 
 PANEL_BORDER = (200, 200, 200)
 PANEL_INSIDE = (120, 120, 140)
@@ -342,6 +343,26 @@ def make_gui_controls():
     write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI)
 
 
+OUTFIT_HAIR_COLOURS = {"red": (200, 40, 40), "green": (40, 160, 40), "yellow": (220, 200, 40)}
+
+
+def outfit_rows(colour, x0, y0, x1, y1):
+    """64 × 64: an opaque rectangle from (x0, y0) to (x1, y1), exclusive, on transparent ground."""
+    return [sum(((list(colour) + [255]) if x0 <= x < x1 and y0 <= y < y1 else [0, 0, 0, 0] for x in range(64)), [])
+            for y in range(64)]
+
+
+def make_outfit():
+    """Unit face pictures: a body, hair in three colours, a hat brim and band that overlap, a dummy head."""
+    os.makedirs(OUTFIT, exist_ok=True)
+    write_png("body.png", 64, 64, 6, outfit_rows((128, 128, 128), 16, 8, 48, 60), folder=OUTFIT)
+    for name, colour in OUTFIT_HAIR_COLOURS.items():
+        write_png("hair_%s.png" % name, 64, 64, 6, outfit_rows(colour, 12, 0, 52, 24), folder=OUTFIT)
+    write_png("hat_brim.png", 64, 64, 6, outfit_rows((90, 60, 30), 0, 28, 64, 40), folder=OUTFIT)
+    write_png("hat_band.png", 64, 64, 6, outfit_rows((30, 30, 200), 16, 20, 48, 36), folder=OUTFIT)
+    write_png("dummy_head.png", 64, 64, 6, disc_rows(64, (230, 190, 160), False), folder=OUTFIT)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -355,6 +376,7 @@ def main():
     make_icons()
     make_panels_and_faces()
     make_gui_controls()
+    make_outfit()
 
 
 if __name__ == "__main__":

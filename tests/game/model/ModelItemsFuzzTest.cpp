@@ -84,6 +84,7 @@ TEST_F(ModelItemsFuzz, FlippedBitsNeverCrash) {
     const auto result = fuzz::ReadModelItems(bytes.data(), bytes.size());
     ASSERT_TRUE(result.roundTrips) << round;
     ASSERT_TRUE(result.statsRoundTrips) << round;
+    ASSERT_TRUE(result.containerRoundTrips) << round;
     ASSERT_LE(result.position, result.size) << round;
   }
 }
@@ -113,6 +114,18 @@ TEST_F(ModelItemsFuzz, StatRecordSeedsRead) {
     const auto result = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_EQ(seed.statsRead, result.statsRead) << seed.name;
     EXPECT_TRUE(result.statsRoundTrips) << seed.name;
+  }
+}
+
+TEST_F(ModelItemsFuzz, UnitRecordSeedsRead) {
+  for (const char* name : {"container", "unit-minimal", "unit-stats", "outfit-hat", "summary-6", "summary-22",
+                           "battlestate", "triple"}) {
+    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + name + ".bin", std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty()) << name;
+    const auto result = fuzz::ReadModelItems(file.data(), file.size());
+    EXPECT_TRUE(result.containerRoundTrips) << name;
   }
 }
 

@@ -9,10 +9,15 @@
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/AbilityStorage.h"
 #include "game/model/AwardCounters.h"
+#include "game/model/GameContainer.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/ShotRecord.h"
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
+#include "game/model/Unit.h"
+#include "game/model/UnitBattleState.h"
+#include "game/model/UnitEquipmentSummary.h"
+#include "game/model/UnitOutfit.h"
 #include "game/model/UnitStats.h"
 
 namespace qlx::fuzz {
@@ -23,8 +28,9 @@ struct ModelItemsResult {
   bool flagged = false;    // the stream's read-error flag at the end
   int32_t position = 0;
   int32_t size = 0;
-  bool statsRead = false;       // StatManager::Read from the start succeeded
-  bool statsRoundTrips = true;  // and the manager survived Write then Read unchanged
+  bool statsRead = false;           // StatManager::Read from the start succeeded
+  bool statsRoundTrips = true;      // and the manager survived Write then Read unchanged
+  bool containerRoundTrips = true;  // a container that read survived Write, Read and Equals
 };
 
 // The input from its start as a fresh stream.
@@ -61,6 +67,41 @@ inline void ReadModelRecords(const uint8_t* data, size_t size, ModelItemsResult&
   std::vector<StatManager::PerkGroup> groups;
   manager->CollectPerkGroups(groups);
   UnitStats::BuildText(stats, true, true);
+}
+
+// Reads a container, a unit, an outfit, an equipment summary, a battle state, ailments and a triple, each
+// from the start of the input; a container that reads goes through Write, Read and Equals, a unit builds
+// its hint.
+inline void ReadUnitRecords(const uint8_t* data, size_t size, ModelItemsResult& result) {
+  auto container = MakeIntrusive<GameContainer>();
+  if (container->Read(FuzzStreamOf(data, size))) {
+    auto copy = MakeIntrusive<MemoryFile>();
+    const IntrusivePtr<BaseFile> copyStream(copy.get());
+    if (container->Write(copyStream)) {
+      copy->Seek(0, BaseFile::kSeekBegin);
+      auto again = MakeIntrusive<GameContainer>();
+      if (!again->Read(copyStream) || !container->Equals(again)) result.containerRoundTrips = false;
+    }
+    GameContainer deep(*container);
+    deep.Sort();
+    deep.CollectStacks(0, nullptr);
+    deep.GetArtifactFee(static_cast<int32_t>(size % 50));
+    deep.GetEquipmentFactor();
+  }
+  auto unit = MakeIntrusive<Unit>(1, 2);
+  if (unit->Read(FuzzStreamOf(data, size))) {
+    std::u16string hint;
+    unit->BuildHint(hint, static_cast<int16_t>(size % 120), true);
+  }
+  UnitOutfit outfit;
+  outfit.Read(FuzzStreamOf(data, size));
+  UnitEquipmentSummary summary;
+  ReadUnitEquipmentSummary(FuzzStreamOf(data, size), summary);
+  UnitBattleState state;
+  ReadUnitBattleState(FuzzStreamOf(data, size), state);
+  ReadUnitAilments(FuzzStreamOf(data, size), state);
+  std::array<int64_t, 3> triple{};
+  ReadInt64Triple(FuzzStreamOf(data, size), triple);
 }
 
 // Reads item records from hostile bytes until one fails, then a shot record, and asks the
@@ -101,6 +142,7 @@ inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
   result.flagged = file->HasReadError();
   result.position = file->GetPosition();
   ReadModelRecords(data, size, result);
+  ReadUnitRecords(data, size, result);
   return result;
 }
 

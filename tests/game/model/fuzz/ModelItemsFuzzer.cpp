@@ -9,6 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool loaded = qlx::fuzz::LoadSampleItems();
   if (!loaded) std::abort();
   const qlx::fuzz::ModelItemsResult result = qlx::fuzz::ReadModelItems(data, size);
-  if (!result.roundTrips || !result.statsRoundTrips || result.position > result.size) std::abort();
+  if (!result.roundTrips || !result.statsRoundTrips || !result.containerRoundTrips ||
+      result.position > result.size)
+    std::abort();
   return 0;
 }
