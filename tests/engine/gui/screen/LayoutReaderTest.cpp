@@ -137,6 +137,24 @@ TEST_F(LayoutReader, WithoutRootTheLayoutIsOfIncorrectFormat) {
   EXPECT_EQ(Logged("/sample/gui/layout_noroot.xml: incorrect format"), 1u);
 }
 
+TEST_F(LayoutReader, HitAreasLayerAndTheNameAttribute) {
+  LoadText(R"(<screen name="attributed"><layer>4</layer>
+      <hitarea><lefttop><x>-10</x><y>-20</y></lefttop><rightbottom><x>%0.5</x><y>1</y><vrel>1</vrel></rightbottom>
+      </hitarea>
+      <hitarea><topleft><x>1</x></topleft><bottomright><x>2</x><y>3</y></bottomright></hitarea>
+      <rootcomponent><name>root</name></rootcomponent></screen>)");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(screen->GetName(), "attributed");
+  EXPECT_EQ(screen->GetLayer(), 4);
+  ASSERT_EQ(screen->GetHitAreas().size(), 2u);
+  EXPECT_EQ(screen->GetHitAreas()[0].a, Vector2f(-10.0f, -20.0f));
+  EXPECT_EQ(screen->GetHitAreas()[0].b, Vector2f(400.0f, 301.0f));
+  EXPECT_EQ(screen->GetHitAreas()[1].a, Vector2f(1.0f, 0.0f));
+  EXPECT_EQ(screen->GetHitAreas()[1].b, Vector2f(2.0f, 3.0f));
+  EXPECT_TRUE(screen->IsInsideHitArea(Vector2f(400.0f, 301.0f)));
+  EXPECT_FALSE(screen->IsInsideHitArea(Vector2f(401.0f, 0.0f)));
+}
+
 TEST_F(LayoutReader, ChineseKoreanAndJapaneseDrawCaptionsAtScaleOne) {
   for (int32_t language : {8, 9, 10, 0}) {
     SCOPED_TRACE(language);
