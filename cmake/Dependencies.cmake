@@ -7,6 +7,8 @@ pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
 find_package(EXPAT REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(CURL REQUIRED)
+# The loopback peer's HTTPS listener and its test certificates (tests only).
+find_package(OpenSSL REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 find_package(Threads REQUIRED)

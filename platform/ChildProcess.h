@@ -18,8 +18,10 @@ class ChildProcess {
  public:
   // Starts argv[0] (searched in PATH when it holds no "/") with argv as its arguments and the current
   // environment plus `environment` ("NAME=value" entries; a name given here replaces the inherited one).
+  // With an output path, the child's standard output goes to that file (created 0600 or emptied).
   static ChildProcess Spawn(const std::vector<std::string>& argv,
-                            const std::vector<std::string>& environment = {});
+                            const std::vector<std::string>& environment = {},
+                            const std::string& output_path = std::string());
 
   ChildProcess() = default;
   ChildProcess(ChildProcess&& other) noexcept;

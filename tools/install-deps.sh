@@ -4,6 +4,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
   libexpat1-dev zlib1g-dev libminizip-dev libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb libgl1-mesa-dri libegl-mesa0 libglx-mesa0)
+# The loopback peer's HTTPS listener (tests only).
+packages+=(libssl-dev)
 # The format check.
 packages+=(clang-format)
 # The linker of the CI build.

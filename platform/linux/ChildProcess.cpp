@@ -1,8 +1,10 @@
 #include "platform/ChildProcess.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -48,7 +50,8 @@ ProcessExit FromStatus(int status) {
 }  // namespace
 
 ChildProcess ChildProcess::Spawn(const std::vector<std::string>& argv,
-                                 const std::vector<std::string>& environment) {
+                                 const std::vector<std::string>& environment,
+                                 const std::string& output_path) {
   ChildProcess child;
   if (argv.empty() || argv.front().empty()) {
     child.startError_ = EINVAL;
@@ -58,9 +61,15 @@ ChildProcess ChildProcess::Spawn(const std::vector<std::string>& argv,
   std::vector<std::string> variables = MergedEnvironment(environment);
   std::vector<char*> argument_pointers = PointerArray(arguments);
   std::vector<char*> variable_pointers = PointerArray(variables);
+  posix_spawn_file_actions_t actions;
+  ::posix_spawn_file_actions_init(&actions);
+  if (!output_path.empty())
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(),
+                                       O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t pid = 0;
-  const int result = ::posix_spawnp(&pid, argument_pointers[0], nullptr, nullptr, argument_pointers.data(),
+  const int result = ::posix_spawnp(&pid, argument_pointers[0], &actions, nullptr, argument_pointers.data(),
                                     variable_pointers.data());
+  ::posix_spawn_file_actions_destroy(&actions);
   if (result != 0) {
     child.startError_ = result;
     return child;

@@ -9,4 +9,11 @@ std::tm LocalTimeNow() {
   return result;
 }
 
+std::tm LocalTimeOf(int64_t unix_seconds) {
+  std::tm result{};
+  const std::time_t time = static_cast<std::time_t>(unix_seconds);
+  if (::localtime_r(&time, &result) == nullptr) return std::tm{};
+  return result;
+}
+
 }  // namespace qlx::platform

@@ -36,7 +36,14 @@ MessageBoxResult ShowMessageBox(const std::string& caption, const std::string& t
   }
   MessageBoxResult result;
   result.answer = default_answer;
-  if (GetEnv("QLX_MESSAGEBOX").value_or("") == "log") return result;
+  // Unattended runs: "log" takes the default button, "yes" and "no" that button (Ok for an Ok box).
+  const std::string unattended = GetEnv("QLX_MESSAGEBOX").value_or("");
+  if (unattended == "log") return result;
+  if (unattended == "yes" || unattended == "no") {
+    if (buttons == MessageBoxButtons::YesNo)
+      result.answer = unattended == "yes" ? MessageBoxAnswer::Yes : MessageBoxAnswer::No;
+    return result;
+  }
 
   std::vector<SDL_MessageBoxButtonData> data;
   for (size_t i = 0; i < answers.size(); ++i) {

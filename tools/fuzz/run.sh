@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang in build-fuzz/ and runs it.
-# Usage: tools/fuzz/run.sh <bytestream|xml|model_items|datagram|node_file|markup|gui_text|style_repository|layout> [seconds=60]
+# Usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout> [seconds=60]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
-target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|model_items|datagram|node_file|markup|gui_text|style_repository|layout> [seconds]}
+target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout> [seconds]}
 seconds=${2:-60}
 case "$target" in
-  bytestream|xml|model_items|datagram|node_file|markup|gui_text|style_repository|layout) ;;
-  *) echo "unknown target: $target (bytestream, xml, model_items, datagram, node_file, markup, gui_text, style_repository, layout)" >&2; exit 2 ;;
+  bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout) ;;
+  *) echo "unknown target: $target (bytestream, xml, crashdump, model_items, datagram, node_file, markup, gui_text, style_repository, layout)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "seconds must be a whole number" >&2; exit 2; }
 
@@ -37,6 +37,11 @@ if [[ "$target" == xml && -z "$(ls -A "$corpus")" ]]; then
   # The first byte holds the loader's flags.
   printf '\003<?xml version="1.0"?><!DOCTYPE a [<!ENTITY e "x">]><a id="1"><b><c>&e;</c></b><!-- c --><![CDATA[d]]></a>' \
     >"$corpus/seed-1"
+fi
+if [[ "$target" == crashdump && -z "$(ls -A "$corpus")" ]]; then
+  # A dump with two registers, one frame, a build stamp and a map line.
+  printf 'QLXDUMP1\001\000\000\000%024d\010\000\000\000\001\000\000\000%016d\002\000\000\000%016d\001\000\000\000%08dJun 18 2020 10:56:48%012d00400000-00401000 r-xp 0 0:0 0 /a\n' \
+    0 0 0 0 0 >"$corpus/seed-1"
 fi
 if [[ "$target" == model_items && -z "$(ls -A "$corpus")" ]]; then
   cp tests/game/model/fuzz/corpus/* "$corpus"/

@@ -1,29 +1,32 @@
 #include "tools/mkpaq/PackWriter.h"
 
-#include <minizip/zip.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "engine/core/crash/ZipWriter.h"
+
 namespace qlx::tools {
 
+namespace {
+
+// zlib's default compression level.
+constexpr int kDefaultLevel = -1;
+
+}  // namespace
+
 bool WritePack(const std::string& archive_path, const std::vector<PackFile>& files) {
-  zipFile archive = zipOpen64(archive_path.c_str(), APPEND_STATUS_CREATE);
-  if (archive == nullptr) return false;
-  bool ok = true;
+  ZipWriter archive(archive_path);
+  if (!archive.IsOpen()) return false;
   for (const PackFile& file : files) {
-    zip_fileinfo info{};
-    if (zipOpenNewFileInZip64(archive, file.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, file.bytes.size() >= 0xFFFFFFFFull) != ZIP_OK ||
-        zipWriteInFileInZip(archive, file.bytes.data(), unsigned(file.bytes.size())) != ZIP_OK ||
-        zipCloseFileInZip(archive) != ZIP_OK) {
-      ok = false;
-      break;
+    if (!archive.OpenEntry(file.name, nullptr, kDefaultLevel, file.bytes.size() >= 0xFFFFFFFFull) ||
+        !archive.Write(file.bytes.data(), file.bytes.size()) || !archive.CloseEntry()) {
+      archive.Close();
+      return false;
     }
   }
-  return zipClose(archive, nullptr) == ZIP_OK && ok;
+  return archive.Close();
 }
 
 std::vector<PackFile> CollectFolder(const std::string& folder) {

@@ -58,6 +58,7 @@ class Log {
 
   void AddTarget(std::shared_ptr<LogTarget> target);
   void ClearTargets();
+  const std::vector<std::shared_ptr<LogTarget>>& GetTargets() const { return targets_; }
 
   const std::string& GetBuffer() const { return buffer_; }
   int32_t GetLevel() const { return level_; }

@@ -5,13 +5,15 @@
 
 namespace qlx {
 
-LogTargetFile::LogTargetFile(std::u16string path, bool truncate)
-    : path_(std::move(path)), nativePath_(WideToUtf8(path_)) {
+LogTargetFile::LogTargetFile(std::u16string path, bool truncate, bool continuation)
+    : path_(std::move(path)), nativePath_(WideToUtf8(path_)), continuation_(continuation) {
   if (truncate) platform::TruncateFile(nativePath_);
-  WriteHeader();
+  if (!continuation_) WriteHeader();
 }
 
-LogTargetFile::~LogTargetFile() { WriteClosing(); }
+LogTargetFile::~LogTargetFile() {
+  if (!continuation_) WriteClosing();
+}
 
 void LogTargetFile::Put(int32_t level, int32_t indent, const std::string& channel, const std::string& tag,
                         const std::string& text) {

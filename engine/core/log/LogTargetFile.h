@@ -11,8 +11,9 @@ namespace qlx {
 // line. A line that cannot be written is dropped without a word: the failure would come back here.
 class LogTargetFile : public LogTargetPlain {
  public:
-  // Empties the file first when truncate is set; then writes the header block.
-  LogTargetFile(std::u16string path, bool truncate);
+  // Empties the file first when truncate is set; then writes the header block unless `continuation` is
+  // set: a continuing target (another process adding to the same log) writes no header and no closing block.
+  LogTargetFile(std::u16string path, bool truncate, bool continuation = false);
   ~LogTargetFile() override;
 
   void Put(int32_t level, int32_t indent, const std::string& channel, const std::string& tag,
@@ -23,6 +24,7 @@ class LogTargetFile : public LogTargetPlain {
  private:
   std::u16string path_;
   std::string nativePath_;
+  bool continuation_;
 };
 
 std::shared_ptr<LogTargetFile> MakeSharedLogTargetFile(std::u16string path, bool truncate);

@@ -32,6 +32,13 @@ inline constexpr uint16_t kAuthServerPort = 12101;
 // The web host that serves the authorization server's address file.
 inline constexpr char kAddressFileHost[] = "http://127.0.0.1";
 
+// Crash reports: where they are uploaded and what identifies the sender (placeholders to configure).
+inline constexpr char kCrashReportUrl[] = "https://example.invalid/bugs/crash/";
+inline constexpr char kCrashReportEmail[] = "crash@example.invalid";
+inline constexpr uint64_t kCrashReportUserId = 1;
+inline constexpr int64_t kCrashReportConnectTimeoutMs = 10000;
+inline constexpr int64_t kCrashReportTotalTimeoutMs = 60000;
+
 // Keys of the values that start-up or tests may replace at run time.
 inline constexpr std::string_view kMaxDatagramSizeKey = "net.max_datagram_size";
 inline constexpr std::string_view kInflateCapKey = "net.inflate_cap";

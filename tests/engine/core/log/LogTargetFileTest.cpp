@@ -57,6 +57,17 @@ TEST_F(LogTargetFile, HeaderLinesAndClosingBlockExactly) {
                                                kStamp + "Error: x\n" + kStamp + "y\n" + ClosingBlock());
 }
 
+TEST_F(LogTargetFile, AContinuationAddsLinesWithoutHeaderOrClosingBlock) {
+  std::ofstream(file) << "earlier run\n";
+  {
+    Log log;
+    log.AddTarget(std::make_shared<qlx::LogTargetFile>(PathOf(file), false, true));
+    log << LogLevel::Fatal << "Report File: r.zip" << LogEnd;
+  }
+  EXPECT_EQ(qlx::test::ReadFileText(file),
+            "earlier run\n" + kStamp + "[ Main ]\n" + kStamp + "Fatal: Report File: r.zip\n");
+}
+
 TEST_F(LogTargetFile, TruncateEmptiesAndAppendKeeps) {
   std::ofstream(file) << "old\n";
   { qlx::LogTargetFile keep(PathOf(file), false); }

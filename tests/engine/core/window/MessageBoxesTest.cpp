@@ -36,6 +36,28 @@ TEST(MessageBoxes, LogModeLogsTheTextsAndAnswersTheDefaultButton) {
   }
 }
 
+TEST(MessageBoxes, YesAndNoModesLogAndAnswerThatButton) {
+  const struct {
+    const char* mode;
+    MessageBoxButtons buttons;
+    MessageBoxAnswer answer;
+  } cases[] = {
+      {"yes", MessageBoxButtons::YesNo, MessageBoxAnswer::Yes},
+      {"no", MessageBoxButtons::YesNo, MessageBoxAnswer::No},
+      {"yes", MessageBoxButtons::Ok, MessageBoxAnswer::Ok},
+      {"no", MessageBoxButtons::Ok, MessageBoxAnswer::Ok},
+  };
+  for (const auto& c : cases) {
+    qlx::platform::SetEnv("QLX_MESSAGEBOX", c.mode);
+    auto log = AttachRecordingLog();
+    EXPECT_EQ(
+        qlx::ShowMessageBox("Error", "Send it?", MessageBoxIcon::Error, c.buttons, MessageBoxAnswer::No),
+        c.answer)
+        << c.mode;
+    EXPECT_EQ(log->Texts(), std::vector<std::string>{"MessageBox: Error: Send it?"}) << c.mode;
+  }
+}
+
 TEST(MessageBoxes, WithoutADisplayTheBoxIsLoggedInstead) {
   for (const char* name : {"QLX_MESSAGEBOX", "DISPLAY", "WAYLAND_DISPLAY"}) qlx::platform::UnsetEnv(name);
   auto log = AttachRecordingLog();

@@ -1,4 +1,0 @@
-// Placeholder until the client lands.
-namespace qlx {
-void ClientLayerPlaceholder() {}
-}  // namespace qlx
