@@ -1,6 +1,7 @@
 #include "tools/dumpview/DumpView.h"
 
 #include <cstdio>
+#include <fstream>
 #include <sstream>
 
 #include "engine/core/crash/CrashDump.h"
@@ -39,9 +40,25 @@ void PrintLocated(std::ostream& out, const std::string& maps, uint64_t address, 
   child.Wait(kSymbolizeTimeoutMs);
 }
 
+// Whether the file is an ELF executable of type ET_EXEC (linked at a fixed address).
+bool IsFixedAddressElf(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  char header[18] = {};
+  if (!file.read(header, sizeof(header))) return false;
+  if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F') return false;
+  return header[16] == 2 && header[17] == 0;  // e_type, little-endian
+}
+
 }  // namespace
 
 std::optional<ModuleOffset> LocateAddress(const std::string& maps, uint64_t address) {
+  struct Mapping {
+    uint64_t start = 0;
+    uint64_t end = 0;
+    uint64_t fileOffset = 0;
+    std::string path;
+  };
+  std::vector<Mapping> mappings;
   std::istringstream lines(maps);
   for (std::string line; std::getline(lines, line);) {
     unsigned long long start = 0;
@@ -53,10 +70,19 @@ std::optional<ModuleOffset> LocateAddress(const std::string& maps, uint64_t addr
                     &path_at) < 4 ||
         path_at <= 0)
       continue;
-    if (address < start || address >= end) continue;
-    const std::string path = line.substr(static_cast<size_t>(path_at));
-    if (path.empty() || path[0] != '/') return std::nullopt;
-    return ModuleOffset{path, address - start + file_offset};
+    mappings.push_back({start, end, file_offset, line.substr(static_cast<size_t>(path_at))});
+  }
+  for (const Mapping& mapping : mappings) {
+    if (address < mapping.start || address >= mapping.end) continue;
+    if (mapping.path.empty() || mapping.path[0] != '/') return std::nullopt;
+    // An executable linked at a fixed address takes absolute addresses; any other module addresses from
+    // its load base, the start of its mapping at file offset 0.
+    if (IsFixedAddressElf(mapping.path)) return ModuleOffset{mapping.path, address};
+    for (const Mapping& first : mappings) {
+      if (first.path == mapping.path && first.fileOffset == 0)
+        return ModuleOffset{mapping.path, address - first.start};
+    }
+    return std::nullopt;
   }
   return std::nullopt;
 }

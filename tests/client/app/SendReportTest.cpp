@@ -68,6 +68,18 @@ TEST_F(SendReport, PostsTheThreePartsInOrder) {
   EXPECT_EQ(requests[0].parts[2].bytes, "1234567890123");
 }
 
+TEST_F(SendReport, ALargeReportArrivesWhole) {
+  std::string bytes(3 * 1024 * 1024 + 17, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+  std::ofstream(report_, std::ios::binary | std::ios::trunc) << bytes;
+  ASSERT_TRUE(qlx::SendReport(Report(), settings_));
+  const auto requests = listener_->Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  ASSERT_EQ(requests[0].parts.size(), 3u);
+  EXPECT_EQ(requests[0].parts[0].bytes.size(), bytes.size());
+  EXPECT_TRUE(requests[0].parts[0].bytes == bytes);
+}
+
 TEST_F(SendReport, OnlyA2xxAnswerCountsAsSent) {
   const struct {
     int32_t status;
