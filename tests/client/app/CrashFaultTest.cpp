@@ -4,7 +4,6 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "engine/core/crash/CompactStamp.h"
@@ -30,6 +29,10 @@ struct FaultRow {
   int32_t signal;  // the signal that ends the child
   bool reported;
 };
+
+bool OnlyOf(const std::string& text, const char* characters) {
+  return !text.empty() && text.find_first_not_of(characters) == std::string::npos;
+}
 
 void PrintTo(const FaultRow& row, std::ostream* out) { *out << row.fault << " in mode " << row.mode; }
 
@@ -71,11 +74,16 @@ class CrashFault : public testing::TestWithParam<FaultRow> {
 
   // Checks the name's time stamp lies within the run.
   void ExpectStampInRun(const std::string& name, const std::string& extension) const {
-    const std::regex pattern("crash-marlek-(\\d{8}-\\d{6})\\" + extension);
-    std::smatch match;
-    ASSERT_TRUE(std::regex_match(name, match, pattern)) << name;
-    EXPECT_GE(match[1].str(), before_);
-    EXPECT_LE(match[1].str(), after_);
+    const std::string prefix = "crash-marlek-";
+    ASSERT_EQ(name.size(), prefix.size() + 15 + extension.size()) << name;
+    ASSERT_EQ(name.substr(0, prefix.size()), prefix);
+    ASSERT_EQ(name.substr(prefix.size() + 15), extension);
+    const std::string stamp = name.substr(prefix.size(), 15);
+    EXPECT_TRUE(OnlyOf(stamp.substr(0, 8), "0123456789") && stamp[8] == '-' &&
+                OnlyOf(stamp.substr(9), "0123456789"))
+        << name;
+    EXPECT_GE(stamp, before_);
+    EXPECT_LE(stamp, after_);
   }
 
   // The dump's signal, code, instruction address and frames, checked against the crash text.
@@ -128,7 +136,9 @@ TEST_P(CrashFault, LeavesTheFilesAndLinesOfItsMode) {
     return;
   }
   ASSERT_GE(fatal.size(), 2u);
-  EXPECT_TRUE(std::regex_match(fatal[0], std::regex("##ExeCrashAt\\[0x[0-9a-f]{16}\\]"))) << fatal[0];
+  EXPECT_TRUE(fatal[0].size() == 32 && fatal[0].substr(0, 15) == "##ExeCrashAt[0x" &&
+              OnlyOf(fatal[0].substr(15, 16), "0123456789abcdef") && fatal[0].back() == ']')
+      << fatal[0];
   const std::string crash_text = fatal[0].substr(13, 18);
   if (row.mode == 0) {
     EXPECT_TRUE(zips.empty());
