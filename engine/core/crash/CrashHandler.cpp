@@ -64,16 +64,12 @@ int32_t TopLevelExceptionFilter(const platform::FaultContext& context) noexcept 
   if (reporter == nullptr || reporter->GetMode() == CrashReporter::kModeOff) return 1;
   char text[32];
   platform::SafeText(text, sizeof(text)).Append("0x").AppendHex(context.instructionAddress, 16);
-  reporter->HandleFault(text, context);
-  return 0;
+  return reporter->HandleFault(text, context);
 }
 
 int32_t CrashHandler(const std::string& text, const platform::FaultContext* context) {
   CrashReporter& reporter = CrashReporter::Instance();
-  if (context != nullptr) {
-    reporter.HandleFault(text.c_str(), *context);
-    return 0;
-  }
+  if (context != nullptr) return reporter.HandleFault(text.c_str(), *context);
   LogLine(LogLevel::Fatal) << "##ExeCrashAt[" << text << "]";
   const Core* core = Core::Peek();
   const std::u16string dump_path = reporter.MakeDumpPath(

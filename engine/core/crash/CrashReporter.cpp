@@ -142,9 +142,9 @@ void CrashReporter::PrepareHandler() {
   buffers_ = std::move(buffers);
 }
 
-void CrashReporter::HandleFault(const char* text, const platform::FaultContext& context) noexcept {
+int32_t CrashReporter::HandleFault(const char* text, const platform::FaultContext& context) noexcept {
   HandlerBuffers* buffers = buffers_.get();
-  if (buffers == nullptr) return;
+  if (buffers == nullptr) return 0;
   platform::SafeText dump(buffers->dumpPath, sizeof(buffers->dumpPath));
   dump.Append(buffers->dumpPrefix);
   AppendCompactStamp(dump, platform::SafeFileTimeNow(), "-");
@@ -182,12 +182,13 @@ void CrashReporter::HandleFault(const char* text, const platform::FaultContext& 
   WriteMiniDump(context, fd);
   platform::SafeClose(fd);
 
-  if (!buffers->startProgram) return;
+  if (!buffers->startProgram) return 0;
   platform::SafeText(buffers->textArgument, sizeof(buffers->textArgument)).Append("--text=").Append(text);
   platform::SafeText(buffers->dumpArgument, sizeof(buffers->dumpArgument))
       .Append("--dump=")
       .Append(buffers->dumpPath);
-  platform::SafeRunAndWait(buffers->program, buffers->argv.data());
+  const int32_t result = platform::SafeRunAndWait(buffers->program, buffers->argv.data());
+  return result < 0 ? 0 : result;
 }
 
 }  // namespace qlx

@@ -53,8 +53,9 @@ class CrashReporter {
 
   // Fills the handler's buffers from the settings, the storage folder and the log's file targets.
   void PrepareHandler();
-  // The fault path, on the faulting thread: async-signal-safe only.
-  void HandleFault(const char* text, const platform::FaultContext& context) noexcept;
+  // The fault path, on the faulting thread: async-signal-safe only. The report program's exit code (its
+  // callback's result), or 0 when none ran.
+  int32_t HandleFault(const char* text, const platform::FaultContext& context) noexcept;
 
  private:
   struct HandlerBuffers;
