@@ -3,8 +3,11 @@
 #include <utility>
 
 #include "engine/core/base/Singleton.h"
+#include "game/model/ClanTagBlock.h"
 
 namespace qlx {
+
+IntrusivePtr<ClanTagBlock> ModelHooks::ClanTags() { return nullptr; }
 
 void ModelHooksRegistry::Set(std::shared_ptr<ModelHooks> hooks) {
   Singleton<ModelHooksRegistry>::Instance().hooks_ = std::move(hooks);

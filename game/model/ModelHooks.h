@@ -3,7 +3,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/base/IntrusivePtr.h"
+
 namespace qlx {
+
+class ClanTagBlock;
 
 // What the game model asks of the game client's state. The game client implements it and registers it
 // at start-up; tests register fakes.
@@ -13,6 +17,14 @@ class ModelHooks {
 
   // True when the item is among the player's own items offered on the market.
   virtual bool IsOnMarket(int64_t stuffId) = 0;
+
+  // The queries below answer their defaults until the client registers its own.
+  // Server time minus local time, in 100 ns units.
+  virtual int64_t ServerTimeOffset() { return 0; }
+  // The shared name cache of all clans, or null.
+  virtual IntrusivePtr<ClanTagBlock> ClanTags();
+  // The signed-in player's flag bits.
+  virtual uint32_t PlayerFlags() { return 0; }
 };
 
 // The hooks without a game client: nothing is on the market.

@@ -23,8 +23,13 @@ uint64_t FakeClock::FileTimeNow() {
   return *fileTime_ + (ms_ - fileTimeSetAtMs_) * kTicksPerMillisecond;
 }
 
-void FakeClock::SetFileTime(uint64_t fileTime) {
+int64_t FakeClock::LocalOffsetSeconds() {
+  return offsetSeconds_ ? *offsetSeconds_ : Clock::LocalOffsetSeconds();
+}
+
+void FakeClock::SetFileTime(uint64_t fileTime, std::optional<int64_t> offsetSeconds) {
   fileTime_ = fileTime;
+  offsetSeconds_ = offsetSeconds;
   fileTimeSetAtMs_ = ms_;
 }
 

@@ -29,6 +29,8 @@ std::shared_ptr<Clock>& Installed() {
 
 uint64_t Clock::FileTimeNow() { return platform::UtcNowAsFileTime(); }
 
+int64_t Clock::LocalOffsetSeconds() { return platform::LocalOffsetSeconds(); }
+
 Clock& GetClock() {
   static SdlClock sdl_clock;
   Clock* installed = Installed().get();

@@ -18,6 +18,8 @@ class Clock {
   virtual void WaitForEvent(uint32_t ms) { Delay(ms); }
   // Now as a UTC file time (100 ns units since 1601); the system's unless overridden.
   virtual uint64_t FileTimeNow();
+  // Local time minus UTC in seconds; the system's unless overridden.
+  virtual int64_t LocalOffsetSeconds();
 };
 
 // The current clock: SDL's unless a test set another.

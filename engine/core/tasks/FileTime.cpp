@@ -54,9 +54,10 @@ void AppendNumber(std::string& out, uint32_t value, size_t width) {
 }  // namespace
 
 uint64_t GetFileTimeNow(bool local) {
-  const uint64_t utc = GetClock().FileTimeNow();
+  Clock& clock = GetClock();
+  const uint64_t utc = clock.FileTimeNow();
   if (!local) return utc;
-  return utc + static_cast<uint64_t>(platform::LocalOffsetSeconds() * static_cast<int64_t>(kTicksPerSecond));
+  return utc + static_cast<uint64_t>(clock.LocalOffsetSeconds() * static_cast<int64_t>(kTicksPerSecond));
 }
 
 uint64_t MakeFileTime(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,

@@ -122,4 +122,13 @@ std::u16string StripLinkMarkup(std::u16string_view source) {
   }
 }
 
+std::u16string StripAllMarkup(std::u16string_view source) {
+  std::u16string text(source);
+  for (;;) {
+    std::u16string next = StripMarkup(StripLinkMarkup(text), kStripAll);
+    if (next == text) return text;
+    text = std::move(next);
+  }
+}
+
 }  // namespace qlx

@@ -14,4 +14,8 @@ std::u16string StripMarkup(std::u16string_view text, uint32_t flags);
 // factory is left. Line codes go as BuildRichText removes them, line ends become "\n".
 std::u16string StripLinkMarkup(std::u16string_view text);
 
+// Text of outside origin that is embedded in our own markup: no code at all is left, and no unclosed
+// opener that a later "}" of ours could close into a link.
+std::u16string StripAllMarkup(std::u16string_view text);
+
 }  // namespace qlx

@@ -31,7 +31,7 @@ TEST_F(PrototypeRepositoryTest, LoadAllOnTheSampleData) {
   repository.LoadAll();
   const size_t count = repository.GetStuffMap().size();
   EXPECT_EQ((std::vector<std::string>{"* Perks loaded: 11", "* Perks loaded: 2", "* Abilities loaded: 8",
-                                      "* Clan Awards loaded: 2",
+                                      "* Clan Awards loaded: 6",
                                       "* Stuff prototypes loaded: " + std::to_string(count)}),
             LoadLines());
   EXPECT_TRUE(test::Problems(*log).empty()) << test::Problems(*log).front();

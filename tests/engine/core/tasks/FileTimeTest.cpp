@@ -108,4 +108,11 @@ TEST(FileTime, NowFollowsTheFakeClock) {
   EXPECT_EQ(qlx::FormatDateTime(local, false, true, 0), "20/06/2018 12:56:49.623");
 }
 
+TEST(FileTime, TheFakeClockFixesTheLocalOffset) {
+  auto clock = InstallFakeClock();
+  clock->SetFileTime(131739658081230000ull, -3600);
+  EXPECT_EQ(qlx::GetFileTimeNow(true), 131739622081230000ull);
+  EXPECT_EQ(qlx::GetFileTimeNow(false), 131739658081230000ull);
+}
+
 }  // namespace

@@ -80,5 +80,39 @@ TEST_F(StripLinkMarkupTest, GeneratedTextsNeverReachTheLinkFactory) {
   EXPECT_GT(reachedBefore, 100) << "the generated texts do carry links";
 }
 
+TEST_F(StripLinkMarkupTest, StripAllLeavesNoOpenerForALaterBrace) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* expected;
+  };
+  const Case cases[] = {
+      {u"#{:www|x}", u""},     {u"a}#{:www|b", u"a}:www|b"},     {u"#[x]#{:www|y}", u""},
+      {u"#{#[x]:www|y}", u""}, {u"#{!0xFF00FF00}ab#{!}", u"ab"}, {u"plain", u"plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.text));
+    EXPECT_EQ(Narrow(StripAllMarkup(c.text)), Narrow(c.expected));
+  }
+  const std::u16string unclosed = StripAllMarkup(u"#{:www|x");
+  EXPECT_EQ(unclosed.find(u"#{"), std::u16string::npos) << Narrow(unclosed);
+  EXPECT_EQ(CallsFor(unclosed + u"}"), 0);
+  EXPECT_EQ(CallsFor(u"#{:www|x}"), 1) << "the factory does see a plain link";
+}
+
+TEST_F(StripLinkMarkupTest, StripAllOfGeneratedTextsStaysInert) {
+  const std::vector<std::u16string> pieces = {u"#{", u"#[", u"}", u"]", u":", u"|",       u"www", u"#",
+                                              u"{",  u"[",  u"a", u"!", u"_", u"#{:www|", u"#[x]"};
+  std::mt19937 random(37);
+  std::uniform_int_distribution<size_t> piece(0, pieces.size() - 1);
+  std::uniform_int_distribution<int32_t> count(1, 16);
+  for (int32_t round = 0; round < 800; ++round) {
+    std::u16string text;
+    for (int32_t n = count(random); n > 0; --n) text += pieces[piece(random)];
+    const std::u16string safe = StripAllMarkup(text);
+    ASSERT_EQ(StripAllMarkup(safe), safe) << Narrow(text);
+    ASSERT_EQ(CallsFor(u"#{clan5} " + safe + u"}#{!}"), 0) << Narrow(text);
+  }
+}
+
 }  // namespace
 }  // namespace qlx::test

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <cstdint>
+
+namespace qlx {
+
+// A server date on the local clock: t minus the server time offset; 0 (no date) stays 0.
+int64_t ToLocalTime(int64_t serverTime);
+// The server's clock now: local now plus the offset.
+int64_t ServerNow();
+
+}  // namespace qlx
