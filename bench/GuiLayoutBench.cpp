@@ -13,6 +13,7 @@
 #include "engine/core/xml/XMLLoader.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIScreen.h"
+#include "tests/support/XmlText.h"
 
 namespace {
 
@@ -36,15 +37,7 @@ std::string GeneratedLayout(int32_t count) {
   return xml + "</rootcomponent></screen>";
 }
 
-IntrusivePtr<XMLElement> ParseText(const std::string& xml) {
-  auto file = MakeIntrusive<MemoryFile>();
-  file->Write(xml.data(), static_cast<int32_t>(xml.size()));
-  file->Seek(0, BaseFile::kSeekBegin);
-  auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
-  IntrusivePtr<XMLElement> document = loader->Execute(true, false);
-  if (!document || document->GetChildren().empty()) return nullptr;
-  return document->GetChildren().front().element;
-}
+IntrusivePtr<XMLElement> ParseText(const std::string& xml) { return test::RootOfText(xml); }
 
 // The parsed layout, read once; the configuration is saved into the temporary folder.
 const IntrusivePtr<XMLElement>& Layout() {

@@ -19,6 +19,7 @@
 #include "game/battle/MapObjectProto.h"
 #include "game/battle/MapSetting.h"
 #include "game/battle/SeededRandom.h"
+#include "tests/support/XmlText.h"
 #include "tools/mapgen_dump/GoldenMapCases.h"
 
 namespace {
@@ -28,15 +29,7 @@ using namespace qlx;
 constexpr uint16_t kBothImportances = 0x00C0;
 
 // The first element of an XML text.
-IntrusivePtr<XMLElement> ParseElement(std::string_view xml) {
-  auto file = MakeIntrusive<MemoryFile>();
-  file->Write(xml.data(), static_cast<int32_t>(xml.size()));
-  file->Seek(0, BaseFile::kSeekBegin);
-  XMLLoader loader{IntrusivePtr<BaseFile>(file.get())};
-  IntrusivePtr<XMLElement> document = loader.Execute(true, false);
-  if (document == nullptr || document->GetChildren().empty()) return nullptr;
-  return document->GetChildren().front().element;
-}
+IntrusivePtr<XMLElement> ParseElement(std::string_view xml) { return test::RootOfText(xml); }
 
 // A 2 × 2 block that keeps `distance` away from road.
 IntrusivePtr<MapCompound> BlockAvoidingRoad(float distance) {

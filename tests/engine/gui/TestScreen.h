@@ -10,6 +10,7 @@
 #include "engine/core/xml/XMLLoader.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "tests/support/MemoryFileOf.h"
+#include "tests/support/XmlText.h"
 
 namespace qlx::test {
 
@@ -17,13 +18,7 @@ namespace qlx::test {
 class TestScreen : public GUIScreen {
  public:
   // The document element of an XML text; null when it does not parse.
-  static IntrusivePtr<XMLElement> ParseLayout(std::string_view xml) {
-    auto file = FileOfText(xml);
-    auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
-    IntrusivePtr<XMLElement> document = loader->Execute(true, false);
-    if (!document || document->GetChildren().empty()) return nullptr;
-    return document->GetChildren().front().element;
-  }
+  static IntrusivePtr<XMLElement> ParseLayout(std::string_view xml) { return RootOfText(xml); }
 
   bool LoadText(std::string_view xml, const std::string& path = "inline.xml") {
     return LoadDocument(path, ParseLayout(xml));

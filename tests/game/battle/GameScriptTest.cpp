@@ -22,6 +22,7 @@
 #include "tests/game/battle/BattleMapFixture.h"
 #include "tests/game/battle/RecordingBattleView.h"
 #include "tests/support/ReadFileText.h"
+#include "tests/support/XmlText.h"
 
 namespace qlx::test {
 namespace {
@@ -68,11 +69,7 @@ class GameScriptFixture : public BattleMapFixture {
     return unit;
   }
 
-  static IntrusivePtr<XMLElement> ParseDocument(std::string_view xml) {
-    auto file = FileOfText(xml);
-    auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
-    return loader->Execute(true, false);
-  }
+  static IntrusivePtr<XMLElement> ParseDocument(std::string_view xml) { return DocumentOfText(xml); }
 
   static IntrusivePtr<GameScript> ScriptOf(std::string_view xml) {
     const IntrusivePtr<XMLElement> element = Parse(xml);

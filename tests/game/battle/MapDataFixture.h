@@ -7,6 +7,7 @@
 #include "game/battle/MapDataRepository.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
 #include "tests/support/MemoryFileOf.h"
+#include "tests/support/XmlText.h"
 
 namespace qlx::test {
 
@@ -23,11 +24,7 @@ class MapDataFixture : public NodeFileFixture {
   }
 
   // The document node of an XML text (its first child is the root element), or null.
-  static IntrusivePtr<XMLElement> ParseDocument(std::string_view xml) {
-    auto file = FileOfText(xml);
-    auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
-    return loader->Execute(true, false);
-  }
+  static IntrusivePtr<XMLElement> ParseDocument(std::string_view xml) { return DocumentOfText(xml); }
 
   // Texts of the warning and error lines.
   std::vector<std::string> Problems() const {

@@ -11,17 +11,12 @@
 #include "engine/core/xml/XMLLoader.h"
 #include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingLogTarget.h"
+#include "tests/support/XmlText.h"
 
 namespace qlx::test {
 
 // The root element of an XML text.
-inline IntrusivePtr<XMLElement> ParseElement(const std::string& text) {
-  auto file = FileOfText(text);
-  XMLLoader loader{IntrusivePtr<BaseFile>(file.get())};
-  IntrusivePtr<XMLElement> document = loader.Execute(true, false);
-  if (!document || document->GetChildren().empty()) return nullptr;
-  return document->GetChildren().front().element;
-}
+inline IntrusivePtr<XMLElement> ParseElement(const std::string& text) { return RootOfText(text); }
 
 // A memory file holding the bytes, positioned at 0.
 inline IntrusivePtr<BaseFile> StreamOf(const std::vector<uint8_t>& bytes) {

@@ -18,6 +18,7 @@
 #include "engine/scene/text/Font.h"
 #include "tests/engine/scene/graph/GraphFixture.h"
 #include "tests/support/FakeInput.h"
+#include "tests/support/XmlText.h"
 
 namespace qlx::test::game_mouse_test {
 namespace {
@@ -25,15 +26,7 @@ namespace {
 using Mouse = ::qlx::GameMouse;
 using CursorData = Mouse::CursorData;
 
-IntrusivePtr<XMLElement> Parse(const std::string& xml) {
-  auto file = MakeIntrusive<MemoryFile>();
-  file->Write(xml.data(), static_cast<int32_t>(xml.size()));
-  file->Seek(0, BaseFile::kSeekBegin);
-  auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
-  IntrusivePtr<XMLElement> document = loader->Execute(true, false);
-  if (!document || document->GetChildren().empty()) return nullptr;
-  return document->GetChildren().front().element;
-}
+IntrusivePtr<XMLElement> Parse(const std::string& xml) { return test::RootOfText(xml); }
 
 // A cursor whose node is a width × 8 quad.
 IntrusivePtr<CursorData> Cursor(float width) {

@@ -24,6 +24,7 @@
 #include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingGl.h"
 #include "tests/support/RecordingLogTarget.h"
+#include "tests/support/XmlText.h"
 
 namespace qlx::test {
 
@@ -58,13 +59,7 @@ class NodeFileFixture : public testing::Test {
   static SceneRepository& Repository() { return SceneRepository::Instance(); }
 
   // The first element of an XML text.
-  static IntrusivePtr<XMLElement> Parse(std::string_view xml) {
-    auto file = FileOfText(xml);
-    auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
-    IntrusivePtr<XMLElement> document = loader->Execute(true, false);
-    if (!document || document->GetChildren().empty()) return nullptr;
-    return document->GetChildren().front().element;
-  }
+  static IntrusivePtr<XMLElement> Parse(std::string_view xml) { return RootOfText(xml); }
 
   // A node description written inline.
   static IntrusivePtr<SceneNode> Load(std::string_view xml) {
