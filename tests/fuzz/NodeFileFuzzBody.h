@@ -4,23 +4,17 @@
 #include <cstdint>
 
 #include "engine/core/base/IntrusivePtr.h"
-#include "engine/core/files/BaseFile.h"
-#include "engine/core/files/MemoryFile.h"
 #include "engine/core/xml/XMLElement.h"
-#include "engine/core/xml/XMLLoader.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
+#include "tests/support/XmlText.h"
 
 namespace qlx::fuzz {
 
 // Reads hostile bytes as a node description and copies the result as CreateNode does. Node sources are
 // not cached, so that memory does not grow with the inputs. Answers whether a node was built.
 inline bool LoadNodeFile(const uint8_t* data, size_t size) {
-  const IntrusivePtr<MemoryFile> file = MakeIntrusive<MemoryFile>();
-  file->Write(data, static_cast<int32_t>(size));
-  file->Seek(0, BaseFile::kSeekBegin);
-  auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
-  const IntrusivePtr<XMLElement> document = loader->Execute(true, false);
+  const IntrusivePtr<XMLElement> document = test::DocumentOfText({reinterpret_cast<const char*>(data), size});
   if (!document || document->GetChildren().empty()) return false;
   SceneRepository& repository = SceneRepository::Instance();
   repository.SetNodeCaching(false);

@@ -11,7 +11,7 @@
 #include "engine/scene/text/TextObject.h"
 #include "engine/scene/text/TextStyle.h"
 #include "game/model/ClanTagBlock.h"
-#include "tests/engine/scene/text/TextFixture.h"
+#include "tests/engine/scene/text/LinkCountingFixture.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 namespace qlx::test {
@@ -97,29 +97,7 @@ TEST(ClanTagBlock, AFailedStreamReadsNothing) {
 }
 
 // Clan names laid out with the block font: no name plants a link.
-class ClanNameInjection : public TextFixture {
- protected:
-  void SetUp() override {
-    TextFixture::SetUp();
-    RichTextSettings::SetLinkFactory([this](const TextStyle& style) -> IntrusivePtr<TextObject> {
-      ++calls;
-      auto node = MakeIntrusive<SceneNode>();
-      node->SetVisualProperties(VisualProperties(10.0f, 4.0f, -1.0f, -1.0f));
-      return MakeIntrusive<TextObject>(node, style.text, true, Vector2f());
-    });
-  }
-  void TearDown() override {
-    RichTextSettings::SetLinkFactory(nullptr);
-    TextFixture::TearDown();
-  }
-  int32_t CallsFor(const std::u16string& text) {
-    calls = 0;
-    auto parent = MakeIntrusive<SceneNode>();
-    BuildRichText(text, parent, 0, 0xFFFFFFFFu, 0, 0xFF000000u);
-    return calls;
-  }
-  int32_t calls = 0;
-};
+using ClanNameInjection = LinkCountingFixture;
 
 TEST_F(ClanNameInjection, NamesNeverReachTheLinkFactory) {
   EXPECT_EQ(CallsFor(u"#{:www|x}"), 1) << "the factory does see a plain link";

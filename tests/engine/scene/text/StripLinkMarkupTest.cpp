@@ -7,32 +7,12 @@
 #include "engine/scene/text/StripMarkup.h"
 #include "engine/scene/text/TextObject.h"
 #include "engine/scene/text/TextStyle.h"
-#include "tests/engine/scene/text/TextFixture.h"
+#include "tests/engine/scene/text/LinkCountingFixture.h"
 
 namespace qlx::test {
 namespace {
 
-// Counts the link factory's calls; every link becomes a small quad.
-class StripLinkMarkupFixture : public TextFixture {
- protected:
-  void SetUp() override {
-    TextFixture::SetUp();
-    RichTextSettings::SetLinkFactory([this](const TextStyle& style) -> IntrusivePtr<TextObject> {
-      ++calls;
-      auto node = MakeIntrusive<SceneNode>();
-      node->SetVisualProperties(VisualProperties(10.0f, 4.0f, -1.0f, -1.0f));
-      return MakeIntrusive<TextObject>(node, style.text, true, Vector2f());
-    });
-  }
-  int32_t CallsFor(const std::u16string& text) {
-    calls = 0;
-    auto parent = MakeIntrusive<SceneNode>();
-    BuildRichText(text, parent, 0, 0xFFFFFFFFu, 0, 0xFF000000u);
-    return calls;
-  }
-  int32_t calls = 0;
-};
-using StripLinkMarkupTest = StripLinkMarkupFixture;
+using StripLinkMarkupTest = LinkCountingFixture;
 
 std::string Narrow(std::u16string_view text) { return std::string(text.begin(), text.end()); }
 
