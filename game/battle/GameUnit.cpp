@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/base/Singleton.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/ByteStream.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Timer.h"
@@ -26,6 +28,7 @@
 #include "game/battle/BattleViewPort.h"
 #include "game/battle/VisualUnitBase.h"
 #include "game/model/GameContainer.h"
+#include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/StuffWeapon.h"
 #include "game/model/Unit.h"
@@ -72,6 +75,35 @@ int32_t Percent(float value) {
 GameUnit::GameUnit() { stats_.Clear(); }
 
 GameUnit::~GameUnit() = default;
+
+bool GameUnit::Read(const IntrusivePtr<BaseFile>& file) {
+  if (!file || file->HasReadError()) return false;
+  BaseFile& stream = *file;
+  int16_t readLevel = 0;
+  uint16_t readClan = 0;
+  stream >> readLevel >> readClan;
+  if (stream.HasReadError()) {
+    LogLine(LogLevel::Error) << "GameUnit::Read: truncated record";
+    return false;
+  }
+  UnitBattleState readState;
+  if (!ReadUnitBattleState(file, readState)) return false;
+  int8_t readTeam = 0;
+  stream >> readTeam;
+  if (stream.HasReadError()) {
+    LogLine(LogLevel::Error) << "GameUnit::Read: truncated record";
+    return false;
+  }
+  auto readUnit = MakeIntrusive<Unit>(0, 0);
+  if (!readUnit->Read(file)) return false;
+  level_ = readLevel;
+  clanId_ = readClan;
+  state_ = readState;
+  team_ = readTeam;
+  unit_ = std::move(readUnit);
+  ComputeUnitStats(*unit_->stats, stats_, level_);
+  return true;
+}
 
 void GameUnit::SetContainer(IntrusivePtr<GameContainer> container) { container_ = std::move(container); }
 

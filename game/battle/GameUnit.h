@@ -13,6 +13,7 @@
 
 namespace qlx {
 
+class BaseFile;
 class GameContainer;
 class SceneNode;
 class Stuff;
@@ -38,6 +39,10 @@ class GameUnit : public Counted {
   // hp 0, pools 0, level 1, flag 1, relation 2 (enemy), off the map, stats cleared.
   GameUnit();
   ~GameUnit() override;
+
+  // The battle unit record: level, clan id, the state record, team, then the unit record. Replaces the
+  // unit and recomputes the stats at the level; changes nothing unless the whole record was read.
+  bool Read(const IntrusivePtr<BaseFile>& file);
 
   // Kind 0 common points, 1 move points, 2 both, 3 the points spent of the full pools (8-bit); else 0.
   int8_t GetActionPoints(int32_t kind) const;

@@ -9,16 +9,19 @@
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/BaseFile.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "game/battle/VisualUnitBase.h"
 #include "game/model/GameContainer.h"
+#include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
 #include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/MemoryFileOf.h"
 
 namespace qlx::test {
 namespace {
@@ -368,6 +371,131 @@ TEST_F(GameUnitLeave, NullPortOnlyStampsTheTime) {
   unit->PlayLeaveEffects();
   EXPECT_EQ(unit->GetLeaveTime(), Now());
   EXPECT_TRUE(view->Calls().empty());
+}
+
+// A battle unit record written by hand, followed by the sentinel 0xEE.
+std::vector<uint8_t> UnitRecordBytes() {
+  std::vector<uint8_t> bytes = {
+      0x03, 0x00,                            // level 3
+      0x07, 0x00,                            // clan 7
+      0x2C, 0x01,                            // hp 300
+      0x00, 0x00, 0x80, 0x3F,                // reserved 1.0
+      0x02,                                  // move points 2
+      0x05,                                  // common points 5
+      0x00, 0x00, 0x00, 0x3F,                // shock 0.5
+      0x07, 0x00,                            // poison 7
+      0x00, 0x00, 0x80, 0x3E,                // blindness 0.25
+      0x02,                                  // team 2
+      0x05, 0,    0,    0,    0,   0, 0, 0,  // unit 5
+      0x09, 0,    0,    0,    0,   0, 0, 0,  // owner 9
+      0x03, 0x00, 'A',  'n',  'n',           // name "Ann"
+      0x0B, 0,    0,    0,    0,   0, 0, 0,  // armour slot: item 11
+      0x0C, 0,    0,    0,    0,   0, 0, 0,  // weapon 1: item 12
+      0x0D, 0,    0,    0,    0,   0, 0, 0,  // weapon 2: item 13
+      0x64, 0x00,                            // outfit: permanent layer 0 (body) 100
+  };
+  bytes.insert(bytes.end(), 154, 0x00);  // the other layers and the expiry times: none
+  const std::vector<uint8_t> tail = {
+      0x00,                                            // with skills and perks
+      0x05, 0x00,                                      // melee 5
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00,  // assault rifle 1
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+      0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0x00,  // two perks
+      0x28, 0x00,                                      // 40: hp +15, assault rifle +2
+      0x01, 0x00,                                      // 1: accuracy +0.02
+      0xEE,
+  };
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  return bytes;
+}
+
+IntrusivePtr<BaseFile> StreamOfBytes(const std::vector<uint8_t>& bytes) {
+  return IntrusivePtr<BaseFile>(FileOf(bytes).get());
+}
+
+TEST(GameUnitRead, TheRecordGivesLevelClanStateTeamUnitAndStatsAtTheLevel) {
+  const std::vector<uint8_t> bytes = UnitRecordBytes();
+  ASSERT_EQ(bytes.size(), 256u);
+  auto file = StreamOfBytes(bytes);
+  GameUnit unit;
+  ASSERT_TRUE(unit.Read(file));
+  EXPECT_EQ(file->GetPosition(), 255);
+  EXPECT_FALSE(file->HasReadError());
+
+  EXPECT_EQ(unit.GetLevel(), 3);
+  EXPECT_EQ(unit.GetClanId(), 7);
+  EXPECT_EQ(unit.GetState().hitPoints, 300);
+  EXPECT_EQ(unit.GetState().battleValue, 1.0f);
+  EXPECT_EQ(unit.GetState().moveActionPoints, 2);
+  EXPECT_EQ(unit.GetState().commonActionPoints, 5);
+  EXPECT_EQ(unit.GetState().shock, 0.5f);
+  EXPECT_EQ(unit.GetState().poison, 7);
+  EXPECT_EQ(unit.GetState().blind, 0.25f);
+  EXPECT_EQ(unit.GetTeam(), 2);
+  ASSERT_NE(unit.GetUnit(), nullptr);
+  EXPECT_EQ(unit.GetUnitId(), 5);
+  EXPECT_EQ(unit.GetOwnerId(), 9);
+  EXPECT_EQ(unit.GetUnit()->name, "Ann");
+  EXPECT_EQ(unit.GetUnit()->slotStuffIds, (std::array<int64_t, 3>{11, 12, 13}));
+  EXPECT_EQ(unit.GetUnit()->outfit.permanentElements[0], 100);
+  EXPECT_EQ(unit.GetUnit()->stats->perks.size(), 2u);
+
+  // Level 3 of the sample preset: 20 hp and 4 force from the level rewards; perk 40 gives 15 hp.
+  EXPECT_FLOAT_EQ(unit.GetStats().parameters[kHp], 35.0f);
+  EXPECT_FLOAT_EQ(unit.GetStats().parameters[0], 4.0f);
+  EXPECT_FLOAT_EQ(unit.GetStats().parameters[8], 0.02f);
+  EXPECT_EQ(unit.GetStats().skills[0], 5);
+  EXPECT_EQ(unit.GetStats().skills[4], 3);
+  EXPECT_EQ(unit.GetStats().skills[1], 0);
+}
+
+TEST(GameUnitRead, ARecordOfLevelOneHasNoLevelRewards) {
+  std::vector<uint8_t> bytes = UnitRecordBytes();
+  bytes[0] = 0x01;
+  GameUnit unit;
+  ASSERT_TRUE(unit.Read(StreamOfBytes(bytes)));
+  EXPECT_EQ(unit.GetLevel(), 1);
+  EXPECT_FLOAT_EQ(unit.GetStats().parameters[kHp], 15.0f);
+  EXPECT_FLOAT_EQ(unit.GetStats().parameters[0], 0.0f);
+}
+
+TEST(GameUnitRead, EveryShorterPrefixFailsAndLeavesTheUnitUnchanged) {
+  const std::vector<uint8_t> bytes = UnitRecordBytes();
+  auto record = MakeIntrusive<Unit>(500, 50);
+  for (size_t length = 0; length + 1 < bytes.size(); ++length) {
+    GameUnit unit;
+    unit.SetLevel(4);
+    unit.SetClanId(1);
+    unit.SetTeam(1);
+    unit.SetUnit(record);
+    unit.GetState().hitPoints = 42;
+    unit.GetState().commonActionPoints = 6;
+    unit.GetStats().parameters[kHp] = 90.0f;
+    auto file = StreamOfBytes(
+        std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+    EXPECT_FALSE(unit.Read(file)) << length;
+    EXPECT_TRUE(file->HasReadError()) << length;
+    EXPECT_LE(file->GetPosition(), static_cast<int32_t>(length)) << length;
+    EXPECT_EQ(unit.GetLevel(), 4) << length;
+    EXPECT_EQ(unit.GetClanId(), 1) << length;
+    EXPECT_EQ(unit.GetTeam(), 1) << length;
+    EXPECT_EQ(unit.GetUnit(), record) << length;
+    EXPECT_EQ(unit.GetState().hitPoints, 42) << length;
+    EXPECT_EQ(unit.GetState().commonActionPoints, 6) << length;
+    EXPECT_EQ(unit.GetStats().parameters[kHp], 90.0f) << length;
+    EXPECT_EQ(unit.GetStats().skills[0], 0) << length;
+  }
+}
+
+TEST(GameUnitRead, AFailedStreamReadsNothing) {
+  auto file = StreamOfBytes(UnitRecordBytes());
+  file->SetReadError();
+  GameUnit unit;
+  EXPECT_FALSE(unit.Read(file));
+  EXPECT_EQ(file->GetPosition(), 0);
+  EXPECT_EQ(unit.GetLevel(), 1);
+  EXPECT_EQ(unit.GetUnit(), nullptr);
+  EXPECT_FALSE(unit.Read(nullptr));
 }
 
 // Hint texts through a table whose formats show every argument.
