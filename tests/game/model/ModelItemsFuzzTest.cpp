@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/files/BaseFile.h"
@@ -126,6 +127,66 @@ TEST_F(ModelItemsFuzz, UnitRecordSeedsRead) {
     ASSERT_FALSE(file.empty()) << name;
     const auto result = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_TRUE(result.containerRoundTrips) << name;
+  }
+}
+
+std::vector<uint8_t> ClanSeed(const std::string& name) {
+  std::ifstream input("tests/game/model/fuzz/corpus/" + name + ".bin", std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(ModelItemsFuzz, ClanRecordSeedsRead) {
+  const struct {
+    const char* name;
+    bool fuzz::ModelItemsResult::*reader;
+  } seeds[] = {
+      {"clan-short", &fuzz::ModelItemsResult::clanRead},
+      {"clan-long", &fuzz::ModelItemsResult::clanRead},
+      {"clan-storage", &fuzz::ModelItemsResult::clanStorageRead},
+      {"clan-tags", &fuzz::ModelItemsResult::clanTagsRead},
+      {"clan-medals", &fuzz::ModelItemsResult::clanMedalsRead},
+      {"clan-top", &fuzz::ModelItemsResult::clanTopRead},
+      {"address-log", &fuzz::ModelItemsResult::addressLogRead},
+  };
+  for (const auto& seed : seeds) {
+    const std::vector<uint8_t> file = ClanSeed(seed.name);
+    ASSERT_FALSE(file.empty()) << seed.name;
+    const auto result = fuzz::ReadModelItems(file.data(), file.size());
+    EXPECT_TRUE(result.*seed.reader) << seed.name;
+    EXPECT_TRUE(result.medalsRoundTrip) << seed.name;
+    EXPECT_TRUE(result.boardKeepsInvariants) << seed.name;
+  }
+}
+
+TEST_F(ModelItemsFuzz, AHostileMedalCountReadsNothingButAnEmptyTagBlock) {
+  const std::vector<uint8_t> file = ClanSeed("clan-medals-hostile-count");
+  ASSERT_EQ(file, (std::vector<uint8_t>{0xFF, 0xFF, 0x01, 0x02, 0x03}));
+  const auto result = fuzz::ReadModelItems(file.data(), file.size());
+  EXPECT_FALSE(result.clanRead);
+  EXPECT_FALSE(result.clanStorageRead);
+  // The count −1 is below 1: an empty block.
+  EXPECT_TRUE(result.clanTagsRead);
+  EXPECT_FALSE(result.clanMedalsRead);
+  EXPECT_FALSE(result.clanTopRead);
+  EXPECT_FALSE(result.addressLogRead);
+}
+
+TEST_F(ModelItemsFuzz, ClanSeedsCutOrFlippedKeepTheBoard) {
+  for (const char* name : {"clan-long", "clan-storage", "clan-tags", "clan-medals", "clan-top"}) {
+    const std::vector<uint8_t> seed = ClanSeed(name);
+    ASSERT_FALSE(seed.empty()) << name;
+    for (int round = 0; round < 150; ++round) {
+      std::vector<uint8_t> bytes(
+          seed.begin(),
+          seed.begin() + static_cast<std::ptrdiff_t>(Next(static_cast<uint32_t>(seed.size()) + 1)));
+      for (uint32_t flips = Next(4); flips > 0 && !bytes.empty(); --flips) {
+        bytes[Next(static_cast<uint32_t>(bytes.size()))] ^= static_cast<uint8_t>(1u << Next(8));
+      }
+      const auto result = fuzz::ReadModelItems(bytes.data(), bytes.size());
+      ASSERT_TRUE(result.medalsRoundTrip) << name << " " << round;
+      ASSERT_TRUE(result.boardKeepsInvariants) << name << " " << round;
+      ASSERT_LE(result.position, result.size) << name << " " << round;
+    }
   }
 }
 

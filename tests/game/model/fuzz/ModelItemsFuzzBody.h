@@ -1,7 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
@@ -9,7 +12,15 @@
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/AbilityStorage.h"
 #include "game/model/AwardCounters.h"
+#include "game/model/ClanData.h"
+#include "game/model/ClanDataStorage.h"
+#include "game/model/ClanMedal.h"
+#include "game/model/ClanMedalList.h"
+#include "game/model/ClanTag.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/ClanTop.h"
 #include "game/model/GameContainer.h"
+#include "game/model/PlayerAddressLog.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/ShotRecord.h"
 #include "game/model/StatManager.h"
@@ -31,6 +42,15 @@ struct ModelItemsResult {
   bool statsRead = false;           // StatManager::Read from the start succeeded
   bool statsRoundTrips = true;      // and the manager survived Write then Read unchanged
   bool containerRoundTrips = true;  // a container that read survived Write, Read and Equals
+  // Which clan readers took the input from its start.
+  bool clanRead = false;
+  bool clanStorageRead = false;
+  bool clanTagsRead = false;
+  bool clanMedalsRead = false;
+  bool clanTopRead = false;
+  bool addressLogRead = false;
+  bool medalsRoundTrip = true;  // a medal list that read wrote back the bytes it took and read them again
+  bool boardKeepsInvariants = true;  // board operations with ids from the input kept the board whole
 };
 
 // The input from its start as a fresh stream.
@@ -104,6 +124,162 @@ inline void ReadUnitRecords(const uint8_t* data, size_t size, ModelItemsResult& 
   ReadInt64Triple(FuzzStreamOf(data, size), triple);
 }
 
+using MedalOrders = std::vector<std::pair<int32_t, int16_t>>;
+
+inline MedalOrders OrdersOfBoard(const ClanMedalList& list) {
+  MedalOrders orders;
+  for (const auto& medal : list.medals) orders.emplace_back(medal->id, medal->order);
+  return orders;
+}
+
+// After normalising: normalising again changes nothing, the ids are the sorted ids given, unplaced medals
+// are −u..−1 and placed ones start at 0 with gaps of at most one.
+inline bool BoardHoldsInvariants(ClanMedalList& list, const std::vector<int32_t>& sortedIds) {
+  list.Normalize();
+  const MedalOrders once = OrdersOfBoard(list);
+  list.Normalize();
+  if (OrdersOfBoard(list) != once) return false;
+  std::vector<int32_t> ids;
+  for (const auto& [id, order] : once) ids.push_back(id);
+  std::sort(ids.begin(), ids.end());
+  if (ids != sortedIds) return false;
+  int32_t previous = -list.CountUnplaced() - 1;
+  for (const auto& [id, order] : once) {
+    if (order < 0) {
+      if (order != previous + 1) return false;
+    } else if (previous < 0) {
+      if (order != 0) return false;
+    } else if (order - previous < 1 || order - previous > 2) {
+      return false;
+    }
+    previous = order;
+  }
+  return true;
+}
+
+inline int32_t BoardIndexOf(const ClanMedalList& list, int32_t id) {
+  for (size_t i = 0; i < list.medals.size(); ++i) {
+    if (list.medals[i]->id == id) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+// A medal list that read: its stream form is the bytes it took, which read back (offset 0) to the same
+// medals; a copy keeps them. Then sixteen board operations whose ids and kinds come from the input.
+inline void CheckMedalBoard(const uint8_t* data, size_t size, ClanMedalList& list, int32_t taken,
+                            ModelItemsResult& result) {
+  auto written = MakeIntrusive<MemoryFile>();
+  const IntrusivePtr<BaseFile> writtenStream(written.get());
+  list.Write(writtenStream);
+  const std::vector<uint8_t> bytes(written->GetData(), written->GetData() + written->GetSize());
+  if (bytes != std::vector<uint8_t>(data, data + taken)) result.medalsRoundTrip = false;
+  written->Seek(0, BaseFile::kSeekBegin);
+  auto again = MakeIntrusive<ClanMedalList>();
+  if (!again->Read(writtenStream) || OrdersOfBoard(*again) != OrdersOfBoard(list))
+    result.medalsRoundTrip = false;
+  ClanMedalList copy;
+  copy.CopyFrom(list);
+  if (!copy.changed || copy.Count() != list.Count()) result.medalsRoundTrip = false;
+  for (int32_t i = 0; i < std::min(copy.Count(), again->Count()); ++i) {
+    const ClanMedal& a = *list.medals[static_cast<size_t>(i)];
+    const ClanMedal& b = *again->medals[static_cast<size_t>(i)];
+    const ClanMedal& c = *copy.medals[static_cast<size_t>(i)];
+    if (a.protoId != b.protoId || a.date != b.date || a.protoId != c.protoId || a.date != c.date ||
+        a.id != c.id || a.order != c.order)
+      result.medalsRoundTrip = false;
+  }
+
+  std::vector<int32_t> ids;
+  for (const auto& medal : list.medals) ids.push_back(medal->id);
+  std::sort(ids.begin(), ids.end());
+  const bool distinct = std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+  const auto byteAt = [data, size](size_t at) { return data[at % size]; };
+  // An index past the medals names an id that may be absent.
+  const auto idAt = [&list, &byteAt](size_t at) {
+    const size_t index = byteAt(at) % (list.medals.size() + 1);
+    return index < list.medals.size() ? list.medals[index]->id : static_cast<int32_t>(byteAt(at)) - 128;
+  };
+  for (size_t step = 0; step < 16; ++step) {
+    const size_t at = static_cast<size_t>(taken) + 4 * step;
+    const int32_t a = idAt(at + 1);
+    const int32_t b = idAt(at + 2);
+    const bool before = (byteAt(at + 3) & 1) != 0;
+    switch (byteAt(at) % 6) {
+      case 0:
+        list.RemoveFromArrangement(a);
+        break;
+      case 1:
+        list.OpenGap(a, before);
+        break;
+      case 2:
+        list.CloseGap(a, before);
+        break;
+      case 3:
+        list.Normalize();
+        break;
+      case 4:
+        // Any order, equal ones included, as a drag or the server leaves it.
+        if (const int32_t index = BoardIndexOf(list, a); index >= 0)
+          list.medals[static_cast<size_t>(index)]->SetOrder(static_cast<int8_t>(byteAt(at + 2)));
+        break;
+      default:
+        if (list.MoveMedal(a, b, before) && distinct &&
+            BoardIndexOf(list, a) + (before ? 1 : -1) != BoardIndexOf(list, b))
+          result.boardKeepsInvariants = false;
+        break;
+    }
+    if (!BoardHoldsInvariants(list, ids)) result.boardKeepsInvariants = false;
+  }
+}
+
+// Reads a clan, the clans of a battle, the clan tags, a medal list, the clan top and an address log, each
+// from the start of the input, and asks each record that read what the screens ask of it.
+inline void ReadClanRecords(const uint8_t* data, size_t size, ModelItemsResult& result) {
+  auto clan = MakeIntrusive<ClanData>();
+  result.clanRead = clan->Read(FuzzStreamOf(data, size));
+  if (result.clanRead) {
+    clan->GetMaxMembers();
+    clan->GetNextMemberCost();
+    for (int32_t index = -1; index <= kClanFeatureCount; ++index) {
+      clan->features.GetEffectText(index);
+      clan->features.GetBattleValue(index);
+      clan->features.BuildButtonText(index, true);
+      clan->GetStatistic(index);
+    }
+    std::vector<int16_t> active;
+    for (int32_t kind = 0; kind < 3; ++kind) clan->features.CollectActive(kind, active);
+    clan->features.CanUpgradeAny(static_cast<int8_t>(size));
+  }
+  auto storage = MakeIntrusive<ClanDataStorage>();
+  result.clanStorageRead = storage->Read(FuzzStreamOf(data, size));
+  if (result.clanStorageRead && !storage->clans.empty()) storage->FindById(storage->clans.back()->GetId());
+
+  auto tags = MakeIntrusive<ClanTagBlock>();
+  result.clanTagsRead = tags->Read(FuzzStreamOf(data, size));
+  if (result.clanTagsRead) {
+    for (const auto& tag : tags->tags) {
+      tags->GetClanText(tag->id, true);
+      tags->GetClanText(tag->id, false);
+    }
+  }
+
+  auto medals = MakeIntrusive<ClanMedalList>();
+  const IntrusivePtr<BaseFile> medalStream = FuzzStreamOf(data, size);
+  result.clanMedalsRead = medals->Read(medalStream);
+  if (result.clanMedalsRead) {
+    for (const auto& medal : medals->medals) medal->BuildHint();
+    CheckMedalBoard(data, size, *medals, medalStream->GetPosition(), result);
+  }
+
+  auto top = MakeIntrusive<ClanTop>();
+  result.clanTopRead = top->Read(FuzzStreamOf(data, size));
+  for (int32_t kind = -1; result.clanTopRead && kind <= kClanTopTables; ++kind) IsClanTopPrimaryKind(kind);
+
+  PlayerAddressLog addresses;
+  result.addressLogRead = addresses.Read(FuzzStreamOf(data, size));
+  for (int32_t index = -1; result.addressLogRead && index <= 3; ++index) addresses.GetDottedAddress(index);
+}
+
 // Reads item records from hostile bytes until one fails, then a shot record, and asks the
 // modification sets of both for their rank and name. The sample stuff family must be loaded.
 inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
@@ -143,6 +319,7 @@ inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
   result.position = file->GetPosition();
   ReadModelRecords(data, size, result);
   ReadUnitRecords(data, size, result);
+  ReadClanRecords(data, size, result);
   return result;
 }
 
