@@ -7,6 +7,7 @@
 
 #include "engine/core/text/TextConversion.h"
 #include "tests/game/model/ModelTestSupport.h"
+#include "tests/game/model/SampleLanguage.h"
 #include "tests/support/TokenLocalizer.h"
 
 namespace qlx::test {
@@ -209,6 +210,51 @@ TEST_F(ClanFeatureTexts, ButtonTexts) {
 TEST_F(ClanFeatureTexts, TitleAndIcon) {
   EXPECT_EQ(WideToUtf8(ClanFeatureTitle(15, false)), "Armadillo");
   EXPECT_EQ(WideToUtf8(ClanFeatureIconMarkup(15, false)), "#{b_armadillo_s}");
+}
+
+// The texts of the sample English language file.
+class ClanFeaturesSampleLanguage : public ::testing::Test {
+ protected:
+  void SetUp() override { UseSampleLanguage(); }
+};
+
+TEST_F(ClanFeaturesSampleLanguage, EveryFeatureHasATitleAndAHint) {
+  for (int32_t index = 0; index < kClanFeatureCount; ++index) {
+    SCOPED_TRACE(index);
+    const std::u16string title = ClanFeatureTitle(index, false);
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(title.find(u"$hierarchy"), std::u16string::npos) << WideToUtf8(title);
+    for (const int8_t level : {int8_t{-2}, int8_t{-1}, int8_t{0}, int8_t{3}}) {
+      const std::u16string hint = WithLevel(index, level).BuildHint(index);
+      EXPECT_EQ(hint.find(u"$hierarchy"), std::u16string::npos) << WideToUtf8(hint);
+      EXPECT_EQ(hint.find(u"%d"), std::u16string::npos) << WideToUtf8(hint);
+    }
+  }
+}
+
+TEST_F(ClanFeaturesSampleLanguage, HintsAPlayerReads) {
+  struct Case {
+    int32_t index;
+    int8_t level;
+    std::u16string hint;
+  };
+  const Case cases[] = {
+      {11, 3,
+       u"#[*0]#{b_vampirism}\n#[*0]#[@1]#[*0]#{!0xFF00FFFF}Vampirism\nLevel 3 of 10\nCosts 7 action points\n"
+       u"\nA unit heals itself with the damage it deals."},
+      {5, -1,
+       u"#[*0]#{b_satellite}\n#[*0]#[@1]#[*0]#{!0xFF00FFFF}Satellite"
+       u"\nReveals an area of the battle map around a chosen cell."
+       u"\n#{!0xFF22FF22}Ready: apply it with the button.#{!}"},
+      {19, 2,
+       u"#[*0]#{b_extramembers}\n#[*0]#[@1]#[*0]#{!0xFF00FFFF}Extra members\nLevel 2 of 10"
+       u"\nMore places for members in the clan."
+       u"\n#[*0]#[@2]#{!0xFFFFFF00!0xFFFFFF00!0xFFFFFFFF!0xFFFFFFFF}+2"
+       u"\n#{!0xFF999999}Works by itself: there is nothing to activate.#{!}"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WideToUtf8(WithLevel(c.index, c.level).BuildHint(c.index)), WideToUtf8(c.hint)) << c.index;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "game/model/ClanMedalList.h"
 #include "game/model/ModelHooks.h"
 #include "tests/game/model/ModelTestSupport.h"
+#include "tests/game/model/SampleLanguage.h"
 #include "tests/support/TokenLocalizer.h"
 
 namespace qlx::test {
@@ -441,6 +442,49 @@ TEST_F(ClanAwardTextsTest, GoldenHint) {
   hooks->flags = 0x7F;
   EXPECT_EQ(WideToUtf8(midnight.BuildHint()),
             "#[*0]#{clanaward1}\n#[*0]#[@1]Founders\n#[*0]#[@0]\n#[*0]#[@0]#{!0xFF33FFFF}(20/06/2018)");
+}
+
+// The texts of the sample English language file.
+class ClanAwardTextsSampleLanguage : public ClanMedalFixture {
+ protected:
+  void SetUp() override {
+    ClanMedalFixture::SetUp();
+    UseSampleLanguage();
+  }
+};
+
+TEST_F(ClanAwardTextsSampleLanguage, EveryConditionReadsAsText) {
+  const std::pair<int32_t, int32_t> ranges[] = {
+      {101, 110}, {121, 123}, {131, 134}, {201, 210}, {221, 223}, {231, 234}, {301, 310},   {311, 320},
+      {321, 323}, {331, 334}, {401, 410}, {421, 423}, {431, 434}, {501, 510}, {521, 523},   {531, 534},
+      {601, 610}, {621, 623}, {631, 634}, {701, 703}, {801, 803}, {901, 903}, {1001, 1003},
+  };
+  for (const auto& [first, last] : ranges) {
+    for (int32_t id = first; id <= last; ++id) {
+      const std::u16string text = ClanAwardHintText(id);
+      EXPECT_FALSE(text.empty()) << id;
+      EXPECT_EQ(text.find(u"$hierarchy"), std::u16string::npos) << id << " " << WideToUtf8(text);
+      EXPECT_EQ(text.find(u"%"), std::u16string::npos) << id << " " << WideToUtf8(text);
+    }
+  }
+}
+
+TEST_F(ClanAwardTextsSampleLanguage, ConditionsAndNamesAPlayerReads) {
+  const std::pair<int32_t, std::string> conditions[] = {
+      {101, "Finished a week in first place of the aggression ranking."},
+      {110, "Finished a week in tenth place of the aggression ranking."},
+      {122, "Stayed in the top ten of the aggression ranking for 5 weeks."},
+      {504, "Took fourth place in a clan tournament of at least 40 clans."},
+      {621, "For 10 weeks, spent at least 250000 coins each week."},
+      {901, "Given for a special service to the game's community."},
+  };
+  for (const auto& [id, text] : conditions) EXPECT_EQ(WideToUtf8(ClanAwardHintText(id)), text) << id;
+  const std::pair<int32_t, std::string> names[] = {
+      {1, "Founders' Medal"},           {2, "Banner of the Teleport"}, {101, "Aggression Champion"},
+      {121, "Ten Weeks of Aggression"}, {601, "Big Spender"},          {901, "Special Award"},
+  };
+  for (const auto& [protoId, name] : names)
+    EXPECT_EQ(WideToUtf8(ClanMedal(1, protoId, 0, 0).GetName()), name);
 }
 
 }  // namespace
