@@ -9,6 +9,7 @@
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/core/xml/EscapeXml.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLKeyTable.h"
 #include "engine/core/xml/XMLLoader.h"
@@ -16,27 +17,6 @@
 namespace qlx {
 
 namespace {
-
-std::string EscapeXml(std::string_view text) {
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
-}
 
 void AppendLine(std::string& text, const std::string& key, const std::string& value) {
   text += "\t\t<";
