@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/core/base/IntrusivePtr.h"
 
 namespace qlx {
 
 class ClanTagBlock;
+class XMLElement;
 
 // What the game model asks of the game client's state. The game client implements it and registers it
 // at start-up; tests register fakes.
@@ -25,6 +27,10 @@ class ModelHooks {
   virtual IntrusivePtr<ClanTagBlock> ClanTags();
   // The signed-in player's flag bits.
   virtual uint32_t PlayerFlags() { return 0; }
+  // Hands over a "globalmap" element of the locations file; without a global map it is skipped.
+  virtual void LoadGlobalMap(const IntrusivePtr<XMLElement>& /*element*/) {}
+  // (width, height) of a map setting; (0, 0) for an unknown id.
+  virtual std::pair<uint16_t, uint16_t> MapSettingSize(uint16_t /*settingId*/) { return {0, 0}; }
 };
 
 // The hooks without a game client: nothing is on the market.

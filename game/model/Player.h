@@ -18,6 +18,7 @@ class Player : public Counted {
   int16_t level = 1;
   std::string nick;
   uint16_t flags = 0;
+  int16_t clanId = 0;
 };
 
 }  // namespace qlx

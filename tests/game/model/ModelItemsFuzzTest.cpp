@@ -86,6 +86,7 @@ TEST_F(ModelItemsFuzz, FlippedBitsNeverCrash) {
     ASSERT_TRUE(result.roundTrips) << round;
     ASSERT_TRUE(result.statsRoundTrips) << round;
     ASSERT_TRUE(result.containerRoundTrips) << round;
+    ASSERT_TRUE(result.games.paramsRoundTrips) << round;
     ASSERT_LE(result.position, result.size) << round;
   }
 }
@@ -187,6 +188,26 @@ TEST_F(ModelItemsFuzz, ClanSeedsCutOrFlippedKeepTheBoard) {
       ASSERT_TRUE(result.boardKeepsInvariants) << name << " " << round;
       ASSERT_LE(result.position, result.size) << name << " " << round;
     }
+  }
+}
+
+TEST_F(ModelItemsFuzz, GameRecordSeedsRead) {
+  const struct {
+    const char* name;
+    bool paramsRead;
+  } seeds[] = {{"game-params", true},
+               {"game-header", false},
+               {"area-state", false},
+               {"diplomacy", false},
+               {"result-summary", false}};
+  for (const auto& seed : seeds) {
+    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + seed.name + ".bin", std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty()) << seed.name;
+    const auto result = fuzz::ReadModelItems(file.data(), file.size());
+    EXPECT_EQ(seed.paramsRead, result.games.paramsRead) << seed.name;
+    EXPECT_TRUE(result.games.paramsRoundTrips) << seed.name;
   }
 }
 

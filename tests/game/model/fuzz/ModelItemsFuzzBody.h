@@ -30,6 +30,7 @@
 #include "game/model/UnitEquipmentSummary.h"
 #include "game/model/UnitOutfit.h"
 #include "game/model/UnitStats.h"
+#include "tests/game/model/fuzz/GameRecordsFuzzBody.h"
 
 namespace qlx::fuzz {
 
@@ -51,6 +52,7 @@ struct ModelItemsResult {
   bool addressLogRead = false;
   bool medalsRoundTrip = true;  // a medal list that read wrote back the bytes it took and read them again
   bool boardKeepsInvariants = true;  // board operations with ids from the input kept the board whole
+  GameRecordsResult games;           // the game, location and clan relation records
 };
 
 // The input from its start as a fresh stream.
@@ -320,6 +322,7 @@ inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
   ReadModelRecords(data, size, result);
   ReadUnitRecords(data, size, result);
   ReadClanRecords(data, size, result);
+  result.games = ReadGameRecords(data, size);
   return result;
 }
 

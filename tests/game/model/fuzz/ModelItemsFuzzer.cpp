@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!loaded) std::abort();
   const qlx::fuzz::ModelItemsResult result = qlx::fuzz::ReadModelItems(data, size);
   if (!result.roundTrips || !result.statsRoundTrips || !result.containerRoundTrips ||
-      !result.medalsRoundTrip || !result.boardKeepsInvariants || result.position > result.size)
+      !result.medalsRoundTrip || !result.boardKeepsInvariants || !result.games.paramsRoundTrips ||
+      result.position > result.size)
     std::abort();
   return 0;
 }

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/MemoryFile.h"
+#include "game/model/AreaState.h"
+#include "game/model/ClanDiplomacyTagBlock.h"
+#include "game/model/GameParams.h"
+#include "game/model/GameParamsHeader.h"
+#include "game/model/GameResultSummary.h"
+
+namespace qlx::fuzz {
+
+// What the game records' readers did with one input.
+struct GameRecordsResult {
+  bool paramsRead = false;
+  bool paramsRoundTrips = true;  // a GameParams that read survived Write, then Read, unchanged
+};
+
+// The input from its start as a fresh stream.
+inline IntrusivePtr<BaseFile> GameRecordsStreamOf(const uint8_t* data, size_t size) {
+  auto file = MakeIntrusive<MemoryFile>();
+  if (size > 0) file->Write(data, static_cast<int32_t>(size));
+  file->Seek(0, BaseFile::kSeekBegin);
+  return IntrusivePtr<BaseFile>(file.get());
+}
+
+// The stream form of the parameters.
+inline std::vector<uint8_t> GameParamsBytes(const GameParams& params) {
+  auto file = MakeIntrusive<MemoryFile>();
+  params.Write(IntrusivePtr<BaseFile>(file.get()));
+  const uint8_t* bytes = file->GetData();
+  return bytes ? std::vector<uint8_t>(bytes, bytes + file->GetSize()) : std::vector<uint8_t>();
+}
+
+// Reads game headers, parameters, area states, result summaries and diplomacy blocks, each from the start
+// of the input; parameters that read go through Write and Read again.
+inline GameRecordsResult ReadGameRecords(const uint8_t* data, size_t size) {
+  GameRecordsResult result;
+  GameParamsHeader header;
+  header.Read(GameRecordsStreamOf(data, size));
+  GameParams params;
+  result.paramsRead = params.Read(GameRecordsStreamOf(data, size));
+  if (result.paramsRead) {
+    const std::vector<uint8_t> written = GameParamsBytes(params);
+    GameParams again;
+    if (!again.Read(GameRecordsStreamOf(written.data(), written.size())) || GameParamsBytes(again) != written)
+      result.paramsRoundTrips = false;
+  }
+  AreaState area;
+  area.Read(GameRecordsStreamOf(data, size));
+  GameResultSummary summary;
+  summary.Read(GameRecordsStreamOf(data, size));
+  ClanDiplomacyTagBlock diplomacy;
+  diplomacy.Read(GameRecordsStreamOf(data, size));
+  return result;
+}
+
+}  // namespace qlx::fuzz
