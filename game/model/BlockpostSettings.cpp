@@ -13,7 +13,7 @@ namespace qlx {
 
 namespace {
 
-constexpr int64_t kSecondsPerDay = 86400;
+constexpr int64_t kBlockpostSecondsPerDay = 86400;
 
 const XMLKeyTable<BlockpostSettings>& BlockpostKeys() {
   using B = BlockpostSettings;
@@ -43,7 +43,7 @@ BlockpostSettings::BlockpostSettings(const IntrusivePtr<XMLElement>& element) {
 int32_t BlockpostSettings::SecondsUntilStart(int64_t fileTime) const {
   const FileTimeParts parts = SplitFileTime(static_cast<uint64_t>(fileTime));
   int64_t seconds = (static_cast<int64_t>(time) - parts.hour * 60 - parts.minute) * 60 - parts.second;
-  if (seconds < 0) seconds += kSecondsPerDay;
+  if (seconds < 0) seconds += kBlockpostSecondsPerDay;
   return static_cast<int32_t>(
       std::clamp<int64_t>(seconds, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }

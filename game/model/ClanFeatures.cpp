@@ -60,7 +60,7 @@ constexpr int32_t kExtraMembers = 19;
 
 bool ValidFeature(int32_t index) { return index >= 0 && index < kClanFeatureCount; }
 
-std::u16string Decimal(int32_t value) { return WidenString(std::to_string(value)); }
+std::u16string FeatureDecimal(int32_t value) { return WidenString(std::to_string(value)); }
 
 }  // namespace
 
@@ -101,10 +101,10 @@ std::u16string ClanFeatures::GetEffectText(int32_t index) const {
   if (!column.present) return {};
   const int32_t level = pairs[index].level;
   if (column.square) {
-    const std::u16string side = Decimal((level + 1) / 2);
+    const std::u16string side = FeatureDecimal((level + 1) / 2);
     return side + u"x" + side;
   }
-  return column.prefix + Decimal(level * column.factor + column.addend) + column.suffix;
+  return column.prefix + FeatureDecimal(level * column.factor + column.addend) + column.suffix;
 }
 
 void ClanFeatures::CollectActive(int32_t kind, std::vector<int16_t>& out) const {

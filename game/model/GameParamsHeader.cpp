@@ -13,13 +13,13 @@ namespace qlx {
 
 namespace {
 
-constexpr int32_t kMaxGameType = 3;
-constexpr int16_t kMinTurnTime = 40;
-constexpr int16_t kMaxTurnTime = 120;
-constexpr int16_t kMinSecondTime = 10;
-constexpr int16_t kMaxSecondTime = 720;
-constexpr int8_t kHighestLevel = 50;
-constexpr int32_t kMaxTeams = 10;
+constexpr int32_t kHeaderMaxGameType = 3;
+constexpr int16_t kHeaderMinTurnTime = 40;
+constexpr int16_t kHeaderMaxTurnTime = 120;
+constexpr int16_t kHeaderMinSecondTime = 10;
+constexpr int16_t kHeaderMaxSecondTime = 720;
+constexpr int8_t kHeaderHighestLevel = 50;
+constexpr int32_t kHeaderMaxTeams = 10;
 
 }  // namespace
 
@@ -55,11 +55,11 @@ void GameParamsHeader::Write(const IntrusivePtr<BaseFile>& file) const {
 void GameParamsHeader::Validate(int8_t playerLevel) {
   if (title.size() > kMaxTitle) title.resize(kMaxTitle);
   if (text.size() > kMaxText) text.resize(kMaxText);
-  gameType = std::clamp(gameType, 0, kMaxGameType);
-  turnTime = std::clamp(turnTime, kMinTurnTime, kMaxTurnTime);
-  if (secondTime < kMinSecondTime || secondTime > kMaxSecondTime) secondTime = 0;
-  levelMin = std::clamp<int8_t>(levelMin, 1, kHighestLevel);
-  levelMax = std::clamp<int8_t>(levelMax, 1, kHighestLevel);
+  gameType = std::clamp(gameType, 0, kHeaderMaxGameType);
+  turnTime = std::clamp(turnTime, kHeaderMinTurnTime, kHeaderMaxTurnTime);
+  if (secondTime < kHeaderMinSecondTime || secondTime > kHeaderMaxSecondTime) secondTime = 0;
+  levelMin = std::clamp<int8_t>(levelMin, 1, kHeaderHighestLevel);
+  levelMax = std::clamp<int8_t>(levelMax, 1, kHeaderHighestLevel);
   if (levelMin > levelMax) levelMin = 1;
   if (playerLevel == 0) return;
   if (playerLevel == 1 && levelMax > 2) levelMax = 2;
@@ -82,7 +82,7 @@ void GameParamsHeader::GameTypeText(std::u16string& out, int32_t type) {
 
 void SplitPlayersIntoTeams(int8_t count, int8_t teams, std::array<int8_t, 10>& sizes) {
   sizes.fill(0);
-  const int32_t t = std::clamp<int32_t>(teams, 0, kMaxTeams);
+  const int32_t t = std::clamp<int32_t>(teams, 0, kHeaderMaxTeams);
   int32_t index = 0;
   for (int32_t place = 0; place < count; ++place) {
     ++sizes[static_cast<size_t>(index)];

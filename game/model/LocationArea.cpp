@@ -25,16 +25,16 @@ namespace qlx {
 
 namespace {
 
-constexpr uint16_t kStaffFlags = 0xC8;
-constexpr uint16_t kTopModeratorFlag = 0x80;
-constexpr uint32_t kLockedColour = 0xFFFF2200;
-constexpr uint32_t kOutpostColour = 0xFFFFFFFF;
-constexpr uint32_t kLobbyColour = 0xFFFFFF22;
-constexpr int64_t kFileTimePerSecond = 10000000;
+constexpr uint16_t kAreaStaffFlags = 0xC8;
+constexpr uint16_t kAreaTopModeratorFlag = 0x80;
+constexpr uint32_t kAreaLockedColour = 0xFFFF2200;
+constexpr uint32_t kAreaOutpostColour = 0xFFFFFFFF;
+constexpr uint32_t kAreaLobbyColour = 0xFFFFFF22;
+constexpr int64_t kAreaFileTimePerSecond = 10000000;
 
-int8_t LowByte(std::string_view text) { return static_cast<int8_t>(static_cast<uint8_t>(ToInt(text))); }
+int8_t AreaLowByte(std::string_view text) { return static_cast<int8_t>(static_cast<uint8_t>(ToInt(text))); }
 
-float ToFloat(std::string_view text) { return static_cast<float>(ToDouble(text)); }
+float AreaFloat(std::string_view text) { return static_cast<float>(ToDouble(text)); }
 
 const XMLKeyTable<LocationArea>& AreaKeys() {
   using A = LocationArea;
@@ -43,9 +43,9 @@ const XMLKeyTable<LocationArea>& AreaKeys() {
       {"id", XMLField(&A::id, StringToUShort)},
       {"requiredlevel_min", XMLField(&A::requiredLevelMin, StringToUShort)},
       {"requiredlevel_max", XMLField(&A::requiredLevelMax, StringToUShort)},
-      {"expfactor", XMLField(&A::expFactor, ToFloat)},
-      {"max_players_in_game", XMLField(&A::maxPlayersInGame, LowByte)},
-      {"max_teams_in_game", XMLField(&A::maxTeamsInGame, LowByte)},
+      {"expfactor", XMLField(&A::expFactor, AreaFloat)},
+      {"max_players_in_game", XMLField(&A::maxPlayersInGame, AreaLowByte)},
+      {"max_teams_in_game", XMLField(&A::maxTeamsInGame, AreaLowByte)},
       {"rankbonus", XMLField(&A::rankBonus, ToInt)},
       {"blockpost", [](A& a, const Value& v) { a.blockpost = MakeIntrusive<BlockpostSettings>(v.element); }},
       {"title", [](A& a, const Value& v) { a.title = WidenString(v.text); }},
@@ -96,11 +96,11 @@ std::u16string LocationArea::GetTitle() const {
 
 bool LocationArea::CanEnter(const IntrusivePtr<Player>& player) const {
   if (!player || settings.empty()) return false;
-  const bool staff = (player->flags & kStaffFlags) != 0;
+  const bool staff = (player->flags & kAreaStaffFlags) != 0;
   if (blockpost && !staff && player->clanId == 0) return false;
   if (player->level >= MinLevel()) return true;
   if (staff && MinLevel() <= kHighestLevel) return true;
-  return (player->flags & kTopModeratorFlag) != 0;
+  return (player->flags & kAreaTopModeratorFlag) != 0;
 }
 
 void LocationArea::CollectGameTypes(std::set<int64_t>& types) const {
@@ -113,9 +113,9 @@ std::u16string LocationArea::BuildMapHint(const IntrusivePtr<Player>& player) co
   if (!enterable && MinLevel() > kHighestLevel) return {};
 
   std::u16string lockLine;
-  uint32_t colour = blockpost ? kOutpostColour : kLobbyColour;
+  uint32_t colour = blockpost ? kAreaOutpostColour : kAreaLobbyColour;
   if (!enterable) {
-    colour = kLockedColour;
+    colour = kAreaLockedColour;
     if (player && player->level >= MinLevel()) {
       lockLine = Localize(u"$hierarchy.Screen.Map.clanonly");
     } else {
@@ -133,7 +133,7 @@ std::u16string LocationArea::BuildMapHint(const IntrusivePtr<Player>& player) co
                       {colour, areaTitle, lockLine, players, width, height, maxPlayersInGame});
   } else {
     const int64_t start = static_cast<int64_t>(GetFileTimeNow(true)) +
-                          kFileTimePerSecond * blockpost->SecondsUntilStart(ServerNow());
+                          kAreaFileTimePerSecond * blockpost->SecondsUntilStart(ServerNow());
     const std::u16string startText =
         WidenString(FormatDateTime(static_cast<uint64_t>(start), false, false, 0));
     hint = FormatText(
@@ -158,7 +158,8 @@ std::u16string LocationArea::BuildMapHint(const IntrusivePtr<Player>& player) co
     }
   }
 
-  if (player && (player->flags & kTopModeratorFlag) != 0) hint += u"\nid: " + WidenString(std::to_string(id));
+  if (player && (player->flags & kAreaTopModeratorFlag) != 0)
+    hint += u"\nid: " + WidenString(std::to_string(id));
   return hint;
 }
 

@@ -40,7 +40,7 @@ TEST(ClanDiplomacyTag, OnlyStatesTwoAndFourCarryATime) {
 }
 
 // Three entries: clan 7 in state 1, clan −5 in state 2 at time 1, clan 7 again in state 4 at time 2.
-const std::vector<uint8_t> kBlockBytes = {
+const std::vector<uint8_t> kDiplomacyBlockBytes = {
     0x03, 0x00,                                                        // count
     0x07, 0x00, 0x01,                                                  // 7: state 1
     0xFB, 0xFF, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // −5: state 2, time 1
@@ -48,7 +48,7 @@ const std::vector<uint8_t> kBlockBytes = {
 };
 
 TEST(ClanDiplomacyTagBlock, ARepeatedClanKeepsTheLaterTag) {
-  std::vector<uint8_t> bytes = kBlockBytes;
+  std::vector<uint8_t> bytes = kDiplomacyBlockBytes;
   bytes.push_back(0xEE);
   auto file = StreamOf(bytes);
   ClanDiplomacyTagBlock block;
@@ -101,9 +101,9 @@ TEST(ClanDiplomacyTagBlock, CollectByStateSignExtendsTheClanId) {
 }
 
 TEST(ClanDiplomacyTagBlock, ShorterPrefixesFailAndKeepTheBlock) {
-  for (size_t length = 0; length < kBlockBytes.size(); ++length) {
-    auto file = StreamOf(
-        std::vector<uint8_t>(kBlockBytes.begin(), kBlockBytes.begin() + static_cast<ptrdiff_t>(length)));
+  for (size_t length = 0; length < kDiplomacyBlockBytes.size(); ++length) {
+    auto file = StreamOf(std::vector<uint8_t>(kDiplomacyBlockBytes.begin(),
+                                              kDiplomacyBlockBytes.begin() + static_cast<ptrdiff_t>(length)));
     ClanDiplomacyTagBlock block;
     block.Set(MakeIntrusive<ClanDiplomacyTag>(100, 3, 0));
     EXPECT_FALSE(block.Read(file)) << length;

@@ -15,7 +15,7 @@ namespace {
 
 // id 1, options 0, type 1, 2 teams, 60 s, levels 1–50, second time 0, title "ab", text "Hi", shown 0,
 // reserved −1.
-const std::vector<uint8_t> kHeaderBytes = {
+const std::vector<uint8_t> kGameHeaderBytes = {
     0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // id
     0x00, 0x00,                                      // options
     0x01,                                            // game type
@@ -29,12 +29,12 @@ const std::vector<uint8_t> kHeaderBytes = {
     0xFF, 0xFF,                                      // reserved
 };
 
-std::vector<uint8_t> WithSentinel(std::vector<uint8_t> bytes) {
+std::vector<uint8_t> HeaderWithSentinel(std::vector<uint8_t> bytes) {
   bytes.push_back(0xEE);
   return bytes;
 }
 
-std::vector<uint8_t> Written(const GameParamsHeader& header) {
+std::vector<uint8_t> HeaderBytesWritten(const GameParamsHeader& header) {
   auto file = MakeIntrusive<MemoryFile>();
   header.Write(IntrusivePtr<BaseFile>(file.get()));
   return BytesOf(*file);
@@ -59,7 +59,7 @@ TEST(GameParamsHeader, Defaults) {
 }
 
 TEST(GameParamsHeader, ReadsTheFixtureAndWritesItAgain) {
-  auto file = StreamOf(WithSentinel(kHeaderBytes));
+  auto file = StreamOf(HeaderWithSentinel(kGameHeaderBytes));
   GameParamsHeader header;
   header.localFlagA = 4;
   header.localFlagB = 5;
@@ -80,7 +80,7 @@ TEST(GameParamsHeader, ReadsTheFixtureAndWritesItAgain) {
   // Not on the wire.
   EXPECT_EQ(header.localFlagA, 4);
   EXPECT_EQ(header.localFlagB, 5);
-  EXPECT_EQ(Written(header), kHeaderBytes);
+  EXPECT_EQ(HeaderBytesWritten(header), kGameHeaderBytes);
 }
 
 TEST(GameParamsHeader, AReceivedHeaderIsClamped) {
@@ -177,9 +177,9 @@ TEST(GameParamsHeader, ValidateCutsTitleAndText) {
 }
 
 TEST(GameParamsHeader, ShorterPrefixesFailAndKeepTheHeader) {
-  for (size_t length = 0; length < kHeaderBytes.size(); ++length) {
-    auto file = StreamOf(
-        std::vector<uint8_t>(kHeaderBytes.begin(), kHeaderBytes.begin() + static_cast<ptrdiff_t>(length)));
+  for (size_t length = 0; length < kGameHeaderBytes.size(); ++length) {
+    auto file = StreamOf(std::vector<uint8_t>(kGameHeaderBytes.begin(),
+                                              kGameHeaderBytes.begin() + static_cast<ptrdiff_t>(length)));
     GameParamsHeader header;
     header.id = 99;
     header.title = "kept";
@@ -212,7 +212,7 @@ TEST(GameParamsHeader, ACopyKeepsEveryFieldWithItsOwnCount) {
   assigned = *original;
   EXPECT_EQ(assigned.localFlagA, 3);
   EXPECT_EQ(assigned.localFlagB, 0);
-  EXPECT_EQ(Written(assigned), Written(*original));
+  EXPECT_EQ(HeaderBytesWritten(assigned), HeaderBytesWritten(*original));
 }
 
 TEST(GameParamsHeader, TeamCountAndGameTypeTexts) {

@@ -12,7 +12,7 @@ namespace qlx::test {
 namespace {
 
 // The header of the header fixture (id 1, "ab", "Hi"), then extra text "xy", map setting 5 and seed 7.
-const std::vector<uint8_t> kParamsBytes = {
+const std::vector<uint8_t> kGameParamsBytes = {
     0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01, 0x02, 0x3C, 0x00, 0x01, 0x32,
     0x00, 0x00, 0x02, 0x00, 0x61, 0x62, 0x02, 0x00, 0x48, 0x00, 0x69, 0x00, 0x00, 0xFF, 0xFF,  // header
     0x02, 0x00, 0x78, 0x79,                                                                    // extra text
@@ -38,7 +38,7 @@ TEST(GameParams, TheSeedIsDrawnAgainWhileItIsZero) {
 }
 
 TEST(GameParams, ReadsTheTailAndWritesItAgain) {
-  std::vector<uint8_t> bytes = kParamsBytes;
+  std::vector<uint8_t> bytes = kGameParamsBytes;
   bytes.push_back(0xEE);
   auto file = StreamOf(bytes);
   GameParams params;
@@ -53,11 +53,11 @@ TEST(GameParams, ReadsTheTailAndWritesItAgain) {
 
   auto out = MakeIntrusive<MemoryFile>();
   params.Write(IntrusivePtr<BaseFile>(out.get()));
-  EXPECT_EQ(BytesOf(*out), kParamsBytes);
+  EXPECT_EQ(BytesOf(*out), kGameParamsBytes);
 }
 
 TEST(GameParams, TheHeaderIsValidatedAfterTheWholeRecord) {
-  std::vector<uint8_t> bytes = kParamsBytes;
+  std::vector<uint8_t> bytes = kGameParamsBytes;
   bytes[12] = 0x05;  // turn time 5
   bytes[10] = 0xC8;  // game type 200
   GameParams params;
@@ -68,9 +68,9 @@ TEST(GameParams, TheHeaderIsValidatedAfterTheWholeRecord) {
 }
 
 TEST(GameParams, ShorterPrefixesFailAndKeepTheRecord) {
-  for (size_t length = 0; length < kParamsBytes.size(); ++length) {
-    auto file = StreamOf(
-        std::vector<uint8_t>(kParamsBytes.begin(), kParamsBytes.begin() + static_cast<ptrdiff_t>(length)));
+  for (size_t length = 0; length < kGameParamsBytes.size(); ++length) {
+    auto file = StreamOf(std::vector<uint8_t>(kGameParamsBytes.begin(),
+                                              kGameParamsBytes.begin() + static_cast<ptrdiff_t>(length)));
     GameParams params;
     params.id = 99;
     params.seed = 12;

@@ -9,7 +9,7 @@
 namespace qlx::test {
 namespace {
 
-const std::vector<uint8_t> kSummaryBytes = {
+const std::vector<uint8_t> kResultSummaryBytes = {
     0x02, 0x01,                                      // units killed 258
     0xFD, 0xFF,                                      // units lost −3
     0x04, 0x03, 0x02, 0x01,                          // damage taken
@@ -26,7 +26,7 @@ const std::vector<uint8_t> kSummaryBytes = {
 };
 
 TEST(GameResultSummary, ReadsTheThirteenFields) {
-  std::vector<uint8_t> bytes = kSummaryBytes;
+  std::vector<uint8_t> bytes = kResultSummaryBytes;
   bytes.push_back(0xEE);
   auto file = StreamOf(bytes);
   GameResultSummary summary;
@@ -48,9 +48,9 @@ TEST(GameResultSummary, ReadsTheThirteenFields) {
 }
 
 TEST(GameResultSummary, ShorterPrefixesFailAndKeepTheSummary) {
-  for (size_t length = 0; length < kSummaryBytes.size(); ++length) {
-    auto file = StreamOf(
-        std::vector<uint8_t>(kSummaryBytes.begin(), kSummaryBytes.begin() + static_cast<ptrdiff_t>(length)));
+  for (size_t length = 0; length < kResultSummaryBytes.size(); ++length) {
+    auto file = StreamOf(std::vector<uint8_t>(kResultSummaryBytes.begin(),
+                                              kResultSummaryBytes.begin() + static_cast<ptrdiff_t>(length)));
     GameResultSummary summary;
     summary.experience = 5;
     summary.unitsKilled = 6;

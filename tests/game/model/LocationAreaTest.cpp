@@ -21,7 +21,7 @@
 namespace qlx::test {
 namespace {
 
-IntrusivePtr<Player> MakePlayer(int16_t level, int16_t clanId, uint16_t flags) {
+IntrusivePtr<Player> AreaTestPlayer(int16_t level, int16_t clanId, uint16_t flags) {
   auto player = MakeIntrusive<Player>();
   player->level = level;
   player->clanId = clanId;
@@ -29,14 +29,14 @@ IntrusivePtr<Player> MakePlayer(int16_t level, int16_t clanId, uint16_t flags) {
   return player;
 }
 
-IntrusivePtr<LocationArea> AreaOf(const std::string& children) {
+IntrusivePtr<LocationArea> AreaFromChildren(const std::string& children) {
   return MakeIntrusive<LocationArea>(ParseElement("<area>" + children + "</area>"));
 }
 
 // Map settings 1 (20 × 20) and 2 (40 × 40), clan 40 "Wolves" and a server clock one minute ahead.
-class MapHooks : public NullModelHooks {
+class AreaMapHooks : public NullModelHooks {
  public:
-  MapHooks() {
+  AreaMapHooks() {
     clans = MakeIntrusive<ClanTagBlock>();
     auto wolves = MakeIntrusive<ClanTag>();
     wolves->id = 40;
@@ -88,11 +88,11 @@ TEST(LocationArea, TitleIsHiddenAboveTheHighestLevel) {
       {"<title>$hierarchy.Screen.Map.area1</title><requiredlevel_min>65535</requiredlevel_min>", u"Area One"},
       {"<requiredlevel_min>1</requiredlevel_min>", u"???"},
   };
-  for (const auto& c : cases) EXPECT_EQ(AreaOf(c.children)->GetTitle(), c.title) << c.children;
+  for (const auto& c : cases) EXPECT_EQ(AreaFromChildren(c.children)->GetTitle(), c.title) << c.children;
 }
 
 TEST(LocationArea, CollectsTheGameTypesOfItsSettings) {
-  const auto area = AreaOf(
+  const auto area = AreaFromChildren(
       "<setting><gametype>3</gametype><settingid>1</settingid></setting>"
       "<setting><settingid>2</settingid></setting>"
       "<setting><gametype>3</gametype><settingid>5</settingid></setting>"
@@ -131,10 +131,10 @@ TEST(LocationArea, EntryRules) {
        true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(AreaOf(c.area)->CanEnter(MakePlayer(c.level, c.clanId, c.flags)), c.enters)
+    EXPECT_EQ(AreaFromChildren(c.area)->CanEnter(AreaTestPlayer(c.level, c.clanId, c.flags)), c.enters)
         << c.area << " level " << c.level << " clan " << c.clanId << " flags " << c.flags;
   }
-  EXPECT_FALSE(AreaOf(setting)->CanEnter(nullptr));
+  EXPECT_FALSE(AreaFromChildren(setting)->CanEnter(nullptr));
 }
 
 class LocationAreaHint : public testing::Test {
@@ -143,7 +143,7 @@ class LocationAreaHint : public testing::Test {
     clock = InstallFakeClock();
     // 14/12/2026 09:59:30 local; the server clock is one minute ahead (10:00:30).
     clock->SetFileTime(MakeFileTime(2026, 12, 14, 9, 59, 30), 0);
-    ModelHooksRegistry::Set(std::make_shared<MapHooks>());
+    ModelHooksRegistry::Set(std::make_shared<AreaMapHooks>());
     PrototypeRepository::Instance().SetBaseFolderForTest(std::string(kFixtures) + "/locations/prototype");
   }
 
@@ -210,11 +210,11 @@ TEST_F(LocationAreaHint, GoldenTexts) {
        0x80, 0, 0, u"H|FFFFFF22|???||7|20|20|10\nid: 12"},
   };
   for (const auto& c : cases) {
-    const auto area = AreaOf(c.area);
+    const auto area = AreaFromChildren(c.area);
     area->players = 7;
     area->ownerClanId = c.owner;
     area->ownerCount = c.ownerCount;
-    EXPECT_EQ(WideToUtf8(area->BuildMapHint(MakePlayer(c.level, c.clanId, c.flags))), WideToUtf8(c.hint))
+    EXPECT_EQ(WideToUtf8(area->BuildMapHint(AreaTestPlayer(c.level, c.clanId, c.flags))), WideToUtf8(c.hint))
         << c.what;
   }
 }

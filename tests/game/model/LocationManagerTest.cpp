@@ -20,15 +20,17 @@ class GlobalMapHooks : public NullModelHooks {
   std::vector<IntrusivePtr<XMLElement>> maps;
 };
 
-std::string Fixture(const std::string& name) { return std::string(kFixtures) + "/locations/" + name; }
+std::string LocationsFixture(const std::string& name) {
+  return std::string(kFixtures) + "/locations/" + name;
+}
 
-std::vector<int16_t> IdsOf(const std::vector<IntrusivePtr<LocationArea>>& areas) {
+std::vector<int16_t> AreaIdsOf(const std::vector<IntrusivePtr<LocationArea>>& areas) {
   std::vector<int16_t> ids;
   for (const auto& area : areas) ids.push_back(static_cast<int16_t>(area->id));
   return ids;
 }
 
-std::vector<int16_t> RegisteredIds() {
+std::vector<int16_t> RegisteredAreaIds() {
   std::vector<int16_t> ids;
   for (const auto& [id, area] : LocationManager::Instance().GetAreas()) ids.push_back(id);
   return ids;
@@ -49,7 +51,7 @@ TEST_F(LocationManagerTest, LoadsTheSampleOnFirstUse) {
   EXPECT_EQ(manager.GetPath(), "data/preset/locations.xml");
   EXPECT_TRUE(log->HasLine("LocationManager: locations loaded: 3"));
   EXPECT_EQ(Problems(*log), std::vector<std::string>{});
-  EXPECT_EQ(RegisteredIds(), (std::vector<int16_t>{1, 2, 5}));
+  EXPECT_EQ(RegisteredAreaIds(), (std::vector<int16_t>{1, 2, 5}));
   ASSERT_EQ(hooks->maps.size(), 1u);
   ASSERT_TRUE(hooks->maps[0]->FindChild("terrain"));
 
@@ -92,7 +94,7 @@ TEST_F(LocationManagerTest, WithoutAGlobalMapTheElementIsSkipped) {
 }
 
 TEST_F(LocationManagerTest, ClampsTheTeamLimits) {
-  LocationManager& manager = LocationManager::ResetForTest(Fixture("clamps.xml"));
+  LocationManager& manager = LocationManager::ResetForTest(LocationsFixture("clamps.xml"));
   const struct {
     int16_t id;
     int8_t players;
@@ -108,10 +110,10 @@ TEST_F(LocationManagerTest, ClampsTheTeamLimits) {
 }
 
 TEST_F(LocationManagerTest, ALaterAreaOfTheSameIdWinsAndAnAreaWithoutSettingsIsDropped) {
-  LocationManager& manager = LocationManager::ResetForTest(Fixture("repeated.xml"));
+  LocationManager& manager = LocationManager::ResetForTest(LocationsFixture("repeated.xml"));
   EXPECT_TRUE(log->HasLine("LocationManager: locations loaded: 3"));
   // Signed 16-bit order: 65535 is −1.
-  EXPECT_EQ(RegisteredIds(), (std::vector<int16_t>{-1, 3, 4}));
+  EXPECT_EQ(RegisteredAreaIds(), (std::vector<int16_t>{-1, 3, 4}));
   ASSERT_TRUE(manager.Find(4, false));
   EXPECT_EQ(manager.Find(4, false)->rankBonus, 222);
   EXPECT_EQ(manager.Find(4, false)->settings[0].settingId, 2);
@@ -121,11 +123,11 @@ TEST_F(LocationManagerTest, ALaterAreaOfTheSameIdWinsAndAnAreaWithoutSettingsIsD
 }
 
 TEST_F(LocationManagerTest, EmptyElementsWarnAndFallBackToDefaults) {
-  LocationManager& manager = LocationManager::ResetForTest(Fixture("empty-elements.xml"));
+  LocationManager& manager = LocationManager::ResetForTest(LocationsFixture("empty-elements.xml"));
   EXPECT_EQ(Problems(*log), (std::vector<std::string>{"Invalid or empty LocationArea found",
                                                       "Invalid or empty BlockpostSettings found",
                                                       "Invalid or empty LocationSetting found"}));
-  EXPECT_EQ(RegisteredIds(), (std::vector<int16_t>{6, 7}));
+  EXPECT_EQ(RegisteredAreaIds(), (std::vector<int16_t>{6, 7}));
   const IntrusivePtr<LocationArea> outpost = manager.Find(6, false);
   ASSERT_TRUE(outpost && outpost->blockpost);
   EXPECT_EQ(outpost->blockpost->mainAreaId, 0);
@@ -145,7 +147,7 @@ TEST_F(LocationManagerTest, EmptyElementsWarnAndFallBackToDefaults) {
 }
 
 TEST_F(LocationManagerTest, HostileNumbersKeepTheirLowBitsAndAreClamped) {
-  LocationManager& manager = LocationManager::ResetForTest(Fixture("hostile.xml"));
+  LocationManager& manager = LocationManager::ResetForTest(LocationsFixture("hostile.xml"));
   EXPECT_EQ(Problems(*log), std::vector<std::string>{});
   // 70000 keeps its low 16 bits: 4464.
   const IntrusivePtr<LocationArea> area = manager.Find(4464, false);
@@ -176,7 +178,7 @@ TEST_F(LocationManagerTest, ACorruptOrMissingFileLeavesAnEmptyRegistry) {
   };
   for (const auto& c : cases) {
     log->lines.clear();
-    LocationManager& manager = LocationManager::ResetForTest(Fixture(c.file));
+    LocationManager& manager = LocationManager::ResetForTest(LocationsFixture(c.file));
     EXPECT_EQ(Problems(*log), c.problems) << c.file;
     EXPECT_TRUE(manager.GetAreas().empty()) << c.file;
     EXPECT_FALSE(manager.Find(1, false)) << c.file;
@@ -190,7 +192,7 @@ TEST_F(LocationManagerTest, ACorruptOrMissingFileLeavesAnEmptyRegistry) {
 }
 
 TEST_F(LocationManagerTest, FindFollowsAnOutpostToItsMainArea) {
-  LocationManager& manager = LocationManager::ResetForTest(Fixture("queries.xml"));
+  LocationManager& manager = LocationManager::ResetForTest(LocationsFixture("queries.xml"));
   const struct {
     int16_t id;
     bool followMain;
@@ -204,17 +206,17 @@ TEST_F(LocationManagerTest, FindFollowsAnOutpostToItsMainArea) {
 }
 
 TEST_F(LocationManagerTest, AnswersItsQueries) {
-  LocationManager& manager = LocationManager::ResetForTest(Fixture("queries.xml"));
+  LocationManager& manager = LocationManager::ResetForTest(LocationsFixture("queries.xml"));
   // Id order is signed: area −2 comes first at the shared cell.
   ASSERT_TRUE(manager.FindByPosition(3, 4));
   EXPECT_EQ(static_cast<int16_t>(manager.FindByPosition(3, 4)->id), -2);
   EXPECT_EQ(manager.FindByPosition(0, 9)->id, 7);
   EXPECT_FALSE(manager.FindByPosition(4, 3));
 
-  EXPECT_EQ(IdsOf(manager.CollectForLevel(1)), (std::vector<int16_t>{-2, 1}));
-  EXPECT_EQ(IdsOf(manager.CollectForLevel(30)), (std::vector<int16_t>{-2, 1, 7, 8, 9}));
-  EXPECT_EQ(IdsOf(manager.CollectForLevel(-2)), (std::vector<int16_t>{}));
-  EXPECT_EQ(IdsOf(manager.CollectForLevel(-1)), (std::vector<int16_t>{-2}));
+  EXPECT_EQ(AreaIdsOf(manager.CollectForLevel(1)), (std::vector<int16_t>{-2, 1}));
+  EXPECT_EQ(AreaIdsOf(manager.CollectForLevel(30)), (std::vector<int16_t>{-2, 1, 7, 8, 9}));
+  EXPECT_EQ(AreaIdsOf(manager.CollectForLevel(-2)), (std::vector<int16_t>{}));
+  EXPECT_EQ(AreaIdsOf(manager.CollectForLevel(-1)), (std::vector<int16_t>{-2}));
 
   manager.Find(1, false)->players = 30000;
   manager.Find(7, false)->players = 30000;
