@@ -172,6 +172,17 @@ IntrusivePtr<Stuff> GameContainer::FindUpgradeForSlot(uint16_t weaponProtoId,
   return nullptr;
 }
 
+IntrusivePtr<Stuff> GameContainer::FindAmmoFor(const IntrusivePtr<Stuff>& weapon) const {
+  if (!weapon || weapon->GetAmmoPerShot() == 0) return nullptr;
+  const std::span<const int32_t> accepted = weapon->GetSupplyIds();
+  for (const IntrusivePtr<Stuff>& item : items_) {
+    if (item && std::find(accepted.begin(), accepted.end(), static_cast<int32_t>(item->prototypeId)) !=
+                    accepted.end())
+      return item;
+  }
+  return nullptr;
+}
+
 bool GameContainer::HasWeapon() const {
   return std::any_of(items_.begin(), items_.end(),
                      [](const IntrusivePtr<Stuff>& stuff) { return KindOf(*stuff) == kContainerWeaponKind; });

@@ -46,6 +46,8 @@ class GameContainer : public Counted {
   // The same, limited to upgrades made for the weapon prototype.
   IntrusivePtr<Stuff> FindUpgradeForSlot(uint16_t weaponProtoId, int16_t installedProtoId) const;
   bool HasWeapon() const;
+  // The first item the weapon accepts as ammunition; null for a weapon that uses none per shot.
+  IntrusivePtr<Stuff> FindAmmoFor(const IntrusivePtr<Stuff>& weapon) const;
   // Same count and, position by position, identical items.
   bool Equals(const IntrusivePtr<GameContainer>& other) const;
   bool MoveToIndex(int64_t id, int32_t index);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 
 #include "engine/core/base/IntrusivePtr.h"
@@ -31,6 +32,11 @@ class ModelHooks {
   virtual void LoadGlobalMap(const IntrusivePtr<XMLElement>& /*element*/) {}
   // (width, height) of a map setting; (0, 0) for an unknown id.
   virtual std::pair<uint16_t, uint16_t> MapSettingSize(uint16_t /*settingId*/) { return {0, 0}; }
+  // A message text (a key and its arguments separated by "|") expanded into localised text; unchanged
+  // by default.
+  virtual std::u16string ExpandMessageText(const std::u16string& text) { return text; }
+  // True when the item is in the battle's marked set.
+  virtual bool IsMarkedInBattle(int64_t /*stuffId*/) { return false; }
 };
 
 // The hooks without a game client: nothing is on the market.

@@ -127,7 +127,53 @@ enum StuffModification : int8_t {
   kModCasual = 22,
   kModLegendary = 23,
   kModEpic = 53,
+  // Read by the weapon and armour figures.
+  kModAccurate = 3,
+  kModSureshot = 4,
+  kModDangerous = 5,
+  kModDeadly = 6,
+  kModCleaving = 9,
+  kModCritical = 10,
+  kModSinister = 12,
+  kModBlessed = 13,
+  kModHoly = 14,
+  kModSacred = 15,
+  kModFlashing = 18,
+  kModStunning = 19,
+  kModDazzling = 24,
+  kModStoned = 25,
+  kModPoisoned = 26,
+  kModNoxious = 27,
+  kModHardened = 28,
+  kModSolid = 29,
+  kModStoneskin = 30,
+  kModEagle = 31,
+  kModSunset = 32,
+  kModSunrise = 33,
+  kModSnake = 34,
+  kModSpider = 35,
+  kModScorpion = 36,
+  kModUnrestrained = 37,
+  kModFree = 38,
+  kModUnstoppable = 39,
+  kModLucky = 40,
+  kModIronwill = 41,
+  kModFated = 42,
+  kModBronze = 43,
+  kModCopper = 44,
+  kModSilver = 45,
+  kModGolden = 46,
+  kModPlatinum = 47,
 };
+
+// Damage kinds by index; also the element names of the per-kind values of weapons, armour, silencers and
+// supplies.
+inline constexpr std::array<std::string_view, 7> DamageKindNames = {
+    "damagenormal", "damagecriticalchance", "damagecriticalpower", "damageshock",
+    "damageblind",  "damagepoison",         "damagesplash"};
+
+// The ammunition a weapon with the golden modification accepts.
+inline constexpr std::array<int32_t, 2> GoldenWeaponAmmoIds = {49000, 49001};
 
 // Unit equipment slots by index.
 inline constexpr std::array<std::string_view, 3> UnitSlotNames = {"slot_armor", "slot_weapon1",

@@ -4,6 +4,7 @@
 #include "engine/core/text/Parsing.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLKeyTable.h"
+#include "game/model/FigureNumbers.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/WeaponProto.h"
 
@@ -19,8 +20,14 @@ void ReadWeapon(TrapProto& trap, const XMLKeyValue& value) {
 }
 
 const XMLKeyTable<TrapProto>& Keys() {
-  static const XMLKeyTable<TrapProto> keys = {{"weapon", ReadWeapon},
-                                              {"placedvisual", XMLField(&TrapProto::placedVisual)}};
+  static const XMLKeyTable<TrapProto> keys = {
+      {"weapon", ReadWeapon},
+      {"placedvisual", XMLField(&TrapProto::placedVisual)},
+      {"activateradius", XMLField(&TrapProto::activateRadius, ParseDataFloat)},
+      {"viewradius", XMLField(&TrapProto::viewRadius, ParseDataFloat)},
+      {"detectlevel", XMLField(&TrapProto::detectLevel, ToInt)},
+      {"skilldetectlevel", XMLField(&TrapProto::skillDetectLevel, ParseDataFloat)},
+  };
   return keys;
 }
 

@@ -22,6 +22,10 @@ class TrapProto : public StuffProto {
 
   IntrusivePtr<WeaponProto> weapon;  // none for a sensor
   std::string placedVisual;          // the node file drawn for a planted trap
+  float activateRadius = 1.5f;
+  float viewRadius = 1.5f;  // what the planted trap lets its owner see
+  int32_t detectLevel = 0;
+  float skillDetectLevel = 0.0f;  // added per point of the trap skill
 };
 
 }  // namespace qlx
