@@ -8,6 +8,7 @@
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUISceneGraphHooks.h"
 #include "engine/gui/screen/Screen.h"
+#include "engine/gui/widget/GUIEditBox.h"
 #include "engine/scene/graph/SceneGraphHooks.h"
 
 namespace qlx {
@@ -17,6 +18,7 @@ GUIManager::GUIManager() {
   gameMouse_ = MakeIntrusive<GameMouse>();
   Core::Instance().GetTaskManager().AddTask(gameMouse_, 0);
   SceneGraphHooksRegistry::Set(std::make_shared<GUISceneGraphHooks>());
+  GUIEditBox::Register();
 }
 
 GUIManager::~GUIManager() {

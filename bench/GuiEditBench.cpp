@@ -1,0 +1,163 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/tasks/Core.h"
+#include "engine/core/window/GlApi.h"
+#include "engine/core/window/QlxEngine.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/widget/GUIEditBox.h"
+#include "engine/scene/registry/ColorManager.h"
+#include "engine/scene/registry/IconManager.h"
+#include "engine/scene/render/QuadRenderer.h"
+#include "engine/scene/text/Font.h"
+#include "tests/support/XmlText.h"
+
+namespace {
+
+using namespace qlx;
+
+template <typename R, typename... A>
+R GL_APIENTRY QuietEntry(A...) {
+  if constexpr (!std::is_void_v<R>) return R{};
+}
+
+GLuint GL_APIENTRY NameOne() { return 1; }
+GLuint GL_APIENTRY NameOneOf(GLenum) { return 1; }
+void GL_APIENTRY StatusOk(GLuint, GLenum, GLint* value) { *value = 1; }
+
+struct FillQuiet {
+  template <typename R, typename... A>
+  void operator()(const char*, R(GL_APIENTRY*& entry)(A...)) const {
+    entry = &QuietEntry<R, A...>;
+  }
+};
+
+// Headless edit boxes: a renderer over a GL table that does nothing, the block font in slot 0, the
+// sample icons and colours.
+struct EditBench {
+  EditBench() {
+    Core::Instance();
+    gl.ForEachEntry(FillQuiet{});
+    gl.CreateProgram = &NameOne;
+    gl.CreateShader = &NameOneOf;
+    gl.GetShaderiv = &StatusOk;
+    gl.GetProgramiv = &StatusOk;
+    renderer = std::make_unique<QuadRenderer>(
+        gl, 778,
+        [] {
+          return WindowSize{800, 600};
+        },
+        [] {});
+    renderer->SetSurfaceSource(
+        [](const std::string& name) { return QlxEngine::Instance(true)->GetSurface(name).release(); });
+    renderer->Start();
+    if (!Font::GetByIndex(0)) Font::Load(0, "/sample/font/block8x16.xml");
+    IconManager::Instance().Load("/-gui/icons.xml");
+    ColorManager::Instance().Load("/-gui/colors.xml");
+    ColorManager::Instance().SelectColorSet("default");
+    owner = MakeIntrusive<GUIComponent>();
+  }
+
+  // A formatted multi-line box with icons, 600 × 400.
+  IntrusivePtr<GUIEditBox> Box() const {
+    return MakeIntrusive<GUIEditBox>(
+        *owner, test::RootOfText(R"(<editbox name="bench" multiline="1" enableformat="1" enableicons="1" )"
+                                 R"(width="600" height="400"/>)"));
+  }
+
+  GlApi gl;
+  std::unique_ptr<QuadRenderer> renderer;
+  IntrusivePtr<GUIComponent> owner;
+};
+
+EditBench& Bench() {
+  static EditBench bench;
+  return bench;
+}
+
+// 80 characters of formatted text with a colour, a pen position and an icon.
+std::u16string FormattedLine() {
+  std::u16string line = u"#{!red}Bob#{!}: hello #{coin} there, how are you? #{^300}all fine here";
+  while (line.size() < 80) line += u'x';
+  return line;
+}
+
+IntrusivePtr<GUIEditBox> BoxOfLines(int64_t count) {
+  IntrusivePtr<GUIEditBox> box = Bench().Box();
+  box->BeginUpdate();
+  for (int64_t i = 0; i < count; ++i) box->AppendLine(FormattedLine(), true);
+  box->EndUpdate();
+  return box;
+}
+
+// One character typed at the caret in the middle of a formatted line, measured and recorded for undo.
+void BM_EditBoxTypeChar(benchmark::State& state) {
+  IntrusivePtr<GUIEditBox> box = BoxOfLines(state.range(0));
+  const int32_t line = static_cast<int32_t>(state.range(0) / 2);
+  int64_t typed = 0;
+  for (auto _ : state) {
+    if (typed % 64 == 0) {
+      state.PauseTiming();
+      box->SetSelection({30, line}, {30 + 64, line});
+      box->DeleteSelection();
+      box->SetCaret({30, line}, false);
+      state.ResumeTiming();
+    }
+    box->InsertText(u"q", 0);
+    ++typed;
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EditBoxTypeChar)->Arg(100)->Arg(5000);
+
+// One formatted 80-character line with an icon appended to a box of N lines.
+void BM_EditBoxAppendLine(benchmark::State& state) {
+  IntrusivePtr<GUIEditBox> box = BoxOfLines(state.range(0));
+  const std::u16string line = FormattedLine();
+  int64_t appended = 0;
+  for (auto _ : state) {
+    if (++appended % 256 == 0) {
+      state.PauseTiming();
+      box = BoxOfLines(state.range(0));
+      state.ResumeTiming();
+    }
+    box->AppendLine(line, true);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EditBoxAppendLine)->Arg(100)->Arg(5000);
+
+// A paste of 16 KiB of formatted text into an empty box.
+void BM_EditBoxInsertText(benchmark::State& state) {
+  std::u16string text;
+  while (text.size() < 8192) text += FormattedLine() + u"\r\n";
+  text.resize(8192);
+  IntrusivePtr<GUIEditBox> box = Bench().Box();
+  for (auto _ : state) {
+    state.PauseTiming();
+    box->Clear();
+    state.ResumeTiming();
+    box->InsertText(text, 0);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size() * sizeof(char16_t)));
+}
+BENCHMARK(BM_EditBoxInsertText);
+
+// The export of 1000 formatted lines.
+void BM_EditBoxGetText(benchmark::State& state) {
+  IntrusivePtr<GUIEditBox> box = BoxOfLines(1000);
+  size_t bytes = 0;
+  for (auto _ : state) {
+    const std::u16string text = box->GetText(false, true);
+    bytes = text.size() * sizeof(char16_t);
+    benchmark::DoNotOptimize(text.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_EditBoxGetText);
+
+}  // namespace
