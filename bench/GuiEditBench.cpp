@@ -1,60 +1,29 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <memory>
 #include <string>
-#include <type_traits>
 
 #include "engine/core/tasks/Core.h"
-#include "engine/core/window/GlApi.h"
-#include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/IconManager.h"
-#include "engine/scene/render/QuadRenderer.h"
+#include "engine/scene/repository/SceneRepository.h"
 #include "engine/scene/text/Font.h"
 #include "tests/support/XmlText.h"
 
+namespace gui_edit_bench {
 namespace {
 
 using namespace qlx;
 
-template <typename R, typename... A>
-R GL_APIENTRY QuietEntry(A...) {
-  if constexpr (!std::is_void_v<R>) return R{};
-}
-
-GLuint GL_APIENTRY NameOne() { return 1; }
-GLuint GL_APIENTRY NameOneOf(GLenum) { return 1; }
-void GL_APIENTRY StatusOk(GLuint, GLenum, GLint* value) { *value = 1; }
-
-struct FillQuiet {
-  template <typename R, typename... A>
-  void operator()(const char*, R(GL_APIENTRY*& entry)(A...)) const {
-    entry = &QuietEntry<R, A...>;
-  }
-};
-
-// Headless edit boxes: a renderer over a GL table that does nothing, the block font in slot 0, the
-// sample icons and colours.
+// Headless edit boxes: the block font in slot 0, the sample icons and colours. No renderer is made, so
+// the process's other benchmarks keep theirs.
 struct EditBench {
   EditBench() {
     Core::Instance();
-    gl.ForEachEntry(FillQuiet{});
-    gl.CreateProgram = &NameOne;
-    gl.CreateShader = &NameOneOf;
-    gl.GetShaderiv = &StatusOk;
-    gl.GetProgramiv = &StatusOk;
-    renderer = std::make_unique<QuadRenderer>(
-        gl, 778,
-        [] {
-          return WindowSize{800, 600};
-        },
-        [] {});
-    renderer->SetSurfaceSource(
-        [](const std::string& name) { return QlxEngine::Instance(true)->GetSurface(name).release(); });
-    renderer->Start();
+    // The icons' nodes are read through the repository.
+    SceneRepository::Instance();
     if (!Font::GetByIndex(0)) Font::Load(0, "/sample/font/block8x16.xml");
     IconManager::Instance().Load("/-gui/icons.xml");
     ColorManager::Instance().Load("/-gui/colors.xml");
@@ -69,12 +38,10 @@ struct EditBench {
                                  R"(width="600" height="400"/>)"));
   }
 
-  GlApi gl;
-  std::unique_ptr<QuadRenderer> renderer;
   IntrusivePtr<GUIComponent> owner;
 };
 
-EditBench& Bench() {
+EditBench& EditBoxes() {
   static EditBench bench;
   return bench;
 }
@@ -87,7 +54,7 @@ std::u16string FormattedLine() {
 }
 
 IntrusivePtr<GUIEditBox> BoxOfLines(int64_t count) {
-  IntrusivePtr<GUIEditBox> box = Bench().Box();
+  IntrusivePtr<GUIEditBox> box = EditBoxes().Box();
   box->BeginUpdate();
   for (int64_t i = 0; i < count; ++i) box->AppendLine(FormattedLine(), true);
   box->EndUpdate();
@@ -136,7 +103,7 @@ void BM_EditBoxInsertText(benchmark::State& state) {
   std::u16string text;
   while (text.size() < 8192) text += FormattedLine() + u"\r\n";
   text.resize(8192);
-  IntrusivePtr<GUIEditBox> box = Bench().Box();
+  IntrusivePtr<GUIEditBox> box = EditBoxes().Box();
   for (auto _ : state) {
     state.PauseTiming();
     box->Clear();
@@ -150,6 +117,10 @@ BENCHMARK(BM_EditBoxInsertText);
 // The export of 1000 formatted lines.
 void BM_EditBoxGetText(benchmark::State& state) {
   IntrusivePtr<GUIEditBox> box = BoxOfLines(1000);
+  if (box->GetText(false, true).find(u"#{coin}") == std::u16string::npos) {
+    state.SkipWithError("the lines hold no icon");
+    return;
+  }
   size_t bytes = 0;
   for (auto _ : state) {
     const std::u16string text = box->GetText(false, true);
@@ -161,3 +132,4 @@ void BM_EditBoxGetText(benchmark::State& state) {
 BENCHMARK(BM_EditBoxGetText);
 
 }  // namespace
+}  // namespace gui_edit_bench

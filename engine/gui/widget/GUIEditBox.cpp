@@ -28,7 +28,7 @@ IntrusivePtr<GUIBaseObject> BuildEditBox(GUIComponent& owner, const IntrusivePtr
   return MakeIntrusive<GUIEditBox>(owner, element);
 }
 
-int32_t Truncated(float value) { return std::isfinite(value) ? static_cast<int32_t>(value) : 0; }
+int32_t TruncatedPixels(float value) { return std::isfinite(value) ? static_cast<int32_t>(value) : 0; }
 
 }  // namespace
 
@@ -153,10 +153,10 @@ void GUIEditBox::Follow() {
     Relayout();
   } else if (caret_.line >= firstVisibleLine_ + GetVisibleLineCount()) {
     // The highest first line from which the lines down to the caret's fit the height.
-    const int32_t limit = Truncated(height_);
+    const int32_t limit = TruncatedPixels(height_);
     float sum = lines_[caret_.line]->GetHeight();
     int32_t first = caret_.line;
-    while (first > 0 && Truncated(sum + lines_[first - 1]->GetHeight()) <= limit) {
+    while (first > 0 && TruncatedPixels(sum + lines_[first - 1]->GetHeight()) <= limit) {
       sum += lines_[first - 1]->GetHeight();
       --first;
     }
@@ -214,8 +214,8 @@ bool GUIEditBox::PointToPosition(int32_t x, int32_t y, EditPosition& position) c
   } else {
     origin.x -= horizontalOffset_;
   }
-  const int32_t left = Truncated(origin.x - width_ / 2.0f);
-  const int32_t top = Truncated(origin.y - height_ / 2.0f);
+  const int32_t left = TruncatedPixels(origin.x - width_ / 2.0f);
+  const int32_t top = TruncatedPixels(origin.y - height_ / 2.0f);
   const int32_t ry = y - top;
   const int32_t rx = x - left;
   const int32_t count = GetLineCount();
@@ -223,19 +223,19 @@ bool GUIEditBox::PointToPosition(int32_t x, int32_t y, EditPosition& position) c
   float sum = 0.0f;
   if (ry >= 0) {
     sum = lines_[line]->GetHeight();
-    while (Truncated(sum) < ry && line < count - 1) {
+    while (TruncatedPixels(sum) < ry && line < count - 1) {
       ++line;
       sum += lines_[line]->GetHeight();
     }
   } else {
-    while (line > 0 && Truncated(sum - lines_[line - 1]->GetHeight()) >= ry) {
+    while (line > 0 && TruncatedPixels(sum - lines_[line - 1]->GetHeight()) >= ry) {
       --line;
       sum -= lines_[line]->GetHeight();
     }
   }
   const Line& found = *lines_[line];
   position = EditPosition{found.ColumnAt(static_cast<float>(rx)), line};
-  return rx > 0 && static_cast<float>(rx) <= found.GetWidth() && ry >= 0 && Truncated(sum) >= ry;
+  return rx > 0 && static_cast<float>(rx) <= found.GetWidth() && ry >= 0 && TruncatedPixels(sum) >= ry;
 }
 
 // Measures.
@@ -251,7 +251,7 @@ int32_t GUIEditBox::GetLastScrollLine() const {
   float sum = 0.0f;
   for (int32_t i = GetLineCount() - 1; i >= 0; --i) {
     sum += lines_[i]->GetHeight();
-    if (static_cast<float>(Truncated(sum)) >= height_) return i + 1;
+    if (static_cast<float>(TruncatedPixels(sum)) >= height_) return i + 1;
   }
   return 0;
 }
@@ -259,11 +259,11 @@ int32_t GUIEditBox::GetLastScrollLine() const {
 int32_t GUIEditBox::GetVisibleLineCount() const {
   const int32_t count = GetLineCount();
   if (firstVisibleLine_ >= count) return 0;
-  const int32_t limit = Truncated(height_ + 2.0f);
+  const int32_t limit = TruncatedPixels(height_ + 2.0f);
   float sum = 0.0f;
   for (int32_t i = std::max(firstVisibleLine_, 0); i < count; ++i) {
     sum += lines_[i]->GetHeight();
-    if (Truncated(sum) >= limit) return i - firstVisibleLine_;
+    if (TruncatedPixels(sum) >= limit) return i - firstVisibleLine_;
   }
   return count - firstVisibleLine_;
 }

@@ -12,7 +12,7 @@ namespace qlx {
 
 namespace {
 
-bool HasShadow(uint32_t shadowColour) { return (shadowColour >> 24) != 0; }
+bool HasEditShadow(uint32_t shadowColour) { return (shadowColour >> 24) != 0; }
 
 }  // namespace
 
@@ -40,10 +40,10 @@ void GUIEditBox::Chunk::Refresh(const IntrusivePtr<Font>& font) {
   if (kind_ == kIcon) {
     const uint32_t colour = box_->IsFormatted() ? colour_ : box_->GetTextColor();
     IntrusivePtr<SceneNode> node = IconManager::Instance().CreateIconNode(
-        WideToUtf8(token_), colour, HasShadow(shadow) ? 0 : -1, shadow, true);
+        WideToUtf8(token_), colour, HasEditShadow(shadow) ? 0 : -1, shadow, true);
     textObject_ = MakeIntrusive<TextObject>(node, token_, true, Vector2f());
   } else {
-    const TextStyle style(token_, font, colour_, HasShadow(shadow) ? shadow : 0u);
+    const TextStyle style(token_, font, colour_, HasEditShadow(shadow) ? shadow : 0u);
     textObject_ = LinkManager::Instance().CreateLink(style);
   }
   if (!textObject_) return;
@@ -56,7 +56,7 @@ IntrusivePtr<SceneNode> GUIEditBox::Chunk::CreateNode(const IntrusivePtr<Font>& 
   if (!font) return MakeIntrusive<SceneNode>();
   const uint32_t shadow = box_->GetShadowColor();
   const uint32_t colour = box_->IsFormatted() ? colour_ : box_->GetTextColor();
-  return font->CreateGlyphNode(character_, colour, HasShadow(shadow) ? 0 : -1, shadow);
+  return font->CreateGlyphNode(character_, colour, HasEditShadow(shadow) ? 0 : -1, shadow);
 }
 
 std::u16string GUIEditBox::Chunk::GetText(bool markup) const {

@@ -18,81 +18,91 @@ namespace qlx {
 
 namespace {
 
-using Layout = GUIEditBox::Layout;
-using Value = XMLKeyValue;
-constexpr XMLKeyPlace kEither = XMLKeyPlace::kChildOrAttribute;
+using EditLayout = GUIEditBox::Layout;
+using EditValue = XMLKeyValue;
+constexpr XMLKeyPlace kEditEither = XMLKeyPlace::kChildOrAttribute;
 
-float FiniteSize(float size) { return std::isfinite(size) ? size : 0.0f; }
+float FiniteEditSize(float size) { return std::isfinite(size) ? size : 0.0f; }
 
 // A colour word; a word the colour manager does not know gives the fallback.
-auto ColourKey(uint32_t Layout::*member, uint32_t fallback) {
-  return [member, fallback](Layout& layout, const Value& v) {
+auto EditColourKey(uint32_t EditLayout::*member, uint32_t fallback) {
+  return [member, fallback](EditLayout& layout, const EditValue& v) {
     layout.*member = ColorManager::Instance().GetColor(v.text, fallback);
   };
 }
 
 // The first byte as a character; a byte above 0x7F gives 0xFF00 plus the byte.
-char16_t MaskFrom(const std::string& text) {
+char16_t EditMaskFrom(const std::string& text) {
   if (text.empty()) return 0;
   const auto byte = static_cast<unsigned char>(text.front());
   return byte > 0x7F ? static_cast<char16_t>(0xFF00u + byte) : static_cast<char16_t>(byte);
 }
 
-Vector3f PositionOf(const Value& v) {
+Vector3f EditPositionOf(const EditValue& v) {
   Vector3f position;
   if (v.element) SceneRepository::Instance().ParsePosition(v.element, position);
   return position;
 }
 
-const XMLKeyTable<Layout>& Keys() {
-  static const XMLKeyTable<Layout> keys = {
-      {"name", [](Layout& l, const Value& v) { l.name = v.text; }, kEither},
+const XMLKeyTable<EditLayout>& EditBoxKeys() {
+  static const XMLKeyTable<EditLayout> keys = {
+      {"name", [](EditLayout& l, const EditValue& v) { l.name = v.text; }, kEditEither},
       {"width",
-       [](Layout& l, const Value& v) { l.width = FiniteSize(ParseSize(v.text, ReferenceSize::Width())); },
-       kEither},
+       [](EditLayout& l, const EditValue& v) {
+         l.width = FiniteEditSize(ParseSize(v.text, ReferenceSize::Width()));
+       },
+       kEditEither},
       {"height",
-       [](Layout& l, const Value& v) { l.height = FiniteSize(ParseSize(v.text, ReferenceSize::Height())); },
-       kEither},
-      {"charset", [](Layout& l, const Value& v) { l.charset = WidenString(v.text); }, kEither},
-      {"mode", [](Layout& l, const Value& v) { l.mode = ToInt(v.text); }, kEither},
-      {"tag", [](Layout& l, const Value& v) { l.tag = ParseColorNumber(v.text); }, kEither},
-      {"bgcolor", ColourKey(&Layout::backgroundColour, 0), kEither},
-      {"textcolor", ColourKey(&Layout::textColour, 0xFFFFFFFFu), kEither},
-      {"shadowcolor", ColourKey(&Layout::shadowColour, 0), kEither},
-      {"selcolor", ColourKey(&Layout::selectionColour, 0x990000FFu), kEither},
-      {"caretcolor", ColourKey(&Layout::caretColour, 0xFFFFFFFFu), kEither},
-      {"caretcolor2", ColourKey(&Layout::secondCaretColour, 0xFF000000u), kEither},
-      {"multiline", [](Layout& l, const Value& v) { l.multiline = StringToBool(v.text); }, kEither},
-      {"maskingchar", [](Layout& l, const Value& v) { l.maskingChar = MaskFrom(v.text); }, kEither},
+       [](EditLayout& l, const EditValue& v) {
+         l.height = FiniteEditSize(ParseSize(v.text, ReferenceSize::Height()));
+       },
+       kEditEither},
+      {"charset", [](EditLayout& l, const EditValue& v) { l.charset = WidenString(v.text); }, kEditEither},
+      {"mode", [](EditLayout& l, const EditValue& v) { l.mode = ToInt(v.text); }, kEditEither},
+      {"tag", [](EditLayout& l, const EditValue& v) { l.tag = ParseColorNumber(v.text); }, kEditEither},
+      {"bgcolor", EditColourKey(&EditLayout::backgroundColour, 0), kEditEither},
+      {"textcolor", EditColourKey(&EditLayout::textColour, 0xFFFFFFFFu), kEditEither},
+      {"shadowcolor", EditColourKey(&EditLayout::shadowColour, 0), kEditEither},
+      {"selcolor", EditColourKey(&EditLayout::selectionColour, 0x990000FFu), kEditEither},
+      {"caretcolor", EditColourKey(&EditLayout::caretColour, 0xFFFFFFFFu), kEditEither},
+      {"caretcolor2", EditColourKey(&EditLayout::secondCaretColour, 0xFF000000u), kEditEither},
+      {"multiline", [](EditLayout& l, const EditValue& v) { l.multiline = StringToBool(v.text); },
+       kEditEither},
+      {"maskingchar", [](EditLayout& l, const EditValue& v) { l.maskingChar = EditMaskFrom(v.text); },
+       kEditEither},
       {"lineheightfactor",
-       [](Layout& l, const Value& v) {
+       [](EditLayout& l, const EditValue& v) {
          const double factor = ToDouble(v.text);
          l.lineHeightFactor =
              std::isfinite(factor) && factor >= 0.2 && factor <= 1000.0 ? static_cast<float>(factor) : 1.3f;
        },
-       kEither},
-      {"text", [](Layout& l, const Value& v) { l.text = v.text; }},
-      {"position", [](Layout& l, const Value& v) { l.centre = PositionOf(v); }},
-      {"lefttop", [](Layout& l, const Value& v) { l.cornerA = PositionOf(v); }},
-      {"topleft", [](Layout& l, const Value& v) { l.cornerA = PositionOf(v); }},
-      {"rightbottom", [](Layout& l, const Value& v) { l.cornerB = PositionOf(v); }},
-      {"bottomright", [](Layout& l, const Value& v) { l.cornerB = PositionOf(v); }},
-      {"panel", [](Layout& l, const Value& v) { PanelRef::Parse(l.panel, v.element); }},
-      {"hint", [](Layout& l, const Value& v) { l.hint = Localize(Utf8ToWide(v.text)); }},
-      {"scrollbar_v", [](Layout& l, const Value& v) { l.verticalScrollBar = StringToBool(v.text); }, kEither},
-      {"scrollbar_h", [](Layout& l, const Value& v) { l.horizontalScrollBar = StringToBool(v.text); },
-       kEither},
-      {"font", [](Layout& l, const Value& v) { l.fontSlot = ToInt(v.text); }, kEither},
-      {"enable", [](Layout& l, const Value& v) { l.enabled = StringToBool(v.text); }, kEither},
-      {"visible", [](Layout& l, const Value& v) { l.visible = StringToBool(v.text); }, kEither},
-      {"useinputhistory", [](Layout& l, const Value& v) { l.inputHistoryMode = ToInt(v.text); }, kEither},
-      {"maxtextlength", [](Layout& l, const Value& v) { l.maxTextLength = ToInt(v.text); }, kEither},
-      {"hasfocus", [](Layout& l, const Value& v) { l.hasFocus = StringToBool(v.text); }, kEither},
-      {"enableformat", [](Layout& l, const Value& v) { l.format = StringToBool(v.text); }, kEither},
-      {"enableicons", [](Layout& l, const Value& v) { l.icons = StringToBool(v.text); }, kEither},
-      {"enablelinks", [](Layout& l, const Value& v) { l.links = StringToBool(v.text); }, kEither},
-      {"enablesubstitution", [](Layout& l, const Value& v) { l.substitution = StringToBool(v.text); },
-       kEither},
+       kEditEither},
+      {"text", [](EditLayout& l, const EditValue& v) { l.text = v.text; }},
+      {"position", [](EditLayout& l, const EditValue& v) { l.centre = EditPositionOf(v); }},
+      {"lefttop", [](EditLayout& l, const EditValue& v) { l.cornerA = EditPositionOf(v); }},
+      {"topleft", [](EditLayout& l, const EditValue& v) { l.cornerA = EditPositionOf(v); }},
+      {"rightbottom", [](EditLayout& l, const EditValue& v) { l.cornerB = EditPositionOf(v); }},
+      {"bottomright", [](EditLayout& l, const EditValue& v) { l.cornerB = EditPositionOf(v); }},
+      {"panel", [](EditLayout& l, const EditValue& v) { PanelRef::Parse(l.panel, v.element); }},
+      {"hint", [](EditLayout& l, const EditValue& v) { l.hint = Localize(Utf8ToWide(v.text)); }},
+      {"scrollbar_v", [](EditLayout& l, const EditValue& v) { l.verticalScrollBar = StringToBool(v.text); },
+       kEditEither},
+      {"scrollbar_h", [](EditLayout& l, const EditValue& v) { l.horizontalScrollBar = StringToBool(v.text); },
+       kEditEither},
+      {"font", [](EditLayout& l, const EditValue& v) { l.fontSlot = ToInt(v.text); }, kEditEither},
+      {"enable", [](EditLayout& l, const EditValue& v) { l.enabled = StringToBool(v.text); }, kEditEither},
+      {"visible", [](EditLayout& l, const EditValue& v) { l.visible = StringToBool(v.text); }, kEditEither},
+      {"useinputhistory", [](EditLayout& l, const EditValue& v) { l.inputHistoryMode = ToInt(v.text); },
+       kEditEither},
+      {"maxtextlength", [](EditLayout& l, const EditValue& v) { l.maxTextLength = ToInt(v.text); },
+       kEditEither},
+      {"hasfocus", [](EditLayout& l, const EditValue& v) { l.hasFocus = StringToBool(v.text); }, kEditEither},
+      {"enableformat", [](EditLayout& l, const EditValue& v) { l.format = StringToBool(v.text); },
+       kEditEither},
+      {"enableicons", [](EditLayout& l, const EditValue& v) { l.icons = StringToBool(v.text); }, kEditEither},
+      {"enablelinks", [](EditLayout& l, const EditValue& v) { l.links = StringToBool(v.text); }, kEditEither},
+      {"enablesubstitution", [](EditLayout& l, const EditValue& v) { l.substitution = StringToBool(v.text); },
+       kEditEither},
   };
   return keys;
 }
@@ -100,8 +110,8 @@ const XMLKeyTable<Layout>& Keys() {
 }  // namespace
 
 GUIEditBox::Layout GUIEditBox::Layout::Read(const XMLElement& element) {
-  Layout layout;
-  Keys().Read(layout, element);
+  EditLayout layout;
+  EditBoxKeys().Read(layout, element);
   return layout;
 }
 

@@ -24,7 +24,7 @@ namespace qlx {
 
 namespace {
 
-void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to) {
+void ReplaceEvery(std::u16string& text, std::u16string_view from, std::u16string_view to) {
   size_t at = 0;
   while ((at = text.find(from, at)) != std::u16string::npos) {
     text.replace(at, from.size(), to);
@@ -32,17 +32,17 @@ void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_v
   }
 }
 
-bool IsCharacterChunk(const GUIEditBox::Chunk& chunk, char16_t character) {
+bool IsEditCharacter(const GUIEditBox::Chunk& chunk, char16_t character) {
   return chunk.IsCharacter() && chunk.GetCharacter() == character;
 }
 
 // Keeps the previous value of a member for the length of a scope.
-class ScopedRecord {
+class ScopedCollapseRecord {
  public:
-  ScopedRecord(int32_t& target, int32_t value) : target_(target), saved_(target) { target_ = value; }
-  ~ScopedRecord() { target_ = saved_; }
-  ScopedRecord(const ScopedRecord&) = delete;
-  ScopedRecord& operator=(const ScopedRecord&) = delete;
+  ScopedCollapseRecord(int32_t& target, int32_t value) : target_(target), saved_(target) { target_ = value; }
+  ~ScopedCollapseRecord() { target_ = saved_; }
+  ScopedCollapseRecord(const ScopedCollapseRecord&) = delete;
+  ScopedCollapseRecord& operator=(const ScopedCollapseRecord&) = delete;
 
  private:
   int32_t& target_;
@@ -53,8 +53,8 @@ class ScopedRecord {
 
 void GUIEditBox::InsertText(std::u16string_view input, uint32_t colour) {
   std::u16string text(input);
-  ReplaceAll(text, u"\n\r", u"\n");
-  ReplaceAll(text, u"\r\n", u"\n");
+  ReplaceEvery(text, u"\n\r", u"\n");
+  ReplaceEvery(text, u"\r\n", u"\n");
   std::replace(text.begin(), text.end(), u'\r', u'\n');
   if (singleLine_) std::erase(text, u'\n');
   if (!allowed_.empty())
@@ -115,7 +115,7 @@ void GUIEditBox::InsertText(std::u16string_view input, uint32_t colour) {
   }
   SetCaret(caret_, false);
   if (recording_) {
-    const ScopedRecord scope(collapseRecord_, record);
+    const ScopedCollapseRecord scope(collapseRecord_, record);
     for (int32_t line = start.line; line <= caret_.line; ++line) ConvertTokens(line);
   }
   EndUpdate();
@@ -183,7 +183,7 @@ bool GUIEditBox::ConvertTokens(int32_t lineIndex) {
   int32_t close = 2;
   while (close < line->GetChunkCount()) {
     const auto& chunks = line->GetChunks();
-    if (!IsCharacterChunk(*chunks[close], u'}')) {
+    if (!IsEditCharacter(*chunks[close], u'}')) {
       ++close;
       continue;
     }
@@ -191,7 +191,7 @@ bool GUIEditBox::ConvertTokens(int32_t lineIndex) {
     int32_t open = -1;
     for (int32_t i = close - 1; i >= 1; --i) {
       if (!chunks[i]->IsCharacter()) break;
-      if (IsCharacterChunk(*chunks[i], u'{') && IsCharacterChunk(*chunks[i - 1], u'#')) {
+      if (IsEditCharacter(*chunks[i], u'{') && IsEditCharacter(*chunks[i - 1], u'#')) {
         open = i - 1;
         break;
       }
@@ -293,7 +293,7 @@ bool GUIEditBox::DeleteSelection() {
   selectionEnd_ = start;
   SetCaret(start, false);
   if (recording_) {
-    const ScopedRecord scope(collapseRecord_, record);
+    const ScopedCollapseRecord scope(collapseRecord_, record);
     ConvertTokens(start.line);
   }
   MeasureAfterChange();
