@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/gui/widget/GUIEditBox.h"
@@ -108,22 +110,22 @@ TEST_F(GUIEditBoxLine, LineNodePlacesEveryChunkAtItsPen) {
   GUIEditBox::Line& line = *box->GetLines()[0];
   IntrusivePtr<SceneNode> node = line.BuildNode();
   EXPECT_EQ(line.BuildNode(), node);
-  const auto children = node->ChildSnapshot();
-  ASSERT_EQ(children.size(), 3u);
-  const struct {
-    float x;
-    float y;
-  } expected[] = {{4.0f, 8.0f}, {44.0f, 8.0f}, {54.0f, 8.0f}};
-  for (size_t i = 0; i < children.size(); ++i) {
-    const Vector3f& p = *StaticPointerCast<SceneNode>(children[i])->GetPosition();
-    EXPECT_EQ(p.x, expected[i].x) << i;
-    EXPECT_EQ(p.y, expected[i].y) << i;
-  }
+  // The children's places, left to right (the node keeps no order of its own).
+  const auto places = [](const SceneNode& parent) {
+    std::vector<std::pair<float, float>> xy;
+    for (const auto& child : parent.ChildSnapshot()) {
+      const Vector3f& p = *StaticPointerCast<SceneNode>(child)->GetPosition();
+      xy.emplace_back(p.x, p.y);
+    }
+    std::sort(xy.begin(), xy.end());
+    return xy;
+  };
+  EXPECT_EQ(places(*node),
+            (std::vector<std::pair<float, float>>{{4.0f, 8.0f}, {44.0f, 8.0f}, {54.0f, 8.0f}}));
   box->SetMaskingChar(u'*');
   EXPECT_FALSE(line.GetCachedNode());
-  IntrusivePtr<SceneNode> masked = line.BuildNode();
-  ASSERT_EQ(masked->ChildSnapshot().size(), 3u);
-  EXPECT_EQ(StaticPointerCast<SceneNode>(masked->ChildSnapshot()[2])->GetPosition()->x, 52.0f);
+  EXPECT_EQ(places(*line.BuildNode()),
+            (std::vector<std::pair<float, float>>{{4.0f, 8.0f}, {44.0f, 8.0f}, {52.0f, 8.0f}}));
 }
 
 }  // namespace
