@@ -1,11 +1,13 @@
 #include "client/app/EquipFavourites.h"
 
 #include <charconv>
+#include <map>
 #include <set>
 #include <utility>
 
 #include "client/app/EquipGameState.h"
 #include "engine/core/text/Parsing.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/model/GameContainer.h"
 #include "game/model/ModelHooks.h"
@@ -245,6 +247,24 @@ int32_t EquipFavourites::Apply(int32_t u, int32_t p, std::vector<uint16_t>& miss
   storage->CollectStacks(0, nullptr);
   CarryOut(plan, *preset, *unit, *inventory, *storage);
   return plan.everyEntryFound && plan.complete ? kComplete : kIncomplete;
+}
+
+std::u16string EquipFavourites::Describe(int32_t u, int32_t p) const {
+  const EquipPreset* preset = GetPreset(u, p);
+  if (preset == nullptr) return {};
+  std::map<std::u16string, int32_t> counts;
+  for (const EquipPresetEntry& entry : preset->entries) ++counts[entry.Describe()];
+  std::u16string text;
+  for (const auto& [line, count] : counts) {
+    text += u'\n';
+    text += line;
+    if (count > 1) {
+      std::string number;
+      AppendEquipNumber(number, count);
+      text += u" x " + WidenString(number);
+    }
+  }
+  return text;
 }
 
 void EquipFavourites::WriteXml(std::string& out) const {

@@ -31,6 +31,10 @@ class EquipFavourites {
   // be bought goes to missing. A refusal (2 or 3) changes no container, item or slot.
   int32_t Apply(int32_t u, int32_t p, std::vector<uint16_t>& missing);
 
+  // The preset's hint: per distinct entry text, in text order, a line feed, the text and " x <n>" when it
+  // occurs n > 1 times; empty for bad indices.
+  std::u16string Describe(int32_t u, int32_t p) const;
+
   // Appends the block, every line ended by a line feed.
   void WriteXml(std::string& out) const;
   // Replaces all nine presets with the element's.

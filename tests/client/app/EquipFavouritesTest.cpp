@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -13,11 +14,13 @@
 #include "client/app/EquipGameState.h"
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/MemoryFile.h"
+#include "engine/core/text/TextLocalizer.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/model/ModelHooks.h"
 #include "tests/client/app/EquipTestSupport.h"
 #include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingLogTarget.h"
+#include "tests/support/TokenLocalizer.h"
 #include "tests/support/XmlText.h"
 
 namespace qlx {
@@ -488,6 +491,40 @@ TEST_F(EquipFavouritesRefusal, WithoutAGameStateNothingIsApplied) {
   EXPECT_EQ(favourites_.Apply(0, 0, missing), 2);
   favourites_.Store(0, 0, nullptr);
   EXPECT_EQ(EntriesText(*favourites_.GetPreset(0, 0)), "50001,0,0,0,0,0,0,0,0");
+}
+
+using EquipFavouritesDescribe = EquipFavouritesTest;
+
+TEST_F(EquipFavouritesDescribe, OneLinePerDistinctEntryInTextOrder) {
+  TextLocalizerRegistry::Set(std::make_shared<test::TokenLocalizer>(
+      std::map<std::u16string, std::u16string>{{u"stuff.silencer", u"Silencer"}}));
+  const struct {
+    const char* name;
+    std::vector<EquipPresetEntry> entries;
+    std::u16string text;
+  } cases[] = {
+      {"three medkits",
+       {Entry(20001), Entry(20001), Entry(20001)},
+       u"\n#{s_medikit} $hierarchy.stuff.medkit_1 x 3"},
+      {"mixed",
+       {Entry(50001, {50031, 0, 0, 0, 0}), Entry(20001), Entry(49000), Entry(50001), Entry(20001)},
+       u"\n#{s_ammo} $hierarchy.stuff.ammo_1"
+       u"\n#{s_assaultrifle} $hierarchy.stuff.assault_1"
+       u"\n#{s_assaultrifle} $hierarchy.stuff.assault_1 + Silencer"
+       u"\n#{s_medikit} $hierarchy.stuff.medkit_1 x 2"},
+      {"twelve grenades", std::vector<EquipPresetEntry>(12, Entry(59001)),
+       u"\n#{s_grenade} $hierarchy.stuff.grenade_1 x 12"},
+      {"an empty entry", {Entry(0), Entry(20001)}, u"\n\n#{s_medikit} $hierarchy.stuff.medkit_1"},
+      {"no entries", {}, u""},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.name);
+    favourites_.GetPreset(2, 2)->entries = test.entries;
+    EXPECT_EQ(favourites_.Describe(2, 2), test.text);
+  }
+  for (const auto& [u, p] : std::vector<std::pair<int32_t, int32_t>>{{3, 0}, {0, 3}, {-1, 2}}) {
+    EXPECT_EQ(favourites_.Describe(u, p), u"");
+  }
 }
 
 }  // namespace
