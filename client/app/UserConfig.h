@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -31,7 +32,8 @@ class UserConfig {
   // Reads the nickname's file ("<nickname>.cfg") from the storage folder, else from the working folder;
   // true when it was read with a "userconfig" root. Values the file does not mention stay as they were.
   bool Load(const std::string& name);
-  // Replaces the file loaded last with the current settings; before any load only a warning is logged.
+  // Replaces the file that the last Load named with the current settings; before any naming only a warning
+  // is logged.
   void Save();
   // The text Save writes.
   std::string ToXml() const;
