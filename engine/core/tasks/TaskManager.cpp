@@ -28,7 +28,8 @@ bool TaskManager::AddTask(const IntrusivePtr<Task>& task, uint64_t interval, int
   task->alive_ = true;
   task->interval_ = interval;
   task->lastRun_ = systemTimer_->GetTime();
-  tasks_.push_back(task);
+  // A task removed but not yet dropped keeps its entry: it runs once per pass and hears no OnRemove.
+  if (std::find(tasks_.begin(), tasks_.end(), task) == tasks_.end()) tasks_.push_back(task);
   return true;
 }
 

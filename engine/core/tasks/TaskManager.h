@@ -21,7 +21,8 @@ class TaskManager {
   TaskManager(const TaskManager&) = delete;
   TaskManager& operator=(const TaskManager&) = delete;
 
-  // Adds the task alive and running; it first runs one interval from now. The third argument is ignored.
+  // Adds the task alive and running; it first runs one interval from now. A task still listed (removed,
+  // not yet dropped) is revived in its entry. The third argument is ignored.
   bool AddTask(const IntrusivePtr<Task>& task, uint64_t interval, int32_t unused = 0);
   // Marks the task dead; the next pass that reaches it drops it.
   bool RemoveTask(const IntrusivePtr<Task>& task);

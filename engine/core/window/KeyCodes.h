@@ -7,10 +7,17 @@ namespace qlx {
 
 // Engine key codes are 1 to 150 (the hot-key numbers of the layouts); 0 is no key.
 inline constexpr int32_t kKeyCodeCount = 151;
-// Named engine key codes ("KEY_RETURN", "KEY_LALT", "KEY_ALT").
+// Named engine key codes ("KEY_TAB", "KEY_RETURN", "KEY_LCONTROL", "KEY_D", "KEY_LSHIFT", "KEY_RSHIFT",
+// "KEY_LALT", "KEY_ALT", "KEY_RCONTROL").
+inline constexpr int32_t kKeyTab = 15;
 inline constexpr int32_t kKeyReturn = 28;
+inline constexpr int32_t kKeyLeftControl = 29;
+inline constexpr int32_t kKeyD = 32;
+inline constexpr int32_t kKeyLeftShift = 42;
+inline constexpr int32_t kKeyRightShift = 54;
 inline constexpr int32_t kKeyLeftAlt = 57;
 inline constexpr int32_t kKeyRightAlt = 58;
+inline constexpr int32_t kKeyRightControl = 109;
 // Scancodes of the key-state table are 0 to 511; others are ignored.
 inline constexpr int32_t kScancodeCount = 512;
 

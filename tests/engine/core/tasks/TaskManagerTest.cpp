@@ -108,6 +108,45 @@ TEST_F(TaskManager, RemovingAnEarlierTaskDropsItInTheNextPass) {
   EXPECT_EQ(a->RefCount(), 1);
 }
 
+TEST_F(TaskManager, ARemovedTaskAddedAgainKeepsItsOneEntry) {
+  // Removed and added again by itself inside its own run, as a screen that pops and pushes itself.
+  auto self = Add("self");
+  auto other = Add("other");
+  self->action = [&] {
+    EXPECT_TRUE(manager.RemoveTask(self));
+    EXPECT_TRUE(manager.AddTask(self, 0));
+  };
+  for (int pass = 0; pass < 3; ++pass) manager.Run();
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"update self", "add self", "update other", "update self", "add self",
+                                      "update other", "update self", "add self", "update other"}));
+  EXPECT_EQ(manager.GetTaskCount(), 2);
+  EXPECT_TRUE(self->IsAlive());
+}
+
+TEST_F(TaskManager, ARevivedEntryTakesTheNewIntervalFromNow) {
+  auto a = Add("a");
+  auto b = Add("b", 0);
+  a->action = [&] {
+    manager.RemoveTask(b);
+    manager.AddTask(b, 5);
+  };
+  manager.Run();
+  a->action = nullptr;
+  EXPECT_EQ(journal, (std::vector<std::string>{"update a", "add b"}));
+  journal.clear();
+  std::vector<int> runs;
+  for (int pass = 1; pass <= 12; ++pass) {
+    journal.clear();
+    manager.Run();
+    if (CountOf("update b") == 1) runs.push_back(pass);
+  }
+  // Added at 0 ms with 5 ms: the pass at 5 ms (the sixth after the first) runs it, then every 5 ms.
+  EXPECT_EQ(runs, (std::vector<int>{5, 10}));
+  EXPECT_EQ(CountOf("remove b"), 0u);
+  EXPECT_EQ(manager.GetTaskCount(), 2);
+}
+
 TEST_F(TaskManager, RemoveFailures) {
   auto stranger = MakeIntrusive<Probe>("stranger", &journal);
   EXPECT_FALSE(manager.RemoveTask(stranger));

@@ -128,9 +128,15 @@ TEST(Keys, NamedCodesAreTheCodesOfTheirNames) {
     const char* name;
     int32_t code;
   } cases[] = {
+      {kKeyTab, "KEY_TAB", 15},
       {kKeyReturn, "KEY_RETURN", 28},
+      {kKeyLeftControl, "KEY_LCONTROL", 29},
+      {kKeyD, "KEY_D", 32},
+      {kKeyLeftShift, "KEY_LSHIFT", 42},
+      {kKeyRightShift, "KEY_RSHIFT", 54},
       {kKeyLeftAlt, "KEY_LALT", 57},
       {kKeyRightAlt, "KEY_ALT", 58},
+      {kKeyRightControl, "KEY_RCONTROL", 109},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.named, c.code) << c.name;
