@@ -8,11 +8,21 @@
 namespace qlx {
 
 ComponentHost::~ComponentHost() {
+  topmostUnderMouse_.reset();
+  topmostUnderTouch_.reset();
   const std::unordered_set<GUIComponent*> components = std::move(components_);
   for (GUIComponent* component : components) component->LeaveHost();
 }
 
 void ComponentHost::OnScript(const std::string&) {}
+
+void ComponentHost::SetTopmostUnderMouse(const IntrusivePtr<GUIComponent>& component) {
+  topmostUnderMouse_ = component;
+}
+
+void ComponentHost::SetTopmostUnderTouch(const IntrusivePtr<GUIComponent>& component) {
+  topmostUnderTouch_ = component;
+}
 
 void ComponentHost::AddWidget(const IntrusivePtr<GUIBaseObject>& widget) {
   if (widget) widgets_.push_back(widget);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/gui/component/PointerSample.h"
 
 namespace qlx {
 
@@ -58,11 +59,19 @@ class ComponentHost {
   void SetHintRefreshWanted(bool on) { hintRefresh_ = on; }
   bool IsCursorRefreshWanted() const { return cursorRefresh_; }
   void SetCursorRefreshWanted(bool on) { cursorRefresh_ = on; }
+  // The input of this pass; the pointer passes read it.
+  PointerSample& Sample() { return sample_; }
+  const PointerSample& Sample() const { return sample_; }
   // The sampled buttons of this pass.
-  bool IsLeftDown() const { return left_; }
-  void SetLeftDown(bool on) { left_ = on; }
-  bool IsTouchDown() const { return touch_; }
-  void SetTouchDown(bool on) { touch_ = on; }
+  bool IsLeftDown() const { return sample_.left; }
+  void SetLeftDown(bool on) { sample_.left = on; }
+  bool IsTouchDown() const { return sample_.touch; }
+  void SetTouchDown(bool on) { sample_.touch = on; }
+  // The topmost visible components under the mouse and under the finger; the pointer-over pass sets them.
+  const IntrusivePtr<GUIComponent>& GetTopmostUnderMouse() const { return topmostUnderMouse_; }
+  const IntrusivePtr<GUIComponent>& GetTopmostUnderTouch() const { return topmostUnderTouch_; }
+  void SetTopmostUnderMouse(const IntrusivePtr<GUIComponent>& component);
+  void SetTopmostUnderTouch(const IntrusivePtr<GUIComponent>& component);
 
   // The components whose screen this is; those still here when the host goes away lose their screen.
   void Enroll(GUIComponent* component) { components_.insert(component); }
@@ -87,8 +96,9 @@ class ComponentHost {
   bool showHints_ = true;
   bool hintRefresh_ = true;
   bool cursorRefresh_ = true;
-  bool left_ = false;
-  bool touch_ = false;
+  PointerSample sample_;
+  IntrusivePtr<GUIComponent> topmostUnderMouse_;
+  IntrusivePtr<GUIComponent> topmostUnderTouch_;
 };
 
 }  // namespace qlx

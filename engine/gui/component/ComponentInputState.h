@@ -4,7 +4,7 @@
 
 namespace qlx {
 
-// What the input dispatch keeps per component between frames; all zero after a reset.
+// What the input dispatch keeps per component between frames; the defaults again after a reset.
 struct ComponentInputState {
   bool mouseOver = false;
   bool fingerOver = false;
@@ -22,9 +22,11 @@ struct ComponentInputState {
   int32_t fingerPressY = 0;
   int64_t fingerPressTime = 0;
   int32_t repeatInterval = 0;
-  int32_t lastClickX = -1;
-  int32_t lastClickY = -1;
-  int64_t lastClickTime = 0;
+  // The point of the last left release: -1000, -1000 when it was off an interactive component.
+  int32_t lastClickX = -1000;
+  int32_t lastClickY = -1000;
+  // System-timer milliseconds of the last release that did not end a double click; -1 for none.
+  int64_t lastClickTime = -1;
   bool hotkeyArmed = false;
   bool hotkeyWasDown = false;
 };

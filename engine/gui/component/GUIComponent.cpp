@@ -13,6 +13,7 @@
 #include "engine/gui/component/CaptionBuilder.h"
 #include "engine/gui/component/ComponentGlobals.h"
 #include "engine/gui/component/ComponentHost.h"
+#include "engine/gui/component/ComponentPointer.h"
 #include "engine/gui/component/ComponentReader.h"
 #include "engine/gui/component/EventData.h"
 #include "engine/gui/component/GUIBaseObject.h"
@@ -455,6 +456,10 @@ void GUIComponent::SetParentNode(const IntrusivePtr<SceneNode>& node) {
   parentNode_ = node;
   if (HierarchyNode* holder = NodeHolder(); holder != nullptr && node_) holder->AddChild(node_);
 }
+
+void GUIComponent::UpdatePointerOver() { ComponentPointer::UpdatePointerOver(*this); }
+
+void GUIComponent::ProcessPointer() { ComponentPointer::ProcessPointer(*this); }
 
 void GUIComponent::ClearPressed() {
   if (host_ == nullptr || !host_->IsStarted()) return;

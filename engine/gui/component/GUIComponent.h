@@ -87,6 +87,10 @@ class GUIComponent : public Counted, public Named {
   void TearDown();
   // Hangs the node under the given node instead of the parent's node (null goes back to the parent's).
   void SetParentNode(const IntrusivePtr<SceneNode>& node);
+  // The input passes over the subtree (ComponentPointer): mark what lies under the pointer, then fire the
+  // events of this frame.
+  void UpdatePointerOver();
+  void ProcessPointer();
   // Forgets the mouse presses and drags of the subtree once the screen has started.
   void ClearPressed();
   // Disarms the subtree's hotkeys and forgets its presses.
@@ -181,6 +185,7 @@ class GUIComponent : public Counted, public Named {
 
  private:
   friend class ComponentHost;
+  friend class ComponentPointer;
   friend class ComponentReader;
 
   // Enrolls the component with its new host and withdraws it from the old one.

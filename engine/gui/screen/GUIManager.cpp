@@ -1,15 +1,12 @@
 #include "engine/gui/screen/GUIManager.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "engine/core/log/LogLine.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/gui/input/GameMouse.h"
-#include "engine/gui/screen/GUISceneGraphHooks.h"
 #include "engine/gui/screen/Screen.h"
 #include "engine/gui/widget/GUIEditBox.h"
-#include "engine/scene/graph/SceneGraphHooks.h"
 
 namespace qlx {
 
@@ -17,7 +14,6 @@ GUIManager::GUIManager() {
   LogLine(LogLevel::Info) << "GUIManager::GUIManager";
   gameMouse_ = MakeIntrusive<GameMouse>();
   Core::Instance().GetTaskManager().AddTask(gameMouse_, 0);
-  SceneGraphHooksRegistry::Set(std::make_shared<GUISceneGraphHooks>());
   GUIEditBox::Register();
 }
 
@@ -25,6 +21,59 @@ GUIManager::~GUIManager() {
   LogLine(LogLevel::Info) << "GUIManager::~GUIManager";
   screens_.clear();
   gameMouse_.reset();
+}
+
+void GUIManager::PushScreen(const IntrusivePtr<Screen>& screen, uint64_t interval, bool onTop) {
+  if (!screen) return;
+  if (onTop) {
+    screens_.push_back(screen);
+  } else {
+    screens_.push_front(screen);
+  }
+  Core::Instance().GetTaskManager().AddTask(screen, interval);
+}
+
+bool GUIManager::PopScreen(const IntrusivePtr<Screen>& screen) {
+  if (screens_.empty()) return false;
+  // Held: the list may hold the last reference besides the scheduler's.
+  const IntrusivePtr<Screen> popped = screen ? screen : screens_.back();
+  if (!Core::Instance().GetTaskManager().RemoveTask(popped))
+    LogLine(LogLevel::Error) << "Failed to remove screen task";
+  const auto found = std::find(screens_.begin(), screens_.end(), popped);
+  if (found != screens_.end()) screens_.erase(found);
+  return true;
+}
+
+void GUIManager::PopAllScreens() {
+  while (PopScreen(nullptr)) {
+  }
+}
+
+IntrusivePtr<Screen> GUIManager::GetTopScreen() const { return screens_.empty() ? nullptr : screens_.back(); }
+
+bool GUIManager::IsTopScreen(const Screen* screen) const {
+  return !screens_.empty() && screens_.back().get() == screen;
+}
+
+IntrusivePtr<Screen> GUIManager::FindTopScreenByMode(int32_t mode) const {
+  for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+    if ((*it)->GetInputMode() == mode) return *it;
+  }
+  return nullptr;
+}
+
+IntrusivePtr<Screen> GUIManager::FindScreenBySerial(int32_t serial) const {
+  for (const auto& screen : screens_) {
+    if (screen->GetSerial() == serial) return screen;
+  }
+  return nullptr;
+}
+
+IntrusivePtr<Screen> GUIManager::FindScreen(const std::string& name) const {
+  for (const auto& screen : screens_) {
+    if (screen->GetName() == name) return screen;
+  }
+  return nullptr;
 }
 
 int32_t GUIManager::NextScreenLayer() const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <list>
+#include <string>
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Singleton.h"
@@ -17,15 +18,31 @@ class GUIManager {
   static GUIManager& Instance() { return Singleton<GUIManager>::Instance(); }
   static GUIManager* Peek() { return Singleton<GUIManager>::Peek(); }
 
-  // Creates the game mouse and adds it to the scheduler; registers the GUI's scene graph hooks.
+  // Creates the game mouse and adds it to the scheduler; lets layouts declare edit boxes.
   GUIManager();
   ~GUIManager();
   GUIManager(const GUIManager&) = delete;
   GUIManager& operator=(const GUIManager&) = delete;
 
   const IntrusivePtr<GameMouse>& GetGameMouse() const { return gameMouse_; }
-  // The stack; pushing and popping change it.
-  std::list<IntrusivePtr<Screen>>& GetScreenList() { return screens_; }
+
+  // Puts the screen on top (on top false: below all others) and adds it to the scheduler with the
+  // interval; a null screen is ignored.
+  void PushScreen(const IntrusivePtr<Screen>& screen, uint64_t interval, bool onTop);
+  // Takes the screen (null: the top one) off the stack and ends its task; false on an empty stack. The
+  // scheduler's entry keeps the screen alive until its next visit drops it.
+  bool PopScreen(const IntrusivePtr<Screen>& screen);
+  // Pops the top screen until the stack is empty.
+  void PopAllScreens();
+  // Null on an empty stack.
+  IntrusivePtr<Screen> GetTopScreen() const;
+  bool IsTopScreen(const Screen* screen) const;
+  // From the top down; null when no screen has the mode.
+  IntrusivePtr<Screen> FindTopScreenByMode(int32_t mode) const;
+  // From the bottom up; null when none matches. Names compare exactly.
+  IntrusivePtr<Screen> FindScreenBySerial(int32_t serial) const;
+  IntrusivePtr<Screen> FindScreen(const std::string& name) const;
+  // Bottom first.
   const std::list<IntrusivePtr<Screen>>& GetScreenList() const { return screens_; }
   // One more than the highest layer on the stack; 0 for an empty stack.
   int32_t NextScreenLayer() const;

@@ -1,18 +1,28 @@
 #include "engine/gui/screen/GUIScreen.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/files/Paths.h"
 #include "engine/core/log/LogLine.h"
+#include "engine/core/system/Config.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/core/window/InputSource.h"
+#include "engine/core/window/KeyCodes.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/gui/component/ComponentGlobals.h"
+#include "engine/gui/component/EditBoxFocus.h"
 #include "engine/gui/component/GUIBaseObject.h"
 #include "engine/gui/input/GameMouse.h"
+#include "engine/gui/input/GetKeyPressed.h"
+#include "engine/gui/input/InputManager.h"
 #include "engine/gui/locale/LocaleManager.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/InputBlockAreas.h"
 #include "engine/gui/screen/ScreenCounters.h"
 #include "engine/gui/screen/ScreenReader.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
@@ -25,10 +35,29 @@ namespace {
 // Chinese, Korean and Japanese draw every caption at scale 1.
 bool IsCJKLanguage(int32_t index) { return index >= 8 && index <= 10; }
 
+// The level after the given one, 0 to 2 whatever the file held.
+int32_t NextDebugLevel(int32_t level) {
+  const int64_t next = (static_cast<int64_t>(level) + 1) % 3;
+  return static_cast<int32_t>(next < 0 ? next + 3 : next);
+}
+
+// The topmost of the components that pass the filter: a higher layer, then a nearer node; the earlier
+// one on a tie.
+template <typename Filter>
+IntrusivePtr<GUIComponent> TopmostOf(const std::vector<IntrusivePtr<GUIComponent>>& components,
+                                     Filter filter) {
+  IntrusivePtr<GUIComponent> best;
+  for (const auto& component : components) {
+    if (!filter(*component)) continue;
+    if (!best || component->IsAbove(*best)) best = component;
+  }
+  return best;
+}
+
 }  // namespace
 
 GUIScreen::GUIScreen() {
-  key_ = InputSourceRegistry::Get().GetPressedKey();
+  Sample().key = InputSourceRegistry::Get().GetPressedKey();
   SetLayer(-1);
   screenHintDelay_ = ComponentGlobals::Instance().defaultHintDelay;
   root_ = MakeIntrusive<GUIComponent>();
@@ -42,6 +71,9 @@ GUIScreen::~GUIScreen() {
   if (ScreenCounters* counters = ScreenCounters::Peek();
       counters != nullptr && counters->cursorOwner == GetSerial())
     counters->cursorOwner = 0;
+  RemoveInputBlockAreas(*this);
+  SetTopmostUnderMouse(nullptr);
+  SetTopmostUnderTouch(nullptr);
   root_->TearDown();
   root_.reset();
   const std::vector<IntrusivePtr<GUIBaseObject>> widgets = GetWidgets();
@@ -80,7 +112,7 @@ bool GUIScreen::LoadDocument(const std::string& path, const IntrusivePtr<XMLElem
   if (const IntrusivePtr<KeyframeNode> node = root_->GetNode())
     NodeGraphRegistry::Get().Register(node.get(), true, true);
   LogLine(LogLevel::Info) << "Loaded: " << path;
-  MoveEditFocus();
+  if (!FindFocusedEditBox()) MoveEditFocus(false, true);
   return true;
 }
 
@@ -181,11 +213,213 @@ void GUIScreen::SetScreenHintNode(const IntrusivePtr<SceneNode>& node) {
   screenHint_.assign(1, kNoScreenHint);
 }
 
-void GUIScreen::MoveEditFocus() {}
+std::vector<GUIScreen::FocusBox> GUIScreen::AttachedEditBoxes() const {
+  std::vector<FocusBox> boxes;
+  for (const auto& widget : GetWidgets()) {
+    if (widget->GetKind() != GUIBaseObject::kKindEditBox) continue;
+    const IntrusivePtr<GUIComponent> root = widget->GetRoot();
+    auto* focus = dynamic_cast<EditBoxFocus*>(widget.get());
+    if (root && root->GetParent() != nullptr && focus != nullptr) boxes.push_back({widget, focus});
+  }
+  return boxes;
+}
+
+IntrusivePtr<GUIBaseObject> GUIScreen::FindFocusedEditBox() const {
+  for (const FocusBox& box : AttachedEditBoxes()) {
+    if (box.focus->IsFocused()) return box.widget;
+  }
+  return nullptr;
+}
+
+void GUIScreen::MoveEditFocus(bool selectAll, bool forward) {
+  if (!IsAlive()) return;
+  const std::vector<FocusBox> boxes = AttachedEditBoxes();
+  const int32_t count = static_cast<int32_t>(boxes.size());
+  if (count < 2) return;
+  int32_t focused = -1;
+  for (int32_t i = 0; i < count && focused < 0; ++i) {
+    if (boxes[i].focus->IsFocused()) focused = i;
+  }
+  // With a focused box the others in turn; with none every box, from the first (or the last backwards).
+  const int32_t first = focused >= 0 ? 1 : 0;
+  const int32_t steps = focused >= 0 ? count - 1 : count;
+  const int32_t from = focused >= 0 ? focused : (forward ? 0 : count - 1);
+  for (int32_t step = first; step < first + steps; ++step) {
+    const int32_t index = ((forward ? from + step : from - step) % count + count) % count;
+    const FocusBox& box = boxes[index];
+    if (!box.focus->CanTakeFocus() || !box.widget->IsVisibleInTree() || !box.widget->IsEnabledInTree())
+      continue;
+    SetEditFocus(box.widget.get());
+    if (selectAll) box.focus->SelectAll();
+    return;
+  }
+}
+
+bool GUIScreen::SetEditFocus(const GUIBaseObject* box) {
+  if (!IsAlive()) return false;
+  for (const FocusBox& entry : AttachedEditBoxes()) {
+    entry.widget->SetActive(false);
+    entry.focus->SetFocusFlag(entry.widget.get() == box && entry.focus->CanTakeFocus());
+  }
+  return true;
+}
+
+void GUIScreen::InjectPointerState(int32_t x, int32_t y, bool left, bool right) {
+  injected_ = InjectedPointer{x, y, left, right};
+}
+
+bool GUIScreen::IsTopBySerial() const {
+  const IntrusivePtr<Screen> top = GUIManager::Instance().GetTopScreen();
+  return top && top->GetSerial() == GetSerial();
+}
+
+void GUIScreen::Update() {
+  Screen::Update();
+  if (!loaded_) return;
+  if (!IsStarted()) {
+    SetStarted(true);
+    ScreenCounters::Instance().cursorOwner = GetSerial();
+    GUIManager::Instance().GetGameMouse()->SetHint(std::u16string(),
+                                                   ComponentGlobals::Instance().defaultHintDelay);
+    root_->UpdateVisibility(true);
+  }
+  if (!root_->IsNodeAlive()) {
+    const IntrusivePtr<GUIScreen> held(this);
+    GUIManager::Instance().PopScreen(held);
+    if (const ClosedCallback callback = std::exchange(closed_, nullptr)) callback(held);
+  }
+  lastUpdateTime_ = Core::Instance().GetSystemTimer()->GetTime();
+}
 
 bool GUIScreen::IsGuiScreen() const { return true; }
 
-void GUIScreen::ProcessInput() {}
+bool GUIScreen::ComputeInputFocus() const {
+  if (inputSuspended_) return false;
+  if (const IntrusivePtr<Screen> modal = GUIManager::Instance().FindTopScreenByMode(kInputModal))
+    return modal->GetSerial() == GetSerial();
+  return IsTopBySerial() || GetInputMode() == kInputBelowTop;
+}
+
+void GUIScreen::ProcessInput() {
+  if (!IsStarted()) return;
+  Core& core = Core::Instance();
+  PointerSample& sample = Sample();
+  const int64_t now = static_cast<int64_t>(core.GetSystemTimer()->GetTime());
+  if (!root_->IsNodeAlive() || !(core.IsActive() || sample.inputWhileInactive) || now <= lastInputTime_)
+    return;
+  lastInputTime_ = now;
+  // Handlers may pop the screen; a screen nobody holds yet is not freed by this hold.
+  const IntrusivePtr<GUIScreen> held = RefCount() > 0 ? IntrusivePtr<GUIScreen>(this) : nullptr;
+  SetInputFocus(ComputeInputFocus());
+
+  InputManager& input = InputManager::Instance();
+  const std::optional<InjectedPointer> injected = std::exchange(injected_, std::nullopt);
+  const int32_t halfWidth = static_cast<int32_t>(ReferenceSize::Width()) / 2;
+  const int32_t halfHeight = static_cast<int32_t>(ReferenceSize::Height()) / 2;
+  const Vector2i pointer = injected ? Vector2i(injected->x, injected->y)
+                                    : Vector2i(input.GetMouseX() - halfWidth, input.GetMouseY() - halfHeight);
+  const Vector2f point(static_cast<float>(pointer.x), static_cast<float>(pointer.y));
+  if (!IsOutsideInputBlockAreas(*this, point) || !IsInsideHitArea(point)) {
+    SetCursorRefreshWanted(true);
+    SetHintRefreshWanted(true);
+    return;
+  }
+  if (!inputSuspended_) SampleDevices(pointer, injected);
+
+  if (sample.key == kKeyTab && !sample.ctrl) MoveEditFocus(true, !sample.shift);
+  // Nothing typed while no box has the focus reaches a box later.
+  if (FindEditBox() && !FindFocusedEditBox()) {
+    while (input.PopPressedKey() != 0) {
+    }
+  }
+  if (sample.ctrl && sample.left && sample.right && sample.key == kKeyD) {
+    Config& config = Config::Instance();
+    config.debuginfo = NextDebugLevel(config.debuginfo);
+  }
+
+  SetTopmostUnderMouse(nullptr);
+  SetTopmostUnderTouch(nullptr);
+  root_->UpdatePointerOver();
+  root_->ProcessPointer();
+  const std::vector<IntrusivePtr<GUIBaseObject>> widgets = GetWidgets();
+  for (const auto& widget : widgets) widget->Update();
+
+  sample.previousMouseX = sample.mouseX;
+  sample.previousMouseY = sample.mouseY;
+  sample.previousTouchX = sample.touchX;
+  sample.previousTouchY = sample.touchY;
+
+  if (HasInputFocus()) UpdateCursorAndHint();
+
+  if ((sample.previousLeft && !sample.left) || (sample.previousTouch && !sample.touch)) root_->ClearPressed();
+  sample.previousLeft = sample.left;
+  sample.previousRight = sample.right;
+  sample.previousTouch = sample.touch;
+}
+
+void GUIScreen::SampleDevices(const Vector2i& pointer, const std::optional<InjectedPointer>& injected) {
+  InputManager& input = InputManager::Instance();
+  PointerSample& sample = Sample();
+  sample.ctrl = input.IsKeyDown(kKeyLeftControl) || input.IsKeyDown(kKeyRightControl);
+  sample.shift = input.IsKeyDown(kKeyLeftShift) || input.IsKeyDown(kKeyRightShift);
+  sample.key = GetKeyPressed();
+  sample.mouseX = pointer.x;
+  sample.mouseY = pointer.y;
+  sample.wheel = input.GetMouseWheel();
+  sample.left = injected ? injected->left : input.IsLeftButtonDown();
+  sample.right = injected ? injected->right : input.IsRightButtonDown();
+  sample.touch = input.IsTouchActive();
+  if (sample.touch || sample.previousTouch) {
+    sample.touchX = input.GetTouchX() - static_cast<int32_t>(ReferenceSize::Width()) / 2;
+    sample.touchY = input.GetTouchY() - static_cast<int32_t>(ReferenceSize::Height()) / 2;
+  }
+}
+
+void GUIScreen::UpdateCursorAndHint() {
+  const PointerSample& sample = Sample();
+  GameMouse& mouse = *GUIManager::Instance().GetGameMouse();
+  const auto collect = [this](bool touch) {
+    const PointerSample& at = Sample();
+    return touch ? GUIComponent::GetComponentsAt(*root_, at.touchX, at.touchY)
+                 : GUIComponent::GetComponentsAt(*root_, at.mouseX, at.mouseY);
+  };
+  std::optional<std::vector<IntrusivePtr<GUIComponent>>> under;
+  if (requestedCursor_ != -1) {
+    ApplyCursor(std::exchange(requestedCursor_, -1));
+  } else if (IsCursorRefreshWanted()) {
+    SetCursorRefreshWanted(false);
+    under = collect(sample.touch);
+    const IntrusivePtr<GUIComponent> top = TopmostOf(*under, [](const GUIComponent& c) {
+      return c.GetCursor() != 0 && c.IsVisibleInTree() && c.IsEnabledInTree() && c.IsNodeAlive();
+    });
+    const int32_t owner = ScreenCounters::Instance().cursorOwner;
+    if (top) {
+      ApplyCursor(top->GetCursor());
+    } else if (owner == 0 || owner == GetSerial()) {
+      ApplyCursor(0);
+    }
+  }
+
+  if (screenHint_.size() != 1 || screenHint_[0] != kNoScreenHint) {
+    mouse.SetHint(screenHint_, screenHintDelay_);
+    screenHint_.assign(1, kNoScreenHint);
+  } else if (screenHintNode_) {
+    mouse.SetHintNode(std::exchange(screenHintNode_, nullptr));
+  } else if (ShowsHints() && IsHintRefreshWanted()) {
+    SetHintRefreshWanted(false);
+    if (!under) under = collect(sample.touch || sample.previousTouch);
+    const IntrusivePtr<GUIComponent> top = TopmostOf(*under, [](const GUIComponent& c) {
+      return c.IsVisibleInTree() && (c.IsEnabledInTree() || c.IsForceHint());
+    });
+    if (!top) {
+      mouse.SetHint(std::u16string(), ComponentGlobals::Instance().defaultHintDelay);
+    } else if (top->GetHintNode()) {
+      mouse.SetHintNode(top->GetHintNode());
+    } else {
+      mouse.SetHint(top->GetHint(), top->GetHintDelay());
+    }
+  }
+}
 
 void GUIScreen::OnActivate() { root_->Refresh(); }
 

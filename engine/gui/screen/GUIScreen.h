@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 namespace qlx {
 
+class EditBoxFocus;
 class GUIBaseObject;
 class SceneNode;
 class XMLElement;
@@ -51,6 +53,14 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   bool IsAnyWidgetActive() const;
   // The first edit box whose root is built and hangs under a parent; null when none.
   IntrusivePtr<GUIBaseObject> FindEditBox() const;
+  // The first such edit box that holds the keyboard focus; null when none.
+  IntrusivePtr<GUIBaseObject> FindFocusedEditBox() const;
+  // Gives the focus to the next (or previous) edit box that takes it, cyclically, and selects its text
+  // when asked. Nothing with fewer than two boxes or once the screen's task has ended.
+  void MoveEditFocus(bool selectAll, bool forward);
+  // Takes the focus from every attached edit box and gives it to the given one when it takes focus (null:
+  // to none). False, with nothing changed, once the screen's task has ended.
+  bool SetEditFocus(const GUIBaseObject* box);
   // Whether a component under the point is visible in the tree.
   bool IsPointOverComponent(const Vector2i& point) const;
 
@@ -70,10 +80,22 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   // A hint of the screen's own that overrides the component hints; empty text shows none.
   void SetScreenHint(const std::u16string& text, int32_t delay);
   void SetScreenHintNode(const IntrusivePtr<SceneNode>& node);
-  // Gives the keyboard focus to the first edit box; there are none yet.
-  void MoveEditFocus();
+  // For the next input pass only: the pointer (screen-centred pixels) and the buttons, in place of the
+  // sampled mouse.
+  void InjectPointerState(int32_t x, int32_t y, bool left, bool right);
+  // A suspended screen samples nothing and never has the input focus.
+  void SetInputSuspended(bool on) { inputSuspended_ = on; }
+  bool IsInputSuspended() const { return inputSuspended_; }
+  // The stack is not empty and its top has this screen's serial.
+  bool IsTopBySerial() const;
 
+  // The stack's per-frame run, then: the first run after loading shows the screen; a screen whose root
+  // node has died leaves the stack and its on-closed callback runs once.
+  void Update() override;
   bool IsGuiScreen() const override;
+  // One pass per distinct system-timer millisecond: samples the devices, moves the edit focus on Tab,
+  // runs the pointer passes and the widget updates, then the cursor and hint while the screen has the
+  // input focus.
   void ProcessInput() override;
   // Disarms the hotkeys of the tree, so that the key that opened the screen does not press a button.
   void OnActivate() override;
@@ -84,18 +106,40 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
 
   const IntrusivePtr<GUIComponent>& GetRoot() const { return root_; }
   bool IsLoaded() const { return loaded_; }
-  int32_t GetKey() const { return key_; }
+  int32_t GetKey() const { return Sample().key; }
   int32_t GetRequestedCursor() const { return requestedCursor_; }
   int32_t GetSavedCursor() const { return savedCursor_; }
   const std::u16string& GetScreenHint() const { return screenHint_; }
   const IntrusivePtr<SceneNode>& GetScreenHintNode() const { return screenHintNode_; }
   int32_t GetScreenHintDelay() const { return screenHintDelay_; }
   ClosedCallback GetClosedCallback() const { return closed_; }
+  uint64_t GetLastUpdateTime() const { return lastUpdateTime_; }
 
  private:
   friend class ScreenReader;
 
-  int32_t key_ = 0;
+  struct InjectedPointer {
+    int32_t x = 0;
+    int32_t y = 0;
+    bool left = false;
+    bool right = false;
+  };
+
+  // The attached edit boxes with their focus interface, in widget-list order.
+  struct FocusBox {
+    IntrusivePtr<GUIBaseObject> widget;
+    EditBoxFocus* focus = nullptr;
+  };
+  std::vector<FocusBox> AttachedEditBoxes() const;
+  bool ComputeInputFocus() const;
+  void SampleDevices(const Vector2i& pointer, const std::optional<InjectedPointer>& injected);
+  void UpdateCursorAndHint();
+
+  bool inputSuspended_ = false;
+  std::optional<InjectedPointer> injected_;
+  // System-timer milliseconds of the last input pass; -1 before the first.
+  int64_t lastInputTime_ = -1;
+  uint64_t lastUpdateTime_ = 0;
   std::vector<HitArea> hitAreas_;
   bool loaded_ = false;
   int32_t requestedCursor_ = -1;

@@ -1,5 +1,7 @@
 #include "engine/gui/screen/Screen.h"
 
+#include "engine/core/tasks/Core.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ScreenCounters.h"
 
 namespace qlx {
@@ -15,6 +17,21 @@ Screen::~Screen() {
 }
 
 bool Screen::OnAdd() { return true; }
+
+void Screen::Update() {
+  const GUIManager& manager = GUIManager::Instance();
+  const bool top = manager.IsTopScreen(this);
+  if (top && !top_) {
+    OnActivate();
+  } else if (!top && top_) {
+    OnDeactivate();
+  }
+  top_ = top;
+  if (!Core::Instance().IsActive()) return;
+  const IntrusivePtr<Screen> modal = manager.FindTopScreenByMode(kInputModal);
+  if (top || (inputMode_ == kInputModal && modal.get() == this) || (inputMode_ == kInputBelowTop && !modal))
+    ProcessInput();
+}
 
 bool Screen::IsGuiScreen() const { return false; }
 

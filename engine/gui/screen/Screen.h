@@ -21,6 +21,10 @@ class Screen : public Task {
   Screen& operator=(const Screen&) = delete;
 
   bool OnAdd() override;
+  // Tells the screen when it becomes or stops being the top, then runs its input pass while the
+  // application is active and the stack lets it take input: on top, the topmost modal screen, or mode 1
+  // while no modal screen exists.
+  void Update() override;
   virtual bool IsGuiScreen() const;
   // The screen's input pass.
   virtual void ProcessInput();
