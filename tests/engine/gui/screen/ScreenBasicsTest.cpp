@@ -51,14 +51,14 @@ TEST_F(ScreenBasics, SerialsCountFromZeroAndLiveScreensAreCounted) {
 TEST_F(ScreenBasics, NextScreenLayerIsOneAboveTheHighest) {
   GUIManager& manager = GUIManager::Instance();
   EXPECT_EQ(manager.NextScreenLayer(), 0);
-  manager.GetScreenList().push_back(MakeIntrusive<Layered>(3));
-  manager.GetScreenList().push_back(MakeIntrusive<Layered>(7));
+  manager.PushScreen(MakeIntrusive<Layered>(3), 0, true);
+  manager.PushScreen(MakeIntrusive<Layered>(7), 0, true);
   EXPECT_EQ(manager.NextScreenLayer(), 8);
   LoadFile();
   EXPECT_EQ(screen->GetLayer(), 8);
   EXPECT_EQ(Find("frame")->GetNode()->GetLayer(), 8);
   EXPECT_EQ(Find("layered")->GetNode()->GetLayer(), 5);
-  manager.GetScreenList().clear();
+  manager.PopAllScreens();
 }
 
 TEST_F(ScreenBasics, ANewScreenStartsWithItsDefaults) {
