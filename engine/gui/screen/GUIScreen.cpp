@@ -324,17 +324,19 @@ void GUIScreen::ProcessInput() {
     SetHintRefreshWanted(true);
     return;
   }
-  if (!inputSuspended_) SampleDevices(pointer, injected);
-
-  if (sample.key == kKeyTab && !sample.ctrl) MoveEditFocus(true, !sample.shift);
-  // Nothing typed while no box has the focus reaches a box later.
-  if (FindEditBox() && !FindFocusedEditBox()) {
-    while (input.PopPressedKey() != 0) {
+  // A suspended screen keeps its last sample and acts on no key of it again.
+  if (!inputSuspended_) {
+    SampleDevices(pointer, injected);
+    if (sample.key == kKeyTab && !sample.ctrl) MoveEditFocus(true, !sample.shift);
+    // Nothing typed while no box has the focus reaches a box later.
+    if (FindEditBox() && !FindFocusedEditBox()) {
+      while (input.PopPressedKey() != 0) {
+      }
     }
-  }
-  if (sample.ctrl && sample.left && sample.right && sample.key == kKeyD) {
-    Config& config = Config::Instance();
-    config.debuginfo = NextDebugLevel(config.debuginfo);
+    if (sample.ctrl && sample.left && sample.right && sample.key == kKeyD) {
+      Config& config = Config::Instance();
+      config.debuginfo = NextDebugLevel(config.debuginfo);
+    }
   }
 
   SetTopmostUnderMouse(nullptr);

@@ -385,6 +385,23 @@ TEST_F(GUIScreen, TabMovesTheFocusBetweenUsableBoxes) {
   }
 }
 
+TEST_F(GUIScreen, ASuspendedScreenSamplesNothingAndActsOnNoStaleKey) {
+  IntrusivePtr<TestScreen> stack = Shown();
+  const auto boxes = AddBoxes(*stack, 3);
+  boxes[0]->focused = true;
+  script->Run(Frame(150, 150).Press({kKeyTab}));
+  EXPECT_EQ(FocusedIndex(boxes), 1);
+  stack->SetInputSuspended(true);
+  script->Run(Frame(-60, 0).Times(2));
+  EXPECT_EQ(FocusedIndex(boxes), 1);
+  EXPECT_EQ(stack->Sample().mouseX, 150);
+  EXPECT_FALSE(stack->HasInputFocus());
+  stack->SetInputSuspended(false);
+  script->Run(Frame(-60, 0).Press({kKeyTab}));
+  EXPECT_EQ(FocusedIndex(boxes), 2);
+  EXPECT_EQ(stack->Sample().mouseX, -60);
+}
+
 TEST_F(GUIScreen, EditFocusIsGivenToOneBoxAndOnlyWhileTheTaskIsAlive) {
   IntrusivePtr<TestScreen> stack = Shown();
   const auto boxes = AddBoxes(*stack, 3);
