@@ -166,6 +166,27 @@ TEST_F(GUIManager, AScreenPoppingItselfLivesUntilTheNextPass) {
   EXPECT_EQ(TakeJournal(), (std::vector<std::string>{"update self", "activate self", "input self"}));
 }
 
+void PopOwnScreen(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y) {
+  FrameScript::Record(sender, kEventClick, x, y);
+  Manager::Instance().PopScreen(IntrusivePtr<Screen>(sender->GetScreen()));
+}
+
+TEST_F(GUIManager, AScreenPoppedFromItsOwnHandlerLivesUntilTheNextPass) {
+  {
+    IntrusivePtr<TestScreen> stack = Push(kStack);
+    In(stack, "under")->SetHandler(kEventClick, &PopOwnScreen);
+    FrameScript::Watch(*In(stack, "over"), {kEventClick});
+  }
+  script->Run({Frame(0, 0), Frame(0, 0), Frame(0, 0, true), Frame(0, 0)});
+  // The click popped the screen before "over" had its turn, which it still got.
+  EXPECT_EQ(FrameScript::TakeEvents(),
+            (std::vector<std::pair<std::string, int32_t>>{{"under", kEventClick}, {"over", kEventClick}}));
+  EXPECT_TRUE(Manager::Instance().GetScreenList().empty());
+  EXPECT_EQ(Screen::LiveCount(), 1);
+  script->Idle();
+  EXPECT_EQ(Screen::LiveCount(), 0);
+}
+
 void PopAndPushSelf(Probe& probe) {
   const IntrusivePtr<Screen> self(&probe);
   Manager::Instance().PopScreen(self);
