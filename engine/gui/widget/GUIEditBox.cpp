@@ -334,6 +334,9 @@ void GUIEditBox::Undo() {
   } else {
     SetCaret(record.start, false);
     InsertText(record.text, 0);
+    // The deleted icons and links come back as objects, so that later records meet the columns they
+    // were made with.
+    for (int32_t line = record.start.line; line <= caret_.line; ++line) ConvertTokens(line);
   }
   recording_ = true;
 }

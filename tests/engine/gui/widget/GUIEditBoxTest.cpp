@@ -554,6 +554,36 @@ TEST_F(GUIEditBox, UndoOfATypedLinkRestoresItsCharacters) {
   EXPECT_EQ(box->GetCaret(), (EditPosition{2, 0}));
 }
 
+TEST_F(GUIEditBox, UndoOfADeletionBringsBackColoursIconsAndLines) {
+  auto box = RichBox();
+  box->SetText(u"#{!red}ab#{coin}#{!}cd\r\nef");
+  box->SetSelection({1, 0}, {1, 1});
+  ASSERT_TRUE(box->DeleteSelection());
+  ASSERT_EQ(Describe(*box), "af");
+  box->Undo();
+  EXPECT_EQ(Describe(*box), "ab[coin]cd|ef");
+  EXPECT_EQ(Colours(*box), (std::vector<uint32_t>{kRed, kRed, kRed, kWhite, kWhite}));
+  EXPECT_EQ(box->GetCaret(), (EditPosition{1, 1}));
+  box->Redo();
+  EXPECT_EQ(Describe(*box), "af");
+  // Redo selects the columns the deletion had, which count the icon as one.
+  box->SetText(u"a#{coin}bc");
+  box->SetSelection({0, 0}, {3, 0});
+  box->DeleteSelection();
+  box->Undo();
+  ASSERT_EQ(Describe(*box), "a[coin]bc");
+  box->Redo();
+  EXPECT_EQ(Describe(*box), "c");
+}
+
+TEST_F(GUIEditBox, AColourGivenToAnInsertionColoursEveryNewChunk) {
+  auto box = RichBox();
+  box->InsertText(u"a#{!green}b\r\nc#{coin}", kRed);
+  EXPECT_EQ(Describe(*box), "ab|c[coin]");
+  EXPECT_EQ(Colours(*box, 0), (std::vector<uint32_t>{kRed, kRed}));
+  EXPECT_EQ(Colours(*box, 1), (std::vector<uint32_t>{kRed, kRed}));
+}
+
 TEST_F(GUIEditBox, MaskingCharacterSetsEveryWidth) {
   auto box = RichBox();
   box->SetText(u"ab#{coin}");
