@@ -53,11 +53,13 @@ TEST(ProcessHelpers, NeverAnswersTheCallingProcess) {
   const int32_t found = qlx::FindProcessByExeName(qlx::Utf8ToWide(OwnExecutable()));
   EXPECT_NE(found, own_id);
   // Other copies of this test program may run beside this one; none of them is
-  // this process.
+  // this process. A copy found may have ended before its link is read.
   if (found != 0) {
     std::error_code error;
-    EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(found) + "/exe", error).filename(),
-              fs::path(OwnExecutable()).filename());
+    const fs::path exe = fs::read_symlink("/proc/" + std::to_string(found) + "/exe", error);
+    if (!error) {
+      EXPECT_EQ(exe.filename(), fs::path(OwnExecutable()).filename());
+    }
   }
 }
 
