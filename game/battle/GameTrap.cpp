@@ -4,6 +4,7 @@
 
 #include "engine/core/base/Singleton.h"
 #include "engine/core/log/LogLine.h"
+#include "engine/core/text/TextLocalizer.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "game/battle/BattleSide.h"
@@ -11,6 +12,8 @@
 #include "game/battle/TeamColors.h"
 #include "game/model/PlayerItem.h"
 #include "game/model/PrototypeRepository.h"
+#include "game/model/StuffHint.h"
+#include "game/model/StuffTrap.h"
 #include "game/model/TrapProto.h"
 
 namespace qlx {
@@ -69,6 +72,16 @@ void GameTrap::CreateVisual(const BattleSide& side) {
   if (visual_ != nullptr || prototype_ == nullptr) return;
   visual_ = BattleViewRegistry::Get().CreateVisualTrap(prototype_->placedVisual, ColorFor(side));
   if (visual_ != nullptr) visual_->SetCell(cell_);
+}
+
+std::u16string GameTrap::BuildHint(const BattleSide& side) const {
+  if (prototype_ == nullptr) return {};
+  const bool enemy = team_ != side.team && !side.spectator;
+  StuffTrap item;
+  item.SetPrototype(prototype_->id);
+  const std::u16string title =
+      Localize(enemy ? u"$hierarchy.hint.object_enemy" : u"$hierarchy.hint.object_friendly");
+  return title + u"\n" + BuildStuffHint(item, nullptr, nullptr, side.level, nullptr, false, false);
 }
 
 }  // namespace qlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/base/Counted.h"
 #include "engine/core/base/IntrusivePtr.h"
@@ -28,6 +29,9 @@ class GameTrap : public Counted {
   void CreateVisual(const BattleSide& side);
   // The colour the side sees the trap in (ARGB).
   uint32_t ColorFor(const BattleSide& side) const;
+  // The title (an enemy's trap unless the side shares its team or watches), then the trap item's hint at
+  // the side's level; empty without a prototype.
+  std::u16string BuildHint(const BattleSide& side) const;
 
   int64_t GetId() const { return id_; }
   int16_t GetTeam() const { return team_; }

@@ -30,6 +30,7 @@
 #include "game/model/GameContainer.h"
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
+#include "game/model/StuffArmor.h"
 #include "game/model/StuffWeapon.h"
 #include "game/model/Unit.h"
 
@@ -296,6 +297,29 @@ GameUnit::Hint GameUnit::BuildHintText(std::u16string_view extra, bool details) 
   Hint hint;
   hint.text =
       FormatText(UnitText(u"$hierarchy.hint.unithintheader"), {marker, visualText, name, label, extra});
+
+  // An enemy's equipment shows only with details; without them the bare hands are not worth a line.
+  if (!enemy || details) {
+    const auto addItemLine = [&hint](std::u16string_view key, const Stuff& item) {
+      const std::u16string name = MakeColorTag(item.GetDisplayName(false), item.GetNameColor());
+      hint.text += u"\n" + Localize(FormatText(UnitText(key), {name}));
+    };
+    const size_t weapons = details ? equipment_.weapons.size() : 1;
+    for (size_t i = 0; i < weapons; ++i) {
+      const UnitEquipmentSummary::Weapon& entry = equipment_.weapons[i];
+      if (entry.protoId == 0 || (!details && entry.protoId == kUnarmedWeapon)) continue;
+      StuffWeapon weapon;
+      weapon.SetPrototype(entry.protoId);
+      weapon.modifications = entry.modifications;
+      addItemLine(u"$hierarchy.hint.unithintweapon", weapon);
+    }
+    if (equipment_.armorProtoId != 0) {
+      StuffArmor armor;
+      armor.SetPrototype(equipment_.armorProtoId);
+      armor.modifications = equipment_.armorModifications;
+      addItemLine(u"$hierarchy.hint.unithintarmor", armor);
+    }
+  }
 
   const uint32_t stateColor = enemy ? kEnemyStateColor : kStateColor;
   const auto addState = [&hint, stateColor](const std::u16string& line) {

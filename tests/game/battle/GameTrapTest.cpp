@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/text/TextConversion.h"
 #include "game/battle/BattleSide.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/TrapManager.h"
@@ -17,6 +18,7 @@
 #include "game/model/TrapProto.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
 #include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/TokenLocalizer.h"
 
 namespace qlx::test {
 namespace {
@@ -169,6 +171,39 @@ TEST_F(GameTrapDestruction, ReplacingAnIdDestroysTheOldTrapFirst) {
   EXPECT_EQ(traps.FindTrap(5)->GetCell(), CellPoint(-1, -1));
 }
 
+using GameTrapHint = GameTrapTest;
+
+TEST_F(GameTrapHint, TitleBySideThenTheItemHint) {
+  // The item hints without the full part: the name line with the icon, then the trap section.
+  const std::u16string mine =
+      u"\n#{s_trap}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}$hierarchy.stuff.trap_1\n"
+      u"$hierarchy.hint.viewlevel$hierarchy.hint.trapmine";
+  const std::u16string sensor =
+      u"\n#{s_trap}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}$hierarchy.stuff.trap_2\n$hierarchy.hint.viewradius";
+  const ScopedTokenLocalizer localizer(
+      {{u"hint.object_enemy", u"Enemy trap"}, {u"hint.object_friendly", u"Friendly trap"}});
+  struct Case {
+    int8_t ownTeam;
+    int16_t trapTeam;
+    bool spectator;
+    std::u16string title;
+  };
+  const Case cases[] = {
+      {1, 2, false, u"Enemy trap"},   {1, 1, false, u"Friendly trap"}, {1, 2, true, u"Friendly trap"},
+      {2, 1, true, u"Friendly trap"}, {0, 1, false, u"Enemy trap"},    {-1, -1, false, u"Friendly trap"},
+  };
+  for (const Case& c : cases) {
+    BattleSide side;
+    side.team = c.ownTeam;
+    side.spectator = c.spectator;
+    side.level = 5;
+    EXPECT_EQ(WideToUtf8(Trap(kMine, 1, c.trapTeam)->BuildHint(side)), WideToUtf8(c.title + mine))
+        << int{c.ownTeam} << " " << c.trapTeam << " " << c.spectator;
+  }
+  BattleSide side;
+  EXPECT_EQ(WideToUtf8(Trap(kSensor, 2, 3)->BuildHint(side)), WideToUtf8(u"Enemy trap" + sensor));
+}
+
 TEST_F(GameTrapTest, BadPrototypesAreLoggedAndHarmless) {
   for (uint16_t proto : {uint16_t{0}, uint16_t{1}, uint16_t{58901}, uint16_t{65535}}) {
     log->lines.clear();
@@ -180,6 +215,7 @@ TEST_F(GameTrapTest, BadPrototypesAreLoggedAndHarmless) {
     side.spectator = true;
     trap->SetCell(CellPoint(2, 2), side);
     EXPECT_EQ(trap->GetVisual(), nullptr);
+    EXPECT_EQ(trap->BuildHint(side), u"");
     trap->SetTriggered(true);
     TrapManager traps;
     traps.AddTrap(trap);

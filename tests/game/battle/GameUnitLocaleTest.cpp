@@ -45,5 +45,19 @@ TEST_F(GameUnitHintLanguage, EnemyAndOwnUnit) {
             u"#{!0xFFFFFFFF}#{!}Rex  \n#{!0xFFFF2200}Poison: 3#{!}\nHit points: 79 / 100\n#[*0]#{hpbar}");
 }
 
+TEST_F(GameUnitHintLanguage, WeaponAndArmourLines) {
+  auto unit = MakeIntrusive<GameUnit>();
+  unit->SetRelation(1);
+  unit->GetStats().parameters[2] = 100.0f;
+  unit->GetState().hitPoints = 100;
+  unit->GetEquipment().weapons[0].protoId = 58901;
+  unit->GetEquipment().weapons[0].modifications.SetSlot(1, 14);
+  unit->GetEquipment().weapons[1].protoId = 58999;
+  unit->GetEquipment().armorProtoId = 10001;
+  EXPECT_EQ(WideToUtf8(unit->BuildHintText(u"", false).text),
+            "#{!0xFFFFFFFF}#{!} Ally \nWeapon: #{!0xFF3366FF}Holy Knife#{!}"
+            "\nArmour: #{!0xFF999999}Kevlar vest#{!}\nHit points: 100 / 100\n#[*0]#{hpbar}");
+}
+
 }  // namespace
 }  // namespace qlx::test

@@ -510,6 +510,8 @@ class HintTable : public TextLocalizer {
         {u"$hierarchy.hint.unitstateblind", u"Blind %d%%"},
         {u"$hierarchy.hint.unitstatepoison", u"Poison %d"},
         {u"$hierarchy.hint.unitstateoverload", u"Overload"},
+        {u"$hierarchy.hint.unithintweapon", u"W %s"},
+        {u"$hierarchy.hint.unithintarmor", u"A %s"},
         {u"$hierarchy.hint.unithinthp", u"HP %d/%d"},
         {u"$hierarchy.hint.unithinthp_stage", u"Damage: %s"},
         {u"$hierarchy.hint.damagestage0", u"none"},
@@ -562,6 +564,57 @@ TEST_F(GameUnitHint, RelationDetailsAndDamageStage) {
     EXPECT_EQ(hint.text, c.text) << c.relation << " " << c.hp;
     EXPECT_FLOAT_EQ(hint.fill, c.fill) << c.relation << " " << c.hp;
   }
+}
+
+TEST_F(GameUnitHint, WeaponAndArmourLinesByRelationAndDetails) {
+  const std::u16string knife = u"W #{!0xFF999999}$hierarchy.stuff.melee_1#{!}";
+  const std::u16string unarmed = u"W #{!0xFF999999}$hierarchy.stuff.melee_unarmed#{!}";
+  const std::u16string armour = u"A #{!0xFF999999}$hierarchy.stuff.armor_1#{!}";
+  struct Case {
+    int32_t relation;
+    bool details;
+    uint16_t first, second, armor;
+    std::vector<std::u16string> lines;
+  };
+  const Case cases[] = {
+      {0, false, 58901, 58901, 10001, {knife, armour}},
+      {1, false, 58901, 0, 0, {knife}},
+      {0, false, 58999, 58901, 0, {}},
+      {0, true, 58999, 58901, 10001, {unarmed, knife, armour}},
+      {0, true, 0, 58999, 0, {unarmed}},
+      {2, false, 58901, 58901, 10001, {}},
+      {2, true, 58901, 58999, 10001, {knife, unarmed, armour}},
+      {2, true, 0, 0, 0, {}},
+  };
+  for (const Case& c : cases) {
+    auto unit = MakeUnit(100.0f, 100, c.relation);
+    unit->GetEquipment().weapons[0].protoId = c.first;
+    unit->GetEquipment().weapons[1].protoId = c.second;
+    unit->GetEquipment().armorProtoId = c.armor;
+    std::u16string expected = c.relation == 2   ? u"[-1|||Enemy|]"
+                              : c.relation == 1 ? u"[-1|||Ally|]"
+                                                : u"[-1||||]";
+    for (const std::u16string& line : c.lines) expected += u"\n" + line;
+    expected += c.relation == 2 && !c.details ? u"\nDamage: none" : u"\nHP 100/100";
+    expected += u"\n#[*0]#{hpbar}";
+    EXPECT_EQ(WideToUtf8(unit->BuildHintText(u"", c.details).text), WideToUtf8(expected))
+        << c.relation << " " << c.details << " " << c.first;
+  }
+}
+
+TEST_F(GameUnitHint, ModifiedItemsShowTheirWordsInTheirColour) {
+  auto unit = MakeUnit(100.0f, 100, 0);
+  unit->GetEquipment().weapons[0].protoId = 58901;
+  unit->GetEquipment().weapons[0].modifications.SetSlot(1, 14);
+  unit->GetEquipment().armorProtoId = 10001;
+  unit->GetEquipment().armorModifications.SetSlot(0, 20);
+  EXPECT_EQ(WideToUtf8(unit->BuildHintText(u"", false).text),
+            "[-1||||]"
+            "\nW #{!0xFF3366FF}$hierarchy.stuff.modification_holy $hierarchy.stuff.modification_suffix"
+            "$hierarchy.stuff.melee_1#{!}"
+            "\nA #{!0xFF3366FF}$hierarchy.stuff.modification_accessible $hierarchy.stuff.modification_suffix"
+            "$hierarchy.stuff.armor_1#{!}"
+            "\nHP 100/100\n#[*0]#{hpbar}");
 }
 
 TEST_F(GameUnitHint, StateLinesInTheirColours) {
