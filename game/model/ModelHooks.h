@@ -37,6 +37,10 @@ class ModelHooks {
   virtual std::u16string ExpandMessageText(const std::u16string& text) { return text; }
   // True when the item is in the battle's marked set.
   virtual bool IsMarkedInBattle(int64_t /*stuffId*/) { return false; }
+  // The signed-in player's clan id; 0 for none.
+  virtual int16_t PlayerClanId() { return 0; }
+  // True when the clan is in the signed-in player's set of enemy clans.
+  virtual bool IsEnemyClan(int16_t) { return false; }
 };
 
 // The hooks without a game client: nothing is on the market.

@@ -26,6 +26,16 @@ TEST_F(ModelHooksTest, WithoutHooksNothingIsOnMarket) {
   EXPECT_EQ(Singleton<ModelHooksRegistry>::Peek(), nullptr);
 }
 
+TEST_F(ModelHooksTest, ViewerDefaultsBeforeSignIn) {
+  auto hooks = std::make_shared<MarketHooks>();
+  for (ModelHooks* answering : {&ModelHooksRegistry::Get(), static_cast<ModelHooks*>(hooks.get())}) {
+    EXPECT_EQ(answering->PlayerFlags(), 0u);
+    EXPECT_EQ(answering->PlayerClanId(), 0);
+    EXPECT_FALSE(answering->IsEnemyClan(5));
+    EXPECT_FALSE(answering->IsEnemyClan(0));
+  }
+}
+
 TEST_F(ModelHooksTest, RegisteredHooksAnswerUntilReset) {
   auto hooks = std::make_shared<MarketHooks>();
   hooks->onMarket = {5};
