@@ -10,11 +10,14 @@
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/files/MemoryFile.h"
+#include "engine/scene/text/TextStyle.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/Stuff.h"
 #include "game/model/StuffProto.h"
+#include "tests/engine/scene/text/LinkCountingFixture.h"
 #include "tests/game/model/ModelTestSupport.h"
 #include "tests/game/model/fuzz/ModelItemsFuzzBody.h"
+#include "tests/game/model/fuzz/PlayerRecordsFuzzBody.h"
 
 namespace qlx {
 namespace {
@@ -131,7 +134,8 @@ TEST_F(ModelItemsFuzz, UnitRecordSeedsRead) {
   }
 }
 
-std::vector<uint8_t> ClanSeed(const std::string& name) {
+// A seed of the corpus.
+std::vector<uint8_t> SeedBytes(const std::string& name) {
   std::ifstream input("tests/game/model/fuzz/corpus/" + name + ".bin", std::ios::binary);
   return std::vector<uint8_t>((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
 }
@@ -150,7 +154,7 @@ TEST_F(ModelItemsFuzz, ClanRecordSeedsRead) {
       {"address-log", &fuzz::ModelItemsResult::addressLogRead},
   };
   for (const auto& seed : seeds) {
-    const std::vector<uint8_t> file = ClanSeed(seed.name);
+    const std::vector<uint8_t> file = SeedBytes(seed.name);
     ASSERT_FALSE(file.empty()) << seed.name;
     const auto result = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_TRUE(result.*seed.reader) << seed.name;
@@ -160,7 +164,7 @@ TEST_F(ModelItemsFuzz, ClanRecordSeedsRead) {
 }
 
 TEST_F(ModelItemsFuzz, AHostileMedalCountReadsNothingButAnEmptyTagBlock) {
-  const std::vector<uint8_t> file = ClanSeed("clan-medals-hostile-count");
+  const std::vector<uint8_t> file = SeedBytes("clan-medals-hostile-count");
   ASSERT_EQ(file, (std::vector<uint8_t>{0xFF, 0xFF, 0x01, 0x02, 0x03}));
   const auto result = fuzz::ReadModelItems(file.data(), file.size());
   EXPECT_FALSE(result.clanRead);
@@ -174,7 +178,7 @@ TEST_F(ModelItemsFuzz, AHostileMedalCountReadsNothingButAnEmptyTagBlock) {
 
 TEST_F(ModelItemsFuzz, ClanSeedsCutOrFlippedKeepTheBoard) {
   for (const char* name : {"clan-long", "clan-storage", "clan-tags", "clan-medals", "clan-top"}) {
-    const std::vector<uint8_t> seed = ClanSeed(name);
+    const std::vector<uint8_t> seed = SeedBytes(name);
     ASSERT_FALSE(seed.empty()) << name;
     for (int round = 0; round < 150; ++round) {
       std::vector<uint8_t> bytes(
@@ -209,6 +213,53 @@ TEST_F(ModelItemsFuzz, GameRecordSeedsRead) {
     EXPECT_EQ(seed.paramsRead, result.games.paramsRead) << seed.name;
     EXPECT_TRUE(result.games.paramsRoundTrips) << seed.name;
   }
+}
+
+TEST_F(ModelItemsFuzz, PlayerRecordSeedsRead) {
+  using Result = fuzz::PlayerRecordsResult;
+  const struct {
+    const char* name;
+    bool Result::*reader;
+  } seeds[] = {{"player-minimal", &Result::player},   {"player-full", &Result::player},
+               {"tag-brief", &Result::briefTag},      {"tag-full", &Result::fullTag},
+               {"tag-outfit", &Result::briefTag},     {"tag-markup", &Result::fullTag},
+               {"tagblock-full", &Result::tagBlock},  {"tagblock-brief", &Result::tagBlock},
+               {"sortedblock", &Result::sortedBlock}, {"locks", &Result::locks},
+               {"outfit", &Result::outfit},           {"top", &Result::top},
+               {"request", &Result::request},         {"prize", &Result::prize}};
+  for (const auto& seed : seeds) {
+    const std::vector<uint8_t> file = SeedBytes(seed.name);
+    ASSERT_FALSE(file.empty()) << seed.name;
+    const Result result = fuzz::ReadPlayerRecords(file.data(), file.size());
+    EXPECT_TRUE(result.*seed.reader) << seed.name;
+    const auto items = fuzz::ReadModelItems(file.data(), file.size());
+    EXPECT_LE(items.position, items.size) << seed.name;
+  }
+}
+
+// Player records from mutated seeds, their texts laid out with the block font: only the nick link of
+// each tag reaches the link factory.
+using ModelItemsFuzzLinks = test::LinkCountingFixture;
+
+TEST_F(ModelItemsFuzzLinks, MutatedTagsPlantNoLinks) {
+  std::vector<std::vector<uint8_t>> seeds;
+  for (const char* name : {"tag-full", "tag-markup", "tagblock-full", "sortedblock", "player-full", "top"})
+    seeds.push_back(SeedBytes(name));
+  const fuzz::LinkCounter linksOf = [this](const std::u16string& text) { return CallsFor(text); };
+  std::mt19937 random{20261214};
+  int32_t shown = 0;
+  for (int round = 0; round < 200; ++round) {
+    std::vector<uint8_t> bytes = seeds[random() % seeds.size()];
+    ASSERT_FALSE(bytes.empty());
+    for (uint32_t flips = 1 + random() % 4; flips > 0; --flips) {
+      const uint8_t markupByte = static_cast<uint8_t>("#{}|:[]"[random() % 7]);
+      bytes[random() % bytes.size()] = random() % 2 == 0 ? markupByte : static_cast<uint8_t>(random());
+    }
+    const auto result = fuzz::ReadPlayerRecords(bytes.data(), bytes.size(), linksOf);
+    ASSERT_EQ(result.strayLinks, 0) << round;
+    shown += result.tagsShown;
+  }
+  EXPECT_GT(shown, 100);
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "game/model/UnitOutfit.h"
 #include "game/model/UnitStats.h"
 #include "tests/game/model/fuzz/GameRecordsFuzzBody.h"
+#include "tests/game/model/fuzz/PlayerRecordsFuzzBody.h"
 
 namespace qlx::fuzz {
 
@@ -323,6 +324,7 @@ inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
   ReadUnitRecords(data, size, result);
   ReadClanRecords(data, size, result);
   result.games = ReadGameRecords(data, size);
+  ReadPlayerRecords(data, size);
   return result;
 }
 
