@@ -213,6 +213,24 @@ TEST_F(ModelItemsFuzz, GameRecordSeedsRead) {
     EXPECT_EQ(seed.paramsRead, result.games.paramsRead) << seed.name;
     EXPECT_TRUE(result.games.paramsRoundTrips) << seed.name;
   }
+  const struct {
+    const char* name;
+    bool fuzz::GameRecordsResult::*reader;
+  } records[] = {
+      {"pregame-slots", &fuzz::GameRecordsResult::slotsRead},
+      {"player-entry", &fuzz::GameRecordsResult::entryRead},
+      {"game-result", &fuzz::GameRecordsResult::gameResultRead},
+      {"blockpost-waiting", &fuzz::GameRecordsResult::blockpostRead},
+      {"blockpost-battle", &fuzz::GameRecordsResult::blockpostRead},
+      {"clan-battles", &fuzz::GameRecordsResult::battlesRead},
+  };
+  for (const auto& seed : records) {
+    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + seed.name + ".bin", std::ios::binary);
+    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
+                                    std::istreambuf_iterator<char>());
+    ASSERT_FALSE(file.empty()) << seed.name;
+    EXPECT_TRUE(fuzz::ReadModelItems(file.data(), file.size()).games.*seed.reader) << seed.name;
+  }
 }
 
 TEST_F(ModelItemsFuzz, PlayerRecordSeedsRead) {

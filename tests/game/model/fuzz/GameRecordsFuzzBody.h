@@ -8,10 +8,15 @@
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/AreaState.h"
+#include "game/model/BlockpostInfo.h"
+#include "game/model/ClanBattleTagBlock.h"
 #include "game/model/ClanDiplomacyTagBlock.h"
 #include "game/model/GameParams.h"
 #include "game/model/GameParamsHeader.h"
+#include "game/model/GameResultItem.h"
 #include "game/model/GameResultSummary.h"
+#include "game/model/PlayerItem.h"
+#include "game/model/PreGamePlayerSlots.h"
 
 namespace qlx::fuzz {
 
@@ -19,6 +24,11 @@ namespace qlx::fuzz {
 struct GameRecordsResult {
   bool paramsRead = false;
   bool paramsRoundTrips = true;  // a GameParams that read survived Write, then Read, unchanged
+  bool slotsRead = false;
+  bool entryRead = false;
+  bool gameResultRead = false;
+  bool blockpostRead = false;
+  bool battlesRead = false;  // a clan battle block read and built every record's hints
 };
 
 // The input from its start as a fresh stream.
@@ -37,8 +47,9 @@ inline std::vector<uint8_t> GameParamsBytes(const GameParams& params) {
   return bytes ? std::vector<uint8_t>(bytes, bytes + file->GetSize()) : std::vector<uint8_t>();
 }
 
-// Reads game headers, parameters, area states, result summaries and diplomacy blocks, each from the start
-// of the input; parameters that read go through Write and Read again.
+// Reads game headers, parameters, pre-game slots, a player entry, a game result, area states, an outpost,
+// and both clan blocks, each from the start of the input; parameters that read go through Write and Read
+// again, and a clan battle block that reads builds the hints of its records.
 inline GameRecordsResult ReadGameRecords(const uint8_t* data, size_t size) {
   GameRecordsResult result;
   GameParamsHeader header;
@@ -57,6 +68,23 @@ inline GameRecordsResult ReadGameRecords(const uint8_t* data, size_t size) {
   summary.Read(GameRecordsStreamOf(data, size));
   ClanDiplomacyTagBlock diplomacy;
   diplomacy.Read(GameRecordsStreamOf(data, size));
+  PreGamePlayerSlots slots;
+  result.slotsRead = slots.Read(GameRecordsStreamOf(data, size));
+  if (result.slotsRead) slots.CountTeams(TeamSizes{3, 3, 4});
+  PlayerItem entry(nullptr);
+  result.entryRead = entry.Read(GameRecordsStreamOf(data, size));
+  std::vector<IntrusivePtr<GameResultItem>> rows;
+  result.gameResultRead = ReadGameResult(GameRecordsStreamOf(data, size), summary, rows);
+  BlockpostInfo blockpost;
+  result.blockpostRead = blockpost.Read(GameRecordsStreamOf(data, size));
+  ClanBattleTagBlock battles;
+  if (battles.Read(GameRecordsStreamOf(data, size))) {
+    for (const auto& battle : battles.tags) {
+      battle->BuildHint(false);
+      battle->BuildHint(true);
+    }
+    result.battlesRead = true;
+  }
   return result;
 }
 
