@@ -13,6 +13,8 @@
 #include "engine/scene/text/Font.h"
 #include "engine/scene/text/StripMarkup.h"
 #include "game/model/ClanTagBlock.h"
+#include "game/model/LocationArea.h"
+#include "game/model/LocationManager.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerRank.h"
@@ -291,6 +293,8 @@ void PlayerTag::BuildHint(std::u16string& out) const {
   }
 
   if (placeId >= 0 && locationState != kStateOffline && (!invisible || canSeeHidden)) {
+    const IntrusivePtr<LocationArea> area = LocationManager::Instance().Find(placeId, false);
+    if (area) out += FormatText(Localize(u"$hierarchy.playerlocationstatus.areaname"), {area->GetTitle()});
     if (!placeText.empty()) {
       out += FormatText(Localize(u"$hierarchy.playerlocationstatus.combatname"), {StripAllMarkup(placeText)});
     }

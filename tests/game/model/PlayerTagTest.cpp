@@ -18,6 +18,7 @@
 #include "engine/scene/text/TextObject.h"
 #include "engine/scene/text/TextStyle.h"
 #include "game/model/ClanTagBlock.h"
+#include "game/model/LocationManager.h"
 #include "game/model/Player.h"
 #include "tests/engine/scene/text/TextFixture.h"
 #include "tests/game/model/ModelTestSupport.h"
@@ -664,6 +665,36 @@ TEST_F(PlayerTagText, Hints) {
     std::u16string hint;
     tag.BuildHint(hint);
     EXPECT_EQ(WideToUtf8(hint), c.hint);
+  }
+}
+
+TEST_F(PlayerTagText, HintNamesTheAreaBeforeTheCombat) {
+  std::map<std::u16string, std::u16string> texts = kHintTexts;
+  texts[u"Screen.Map.area1"] = u"Training Grounds";
+  const ScopedTokenLocalizer localizer(texts);
+  LocationManager::ResetForTest("data/preset/locations.xml");
+  const struct {
+    int16_t placeId;
+    int32_t locationState;
+    const char16_t* placeText;
+    const char* lines;
+  } cases[] = {
+      {1, 0, u"", "\nArea: Training Grounds"},
+      {1, 1, u"Ridge", "\nIn combat\nArea: Training Grounds\nCombat: Ridge"},
+      {2, 0, u"Ridge", "\nArea: $hierarchy.Screen.Map.area2\nCombat: Ridge"},
+      {3, 0, u"Ridge", "\nCombat: Ridge"},
+      {1, 4, u"Ridge", "\nOffline"},
+  };
+  for (const auto& c : cases) {
+    PlayerTag tag = Dusk();
+    tag.rankStage = 3;
+    tag.placeId = c.placeId;
+    tag.locationState = c.locationState;
+    tag.placeText = c.placeText;
+    std::u16string hint;
+    tag.BuildHint(hint);
+    EXPECT_EQ(WideToUtf8(hint), std::string("#{g-male} dusk [12]\n#{r-normal}#{<-18}#{r3} Veteran") + c.lines)
+        << c.placeId << " " << c.locationState;
   }
 }
 
