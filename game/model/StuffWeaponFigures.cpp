@@ -165,7 +165,8 @@ float Stuff::GetAccuracyAt(float distance, const UnitStats* stats, const UnitBat
     base = weapon->accuracy1 + (distance - lo) / (hi - lo) * (weapon->accuracy2 - weapon->accuracy1);
   float bonus = 0.0f;
   if (stats != nullptr)
-    bonus = stats->parameters[kFigureParameterAccuracy] + WeaponSkillAction(*weapon, kActionAccuracy, stats);
+    bonus = FiniteOrZero(stats->parameters[kFigureParameterAccuracy]) +
+            WeaponSkillAction(*weapon, kActionAccuracy, stats);
   float accuracy = ClampAccuracyToUnit(base + bonus);
   if (modifications.Has(kModAccurate)) accuracy += (1.0f - accuracy) * 0.5f;
   accuracy -= ShooterBlindness(shooter);
@@ -226,9 +227,9 @@ void Stuff::GetDamageKinds(std::array<float, 7>& values, const UnitStats* stats)
     }
   }
   if (stats != nullptr) {
-    values[1] += stats->parameters[kFigureParameterCriticalChance] +
+    values[1] += FiniteOrZero(stats->parameters[kFigureParameterCriticalChance]) +
                  WeaponSkillAction(*weapon, kActionCriticalChance, stats);
-    values[2] += stats->parameters[kFigureParameterCriticalPower] +
+    values[2] += FiniteOrZero(stats->parameters[kFigureParameterCriticalPower]) +
                  WeaponSkillAction(*weapon, kActionCriticalPower, stats);
     if ((weapon->weaponType == kTypeGrenade || weapon->weaponType == kTypeMine) && values[5] > 0.0f)
       values[5] *= 1.0f + WeaponSkillAction(*weapon, kActionMaxDamagePercent, stats);

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "game/model/ArmorProto.h"
 #include "game/model/GameContainer.h"
+#include "game/model/GameSettings.h"
 #include "game/model/Stuff.h"
 #include "game/model/UnitStats.h"
 #include "tests/game/model/FakeModelHooks.h"
@@ -165,6 +167,97 @@ TEST_F(StuffHint, RequirementText) {
             BuildStuffRequirementText(*SampleItem(50001), nullptr, 1, &empty, false));
   EXPECT_EQ(u"Requires:\n- level 3\n\n",
             BuildStuffRequirementText(*SampleItem(50001), nullptr, 1, nullptr, true));
+}
+
+constexpr const char16_t* kRifleName =
+    u"#{s_assaultrifle}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}$hierarchy.stuff.assault_1\n";
+
+TEST_F(StuffHint, WeaponFullWithAndWithoutAmmunition) {
+  for (auto& skill : GameSettings::Instance().skillActions) skill.fill(0.0f);
+  auto rifle = SampleItem(50001);
+  stats.skills[4] = 20;
+  GameContainer carried;
+  carried.Add(SampleItem(49000));
+  EXPECT_EQ(std::u16string(kRifleName) +
+                u"Action points: 4 #{ap}#{ap}#{ap}#{ap}\n"
+                u"Damage: 6-14, distance: 1-10\nNear: 10-14 at 90%, far: 6-9 at 40%\nShock: 10%\n"
+                u"Ammunition: #{s_ammo}Rifle rounds (3)\n"
+                u"Weight: 5\nDurability: 200/200\n",
+            BuildStuffHint(*rifle, &stats, nullptr, 3, &carried, true, false));
+  GameContainer empty;
+  EXPECT_EQ(std::u16string(kRifleName) +
+                u"Requires:\n- ammunition\n\n"
+                u"Action points: 4 #{ap}#{ap}#{ap}#{ap}\n"
+                u"Damage: 6-14, distance: 1-10\nNear: 10-14 at 90%, far: 6-9 at 40%\nShock: 10%\n"
+                u"Needs ammunition: #{s_ammo}(3)\n"
+                u"Weight: 5\nDurability: 200/200\n",
+            BuildStuffHint(*rifle, &stats, nullptr, 3, &empty, true, false));
+}
+
+TEST_F(StuffHint, ModeratorSeesCriticalLinesAndTheDebugLine) {
+  for (auto& skill : GameSettings::Instance().skillActions) skill.fill(0.0f);
+  hooks->flags = 0x80;
+  auto rifle = SampleItem(50001);
+  rifle->id = 5;
+  rifle->upgrades[0] = 50031;  // the silencer adds critical power 0.5
+  EXPECT_EQ(std::u16string(kRifleName) +
+                u"Damage: 6-14, distance: 1-10\nNear: 10-14 at 90%, far: 6-9 at 40%\n"
+                u"Critical power: 50%\nShock: 10%\n"
+                u"Needs ammunition: #{s_ammo}(3)\n"
+                u"Built in:\n- silencer\n"
+                u"\nLevel: 10, Rank: 0, ProtoID: 50001, ID: 5",
+            BuildStuffHint(*rifle, nullptr, nullptr, 0, nullptr, false, false));
+  hooks->flags = 0x40;
+  EXPECT_EQ(std::u16string(kRifleName) +
+                u"Damage: 6-14, distance: 1-10\nNear: 10-14 at 90%, far: 6-9 at 40%\nShock: 10%\n"
+                u"Needs ammunition: #{s_ammo}(3)\n"
+                u"Built in:\n- silencer\n",
+            BuildStuffHint(*rifle, nullptr, nullptr, 0, nullptr, false, false));
+}
+
+TEST_F(StuffHint, GrenadeModeLowersTheSkillOnACopy) {
+  for (auto& skill : GameSettings::Instance().skillActions) skill.fill(0.0f);
+  GameSettings::Instance().skillActions[6][5] = 0.1f;  // distance_max per grenade skill point
+  stats.skills[6] = 25;
+  const UnitStats before = stats;
+  auto grenade = SampleItem(59001);
+  const std::u16string name =
+      u"#{s_grenade}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}$hierarchy.stuff.grenade_1\n";
+  EXPECT_EQ(name +
+                u"Requires:\n- grenade skill 30 to throw\n\n"
+                u"Action points: 3 #{ap}#{ap}#{ap}\n"
+                u"Damage: 20-30, distance: 0-6, radius: 1, dispersion: 0\nShock: 20%\n"
+                u"Count: 5\nWeight: 1\n",
+            BuildStuffHint(*grenade, &stats, nullptr, 0, nullptr, true, true));
+  EXPECT_EQ(before.skills, stats.skills);
+  EXPECT_EQ(name +
+                u"Action points: 3 #{ap}#{ap}#{ap}\n"
+                u"Damage: 20-30, distance: 0-8, radius: 1, dispersion: 0\nShock: 20%\n"
+                u"Count: 5\nWeight: 1\n",
+            BuildStuffHint(*grenade, &stats, nullptr, 0, nullptr, true, false));
+}
+
+TEST_F(StuffHint, CostIconsFillTheLineBufferAtMost) {
+  struct Case {
+    int32_t ap;
+    size_t icons;
+    std::u16string start;
+  };
+  // The cost line is cut at 1000 characters: "Action points: 250 " leaves room for 196 icons.
+  const std::vector<Case> cases = {{150, 150, u"Action points: 150 #{ap}"},
+                                   {250, 196, u"Action points: 250 #{ap}"},
+                                   {-3, 0, u"Action points: -3 \n"}};
+  auto item = SampleItem(10001);
+  for (const auto& c : cases) {
+    item->prototype = MakeIntrusive<ArmorProto>(
+        *test::ParseElement("<stuff><id>5</id><ap>" + std::to_string(c.ap) + "</ap></stuff>"));
+    const std::u16string hint = BuildStuffHint(*item, &stats, nullptr, 0, nullptr, true, false);
+    size_t icons = 0;
+    for (size_t at = hint.find(u"#{ap}"); at != std::u16string::npos; at = hint.find(u"#{ap}", at + 1))
+      ++icons;
+    EXPECT_EQ(c.icons, icons) << c.ap;
+    EXPECT_NE(std::u16string::npos, hint.find(c.start)) << c.ap;
+  }
 }
 
 }  // namespace

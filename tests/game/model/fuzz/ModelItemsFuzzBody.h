@@ -32,6 +32,7 @@
 #include "game/model/UnitStats.h"
 #include "tests/game/model/fuzz/GameRecordsFuzzBody.h"
 #include "tests/game/model/fuzz/PlayerRecordsFuzzBody.h"
+#include "tests/game/model/fuzz/StuffFiguresFuzzBody.h"
 
 namespace qlx::fuzz {
 
@@ -293,10 +294,13 @@ inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
   const IntrusivePtr<BaseFile> stream(file.get());
   result.size = file->GetSize();
 
+  GameContainer carried;
   for (int32_t record = 0; record < 100000; ++record) {
     auto item = MakeIntrusive<Stuff>();
     if (!item->Read(stream)) break;
     ++result.items;
+    if (carried.GetCount() < 32) carried.Add(item);
+    ExerciseStuffFigures(item, carried, data, size, static_cast<size_t>(stream->GetPosition()));
     item->modifications.GetRank();
     item->modifications.BuildName();
     item->GetTotalWeight();
