@@ -17,6 +17,7 @@ namespace qlx {
 class BaseFile;
 class GameContainer;
 class LineOfFireMap;
+class SceneNode;
 struct UnitBattleState;
 struct UnitStats;
 
@@ -74,6 +75,9 @@ class Stuff : public Counted {
   std::u16string BuildModificationText() const;
   // The prototype's kind markup; empty for installed silencers and laser pointers (kinds 8, 9).
   std::u16string GetIconMarkup() const;
+  // Flags: bit 0 extras (count, upgrade badge), bit 1 greyed, bit 2 the battle's hot mark. Null without
+  // a prototype visual.
+  IntrusivePtr<SceneNode> CreateIconNode(const UnitStats* stats, int32_t level, int32_t flags) const;
 
   // Weapon figures. Stats and shooter may be null; an item that is not a weapon answers 0, false or empty.
   int32_t GetWeaponType() const;
