@@ -18,7 +18,7 @@ NodeDrawKey NodeDrawKey::Of(const HierarchyNode& node) {
   NodeDrawKey key;
   key.emitter = node.IsEmitter();
   key.node = &node;
-  if (const auto* visual = dynamic_cast<const VisualNode*>(&node)) {
+  if (const auto* visual = NodeCast<VisualNode>(&node)) {
     key.visible = visual->IsVisible();
     key.layer = visual->GetLayer();
     key.z = OrderZ(visual->GetWorldPosition()->z);

@@ -31,14 +31,14 @@ void RegisterNodeQuery::Process() {
     // A started copy is registered first, so that the particles its attached emitters add to it are drawn.
     graph_.Register(item->node.get(), true, true);
     if (item->activate) {
-      if (auto* scene_node = dynamic_cast<SceneNode*>(item->node.get())) scene_node->SetStartDelay(0, false);
+      if (auto* scene_node = NodeCast<SceneNode>(item->node.get())) scene_node->SetStartDelay(0, false);
     }
   }
 }
 
 void RegisterNodeQuery::RemoveLayerRange(int32_t first, int32_t last) {
   for (auto it = items_.begin(); it != items_.end();) {
-    const auto* visual = dynamic_cast<const VisualNode*>((*it)->node.get());
+    const auto* visual = NodeCast<VisualNode>((*it)->node.get());
     const int32_t layer = visual != nullptr ? visual->GetLayer() : 0;
     if (layer >= first && layer <= last) {
       it = items_.erase(it);

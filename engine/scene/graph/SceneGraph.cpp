@@ -44,7 +44,7 @@ struct SystemTimerPause {
 uint64_t SystemTime() { return Core::Instance().GetSystemTimer()->GetTime(); }
 
 int32_t LayerOf(const HierarchyNode& node) {
-  const auto* visual = dynamic_cast<const VisualNode*>(&node);
+  const auto* visual = NodeCast<VisualNode>(&node);
   return visual != nullptr ? visual->GetLayer() : 0;
 }
 
@@ -311,7 +311,7 @@ bool SceneGraph::Render() {
 QuadRenderer* SceneGraph::Renderer() { return QuadRenderer::Get(); }
 
 bool SceneGraph::RenderNode(HierarchyNode* node) {
-  auto* visual = dynamic_cast<VisualNode*>(node);
+  auto* visual = NodeCast<VisualNode>(node);
   if (visual == nullptr || !visual->GetSprite()) return false;
   QlxSprite& sprite = *visual->GetSprite();
   const VisualProperties& props = *visual->GetVisualProperties();

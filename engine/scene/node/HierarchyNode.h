@@ -18,6 +18,10 @@ class Timer;
 // The base of every scene node: clock, parent and children, lifetime and registration in the graph.
 class HierarchyNode : public Counted {
  public:
+  // How far down the node chain an object's constructed part reaches: each constructor of the chain
+  // raises it and each destructor lowers it again, so NodeCast answers as dynamic_cast would.
+  enum class Kind : uint8_t { kHierarchy, kTransform, kVisual, kKeyframe, kPhysical, kScene };
+  static constexpr Kind kKind = Kind::kHierarchy;
   struct AddressLess {
     bool operator()(const IntrusivePtr<HierarchyNode>& a, const IntrusivePtr<HierarchyNode>& b) const {
       return std::less<HierarchyNode*>()(a.get(), b.get());
@@ -77,8 +81,10 @@ class HierarchyNode : public Counted {
   int32_t GetSerial() const { return serial_; }
   NodeGraph* GetGraph() const { return graph_; }
   bool IsRegistered() const { return graph_ != nullptr; }
+  Kind GetKind() const { return kind_; }
 
  protected:
+  void SetKind(Kind kind) { kind_ = kind; }
   // The graph this node is registered in, while that graph still exists.
   NodeGraph* LiveGraph() const;
   // Takes the node out of the draw order under its current key before a key changes.
@@ -99,7 +105,20 @@ class HierarchyNode : public Counted {
   bool cleanupPending_ = false;
   IntrusivePtr<Attachment> children_;
   bool timerAssigned_ = false;
+  Kind kind_ = Kind::kHierarchy;
   int32_t serial_ = 0;
 };
+
+// The node as T (a class of the node chain), or null when it is none: dynamic_cast without the run-time
+// type lookup.
+template <typename T>
+T* NodeCast(HierarchyNode* node) {
+  return node != nullptr && node->GetKind() >= T::kKind ? static_cast<T*>(node) : nullptr;
+}
+
+template <typename T>
+const T* NodeCast(const HierarchyNode* node) {
+  return node != nullptr && node->GetKind() >= T::kKind ? static_cast<const T*>(node) : nullptr;
+}
 
 }  // namespace qlx

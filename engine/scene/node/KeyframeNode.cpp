@@ -21,6 +21,7 @@ uint32_t InterpolateColor(uint32_t base, uint32_t next, int64_t now, int64_t t0,
 }  // namespace
 
 KeyframeNode::KeyframeNode(const KeyframeNode& other) : VisualNode(other) {
+  SetKind(kKind);
   keyframes_.reserve(other.keyframes_.size());
   for (const auto& keyframe : other.keyframes_) keyframes_.push_back(MakeIntrusive<Keyframe>(*keyframe));
   position_.active = other.position_.active;

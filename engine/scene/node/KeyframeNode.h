@@ -14,8 +14,11 @@ class KeyframeNode : public VisualNode {
   // Channel numbers of ClearChannel.
   enum Channel : int32_t { kPosition = 0, kScale = 1, kRotation = 2, kColor = 3 };
 
-  KeyframeNode() = default;
+  static constexpr Kind kKind = Kind::kKeyframe;
+
+  KeyframeNode() { SetKind(kKind); }
   KeyframeNode(const KeyframeNode& other);
+  ~KeyframeNode() override { SetKind(VisualNode::kKind); }
 
   void Update() override;
   IntrusivePtr<HierarchyNode> Clone(bool withEmitter) const override;

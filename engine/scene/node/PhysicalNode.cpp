@@ -5,6 +5,16 @@
 
 namespace qlx {
 
+PhysicalNode::PhysicalNode(const PhysicalNode& other)
+    : KeyframeNode(other),
+      velocity_(other.velocity_),
+      lastPhysicsTime_(other.lastPhysicsTime_),
+      roamtype_(other.roamtype_),
+      roamvalue_(other.roamvalue_),
+      accelerations_(other.accelerations_) {
+  SetKind(kKind);
+}
+
 IntrusivePtr<HierarchyNode> PhysicalNode::Clone(bool) const {
   IntrusivePtr<PhysicalNode> copy = MakeIntrusive<PhysicalNode>(*this);
   copy->UpdateWorldTransform();

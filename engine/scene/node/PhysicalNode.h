@@ -10,8 +10,11 @@ namespace qlx {
 // A node that moves by its velocity, constant accelerations and roaming.
 class PhysicalNode : public KeyframeNode {
  public:
-  PhysicalNode() = default;
-  PhysicalNode(const PhysicalNode& other) = default;
+  static constexpr Kind kKind = Kind::kPhysical;
+
+  PhysicalNode() { SetKind(kKind); }
+  PhysicalNode(const PhysicalNode& other);
+  ~PhysicalNode() override { SetKind(KeyframeNode::kKind); }
 
   void Update() override;
   IntrusivePtr<HierarchyNode> Clone(bool withEmitter) const override;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-SceneNode* AsScene(HierarchyNode* node) { return dynamic_cast<SceneNode*>(node); }
+SceneNode* AsScene(HierarchyNode* node) { return NodeCast<SceneNode>(node); }
 
 // rand() mod n for n ≥ 1.
 int32_t RandMod(int32_t n) { return static_cast<int32_t>(Rand() % static_cast<uint32_t>(n)); }
@@ -30,7 +30,10 @@ Vector3f RandomDirection() {
 
 }  // namespace
 
-SceneNode::SceneNode() { AddLiveNode(); }
+SceneNode::SceneNode() {
+  SetKind(kKind);
+  AddLiveNode();
+}
 
 SceneNode::SceneNode(const SceneNode& other)
     : PhysicalNode(other),
@@ -38,11 +41,15 @@ SceneNode::SceneNode(const SceneNode& other)
       activationTime_(other.activationTime_),
       trailLength_(other.trailLength_),
       trailTarget_(other.trailTarget_) {
+  SetKind(kKind);
   if (other.noise_ != nullptr) noise_ = MakeIntrusive<Noise>(*other.noise_);
   AddLiveNode();
 }
 
-SceneNode::~SceneNode() { RemoveLiveNode(); }
+SceneNode::~SceneNode() {
+  RemoveLiveNode();
+  SetKind(PhysicalNode::kKind);
+}
 
 IntrusivePtr<HierarchyNode> SceneNode::Clone(bool withEmitter) const {
   IntrusivePtr<SceneNode> copy = MakeIntrusive<SceneNode>(*this);
@@ -84,7 +91,7 @@ void SceneNode::MakeTemplate() {
   if (!IsEmitter()) dormant_ = true;
   for (const auto& child : ChildSnapshot()) {
     if (SceneNode* scene = AsScene(child.get())) scene->MakeTemplate();
-    if (VisualNode* visual = dynamic_cast<VisualNode*>(child.get())) visual->SetVisible(false, false, true);
+    if (VisualNode* visual = NodeCast<VisualNode>(child.get())) visual->SetVisible(false, false, true);
   }
 }
 
@@ -193,7 +200,7 @@ void SceneNode::SpawnParticle(int64_t now) {
   HierarchyNode* parent = GetParentNode();
   if (prototype.attached && parent != nullptr) {
     HierarchyNode* grandparent = parent->GetParentNode();
-    const auto* parentTransform = dynamic_cast<const TransformNode*>(parent);
+    const auto* parentTransform = NodeCast<TransformNode>(parent);
     if (grandparent != nullptr && parentTransform != nullptr) {
       particle->SetPosition(*particle->GetPosition() + *parentTransform->GetPosition() + offset, true);
       particle->SetScale(*parentTransform->GetScale(), true);

@@ -10,6 +10,8 @@ namespace qlx {
 // The node that code creates: start delay, shake noise, trail and particle emitting on top of the chain.
 class SceneNode : public PhysicalNode {
  public:
+  static constexpr Kind kKind = Kind::kScene;
+
   SceneNode();
   SceneNode(const SceneNode& other);
   ~SceneNode() override;

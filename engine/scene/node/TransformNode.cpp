@@ -12,10 +12,12 @@ TransformNode::TransformNode(const TransformNode& other)
       worldPosition_(other.worldPosition_),
       worldRotation_(other.worldRotation_),
       worldScale_(other.worldScale_),
-      sizeScale_(other.sizeScale_) {}
+      sizeScale_(other.sizeScale_) {
+  SetKind(kKind);
+}
 
 void TransformNode::UpdateWorldTransformOf(HierarchyNode* node) {
-  if (auto* transform = dynamic_cast<TransformNode*>(node)) transform->UpdateWorldTransform();
+  if (auto* transform = NodeCast<TransformNode>(node)) transform->UpdateWorldTransform();
 }
 
 bool TransformNode::AddChild(const IntrusivePtr<HierarchyNode>& child) {
@@ -65,7 +67,7 @@ void TransformNode::UpdateWorldTransform() {
   Vector3f parentPosition;
   float parentRotation = 0.0f;
   Vector2f parentScale(1.0f, 1.0f);
-  if (const auto* parent = dynamic_cast<const TransformNode*>(GetParentNode())) {
+  if (const auto* parent = NodeCast<TransformNode>(GetParentNode())) {
     parentPosition = parent->worldPosition_;
     parentRotation = parent->worldRotation_;
     parentScale = parent->worldScale_;

@@ -9,8 +9,11 @@ namespace qlx {
 // A node with local position, rotation and scale and their composition with every ancestor.
 class TransformNode : public HierarchyNode {
  public:
-  TransformNode() = default;
+  static constexpr Kind kKind = Kind::kTransform;
+
+  TransformNode() { SetKind(kKind); }
   TransformNode(const TransformNode& other);
+  ~TransformNode() override { SetKind(HierarchyNode::kKind); }
 
   bool AddChild(const IntrusivePtr<HierarchyNode>& child) override;
   bool RemoveChild(const IntrusivePtr<HierarchyNode>& child, bool unregister) override;

@@ -16,6 +16,7 @@ namespace {
 
 // Byte-wise own × tint / 255.
 uint32_t TintColor(uint32_t own, uint32_t tint) {
+  if (tint == 0xFFFFFFFFu) return own;
   uint32_t result = 0;
   for (int shift = 0; shift < 32; shift += 8) {
     const uint32_t a = (own >> shift) & 0xFFu;
@@ -25,11 +26,11 @@ uint32_t TintColor(uint32_t own, uint32_t tint) {
   return result;
 }
 
-VisualNode* AsVisual(HierarchyNode* node) { return dynamic_cast<VisualNode*>(node); }
+VisualNode* AsVisual(HierarchyNode* node) { return NodeCast<VisualNode>(node); }
 
 }  // namespace
 
-VisualNode::VisualNode() = default;
+VisualNode::VisualNode() { SetKind(kKind); }
 
 VisualNode::VisualNode(const VisualNode& other)
     : TransformNode(other),
@@ -40,13 +41,14 @@ VisualNode::VisualNode(const VisualNode& other)
       animation_(other.animation_),
       visible_(other.visible_),
       texture_(other.texture_) {
+  SetKind(kKind);
   std::copy(std::begin(other.clip_), std::end(other.clip_), std::begin(clip_));
   std::copy(std::begin(other.displayColors_), std::end(other.displayColors_), std::begin(displayColors_));
   if (other.sprite_ != nullptr) sprite_ = MakeIntrusive<QlxSprite>(*other.sprite_);
   UpdateDisplayColors();
 }
 
-VisualNode::~VisualNode() = default;
+VisualNode::~VisualNode() { SetKind(TransformNode::kKind); }
 
 void VisualNode::UpdateDisplayColorsOf(HierarchyNode* node) {
   if (VisualNode* visual = AsVisual(node)) visual->UpdateDisplayColors();
@@ -238,7 +240,7 @@ void VisualNode::ApplyColorsToSprite() {
 }
 
 void VisualNode::UpdateDisplayColors() {
-  const VisualNode* parent = dynamic_cast<const VisualNode*>(GetParentNode());
+  const VisualNode* parent = NodeCast<VisualNode>(GetParentNode());
   const bool tinted =
       parent != nullptr && parent->properties_.colorappliestochild && !properties_.ignore_parentcolor;
   for (int32_t corner = 0; corner < 4; ++corner) {
@@ -270,7 +272,7 @@ void VisualNode::GetEffectiveClipRect(float& x1, float& y1, float& x2, float& y2
     y1 *= GetWorldScale().y;
     y2 *= GetWorldScale().y;
   }
-  const VisualNode* parent = dynamic_cast<const VisualNode*>(GetParentNode());
+  const VisualNode* parent = NodeCast<VisualNode>(GetParentNode());
   if (this == stop || parent == nullptr) return;
   float px1 = 0.0f, py1 = 0.0f, px2 = 0.0f, py2 = 0.0f;
   parent->GetEffectiveClipRect(px1, py1, px2, py2, stop);

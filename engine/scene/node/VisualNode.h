@@ -16,6 +16,8 @@ class QlxTexture;
 // and texture, and the colours it shows after its parent's tint.
 class VisualNode : public TransformNode {
  public:
+  static constexpr Kind kKind = Kind::kVisual;
+
   VisualNode();
   VisualNode(const VisualNode& other);
   ~VisualNode() override;
