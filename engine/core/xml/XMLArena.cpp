@@ -1,6 +1,7 @@
 #include "engine/core/xml/XMLArena.h"
 
 #include <algorithm>
+#include <new>
 
 namespace qlx {
 
@@ -19,6 +20,11 @@ void* XMLArena::Allocate(size_t size) {
   next_ += size;
   left_ -= size;
   return memory;
+}
+
+void* XMLArena::do_allocate(size_t bytes, size_t alignment) {
+  if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();
+  return Allocate(bytes);
 }
 
 }  // namespace qlx

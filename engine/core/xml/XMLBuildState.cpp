@@ -23,18 +23,18 @@ void XMLCALL XMLBuildState::OnStartElement(void* state, const XML_Char* name, co
   ++self->depth_;
   IntrusivePtr<XMLElement> element = XMLElement::Create(*self->arena_);
   XMLElement* added = element.get();
-  self->current_->AddChild(name, std::move(element));
+  self->current_->AppendParsedChild(name, std::move(element));
   size_t count = 0;
   while (attributes[2 * count] != nullptr) ++count;
   if (count != 0) {
-    // Set in name order, so that each one is appended. Expat has refused repeated names.
+    // Appended in name order. Expat has refused repeated names.
     std::array<const XML_Char**, 16> order;
     if (count <= order.size()) {
       for (size_t i = 0; i < count; ++i) order[i] = attributes + 2 * i;
       std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
                 [](const XML_Char** a, const XML_Char** b) { return std::strcmp(a[0], b[0]) < 0; });
       added->ReserveAttributes(count);
-      for (size_t i = 0; i < count; ++i) added->SetAttribute(order[i][0], order[i][1]);
+      for (size_t i = 0; i < count; ++i) added->AppendParsedAttribute(order[i][0], order[i][1]);
     } else {
       added->ReserveAttributes(count);
       for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <tuple>
 
 #include "engine/core/log/LogLine.h"
 #include "engine/core/xml/XMLArena.h"
@@ -20,10 +21,16 @@ XMLArena*& ArenaOf(void* element) {
 
 }  // namespace
 
-XMLElement::~XMLElement() { RemoveAllChildren(); }
+XMLElement::~XMLElement() {
+  // One pass over the children: a child that outlives this element loses its parent.
+  for (Child& child : children_) {
+    if (child.element->parent_ == this) child.element->parent_ = nullptr;
+    child.element.reset();
+  }
+}
 
 IntrusivePtr<XMLElement> XMLElement::Create(XMLArena& arena) {
-  return IntrusivePtr(new (arena) XMLElement());
+  return IntrusivePtr(new (arena) XMLElement(&arena));
 }
 
 void* XMLElement::operator new(size_t size) {
@@ -55,6 +62,19 @@ void XMLElement::AddChild(std::string name, IntrusivePtr<XMLElement> child) {
   child->parent_ = this;
   if (children_.empty()) children_.reserve(kFirstChildren);
   children_.push_back(Child{std::move(name), std::move(child)});
+}
+
+void XMLElement::AppendParsedChild(const char* name, IntrusivePtr<XMLElement> child) {
+  child->parent_ = this;
+  if (children_.empty()) children_.reserve(kFirstChildren);
+  Child& entry = children_.emplace_back();
+  entry.name.assign(name);
+  entry.element = std::move(child);
+}
+
+void XMLElement::AppendParsedAttribute(const char* name, const char* value) {
+  attributes_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
+                           std::forward_as_tuple(value));
 }
 
 void XMLElement::RemoveAllChildren() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory_resource>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,10 +20,13 @@ class XMLElement : public Counted {
     std::string name;
     IntrusivePtr<XMLElement> element;
   };
+  // The lists of a parsed element live in its document's arena, those of any other on the heap.
+  using Children = std::pmr::vector<Child>;
   // Name and value pairs, sorted by name, each name once.
-  using Attributes = std::vector<std::pair<std::string, std::string>>;
+  using Attributes = std::pmr::vector<std::pair<std::string, std::string>>;
 
   XMLElement() = default;
+  explicit XMLElement(std::pmr::memory_resource* lists) : children_(lists), attributes_(lists) {}
   ~XMLElement() override;
 
   // A new element whose memory comes from the arena; the arena lives at least as long as the element.
@@ -53,14 +57,21 @@ class XMLElement : public Counted {
   // Names joined by "."; a missing level before a "." is logged.
   IntrusivePtr<XMLElement> FindChildByPath(const std::string& path) const;
 
-  const std::vector<Child>& GetChildren() const { return children_; }
+  const Children& GetChildren() const { return children_; }
   const Attributes& GetAttributes() const { return attributes_; }
   const std::string& GetText() const { return text_; }
   void AppendText(const char* text, size_t length) { text_.append(text, length); }
   XMLElement* GetParent() const { return parent_; }
 
  private:
-  std::vector<Child> children_;
+  friend class XMLBuildState;
+
+  // The loader's appends, built in place: a child in document order, an attribute after every smaller
+  // name.
+  void AppendParsedChild(const char* name, IntrusivePtr<XMLElement> child);
+  void AppendParsedAttribute(const char* name, const char* value);
+
+  Children children_;
   Attributes attributes_;
   std::string text_;
   XMLElement* parent_ = nullptr;

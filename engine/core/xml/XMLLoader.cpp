@@ -28,7 +28,7 @@ using ParserPtr = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDelet
 void MoveInto(XMLElement& root, const XMLElement& document, bool replace) {
   if (replace) root.RemoveAllChildren();
   // Copy the entries first: AddChild re-parents the elements.
-  const std::vector<XMLElement::Child> parsed = document.GetChildren();
+  const XMLElement::Children parsed = document.GetChildren();
   for (const XMLElement::Child& child : parsed) {
     if (!replace) root.RemoveLastChild(child.name);
     root.AddChild(child.name, child.element);
