@@ -1,5 +1,9 @@
 #include "client/net/DatagramChecksum.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 
@@ -34,6 +38,19 @@ uint16_t SumBytes(const uint8_t* from, uint8_t* to, size_t size, uint8_t key) {
   const uint64_t keyWord = 0x0101010101010101ull * key;
   uint32_t sum = 0;
   size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time: the sum of absolute differences against zero adds each half's bytes.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+  __m128i sums = zero;
+  for (; size - i >= 16; i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    sums = _mm_add_epi64(sums, _mm_sad_epu8(block, zero));
+    if constexpr (write) _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_xor_si128(block, keys));
+  }
+  sum += static_cast<uint32_t>(_mm_cvtsi128_si32(sums)) +
+         static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+#endif
   while (size - i >= sizeof(uint64_t)) {
     const size_t words = std::min(kWordsPerFold, (size - i) / sizeof(uint64_t));
     uint64_t lanes = 0;
@@ -82,6 +99,13 @@ void ScrambleBytes(MemoryFile& data, uint8_t key) {
   const auto size = static_cast<size_t>(data.GetSize());
   const uint64_t keyWord = 0x0101010101010101ull * key;
   size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
+  for (; size - i >= 16; i += 16) {
+    auto* block = reinterpret_cast<__m128i*>(bytes + i);
+    _mm_storeu_si128(block, _mm_xor_si128(_mm_loadu_si128(block), keys));
+  }
+#endif
   for (; size - i >= sizeof(uint64_t); i += sizeof(uint64_t)) {
     const uint64_t word = LoadWord(bytes + i) ^ keyWord;
     std::memcpy(bytes + i, &word, sizeof(word));

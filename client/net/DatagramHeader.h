@@ -16,6 +16,8 @@ struct DatagramHeader {
 };
 
 BaseFile& operator>>(BaseFile& file, DatagramHeader& header);
+// The header in the first 8 of bytes, as operator>> reads it.
+DatagramHeader ReadDatagramHeader(const uint8_t* bytes);
 // Writes the header fields and then appends the whole payload.
 BaseFile& operator<<(BaseFile& file, const NetDatagram& datagram);
 

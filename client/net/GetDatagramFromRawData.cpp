@@ -22,8 +22,8 @@ int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t
   while (size - buffer.GetPosition() >= NetDatagram::kHeaderSize) {
     if (budget > 0 && count > 0 && unpackedBytes + largest > budget) break;
     const int32_t start = buffer.GetPosition();
-    DatagramHeader header;
-    buffer >> header;
+    const DatagramHeader header = ReadDatagramHeader(buffer.GetData() + start);
+    buffer.Seek(NetDatagram::kHeaderSize, BaseFile::kSeekCurrent);
     if (header.signature != NetDatagram::kSignature) {
       LogLine(LogLevel::Error) << "GetDatagramFromRawData"
                                << ": invalid header sign!";
