@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define QLX_HAVE_AVX2_PATH 1
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -31,6 +35,48 @@ uint32_t FoldLanes(uint64_t lanes) {
 
 uint64_t LaneSum(uint64_t word) { return (word & kLowBytes) + ((word >> 8) & kLowBytes); }
 
+#if defined(QLX_HAVE_AVX2_PATH)
+bool HasAvx2() {
+  static const bool has = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return has;
+}
+
+// The first size / 32 × 32 bytes of SumBytes on processors with AVX2: adds their sum to `sum` and
+// answers how many bytes it did.
+template <bool write>
+__attribute__((target("avx2"))) size_t SumBlocksAvx2(const uint8_t* from, uint8_t* to, size_t size,
+                                                     uint8_t key, uint32_t& sum) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+  __m256i sums = zero;
+  size_t i = 0;
+  for (; size - i >= 32; i += 32) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(block, zero));
+    if constexpr (write)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_xor_si256(block, keys));
+  }
+  const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+  sum += static_cast<uint32_t>(_mm_cvtsi128_si32(halves)) +
+         static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves)));
+  return i;
+}
+
+// The first size / 32 × 32 bytes of ScrambleBytes on processors with AVX2; answers how many it did.
+__attribute__((target("avx2"))) size_t ScrambleBlocksAvx2(uint8_t* bytes, size_t size, uint8_t key) {
+  const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+  size_t i = 0;
+  for (; size - i >= 32; i += 32) {
+    auto* block = reinterpret_cast<__m256i*>(bytes + i);
+    _mm256_storeu_si256(block, _mm256_xor_si256(_mm256_loadu_si256(block), keys));
+  }
+  return i;
+}
+#endif
+
 // The byte sum of `from`; with `write`, also stores each word exclusive-or the key at `to` (which may
 // be `from`).
 template <bool write>
@@ -38,6 +84,9 @@ uint16_t SumBytes(const uint8_t* from, uint8_t* to, size_t size, uint8_t key) {
   const uint64_t keyWord = 0x0101010101010101ull * key;
   uint32_t sum = 0;
   size_t i = 0;
+#if defined(QLX_HAVE_AVX2_PATH)
+  if (HasAvx2()) i = SumBlocksAvx2<write>(from, to, size, key, sum);
+#endif
 #if defined(__SSE2__)
   // Sixteen bytes at a time: the sum of absolute differences against zero adds each half's bytes.
   const __m128i zero = _mm_setzero_si128();
@@ -99,6 +148,9 @@ void ScrambleBytes(MemoryFile& data, uint8_t key) {
   const auto size = static_cast<size_t>(data.GetSize());
   const uint64_t keyWord = 0x0101010101010101ull * key;
   size_t i = 0;
+#if defined(QLX_HAVE_AVX2_PATH)
+  if (HasAvx2()) i = ScrambleBlocksAvx2(bytes, size, key);
+#endif
 #if defined(__SSE2__)
   const __m128i keys = _mm_set1_epi8(static_cast<char>(key));
   for (; size - i >= 16; i += 16) {
@@ -114,3 +166,5 @@ void ScrambleBytes(MemoryFile& data, uint8_t key) {
 }
 
 }  // namespace qlx
+
+#undef QLX_HAVE_AVX2_PATH
