@@ -17,6 +17,7 @@
 #include "engine/scene/text/Font.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagSortedBlock.h"
+#include "tests/support/MemoryFileOf.h"
 
 namespace {
 
@@ -87,18 +88,11 @@ std::vector<uint8_t> SortedBlockBytes(int32_t n) {
   return std::vector<uint8_t>(data, data + file->GetSize());
 }
 
-IntrusivePtr<BaseFile> PlayersStreamOf(const std::vector<uint8_t>& bytes) {
-  auto file = MakeIntrusive<MemoryFile>();
-  file->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  file->Seek(0, BaseFile::kSeekBegin);
-  return IntrusivePtr<BaseFile>(file.get());
-}
-
 void BM_PlayerTagSortedBlockRead(benchmark::State& state) {
   const std::vector<uint8_t> bytes = SortedBlockBytes(static_cast<int32_t>(state.range(0)));
   for (auto _ : state) {
     PlayerTagSortedBlock block;
-    benchmark::DoNotOptimize(block.Read(PlayersStreamOf(bytes)));
+    benchmark::DoNotOptimize(block.Read(test::StreamOf(bytes)));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -106,7 +100,7 @@ BENCHMARK(BM_PlayerTagSortedBlockRead)->Arg(1000);
 
 // One player of a full location changes state: removed by nick and inserted again.
 void BM_PlayerTagSortedBlockUpdate(benchmark::State& state) {
-  PlayerTagSortedBlock block(PlayersStreamOf(SortedBlockBytes(1000)));
+  PlayerTagSortedBlock block(test::StreamOf(SortedBlockBytes(1000)));
   std::vector<IntrusivePtr<PlayerTag>> moving;
   for (int32_t i = 0; i < 64; ++i) {
     auto tag = MakeIntrusive<PlayerTag>(*block.At(i * 15));

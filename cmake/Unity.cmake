@@ -40,8 +40,6 @@ set(QLX_UNITY_EXCLUDED
   bench/RichTextBench.cpp
   # kBlocked, also in bench/battle_map/BenchGrids.cpp.
   bench/battle_map/AstarBaseline.cpp
-  # kSentinel and WithSentinel, also in tests/game/model/StuffReadTest.cpp.
-  tests/game/model/UnitTest.cpp
 )
 
 # Each data reader may keep its key table in its own unnamed-namespace Keys(): those differ only in their

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/files/BaseFile.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/log/LogLine.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
 
@@ -12,6 +15,24 @@ GameTurnManager::GameTurnManager() = default;
 
 GameTurnManager::GameTurnManager(PlayerList players) : players_(std::move(players)) {
   std::erase_if(players_, [](const IntrusivePtr<PlayerItem>& item) { return item == nullptr; });
+}
+
+GameTurnManager::GameTurnManager(const IntrusivePtr<BaseFile>& file) {
+  if (!file) return;
+  int16_t count = 0;
+  *file >> count;
+  // Entries are read one by one: the count never sizes anything.
+  PlayerList read;
+  for (int32_t i = 0; i < count && !file->HasReadError(); ++i) {
+    auto item = MakeIntrusive<PlayerItem>(nullptr);
+    if (!item->Read(file)) break;
+    read.push_back(std::move(item));
+  }
+  if (file->HasReadError()) {
+    LogLine(LogLevel::Error) << "GameTurnManager::GameTurnManager: truncated player list";
+    return;
+  }
+  players_ = std::move(read);
 }
 
 GameTurnManager::~GameTurnManager() = default;

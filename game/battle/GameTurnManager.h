@@ -8,6 +8,7 @@
 
 namespace qlx {
 
+class BaseFile;
 class PlayerItem;
 
 // The players of a battle, one entry each, in the order the battle start sends them.
@@ -18,6 +19,9 @@ class GameTurnManager : public Counted {
   // Empty.
   GameTurnManager();
   explicit GameTurnManager(PlayerList players);
+  // int16 count (none below 1), then the entries in order. A null stream gives an empty manager; an entry
+  // that fails to read leaves it empty (logged) with the stream's read-error flag set.
+  explicit GameTurnManager(const IntrusivePtr<BaseFile>& file);
   ~GameTurnManager() override;
 
   // The entry of the player id; null for id 0.

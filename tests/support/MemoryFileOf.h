@@ -20,6 +20,13 @@ inline IntrusivePtr<MemoryFile> FileOf(const std::vector<uint8_t>& bytes) {
   return FileOf(bytes.data(), bytes.size());
 }
 inline IntrusivePtr<MemoryFile> FileOfText(std::string_view text) { return FileOf(text.data(), text.size()); }
+// The same, as the stream type readers take.
+inline IntrusivePtr<BaseFile> StreamOf(const void* data, size_t size) {
+  return IntrusivePtr<BaseFile>(FileOf(data, size).get());
+}
+inline IntrusivePtr<BaseFile> StreamOf(const std::vector<uint8_t>& bytes) {
+  return StreamOf(bytes.data(), bytes.size());
+}
 
 // Everything the memory file holds.
 inline std::vector<uint8_t> BytesOf(MemoryFile& file) {

@@ -409,14 +409,10 @@ std::vector<uint8_t> UnitRecordBytes() {
   return bytes;
 }
 
-IntrusivePtr<BaseFile> StreamOfBytes(const std::vector<uint8_t>& bytes) {
-  return IntrusivePtr<BaseFile>(FileOf(bytes).get());
-}
-
 TEST(GameUnitRead, TheRecordGivesLevelClanStateTeamUnitAndStatsAtTheLevel) {
   const std::vector<uint8_t> bytes = UnitRecordBytes();
   ASSERT_EQ(bytes.size(), 256u);
-  auto file = StreamOfBytes(bytes);
+  auto file = StreamOf(bytes);
   GameUnit unit;
   ASSERT_TRUE(unit.Read(file));
   EXPECT_EQ(file->GetPosition(), 255);
@@ -453,7 +449,7 @@ TEST(GameUnitRead, ARecordOfLevelOneHasNoLevelRewards) {
   std::vector<uint8_t> bytes = UnitRecordBytes();
   bytes[0] = 0x01;
   GameUnit unit;
-  ASSERT_TRUE(unit.Read(StreamOfBytes(bytes)));
+  ASSERT_TRUE(unit.Read(StreamOf(bytes)));
   EXPECT_EQ(unit.GetLevel(), 1);
   EXPECT_FLOAT_EQ(unit.GetStats().parameters[kHp], 15.0f);
   EXPECT_FLOAT_EQ(unit.GetStats().parameters[0], 0.0f);
@@ -471,8 +467,8 @@ TEST(GameUnitRead, EveryShorterPrefixFailsAndLeavesTheUnitUnchanged) {
     unit.GetState().hitPoints = 42;
     unit.GetState().commonActionPoints = 6;
     unit.GetStats().parameters[kHp] = 90.0f;
-    auto file = StreamOfBytes(
-        std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
+    auto file =
+        StreamOf(std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
     EXPECT_FALSE(unit.Read(file)) << length;
     EXPECT_TRUE(file->HasReadError()) << length;
     EXPECT_LE(file->GetPosition(), static_cast<int32_t>(length)) << length;
@@ -488,7 +484,7 @@ TEST(GameUnitRead, EveryShorterPrefixFailsAndLeavesTheUnitUnchanged) {
 }
 
 TEST(GameUnitRead, AFailedStreamReadsNothing) {
-  auto file = StreamOfBytes(UnitRecordBytes());
+  auto file = StreamOf(UnitRecordBytes());
   file->SetReadError();
   GameUnit unit;
   EXPECT_FALSE(unit.Read(file));

@@ -58,14 +58,9 @@ const Bytes kLongClan = JoinClanBytes({
     {0x02, 0x00, 0x01, 0x00, 0x02, 0x00},
 });
 
-Bytes ClanBytesWithSentinel(Bytes bytes) {
-  bytes.push_back(0xEE);
-  return bytes;
-}
-
 TEST(ClanData, MinimalShortRecordIs132Bytes) {
   ASSERT_EQ(kShortClan.size(), 132u);
-  auto file = StreamOf(ClanBytesWithSentinel(kShortClan));
+  auto file = StreamOf(WithSentinel(kShortClan));
   ClanData clan;
   ASSERT_TRUE(clan.Read(file));
   EXPECT_EQ(file->GetPosition(), 132);
@@ -78,7 +73,7 @@ TEST(ClanData, MinimalShortRecordIs132Bytes) {
 }
 
 TEST(ClanData, LongRecord) {
-  auto file = StreamOf(ClanBytesWithSentinel(kLongClan));
+  auto file = StreamOf(WithSentinel(kLongClan));
   ClanData clan;
   ASSERT_TRUE(clan.Read(file));
   EXPECT_EQ(file->GetPosition(), static_cast<int32_t>(kLongClan.size()));
@@ -203,7 +198,7 @@ TEST(ClanData, AFailedStreamReadsNothing) {
 }
 
 TEST(ClanDataStorage, ReadsAndFinds) {
-  auto file = StreamOf(ClanBytesWithSentinel(JoinClanBytes({{0x02, 0x00}, kLongClan, kShortClan})));
+  auto file = StreamOf(WithSentinel(JoinClanBytes({{0x02, 0x00}, kLongClan, kShortClan})));
   ClanDataStorage storage(file);
   ASSERT_EQ(storage.clans.size(), 2u);
   EXPECT_EQ(file->GetPosition(), static_cast<int32_t>(2 + kLongClan.size() + kShortClan.size()));

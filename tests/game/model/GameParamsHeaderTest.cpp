@@ -29,11 +29,6 @@ const std::vector<uint8_t> kGameHeaderBytes = {
     0xFF, 0xFF,                                      // reserved
 };
 
-std::vector<uint8_t> HeaderWithSentinel(std::vector<uint8_t> bytes) {
-  bytes.push_back(0xEE);
-  return bytes;
-}
-
 std::vector<uint8_t> HeaderBytesWritten(const GameParamsHeader& header) {
   auto file = MakeIntrusive<MemoryFile>();
   header.Write(IntrusivePtr<BaseFile>(file.get()));
@@ -59,7 +54,7 @@ TEST(GameParamsHeader, Defaults) {
 }
 
 TEST(GameParamsHeader, ReadsTheFixtureAndWritesItAgain) {
-  auto file = StreamOf(HeaderWithSentinel(kGameHeaderBytes));
+  auto file = StreamOf(WithSentinel(kGameHeaderBytes));
   GameParamsHeader header;
   header.localFlagA = 4;
   header.localFlagB = 5;

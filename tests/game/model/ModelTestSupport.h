@@ -18,9 +18,13 @@ namespace qlx::test {
 // The root element of an XML text.
 inline IntrusivePtr<XMLElement> ParseElement(const std::string& text) { return RootOfText(text); }
 
-// A memory file holding the bytes, positioned at 0.
-inline IntrusivePtr<BaseFile> StreamOf(const std::vector<uint8_t>& bytes) {
-  return IntrusivePtr<BaseFile>(FileOf(bytes).get());
+// The byte that byte fixtures end with, to show a reader stops at its record's end.
+inline constexpr uint8_t kSentinel = 0xEE;
+
+// The record followed by the sentinel byte.
+inline std::vector<uint8_t> WithSentinel(std::vector<uint8_t> bytes) {
+  bytes.push_back(kSentinel);
+  return bytes;
 }
 
 // Texts of the recorded lines that contain the fragment.

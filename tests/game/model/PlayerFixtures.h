@@ -72,12 +72,6 @@ inline const std::vector<uint8_t> kOutfitBriefTag = {
     0x2D, 0x01, 0x2E, 0x01, 0x2F, 0x01, 0x30, 0x01, 0x31, 0x01, 0x32, 0x01, 0x33, 0x01, 0x34, 0x01, 0x35,
     0x01, 0x36, 0x01, 0x37, 0x01, 0x38, 0x01, 0x00, 0xC4, 0x89, 0x20, 0xF9, 0x8B, 0xDD, 0x01};
 
-// The record followed by the sentinel byte 0xEE.
-inline std::vector<uint8_t> WithSentinel(std::vector<uint8_t> bytes) {
-  bytes.push_back(0xEE);
-  return bytes;
-}
-
 // The first length bytes of the record.
 inline std::vector<uint8_t> PrefixOf(const std::vector<uint8_t>& bytes, size_t length) {
   return std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));

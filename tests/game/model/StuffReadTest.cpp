@@ -13,8 +13,6 @@
 namespace qlx {
 namespace {
 
-constexpr uint8_t kSentinel = 0xEE;
-
 struct Layout {
   const char* name;
   std::vector<uint8_t> bytes;  // one record, without the sentinel
@@ -33,18 +31,13 @@ const std::vector<Layout>& Layouts() {
   return layouts;
 }
 
-std::vector<uint8_t> WithSentinel(std::vector<uint8_t> bytes) {
-  bytes.push_back(kSentinel);
-  return bytes;
-}
-
 class StuffRead : public testing::Test {
  protected:
   std::shared_ptr<RecordingLogTarget> log = AttachRecordingLog();
 };
 
 TEST_F(StuffRead, WeaponFields) {
-  auto file = test::StreamOf(WithSentinel(Layouts()[0].bytes));
+  auto file = test::StreamOf(test::WithSentinel(Layouts()[0].bytes));
   Stuff item;
   ASSERT_TRUE(item.Read(file));
   EXPECT_EQ(27, file->GetPosition());
@@ -63,7 +56,7 @@ TEST_F(StuffRead, EveryLayoutReadsItsLengthAndWritesItBack) {
   const std::vector<int32_t> lengths = {27, 17, 19, 14};
   for (size_t i = 0; i < Layouts().size(); ++i) {
     const Layout& layout = Layouts()[i];
-    auto file = test::StreamOf(WithSentinel(layout.bytes));
+    auto file = test::StreamOf(test::WithSentinel(layout.bytes));
     auto item = MakeIntrusive<Stuff>();
     ASSERT_TRUE(item->Read(file)) << layout.name;
     EXPECT_EQ(lengths[i], file->GetPosition()) << layout.name;

@@ -26,7 +26,6 @@
 namespace qlx {
 namespace {
 
-constexpr uint8_t kUnitSentinel = 0xEE;
 constexpr int64_t kDay = 864000000000;
 constexpr int64_t kHour = 36000000000;
 
@@ -81,18 +80,13 @@ std::vector<uint8_t> UnitBytes(const std::string& name, bool noStats) {
   return bytes;
 }
 
-std::vector<uint8_t> UnitBytesWithSentinel(std::vector<uint8_t> bytes) {
-  bytes.push_back(kUnitSentinel);
-  return bytes;
-}
-
 class UnitTest : public testing::Test {
  protected:
   std::shared_ptr<RecordingLogTarget> log = AttachRecordingLog();
 };
 
 TEST_F(UnitTest, BattleStateReadsTheEighteenByteRecord) {
-  auto file = test::StreamOf(UnitBytesWithSentinel(kBattleState));
+  auto file = test::StreamOf(test::WithSentinel(kBattleState));
   UnitBattleState state;
   ASSERT_TRUE(ReadUnitBattleState(file, state));
   EXPECT_EQ(18, file->GetPosition());
@@ -168,7 +162,7 @@ TEST_F(UnitTest, TripleAndSummaries) {
   const std::vector<uint8_t> empty = {0, 0, 0, 0, 0, 0};
   UnitEquipmentSummary summary;
   summary.armorProtoId = 4;
-  auto emptyFile = test::StreamOf(UnitBytesWithSentinel(empty));
+  auto emptyFile = test::StreamOf(test::WithSentinel(empty));
   ASSERT_TRUE(ReadUnitEquipmentSummary(emptyFile, summary));
   EXPECT_EQ(6, emptyFile->GetPosition());
   EXPECT_EQ(0, summary.armorProtoId);
@@ -176,7 +170,7 @@ TEST_F(UnitTest, TripleAndSummaries) {
   // Weapon 50001 with upgrade 50031 and modifications 1, 14; no second weapon; armour 10001 with 20.
   const std::vector<uint8_t> full = {0x51, 0xC3, 0x6F, 0xC3, 0,    0,    0,    0,    0,    0,    0,
                                      0,    0x01, 0x0E, 0x00, 0x00, 0x00, 0x11, 0x27, 0x14, 0x00, 0x00};
-  auto fullFile = test::StreamOf(UnitBytesWithSentinel(full));
+  auto fullFile = test::StreamOf(test::WithSentinel(full));
   ASSERT_TRUE(ReadUnitEquipmentSummary(fullFile, summary));
   EXPECT_EQ(22, fullFile->GetPosition());
   EXPECT_EQ(50001, summary.weapons[0].protoId);
@@ -204,7 +198,7 @@ TEST_F(UnitTest, MinimalUnitKeepsItsManager) {
   Unit unit(1, 2);
   StatManager* manager = unit.stats.get();
   unit.stats->skills[0] = 4;
-  auto file = test::StreamOf(UnitBytesWithSentinel(bytes));
+  auto file = test::StreamOf(test::WithSentinel(bytes));
   ASSERT_TRUE(unit.Read(file));
   EXPECT_EQ(199, file->GetPosition());
   EXPECT_EQ(5, unit.unitId);
@@ -218,7 +212,7 @@ TEST_F(UnitTest, MinimalUnitKeepsItsManager) {
 
   const std::vector<uint8_t> withStats = UnitBytes("Rex", false);
   ASSERT_EQ(228u, withStats.size());
-  auto statsFile = test::StreamOf(UnitBytesWithSentinel(withStats));
+  auto statsFile = test::StreamOf(test::WithSentinel(withStats));
   ASSERT_TRUE(unit.Read(statsFile));
   EXPECT_EQ(228, statsFile->GetPosition());
   EXPECT_EQ("Rex", unit.name);

@@ -17,6 +17,7 @@
 #include "game/model/GameResultSummary.h"
 #include "game/model/PlayerItem.h"
 #include "game/model/PreGamePlayerSlots.h"
+#include "tests/support/MemoryFileOf.h"
 
 namespace qlx::fuzz {
 
@@ -30,14 +31,6 @@ struct GameRecordsResult {
   bool blockpostRead = false;
   bool battlesRead = false;  // a clan battle block read and built every record's hints
 };
-
-// The input from its start as a fresh stream.
-inline IntrusivePtr<BaseFile> GameRecordsStreamOf(const uint8_t* data, size_t size) {
-  auto file = MakeIntrusive<MemoryFile>();
-  if (size > 0) file->Write(data, static_cast<int32_t>(size));
-  file->Seek(0, BaseFile::kSeekBegin);
-  return IntrusivePtr<BaseFile>(file.get());
-}
 
 // The stream form of the parameters.
 inline std::vector<uint8_t> GameParamsBytes(const GameParams& params) {
@@ -53,32 +46,32 @@ inline std::vector<uint8_t> GameParamsBytes(const GameParams& params) {
 inline GameRecordsResult ReadGameRecords(const uint8_t* data, size_t size) {
   GameRecordsResult result;
   GameParamsHeader header;
-  header.Read(GameRecordsStreamOf(data, size));
+  header.Read(test::StreamOf(data, size));
   GameParams params;
-  result.paramsRead = params.Read(GameRecordsStreamOf(data, size));
+  result.paramsRead = params.Read(test::StreamOf(data, size));
   if (result.paramsRead) {
     const std::vector<uint8_t> written = GameParamsBytes(params);
     GameParams again;
-    if (!again.Read(GameRecordsStreamOf(written.data(), written.size())) || GameParamsBytes(again) != written)
+    if (!again.Read(test::StreamOf(written.data(), written.size())) || GameParamsBytes(again) != written)
       result.paramsRoundTrips = false;
   }
   AreaState area;
-  area.Read(GameRecordsStreamOf(data, size));
+  area.Read(test::StreamOf(data, size));
   GameResultSummary summary;
-  summary.Read(GameRecordsStreamOf(data, size));
+  summary.Read(test::StreamOf(data, size));
   ClanDiplomacyTagBlock diplomacy;
-  diplomacy.Read(GameRecordsStreamOf(data, size));
+  diplomacy.Read(test::StreamOf(data, size));
   PreGamePlayerSlots slots;
-  result.slotsRead = slots.Read(GameRecordsStreamOf(data, size));
+  result.slotsRead = slots.Read(test::StreamOf(data, size));
   if (result.slotsRead) slots.CountTeams(TeamSizes{3, 3, 4});
   PlayerItem entry(nullptr);
-  result.entryRead = entry.Read(GameRecordsStreamOf(data, size));
+  result.entryRead = entry.Read(test::StreamOf(data, size));
   std::vector<IntrusivePtr<GameResultItem>> rows;
-  result.gameResultRead = ReadGameResult(GameRecordsStreamOf(data, size), summary, rows);
+  result.gameResultRead = ReadGameResult(test::StreamOf(data, size), summary, rows);
   BlockpostInfo blockpost;
-  result.blockpostRead = blockpost.Read(GameRecordsStreamOf(data, size));
+  result.blockpostRead = blockpost.Read(test::StreamOf(data, size));
   ClanBattleTagBlock battles;
-  if (battles.Read(GameRecordsStreamOf(data, size))) {
+  if (battles.Read(test::StreamOf(data, size))) {
     for (const auto& battle : battles.tags) {
       battle->BuildHint(false);
       battle->BuildHint(true);

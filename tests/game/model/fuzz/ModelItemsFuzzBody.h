@@ -33,6 +33,7 @@
 #include "tests/game/model/fuzz/GameRecordsFuzzBody.h"
 #include "tests/game/model/fuzz/PlayerRecordsFuzzBody.h"
 #include "tests/game/model/fuzz/StuffFiguresFuzzBody.h"
+#include "tests/support/MemoryFileOf.h"
 
 namespace qlx::fuzz {
 
@@ -57,27 +58,19 @@ struct ModelItemsResult {
   GameRecordsResult games;           // the game, location and clan relation records
 };
 
-// The input from its start as a fresh stream.
-inline IntrusivePtr<BaseFile> FuzzStreamOf(const uint8_t* data, size_t size) {
-  auto file = MakeIntrusive<MemoryFile>();
-  if (size > 0) file->Write(data, static_cast<int32_t>(size));
-  file->Seek(0, BaseFile::kSeekBegin);
-  return IntrusivePtr<BaseFile>(file.get());
-}
-
 // Reads award counters, owned abilities and a stat manager, each from the start of the input; a manager
 // that reads is written, read back, and its statistics, groups and text are built.
 inline void ReadModelRecords(const uint8_t* data, size_t size, ModelItemsResult& result) {
   AwardCounters awards;
-  if (awards.Read(FuzzStreamOf(data, size))) {
+  if (awards.Read(test::StreamOf(data, size))) {
     for (int32_t id = -1; id <= 18; ++id) awards.GetLevel(id);
   }
   auto abilities = MakeIntrusive<AbilityStorage>();
-  if (abilities->Read(FuzzStreamOf(data, size))) {
+  if (abilities->Read(test::StreamOf(data, size))) {
     for (const auto& [kind, amount] : abilities->GetAmounts()) abilities->GetValue(kind);
   }
   auto manager = MakeIntrusive<StatManager>(static_cast<int32_t>(size % 2));
-  result.statsRead = manager->Read(FuzzStreamOf(data, size));
+  result.statsRead = manager->Read(test::StreamOf(data, size));
   if (!result.statsRead) return;
   auto copy = MakeIntrusive<MemoryFile>();
   const IntrusivePtr<BaseFile> copyStream(copy.get());
@@ -98,7 +91,7 @@ inline void ReadModelRecords(const uint8_t* data, size_t size, ModelItemsResult&
 // its hint.
 inline void ReadUnitRecords(const uint8_t* data, size_t size, ModelItemsResult& result) {
   auto container = MakeIntrusive<GameContainer>();
-  if (container->Read(FuzzStreamOf(data, size))) {
+  if (container->Read(test::StreamOf(data, size))) {
     auto copy = MakeIntrusive<MemoryFile>();
     const IntrusivePtr<BaseFile> copyStream(copy.get());
     if (container->Write(copyStream)) {
@@ -113,19 +106,19 @@ inline void ReadUnitRecords(const uint8_t* data, size_t size, ModelItemsResult& 
     deep.GetEquipmentFactor();
   }
   auto unit = MakeIntrusive<Unit>(1, 2);
-  if (unit->Read(FuzzStreamOf(data, size))) {
+  if (unit->Read(test::StreamOf(data, size))) {
     std::u16string hint;
     unit->BuildHint(hint, static_cast<int16_t>(size % 120), true);
   }
   UnitOutfit outfit;
-  outfit.Read(FuzzStreamOf(data, size));
+  outfit.Read(test::StreamOf(data, size));
   UnitEquipmentSummary summary;
-  ReadUnitEquipmentSummary(FuzzStreamOf(data, size), summary);
+  ReadUnitEquipmentSummary(test::StreamOf(data, size), summary);
   UnitBattleState state;
-  ReadUnitBattleState(FuzzStreamOf(data, size), state);
-  ReadUnitAilments(FuzzStreamOf(data, size), state);
+  ReadUnitBattleState(test::StreamOf(data, size), state);
+  ReadUnitAilments(test::StreamOf(data, size), state);
   std::array<int64_t, 3> triple{};
-  ReadInt64Triple(FuzzStreamOf(data, size), triple);
+  ReadInt64Triple(test::StreamOf(data, size), triple);
 }
 
 using MedalOrders = std::vector<std::pair<int32_t, int16_t>>;
@@ -240,7 +233,7 @@ inline void CheckMedalBoard(const uint8_t* data, size_t size, ClanMedalList& lis
 // from the start of the input, and asks each record that read what the screens ask of it.
 inline void ReadClanRecords(const uint8_t* data, size_t size, ModelItemsResult& result) {
   auto clan = MakeIntrusive<ClanData>();
-  result.clanRead = clan->Read(FuzzStreamOf(data, size));
+  result.clanRead = clan->Read(test::StreamOf(data, size));
   if (result.clanRead) {
     clan->GetMaxMembers();
     clan->GetNextMemberCost();
@@ -255,11 +248,11 @@ inline void ReadClanRecords(const uint8_t* data, size_t size, ModelItemsResult& 
     clan->features.CanUpgradeAny(static_cast<int8_t>(size));
   }
   auto storage = MakeIntrusive<ClanDataStorage>();
-  result.clanStorageRead = storage->Read(FuzzStreamOf(data, size));
+  result.clanStorageRead = storage->Read(test::StreamOf(data, size));
   if (result.clanStorageRead && !storage->clans.empty()) storage->FindById(storage->clans.back()->GetId());
 
   auto tags = MakeIntrusive<ClanTagBlock>();
-  result.clanTagsRead = tags->Read(FuzzStreamOf(data, size));
+  result.clanTagsRead = tags->Read(test::StreamOf(data, size));
   if (result.clanTagsRead) {
     for (const auto& tag : tags->tags) {
       tags->GetClanText(tag->id, true);
@@ -268,7 +261,7 @@ inline void ReadClanRecords(const uint8_t* data, size_t size, ModelItemsResult& 
   }
 
   auto medals = MakeIntrusive<ClanMedalList>();
-  const IntrusivePtr<BaseFile> medalStream = FuzzStreamOf(data, size);
+  const IntrusivePtr<BaseFile> medalStream = test::StreamOf(data, size);
   result.clanMedalsRead = medals->Read(medalStream);
   if (result.clanMedalsRead) {
     for (const auto& medal : medals->medals) medal->BuildHint();
@@ -276,11 +269,11 @@ inline void ReadClanRecords(const uint8_t* data, size_t size, ModelItemsResult& 
   }
 
   auto top = MakeIntrusive<ClanTop>();
-  result.clanTopRead = top->Read(FuzzStreamOf(data, size));
+  result.clanTopRead = top->Read(test::StreamOf(data, size));
   for (int32_t kind = -1; result.clanTopRead && kind <= kClanTopTables; ++kind) IsClanTopPrimaryKind(kind);
 
   PlayerAddressLog addresses;
-  result.addressLogRead = addresses.Read(FuzzStreamOf(data, size));
+  result.addressLogRead = addresses.Read(test::StreamOf(data, size));
   for (int32_t index = -1; result.addressLogRead && index <= 3; ++index) addresses.GetDottedAddress(index);
 }
 

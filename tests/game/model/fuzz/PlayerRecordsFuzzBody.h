@@ -17,6 +17,7 @@
 #include "game/model/PlayerTagSortedBlock.h"
 #include "game/model/PlayerTop.h"
 #include "game/model/PrizeNotify.h"
+#include "tests/support/MemoryFileOf.h"
 
 namespace qlx::fuzz {
 
@@ -39,13 +40,6 @@ struct PlayerRecordsResult {
 // Lays out a text and answers how many links it asked for; empty when no layout is possible.
 using LinkCounter = std::function<int32_t(const std::u16string&)>;
 
-inline IntrusivePtr<BaseFile> PlayerFuzzStreamOf(const uint8_t* data, size_t size) {
-  auto file = MakeIntrusive<MemoryFile>();
-  if (size > 0) file->Write(data, static_cast<int32_t>(size));
-  file->Seek(0, BaseFile::kSeekBegin);
-  return IntrusivePtr<BaseFile>(file.get());
-}
-
 // Builds a tag's texts; with a counter, checks that only the nick link is a link.
 inline void ShowPlayerTag(const PlayerTag& tag, const LinkCounter& linksOf, PlayerRecordsResult& result) {
   ++result.tagsShown;
@@ -67,26 +61,26 @@ inline PlayerRecordsResult ReadPlayerRecords(const uint8_t* data, size_t size,
                                              const LinkCounter& linksOf = {}) {
   PlayerRecordsResult result;
   auto player = MakeIntrusive<Player>();
-  result.player = player->Read(PlayerFuzzStreamOf(data, size));
+  result.player = player->Read(test::StreamOf(data, size));
   if (result.player) {
     player->GetRankStage();
     ShowPlayerTag(PlayerTag(player, static_cast<int32_t>(size % 6)), linksOf, result);
   }
   for (bool brief : {true, false}) {
     PlayerTag tag;
-    const bool read = tag.Read(PlayerFuzzStreamOf(data, size), brief);
+    const bool read = tag.Read(test::StreamOf(data, size), brief);
     (brief ? result.briefTag : result.fullTag) = read;
     if (read) ShowPlayerTag(tag, linksOf, result);
   }
   auto block = MakeIntrusive<PlayerTagBlock>();
-  result.tagBlock = block->Read(PlayerFuzzStreamOf(data, size));
+  result.tagBlock = block->Read(test::StreamOf(data, size));
   if (result.tagBlock) {
     for (const auto& tag : block->tags.items) ShowPlayerTag(*tag, linksOf, result);
     if (!block->tags.Empty()) block->FindByNick(block->tags.At(0)->nick);
   }
   auto sorted = MakeIntrusive<PlayerTagSortedBlock>();
   sorted->SetSortMode(static_cast<int32_t>(size % 3));
-  result.sortedBlock = sorted->Read(PlayerFuzzStreamOf(data, size));
+  result.sortedBlock = sorted->Read(test::StreamOf(data, size));
   if (result.sortedBlock) {
     for (const auto& tag : sorted->GetTags()) ShowPlayerTag(*tag, linksOf, result);
     sorted->FindClanLeader();
@@ -94,12 +88,12 @@ inline PlayerRecordsResult ReadPlayerRecords(const uint8_t* data, size_t size,
     if (sorted->Size() > 0) sorted->Update(sorted->At(0));
   }
   PlayerLockList locks;
-  result.locks = locks.Read(PlayerFuzzStreamOf(data, size));
+  result.locks = locks.Read(test::StreamOf(data, size));
   if (result.locks) locks.SumAmounts();
   auto outfit = MakeIntrusive<PlayerOutfit>();
-  result.outfit = outfit->Read(PlayerFuzzStreamOf(data, size));
+  result.outfit = outfit->Read(test::StreamOf(data, size));
   auto top = MakeIntrusive<PlayerTop>();
-  result.top = top->Read(PlayerFuzzStreamOf(data, size));
+  result.top = top->Read(test::StreamOf(data, size));
   if (result.top) {
     for (const auto& table : top->tables) {
       for (const auto& entry : table) {
@@ -109,10 +103,10 @@ inline PlayerRecordsResult ReadPlayerRecords(const uint8_t* data, size_t size,
     }
   }
   auto request = MakeIntrusive<PlayerRequest>(0, 0, 0, 0);
-  result.request = request->Read(PlayerFuzzStreamOf(data, size));
+  result.request = request->Read(test::StreamOf(data, size));
   if (result.request) request->IsExpired();
   auto prize = MakeIntrusive<PrizeNotify>(-1, 0, 0);
-  result.prize = prize->Read(PlayerFuzzStreamOf(data, size));
+  result.prize = prize->Read(test::StreamOf(data, size));
   if (result.prize) PrizeSourceName(prize->source);
   return result;
 }
