@@ -59,6 +59,12 @@ class ModelItemsFuzz : public testing::Test {
   std::vector<uint16_t> ids;
 };
 
+// A seed of the corpus.
+std::vector<uint8_t> SeedBytes(const std::string& name) {
+  std::ifstream input("tests/game/model/fuzz/corpus/" + name + ".bin", std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
+}
+
 TEST_F(ModelItemsFuzz, TruncatedListsStopSafely) {
   for (int round = 0; round < 600; ++round) {
     int32_t written = 0;
@@ -96,9 +102,7 @@ TEST_F(ModelItemsFuzz, FlippedBitsNeverCrash) {
 
 TEST_F(ModelItemsFuzz, SeedCorpusReads) {
   for (const char* name : {"weapon", "armor", "special", "ammo", "list", "unknown"}) {
-    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + name + ".bin", std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
-                                    std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file = SeedBytes(name);
     ASSERT_FALSE(file.empty()) << name;
     const auto result = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_TRUE(result.roundTrips) << name;
@@ -112,9 +116,7 @@ TEST_F(ModelItemsFuzz, StatRecordSeedsRead) {
     bool statsRead;
   } seeds[] = {{"stats", true}, {"stats-unknown", true}, {"awards-37", false}, {"abilities", false}};
   for (const auto& seed : seeds) {
-    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + seed.name + ".bin", std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
-                                    std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file = SeedBytes(seed.name);
     ASSERT_FALSE(file.empty()) << seed.name;
     const auto result = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_EQ(seed.statsRead, result.statsRead) << seed.name;
@@ -125,19 +127,11 @@ TEST_F(ModelItemsFuzz, StatRecordSeedsRead) {
 TEST_F(ModelItemsFuzz, UnitRecordSeedsRead) {
   for (const char* name : {"container", "unit-minimal", "unit-stats", "outfit-hat", "summary-6", "summary-22",
                            "battlestate", "triple"}) {
-    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + name + ".bin", std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
-                                    std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file = SeedBytes(name);
     ASSERT_FALSE(file.empty()) << name;
     const auto result = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_TRUE(result.containerRoundTrips) << name;
   }
-}
-
-// A seed of the corpus.
-std::vector<uint8_t> SeedBytes(const std::string& name) {
-  std::ifstream input("tests/game/model/fuzz/corpus/" + name + ".bin", std::ios::binary);
-  return std::vector<uint8_t>((std::istreambuf_iterator<char>(input)), std::istreambuf_iterator<char>());
 }
 
 TEST_F(ModelItemsFuzz, ClanRecordSeedsRead) {
@@ -205,9 +199,7 @@ TEST_F(ModelItemsFuzz, GameRecordSeedsRead) {
                {"diplomacy", false},
                {"result-summary", false}};
   for (const auto& seed : seeds) {
-    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + seed.name + ".bin", std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
-                                    std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file = SeedBytes(seed.name);
     ASSERT_FALSE(file.empty()) << seed.name;
     const auto result = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_EQ(seed.paramsRead, result.games.paramsRead) << seed.name;
@@ -225,9 +217,7 @@ TEST_F(ModelItemsFuzz, GameRecordSeedsRead) {
       {"clan-battles", &fuzz::GameRecordsResult::battlesRead},
   };
   for (const auto& seed : records) {
-    std::ifstream input(std::string("tests/game/model/fuzz/corpus/") + seed.name + ".bin", std::ios::binary);
-    const std::vector<uint8_t> file((std::istreambuf_iterator<char>(input)),
-                                    std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> file = SeedBytes(seed.name);
     ASSERT_FALSE(file.empty()) << seed.name;
     EXPECT_TRUE(fuzz::ReadModelItems(file.data(), file.size()).games.*seed.reader) << seed.name;
   }
