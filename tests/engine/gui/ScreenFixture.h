@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/system/Config.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUIManager.h"
@@ -26,10 +27,13 @@ class ScreenFixture : public GuiFixture {
     input = InstallFakeInput();
     GUIManager::Instance();
     script = std::make_unique<FrameScript>(clock, input);
+    // Key combinations change the debug level; the settings are saved when the test ends.
+    debugInfo_ = Config::Instance().debuginfo;
   }
 
   void TearDown() override {
     script.reset();
+    Config::Instance().debuginfo = debugInfo_;
     if (GUIManager* manager = GUIManager::Peek()) manager->PopAllScreens();
     // Drops the popped screens while the renderer still exists.
     Core::Instance().GetTaskManager().Run();
@@ -52,6 +56,9 @@ class ScreenFixture : public GuiFixture {
 
   std::shared_ptr<FakeInput> input;
   std::unique_ptr<FrameScript> script;
+
+ private:
+  int32_t debugInfo_ = 0;
 };
 
 }  // namespace qlx::test
