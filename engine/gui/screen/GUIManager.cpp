@@ -7,6 +7,7 @@
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/Screen.h"
 #include "engine/gui/widget/GUIEditBox.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 
 namespace qlx {
 
@@ -15,6 +16,7 @@ GUIManager::GUIManager() {
   gameMouse_ = MakeIntrusive<GameMouse>();
   Core::Instance().GetTaskManager().AddTask(gameMouse_, 0);
   GUIEditBox::Register();
+  GUIScrollBar::Register();
 }
 
 GUIManager::~GUIManager() {

@@ -1,5 +1,7 @@
 #include "engine/gui/style/GUIScrollbarStyle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/text/Parsing.h"
@@ -8,6 +10,7 @@
 #include "engine/gui/style/StyleNode.h"
 #include "engine/gui/style/StyleSize.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 
 namespace qlx {
 
@@ -53,7 +56,40 @@ const XMLKeyTable<GUIScrollbarStyle>& ScrollbarKeys() {
   return keys;
 }
 
+// A clone of the part moved by (0, dy, dz) from its own place; null without a part.
+IntrusivePtr<SceneNode> ShiftedSliderPart(const IntrusivePtr<SceneNode>& part, float dy, float dz) {
+  if (!part) return nullptr;
+  IntrusivePtr<SceneNode> clone = DynamicPointerCast<SceneNode>(part->CloneTree(true));
+  if (!clone) return nullptr;
+  const Vector3f at = *clone->GetPosition();
+  clone->SetPosition(Vector3f(at.x, at.y + dy, at.z + dz), true);
+  return clone;
+}
+
 }  // namespace
+
+void GUIScrollbarStyle::BuildSlider(const CursorParts& parts, IntrusivePtr<SceneNode>& slider,
+                                    float& length) {
+  const float height = std::isfinite(parts.height) ? parts.height : 0.0f;
+  if (!std::isfinite(length)) length = 0.0f;
+  length = std::max(length, height);
+  slider = MakeIntrusive<SceneNode>();
+  slider->SetVivid(true);
+  const float d = std::floor(length - height);
+  if (IntrusivePtr<SceneNode> top = ShiftedSliderPart(parts.top, -d / 2.0f, -0.01f)) slider->AddChild(top);
+  if (IntrusivePtr<SceneNode> bottom = ShiftedSliderPart(parts.bottom, d / 2.0f, -0.01f))
+    slider->AddChild(bottom);
+  const float centre = (std::isfinite(parts.overlapping) ? parts.overlapping : 0.0f) + d;
+  if (centre <= 0.01f || !parts.center) return;
+  IntrusivePtr<SceneNode> clone = DynamicPointerCast<SceneNode>(parts.center->CloneTree(true));
+  if (!clone) return;
+  VisualProperties looks = *clone->GetVisualProperties();
+  looks.boundheight = centre;
+  looks.height = parts.fillType == 0 ? 1.0f : centre;
+  looks.anchory = looks.height / 2.0f;
+  clone->SetVisualProperties(looks);
+  slider->AddChild(clone);
+}
 
 GUIScrollbarStyle::GUIScrollbarStyle(const IntrusivePtr<XMLElement>& element) {
   if (!element) return;

@@ -23,6 +23,10 @@ class GUIScrollbarStyle : public GUISomeStyle {
 
   int32_t GetKind() const override { return kScrollbar; }
 
+  // A slider node of the parts for the requested length: caps around a centre stretched over the rest.
+  // A length below the parts' height is raised to it.
+  static void BuildSlider(const CursorParts& parts, IntrusivePtr<SceneNode>& slider, float& length);
+
   int32_t backgroundFillType = 0;
   IntrusivePtr<SceneNode> background;
   int32_t indicatorFillType = 0;
