@@ -14,6 +14,8 @@ ComponentHost::~ComponentHost() {
   for (GUIComponent* component : components) component->LeaveHost();
 }
 
+void ComponentHost::SetCursor(int32_t) {}
+
 void ComponentHost::OnScript(const std::string&) {}
 
 void ComponentHost::SetTopmostUnderMouse(const IntrusivePtr<GUIComponent>& component) {

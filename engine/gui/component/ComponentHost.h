@@ -33,6 +33,8 @@ class ComponentHost {
   virtual int32_t GetScreenLayer() const = 0;
   // The command text of a component's script; ignored unless a screen overrides it.
   virtual void OnScript(const std::string& script);
+  // The cursor the next input pass applies; ignored unless a screen overrides it.
+  virtual void SetCursor(int32_t cursor);
 
   // Widgets, in creation order; the list keeps them alive.
   void AddWidget(const IntrusivePtr<GUIBaseObject>& widget);

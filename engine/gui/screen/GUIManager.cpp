@@ -7,6 +7,7 @@
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/Screen.h"
 #include "engine/gui/widget/GUIEditBox.h"
+#include "engine/gui/widget/GUIScrollArea.h"
 #include "engine/gui/widget/GUIScrollBar.h"
 
 namespace qlx {
@@ -17,6 +18,7 @@ GUIManager::GUIManager() {
   Core::Instance().GetTaskManager().AddTask(gameMouse_, 0);
   GUIEditBox::Register();
   GUIScrollBar::Register();
+  GUIScrollArea::Register();
 }
 
 GUIManager::~GUIManager() {

@@ -74,7 +74,7 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   // Sets the handler of the component of that name anywhere in the tree; false, with a warning, when missing.
   bool SetHandler(const std::string& name, int32_t event, GUIComponent::Handler handler);
   // The cursor the next input pass applies.
-  void SetCursor(int32_t cursor) { requestedCursor_ = cursor; }
+  void SetCursor(int32_t cursor) override { requestedCursor_ = cursor; }
   // Shows the cursor now and makes this screen the cursor owner.
   void ApplyCursor(int32_t cursor);
   // A hint of the screen's own that overrides the component hints; empty text shows none.
