@@ -7,6 +7,8 @@
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/Screen.h"
 #include "engine/gui/widget/GUIEditBox.h"
+#include "engine/gui/widget/GUIGrid.h"
+#include "engine/gui/widget/GUIList.h"
 #include "engine/gui/widget/GUIScrollArea.h"
 #include "engine/gui/widget/GUIScrollBar.h"
 
@@ -19,6 +21,8 @@ GUIManager::GUIManager() {
   GUIEditBox::Register();
   GUIScrollBar::Register();
   GUIScrollArea::Register();
+  GUIList::Register();
+  GUIGrid::Register();
 }
 
 GUIManager::~GUIManager() {
