@@ -16,6 +16,7 @@
 #include "engine/gui/component/WidgetHandler.h"
 #include "engine/gui/widget/GUIGridDefaults.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SaturatingInt.h"
 #include "engine/scene/node/SceneNode.h"
@@ -139,12 +140,14 @@ IntrusivePtr<GUIBaseObject> BuildGrid(GUIComponent& owner, const IntrusivePtr<XM
 // A finite size of at least one pixel.
 float GridSide(float size) { return std::isfinite(size) ? std::max(size, 1.0f) : 1.0f; }
 
-float DefaultCellHeight() { return GridSide(GUIGridDefaults::Instance().cellHeight); }
+float GridDefaultCellHeight() { return GridSide(GUIGridDefaults::Instance().cellHeight); }
 
 IntrusivePtr<SceneNode> GridQuad(float width, float height, uint32_t color) {
   auto node = MakeIntrusive<SceneNode>();
   VisualProperties looks(width, height, -1.0f, -1.0f);
   looks.SetColor(color);
+  // The colour is the quad's own: rows, captions and pictures above it keep theirs.
+  looks.colorappliestochild = false;
   node->SetVisualProperties(looks);
   return node;
 }
@@ -177,7 +180,7 @@ IntrusivePtr<VisualNode> GridPictureCopy(const SceneNode& picture, int32_t layer
   return IntrusivePtr<VisualNode>(visual);
 }
 
-bool AnyWidgetActive(const ComponentHost& host) {
+bool GridAnyWidgetActive(const ComponentHost& host) {
   const auto& widgets = host.GetWidgets();
   return std::any_of(widgets.begin(), widgets.end(),
                      [](const IntrusivePtr<GUIBaseObject>& w) { return w && w->IsActive(); });
@@ -290,7 +293,7 @@ void GUIGrid::FitCells(bool fixedCell) {
   height_ = GridSide(height_);
   if (mode_ == kModeList) {
     cellWidth_ = width_;
-    cellHeight_ = DefaultCellHeight();
+    cellHeight_ = GridDefaultCellHeight();
     columns_ = 1;
     rows_ = std::max(SaturateToInt32(std::floor(height_ / cellHeight_ + 0.5f)), 1);
     return;
@@ -398,7 +401,7 @@ float GUIGrid::EffectiveRowHeight(int32_t index) const {
   float height = cellHeight_;
   if (IsValidIndex(index)) {
     const float own = static_cast<float>(items_[static_cast<size_t>(index)]->GetHeight());
-    if (own >= DefaultCellHeight()) height = own;
+    if (own >= GridDefaultCellHeight()) height = own;
   }
   if (index == selected_ && selected_ >= 0) height += std::fabs(extraHeight_);
   return height;
@@ -621,17 +624,59 @@ void GUIGrid::SetScrollOffset(float pixels) {
   UpdateLayout();
 }
 
-void GUIGrid::CreateScrollBar(bool) {
-  if (const IntrusivePtr<GUIComponent> root = GetRoot()) {
+void GUIGrid::CreateScrollBar(bool on) {
+  const IntrusivePtr<GUIComponent> root = GetRoot();
+  if (on && !scrollBar_ && root) {
+    auto bar = MakeIntrusive<GUIScrollBar>(*root, "scrollbar", true, height_, &GUIGrid::OnScrollBarChanged);
+    // Without its style the bar builds nothing and the grid goes without.
+    if (bar->GetRoot()) {
+      bar->SetName(GetName() + "_scrollbar");
+      bar->SetPosition(
+          (bar->GetArrowWidth() + static_cast<float>(columns_) * cellWidth_) / 2.0f + scrollBarOffset_, 0.0f,
+          -100.0f);
+      bar->SetVisible(false);
+      scrollBar_ = bar;
+      UpdateScrollBar();
+    }
+  } else if (!on && scrollBar_) {
+    scrollBar_->Detach();
+    scrollBar_.reset();
+  }
+  if (root) {
     const bool hits = HasScrollBar() || selectable_;
     root->SetWidth(hits ? TruncToInt32(width_) : 0);
     root->SetHeight(hits ? TruncToInt32(height_) : 0);
   }
 }
 
-bool GUIGrid::HasScrollBar() const { return false; }
+bool GUIGrid::HasScrollBar() const { return static_cast<bool>(scrollBar_); }
 
-void GUIGrid::UpdateScrollBar() {}
+void GUIGrid::UpdateScrollBar() {
+  if (!scrollBar_) return;
+  const float content = GetItemsHeight(0, GetItemCount() - 1);
+  const int32_t range = TruncToInt32(static_cast<double>(content) - height_);
+  if (range <= 0) {
+    scrollBar_->SetVisible(false);
+    return;
+  }
+  scrollBar_->SetStep(TruncToInt32(height_));
+  scrollBar_->SetArrowStep(TruncToInt32(cellHeight_));
+  scrollBar_->SetRange(range);
+  const float ratio = height_ / content;
+  if (std::fabs(ratio - thumbRatio_) > 0.01f) {
+    thumbRatio_ = ratio;
+    scrollBar_->SetThumbRatio(ratio);
+  }
+  scrollBar_->SetValue(scrollOffset_, false);
+  scrollBar_->SetVisible(true);
+}
+
+void GUIGrid::OnScrollBarChanged(const IntrusivePtr<GUIScrollBar>& bar) {
+  GUIComponent* owner = bar ? bar->GetOwner() : nullptr;
+  GUIBaseObject* widget = owner != nullptr ? owner->GetWidget() : nullptr;
+  if (widget == nullptr || widget->GetKind() != kKindGrid) return;
+  static_cast<GUIGrid*>(widget)->SetScrollOffset(static_cast<float>(bar->GetValue()));
+}
 
 void GUIGrid::SetColor(uint32_t color) {
   backgroundColor_ = color;
@@ -708,7 +753,10 @@ bool GUIGrid::IsRootEnabled() const {
   return root && root->IsEnabled();
 }
 
-void GUIGrid::Detach() { GUIBaseObject::Detach(); }
+void GUIGrid::Detach() {
+  if (scrollBar_) scrollBar_->Detach();
+  GUIBaseObject::Detach();
+}
 
 void GUIGrid::HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (!sender || !IsGUIEvent(event)) return;
@@ -722,8 +770,16 @@ void GUIGrid::HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>&
   }
   const ComponentHost* host = sender->GetHost();
   if (grid->selectable_ && host != nullptr && (host->IsLeftDown() || host->IsTouchDown()) &&
-      !AnyWidgetActive(*host))
+      !GridAnyWidgetActive(*host))
     grid->Select(index);
+  if ((event == kEventWheelFront || event == kEventWheelBack) && grid->scrollBar_) {
+    const IntrusivePtr<GUIScrollBar> bar = grid->scrollBar_;
+    const int32_t step = std::max(TruncToInt32(grid->cellHeight_), 1);
+    bar->SetValue(
+        SaturateToInt32(static_cast<double>(bar->GetValue()) + (event == kEventWheelFront ? -step : step)),
+        false);
+    OnScrollBarChanged(bar);
+  }
 }
 
 }  // namespace qlx

@@ -13,6 +13,7 @@ namespace qlx {
 
 class GUIComponent;
 class GUIGridItem;
+class GUIScrollBar;
 class XMLElement;
 
 // Items shown in a fixed set of cell components: a table of equal cells, or (list mode) one column of
@@ -141,10 +142,13 @@ class GUIGrid : public GUIBaseObject {
   const IntrusivePtr<GUIComponent>& GetClipRoot() const { return clipRoot_; }
   const IntrusivePtr<GUIComponent>& GetLineRoot() const { return lineRoot_; }
   const IntrusivePtr<GUIComponent>& GetSelector() const { return selector_; }
+  const IntrusivePtr<GUIScrollBar>& GetScrollBar() const { return scrollBar_; }
 
   // The body behind the handlers of the grid's components.
   static void HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>& sender, int32_t x,
                                 int32_t y);
+  // The scroll bar's change callback: the bar's value becomes the scroll offset.
+  static void OnScrollBarChanged(const IntrusivePtr<GUIScrollBar>& bar);
 
  private:
   // Columns, rows and cell sizes from the view size, the mode and the cell sizes asked for.
@@ -152,6 +156,7 @@ class GUIGrid : public GUIBaseObject {
   void ReleaseElements();
   void BuildComponents(GUIComponent& owner);
 
+  IntrusivePtr<GUIScrollBar> scrollBar_;
   IntrusivePtr<GUIComponent> clipRoot_;
   IntrusivePtr<GUIComponent> lineRoot_;
   IntrusivePtr<GUIComponent> selector_;

@@ -19,6 +19,7 @@
 #include "engine/gui/component/WidgetHandler.h"
 #include "engine/gui/link/LinkManager.h"
 #include "engine/gui/text/MeasureText.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SaturatingInt.h"
 #include "engine/scene/node/SceneNode.h"
@@ -133,6 +134,8 @@ IntrusivePtr<SceneNode> ListQuad(float width, float height, uint32_t color) {
   auto node = MakeIntrusive<SceneNode>();
   VisualProperties looks(width, height, -1.0f, -1.0f);
   looks.SetColor(color);
+  // The colour is the quad's own: rows, captions and pictures above it keep theirs.
+  looks.colorappliestochild = false;
   node->SetVisualProperties(looks);
   return node;
 }
@@ -461,6 +464,7 @@ void GUIList::ScrollToLine(int32_t line) {
 }
 
 void GUIList::ScrollToEnd() {
+  if (scrollBar_ && scrollBar_->IsActive()) return;
   SetScrollOffset(SaturateToInt32(static_cast<double>(GetContentHeight()) - height_));
 }
 
@@ -469,11 +473,65 @@ void GUIList::SetScrollByLine(bool byLine) {
   UpdateLayout();
 }
 
-void GUIList::CreateScrollBar(bool) {}
+void GUIList::CreateScrollBar(bool on) {
+  const IntrusivePtr<GUIComponent> root = GetRoot();
+  if (on && !scrollBar_ && root) {
+    auto bar = MakeIntrusive<GUIScrollBar>(*root, "scrollbar", true, height_, &GUIList::OnScrollBarChanged);
+    // Without its style the bar builds nothing and the list goes without.
+    if (bar->GetRoot()) {
+      bar->SetName(GetName() + "_scrollbar");
+      bar->UpdateLayout();
+      scrollBar_ = bar;
+    }
+  } else if (!on && scrollBar_) {
+    scrollBar_->Detach();
+    scrollBar_.reset();
+  }
+  if (root) {
+    const bool hits = selectable_ || HasScrollBar();
+    root->SetWidth(hits ? TruncToInt32(width_) : 0);
+    root->SetHeight(hits ? TruncToInt32(height_) : 0);
+  }
+}
 
-bool GUIList::HasScrollBar() const { return false; }
+bool GUIList::HasScrollBar() const { return static_cast<bool>(scrollBar_); }
 
-void GUIList::UpdateScrollBar() {}
+void GUIList::UpdateScrollBar() {
+  if (!scrollBar_) return;
+  const int32_t rows = static_cast<int32_t>(rows_.size());
+  const int32_t range =
+      scrollByLine_ ? GetLineCount() - rows : TruncToInt32(static_cast<double>(GetContentHeight()) - height_);
+  if (range <= 0) {
+    scrollBar_->SetVisible(false);
+    return;
+  }
+  if (std::fabs(scrollBar_->GetSize() - height_) >= 1.0f) scrollBar_->SetSize(height_);
+  const float x = (scrollBar_->GetArrowWidth() + width_) / 2.0f + 2.0f;
+  if (std::fabs(scrollBar_->GetPosition().x - x) >= 1.0f) scrollBar_->SetPosition(x, 0.0f, -1.0f);
+  scrollBar_->SetStep(scrollByLine_ ? 1 : TruncToInt32(height_));
+  scrollBar_->SetArrowStep(scrollByLine_ ? 1 : WholeLineHeight());
+  scrollBar_->SetRange(range);
+  const float ratio = scrollByLine_ ? static_cast<float>(rows) / static_cast<float>(GetLineCount())
+                                    : height_ / GetContentHeight();
+  if (std::fabs(ratio - thumbRatio_) > 0.01f) {
+    thumbRatio_ = ratio;
+    scrollBar_->SetThumbRatio(ratio);
+  }
+  scrollBar_->SetValue(scrollByLine_ ? firstVisible_ : scrollOffset_, false);
+  scrollBar_->SetVisible(true);
+}
+
+void GUIList::OnScrollBarChanged(const IntrusivePtr<GUIScrollBar>& bar) {
+  GUIComponent* owner = bar ? bar->GetOwner() : nullptr;
+  GUIBaseObject* widget = owner != nullptr ? owner->GetWidget() : nullptr;
+  if (widget == nullptr || widget->GetKind() != kKindList) return;
+  auto* list = static_cast<GUIList*>(widget);
+  if (list->scrollByLine_) {
+    list->ScrollToLine(bar->GetValue());
+  } else {
+    list->SetScrollOffset(bar->GetValue());
+  }
+}
 
 void GUIList::SetColor(uint32_t color) {
   backgroundColor_ = color;
@@ -497,7 +555,10 @@ GUIList::Callback GUIList::GetHandler(int32_t event) const {
   return IsGUIEvent(event) ? callbacks_[static_cast<size_t>(event)] : nullptr;
 }
 
-void GUIList::Detach() { GUIBaseObject::Detach(); }
+void GUIList::Detach() {
+  if (scrollBar_) scrollBar_->Detach();
+  GUIBaseObject::Detach();
+}
 
 void GUIList::OnLinksChanged(int32_t) { UpdateLayout(); }
 
@@ -517,6 +578,13 @@ void GUIList::HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>&
   if (event != kEventChange && list->selectable_ && host != nullptr &&
       (host->IsLeftDown() || host->IsTouchDown()))
     list->Select(index);
+  if ((event == kEventWheelFront || event == kEventWheelBack) && list->scrollBar_) {
+    const IntrusivePtr<GUIScrollBar> bar = list->scrollBar_;
+    int32_t step = event == kEventWheelFront ? -1 : 1;
+    if (!list->scrollByLine_) step *= list->WholeLineHeight();
+    bar->SetValue(SaturateToInt32(static_cast<double>(bar->GetValue()) + step), false);
+    OnScrollBarChanged(bar);
+  }
 }
 
 }  // namespace qlx

@@ -14,6 +14,7 @@
 namespace qlx {
 
 class GUIComponent;
+class GUIScrollBar;
 class SceneNode;
 class XMLElement;
 
@@ -110,12 +111,15 @@ class GUIList : public GUIBaseObject, public sigslot::has_slots {
   const IntrusivePtr<GUIComponent>& GetLineRoot() const { return lineRoot_; }
   const IntrusivePtr<GUIComponent>& GetSelector() const { return selector_; }
   const IntrusivePtr<SceneNode>& GetPanelNode() const { return panelNode_; }
+  const IntrusivePtr<GUIScrollBar>& GetScrollBar() const { return scrollBar_; }
 
   // The slot the link signal calls: the lines are laid out again.
   void OnLinksChanged(int32_t id);
   // The body behind the handlers of the list's components.
   static void HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>& sender, int32_t x,
                                 int32_t y);
+  // The scroll bar's change callback: scrolls to the bar's value.
+  static void OnScrollBarChanged(const IntrusivePtr<GUIScrollBar>& bar);
 
  private:
   void Apply(const Layout& layout);
@@ -141,6 +145,7 @@ class GUIList : public GUIBaseObject, public sigslot::has_slots {
   IntrusivePtr<GUIComponent> clipRoot_;
   IntrusivePtr<GUIComponent> lineRoot_;
   IntrusivePtr<GUIComponent> selector_;
+  IntrusivePtr<GUIScrollBar> scrollBar_;
   int32_t firstVisible_ = 0;
   int32_t scrollOffset_ = 0;
   int32_t selected_ = -1;

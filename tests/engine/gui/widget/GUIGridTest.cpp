@@ -11,6 +11,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/widget/GUIGridDefaults.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "tests/engine/gui/widget/ListGridFixture.h"
@@ -442,6 +443,53 @@ TEST_F(GUIGrid, BadLayoutValuesGiveABoundedUsableGrid) {
   ASSERT_TRUE(tall);
   EXPECT_EQ(tall->GetExtraHeight(), 0.0f);
   EXPECT_EQ(tall->GetCells().size(), 4096u);
+}
+
+TEST_F(GUIGrid, ScrollBarShowsTheOverflowAndTheWheelMovesItByACell) {
+  const auto grid = CodeGrid(2, 3, 40.0f, 40.0f);
+  const auto& bar = grid->GetScrollBar();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->GetName(), "_scrollbar");
+  // Arrows of 16: x = (16 + 2 × 40) / 2 + 2.
+  EXPECT_EQ(bar->GetPosition(), Vector3f(50.0f, 0.0f, -100.0f));
+  Fill(*grid, 5);
+  EXPECT_FALSE(bar->IsVisible());
+  EXPECT_EQ(grid->GetScrollOffset(), 0);
+  grid->BeginUpdate();
+  for (int32_t i = 5; i < 10; ++i) grid->AddItem(Item(i));
+  grid->EndUpdate();
+  EXPECT_TRUE(bar->IsVisible());
+  EXPECT_EQ(bar->GetRange(), 80);
+  EXPECT_EQ(bar->GetStep(), 120);
+  EXPECT_EQ(bar->GetArrowStep(), 40);
+  EXPECT_FLOAT_EQ(bar->GetThumbRatio(), 0.6f);
+  EXPECT_EQ(bar->GetValue(), 80);
+  GUIComponent& root = *grid->GetRoot();
+  root.HandleEvent(kEventWheelFront, 0, 0);
+  EXPECT_EQ(grid->GetScrollOffset(), 40);
+  EXPECT_EQ(bar->GetValue(), 40);
+  root.HandleEvent(kEventWheelFront, 0, 0);
+  root.HandleEvent(kEventWheelFront, 0, 0);
+  EXPECT_EQ(grid->GetScrollOffset(), 0);
+  root.HandleEvent(kEventWheelBack, 0, 0);
+  EXPECT_EQ(grid->GetScrollOffset(), 40);
+  grid->CreateScrollBar(false);
+  EXPECT_FALSE(grid->HasScrollBar());
+  EXPECT_EQ(grid->GetRoot()->GetWidth(), 0);
+}
+
+TEST_F(GUIGrid, ADraggedScrollBarThumbStopsTheDragSelection) {
+  const auto pushed = Push(kLists);
+  const auto inventory = On<qlx::GUIGrid>(pushed, "inventory");
+  ASSERT_TRUE(inventory && inventory->GetScrollBar());
+  Fill(*inventory, 3);
+  script->Idle(2);
+  inventory->GetScrollBar()->SetActive(true);
+  script->Run({Frame(134, -150), Frame(134, -150, true), Frame(200, -150, true)});
+  EXPECT_EQ(inventory->GetSelectedIndex(), -1);
+  inventory->GetScrollBar()->SetActive(false);
+  script->Run({Frame(200, -150), Frame(200, -150, true)});
+  EXPECT_EQ(inventory->GetSelectedIndex(), 1);
 }
 
 }  // namespace

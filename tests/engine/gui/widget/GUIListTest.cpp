@@ -10,6 +10,7 @@
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/link/LinkManager.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/text/Font.h"
 #include "engine/scene/text/FontTable.h"
 #include "tests/engine/gui/widget/ListGridFixture.h"
@@ -226,6 +227,8 @@ TEST_F(GUIList, ChangeCallbackGetsTheFirstVisibleLineAfterEachLayout) {
 
 TEST_F(GUIList, HitAreasFollowTheSelectableFlag) {
   const auto list = List(R"(width="200" height="100" lineheight="20")", "<item>a</item>");
+  list->CreateScrollBar(false);
+  list->UpdateLayout();
   for (const auto& row : list->GetRows()) {
     EXPECT_EQ(row->GetWidth(), 0);
     EXPECT_EQ(row->GetHeight(), 0);
@@ -291,6 +294,113 @@ TEST_F(GUIList, BadLayoutValuesGiveABoundedUsableList) {
   list->Select(2);
   EXPECT_EQ(list->GetSelectedIndex(), 2);
   EXPECT_EQ(list->GetRows()[2]->GetCaption(), u"c");
+}
+
+TEST_F(GUIList, ScrollBarShowsTheOverflowBesideTheList) {
+  const struct {
+    const char* attributes;
+    int32_t lines;
+    bool shown;
+    int32_t range;
+    int32_t pageStep;
+    int32_t arrowStep;
+    float ratio;
+  } cases[] = {
+      {R"(width="200" height="100" lineheight="20")", 12, true, 140, 100, 20, 100.0f / 240.0f},
+      {R"(width="200" height="100" lineheight="20" scrollbyline="1")", 12, true, 6, 1, 1, 0.5f},
+      {R"(width="200" height="100" lineheight="20")", 5, false, 0, 0, 0, 0.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    const auto list = List(c.attributes);
+    ASSERT_TRUE(list);
+    for (int32_t i = 0; i < c.lines; ++i) list->AddLine(u"line");
+    const auto& bar = list->GetScrollBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->GetName(), "w_scrollbar");
+    EXPECT_EQ(bar->IsVisible(), c.shown);
+    if (!c.shown) continue;
+    EXPECT_EQ(bar->GetRange(), c.range);
+    EXPECT_EQ(bar->GetValue(), c.range);
+    EXPECT_EQ(bar->GetStep(), c.pageStep);
+    EXPECT_EQ(bar->GetArrowStep(), c.arrowStep);
+    EXPECT_FLOAT_EQ(bar->GetThumbRatio(), c.ratio);
+    EXPECT_EQ(bar->GetSize(), 100.0f);
+    // Arrows of 16: x = (16 + 200) / 2 + 2.
+    EXPECT_EQ(bar->GetPosition(), Vector3f(110.0f, 0.0f, -1.0f));
+  }
+}
+
+TEST_F(GUIList, ThumbRatioChangesOnlyByMoreThanAHundredth) {
+  const auto list = List(R"(width="200" height="100" lineheight="20")");
+  for (int32_t i = 0; i < 100; ++i) list->AddLine(u"line");
+  const auto& bar = list->GetScrollBar();
+  // 100 / 1780 (89 lines) was the last ratio more than 0.01 away from the one before.
+  EXPECT_FLOAT_EQ(bar->GetThumbRatio(), 100.0f / 1780.0f);
+  list->AddLine(u"one more");
+  EXPECT_FLOAT_EQ(list->GetThumbRatio(), 100.0f / 1780.0f);
+  EXPECT_FLOAT_EQ(bar->GetThumbRatio(), 100.0f / 1780.0f);
+  list->Clear();
+  for (int32_t i = 0; i < 12; ++i) list->AddLine(u"line");
+  EXPECT_FLOAT_EQ(bar->GetThumbRatio(), 100.0f / 240.0f);
+}
+
+TEST_F(GUIList, AddLineFollowsTheEndUntilTheViewIsScrolledAway) {
+  const auto list = List(R"(width="200" height="100" lineheight="20")");
+  // From lines that fit to lines that do not, the view stays at the end.
+  for (int32_t i = 0; i < 12; ++i) list->AddLine(u"line");
+  EXPECT_EQ(list->GetScrollOffset(), 140);
+  EXPECT_EQ(list->GetFirstVisibleLine(), 7);
+  list->AddLine(u"last");
+  EXPECT_EQ(list->GetScrollOffset(), 160);
+  EXPECT_EQ(list->GetRows()[4]->GetCaption(), u"last");
+  list->SetScrollOffset(40);
+  list->AddLine(u"unseen");
+  EXPECT_EQ(list->GetScrollOffset(), 40);
+  list->GetScrollBar()->SetActive(true);
+  list->ScrollToEnd();
+  EXPECT_EQ(list->GetScrollOffset(), 40);
+  list->GetScrollBar()->SetActive(false);
+  list->ScrollToEnd();
+  EXPECT_EQ(list->GetScrollOffset(), 180);
+  list->ScrollToLine(3);
+  EXPECT_EQ(list->GetScrollOffset(), 60);
+}
+
+TEST_F(GUIList, WheelScrollsByTheLineHeightOrByALine) {
+  const auto list = List(R"(width="200" height="100" lineheight="20")");
+  for (int32_t i = 0; i < 12; ++i) list->AddLine(u"line");
+  list->SetScrollOffset(130);
+  GUIComponent& root = *list->GetRoot();
+  root.HandleEvent(kEventWheelFront, 0, 0);
+  EXPECT_EQ(list->GetScrollOffset(), 110);
+  root.HandleEvent(kEventWheelBack, 0, 0);
+  EXPECT_EQ(list->GetScrollOffset(), 130);
+  list->SetScrollByLine(true);
+  root.HandleEvent(kEventWheelFront, 0, 0);
+  EXPECT_EQ(list->GetScrollOffset(), 100);
+  root.HandleEvent(kEventWheelBack, 0, 0);
+  EXPECT_EQ(list->GetScrollOffset(), 120);
+  list->GetScrollBar()->SetValue(2, false);
+  qlx::GUIList::OnScrollBarChanged(list->GetScrollBar());
+  EXPECT_EQ(list->GetScrollOffset(), 40);
+}
+
+TEST_F(GUIList, HitAreasNeedTheSelectableFlagOrTheScrollBar) {
+  const auto list = List(R"(width="200" height="100" lineheight="20")", "<item>a</item>");
+  EXPECT_EQ(list->GetRoot()->GetWidth(), 200);
+  EXPECT_EQ(list->GetRoot()->GetHeight(), 100);
+  EXPECT_EQ(list->GetRows()[0]->GetWidth(), 200);
+  EXPECT_EQ(list->GetRows()[0]->GetHeight(), 19);
+  list->CreateScrollBar(false);
+  list->UpdateLayout();
+  EXPECT_FALSE(list->HasScrollBar());
+  EXPECT_EQ(list->GetRoot()->GetWidth(), 0);
+  EXPECT_EQ(list->GetRoot()->GetHeight(), 0);
+  for (const auto& row : list->GetRows()) {
+    EXPECT_EQ(row->GetWidth(), 0);
+    EXPECT_EQ(row->GetHeight(), 0);
+  }
 }
 
 }  // namespace

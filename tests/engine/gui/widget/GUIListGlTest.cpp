@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/tasks/Core.h"
+#include "engine/core/window/QlxEngine.h"
+#include "engine/gui/input/GameMouse.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/GUIScreen.h"
+#include "engine/gui/style/GUIStyleManager.h"
+#include "engine/gui/widget/GUIGrid.h"
+#include "engine/gui/widget/GUIGridItem.h"
+#include "engine/gui/widget/GUIList.h"
+#include "engine/scene/ReferenceSize.h"
+#include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/Font.h"
+#include "tests/engine/scene/graph/GraphConfig.h"
+#include "tests/support/Display.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeInput.h"
+#include "tests/support/scene/FrameCapture.h"
+
+namespace qlx::test::gui_list_gl_test {
+namespace {
+
+bool IsInk(const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+// The sample lists screen on the real scene graph and scheduler, its grids filled from code.
+class GUIListGl : public testing::Test {
+ protected:
+  // The pixel of the last frame at scene coordinates (the window's middle is 0, 0).
+  Rgb At(int32_t x, int32_t y) const { return frame.At(frame.width / 2 + x, frame.height / 2 + y); }
+  void RunFrames(int32_t count) {
+    TaskManager& tasks = Core::Instance().GetTaskManager();
+    GUIManager& manager = GUIManager::Instance();
+    if (!manager.GetGameMouse()->IsAlive()) tasks.AddTask(manager.GetGameMouse(), 0);
+    for (const auto& screen : manager.GetScreenList()) {
+      if (!screen->IsAlive()) tasks.AddTask(screen, 0);
+    }
+    std::vector<CapturedFrame> frames = runner.Run(count);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(count));
+    frame = std::move(frames.back());
+  }
+
+  FrameRunner runner;
+  CapturedFrame frame;
+};
+
+// "chat" (200 × 100 at −250, −150, rows of 20 from y −200) over its panel; "inventory" (cells 66 × 100 at
+// x 133, 199, 265, y −150) and "table" (cells 64 × 64 at x 136, 200, 264, y 0) in red and blue at half
+// alpha over black.
+TEST_F(GUIListGl, DrawsRowsSelectorsPanelCheckerboardAndScrollBar) {
+  QLX_REQUIRE_DISPLAY();
+  std::shared_ptr<FakeClock> clock = InstallFakeClock();
+  clock->SetFrequency(1000);
+  clock->SetTicksStep(1);
+  WriteGraphConfig("800", "600", "0");
+  SceneGraph& graph = SceneGraph::Instance();
+  ASSERT_TRUE(graph.IsEngineStarted());
+  graph.GetEngine()->SetMaxFps(0);
+  graph.GetEngine()->SetFocusHandlers([] {}, [] {});
+  Core::Instance().SetActive(true);
+  InputResumeTime::ResetForTest();
+  ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+  Font::Load(0, "/sample/font/block8x16.xml");
+  Font::Load(1, "/sample/font/block8x16.xml");
+  std::shared_ptr<FakeInput> input = InstallFakeInput();
+  input->mouse = Vector2f(790.0f, 590.0f);
+  {
+    GUIManager& manager = GUIManager::Instance();
+    auto screen = MakeIntrusive<GUIScreen>();
+    ASSERT_TRUE(screen->Load("/-gui/test/lists.xml"));
+    manager.PushScreen(screen, 0, true);
+    const auto chat = DynamicPointerCast<GUIList>(screen->FindBaseObject("chat", nullptr));
+    const auto inventory = DynamicPointerCast<GUIGrid>(screen->FindBaseObject("inventory", nullptr));
+    const auto table = DynamicPointerCast<GUIGrid>(screen->FindBaseObject("table", nullptr));
+    ASSERT_TRUE(chat && inventory && table);
+    chat->SetScrollOffset(0);
+    for (int32_t i = 0; i < 3; ++i) {
+      inventory->AddItem(MakeIntrusive<GUIGridItem>(nullptr, u"", i));
+      table->AddItem(MakeIntrusive<GUIGridItem>(nullptr, u"", i));
+    }
+    table->Select(1);
+    RunFrames(3);
+    frame.SavePng("gui_lists");
+
+    // The selected line 2 (row centre y −150) in the selector colour right of its text; line 0 on the
+    // background.
+    EXPECT_TRUE(IsNear(At(-200, -150), 0xC08000)) << At(-200, -150);
+    EXPECT_TRUE(IsNear(At(-160, -190), 0x203040)) << At(-160, -190);
+    int32_t ink = 0;
+    for (int32_t y = -200; y < -180; ++y) {
+      for (int32_t x = -350; x < -270; ++x) ink += IsInk(At(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(ink, 40);
+    // The panel's frame lies around the list.
+    EXPECT_FALSE(IsNear(At(-250, -205), 0x203040)) << At(-250, -205);
+    EXPECT_FALSE(IsNear(At(-250, -205), 0x000000)) << At(-250, -205);
+    // The bar's thumb at the top of its track, 110 px right of the list's centre.
+    const Rgb thumb = At(-140, -175);
+    EXPECT_FALSE(IsNear(thumb, 0x000000)) << thumb;
+    EXPECT_FALSE(IsNear(thumb, 0x203040)) << thumb;
+    const auto packed = static_cast<uint32_t>(thumb.r << 16 | thumb.g << 8 | thumb.b);
+    EXPECT_FALSE(IsNear(At(-140, -120), packed)) << At(-140, -120);
+    // Checkerboard cells, and the selector behind the selected cell of "table".
+    EXPECT_TRUE(IsNear(At(133, -150), 0x800000)) << At(133, -150);
+    EXPECT_TRUE(IsNear(At(199, -150), 0x000080)) << At(199, -150);
+    EXPECT_TRUE(IsNear(At(265, -150), 0x800000)) << At(265, -150);
+    EXPECT_TRUE(IsNear(At(136, 0), 0x800000)) << At(136, 0);
+    EXPECT_TRUE(IsNear(At(200, 0), 0x808080)) << At(200, 0);
+    manager.PopAllScreens();
+    RunFrames(1);
+  }
+  SceneRepository::DestroyInstance();
+  SceneGraph::Destroy();
+}
+
+}  // namespace
+}  // namespace qlx::test::gui_list_gl_test
