@@ -10,6 +10,7 @@
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "tests/engine/gui/GuiFixture.h"
+#include "tests/support/scene/RecordingGraph.h"
 
 namespace qlx::test::apply_event_data_test {
 namespace {
@@ -134,32 +135,6 @@ TEST_F(ApplyEventData, CopiesOfEventDataNeverShareNodes) {
   EXPECT_EQ(assigned.GetNode().get(), node.get());
   EXPECT_FALSE(EventData().CloneNode());
 }
-
-// Records what the components ask of the live graph while it is installed.
-class RecordingGraph : public NodeGraph {
- public:
-  RecordingGraph() { NodeGraphRegistry::Set(this); }
-  ~RecordingGraph() override { NodeGraphRegistry::Clear(this); }
-  bool Register(HierarchyNode* node, bool, bool) override {
-    calls.push_back({'R', node});
-    return true;
-  }
-  bool Unregister(HierarchyNode* node, bool, bool, bool) override {
-    calls.push_back({'U', node});
-    return true;
-  }
-  void AddDelayedNode(SceneNode*, int64_t, bool) override {}
-
-  std::vector<const HierarchyNode*> Registered() const {
-    std::vector<const HierarchyNode*> nodes;
-    for (const auto& [kind, node] : calls) {
-      if (kind == 'R') nodes.push_back(node);
-    }
-    return nodes;
-  }
-
-  std::vector<std::pair<char, const HierarchyNode*>> calls;
-};
 
 TEST_F(ApplyEventData, TheRootsNodeHangsInTheSceneGraph) {
   RecordingGraph graph;
