@@ -184,4 +184,33 @@ inline constexpr std::array<std::string_view, 13> OutfitLayerNames = {
     "body",       "face", "eyes",  "eyeglasses", "clips",  "gloves", "hair",
     "undershirt", "hat",  "shoes", "pants",      "jacket", "back"};
 
+// Constants the item screens share with the game data.
+inline constexpr std::array<std::string_view, 31> ScreenNames = {
+    "ApproveScreen",    "AwardArrangeScreen", "AwardScreen",      "ChangeStuffScreen", "CheckOutScreen",
+    "ClanInfoScreen",   "CreditsScreen",      "GameFinishScreen", "GameMenuScreen",    "GameScreen",
+    "HintScreen",       "LevelupScreen",      "LocationScreen",   "LoginScreen",       "MakeTeamScreen",
+    "MapScreen",        "MarketScreen",       "OptionsScreen",    "UnitPercAddScreen", "UnitPercScreen",
+    "PlayerInfoScreen", "PopupScreen",        "PreGameScreen",    "RewardScreen",      "SelectTeamScreen",
+    "ShopScreen",       "TournamentScreen",   "TourTimeScreen",   "TradeScreen",       "UnitInventoryScreen",
+    "UnitStorageScreen"};
+
+inline constexpr std::string_view kLoaderExecutableName = "marlek.exe";
+
+// Check-box markup, off and on.
+struct CheckBoxMarkup {
+  std::u16string_view off;
+  std::u16string_view on;
+};
+inline constexpr std::array<CheckBoxMarkup, 2> CheckBoxMarkups = {
+    {{u"#{checkbox}", u"#{checkbox2}"}, {u"#{checkbox}", u"#{checkbox}#{<-32}#{btn_ok}"}}};
+
+// Node files of empty equipment slots: the three of UnitSlotNames, then the luck slot and a locked one.
+inline constexpr std::array<std::string_view, 5> EmptySlotNodeFiles = {
+    "/-object/slotstuff-armor.xml", "/-object/slotstuff-weapon1.xml", "/-object/slotstuff-weapon2.xml",
+    "/-object/slotstuff-luck.xml", "/-object/slotstuff-locked.xml"};
+
+// Action-point icon markup.
+inline constexpr std::array<std::u16string_view, 5> ActionPointIconMarkups = {
+    u"#{ap_common}", u"#{ap_common_h}", u"#{ap_move}", u"#{ap_move_h}", u"#{ap_void}"};
+
 }  // namespace qlx

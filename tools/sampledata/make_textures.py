@@ -362,6 +362,118 @@ def make_outfit():
     write_png("hat_band.png", 64, 64, 6, outfit_rows((30, 30, 200), 16, 20, 48, 36), folder=OUTFIT)
     write_png("dummy_head.png", 64, 64, 6, disc_rows(64, (230, 190, 160), False), folder=OUTFIT)
 
+STUFF = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "stuff")
+
+CLEAR = [0, 0, 0, 0]
+RIFLE_WOOD = (160, 110, 60)
+RIFLE_STEEL = (190, 190, 200)
+RIFLE_DARK = (90, 90, 100)
+SILENCER_BLUE = (40, 150, 220)
+
+
+def painted_rows(width, height, boxes):
+    """width × height on transparent ground; boxes are (x0, y0, x1, y1, colour[, alpha]), exclusive ends,
+    later boxes over earlier ones."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            pixel = CLEAR
+            for box in boxes:
+                x0, y0, x1, y1, colour = box[:5]
+                if x0 <= x < x1 and y0 <= y < y1:
+                    pixel = list(colour) + [box[5] if len(box) > 5 else 255]
+            row += pixel
+        rows.append(row)
+    return rows
+
+
+def rifle_rows():
+    """64 × 32, muzzle to the right: stock, receiver, grip, magazine, sight and barrel."""
+    return painted_rows(64, 32, [(0, 13, 16, 23, RIFLE_WOOD), (16, 11, 44, 19, RIFLE_STEEL),
+                                 (24, 19, 30, 27, RIFLE_WOOD), (33, 19, 39, 29, RIFLE_DARK),
+                                 (36, 8, 40, 11, RIFLE_DARK), (44, 13, 64, 17, RIFLE_STEEL)])
+
+
+def silencer_rows():
+    """16 × 8: a blue tube with a dark rim at each end."""
+    return painted_rows(16, 8, [(0, 2, 16, 6, SILENCER_BLUE), (0, 2, 2, 6, (20, 90, 140)),
+                                (14, 2, 16, 6, (20, 90, 140))])
+
+
+def armour_rows():
+    """32 × 32: an olive vest with a neck cut and arm holes."""
+    olive = (90, 120, 60)
+    return painted_rows(32, 32, [(6, 4, 26, 30, olive), (12, 4, 20, 10, (0, 0, 0), 0), (6, 8, 9, 18, (0, 0, 0), 0),
+                                 (23, 8, 26, 18, (0, 0, 0), 0), (8, 20, 24, 22, (60, 80, 40))])
+
+
+def ammo_box_rows():
+    """32 × 32: a brass box with a darker lid."""
+    return painted_rows(32, 32, [(2, 10, 30, 28, (170, 130, 50)), (2, 6, 30, 10, (120, 90, 30)),
+                                 (6, 14, 26, 16, (120, 90, 30))])
+
+
+def medkit_rows():
+    """32 × 32: a white case with a red cross."""
+    return painted_rows(32, 32, [(2, 6, 30, 28, (235, 235, 235)), (13, 9, 19, 25, (200, 30, 30)),
+                                 (8, 14, 24, 20, (200, 30, 30))])
+
+
+def stripes_rows(size):
+    """A square of white diagonal stripes, half transparent, for the unmet-requirement overlay."""
+    return [sum(([255, 255, 255, 160] if (x + y) % 6 < 3 else CLEAR for x in range(size)), []) for y in range(size)]
+
+
+def make_stuff():
+    """Item pictures and the status pictures laid over item icons."""
+    os.makedirs(STUFF, exist_ok=True)
+    write_png("rifle.png", 64, 32, 6, rifle_rows(), folder=STUFF)
+    write_png("silencer.png", 16, 8, 6, silencer_rows(), folder=STUFF)
+    write_png("armour.png", 32, 32, 6, armour_rows(), folder=STUFF)
+    write_png("ammo.png", 32, 32, 6, ammo_box_rows(), folder=STUFF)
+    write_png("medkit.png", 32, 32, 6, medkit_rows(), folder=STUFF)
+    write_png("token.png", 32, 32, 6, disc_rows(32, (210, 170, 60), False), folder=STUFF)
+    arrow = [(3, 3, 5, 8, (60, 200, 60))] + [(3 - i, 3 - i, 5 + i, 4 - i, (60, 200, 60)) for i in range(4)]
+    write_png("status_upgrade.png", 8, 8, 6, painted_rows(8, 8, arrow), folder=STUFF)
+    write_png("status_disabled.png", 16, 16, 6, stripes_rows(16), folder=STUFF)
+    write_png("status_modstuff.png", 16, 4, 6, painted_rows(16, 4, [(0, 0, 16, 4, (255, 255, 255), 128),
+                                                                    (2, 1, 14, 3, (255, 255, 255))]), folder=STUFF)
+
+
+# Kind pictographs of the item icon markup: a shape and a colour per kind.
+WEAPON_ICON_COLOURS = {
+    "melee": (200, 200, 210), "pistol": (150, 150, 160), "shotgun": (170, 120, 70),
+    "submachinegun": (120, 160, 200), "assaultrifle": (190, 190, 200), "sniperrifle": (120, 180, 120),
+    "grenade": (110, 140, 60), "rocketlauncher": (200, 120, 60), "heavygun": (110, 110, 120),
+    "energy": (80, 220, 240), "mine": (200, 60, 60),
+}
+KIND_ICONS = {
+    "armor": [(3, 2, 13, 15, (90, 120, 60)), (6, 2, 10, 5, (0, 0, 0), 0)],
+    "medikit": [(1, 3, 15, 14, (235, 235, 235)), (7, 4, 9, 13, (200, 30, 30)), (3, 7, 13, 9, (200, 30, 30))],
+    "optic": [(1, 5, 15, 11, (60, 60, 70)), (2, 6, 6, 10, (120, 200, 240)), (10, 6, 14, 10, (120, 200, 240))],
+    "bodypart": [(3, 3, 13, 13, (210, 170, 60)), (6, 1, 10, 3, (150, 150, 150))],
+    "trap": [(2, 9, 14, 13, (200, 60, 60)), (5, 6, 11, 9, (120, 120, 120)), (7, 3, 9, 6, (120, 120, 120))],
+    "ammo": [(2, 5, 14, 14, (170, 130, 50)), (2, 3, 14, 5, (120, 90, 30))],
+    "upgrade": [(6, 6, 10, 14, (60, 200, 60))] + [(6 - i, 6 - i, 10 + i, 7 - i, (60, 200, 60)) for i in range(4)],
+}
+
+
+def gun_icon_rows(colour):
+    """16 × 16: a gun in profile, muzzle to the right."""
+    return painted_rows(16, 16, [(1, 6, 14, 9, colour), (1, 9, 4, 11, colour), (6, 9, 8, 12, colour)])
+
+
+def make_stuff_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour in WEAPON_ICON_COLOURS.items():
+        write_png("s_%s.png" % name, 16, 16, 6, gun_icon_rows(colour), folder=ICONS)
+    for name, boxes in KIND_ICONS.items():
+        write_png("s_%s.png" % name, 16, 16, 6, painted_rows(16, 16, boxes), folder=ICONS)
+    diamond = [sum(([250, 210, 40, 255] if abs(x - 7.5) + abs(y - 7.5) <= 7 else CLEAR for x in range(16)), [])
+               for y in range(16)]
+    write_png("ap.png", 16, 16, 6, diamond, folder=ICONS)
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)
@@ -377,6 +489,8 @@ def main():
     make_panels_and_faces()
     make_gui_controls()
     make_outfit()
+    make_stuff()
+    make_stuff_icons()
 
 
 if __name__ == "__main__":
