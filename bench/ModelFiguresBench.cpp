@@ -1,10 +1,12 @@
-// Weapon figures, shot targets and the item hint over the sample rifle; run from the source root so the
-// sample item data is found.
+// Weapon figures, shot targets, the item hint and the item icon over the sample rifle; run from the source
+// root so the sample item data is found.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <string>
 
+#include "bench/SilentRenderer.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/model/GameContainer.h"
 #include "game/model/ShotCell.h"
 #include "game/model/Stuff.h"
@@ -15,7 +17,9 @@
 
 namespace {
 
+// The renderer comes first so that the pictures of the sample items decode when they load.
 qlx::IntrusivePtr<qlx::Stuff> SampleRifle() {
+  qlx::bench::UseSilentRenderer();
   auto rifle = qlx::MakeIntrusive<qlx::Stuff>();
   rifle->SetPrototype(50001);
   rifle->upgrades[0] = 50031;
@@ -84,5 +88,14 @@ void BM_BuildStuffHint(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BuildStuffHint);
+
+// The rifle's icon with its silencer attached and the extras asked for.
+void BM_CreateIconNode(benchmark::State& state) {
+  auto rifle = SampleRifle();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(rifle->CreateIconNode(nullptr, 0, 1));
+  }
+}
+BENCHMARK(BM_CreateIconNode);
 
 }  // namespace

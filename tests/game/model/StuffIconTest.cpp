@@ -13,7 +13,7 @@
 #include "game/model/StuffUpgradeProto.h"
 #include "game/model/UnitStats.h"
 #include "game/model/WeaponProto.h"
-#include "tests/engine/scene/repository/NodeFileFixture.h"
+#include "tests/engine/scene/text/TextFixture.h"
 #include "tests/game/model/FakeModelHooks.h"
 #include "tests/game/model/ModelTestSupport.h"
 
@@ -50,7 +50,8 @@ std::vector<SceneNode*> ChildrenOf(const HierarchyNode& node) {
   return children;
 }
 
-class StuffIcon : public test::NodeFileFixture {
+// Node files, the block font in slot 0 and the sample icons, read headless.
+class StuffIcon : public test::TextFixture {
  protected:
   test::ScopedFakeModelHooks hooks;
 };
@@ -59,6 +60,77 @@ TEST_F(StuffIcon, NullWithoutVisualOrPrototype) {
   EXPECT_FALSE(IconItemOf<ArmorProto>("")->CreateIconNode(nullptr, 0, 1));
   EXPECT_FALSE(Stuff().CreateIconNode(nullptr, 0, 1));
   EXPECT_TRUE(IconItemOf<ArmorProto>(kPicture)->CreateIconNode(nullptr, 0, 0));
+}
+
+IntrusivePtr<Stuff> SampleIconItem(uint16_t prototypeId) {
+  auto item = MakeIntrusive<Stuff>();
+  item->SetPrototype(prototypeId);
+  return item;
+}
+
+TEST_F(StuffIcon, AttachmentsOnlyWithDrawAttachmentAndTheWeaponCentred) {
+  struct Case {
+    std::string name;
+    IntrusivePtr<Stuff> weapon;
+    uint16_t silencer;
+    size_t attachments;
+    Vector2f position;
+  };
+  // The sample rifle is 64 x 32 on (0, 0); its silencer, 16 x 8 at (40, -1), widens the bounds to the
+  // right, so the pair moves 8 to the left.
+  auto plain = IconItemOf<WeaponProto>(std::string(kPicture) + "<drawattachment>0</drawattachment>");
+  const std::vector<Case> cases = {
+      {"rifle with silencer", SampleIconItem(50001), 50031, 1, {-8.0f, 0.0f}},
+      {"rifle without", SampleIconItem(50001), 0, 0, {0.0f, 0.0f}},
+      {"no drawattachment", plain, 50031, 0, {0.0f, 0.0f}},
+      {"upgrade without visual", SampleIconItem(50001), 50051, 0, {0.0f, 0.0f}},
+  };
+  for (const auto& c : cases) {
+    c.weapon->upgrades[0] = c.silencer;
+    auto root = c.weapon->CreateIconNode(nullptr, 0, 0);
+    ASSERT_NE(nullptr, root) << c.name;
+    SceneNode* item = ItemNodeOf(root);
+    ASSERT_NE(nullptr, item) << c.name;
+    const auto children = ChildrenOf(*item);
+    ASSERT_EQ(c.attachments, children.size()) << c.name;
+    if (c.attachments == 1) {
+      ASSERT_NE(nullptr, children[0]->GetTexture());
+      EXPECT_EQ("/texture/stuff/silencer.png", children[0]->GetTexture()->GetName());
+    }
+    EXPECT_EQ(Vector3f(c.position.x, c.position.y, 0.0f), *item->GetPosition()) << c.name;
+  }
+}
+
+TEST_F(StuffIcon, StackCountAlignedRightBottomOn33And23) {
+  struct Case {
+    uint16_t prototypeId;
+    int32_t count;
+    int32_t flags;
+    float width;  // of the count's bounds; 0: no count
+  };
+  // Ammunition stacks (prototype count 100); armour does not (count 1). A block-font digit and its
+  // shadow are 8.8 wide, three of them 24.8.
+  const std::vector<Case> cases = {{49000, 7, 1, 8.8f}, {49000, 100, 5, 24.8f}, {49000, 7, 0, 0.0f},
+                                   {49000, 7, 3, 0.0f}, {49000, 7, 4, 0.0f},    {10001, 1, 1, 0.0f}};
+  for (const auto& c : cases) {
+    auto item = SampleIconItem(c.prototypeId);
+    item->count = c.count;
+    auto root = item->CreateIconNode(nullptr, 0, c.flags);
+    ASSERT_NE(nullptr, root);
+    std::vector<SceneNode*> texts;
+    for (SceneNode* child : ChildrenOf(*root)) {
+      if (child->GetPosition()->z == -2.0f) texts.push_back(child);
+    }
+    ASSERT_EQ(c.width == 0.0f ? 0u : 1u, texts.size()) << c.prototypeId << " " << c.flags;
+    if (c.width == 0.0f) continue;
+    Vector2f min;
+    Vector2f max;
+    texts[0]->GetBounds(min, max, true, false);
+    EXPECT_NEAR(c.width, max.x - min.x, 1e-4f) << c.count;
+    // The bounds' right-bottom corner lies on (33, 23).
+    EXPECT_FLOAT_EQ(33.0f, texts[0]->GetPosition()->x + max.x) << c.count;
+    EXPECT_FLOAT_EQ(23.0f, texts[0]->GetPosition()->y + max.y) << c.count;
+  }
 }
 
 TEST_F(StuffIcon, LowDurabilityTint) {
