@@ -44,13 +44,17 @@ void DrawSet::Clear() {
   Entries added;
   entries.swap(entries_);
   added.swap(added_);
+  Entries().swap(sortedAdded_);
+  Entries().swap(merged_);
   slots_.clear();
   holes_ = 0;
 }
 
 void DrawSet::Settle() const {
   if (added_.empty() && holes_ == 0) return;
-  Entries added;
+  // The sorted insertions and the merged order are built in storage kept from the last settle.
+  Entries& added = sortedAdded_;
+  added.clear();
   added.reserve(added_.size());
   for (Entry& entry : added_) {
     if (!entry.second) continue;
@@ -59,7 +63,8 @@ void DrawSet::Settle() const {
   }
   added_.clear();
   std::sort(added.begin(), added.end(), &EntryBefore);
-  Entries merged;
+  Entries& merged = merged_;
+  merged.clear();
   merged.reserve(slots_.size());
   auto from = added.begin();
   for (Entry& entry : entries_) {
@@ -68,7 +73,9 @@ void DrawSet::Settle() const {
     merged.push_back(std::move(entry));
   }
   for (; from != added.end(); ++from) merged.push_back(std::move(*from));
+  added.clear();
   entries_.swap(merged);
+  merged.clear();
   holes_ = 0;
 }
 
@@ -78,11 +85,21 @@ const DrawSet::Entries& DrawSet::GetEntries() const {
 }
 
 std::vector<IntrusivePtr<HierarchyNode>> DrawSet::Snapshot() const {
-  Settle();
   std::vector<IntrusivePtr<HierarchyNode>> nodes;
-  nodes.reserve(entries_.size());
-  for (const auto& entry : entries_) nodes.push_back(entry.second);
+  AppendTo(nodes);
   return nodes;
+}
+
+void DrawSet::AppendTo(std::vector<IntrusivePtr<HierarchyNode>>& out) const {
+  Settle();
+  out.reserve(out.size() + entries_.size());
+  // Each copy writes the node's count: ask for the nodes a little ahead, they lie anywhere in memory.
+  constexpr size_t kAhead = 8;
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(entries_[i + kAhead].second.get(), 1);
+    out.push_back(entries_[i].second);
+  }
 }
 
 std::vector<const HierarchyNode*> DrawSet::FindStaleKeys() const {

@@ -34,6 +34,8 @@ class DrawSet {
   // In draw order; valid until the set next changes.
   const Entries& GetEntries() const;
   std::vector<IntrusivePtr<HierarchyNode>> Snapshot() const;
+  // Appends the nodes in draw order to out.
+  void AppendTo(std::vector<IntrusivePtr<HierarchyNode>>& out) const;
   // The nodes whose live key differs from the key they were inserted under (none when every setter
   // re-sorted before writing a key).
   std::vector<const HierarchyNode*> FindStaleKeys() const;
@@ -50,6 +52,9 @@ class DrawSet {
 
   mutable Entries entries_;
   mutable Entries added_;
+  // Empty between settles; kept for their storage.
+  mutable Entries sortedAdded_;
+  mutable Entries merged_;
   mutable size_t holes_ = 0;
   mutable std::unordered_map<const HierarchyNode*, Slot> slots_;
 };

@@ -43,6 +43,24 @@ struct SystemTimerPause {
 
 uint64_t SystemTime() { return Core::Instance().GetSystemTimer()->GetTime(); }
 
+// How many nodes ahead a walk over the graph asks for a node's memory: the walks follow the draw order,
+// not the order of the nodes in memory.
+constexpr size_t kPrefetchDistance = 8;
+
+// Asks for the cache lines of an object.
+inline void PrefetchBytes(const void* object, size_t size) {
+  const char* bytes = static_cast<const char*>(object);
+  for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
+}
+
+inline void PrefetchNode(const HierarchyNode* node) { PrefetchBytes(node, sizeof(SceneNode)); }
+
+// Asks for a node's sprite; the node's own lines were asked for a while before.
+inline void PrefetchSprite(const HierarchyNode* node) {
+  const auto* visual = node != nullptr ? NodeCast<VisualNode>(node) : nullptr;
+  if (visual != nullptr && visual->GetSprite()) PrefetchBytes(visual->GetSprite().get(), sizeof(QlxSprite));
+}
+
 int32_t LayerOf(const HierarchyNode& node) {
   const auto* visual = NodeCast<VisualNode>(&node);
   return visual != nullptr ? visual->GetLayer() : 0;
@@ -202,18 +220,32 @@ std::vector<IntrusivePtr<HierarchyNode>> SceneGraph::GetPendingSnapshot() const 
 
 void SceneGraph::Frame() {
   queue_->Process();
-  std::vector<IntrusivePtr<HierarchyNode>> nodes = drawSet_.Snapshot();
-  std::vector<IntrusivePtr<HierarchyNode>> pending = GetPendingSnapshot();
-  nodes.insert(nodes.end(), pending.begin(), pending.end());
-  for (const auto& node : nodes) {
+  // Taken out of the member while the nodes update, so an update that runs a frame gets its own list.
+  std::vector<IntrusivePtr<HierarchyNode>> nodes = std::move(frameNodes_);
+  nodes.clear();
+  drawSet_.AppendTo(nodes);
+  for (const auto& entry : pending_) nodes.push_back(entry.second);
+  const size_t count = nodes.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kPrefetchDistance < count) PrefetchNode(nodes[i + 2 * kPrefetchDistance].get());
+    if (i + kPrefetchDistance < count) PrefetchSprite(nodes[i + kPrefetchDistance].get());
+    const auto& node = nodes[i];
     if (node->IsAlive() || node->IsEmitter()) node->Update();
   }
-  for (const auto& node : nodes) {
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchDistance < count) __builtin_prefetch(nodes[i + kPrefetchDistance].get());
+    const auto& node = nodes[i];
     if (!node->IsAlive() && !node->IsEmitter()) Unregister(node.get(), true, true, false);
   }
   const uint64_t now = SystemTime();
   UpdateQuality(now);
   ShowStatistics(now);
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kPrefetchDistance < count) __builtin_prefetch(nodes[i + kPrefetchDistance].get(), 1);
+    nodes[i].reset();
+  }
+  nodes.clear();
+  frameNodes_ = std::move(nodes);
 }
 
 int32_t SceneGraph::GetFps() const {
@@ -299,7 +331,12 @@ bool SceneGraph::Render() {
                              << " changed its draw order without a re-sort";
   }
 #endif
-  for (const auto& [key, node] : drawSet_.GetEntries()) {
+  const DrawSet::Entries& entries = drawSet_.GetEntries();
+  const size_t count = entries.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 2 * kPrefetchDistance < count) PrefetchNode(entries[i + 2 * kPrefetchDistance].second.get());
+    if (i + kPrefetchDistance < count) PrefetchSprite(entries[i + kPrefetchDistance].second.get());
+    const auto& [key, node] = entries[i];
     if (!key.visible || key.emitter) break;
     if (node && node->IsAlive()) RenderNode(node.get());
   }

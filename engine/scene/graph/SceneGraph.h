@@ -126,6 +126,8 @@ class SceneGraph : public NodeGraph {
   uint64_t flushTime_ = 0;
   DrawSet drawSet_;
   std::unordered_map<const HierarchyNode*, IntrusivePtr<HierarchyNode>> pending_;
+  // The frame's walk list, kept between frames (empty) so its storage is reused.
+  std::vector<IntrusivePtr<HierarchyNode>> frameNodes_;
   IntrusivePtr<QlxEngine> engine_;
   bool ownsEngineSingleton_ = false;
   FpsSource fps_;
