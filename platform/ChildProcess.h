@@ -34,6 +34,10 @@ class ChildProcess {
   // errno of a failed start, 0 otherwise.
   int32_t StartError() const { return startError_; }
 
+  // Lets the child run on after this object (it is no longer killed or waited for); answers its process
+  // id, 0 when none was started.
+  int32_t Release();
+
   // Waits up to timeout_ms for the child to end; a child still running then is killed and reported TimedOut.
   ProcessExit Wait(uint32_t timeout_ms);
 

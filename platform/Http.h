@@ -19,10 +19,12 @@ struct HttpOptions {
   int64_t totalTimeoutMs = 60000;
 };
 
-// libcurl's code of the transfer (0 = it completed) and the HTTP status it got (0 = none).
+// libcurl's code of the transfer (0 = it completed), the HTTP status it got (0 = none) and the answer's
+// body where one is kept.
 struct HttpResult {
   int32_t transferCode = 0;
   int32_t status = 0;
+  std::string body;
 };
 
 // libcurl codes the rules answer before any connection.
@@ -35,5 +37,11 @@ inline constexpr int32_t kHttpUnreadableFile = 26;  // CURLE_READ_ERROR
 // read is refused before connecting.
 HttpResult HttpPostMultipart(const std::string& url, const std::vector<HttpPart>& parts,
                              const HttpOptions& options);
+
+// GETs the address under the same rules, except that up to kHttpMaxRedirects redirects are followed,
+// each to an address the rules allow (after the last, its answer is the result). Keeps at most `limit` bytes
+// of the final answer's body; reaching the limit ends the transfer and counts as complete.
+inline constexpr int32_t kHttpMaxRedirects = 5;
+HttpResult HttpGet(const std::string& url, size_t limit, const HttpOptions& options);
 
 }  // namespace qlx::platform

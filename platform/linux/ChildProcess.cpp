@@ -92,6 +92,8 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
 
 ChildProcess::~ChildProcess() { KillAndReap(); }
 
+int32_t ChildProcess::Release() { return std::exchange(pid_, 0); }
+
 ProcessExit ChildProcess::Wait(uint32_t timeout_ms) {
   if (pid_ <= 0) return {};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
