@@ -7,7 +7,7 @@ PeerExchange::PeerExchange(std::string listener, int32_t connection, uint16_t id
     : listener_(std::move(listener)), connection_(connection), id_(id), body_(std::move(body)) {}
 
 void PeerExchange::Reply(uint16_t id, const Bytes& body, uint8_t flags) {
-  answers_.push_back({id, body, flags});
+  answers_.push_back({id, body, flags, false});
 }
 
 void PeerExchange::Reply(uint16_t id, MemoryFile& body, uint8_t flags) {

@@ -25,6 +25,8 @@ class PeerExchange {
   void Reply(uint16_t id, const Bytes& body, uint8_t flags = 7);
   void Reply(uint16_t id, MemoryFile& body, uint8_t flags = 7);
   void Push(uint16_t id, const Bytes& body, uint8_t flags = 7) { Reply(id, body, flags); }
+  // Bytes that go out as they are (a truncated or broken frame).
+  void ReplyRaw(const Bytes& bytes) { answers_.push_back({0, bytes, 0, true}); }
   // Closes the connection once the answers have gone out.
   void CloseAfterReply() { closeAfterReply_ = true; }
 
@@ -32,6 +34,7 @@ class PeerExchange {
     uint16_t id;
     Bytes body;
     uint8_t flags;
+    bool raw = false;  // body is sent as it is, without a frame
   };
   const std::vector<Answer>& Answers() const { return answers_; }
   bool ClosesAfterReply() const { return closeAfterReply_; }

@@ -339,7 +339,7 @@ void PeerServer::Dispatch(Connection& connection, const JournalEntry& entry, Int
   PeerExchange exchange(listener.name, connection.id, *entry.id, rest);
   handler(exchange);
   for (const auto& answer : exchange.Answers()) {
-    const Bytes frame = Frame(answer.id, answer.body, answer.flags);
+    const Bytes frame = answer.raw ? answer.body : Frame(answer.id, answer.body, answer.flags);
     connection.output.insert(connection.output.end(), frame.begin(), frame.end());
     connection.lastSend = NowMs();
   }

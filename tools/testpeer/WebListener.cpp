@@ -260,6 +260,17 @@ void WebListener::Record(WebRequest request) {
   recorded_.notify_all();
 }
 
+void WebListener::SetBody(const std::string& path, const std::string& body) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  bodies_[path] = body;
+}
+
+std::string WebListener::BodyFor(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto found = bodies_.find(path);
+  return found == bodies_.end() ? std::string() : found->second;
+}
+
 int32_t WebListener::StatusFor(const std::string& path) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto found = statuses_.find(path);
@@ -360,10 +371,11 @@ void WebListener::Serve(Stream& stream) {
   if (Lower(content_type).rfind("multipart/form-data", 0) == 0)
     request.parts = SplitMultipart(request.body, HeaderParameter(content_type, "boundary"));
   const int32_t status = StatusFor(request.path);
+  const std::string body = BodyFor(request.path);
   Record(std::move(request));
   std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
   if (status >= 300 && status < 400) answer += "Location: /moved/\r\n";
-  answer += "Content-Length: 0\r\nConnection: close\r\n\r\n";
+  answer += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
   stream.WriteAll(answer);
 }
 

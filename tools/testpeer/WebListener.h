@@ -34,6 +34,8 @@ class WebListener {
   // 0 when it could not listen.
   uint16_t Port() const { return port_; }
   void SetStatus(const std::string& path, int32_t status);
+  // The body answered for the path (empty unless set).
+  void SetBody(const std::string& path, const std::string& body);
   // Silent: reads requests but never answers (the client runs into its time-out); nothing is recorded.
   void SetSilent(bool silent) { silent_ = silent; }
 
@@ -51,6 +53,7 @@ class WebListener {
   void Serve(Stream& stream);
   void Record(WebRequest request);
   int32_t StatusFor(const std::string& path) const;
+  std::string BodyFor(const std::string& path) const;
 
   struct SslContext;
   std::unique_ptr<SslContext> ssl_;
@@ -62,6 +65,7 @@ class WebListener {
   mutable std::mutex mutex_;
   mutable std::condition_variable recorded_;
   std::map<std::string, int32_t> statuses_;
+  std::map<std::string, std::string> bodies_;
   std::vector<WebRequest> requests_;
   std::thread thread_;
 };

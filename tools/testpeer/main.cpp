@@ -1,14 +1,17 @@
-// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent]
+// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin]
 // A loopback server for trying the client by hand: listens on 127.0.0.1, prints every datagram it
-// receives and, with "echo", answers each request with the same id and body. Stops on SIGINT/SIGTERM.
+// receives and, with "echo", answers each request with the same id and body; "signin" plays the sign-in
+// servers and prints each failed request check. Stops on SIGINT/SIGTERM.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "platform/StopSignal.h"
 #include "tools/testpeer/PeerServer.h"
+#include "tools/testpeer/SignInScenario.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ bool ParsePort(const char* text, uint16_t& port) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: testpeer [--auth-port N] [--game-port N] [--scenario echo|silent]\n");
+  std::fprintf(stderr, "usage: testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin]\n");
   return 2;
 }
 
@@ -39,21 +42,41 @@ int main(int argc, char** argv) {
       if (!ParsePort(value, gamePort)) return Usage();
     } else if (option == "--scenario") {
       scenario = value;
-      if (scenario != "echo" && scenario != "silent") return Usage();
+      if (scenario != "echo" && scenario != "silent" && scenario != "signin") return Usage();
     } else {
       return Usage();
     }
   }
 
   qlx::platform::InstallStopSignalHandlers();
-  qlx::testpeer::PeerServer peer;
+  std::unique_ptr<qlx::testpeer::SignInScenario> signIn;
+  std::unique_ptr<qlx::testpeer::PeerServer> plainPeer;
+  if (scenario == "signin") {
+    signIn = std::make_unique<qlx::testpeer::SignInScenario>(authPort, gamePort);
+  } else {
+    plainPeer = std::make_unique<qlx::testpeer::PeerServer>();
+  }
+  qlx::testpeer::PeerServer& peer = signIn ? signIn->Peer() : *plainPeer;
   peer.SetObserver([](const qlx::testpeer::JournalEntry& entry) {
     std::printf("testpeer: %s #%d id=%s flags=0x%02X size=%d%s\n", entry.listener.c_str(), entry.connection,
                 entry.IdText().c_str(), entry.wireFlags, entry.length,
                 entry.error != 0 ? (" error=" + std::to_string(entry.error)).c_str() : "");
     std::fflush(stdout);
   });
+  if (signIn) {
+    if (!signIn->IsListening()) {
+      std::fprintf(stderr, "testpeer: cannot listen on 127.0.0.1\n");
+      return 1;
+    }
+    signIn->SetFailureSink([](const std::string& failure) {
+      std::printf("testpeer: check failed: %s\n", failure.c_str());
+      std::fflush(stdout);
+    });
+    std::printf("testpeer: auth listening on 127.0.0.1:%u\n", signIn->AuthPort());
+    std::printf("testpeer: game listening on 127.0.0.1:%u\n", signIn->GamePort());
+  }
   for (const auto& [name, port] : {std::pair<std::string, uint16_t>{"auth", authPort}, {"game", gamePort}}) {
+    if (signIn) break;
     const uint16_t bound = peer.AddListener(name, port);
     if (bound == 0) {
       std::fprintf(stderr, "testpeer: cannot listen on 127.0.0.1:%u\n", port);
