@@ -74,7 +74,9 @@ class NetClient {
   platform::SocketHandle GetSocket() const { return socket_; }
   int64_t GetId() const { return id_; }
   void SetTimeout(int64_t ms) { timeout_.store(ms); }
+  int64_t GetTimeout() const { return timeout_.load(); }
   void SetKeepAliveInterval(int64_t ms) { keepAliveInterval_.store(ms); }
+  int64_t GetKeepAliveInterval() const { return keepAliveInterval_.load(); }
   TrafficStats GetTrafficStats();
   int64_t GetLastReceive() const { return lastReceive_.load(); }
   int64_t GetLastFlush() const { return lastFlush_.load(); }

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang in build-fuzz/ and runs it.
-# Usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text> [seconds=60]
+# Usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text|signin_replies> [seconds=60]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
-target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text> [seconds]}
+target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text|signin_replies> [seconds]}
 seconds=${2:-60}
 case "$target" in
-  bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text) ;;
-  *) echo "unknown target: $target (bytestream, xml, crashdump, model_items, datagram, node_file, markup, gui_text, style_repository, layout, userconfig, edit_text)" >&2; exit 2 ;;
+  bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text|signin_replies) ;;
+  *) echo "unknown target: $target (bytestream, xml, crashdump, model_items, datagram, node_file, markup, gui_text, style_repository, layout, userconfig, edit_text, signin_replies)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "seconds must be a whole number" >&2; exit 2; }
 
@@ -72,6 +72,12 @@ if [[ "$target" == layout ]]; then
   rm -rf "$corpus"
   mkdir -p "$corpus"
   cp tests/fuzz/corpus/layout/* "$corpus/"
+fi
+if [[ "$target" == signin_replies ]]; then
+  # A fresh scratch copy of the fixture replies.
+  rm -rf "$corpus"
+  mkdir -p "$corpus"
+  cp tests/fuzz/corpus/signin_replies/* "$corpus/"
 fi
 if [[ "$target" == userconfig ]]; then
   # A fresh scratch copy of the hand-written settings files.

@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
       {"armorbroken.ogg", 0.1, {}, 0.0},
       {"leave.ogg", 0.1, {}, 0.0},
       {"arfa.ogg", 0.1, {}, 0.0},
+      {"player_enter_game.ogg", 0.3, {{523.25, 0.3}, {659.25, 0.2}}, 8.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

@@ -29,8 +29,13 @@ inline constexpr int64_t kIncomingQueueCap = 128 * 1024 * 1024;
 // The authorization server used when neither the command line nor the address file names one.
 inline constexpr char kAuthServerHost[] = "127.0.0.1";
 inline constexpr uint16_t kAuthServerPort = 12101;
-// The web host that serves the authorization server's address file.
+// The web host that serves the authorization server's address file, and the file's path there.
 inline constexpr char kAddressFileHost[] = "http://127.0.0.1";
+inline constexpr char kAddressFilePath[] = "/platform/authserverip.conf";
+// The environment variable the launcher may pass the password (or its hash) in instead of the command line.
+inline constexpr char kAuthSecretVariable[] = "QLX_AUTH_SECRET";
+// The loader the client exits to: an absolute path (empty: none is configured).
+inline constexpr char kLoaderPath[] = "";
 
 // Crash reports: where they are uploaded and what identifies the sender (placeholders to configure).
 inline constexpr char kCrashReportUrl[] = "https://example.invalid/bugs/crash/";

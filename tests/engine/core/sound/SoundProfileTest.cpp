@@ -29,10 +29,15 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
     float duration;
   };
   const std::vector<Expected> expected = {
-      {"/sound/mouseclick.ogg", false, 0, 0, 0, 0.0f},  {"/sound/mouseover.ogg", false, 0, 1, 200, 0.0f},
-      {"/sound/door_open_1.ogg", false, 0, 0, 0, 0.0f}, {"/sound/door_open_2.ogg", false, 0, 0, 0, 0.0f},
-      {"/sound/door_open_3.ogg", false, 0, 0, 0, 0.0f}, {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
-      {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f}, {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
+      {"/sound/mouseclick.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/mouseover.ogg", false, 0, 1, 200, 0.0f},
+      {"/sound/door_open_1.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/door_open_2.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/door_open_3.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/player_enter_game.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
+      {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
+      {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
   };
   EXPECT_EQ(Manager().sounds().size(), expected.size());
   for (const Expected& sound : expected) {

@@ -1,0 +1,21 @@
+#include "client/net/BattlePort.h"
+
+#include <utility>
+
+#include "engine/core/base/Singleton.h"
+
+namespace qlx {
+
+void BattlePortRegistry::Set(std::shared_ptr<BattlePort> port) {
+  Singleton<BattlePortRegistry>::Instance().port_ = std::move(port);
+}
+
+BattlePort& BattlePortRegistry::Get() {
+  // Never destroyed: singletons read it from their destructors at exit.
+  static NullBattlePort* const nullPort = new NullBattlePort();
+  BattlePortRegistry* registry = Singleton<BattlePortRegistry>::Peek();
+  if (registry == nullptr || registry->port_ == nullptr) return *nullPort;
+  return *registry->port_;
+}
+
+}  // namespace qlx

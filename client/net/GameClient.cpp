@@ -1,0 +1,238 @@
+#include "client/net/GameClient.h"
+
+#include "client/app/UserConfig.h"
+#include "client/net/AutorizationClient.h"
+#include "client/net/BattlePort.h"
+#include "client/net/CommandHandlers.h"
+#include "client/net/DataGram.h"
+#include "client/net/GameClientHooks.h"
+#include "client/net/NetClient.h"
+#include "client/net/NetDatagram.h"
+#include "client/net/OutgoingObserver.h"
+#include "client/net/ScreenPort.h"
+#include "client/net/SendLogout.h"
+#include "client/net/SocketClient.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/core/files/ByteStream.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/system/builtin_settings.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "game/model/GameSettings.h"
+#include "game/model/ModelHooks.h"
+#include "platform/ChildProcess.h"
+
+namespace qlx {
+
+namespace {
+
+int64_t SystemNowMs() { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
+
+constexpr int16_t kFirstBattleCommand = 500;
+constexpr int16_t kLastBattleCommand = 528;
+constexpr int16_t kGameFinishedCommand = 502;
+constexpr int16_t kEnterLocationCommand = 103;
+constexpr int16_t kEnterCommand = 13;
+constexpr int32_t kEnterConstant = 52;
+
+}  // namespace
+
+GameClient::GCTask::GCTask() : Task("GameClient") {}
+
+void GameClient::GCTask::Execute() {
+  GameClient& client = GameClient::Instance();
+  if (client.attentionTime_ != 0) {
+    const int64_t now = SystemNowMs();
+    // 1 marks a switch-on that has not flashed yet.
+    if (client.attentionTime_ == 1 || now - client.attentionTime_ > kAttentionIntervalMs) {
+      ScreenPortRegistry::Get().FlashWindow();
+      client.attentionTime_ = now > 1 ? now : 2;
+    }
+  }
+  if (!client.IsConnected() && client.state_ != kNotEntered) {
+    // What the server sent before it closed is handled first; paused, the stay ends at once.
+    if (client.paused_ || !client.DispatchOne()) {
+      client.exitReason_ = kLostConnection;
+      client.DisconnectToMainMenu();
+      return;
+    }
+  } else if (!client.paused_) {
+    client.DispatchOne();
+  }
+  BattlePortRegistry::Get().Update();
+}
+
+GameClient& GameClient::Instance() { return Singleton<GameClient>::Instance(); }
+
+GameClient::GameClient() : loaderPath_(builtin::kLoaderPath) {
+  ResetPlayerState();
+  ModelHooksRegistry::Set(std::make_shared<GameClientHooks>());
+}
+
+GameClient::~GameClient() {
+  if (task_) {
+    if (Core* core = Core::Peek()) core->GetTaskManager().RemoveTask(task_);
+  }
+  task_.reset();
+  connection_.reset();
+  account_.Clear();
+}
+
+bool GameClient::Connect(const std::string& host, uint16_t port) {
+  Disconnect();
+  connection_ = std::make_shared<SocketClient>(host, port, false);
+  if (connection_->IsClosed()) {
+    LogLine(LogLevel::Warning) << "GameClient: cannot connect to " << host << ":"
+                               << static_cast<int32_t>(port);
+    connection_.reset();
+    return false;
+  }
+  connection_->GetConnection()->SetTimeout(kTimeoutMs);
+  connection_->GetConnection()->SetKeepAliveInterval(kKeepAliveMs);
+  if (!task_) {
+    task_ = MakeIntrusive<GCTask>();
+    Core::Instance().GetTaskManager().AddTask(task_, kTaskInterval);
+  }
+  return true;
+}
+
+void GameClient::EnterGameServerByNick(const std::string& nick, uint8_t slot) {
+  const IntrusivePtr<GameServerInfo> server = loginData_.servers.FindBySlot(slot);
+  if (!server) {
+    LogLine(LogLevel::Error) << "EnterGameServerByNick(): GameServer not found!";
+    return;
+  }
+  // The game server is reached at the authorization host with the entry's port.
+  std::string host = AutorizationClient::Instance().GetHost();
+  if (host.empty()) host = server->host;
+  const uint16_t port = server->port;
+  LogLine(LogLevel::Info) << "Entering GameServer: " << host << ":" << static_cast<int32_t>(port)
+                          << " by nick: " << nick;
+  if (!Connect(host, port)) {
+    LogLine(LogLevel::Error) << "Unable to connect GameServer";
+    return;
+  }
+  loginData_.chosenNick = nick;
+  loginData_.serverSlot = slot;
+  auto message = MakeIntrusive<DataGram>(kEnterCommand);
+  MemoryFile& body = message->Body();
+  body << loginData_.login << loginData_.GetPasswordHash() << nick << kEnterConstant
+       << GameSettings::Instance().version;
+  Send(message);
+}
+
+bool GameClient::Send(const IntrusivePtr<DataGram>& message) {
+  if (!message) return false;
+  OutgoingObserver::Notify(OutgoingObserver::Server::kGame, *message);
+  if (!IsConnected()) {
+    LogLine(LogLevel::Warning) << "Cannot send data: game is not connected to server";
+    return false;
+  }
+  IntrusivePtr<MemoryFile> payload = DataGram::WritePayload(message);
+  const int32_t size = payload->GetSize();
+  sentBytes_ += size;
+  LogLine(LogLevel::Info) << " --> command: " << static_cast<int32_t>(message->id) << ", size: " << size;
+  return connection_->GetConnection()->Send(
+      std::make_shared<NetDatagram>(payload),
+      NetDatagram::kChecksum | NetDatagram::kCompressed | NetDatagram::kScrambled);
+}
+
+bool GameClient::DispatchOne() {
+  if (!connection_ || !connection_->GetConnection()) return false;
+  const std::shared_ptr<NetDatagram> datagram = connection_->GetConnection()->PopDatagram();
+  if (!datagram) return false;
+  receivedBytes_ += datagram->payload->GetSize();
+  ProcessDatagram(DataGram::FromNetDatagram(datagram->payload));
+  return true;
+}
+
+void GameClient::ProcessDatagram(const IntrusivePtr<DataGram>& message) {
+  if (!message) return;
+  const int32_t bodySize = message->BodySize();
+  totalBodyBytes_ += bodySize;
+  LogLine(LogLevel::Info) << " <-- event: " << static_cast<int32_t>(message->id) << ", size: " << bodySize;
+  BattlePort& battle = BattlePortRegistry::Get();
+  if (battle.IsRunning() && message->id >= kFirstBattleCommand && message->id <= kLastBattleCommand) {
+    // The end of a game holds the dispatcher until the end-of-game screen resumes it.
+    if (message->id == kGameFinishedCommand) SetPaused(true);
+    battle.QueuePacket(message);
+    return;
+  }
+  if (const CommandHandler handler = CommandHandlers::Instance().Find(message->id)) {
+    handler(message);
+    return;
+  }
+  if (message->id == kEnterLocationCommand) return;
+  LogLine(LogLevel::Warning) << "Client: unknown command: " << static_cast<int32_t>(message->id);
+}
+
+void GameClient::Disconnect() {
+  if (task_) Core::Instance().GetTaskManager().RemoveTask(task_);
+  if (IsConnected()) {
+    SendLogout();
+    connection_->Close();
+  }
+  state_ = kNotEntered;
+  task_.reset();
+}
+
+void GameClient::DisconnectToMainMenu() {
+  UserConfig::Instance().Save();
+  Disconnect();
+  ResetPlayerState();
+  BattlePort& battle = BattlePortRegistry::Get();
+  battle.Reset();
+  battle.ClearPacketQueue();
+  ScreenPortRegistry::Get().ShowMainMenu();
+}
+
+void GameClient::ExitToLoader() {
+  Disconnect();
+  ResetPlayerState();
+  BattlePort& battle = BattlePortRegistry::Get();
+  battle.Reset();
+  battle.ClearPacketQueue();
+  if (GUIManager* gui = GUIManager::Peek()) gui->PopAllScreens();
+  Core::Instance().Shutdown(0);
+  StartLoader();
+}
+
+void GameClient::StartLoader() {
+  // Only an absolute path: the loader is never looked up in the working folder or PATH.
+  if (loaderPath_.empty() || loaderPath_.front() != '/') {
+    LogLine(LogLevel::Warning) << "GameClient::ExitToLoader: no loader configured";
+    return;
+  }
+  platform::ChildProcess loader = platform::ChildProcess::Spawn({loaderPath_});
+  const int32_t result = loader.Started() ? 0 : loader.StartError();
+  loaderProcessId_ = loader.Release();
+  LogLine(LogLevel::Info) << "Launch marlek: " << result;
+}
+
+void GameClient::ResetPlayerState() {
+  paused_ = false;
+  timeSynchronizer_.reset();
+  attentionTime_ = 0;
+  lastTournamentNotice_ = 0;
+  nextOutpostNotice_ = 0;
+  busyUntil_ = 0;
+  state_ = kNotEntered;
+  autoCombat_ = false;
+  lastChatTime_ = 0;
+  lastChargeTime_ = 0;
+}
+
+void GameClient::SetWindowAttention(bool on) {
+  if (on == (attentionTime_ != 0)) return;
+  attentionTime_ = on ? 1 : 0;
+}
+
+bool GameClient::IsConnected() const { return connection_ && !connection_->IsClosed(); }
+
+bool GameClient::IsBusy() const { return SystemNowMs() < busyUntil_; }
+
+void GameClient::SetTimeSynchronizer(IntrusivePtr<TimeSynchronizer> synchronizer) {
+  timeSynchronizer_ = std::move(synchronizer);
+}
+
+}  // namespace qlx

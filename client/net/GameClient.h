@@ -1,0 +1,130 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "client/net/AccountInfo.h"
+#include "client/net/LoginData.h"
+#include "client/net/TimeSynchronizer.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/tasks/Task.h"
+#include "game/model/PlayerLockList.h"
+
+namespace qlx {
+
+class DataGram;
+class SocketClient;
+
+// The client of the game server and the holder of the signed-in player's state: connects, enters with
+// request 13, sends requests and dispatches one received message per run of its task.
+class GameClient {
+ public:
+  static constexpr int32_t kTimeoutMs = 120000;
+  static constexpr int32_t kKeepAliveMs = 60000;
+  static constexpr int32_t kTaskInterval = 10;
+  static constexpr int32_t kAttentionIntervalMs = 1100;
+  static constexpr int32_t kLostConnection = 6;  // the exit reason of a lost connection
+  // Client states.
+  static constexpr int32_t kNotEntered = 0;
+  static constexpr int32_t kEntered = 1;
+  static constexpr int32_t kPlayerReceived = 2;
+
+  // The client's task: named "GameClient", every 10 ms.
+  class GCTask : public Task {
+   public:
+    GCTask();
+    bool OnAdd() override { return true; }
+    void Update() override { Execute(); }
+    void Execute();
+  };
+
+  static GameClient& Instance();
+
+  GameClient();
+  ~GameClient();
+  GameClient(const GameClient&) = delete;
+  GameClient& operator=(const GameClient&) = delete;
+
+  bool Connect(const std::string& host, uint16_t port);
+  void EnterGameServerByNick(const std::string& nick, uint8_t slot);
+  bool Send(const IntrusivePtr<DataGram>& message);
+  void ProcessDatagram(const IntrusivePtr<DataGram>& message);
+  void Disconnect();
+  void DisconnectToMainMenu();
+  void ExitToLoader();
+  void ResetPlayerState();
+
+  void SetPaused(bool paused) { paused_ = paused; }
+  bool IsPaused() const { return paused_; }
+  void SetWindowAttention(bool on);
+  // A SocketClient exists and is not closed.
+  bool IsConnected() const;
+  // The system timer is before busy-until.
+  bool IsBusy() const;
+
+  // State the handlers write.
+  int32_t GetState() const { return state_; }
+  void SetState(int32_t state) { state_ = state; }
+  int32_t GetExitReason() const { return exitReason_; }
+  void SetExitReason(int32_t reason) { exitReason_ = reason; }
+  AccountInfo& GetAccount() { return account_; }
+  PlayerLockList& GetAccountLocks() { return accountLocks_; }
+  LoginData& GetLoginData() { return loginData_; }
+  const IntrusivePtr<TimeSynchronizer>& GetTimeSynchronizer() const { return timeSynchronizer_; }
+  void SetTimeSynchronizer(IntrusivePtr<TimeSynchronizer> synchronizer);
+  const std::string& GetLastPlayerNick() const { return lastPlayerNick_; }
+  void SetLastPlayerNick(std::string nick) { lastPlayerNick_ = std::move(nick); }
+  int64_t GetMachineId() const { return machineId_; }
+  void SetMachineId(int64_t id) { machineId_ = id; }
+  bool IsAutoCombat() const { return autoCombat_; }
+  bool IsPendingEnter() const { return pendingEnter_; }
+  void SetPendingEnter(bool pending) { pendingEnter_ = pending; }
+  int64_t GetBusyUntil() const { return busyUntil_; }
+
+  int32_t GetReceivedBytes() const { return receivedBytes_; }
+  int32_t GetSentBytes() const { return sentBytes_; }
+  // The body bytes of every message dispatched since start.
+  int32_t GetTotalBodyBytes() const { return totalBodyBytes_; }
+
+  const std::shared_ptr<SocketClient>& GetConnection() const { return connection_; }
+  const IntrusivePtr<GCTask>& GetTask() const { return task_; }
+
+  // The loader ExitToLoader starts (an absolute path; empty: none is configured).
+  void SetLoaderPath(std::string path) { loaderPath_ = std::move(path); }
+  // The process id of the loader the last ExitToLoader started, 0 for none.
+  int32_t GetLoaderProcessId() const { return loaderProcessId_; }
+
+ private:
+  // Takes one received message, also from a connection the server has just closed, and dispatches it;
+  // false when none waited.
+  bool DispatchOne();
+  void StartLoader();
+
+  IntrusivePtr<TimeSynchronizer> timeSynchronizer_;
+  int32_t receivedBytes_ = 0;
+  int32_t sentBytes_ = 0;
+  int32_t exitReason_ = 0;
+  AccountInfo account_;
+  PlayerLockList accountLocks_;
+  int64_t machineId_ = 0;
+  LoginData loginData_;
+  bool autoCombat_ = false;
+  int32_t state_ = kNotEntered;
+  bool pendingEnter_ = false;
+  int64_t lastChatTime_ = 0;
+  int64_t lastChargeTime_ = 0;
+  int64_t busyUntil_ = 0;
+  bool paused_ = false;
+  int64_t attentionTime_ = 0;
+  int64_t lastTournamentNotice_ = 0;
+  int64_t nextOutpostNotice_ = 0;
+  std::shared_ptr<SocketClient> connection_;
+  IntrusivePtr<GCTask> task_;
+  std::string lastPlayerNick_;
+  int32_t totalBodyBytes_ = 0;
+  std::string loaderPath_;
+  int32_t loaderProcessId_ = 0;
+};
+
+}  // namespace qlx

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace qlx {
+
+// What the network layer asks of the screens: the login screen's pages, the main menu, message popups and
+// the window. The lobby registers the real one at start-up; tests register fakes.
+class ScreenPort {
+ public:
+  virtual ~ScreenPort() = default;
+
+  // Each answers whether a login screen was open (and so took the call).
+  virtual bool ShowLoginMessage(const std::u16string& text, int32_t returnPage) = 0;
+  virtual bool ShowLoginNickList() = 0;
+  virtual bool ShowLoginServerList() = 0;
+  virtual bool CloseLoginScreen() = 0;
+  // Refreshes an open main menu.
+  virtual void RefreshMainMenu() = 0;
+  // An information popup; log: the text also goes to the log; relaunch: closing it exits to the loader.
+  virtual void ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) = 0;
+  // Removes every screen and pushes the main menu.
+  virtual void ShowMainMenu() = 0;
+  // Flashes the main window briefly.
+  virtual void FlashWindow() = 0;
+};
+
+// The port without screens: no login screen is open and nothing is shown; the window flash reaches the
+// engine's window when there is one.
+class NullScreenPort : public ScreenPort {
+ public:
+  bool ShowLoginMessage(const std::u16string&, int32_t) override { return false; }
+  bool ShowLoginNickList() override { return false; }
+  bool ShowLoginServerList() override { return false; }
+  bool CloseLoginScreen() override { return false; }
+  void RefreshMainMenu() override {}
+  void ShowMessagePopup(const std::u16string&, bool, bool) override {}
+  void ShowMainMenu() override {}
+  void FlashWindow() override;
+};
+
+// The registered port: the null port until one is set. Reset with the singletons.
+class ScreenPortRegistry {
+ public:
+  // Registers the port; null goes back to the null port.
+  static void Set(std::shared_ptr<ScreenPort> port);
+  // The registered port, or the null port; never creates the registry, so it is safe at exit.
+  static ScreenPort& Get();
+
+ private:
+  std::shared_ptr<ScreenPort> port_;
+};
+
+}  // namespace qlx

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/net/ScreenPort.h"
+#include "engine/core/text/TextConversion.h"
+
+namespace qlx::test {
+
+// A screen port that records each call as a line ("ShowLoginMessage(<text>, <page>)", "ShowLoginNickList",
+// ...); a login screen counts as open while loginOpen is set.
+class FakeScreens : public ScreenPort {
+ public:
+  bool ShowLoginMessage(const std::u16string& text, int32_t returnPage) override {
+    calls.push_back("ShowLoginMessage(" + WideToUtf8(text) + ", " + std::to_string(returnPage) + ")");
+    return loginOpen;
+  }
+  bool ShowLoginNickList() override { return Record("ShowLoginNickList", loginOpen); }
+  bool ShowLoginServerList() override { return Record("ShowLoginServerList", loginOpen); }
+  bool CloseLoginScreen() override { return Record("CloseLoginScreen", loginOpen); }
+  void RefreshMainMenu() override { Record("RefreshMainMenu", true); }
+  void ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) override {
+    calls.push_back("ShowMessagePopup(" + WideToUtf8(text) + ", " + (log ? "true" : "false") + ", " +
+                    (relaunch ? "true" : "false") + ")");
+  }
+  void ShowMainMenu() override { Record("ShowMainMenu", true); }
+  void FlashWindow() override { Record("FlashWindow", true); }
+
+  // Registers a new fake and returns it.
+  static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
+    auto screens = std::make_shared<FakeScreens>();
+    screens->loginOpen = loginOpen;
+    ScreenPortRegistry::Set(screens);
+    return screens;
+  }
+
+  bool loginOpen = true;
+  std::vector<std::string> calls;
+
+ private:
+  bool Record(const char* call, bool answer) {
+    calls.emplace_back(call);
+    return answer;
+  }
+};
+
+}  // namespace qlx::test

@@ -1,0 +1,414 @@
+#include "client/net/GameClient.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/app/UserConfig.h"
+#include "client/net/CommandHandlers.h"
+#include "client/net/DataGram.h"
+#include "client/net/NetClient.h"
+#include "client/net/SocketClient.h"
+#include "engine/core/tasks/FileTime.h"
+#include "game/model/ModelHooks.h"
+#include "platform/ProcessList.h"
+#include "platform/TcpSocket.h"
+#include "tests/client/net/SignInFixture.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/MemoryFileOf.h"
+#include "tests/support/RecordingSoundPlayer.h"
+
+namespace {
+
+using namespace qlx;
+using namespace qlx::test;
+using Knobs = testpeer::SignInScenario::Knobs;
+using Calls = std::vector<std::string>;
+
+// What the test handlers saw, in order.
+std::vector<std::string>& Handled() {
+  static std::vector<std::string> handled;
+  return handled;
+}
+
+bool RecordingHandler(const IntrusivePtr<DataGram>& message) {
+  Handled().push_back(std::to_string(message->id));
+  return true;
+}
+
+// The enter request's body: "tester01", the hash, "Alpha1", 52 and settings version 7.
+constexpr char kEnterBodyHex[] =
+    "08 00 74 65 73 74 65 72 30 31 20 00 32 46 32 36 42 31 35 44 35 46 33 45 41 32 31 35 37 44 34 45 39 41 "
+    "30 "
+    "37 42 37 41 46 39 39 33 45 06 00 41 6C 70 68 61 31 34 00 00 00 07 00 00 00";
+
+class GameClientTest : public SignInFixture {
+ protected:
+  void SetUp() override {
+    SignInFixture::SetUp();
+    Handled().clear();
+  }
+
+  GameClient& Client() { return GameClient::Instance(); }
+
+  // Logs in and enters the game server with Alpha1; waits for the client state.
+  void Enter(int32_t state = GameClient::kEntered) {
+    LogIn();
+    Client().EnterGameServerByNick("Alpha1", 1);
+    ASSERT_TRUE(PumpTasksUntil([&] { return Client().GetState() == state; }));
+  }
+
+  // Enters, waits for the reply to be handled and answers the game connection's id at the peer.
+  int32_t EnterAndFindConnection() {
+    Enter();
+    for (const auto& entry : Peer().Journal()) {
+      if (entry.listener == "game") return entry.connection;
+    }
+    return 0;
+  }
+};
+
+TEST_F(GameClientTest, EnteringConnectsAndSendsTheEnterRequest) {
+  LogIn();
+  log_->lines.clear();
+  Client().EnterGameServerByNick("Alpha1", 1);
+  const std::string port = std::to_string(scenario_->GamePort());
+  EXPECT_TRUE(log_->HasLine("Entering GameServer: 127.0.0.1:" + port + " by nick: Alpha1"));
+  EXPECT_TRUE(log_->HasLine(" --> command: 13, size: 62"));
+  ASSERT_TRUE(Client().GetConnection());
+  EXPECT_EQ(Client().GetConnection()->GetConnection()->GetTimeout(), 120000);
+  EXPECT_EQ(Client().GetConnection()->GetConnection()->GetKeepAliveInterval(), 60000);
+  ASSERT_TRUE(Client().GetTask());
+  EXPECT_EQ(Client().GetTask()->GetName(), "GameClient");
+  EXPECT_EQ(Client().GetTask()->GetInterval(), 10u);
+  EXPECT_EQ(Client().GetLoginData().chosenNick, "Alpha1");
+  EXPECT_EQ(Client().GetLoginData().serverSlot, 1);
+  ASSERT_TRUE(PumpTasksUntil([&] { return Peer().Journal().size() == 2; }));
+  const auto request = Peer().Journal()[1];
+  EXPECT_EQ(request.listener, "game");
+  EXPECT_EQ(request.IdText(), "13");
+  EXPECT_EQ(request.wireFlags, 0x07);
+  EXPECT_EQ(request.bodyHex, kEnterBodyHex);
+  EXPECT_EQ(Client().GetSentBytes(), 62);
+}
+
+TEST_F(GameClientTest, AnUnknownSlotOrARefusedConnectEntersNothing) {
+  LogIn();
+  Client().EnterGameServerByNick("Alpha1", 2);
+  EXPECT_TRUE(log_->HasLine("EnterGameServerByNick(): GameServer not found!"));
+  EXPECT_FALSE(Client().GetConnection());
+
+  uint16_t port = 0;
+  platform::CloseSocket(platform::ListenLoopback(0, 1, port));
+  EXPECT_FALSE(Client().Connect("127.0.0.1", port));
+  EXPECT_TRUE(log_->HasLine("GameClient: cannot connect to 127.0.0.1:" + std::to_string(port)));
+  EXPECT_FALSE(Client().GetConnection());
+  EXPECT_FALSE(Client().GetTask());
+
+  // The game server is reached at the authorization host: here a closed port.
+  AutorizationClient::Instance().SetHost("127.0.0.1");
+  Client().GetLoginData().servers.GetAt(0)->port = port;
+  log_->lines.clear();
+  Client().EnterGameServerByNick("Alpha1", 1);
+  EXPECT_TRUE(log_->HasLine("Unable to connect GameServer"));
+  EXPECT_EQ(Client().GetLoginData().chosenNick, "");
+}
+
+TEST_F(GameClientTest, AnAcceptedEnterStoresTheAccountAndSynchronisesTime) {
+  RecordingSoundPlayer sounds;
+  const auto before = static_cast<int64_t>(GetFileTimeNow(true));
+  Enter();
+  const auto after = static_cast<int64_t>(GetFileTimeNow(true));
+  EXPECT_TRUE(log_->HasLine("* Entered to GameServer"));
+  const AccountInfo& account = Client().GetAccount();
+  EXPECT_EQ(account.flags, 1);
+  EXPECT_EQ(account.value1, 77);
+  EXPECT_EQ(account.webHash, "W3bH4sh-fixture-0001");
+  EXPECT_EQ(account.nick, "Alpha1");
+  EXPECT_EQ(account.text1, "a");
+  EXPECT_EQ(account.text2, "");
+  EXPECT_EQ(account.text3, "c");
+  EXPECT_EQ(account.accountDate, 132369120000000000);
+  EXPECT_EQ(account.value2, 5u);
+  EXPECT_EQ(account.warning, "");
+  const PlayerLockList& locks = Client().GetAccountLocks();
+  EXPECT_EQ(locks.total, 1500);
+  ASSERT_EQ(locks.locks.size(), 1u);
+  EXPECT_EQ(locks.locks[0]->reference1, 1);
+  EXPECT_EQ(locks.locks[0]->reference2, 2);
+  EXPECT_EQ(locks.locks[0]->until, 132369984000000000);
+  EXPECT_EQ(locks.locks[0]->since, 132354432000000000);
+  EXPECT_EQ(locks.locks[0]->kind, 1);
+  EXPECT_EQ(locks.locks[0]->cost, 500);
+  EXPECT_EQ(locks.locks[0]->text, u"fixture lock");
+  // Server time 2024-01-01 00:00 plus one second, against the local time of the reply.
+  ASSERT_TRUE(Client().GetTimeSynchronizer());
+  const int64_t offset = Client().GetTimeSynchronizer()->GetOffset();
+  EXPECT_LE(offset, 133485408010000000 - before);
+  EXPECT_GE(offset, 133485408010000000 - after);
+  EXPECT_EQ(ModelHooksRegistry::Get().ServerTimeOffset(), offset);
+  EXPECT_EQ(sounds.played, (std::vector<std::string>{"/sound/player_enter_game.ogg"}));
+  EXPECT_EQ(UserConfig::Instance().GetFileName(), u"Alpha1.cfg");
+  EXPECT_EQ(screens_->calls, (Calls{"ShowLoginNickList", "CloseLoginScreen", "RefreshMainMenu"}));
+}
+
+TEST_F(GameClientTest, RefusedEntersShowTheirTextOnTheLoginScreenOrInAPopup) {
+  const struct {
+    uint8_t status;
+    bool loginOpen;
+    Calls calls;
+  } cases[] = {
+      {17, true, {"ShowLoginMessage($hierarchy.msg.loginerr_version, 7)"}},
+      {17,
+       false,
+       {"ShowLoginMessage($hierarchy.msg.loginerr_version, 7)",
+        "ShowMessagePopup($hierarchy.msg.loginerr_version, true, true)"}},
+      {6, true, {"ShowLoginMessage($hierarchy.loader_rid_27, 0)"}},
+  };
+  for (const auto& row : cases) {
+    Knobs knobs;
+    knobs.enterStatus = row.status;
+    SetKnobs(knobs);
+    LogIn();
+    screens_->calls.clear();
+    screens_->loginOpen = row.loginOpen;
+    const size_t requests = Peer().Journal().size();
+    Client().EnterGameServerByNick("Alpha1", 1);
+    ASSERT_TRUE(PumpTasksUntil([&] { return !screens_->calls.empty(); }));
+    EXPECT_EQ(screens_->calls, row.calls) << int(row.status);
+    EXPECT_EQ(Client().GetState(), 0);
+    EXPECT_FALSE(Client().GetTimeSynchronizer());
+    EXPECT_GT(Peer().Journal().size(), requests);
+    screens_->loginOpen = true;
+  }
+}
+
+TEST_F(GameClientTest, ATrailingByteKeepsTheRecordsButNotTheEntry) {
+  Knobs knobs;
+  knobs.trailingByte = true;
+  SetKnobs(knobs);
+  LogIn();
+  Client().EnterGameServerByNick("Alpha1", 1);
+  ASSERT_TRUE(PumpTasksUntil([&] { return log_->HasLineWith(":---->>>"); }));
+  EXPECT_TRUE(log_->HasLine(":---->>>  Stream has unprocessed data: 1"));
+  EXPECT_EQ(Client().GetState(), 0);
+  EXPECT_EQ(Client().GetAccount().nick, "Alpha1");
+  EXPECT_EQ(Client().GetAccountLocks().total, 1500);
+  EXPECT_FALSE(Client().GetTimeSynchronizer());
+  EXPECT_TRUE(Client().IsConnected());
+  EXPECT_FALSE(log_->HasLine("* Entered to GameServer"));
+}
+
+TEST_F(GameClientTest, ACutEnterReplyAppliesNothing) {
+  // Every cut of the accepted reply (after its status byte) is refused whole.
+  const testpeer::Bytes reply = testpeer::SignInScenario::EnterReplyBody("Alpha1");
+  for (size_t size = 1; size < reply.size(); ++size) {
+    std::vector<uint8_t> payload = {0x0D, 0x00};
+    payload.insert(payload.end(), reply.begin(), reply.begin() + static_cast<std::ptrdiff_t>(size));
+    log_->lines.clear();
+    Client().ProcessDatagram(DataGram::FromNetDatagram(FileOf(payload)));
+    EXPECT_TRUE(log_->HasLine("HandleEnterGameServer: the reply is cut short")) << size;
+    EXPECT_EQ(Client().GetState(), 0) << size;
+    EXPECT_EQ(Client().GetAccount().nick, "") << size;
+    EXPECT_TRUE(Client().GetAccountLocks().locks.empty()) << size;
+    EXPECT_FALSE(Client().GetTimeSynchronizer()) << size;
+  }
+  // Hostile counts and lengths over a few bytes.
+  for (const std::vector<uint8_t>& payload :
+       {std::vector<uint8_t>{0x0D, 0x00, 0x00, 0x01, 0x00},
+        std::vector<uint8_t>{0x0D, 0x00, 0x00, 0x01, 1, 2, 3, 4, 5, 6, 7, 8, 0xFF, 0xFF, 'x'}}) {
+    Client().ProcessDatagram(DataGram::FromNetDatagram(FileOf(payload)));
+    EXPECT_EQ(Client().GetState(), 0);
+    EXPECT_EQ(Client().GetAccount().webHash, "");
+  }
+  // No body at all.
+  Client().ProcessDatagram(MakeIntrusive<DataGram>(static_cast<int16_t>(13)));
+  EXPECT_TRUE(log_->HasLine("HandleEnterGameServer: no body"));
+  EXPECT_TRUE(screens_->calls.empty());
+}
+
+TEST_F(GameClientTest, AHostileNickNamesNoFileOutsideTheStorageFolder) {
+  Knobs knobs;
+  knobs.accountNick = "../../x";
+  SetKnobs(knobs);
+  Enter();
+  UserConfig::Instance().Save();
+  EXPECT_TRUE(std::filesystem::exists(storage_ / "..%2F..%2Fx.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(storage_ / ".." / ".." / "x.cfg"));
+  EXPECT_FALSE(std::filesystem::exists(storage_.parent_path() / "x.cfg"));
+}
+
+TEST_F(GameClientTest, TheDispatcherRoutesByBattleStateAndId) {
+  CommandHandlers::Instance().Register(499, &RecordingHandler);
+  CommandHandlers::Instance().Register(529, &RecordingHandler);
+  CommandHandlers::Instance().Register(505, &RecordingHandler);
+  const struct {
+    bool running;
+    int16_t id;
+    std::vector<int16_t> queued;
+    std::vector<std::string> handled;
+    bool paused;
+  } cases[] = {
+      {true, 500, {500}, {}, false},   {true, 528, {528}, {}, false},   {true, 502, {502}, {}, true},
+      {true, 499, {}, {"499"}, false}, {true, 529, {}, {"529"}, false}, {false, 505, {}, {"505"}, false},
+      {true, 505, {505}, {}, false},   {true, 103, {}, {}, false},
+  };
+  for (const auto& row : cases) {
+    battle_->running = row.running;
+    battle_->queued.clear();
+    Handled().clear();
+    Client().SetPaused(false);
+    log_->lines.clear();
+    Client().ProcessDatagram(MakeIntrusive<DataGram>(row.id, FileOf(std::vector<uint8_t>{1, 2, 3})));
+    EXPECT_EQ(battle_->queued, row.queued) << row.id;
+    EXPECT_EQ(Handled(), row.handled) << row.id;
+    EXPECT_EQ(Client().IsPaused(), row.paused) << row.id;
+    EXPECT_EQ(log_->Texts(),
+              (std::vector<std::string>{" <-- event: " + std::to_string(row.id) + ", size: 3"}))
+        << row.id;
+  }
+  log_->lines.clear();
+  Client().ProcessDatagram(MakeIntrusive<DataGram>(static_cast<int16_t>(9999)));
+  EXPECT_EQ(log_->Texts(),
+            (std::vector<std::string>{" <-- event: 9999, size: 0", "Client: unknown command: 9999"}));
+  Client().ProcessDatagram(nullptr);
+  EXPECT_EQ(Client().GetTotalBodyBytes(), 24);
+}
+
+TEST_F(GameClientTest, OneMessagePerRunAndNoneWhilePaused) {
+  CommandHandlers::Instance().Register(499, &RecordingHandler);
+  const int32_t connection = EnterAndFindConnection();
+  ASSERT_NE(connection, 0);
+  const auto task = Client().GetTask();
+  Core::Instance().GetTaskManager().RemoveTask(task);
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(Peer().Push(connection, 499, {}));
+  const auto net = Client().GetConnection()->GetConnection();
+  ASSERT_TRUE(PumpTasksUntil([&] { return net->GetPendingStats().queuedDatagrams == 3; }));
+  Client().SetPaused(true);
+  task->Execute();
+  EXPECT_TRUE(Handled().empty());
+  Client().SetPaused(false);
+  task->Execute();
+  EXPECT_EQ(Handled(), (std::vector<std::string>{"499"}));
+  task->Execute();
+  task->Execute();
+  EXPECT_EQ(Handled(), (std::vector<std::string>{"499", "499", "499"}));
+  EXPECT_GT(battle_->updates, 0);
+}
+
+TEST_F(GameClientTest, ALostConnectionHandlesWhatCameFirstThenGoesToTheMainMenu) {
+  CommandHandlers::Instance().Register(499, &RecordingHandler);
+  const int32_t connection = EnterAndFindConnection();
+  screens_->calls.clear();
+  ASSERT_TRUE(Peer().Push(connection, 499, {}));
+  Peer().CloseAfter(connection, 0);
+  ASSERT_TRUE(PumpTasksUntil([&] { return !screens_->calls.empty(); }));
+  EXPECT_EQ(Handled(), (std::vector<std::string>{"499"}));
+  EXPECT_EQ(screens_->calls, (Calls{"ShowMainMenu"}));
+  EXPECT_EQ(battle_->calls, (Calls{"Reset", "ClearPacketQueue"}));
+  EXPECT_EQ(Client().GetExitReason(), 6);
+  EXPECT_EQ(Client().GetState(), 0);
+  EXPECT_FALSE(Client().GetTask());
+  EXPECT_TRUE(log_->HasLineWith("* UserConfig saved to "));
+}
+
+TEST_F(GameClientTest, ALostConnectionWhilePausedEndsAtOnce) {
+  CommandHandlers::Instance().Register(499, &RecordingHandler);
+  const int32_t connection = EnterAndFindConnection();
+  screens_->calls.clear();
+  Client().SetPaused(true);
+  ASSERT_TRUE(Peer().Push(connection, 499, {}));
+  Peer().CloseAfter(connection, 0);
+  ASSERT_TRUE(PumpTasksUntil([&] { return !screens_->calls.empty(); }));
+  EXPECT_TRUE(Handled().empty());
+  EXPECT_EQ(screens_->calls, (Calls{"ShowMainMenu"}));
+  EXPECT_EQ(Client().GetExitReason(), 6);
+  EXPECT_FALSE(Client().IsPaused());
+}
+
+TEST_F(GameClientTest, DisconnectSendsTheLogoutOnceAndClosesTheConnection) {
+  const int32_t connection = EnterAndFindConnection();
+  const auto task = Client().GetTask();
+  const size_t before = Peer().ReceivedSize(connection);
+  Client().Disconnect();
+  ASSERT_TRUE(PumpTasksUntil([&] { return Peer().ReceivedSize(connection) >= before + 10; }));
+  const testpeer::Bytes received = Peer().Received(connection);
+  ASSERT_EQ(received.size(), before + 10);
+  EXPECT_EQ(testpeer::Bytes(received.end() - 10, received.end()),
+            (testpeer::Bytes{0x12, 0x05, 0x02, 0x00, 0x00, 0x00, 0x5E, 0x3B, 0x36, 0x5C}));
+  EXPECT_EQ(Client().GetState(), 0);
+  EXPECT_FALSE(Client().GetTask());
+  EXPECT_FALSE(task->IsAlive());
+  EXPECT_FALSE(Client().IsConnected());
+  Client().Disconnect();
+  EXPECT_EQ(Peer().ReceivedSize(connection), before + 10);
+  log_->lines.clear();
+  EXPECT_FALSE(Client().Send(MakeIntrusive<DataGram>(static_cast<int16_t>(106))));
+  EXPECT_EQ(log_->Texts(), (std::vector<std::string>{"Cannot send data: game is not connected to server"}));
+}
+
+TEST_F(GameClientTest, ExitToLoaderStartsTheLoaderAndShutsDown) {
+  const std::string stub = platform::GetEnv("QLX_BINARY_DIR").value_or("build") + "/tests/loaderstub";
+  Client().SetLoaderPath(stub);
+  Client().ExitToLoader();
+  EXPECT_TRUE(log_->HasLine("* Core shutdown"));
+  EXPECT_TRUE(log_->HasLine("Launch marlek: 0"));
+  EXPECT_EQ(Core::Instance().GetExitCode(), 0);
+  EXPECT_EQ(battle_->calls, (Calls{"Reset", "ClearPacketQueue"}));
+  const int32_t pid = Client().GetLoaderProcessId();
+  ASSERT_GT(pid, 0);
+  bool running = false;
+  for (const auto& process : platform::ListUserProcesses()) {
+    running = running || (process.id == pid && process.executable.find("loaderstub") != std::string::npos);
+  }
+  EXPECT_TRUE(running);
+  EXPECT_TRUE(platform::KillUserProcess(pid));
+}
+
+TEST_F(GameClientTest, ExitToLoaderWithoutALoaderStartsNothing) {
+  const struct { const char* path; } cases[] = {{""}, {"loaderstub"}, {"tests/loaderstub"}};
+  for (const auto& row : cases) {
+    Client().SetLoaderPath(row.path);
+    log_->lines.clear();
+    Client().ExitToLoader();
+    EXPECT_EQ(Client().GetLoaderProcessId(), 0) << row.path;
+    EXPECT_TRUE(log_->HasLine("GameClient::ExitToLoader: no loader configured")) << row.path;
+    EXPECT_FALSE(log_->HasLineWith("Launch marlek")) << row.path;
+  }
+}
+
+TEST_F(GameClientTest, WindowAttentionFlashesAtTheNextRunThenAtItsInterval) {
+  auto clock = InstallFakeClock();
+  Core::Instance().GetSystemTimer()->Start(true);
+  clock->Advance(5000);
+  Core::Instance().GetSystemTimer()->Update();
+  GameClient::GCTask task;
+  const auto runAt = [&](uint64_t advance) {
+    clock->Advance(advance);
+    Core::Instance().GetSystemTimer()->Update();
+    task.Execute();
+  };
+  Client().SetWindowAttention(true);
+  runAt(0);
+  EXPECT_EQ(screens_->calls, (Calls{"FlashWindow"}));
+  runAt(1100);
+  EXPECT_EQ(screens_->calls.size(), 1u);
+  runAt(1);
+  EXPECT_EQ(screens_->calls.size(), 2u);
+  Client().SetWindowAttention(true);  // no change: the interval goes on
+  runAt(1100);
+  EXPECT_EQ(screens_->calls.size(), 2u);
+  Client().SetWindowAttention(false);
+  runAt(5000);
+  EXPECT_EQ(screens_->calls.size(), 2u);
+}
+
+TEST_F(GameClientTest, BusyUntilAndPausedStartCleared) {
+  EXPECT_FALSE(Client().IsBusy());
+  EXPECT_FALSE(Client().IsPaused());
+  EXPECT_FALSE(Client().IsConnected());
+  EXPECT_EQ(Client().GetState(), 0);
+  EXPECT_EQ(Client().GetExitReason(), 0);
+}
+
+}  // namespace
