@@ -333,6 +333,17 @@ def tab_rows():
     return rows
 
 
+def progress_fill_rows():
+    """16 × 8: a dark blue piece whose last column is bright yellow, so a stretched last column and the whole
+    piece differ."""
+    return [([40, 60, 160, 255] * 15 + [255, 240, 0, 255]) for _ in range(8)]
+
+
+def make_progress_fill():
+    os.makedirs(GUI, exist_ok=True)
+    write_png("progress_fill.png", 16, 8, 6, progress_fill_rows(), folder=GUI)
+
+
 def make_gui_controls():
     os.makedirs(GUI, exist_ok=True)
     write_png("cursor.png", 32, 32, 6, cursor_rows(32), folder=GUI)
@@ -488,6 +499,7 @@ def main():
     make_icons()
     make_panels_and_faces()
     make_gui_controls()
+    make_progress_fill()
     make_outfit()
     make_stuff()
     make_stuff_icons()

@@ -9,8 +9,10 @@
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIList.h"
+#include "engine/gui/widget/GUIProgressBar.h"
 #include "engine/gui/widget/GUIScrollArea.h"
 #include "engine/gui/widget/GUIScrollBar.h"
+#include "engine/gui/widget/GUITab.h"
 
 namespace qlx {
 
@@ -23,6 +25,8 @@ GUIManager::GUIManager() {
   GUIScrollArea::Register();
   GUIList::Register();
   GUIGrid::Register();
+  GUIProgressBar::Register();
+  GUITab::Register();
 }
 
 GUIManager::~GUIManager() {

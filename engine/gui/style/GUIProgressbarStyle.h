@@ -23,6 +23,11 @@ class GUIProgressbarStyle : public GUISomeStyle {
 
   int32_t GetKind() const override { return kProgressbar; }
 
+  // A frame of the bar's length from a piece: the piece at -length/2, a mirrored copy (scale -1, 1) at
+  // +length/2 and a one-pixel slice of its last column stretched between them, held by one node at the
+  // piece's depth. Null without a piece.
+  static IntrusivePtr<SceneNode> BuildPart(const IntrusivePtr<SceneNode>& piece, float length);
+
   IntrusivePtr<SceneNode> background;
   IntrusivePtr<SceneNode> foreground;
   // The fill gets end caps only above 0.9.

@@ -8,6 +8,7 @@
 #include "engine/core/xml/XMLKeyTable.h"
 #include "engine/gui/style/StyleNode.h"
 #include "engine/gui/style/StyleSize.h"
+#include "engine/scene/node/NodePrototype.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/repository/SceneRepository.h"
@@ -117,6 +118,76 @@ GUITabStyle::GUITabStyle(const IntrusivePtr<XMLElement>& element) {
   TabReading reading{*this};
   TabStyleKeys().Read(reading, *element);
   FinishCloseButtons(reading.activeNormalGiven, reading.activeSelectedGiven);
+}
+
+IntrusivePtr<SceneNode> GUITabStyle::BuildPartNode(int32_t state, float width, bool withHighlight) const {
+  auto node = MakeIntrusive<SceneNode>();
+  if (state < kNormal || state > kSelected) return node;
+  const TabParts& parts = tabs[static_cast<size_t>(state)];
+  if (!parts.left || !parts.right || !parts.center) return node;
+  const float c = captionBound;
+
+  auto left = StaticPointerCast<SceneNode>(parts.left->CloneTree(true));
+  left->SetPosition(Vector3f(-c, 0.0f, 0.0f), true);
+  node->AddChild(left);
+
+  auto middle = StaticPointerCast<SceneNode>(parts.center->CloneTree(true));
+  VisualProperties looks = *middle->GetVisualProperties();
+  looks.anchorx = 0.0f;
+  looks.boundwidth = 2.0f * c + width - 1.0f;
+  looks.width = parts.fillType == 1 ? looks.boundwidth : 1.0f;
+  middle->SetVisualProperties(looks);
+  middle->SetPosition(Vector3f(-c, 0.0f, 0.01f), true);
+  node->AddChild(middle);
+
+  auto right = StaticPointerCast<SceneNode>(parts.right->CloneTree(true));
+  right->SetPosition(Vector3f(c + width - 1.0f, 0.0f, -0.01f), true);
+  node->AddChild(right);
+
+  if (withHighlight) {
+    if (IntrusivePtr<SceneNode> overlay = BuildHighlightNode(width)) {
+      overlay->SetPosition(Vector3f(0.0f, 0.0f, -0.02f), true);
+      node->AddChild(overlay);
+    }
+  }
+  return node;
+}
+
+IntrusivePtr<SceneNode> GUITabStyle::BuildHighlightNode(float width) const {
+  if (!highlight) return nullptr;
+  auto first = StaticPointerCast<SceneNode>(highlight->CloneTree(true));
+  auto second = StaticPointerCast<SceneNode>(highlight->CloneTree(true));
+  auto third = StaticPointerCast<SceneNode>(highlight->CloneTree(true));
+  auto container = MakeIntrusive<SceneNode>();
+  container->SetTimer(first->GetTimer(), false, true);
+  container->SetDeathTime(first->GetDeathTime());
+  container->SetEmitter(first->GetEmitter());
+  for (const auto& clone : {first, second, third}) clone->SetEmitter(nullptr);
+
+  const VisualProperties source = *highlight->GetVisualProperties();
+  const float k = source.anchorx - source.width / 2.0f;
+
+  VisualProperties looks = source;
+  looks.anchorx = source.anchorx + source.width / 2.0f;
+  first->SetVisualProperties(looks);
+  first->SetPosition(Vector3f(0.0f, 0.0f, -0.001f), true);
+
+  looks = source;
+  looks.fliphorizontal = !looks.fliphorizontal;
+  looks.anchorx = -k;
+  second->SetVisualProperties(looks);
+  second->SetPosition(Vector3f(width, 0.0f, -0.001f), true);
+
+  looks = source;
+  looks.textureoffsetx += source.width;
+  looks.width = 1.0f;
+  looks.anchorx = 0.0f;
+  looks.boundwidth = 2.0f * k + width;
+  third->SetVisualProperties(looks);
+  third->SetPosition(Vector3f(-k, 0.0f, -0.001f), true);
+
+  for (const auto& clone : {first, second, third}) container->AddChild(clone);
+  return container;
 }
 
 void GUITabStyle::FinishCloseButtons(bool activeNormalGiven, bool activeSelectedGiven) {

@@ -36,6 +36,13 @@ class GUITabStyle : public GUISomeStyle {
 
   int32_t GetKind() const override { return kTabSheets; }
 
+  // A tab's frame in a state for a caption width w: left piece at -captionBound, the middle stretched to
+  // 2 captionBound + w - 1 and the right piece at captionBound + w - 1, with the highlight overlay when
+  // asked. An empty node when the state lacks a piece.
+  IntrusivePtr<SceneNode> BuildPartNode(int32_t state, float width, bool withHighlight) const;
+  // The highlight overlay stretched over a tab of width w; null without a highlight node.
+  IntrusivePtr<SceneNode> BuildHighlightNode(float width) const;
+
   std::array<TabParts, 3> tabs;
   IntrusivePtr<SceneNode> line;
   int32_t lineFillType = 0;
