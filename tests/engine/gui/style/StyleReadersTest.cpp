@@ -190,8 +190,8 @@ TEST_F(StyleReaders, TheSampleStyles) {
   EXPECT_EQ(tabs->frameBound, 3.0f);
   EXPECT_EQ(tabs->captionBound, 4.5f);
   EXPECT_EQ(tabs->scrollOffset, Vector3f(2, 1, 0));
-  EXPECT_EQ(tabs->captionActive, u"#{color:gold}\u00BB");
-  EXPECT_EQ(tabs->captionNormal, u"#{color:grey}");
+  EXPECT_EQ(tabs->captionActive, u"#{!gold}\u00BB");
+  EXPECT_EQ(tabs->captionNormal, u"#{!grey}");
   EXPECT_EQ(tabs->captionStatic, u"\u00B7");
   EXPECT_EQ(tabs->tabSwitchSound, "btn_click");
   EXPECT_EQ(tabs->tabMouseInSound, "btn_over");

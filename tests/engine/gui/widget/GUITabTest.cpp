@@ -428,7 +428,7 @@ TEST_F(GUITab, WithoutScrollingAnOverflowingSelectedTabKeepsItsNormalWidth) {
   EXPECT_EQ(fixed->GetTotalWidth(), 54.0f);
   EXPECT_TRUE(Part(*fixed, 0, "tabclosebtn0")->IsVisible());
   EXPECT_FALSE(Part(*fixed, 0, "tabclosebtn1")->IsVisible());
-  EXPECT_EQ(Part(*fixed, 0, "tabtitle")->GetCaption(), u"#{color:gold}A");
+  EXPECT_EQ(Part(*fixed, 0, "tabtitle")->GetCaption(), u"#{!gold}A");
   EXPECT_EQ(Part(*fixed, 0, "tabtitle")->GetWidth(), 12);
   EXPECT_FALSE(Shows(*fixed, qlx::GUITab::kRightButton));
   // With scrolling the selected tab is wide and B scrolls out of view.
@@ -523,7 +523,7 @@ TEST_F(GUITab, TitlesHitTheirCaptionWithoutTheCloseButton) {
     EXPECT_EQ(title->GetCenterX(), c.centreX) << c.more;
     EXPECT_EQ(title->GetCenterY(), c.centreY) << c.more;
     EXPECT_EQ(title->GetHint(), u"No");
-    EXPECT_EQ(title->GetCaption(), u"#{color:grey}Abc");
+    EXPECT_EQ(title->GetCaption(), u"#{!grey}Abc");
   }
   // The caption's ink is centred on the hit centre, in the title's own frame.
   Strip strip = Make(R"(style="tabs_test" width="600")", R"(<item caption="A"/><item caption="Abc"/>)");

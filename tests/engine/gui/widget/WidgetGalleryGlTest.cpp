@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/tasks/Core.h"
+#include "engine/core/window/QlxEngine.h"
+#include "engine/core/xml/XMLElement.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/input/GameMouse.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/GUIScreen.h"
+#include "engine/gui/style/GUIStyleManager.h"
+#include "engine/gui/style/GUITabStyle.h"
+#include "engine/gui/widget/GUIProgressBar.h"
+#include "engine/gui/widget/GUITab.h"
+#include "engine/gui/widget/GUITabItem.h"
+#include "engine/scene/ReferenceSize.h"
+#include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/repository/SceneRepository.h"
+#include "tests/engine/scene/graph/GraphConfig.h"
+#include "tests/support/Display.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeInput.h"
+#include "tests/support/RecordingLogTarget.h"
+#include "tests/support/scene/FrameCapture.h"
+
+namespace qlx::test::widget_gallery_gl_test {
+namespace {
+
+bool IsGreenish(const Rgb& c) { return c.g > c.r + 40 && c.g > c.b + 40; }
+bool IsReddish(const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; }
+bool IsBluish(const Rgb& c) { return c.b > c.r + 40 && c.b > c.g + 40; }
+// The bright last column of the fill picture, blended at its ends by the texture filter.
+bool IsYellowish(const Rgb& c) { return c.r > 150 && c.g > 150 && c.b < 90; }
+
+// The gallery screen on the real scene graph and scheduler, frames 50 ms apart on the fake clock; the
+// last frame is read back before the swap and saved as the gallery picture. One section per widget:
+// each reads its widgets from the screen and probes the frame.
+class WidgetGalleryGl : public testing::Test {
+ protected:
+  static constexpr int32_t kFrames = 4;
+
+  // The pixel of a frame at scene coordinates (the window's middle is 0, 0).
+  static Rgb At(const CapturedFrame& f, int32_t x, int32_t y) { return f.At(f.width / 2 + x, f.height / 2 + y); }
+  Rgb At(int32_t x, int32_t y) const { return At(frame, x, y); }
+  // Pixels near the colour in the rectangle [x0, x1] × [y0, y1].
+  int32_t CountNear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb) const {
+    int32_t count = 0;
+    for (int32_t y = y0; y <= y1; ++y) {
+      for (int32_t x = x0; x <= x1; ++x) count += IsNear(At(x, y), rgb) ? 1 : 0;
+    }
+    return count;
+  }
+  template <typename W>
+  IntrusivePtr<W> Widget(const char* name) const {
+    return DynamicPointerCast<W>(screen->FindBaseObject(name, nullptr));
+  }
+  static int32_t Pixel(float x) { return static_cast<int32_t>(std::floor(x)); }
+
+  void Render() {
+    std::shared_ptr<FakeClock> clock = InstallFakeClock();
+    clock->SetFrequency(1000);
+    clock->SetTicksStep(1);  // the main loop waits for whole milliseconds
+    WriteGraphConfig("1024", "768", "0");
+    log = AttachRecordingLog();
+    SceneGraph& graph = SceneGraph::Instance();
+    ASSERT_TRUE(graph.IsEngineStarted());
+    graph.GetEngine()->SetMaxFps(20);  // frames 50 ms apart
+    graph.GetEngine()->SetFocusHandlers([] {}, [] {});
+    Core::Instance().SetActive(true);
+    InputResumeTime::ResetForTest();
+    ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+    GUIStyleManager::Instance().ParseElement(SceneRepository::Instance().GetXML("/-gui/test/styles_test.xml", false),
+                                             false);
+    input = InstallFakeInput();
+    input->mouse = Vector2f(ReferenceSize::Width() - 2.0f, ReferenceSize::Height() - 2.0f);
+    screen = MakeIntrusive<GUIScreen>();
+    ASSERT_TRUE(screen->Load("/-gui/test/gallery.xml"));
+    GUIManager::Instance().PushScreen(screen, 0, true);
+    frames = runner.Run(kFrames);
+    ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
+    frame = frames.back();
+    frame.SavePng("gui_gallery");
+  }
+
+  void TearDown() override {
+    if (GUIManager* manager = GUIManager::Peek()) manager->PopAllScreens();
+    screen.reset();
+    // Drops the popped screen while the renderer still exists; the loop's end ended the game mouse.
+    if (!frames.empty()) {
+      GUIManager& manager = GUIManager::Instance();
+      if (!manager.GetGameMouse()->IsAlive()) Core::Instance().GetTaskManager().AddTask(manager.GetGameMouse(), 0);
+      runner.Run(1);
+    }
+    SceneRepository::DestroyInstance();
+    SceneGraph::Destroy();
+  }
+
+  // The selected tab's frame ends in the left piece's red edge, a normal tab's in the right piece's blue
+  // one; the removable tab carries its close button; the line runs on after the last tab.
+  void TabStrip() {
+    const IntrusivePtr<GUITab> strip = Widget<GUITab>("gallery_tabs");
+    ASSERT_TRUE(strip);
+    ASSERT_EQ(strip->GetItemCount(), 4);
+    EXPECT_EQ(strip->GetSelectedIndex(), 0);
+    EXPECT_EQ(strip->GetLastVisible(), 3);
+    const float bound = strip->GetStyle()->captionBound;
+    // The last pixel column of a tab's right piece, whose pivot is its right edge.
+    const auto edge = [&](int32_t index) {
+      const IntrusivePtr<GUIComponent> title = strip->GetSlot(index)->FindComponent("tabtitle", false);
+      const float width = strip->GetTabWidth(*strip->GetItem(index), index == 0);
+      return Pixel(title->GetWorldPosition().x + bound + width - 1.0f) - 2;
+    };
+    const int32_t y = Pixel(strip->GetRoot()->GetWorldPosition().y);
+    EXPECT_TRUE(IsReddish(At(edge(0), y))) << At(edge(0), y);
+    EXPECT_TRUE(IsBluish(At(edge(3), y))) << At(edge(3), y);
+
+    const IntrusivePtr<GUIComponent> close = strip->GetSlot(1)->FindComponent("tabclosebtn0", false);
+    ASSERT_TRUE(close->IsVisible());
+    const Vector3f at = close->GetWorldPosition();
+    EXPECT_GT(CountNear(Pixel(at.x) - 6, Pixel(at.y) - 6, Pixel(at.x) + 6, Pixel(at.y) + 6, 0xDCDCE6), 3);
+    EXPECT_FALSE(strip->GetSlot(3)->FindComponent("tabclosebtn0", false)->IsVisible());
+
+    const int32_t end = Pixel(strip->GetRoot()->GetWorldPosition().x + strip->GetLength() / 2.0f);
+    EXPECT_GT(CountNear(end - 8, y - 2, end - 4, y + 1, 0xDCDCDC), 0);
+    EXPECT_GT(CountNear(edge(3) + 8, y - 2, edge(3) + 12, y + 1, 0xDCDCDC), 0);
+  }
+
+  // The horizontal bar shows the bright last column of its fill picture over its first quarter and its
+  // grey frame beyond; the vertical bar fills from its lower end with stripes that move.
+  void ProgressBars() {
+    const IntrusivePtr<GUIProgressBar> flat = Widget<GUIProgressBar>("gallery_hbar");
+    ASSERT_TRUE(flat);
+    EXPECT_FALSE(flat->IsVertical());
+    for (const int32_t x : {-396, -380, -354}) EXPECT_TRUE(IsYellowish(At(x, -200))) << x << At(x, -200);
+    for (const int32_t x : {-346, -300, -204}) EXPECT_TRUE(IsNear(At(x, -200), 0x404040)) << x << At(x, -200);
+
+    const IntrusivePtr<GUIProgressBar> standing = Widget<GUIProgressBar>("gallery_vbar");
+    ASSERT_TRUE(standing && standing->GetAnimatedFill());
+    for (const int32_t y : {-60, -100, -160}) EXPECT_TRUE(IsGreenish(At(-100, y))) << y << At(-100, y);
+    for (const int32_t y : {-240, -200}) EXPECT_TRUE(IsNear(At(-100, y), 0x404040)) << y << At(-100, y);
+    int32_t changed = 0;
+    const CapturedFrame& before = frames[frames.size() - 2];
+    for (int32_t y = -165; y <= -55; ++y) {
+      for (int32_t x = -103; x <= -97; ++x) {
+        const Rgb a = At(before, x, y);
+        const Rgb b = At(x, y);
+        changed += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+      }
+    }
+    EXPECT_GT(changed, 20);
+  }
+
+  std::shared_ptr<RecordingLogTarget> log;
+  std::shared_ptr<FakeInput> input;
+  IntrusivePtr<GUIScreen> screen;
+  FrameRunner runner;
+  std::vector<CapturedFrame> frames;
+  CapturedFrame frame;
+};
+
+TEST_F(WidgetGalleryGl, EveryWidgetDrawsOnTheGalleryScreen) {
+  QLX_REQUIRE_DISPLAY();
+  Render();
+  if (HasFatalFailure()) return;
+  TabStrip();
+  ProgressBars();
+}
+
+}  // namespace
+}  // namespace qlx::test::widget_gallery_gl_test
