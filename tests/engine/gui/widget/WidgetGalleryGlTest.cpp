@@ -45,7 +45,9 @@ class WidgetGalleryGl : public testing::Test {
   static constexpr int32_t kFrames = 4;
 
   // The pixel of a frame at scene coordinates (the window's middle is 0, 0).
-  static Rgb At(const CapturedFrame& f, int32_t x, int32_t y) { return f.At(f.width / 2 + x, f.height / 2 + y); }
+  static Rgb At(const CapturedFrame& f, int32_t x, int32_t y) {
+    return f.At(f.width / 2 + x, f.height / 2 + y);
+  }
   Rgb At(int32_t x, int32_t y) const { return At(frame, x, y); }
   // Pixels near the colour in the rectangle [x0, x1] × [y0, y1].
   int32_t CountNear(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint32_t rgb) const {
@@ -74,8 +76,8 @@ class WidgetGalleryGl : public testing::Test {
     Core::Instance().SetActive(true);
     InputResumeTime::ResetForTest();
     ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
-    GUIStyleManager::Instance().ParseElement(SceneRepository::Instance().GetXML("/-gui/test/styles_test.xml", false),
-                                             false);
+    GUIStyleManager::Instance().ParseElement(
+        SceneRepository::Instance().GetXML("/-gui/test/styles_test.xml", false), false);
     input = InstallFakeInput();
     input->mouse = Vector2f(ReferenceSize::Width() - 2.0f, ReferenceSize::Height() - 2.0f);
     screen = MakeIntrusive<GUIScreen>();
@@ -93,7 +95,8 @@ class WidgetGalleryGl : public testing::Test {
     // Drops the popped screen while the renderer still exists; the loop's end ended the game mouse.
     if (!frames.empty()) {
       GUIManager& manager = GUIManager::Instance();
-      if (!manager.GetGameMouse()->IsAlive()) Core::Instance().GetTaskManager().AddTask(manager.GetGameMouse(), 0);
+      if (!manager.GetGameMouse()->IsAlive())
+        Core::Instance().GetTaskManager().AddTask(manager.GetGameMouse(), 0);
       runner.Run(1);
     }
     SceneRepository::DestroyInstance();
