@@ -310,6 +310,28 @@ TEST_F(GUIProgressBar, WithoutAStyleItWarnsAndReadsNothingAfterTheGeometry) {
   bar->Update();
 }
 
+TEST_F(GUIProgressBar, TheSampleLayoutDeclaresAVerticalAndAHorizontalBar) {
+  ReferenceSize::Set(800.0f, 600.0f);
+  LoadFile("/-gui/test/tabs.xml");
+  ASSERT_TRUE(loaded);
+  const Bar standing = DynamicPointerCast<qlx::GUIProgressBar>(screen->FindBaseObject("experience", nullptr));
+  ASSERT_TRUE(standing);
+  EXPECT_TRUE(standing->IsVertical());
+  EXPECT_EQ(standing->GetLength(), 300.0f);
+  EXPECT_EQ(standing->GetThickness(), 20.0f);
+  EXPECT_EQ(standing->GetValue(), 0.4f);
+  EXPECT_EQ(standing->GetIndicator(), 1);
+  EXPECT_EQ(standing->GetAnimation(), 2);
+  EXPECT_TRUE(standing->GetAnimatedFill());
+  EXPECT_EQ(standing->GetRoot()->GetPosition().x, 300.0f);
+  const Bar lying = DynamicPointerCast<qlx::GUIProgressBar>(screen->FindBaseObject("loading", nullptr));
+  ASSERT_TRUE(lying);
+  EXPECT_FALSE(lying->IsVertical());
+  EXPECT_EQ(lying->GetLength(), 400.0f);
+  EXPECT_EQ(lying->GetThickness(), 16.0f);  // the foreground's drawn height
+  EXPECT_EQ(lying->GetValue(), 0.75f);
+}
+
 TEST_F(GUIProgressBar, HostileAttributesGiveDefinedResults) {
   Bar bar = Make(R"(style="progress_test" vertical="0" length="-50" thikness="nan" value="0.5" )"
                  R"(indicator="99" animation="-2147483648")");

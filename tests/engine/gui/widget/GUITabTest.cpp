@@ -16,6 +16,7 @@
 #include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/style/GUITabStyle.h"
 #include "engine/gui/widget/GUITabItem.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
@@ -711,6 +712,36 @@ TEST_F(GUITab, WithoutAStyleItWarnsAndStillReadsItsItems) {
   strip->SetWidth(100.0f);
   EXPECT_EQ(strip->GetItemCount(), 2);
   EXPECT_FALSE(strip->GetSlot(0));
+}
+
+TEST_F(GUITab, TheSampleLayoutDeclaresStripsOfEveryKind) {
+  ReferenceSize::Set(800.0f, 600.0f);
+  LoadFile("/-gui/test/tabs.xml");
+  ASSERT_TRUE(loaded);
+  const auto strip = [&](const char* name) {
+    return DynamicPointerCast<qlx::GUITab>(screen->FindBaseObject(name, nullptr));
+  };
+  const Strip top = strip("top");
+  ASSERT_TRUE(top);
+  ASSERT_EQ(top->GetItemCount(), 5);
+  EXPECT_EQ(top->FindItem(9007199254740993), top->GetItem(0));
+  EXPECT_EQ(top->GetItem(0)->GetNormalCaption(), u"OK");
+  EXPECT_EQ(top->GetItem(0)->GetHint(), u"Cancel");
+  EXPECT_TRUE(top->IsAutoClose());
+  EXPECT_EQ(top->GetSelectedIndex(), 0);
+  // The hidden tab takes no slot; the right-aligned one ends at the strip's end.
+  EXPECT_EQ(ShownSlots(*top).size(), 4u);
+  EXPECT_EQ(top->GetRoot()->GetPosition().y, -250.0f);
+  const Strip side = strip("side");
+  ASSERT_TRUE(side);
+  EXPECT_EQ(side->GetOrientation(), qlx::GUITab::kLeft);
+  EXPECT_TRUE(side->HasHorizontalTitles());
+  EXPECT_EQ(ShownSlots(*side).size(), 2u);
+  const Strip corner = strip("corner");
+  ASSERT_TRUE(corner);
+  EXPECT_FALSE(corner->IsScrollEnabled());
+  EXPECT_EQ(corner->GetRoot()->GetPosition().x, 0.0f);
+  EXPECT_EQ(corner->GetRoot()->GetPosition().y, 200.0f);
 }
 
 TEST_F(GUITab, HostileLayoutsGiveDefinedResults) {
