@@ -170,7 +170,7 @@ GUITab::GUITab(GUIComponent& owner, const IntrusivePtr<XMLElement>& element) {
   EndUpdate();
 }
 
-GUITab::~GUITab() { ReleaseElements(); }
+GUITab::~GUITab() { ReleaseElements(false); }
 
 void GUITab::Register() { WidgetFactory::Instance().Register("tabsheets", &BuildTabStrip); }
 
@@ -182,7 +182,7 @@ void GUITab::HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>& 
   strip->OnEvent(event, sender);
 }
 
-void GUITab::ReleaseElements() {
+void GUITab::ReleaseElements(bool detachRoot) {
   // The components may outlive the strip: they stop pointing at it.
   for (const auto& slot : slots_) {
     for (const auto& child : slot->GetChildren()) child->SetWidget(nullptr);
@@ -193,7 +193,8 @@ void GUITab::ReleaseElements() {
   }
   if (const IntrusivePtr<GUIComponent> root = GetRoot()) {
     root->SetWidget(nullptr);
-    if (root->GetParent() != nullptr) root->GetParent()->RemoveChild(root);
+    // While the strip lives its owner does too; a dying strip may outlive its owner.
+    if (detachRoot && root->GetParent() != nullptr) root->GetParent()->RemoveChild(root);
   }
   SetRoot(nullptr);
   slots_.clear();
@@ -216,7 +217,7 @@ bool GUITab::CreateElements(GUIComponent& owner, const IntrusivePtr<GUITabStyle>
   callbacks_.fill(nullptr);
   updateLock_ = 0;
   orientation_ = orientation >= kTop && orientation <= kRight ? orientation : kTop;
-  ReleaseElements();
+  ReleaseElements(true);
   if (!style_) {
     LogLine(LogLevel::Warning) << "GUITab: invalid style!";
     return false;

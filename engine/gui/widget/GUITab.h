@@ -129,7 +129,7 @@ class GUITab : public GUIBaseObject {
   void FireChange();
   void FireBeforeSwitch(int32_t index);
   void FireSwitch();
-  void ReleaseElements();
+  void ReleaseElements(bool detachRoot);
   void PlaceScrollButtons();
   // The part of the normal left piece right of its pivot: the pen starts this far before the strip.
   float PenLead() const;
