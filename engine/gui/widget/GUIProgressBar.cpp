@@ -40,54 +40,55 @@ struct GUIProgressBar::Layout {
 
 namespace {
 
-using BarLayout = GUIProgressBar::Layout;
-using BarValue = const XMLKeyValue&;
-constexpr XMLKeyPlace kBarAttribute = XMLKeyPlace::kAttribute;
+using ProgressLayout = GUIProgressBar::Layout;
+using ProgressValue = const XMLKeyValue&;
+constexpr XMLKeyPlace kProgressAttribute = XMLKeyPlace::kAttribute;
 
-Vector3f BarPositionOf(BarValue v) {
+Vector3f ProgressPositionOf(ProgressValue v) {
   Vector3f position;
   if (v.element) SceneRepository::Instance().ParsePosition(v.element, position);
   return position;
 }
 
 // Keys that apply only when not empty.
-auto BarOptionalKey(std::optional<std::string> BarLayout::*member) {
-  return [member](BarLayout& l, BarValue v) {
+auto ProgressOptionalKey(std::optional<std::string> ProgressLayout::*member) {
+  return [member](ProgressLayout& l, ProgressValue v) {
     if (!v.text.empty()) l.*member = v.text;
   };
 }
 
-const XMLKeyTable<BarLayout>& ProgressBarKeys() {
-  static const XMLKeyTable<BarLayout> keys = {
-      {"name", [](BarLayout& l, BarValue v) { l.name = v.text; }, kBarAttribute},
-      {"style", [](BarLayout& l, BarValue v) { l.style = v.text; }, kBarAttribute},
+const XMLKeyTable<ProgressLayout>& ProgressBarKeys() {
+  static const XMLKeyTable<ProgressLayout> keys = {
+      {"name", [](ProgressLayout& l, ProgressValue v) { l.name = v.text; }, kProgressAttribute},
+      {"style", [](ProgressLayout& l, ProgressValue v) { l.style = v.text; }, kProgressAttribute},
       {"vertical",
-       [](BarLayout& l, BarValue v) {
+       [](ProgressLayout& l, ProgressValue v) {
          if (!v.text.empty()) l.vertical = StringToBool(v.text);
        },
-       kBarAttribute},
-      {"length", [](BarLayout& l, BarValue v) { l.length = v.text; }, kBarAttribute},
-      {"thikness", [](BarLayout& l, BarValue v) { l.thickness = v.text; }, kBarAttribute},
-      {"value", BarOptionalKey(&BarLayout::value), kBarAttribute},
-      {"indicator", BarOptionalKey(&BarLayout::indicator), kBarAttribute},
-      {"animation", BarOptionalKey(&BarLayout::animation), kBarAttribute},
-      {"position", [](BarLayout& l, BarValue v) { l.centre = BarPositionOf(v); }},
-      {"lefttop", [](BarLayout& l, BarValue v) { l.cornerA = BarPositionOf(v); }},
-      {"topleft", [](BarLayout& l, BarValue v) { l.cornerA = BarPositionOf(v); }},
-      {"rightbottom", [](BarLayout& l, BarValue v) { l.cornerB = BarPositionOf(v); }},
-      {"bottomright", [](BarLayout& l, BarValue v) { l.cornerB = BarPositionOf(v); }},
+       kProgressAttribute},
+      {"length", [](ProgressLayout& l, ProgressValue v) { l.length = v.text; }, kProgressAttribute},
+      {"thikness", [](ProgressLayout& l, ProgressValue v) { l.thickness = v.text; }, kProgressAttribute},
+      {"value", ProgressOptionalKey(&ProgressLayout::value), kProgressAttribute},
+      {"indicator", ProgressOptionalKey(&ProgressLayout::indicator), kProgressAttribute},
+      {"animation", ProgressOptionalKey(&ProgressLayout::animation), kProgressAttribute},
+      {"position", [](ProgressLayout& l, ProgressValue v) { l.centre = ProgressPositionOf(v); }},
+      {"lefttop", [](ProgressLayout& l, ProgressValue v) { l.cornerA = ProgressPositionOf(v); }},
+      {"topleft", [](ProgressLayout& l, ProgressValue v) { l.cornerA = ProgressPositionOf(v); }},
+      {"rightbottom", [](ProgressLayout& l, ProgressValue v) { l.cornerB = ProgressPositionOf(v); }},
+      {"bottomright", [](ProgressLayout& l, ProgressValue v) { l.cornerB = ProgressPositionOf(v); }},
   };
   return keys;
 }
 
-IntrusivePtr<GUIBaseObject> BuildProgressBar(GUIComponent& owner, const IntrusivePtr<XMLElement>& element) {
+IntrusivePtr<GUIBaseObject> BuildProgressBarWidget(GUIComponent& owner,
+                                                   const IntrusivePtr<XMLElement>& element) {
   if (!element) return nullptr;
   return MakeIntrusive<GUIProgressBar>(owner, element);
 }
 
-float FiniteBarSize(float size) { return std::isfinite(size) ? size : 0.0f; }
+float FiniteProgressSize(float size) { return std::isfinite(size) ? size : 0.0f; }
 
-IntrusivePtr<SceneNode> CloneBarPiece(const IntrusivePtr<SceneNode>& piece) {
+IntrusivePtr<SceneNode> CloneProgressPiece(const IntrusivePtr<SceneNode>& piece) {
   return StaticPointerCast<SceneNode>(piece->CloneTree(true));
 }
 
@@ -96,24 +97,24 @@ IntrusivePtr<SceneNode> CloneBarPiece(const IntrusivePtr<SceneNode>& piece) {
 GUIProgressBar::GUIProgressBar(GUIComponent& owner, const IntrusivePtr<XMLElement>& element) {
   SetOwner(&owner);
   if (!element) return;
-  BarLayout layout;
+  ProgressLayout layout;
   ProgressBarKeys().Read(layout, *element);
   SetName(layout.name);
   IntrusivePtr<GUIProgressbarStyle> style = DynamicPointerCast<GUIProgressbarStyle>(
       GUIStyleManager::Instance().FindStyle(layout.style, GUISomeStyle::kProgressbar));
   const bool vertical = layout.vertical;
-  float length =
-      FiniteBarSize(ParseSize(layout.length, vertical ? ReferenceSize::Height() : ReferenceSize::Width()));
-  float thickness =
-      FiniteBarSize(ParseSize(layout.thickness, vertical ? ReferenceSize::Width() : ReferenceSize::Height()));
+  float length = FiniteProgressSize(
+      ParseSize(layout.length, vertical ? ReferenceSize::Height() : ReferenceSize::Width()));
+  float thickness = FiniteProgressSize(
+      ParseSize(layout.thickness, vertical ? ReferenceSize::Width() : ReferenceSize::Height()));
   Vector3f centre = layout.centre;
   if (layout.cornerA || layout.cornerB) {
     const Vector3f size = vertical ? Vector3f(thickness, length, 0.0f) : Vector3f(length, thickness, 0.0f);
     const Vector3f a = layout.cornerA ? *layout.cornerA : *layout.cornerB - size;
     const Vector3f b = layout.cornerB ? *layout.cornerB : *layout.cornerA + size;
     centre = Vector3f((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f);
-    length = FiniteBarSize(vertical ? b.y - a.y : b.x - a.x);
-    thickness = FiniteBarSize(vertical ? b.x - a.x : b.y - a.y);
+    length = FiniteProgressSize(vertical ? b.y - a.y : b.x - a.x);
+    thickness = FiniteProgressSize(vertical ? b.x - a.x : b.y - a.y);
   }
   if (!CreateElements(owner, style, length, thickness, vertical)) return;
   SetPosition(centre.x, centre.y, centre.z);
@@ -128,7 +129,9 @@ GUIProgressBar::~GUIProgressBar() {
   ReleaseNodes();
 }
 
-void GUIProgressBar::Register() { WidgetFactory::Instance().Register("progressbar", &BuildProgressBar); }
+void GUIProgressBar::Register() {
+  WidgetFactory::Instance().Register("progressbar", &BuildProgressBarWidget);
+}
 
 void GUIProgressBar::ReleaseNodes() {
   for (IntrusivePtr<SceneNode>* node : {&fill_, &animatedFill_, &foregroundFrame_, &backgroundFrame_}) {
@@ -257,12 +260,12 @@ void GUIProgressBar::BuildIndicator() {
     const float corner = style_->foregroundCornerWidth;
     if (corner > 0.9f && step.first) {
       if (value_ > kValueEpsilon) {
-        auto cap = CloneBarPiece(step.first);
+        auto cap = CloneProgressPiece(step.first);
         cap->SetPosition(Vector3f(start, 0.0f, 0.0f), true);
         fill_->AddChild(cap);
       }
       if (value_ >= 0.999f) {
-        auto cap = CloneBarPiece(step.first);
+        auto cap = CloneProgressPiece(step.first);
         cap->SetScale(Vector2f(-cap->GetScale()->x, cap->GetScale()->y), true);
         cap->SetPosition(Vector3f(-start, 0.0f, 0.0f), true);
         fill_->AddChild(cap);
@@ -272,7 +275,7 @@ void GUIProgressBar::BuildIndicator() {
     const bool body = length_ > 0.0f && value_ > corner / length_;
     const float drawn = value_ * length_;
     if (body && speed_ != 0 && step.second) {
-      animatedFill_ = CloneBarPiece(step.second);
+      animatedFill_ = CloneProgressPiece(step.second);
       VisualProperties looks = *animatedFill_->GetVisualProperties();
       wrapWidth_ = looks.boundwidth;
       looks.width = drawn;

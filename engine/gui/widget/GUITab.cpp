@@ -54,7 +54,7 @@ namespace {
 using TabLayout = GUITab::Layout;
 using TabValue = const XMLKeyValue&;
 constexpr XMLKeyPlace kTabAttribute = XMLKeyPlace::kAttribute;
-constexpr float kHalfTurn = 1.5707964f;
+constexpr float kTabQuarterTurn = 1.5707964f;
 const std::string kTitleName = "tabtitle";
 const std::string kCloseNames[2] = {"tabclosebtn0", "tabclosebtn1"};
 
@@ -123,7 +123,7 @@ int32_t TabPixels(float value) {
 }
 
 // A copy of a node with its horizontal flip set; null stays null.
-IntrusivePtr<SceneNode> FlippedCopy(const IntrusivePtr<SceneNode>& node) {
+IntrusivePtr<SceneNode> TabFlippedCopy(const IntrusivePtr<SceneNode>& node) {
   if (!node) return nullptr;
   auto copy = StaticPointerCast<SceneNode>(node->CloneTree(true));
   VisualProperties looks = *copy->GetVisualProperties();
@@ -252,7 +252,7 @@ bool GUITab::CreateElements(GUIComponent& owner, const IntrusivePtr<GUITabStyle>
   root->SetHandler(kEventWheelFront, &WidgetHandler<GUITab, kEventWheelFront>);
   root->SetHandler(kEventWheelBack, &WidgetHandler<GUITab, kEventWheelBack>);
   if (root->GetNode()) {
-    const float turns[4] = {0.0f, 0.0f, -kHalfTurn, kHalfTurn};
+    const float turns[4] = {0.0f, 0.0f, -kTabQuarterTurn, kTabQuarterTurn};
     root->GetNode()->SetRotation(turns[orientation_], true);
     root->GetNode()->SetScale(Vector2f(1.0f, orientation_ == kBottom ? -1.0f : 1.0f), true);
   }
@@ -265,8 +265,9 @@ bool GUITab::CreateElements(GUIComponent& owner, const IntrusivePtr<GUITabStyle>
   const char* suffixes[2] = {"_scrollbtn_l", "_scrollbtn_r"};
   for (int32_t side = kLeftButton; side <= kRightButton; ++side) {
     const bool flip = side == kLeftButton;
-    const IntrusivePtr<SceneNode> normal = flip ? FlippedCopy(scroll) : scroll;
-    const IntrusivePtr<SceneNode> hover = flip ? FlippedCopy(style_->scrollSelected) : style_->scrollSelected;
+    const IntrusivePtr<SceneNode> normal = flip ? TabFlippedCopy(scroll) : scroll;
+    const IntrusivePtr<SceneNode> hover =
+        flip ? TabFlippedCopy(style_->scrollSelected) : style_->scrollSelected;
     auto button = MakeIntrusive<GUIComponent>(root.get(), normal, 0);
     button->SetName(GetName() + suffixes[side]);
     button->SetWidget(this);
@@ -282,7 +283,7 @@ bool GUITab::CreateElements(GUIComponent& owner, const IntrusivePtr<GUITabStyle>
     IntrusivePtr<SceneNode> lit;
     if (style_->scrollHighlight) {
       lit = MakeIntrusive<SceneNode>();
-      lit->AddChild(flip ? FlippedCopy(style_->scrollHighlight)
+      lit->AddChild(flip ? TabFlippedCopy(style_->scrollHighlight)
                          : StaticPointerCast<SceneNode>(style_->scrollHighlight->CloneTree(true)));
     }
     auto highlight = MakeIntrusive<GUIComponent>(button.get(), lit, 0);

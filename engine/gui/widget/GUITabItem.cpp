@@ -14,7 +14,7 @@ namespace qlx {
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFFFFu;
+constexpr uint32_t kItemWhite = 0xFFFFFFFFu;
 
 // What an "item" element declares.
 struct TabItemLayout {
@@ -29,16 +29,16 @@ struct TabItemLayout {
 using ItemValue = const XMLKeyValue&;
 constexpr XMLKeyPlace kItemAttribute = XMLKeyPlace::kAttribute;
 
-std::u16string LocalizedText(ItemValue v) { return Localize(Utf8ToWide(v.text)); }
+std::u16string ItemLocalizedText(ItemValue v) { return Localize(Utf8ToWide(v.text)); }
 
-float FiniteWidth(ItemValue v) {
+float ItemFiniteWidth(ItemValue v) {
   const double width = ToDouble(v.text);
   return std::isfinite(width) ? static_cast<float>(width) : 0.0f;
 }
 
 const XMLKeyTable<TabItemLayout>& TabItemKeys() {
   static const XMLKeyTable<TabItemLayout> keys = {
-      {"hint", [](TabItemLayout& l, ItemValue v) { l.item.SetHint(LocalizedText(v)); }, kItemAttribute},
+      {"hint", [](TabItemLayout& l, ItemValue v) { l.item.SetHint(ItemLocalizedText(v)); }, kItemAttribute},
       {"id", [](TabItemLayout& l, ItemValue v) { l.item.SetId(ToInt64(v.text)); }, kItemAttribute},
       {"removable", [](TabItemLayout& l, ItemValue v) { l.item.SetRemovable(StringToBool(v.text)); },
        kItemAttribute},
@@ -51,17 +51,17 @@ const XMLKeyTable<TabItemLayout>& TabItemKeys() {
          if (!v.text.empty()) l.item.SetVisible(StringToBool(v.text));
        },
        kItemAttribute},
-      {"width", [](TabItemLayout& l, ItemValue v) { l.item.SetWidth(FiniteWidth(v)); }, kItemAttribute},
-      {"selectedwidth", [](TabItemLayout& l, ItemValue v) { l.item.SetSelectedWidth(FiniteWidth(v)); },
+      {"width", [](TabItemLayout& l, ItemValue v) { l.item.SetWidth(ItemFiniteWidth(v)); }, kItemAttribute},
+      {"selectedwidth", [](TabItemLayout& l, ItemValue v) { l.item.SetSelectedWidth(ItemFiniteWidth(v)); },
        kItemAttribute},
       {"font", [](TabItemLayout& l, ItemValue v) { l.font = ToInt(v.text); }, kItemAttribute},
-      {"caption", [](TabItemLayout& l, ItemValue v) { l.caption = LocalizedText(v); }, kItemAttribute},
+      {"caption", [](TabItemLayout& l, ItemValue v) { l.caption = ItemLocalizedText(v); }, kItemAttribute},
       {"selectedfont",
        [](TabItemLayout& l, ItemValue v) {
          if (!v.text.empty()) l.selectedFont = ToInt(v.text);
        },
        kItemAttribute},
-      {"captionselected", [](TabItemLayout& l, ItemValue v) { l.selectedCaption = LocalizedText(v); },
+      {"captionselected", [](TabItemLayout& l, ItemValue v) { l.selectedCaption = ItemLocalizedText(v); },
        kItemAttribute},
   };
   return keys;
@@ -79,15 +79,15 @@ GUITabItem::GUITabItem(const std::u16string& caption, const std::u16string& hint
   hint_ = hint;
   id_ = id;
   removable_ = removable;
-  SetNormalCaption(caption, 0, kWhite);
+  SetNormalCaption(caption, 0, kItemWhite);
 }
 
 GUITabItem::GUITabItem(const IntrusivePtr<XMLElement>& element) : GUITabItem() {
   if (!element) return;
   TabItemLayout layout(*this);
   TabItemKeys().Read(layout, *element);
-  SetNormalCaption(layout.caption, layout.font, kWhite);
-  SetCaption(layout.selectedCaption, layout.selectedFont.value_or(layout.font), kWhite);
+  SetNormalCaption(layout.caption, layout.font, kItemWhite);
+  SetCaption(layout.selectedCaption, layout.selectedFont.value_or(layout.font), kItemWhite);
 }
 
 void GUITabItem::SetNormalCaption(const std::u16string& text, int32_t font, uint32_t colour) {
