@@ -22,13 +22,17 @@ bool Clipboard::Copy(const std::u16string& plain, const std::u16string& formatte
   return true;
 }
 
-std::u16string Clipboard::Paste(bool want_formatted) {
+std::u16string Clipboard::Paste(bool want_formatted, bool* own_copy) {
+  if (own_copy != nullptr) *own_copy = false;
   std::u16string system;
   if (char* text = SDL_GetClipboardText()) {
     system = Utf8ToWide(text);
     SDL_free(text);
   }
-  if (want_formatted && kept_ && system == keptPlain_) return keptFormatted_;
+  if (want_formatted && kept_ && system == keptPlain_) {
+    if (own_copy != nullptr) *own_copy = true;
+    return keptFormatted_;
+  }
   return system;
 }
 
@@ -38,8 +42,8 @@ bool CopyToClipboard(const std::u16string& plain, const std::u16string& formatte
   return Singleton<Clipboard>::Instance().Copy(plain, formatted);
 }
 
-std::u16string PasteFromClipboard(bool want_formatted) {
-  return Singleton<Clipboard>::Instance().Paste(want_formatted);
+std::u16string PasteFromClipboard(bool want_formatted, bool* own_copy) {
+  return Singleton<Clipboard>::Instance().Paste(want_formatted, own_copy);
 }
 
 }  // namespace qlx

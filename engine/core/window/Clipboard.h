@@ -11,7 +11,7 @@ namespace qlx {
 class Clipboard {
  public:
   bool Copy(const std::u16string& plain, const std::u16string& formatted);
-  std::u16string Paste(bool want_formatted);
+  std::u16string Paste(bool want_formatted, bool* own_copy = nullptr);
 
  private:
   bool kept_ = false;
@@ -24,6 +24,7 @@ uint32_t ClipboardFormat();
 // Puts plain on the system clipboard and keeps (plain, formatted or plain); false when SDL refuses.
 bool CopyToClipboard(const std::u16string& plain, const std::u16string& formatted);
 // The kept formatted text when wanted and still current, else the system's plain text (empty when none).
-std::u16string PasteFromClipboard(bool want_formatted);
+// own_copy, when given, tells whether the answer is the kept copy of this process's own last copy.
+std::u16string PasteFromClipboard(bool want_formatted, bool* own_copy = nullptr);
 
 }  // namespace qlx

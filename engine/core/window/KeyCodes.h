@@ -18,6 +18,25 @@ inline constexpr int32_t kKeyRightShift = 54;
 inline constexpr int32_t kKeyLeftAlt = 57;
 inline constexpr int32_t kKeyRightAlt = 58;
 inline constexpr int32_t kKeyRightControl = 109;
+// The editing keys ("KEY_BACK", "KEY_Y", "KEY_A", "KEY_Z", "KEY_X", "KEY_C", "KEY_V", "KEY_HOME", "KEY_UP",
+// "KEY_LEFT", "KEY_RIGHT", "KEY_END", "KEY_DOWN", "KEY_INSERT", "KEY_DELETE", "KEY_PGUP", "KEY_PGDN").
+inline constexpr int32_t kKeyBack = 14;
+inline constexpr int32_t kKeyY = 21;
+inline constexpr int32_t kKeyA = 30;
+inline constexpr int32_t kKeyZ = 44;
+inline constexpr int32_t kKeyX = 45;
+inline constexpr int32_t kKeyC = 46;
+inline constexpr int32_t kKeyV = 47;
+inline constexpr int32_t kKeyHome = 122;
+inline constexpr int32_t kKeyUp = 123;
+inline constexpr int32_t kKeyLeft = 125;
+inline constexpr int32_t kKeyRight = 126;
+inline constexpr int32_t kKeyEnd = 127;
+inline constexpr int32_t kKeyDown = 128;
+inline constexpr int32_t kKeyInsert = 130;
+inline constexpr int32_t kKeyDelete = 131;
+inline constexpr int32_t kKeyPageUp = 146;
+inline constexpr int32_t kKeyPageDown = 147;
 // Scancodes of the key-state table are 0 to 511; others are ignored.
 inline constexpr int32_t kScancodeCount = 512;
 

@@ -18,6 +18,10 @@ void ComponentHost::SetCursor(int32_t) {}
 
 void ComponentHost::OnScript(const std::string&) {}
 
+bool ComponentHost::SetEditFocus(const GUIBaseObject*) { return false; }
+
+void ComponentHost::MoveEditFocus(bool, bool) {}
+
 void ComponentHost::SetTopmostUnderMouse(const IntrusivePtr<GUIComponent>& component) {
   topmostUnderMouse_ = component;
 }

@@ -33,6 +33,10 @@ class ComponentHost {
   virtual int32_t GetScreenLayer() const = 0;
   // The command text of a component's script; ignored unless a screen overrides it.
   virtual void OnScript(const std::string& script);
+  // Widgets reach the screen's keyboard focus through these; a host that is no screen answers false and
+  // does nothing.
+  virtual bool SetEditFocus(const GUIBaseObject* box);
+  virtual void MoveEditFocus(bool selectAll, bool forward);
   // The cursor the next input pass applies; ignored unless a screen overrides it.
   virtual void SetCursor(int32_t cursor);
 

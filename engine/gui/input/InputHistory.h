@@ -4,12 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/base/Singleton.h"
+
 namespace qlx {
 
 // The lines sent from the chat input, for stepping back and forth. Lines are never logged, and a masked
 // (password) box's text is never handed to Add.
 class InputHistory {
  public:
+  // The one history that every edit box of every screen shares.
+  static InputHistory& Instance() { return Singleton<InputHistory>::Instance(); }
+
   // Appends a non-empty line unless it equals the last one; the cursor goes to the last line.
   void Add(const std::u16string& line);
   // False when empty; true without touching text while the cursor is negative; otherwise text becomes

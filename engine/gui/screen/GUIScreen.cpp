@@ -247,7 +247,8 @@ void GUIScreen::MoveEditFocus(bool selectAll, bool forward) {
   for (int32_t step = first; step < first + steps; ++step) {
     const int32_t index = ((forward ? from + step : from - step) % count + count) % count;
     const FocusBox& box = boxes[index];
-    if (!box.focus->CanTakeFocus() || !box.widget->IsVisibleInTree() || !box.widget->IsEnabledInTree())
+    if (!box.focus->IsEditable() || !box.focus->CanTakeFocus() || !box.widget->IsVisibleInTree() ||
+        !box.widget->IsEnabledInTree())
       continue;
     SetEditFocus(box.widget.get());
     if (selectAll) box.focus->SelectAll();

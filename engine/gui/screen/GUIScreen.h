@@ -57,10 +57,10 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   IntrusivePtr<GUIBaseObject> FindFocusedEditBox() const;
   // Gives the focus to the next (or previous) edit box that takes it, cyclically, and selects its text
   // when asked. Nothing with fewer than two boxes or once the screen's task has ended.
-  void MoveEditFocus(bool selectAll, bool forward);
+  void MoveEditFocus(bool selectAll, bool forward) override;
   // Takes the focus from every attached edit box and gives it to the given one when it takes focus (null:
   // to none). False, with nothing changed, once the screen's task has ended.
-  bool SetEditFocus(const GUIBaseObject* box);
+  bool SetEditFocus(const GUIBaseObject* box) override;
   // Whether a component under the point is visible in the tree.
   bool IsPointOverComponent(const Vector2i& point) const;
 

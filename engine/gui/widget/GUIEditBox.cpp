@@ -5,17 +5,23 @@
 #include <utility>
 
 #include "engine/core/log/LogLine.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/gui/component/ComponentHost.h"
+#include "engine/gui/component/ComponentTypeFromName.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/component/WidgetFactory.h"
+#include "engine/gui/component/WidgetHandler.h"
 #include "engine/gui/link/LinkManager.h"
 #include "engine/gui/widget/GUIEditBoxChunk.h"
 #include "engine/gui/widget/GUIEditBoxLayout.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
 #include "engine/gui/widget/GUIEditBoxUndoRecord.h"
+#include "engine/scene/graph/SaturatingInt.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/panel/GUIPanel.h"
 #include "engine/scene/text/Font.h"
 
@@ -28,7 +34,18 @@ IntrusivePtr<GUIBaseObject> BuildEditBox(GUIComponent& owner, const IntrusivePtr
   return MakeIntrusive<GUIEditBox>(owner, element);
 }
 
-int32_t TruncatedPixels(float value) { return std::isfinite(value) ? static_cast<int32_t>(value) : 0; }
+int32_t TruncatedPixels(float value) { return std::isfinite(value) ? TruncToInt32(value) : 0; }
+
+// Sizes beyond this are taken as this.
+constexpr float kMaxEditBoxSize = 100000.0f;
+
+float EditBoxSize(float size) { return std::isfinite(size) ? std::clamp(size, 0.0f, kMaxEditBoxSize) : 0.0f; }
+
+// The root's events that reach OnEvent.
+template <int32_t... Events>
+void SetEditBoxHandlers(GUIComponent& component) {
+  (component.SetHandler(Events, &WidgetHandler<GUIEditBox, Events>), ...);
+}
 
 }  // namespace
 
@@ -39,11 +56,35 @@ GUIEditBox::GUIEditBox(GUIComponent& owner, const IntrusivePtr<XMLElement>& elem
 }
 
 GUIEditBox::~GUIEditBox() {
+  if (maskingChar_ != 0) WipeSecrets();
   if (caretNode_) caretNode_->Expire(true);
   if (selectionNode_) selectionNode_->Expire(true);
+  if (panelNode_) panelNode_->Expire(true);
+  // The parts may outlive the box in their parent's list; their handlers then find no widget.
+  if (const IntrusivePtr<GUIComponent> root = GetRoot()) root->SetWidget(nullptr);
+  if (dragLayer_) dragLayer_->SetWidget(nullptr);
   undo_.clear();
   lines_.clear();
   disconnect_all();
+}
+
+void GUIEditBox::HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>& sender, int32_t x,
+                                   int32_t y) {
+  auto* box = sender ? dynamic_cast<GUIEditBox*>(sender->GetWidget()) : nullptr;
+  if (box == nullptr) return;
+  const IntrusivePtr<GUIEditBox> held(box);
+  if (sender == box->dragLayer_) {
+    if (event == kEventMouseMove) box->OnLayerMove(x, y);
+    if (event == kEventMouseLeftReleased) box->OnLayerRelease();
+    return;
+  }
+  box->OnEvent(event, x, y);
+}
+
+ComponentHost* GUIEditBox::Host() const {
+  if (const IntrusivePtr<GUIComponent> root = GetRoot(); root && root->GetHost() != nullptr)
+    return root->GetHost();
+  return GetOwner() != nullptr ? GetOwner()->GetHost() : nullptr;
 }
 
 void GUIEditBox::Register() { WidgetFactory::Instance().Register("editbox", &BuildEditBox); }
@@ -53,7 +94,13 @@ void GUIEditBox::Apply(const Layout& layout) {
   width_ = layout.width;
   height_ = layout.height;
   allowed_ = layout.charset;
-  SetMode(layout.mode);
+  int32_t mode = layout.mode;
+  if (mode < kModeReadOnly || mode > kModeEditable) {
+    LogLine(LogLevel::Warning) << "GUIEditBox::GUIEditBox: mode " << mode << " out of range in " << GetName()
+                               << ", 2 is used";
+    mode = kModeEditable;
+  }
+  SetMode(mode);
   SetUserValue(layout.tag);
   backgroundColour_ = layout.backgroundColour;
   textColour_ = layout.textColour;
@@ -80,12 +127,19 @@ void GUIEditBox::Apply(const Layout& layout) {
   horizontalWanted_ = layout.horizontalScrollBar;
   SetFont(layout.fontSlot);
   CreateElements();
+  if (!layout.enabled) SetEnabled(false);
+  if (!layout.visible) SetVisible(false);
   inputHistoryMode_ = layout.inputHistoryMode;
   SetMaxLength(layout.maxTextLength);
+  if (layout.hasFocus) SetFocus(true);
   format_ = layout.format;
   icons_ = layout.icons;
   links_ = layout.links;
   substitution_ = layout.substitution;
+  if (!singleLine_) {
+    CreateHorizontalScrollBar(horizontalWanted_);
+    CreateVerticalScrollBar(verticalWanted_);
+  }
   centre_ = Vector2f(centre.x, centre.y);
   SetPosition(centre.x, centre.y, centre.z);
   if (links_) LinkManager::Instance().connect(this, &GUIEditBox::OnLinksChanged);
@@ -113,10 +167,40 @@ void GUIEditBox::CreateElements() {
   active_ = false;
   inputHistoryMode_ = 2;
   Clear();
-  if (GUIComponent* owner = GetOwner(); owner != nullptr && owner->GetHost() != nullptr)
+  GUIComponent* owner = GetOwner();
+  if (owner != nullptr && owner->GetHost() != nullptr && !GetRoot()) {
+    const IntrusivePtr<GUIComponent> root = MakePart(*owner, "_root", 3);
+    SetRoot(root);
+    SetEditBoxHandlers<kEventWheelFront, kEventWheelBack, kEventMouseMove, kEventClick, kEventRightClick,
+                       kEventDoubleClick, kEventMouseIn, kEventMouseOut, kEventMouseLeftPressed,
+                       kEventMouseLeftReleased, kEventPointerPressed, kEventPointerReleased>(*root);
+    background_ = MakePart(*root, "_bg", 0);
+    background_->SetPosition(0.0f, 0.0f, 1.0f);
+    dragLayer_ = MakePart(*root, "_layer", 0);
+    dragLayer_->SetPosition(0.0f, 0.0f, -10000.0f);
+    dragLayer_->SetLayer(100);
+    dragLayer_->ApplyLayer();
+    dragLayer_->SetWidth(10000);
+    dragLayer_->SetHeight(10000);
+    dragLayer_->SetEnabled(false);
+    SetEditBoxHandlers<kEventMouseMove, kEventMouseLeftReleased>(*dragLayer_);
+    clipRoot_ = MakePart(*root, "_cliproot", 0);
+    lineRoot_ = MakePart(*clipRoot_, "_lineroot", 0);
+    lineRoot_->SetPosition(0.0f, 0.0f, -0.5f);
+    root->SetHint(GetHint());
     owner->GetHost()->AddWidget(IntrusivePtr<GUIBaseObject>(this));
+  }
   SetSize(width_, height_);
   SetMode(mode_);
+}
+
+IntrusivePtr<GUIComponent> GUIEditBox::MakePart(GUIComponent& parent, const std::string& suffix,
+                                                int32_t type) {
+  auto part = MakeIntrusive<GUIComponent>(&parent, nullptr, type);
+  part->SetName(GetName() + suffix);
+  part->SetWidget(this);
+  part->SetCursor(0);
+  return part;
 }
 
 GUIEditBox::Line* GUIEditBox::GetLine(int32_t index) const {
@@ -134,12 +218,19 @@ bool GUIEditBox::SetCaret(EditPosition position, bool extend) {
   caret_ = position;
   selectionEnd_ = position;
   if (!extend) anchor_ = position;
-  if (changed) Follow();
+  if (changed) {
+    RestartBlink();
+    Follow();
+  }
   return true;
 }
 
-void GUIEditBox::Follow() {
-  const Line& line = *lines_[caret_.line];
+void GUIEditBox::RestartBlink() {
+  if (GetRoot()) caretBlinkStart_ = Core::Instance().GetSystemTimer()->GetTime();
+}
+
+void GUIEditBox::FollowHorizontally() {
+  const Line& line = *lines_[std::clamp(caret_.line, 0, GetLineCount() - 1)];
   const float x = line.GetPrefixWidth(caret_.column);
   if (horizontalOffset_ + kCaretMargin > x) {
     SetHorizontalScroll(x - kCaretMargin);
@@ -148,6 +239,10 @@ void GUIEditBox::Follow() {
     SetHorizontalScroll(x - width_ + kCaretMargin);
     UpdateScrollBars();
   }
+}
+
+void GUIEditBox::Follow() {
+  FollowHorizontally();
   if (caret_.line < firstVisibleLine_) {
     firstVisibleLine_ = caret_.line;
     Relayout();
@@ -272,6 +367,8 @@ void GUIEditBox::SetHorizontalScroll(float offset) {
   const float excess = textWidth_ - width_;
   if (!std::isfinite(offset) || excess < 0.0f || offset < 0.0f) offset = 0.0f;
   horizontalOffset_ = std::min(offset, std::max(excess, 0.0f));
+  if (lineRoot_) lineRoot_->SetPosition(-horizontalOffset_, 0.0f, -0.5f);
+  SetHorizontalBarValue();
 }
 
 void GUIEditBox::MeasureAfterChange() {
@@ -287,6 +384,8 @@ void GUIEditBox::EndUpdate() {
   updateLock_ = std::max(updateLock_ - 1, 0);
   if (updateLock_ != 0) return;
   textWidth_ = GetTextWidth();
+  // The text width was not known while locked: the caret is followed again with it.
+  if (!lines_.empty()) FollowHorizontally();
   Relayout();
   FireChange();
   UpdateScrollBars();
@@ -439,40 +538,48 @@ void GUIEditBox::SetFont(int32_t slot) {
 }
 
 void GUIEditBox::SetSize(float width, float height) {
-  width_ = std::isfinite(width) ? width : 0.0f;
+  width_ = EditBoxSize(width);
   const IntrusivePtr<Font> font = GetMeasureFont();
   if (singleLine_) {
     height_ = (font ? lineHeightFactor_ * font->GetLineHeight() : Line::kFontlessHeight) + 0.1f;
   } else {
-    height_ = std::isfinite(height) ? height : 0.0f;
+    height_ = EditBoxSize(height);
   }
+  const IntrusivePtr<GUIComponent> root = GetRoot();
+  if (!root) return;
+  ApplySize();
+  if (!IsLocked()) lastScrollLine_ = GetLastScrollLine();
+  Relayout();
   UpdateScrollBars();
+}
+
+void GUIEditBox::ApplySize() {
+  const IntrusivePtr<GUIComponent> root = GetRoot();
+  root->SetWidth(TruncatedPixels(width_));
+  root->SetHeight(TruncatedPixels(height_));
+  if (background_ && background_->GetNode()) {
+    VisualProperties rectangle(width_, height_, -1.0f, -1.0f);
+    rectangle.SetColor(backgroundColour_);
+    background_->GetNode()->SetVisualProperties(rectangle);
+  }
+  if (clipRoot_ && clipRoot_->GetNode())
+    clipRoot_->GetNode()->SetClipRegion(-width_ / 2.0f, -height_ / 2.0f, width_ / 2.0f, height_ / 2.0f);
+  if (panelNode_) {
+    panelNode_->Expire(true);
+    if (HierarchyNode* parent = panelNode_->GetParentNode()) parent->RemoveChild(panelNode_, true);
+    panelNode_.reset();
+  }
+  if (panel_.panel && root->GetNode()) {
+    panelNode_ =
+        panel_.panel->CreateNode(width_ + panel_.extraWidth, height_ + panel_.extraHeight, panel_.bgColor,
+                                 panel_.frameColor, panel_.hiddenParts, Vector2f(), Vector2f());
+    panelNode_->SetLayer(root->GetNode()->GetLayer(), true);
+    root->GetNode()->AddChild(panelNode_);
+  }
 }
 
 // Links.
 
 void GUIEditBox::OnLinksChanged(int32_t id) { pendingLinkIds_.insert(id); }
-
-// Drawing and layout: the widget's parts; nothing without a root.
-
-void GUIEditBox::Relayout() {
-  if (IsLocked() || !GetRoot()) return;
-}
-
-void GUIEditBox::UpdateCaret() {
-  if (!GetRoot()) return;
-}
-
-void GUIEditBox::UpdateSelection() {
-  if (!GetRoot()) return;
-}
-
-void GUIEditBox::UpdateHover() {
-  if (!GetRoot()) return;
-}
-
-void GUIEditBox::UpdateScrollBars() {
-  if (!GetRoot()) return;
-}
 
 }  // namespace qlx

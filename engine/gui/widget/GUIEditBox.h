@@ -10,6 +10,7 @@
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Vector2.h"
+#include "engine/gui/component/EditBoxFocus.h"
 #include "engine/gui/component/GUIBaseObject.h"
 #include "engine/gui/signal/has_slots.h"
 #include "engine/gui/style/PanelRef.h"
@@ -17,14 +18,16 @@
 
 namespace qlx {
 
+class ComponentHost;
 class Font;
 class GUIComponent;
 class SceneNode;
 class XMLElement;
 
 // The text widget: lines of chunks (characters, icons, links) with colours, pen positions, line fonts
-// and alignment read from and written back as markup; a caret, a selection, undo and redo.
-class GUIEditBox : public GUIBaseObject, public sigslot::has_slots {
+// and alignment read from and written back as markup; a caret, a selection, undo and redo; keyboard,
+// mouse, clipboard and focus; scrolling of its lines.
+class GUIEditBox : public GUIBaseObject, public EditBoxFocus, public sigslot::has_slots {
  public:
   class Chunk;
   class Line;
@@ -55,11 +58,40 @@ class GUIEditBox : public GUIBaseObject, public sigslot::has_slots {
   // Lets layouts declare "editbox" elements.
   static void Register();
 
+  // Event handlers of the parts: the root's events go to OnEvent, the drag layer's to the drag.
+  static void HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>& sender, int32_t x,
+                                int32_t y);
+
   int32_t GetKind() const override { return kKindEditBox; }
-  void SetActive(bool active) override { active_ = active; }
+  // The drag of a selection: the drag layer catches the mouse while it lasts.
+  void SetActive(bool active) override;
   bool IsActive() const override { return active_; }
+  // Gives up the focus, then leaves the screen.
+  void Detach() override;
+  // The per-frame work: link refresh, focus and font check, modifiers, caret blink, typed characters and
+  // the frame's key.
+  void Update() override;
 
   void CreateElements();
+
+  // Focus: the screen chooses (at most one box of a screen holds it).
+  bool SetFocus(bool focused);
+  bool HasFocus() const { return focus_; }
+  bool IsFocused() const override { return focus_; }
+  bool CanTakeFocus() const override;
+  bool IsEditable() const override { return mode_ == kModeEditable; }
+  void SetFocusFlag(bool focused) override;
+  void SetEnabled(bool enabled);
+  void SetVisible(bool visible);
+
+  // Clipboard.
+  void Copy();
+  void Paste();
+
+  // Mouse events of the root component and of the drag layer.
+  void OnEvent(int32_t event, int32_t x, int32_t y);
+  void OnLayerMove(int32_t x, int32_t y);
+  void OnLayerRelease();
 
   // Text.
   void InsertText(std::u16string_view text, uint32_t colour);
@@ -82,7 +114,7 @@ class GUIEditBox : public GUIBaseObject, public sigslot::has_slots {
   // Caret and selection.
   bool SetCaret(EditPosition position, bool extend);
   void SetSelection(EditPosition anchor, EditPosition end);
-  void SelectAll();
+  void SelectAll() override;
   void GetSelectionRange(EditPosition& start, EditPosition& end);
   bool HasSelection() const { return anchor_ != selectionEnd_; }
   void MoveCaretHorizontal(bool left, bool byWord, bool extend);
@@ -97,6 +129,10 @@ class GUIEditBox : public GUIBaseObject, public sigslot::has_slots {
   int32_t GetLastScrollLine() const;
   int32_t GetVisibleLineCount() const;
   int32_t GetScrollLine() const { return firstVisibleLine_; }
+  void SetScrollLine(int32_t line);
+  // Unless the vertical scroll bar is being dragged.
+  void ScrollToEnd();
+  bool IsScrolledToEnd() const { return firstVisibleLine_ >= lastScrollLine_; }
   float GetHorizontalScroll() const { return horizontalOffset_; }
   void SetHorizontalScroll(float offset);
 
@@ -168,8 +204,35 @@ class GUIEditBox : public GUIBaseObject, public sigslot::has_slots {
   void UpdateSelection();
   void UpdateHover();
   void UpdateScrollBars();
+  // Scroll bars exist only in multi-line boxes; these store whether the bar is wanted.
+  void CreateVerticalScrollBar(bool wanted);
+  void CreateHorizontalScrollBar(bool wanted);
+
+  // The parts, for drawing checks; null before the elements exist.
+  const IntrusivePtr<GUIComponent>& GetClipRoot() const { return clipRoot_; }
+  const IntrusivePtr<GUIComponent>& GetLineRoot() const { return lineRoot_; }
+  const IntrusivePtr<GUIComponent>& GetBackground() const { return background_; }
+  const IntrusivePtr<GUIComponent>& GetDragLayer() const { return dragLayer_; }
+  const IntrusivePtr<SceneNode>& GetCaretNode() const { return caretNode_; }
+  const IntrusivePtr<SceneNode>& GetSelectionNode() const { return selectionNode_; }
+  const IntrusivePtr<SceneNode>& GetPanelNode() const { return panelNode_; }
 
  private:
+  // The screen of the box's parts, else of its owner; null without one.
+  ComponentHost* Host() const;
+  IntrusivePtr<GUIComponent> MakePart(GUIComponent& parent, const std::string& suffix, int32_t type);
+  void ApplySize();
+  void HandleKey(int32_t key, bool ctrl, bool shift);
+  void MoveCaretVertical(bool up, bool shift, bool ctrl);
+  void MovePage(bool up, bool shift, bool ctrl);
+  // The colour a typed character takes: that of the chunk before the caret, else the text colour.
+  uint32_t ColourBeforeCaret() const;
+  void TypeCharacter(char16_t character, bool ctrl, bool alt);
+  // A masked box holds a password: its characters, undo texts and typed buffer are overwritten.
+  void WipeSecrets();
+  void RestartBlink();
+  void SetHorizontalBarValue();
+
   void Apply(const Layout& layout);
   void ReadAttributesBeforeElements(const Layout& layout);
   void MeasureAfterChange();
@@ -179,6 +242,7 @@ class GUIEditBox : public GUIBaseObject, public sigslot::has_slots {
   // Moves the caret back over a run of `removed` chunks that collapsed into one at `start`.
   void CaretAfterCollapse(int32_t lineIndex, int32_t start, int32_t removed, EditPosition& caret) const;
   void Follow();
+  void FollowHorizontally();
 
   IntrusivePtr<GUIComponent> clipRoot_;
   IntrusivePtr<GUIComponent> lineRoot_;

@@ -59,6 +59,13 @@ IntrusivePtr<SceneNode> GUIEditBox::Chunk::CreateNode(const IntrusivePtr<Font>& 
   return font->CreateGlyphNode(character_, colour, HasEditShadow(shadow) ? 0 : -1, shadow);
 }
 
+void GUIEditBox::Chunk::Wipe() {
+  volatile char16_t* character = &character_;
+  *character = 0;
+  volatile char16_t* token = token_.data();
+  for (size_t i = 0; i < token_.size(); ++i) token[i] = 0;
+}
+
 std::u16string GUIEditBox::Chunk::GetText(bool markup) const {
   if (kind_ == kCharacter) return std::u16string(1, character_);
   if (kind_ == kIcon) {

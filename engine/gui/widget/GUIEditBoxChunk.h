@@ -33,6 +33,8 @@ class GUIEditBox::Chunk : public Counted {
   // The drawn node; null for an icon or link without a text object.
   IntrusivePtr<SceneNode> CreateNode(const IntrusivePtr<Font>& font) const;
   std::u16string GetText(bool markup) const;
+  // Overwrites the character and the token with zeros (masked boxes hold passwords).
+  void Wipe();
 
   int32_t GetKind() const { return kind_; }
   bool IsCharacter() const { return kind_ == kCharacter; }

@@ -303,6 +303,7 @@ bool GUIEditBox::DeleteSelection() {
 }
 
 void GUIEditBox::Clear() {
+  if (maskingChar_ != 0) WipeSecrets();
   textWidth_ = 0.0f;
   lastScrollLine_ = 0;
   lines_.clear();

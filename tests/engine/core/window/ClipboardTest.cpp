@@ -34,6 +34,30 @@ TEST_F(Clipboard, FormattedTwinLastsUntilSomethingElseIsCopied) {
   EXPECT_EQ(qlx::PasteFromClipboard(false), u"outside <c=0xFF00FF00>x</c>");
 }
 
+TEST_F(Clipboard, OwnCopyFlagTellsWhetherTheKeptFormattedCopyAnswered) {
+  const struct {
+    const char* what;
+    const char* outside;  // set by another program after the copy; null for none
+    bool wantFormatted;
+    const char16_t* expected;
+    bool own;
+  } cases[] = {
+      {"formatted, still current", nullptr, true, u"#{!red}a", true},
+      {"plain, still current", nullptr, false, u"a", false},
+      {"formatted, replaced from outside", "#{:x|y}", true, u"#{:x|y}", false},
+      {"plain, replaced from outside", "#{:x|y}", false, u"#{:x|y}", false},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(qlx::CopyToClipboard(u"a", u"#{!red}a"));
+    if (c.outside != nullptr) {
+      ASSERT_EQ(SDL_SetClipboardText(c.outside), 0);
+    }
+    bool own = !c.own;
+    EXPECT_EQ(qlx::PasteFromClipboard(c.wantFormatted, &own), c.expected) << c.what;
+    EXPECT_EQ(own, c.own) << c.what;
+  }
+}
+
 TEST_F(Clipboard, FormatNumberIsFixed) {
   EXPECT_NE(qlx::ClipboardFormat(), 0u);
   EXPECT_EQ(qlx::ClipboardFormat(), qlx::ClipboardFormat());

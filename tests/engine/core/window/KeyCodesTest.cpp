@@ -137,6 +137,23 @@ TEST(Keys, NamedCodesAreTheCodesOfTheirNames) {
       {kKeyLeftAlt, "KEY_LALT", 57},
       {kKeyRightAlt, "KEY_ALT", 58},
       {kKeyRightControl, "KEY_RCONTROL", 109},
+      {kKeyBack, "KEY_BACK", 14},
+      {kKeyY, "KEY_Y", 21},
+      {kKeyA, "KEY_A", 30},
+      {kKeyZ, "KEY_Z", 44},
+      {kKeyX, "KEY_X", 45},
+      {kKeyC, "KEY_C", 46},
+      {kKeyV, "KEY_V", 47},
+      {kKeyHome, "KEY_HOME", 122},
+      {kKeyUp, "KEY_UP", 123},
+      {kKeyLeft, "KEY_LEFT", 125},
+      {kKeyRight, "KEY_RIGHT", 126},
+      {kKeyEnd, "KEY_END", 127},
+      {kKeyDown, "KEY_DOWN", 128},
+      {kKeyInsert, "KEY_INSERT", 130},
+      {kKeyDelete, "KEY_DELETE", 131},
+      {kKeyPageUp, "KEY_PGUP", 146},
+      {kKeyPageDown, "KEY_PGDN", 147},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.named, c.code) << c.name;

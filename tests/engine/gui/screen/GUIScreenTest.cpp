@@ -37,7 +37,8 @@ class FakeEditBox : public GUIBaseObject, public EditBoxFocus {
   }
   int32_t GetKind() const override { return kKindEditBox; }
   bool IsFocused() const override { return focused; }
-  bool CanTakeFocus() const override { return mode == 2; }
+  bool CanTakeFocus() const override { return mode != 0; }
+  bool IsEditable() const override { return mode == 2; }
   void SetFocusFlag(bool on) override { focused = on; }
   void SelectAll() override { ++selections; }
 
@@ -368,6 +369,7 @@ TEST_F(GUIScreen, TabMovesTheFocusBetweenUsableBoxes) {
       {"a disabled box is skipped", 3, 0, {}, [](FakeEditBox& b) { b.GetRoot()->SetEnabled(false); }, 2},
       {"a hidden box is skipped", 3, 0, {}, [](FakeEditBox& b) { b.GetRoot()->SetVisible(false); }, 2},
       {"a box that is no input box is skipped", 3, 0, {}, [](FakeEditBox& b) { b.mode = 0; }, 2},
+      {"a forwarding box is skipped", 3, 0, {}, [](FakeEditBox& b) { b.mode = 1; }, 2},
       {"one box: nothing", 1, -1, {}, none, -1},
       {"two boxes, the other unusable: nothing", 2, 0, {}, [](FakeEditBox& b) { b.mode = 0; }, 0},
   };
@@ -412,6 +414,9 @@ TEST_F(GUIScreen, EditFocusIsGivenToOneBoxAndOnlyWhileTheTaskIsAlive) {
   EXPECT_TRUE(stack->SetEditFocus(boxes[2].get()));  // takes no focus
   EXPECT_EQ(FocusedIndex(boxes), -1);
   EXPECT_FALSE(stack->FindFocusedEditBox());
+  boxes[2]->mode = 1;  // a forwarding box holds the focus when it is given
+  EXPECT_TRUE(stack->SetEditFocus(boxes[2].get()));
+  EXPECT_EQ(FocusedIndex(boxes), 2);
   stack->SetEditFocus(boxes[0].get());
   GUIManager::Instance().PopScreen(stack);
   EXPECT_FALSE(stack->SetEditFocus(nullptr));

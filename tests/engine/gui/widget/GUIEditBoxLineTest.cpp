@@ -123,7 +123,8 @@ TEST_F(GUIEditBoxLine, LineNodePlacesEveryChunkAtItsPen) {
   EXPECT_EQ(places(*node),
             (std::vector<std::pair<float, float>>{{4.0f, 8.0f}, {44.0f, 8.0f}, {54.0f, 8.0f}}));
   box->SetMaskingChar(u'*');
-  EXPECT_FALSE(line.GetCachedNode());
+  // The old node is dropped; the layout of the visible line builds the new one.
+  EXPECT_NE(line.GetCachedNode(), node);
   EXPECT_EQ(places(*line.BuildNode()),
             (std::vector<std::pair<float, float>>{{4.0f, 8.0f}, {44.0f, 8.0f}, {52.0f, 8.0f}}));
 }

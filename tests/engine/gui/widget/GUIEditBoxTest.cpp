@@ -24,18 +24,7 @@ namespace {
 constexpr uint32_t kRed = 0xFFFF0000u;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
-int32_t changes = 0;
-void CountChange(const IntrusivePtr<GUIEditBox>&) { ++changes; }
-
-class GUIEditBoxTest : public EditBoxFixture {
- protected:
-  void SetUp() override {
-    EditBoxFixture::SetUp();
-    changes = 0;
-  }
-};
-
-using GUIEditBox = GUIEditBoxTest;
+using GUIEditBox = GUIEditBoxSuite;
 
 TEST_F(GUIEditBox, LineBreaksSplitMultiLineTextAndJoinSingleLineText) {
   for (const char16_t* text : {u"a\n\rb", u"a\r\nb", u"a\rb", u"a\nb"}) {
