@@ -1,11 +1,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/core/tasks/Core.h"
+#include "engine/core/window/InputSource.h"
 #include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
+#include "engine/gui/widget/GUIEditBoxLine.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/IconManager.h"
 #include "engine/scene/repository/SceneRepository.h"
@@ -130,6 +136,69 @@ void BM_EditBoxGetText(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 BENCHMARK(BM_EditBoxGetText);
+
+// Input that only types: one character waits until the box takes it.
+class TypingInput : public InputSource {
+ public:
+  void GetMousePosition(float& x, float& y) override {
+    x = -10000.0f;
+    y = -10000.0f;
+  }
+  int32_t GetMouseWheel() override { return 0; }
+  bool IsLeftButtonDown() override { return false; }
+  bool IsRightButtonDown() override { return false; }
+  bool IsMiddleButtonDown() override { return false; }
+  bool GetTouchPoint(int32_t&, int32_t&) override { return false; }
+  int32_t GetPressedKey() override { return 0; }
+  int32_t PopPressedKey() override { return 0; }
+  char16_t GetTypedChar() override { return static_cast<char16_t>(std::exchange(typed, 0)); }
+  bool IsKeyDown(int32_t) override { return false; }
+
+  int32_t typed = 0;
+};
+
+// One character typed through the widget's per-frame work into the middle of a focused, formatted box
+// of N lines on a screen: the line rebuilt, the caret and the scroll bars updated.
+void BM_EditBoxTyping(benchmark::State& state) {
+  EditBoxes();
+  GUIEditBox::Register();
+  const auto input = std::make_shared<TypingInput>();
+  InputSourceRegistry::Set(input);
+  GUIManager::Instance();
+  auto screen = MakeIntrusive<GUIScreen>();
+  screen->LoadDocument(
+      "bench.xml",
+      test::RootOfText(R"(<screen><name>bench</name><rootcomponent><name>root</name>)"
+                       R"(<component><name>holder</name><editbox name="bench" multiline="1" )"
+                       R"(enableformat="1" enableicons="1" width="600" height="400" hasfocus="1"/>)"
+                       R"(</component></rootcomponent></screen>)"));
+  auto box = DynamicPointerCast<GUIEditBox>(screen->FindBaseObject("bench", nullptr));
+  if (!box || !box->HasFocus()) {
+    state.SkipWithError("no focused box");
+    return;
+  }
+  box->BeginUpdate();
+  for (int64_t i = 0; i < state.range(0); ++i) box->AppendLine(FormattedLine(), true);
+  box->EndUpdate();
+  const int32_t line = static_cast<int32_t>(state.range(0) / 2);
+  int64_t typed = 0;
+  for (auto _ : state) {
+    if (typed % 64 == 0) {
+      state.PauseTiming();
+      box->SetSelection({30, line}, {30 + 64, line});
+      box->DeleteSelection();
+      box->SetCaret({30, line}, false);
+      state.ResumeTiming();
+    }
+    input->typed = u'q';
+    box->Update();
+    ++typed;
+  }
+  if (box->GetLines()[line]->GetChunkCount() < 31) state.SkipWithError("nothing was typed");
+  state.SetItemsProcessed(state.iterations());
+  InputSourceRegistry::Set(nullptr);
+}
+BENCHMARK(BM_EditBoxTyping)->Arg(100)->Arg(5000);
 
 }  // namespace
 }  // namespace gui_edit_bench
