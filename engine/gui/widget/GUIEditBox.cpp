@@ -19,6 +19,7 @@
 #include "engine/gui/widget/GUIEditBoxLayout.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
 #include "engine/gui/widget/GUIEditBoxUndoRecord.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/graph/SaturatingInt.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"

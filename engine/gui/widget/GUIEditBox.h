@@ -21,6 +21,7 @@ namespace qlx {
 class ComponentHost;
 class Font;
 class GUIComponent;
+class GUIScrollBar;
 class SceneNode;
 class XMLElement;
 
@@ -204,9 +205,14 @@ class GUIEditBox : public GUIBaseObject, public EditBoxFocus, public sigslot::ha
   void UpdateSelection();
   void UpdateHover();
   void UpdateScrollBars();
-  // Scroll bars exist only in multi-line boxes; these store whether the bar is wanted.
+  // Store whether the bar is wanted and build it (hidden until needed) when it is; the constructor asks
+  // for bars only in multi-line boxes.
   void CreateVerticalScrollBar(bool wanted);
   void CreateHorizontalScrollBar(bool wanted);
+  // The bars' change callback: the horizontal bar (user value 1) scrolls by pixels, the vertical by lines.
+  static void OnScrollBar(const IntrusivePtr<GUIScrollBar>& bar);
+  const IntrusivePtr<GUIScrollBar>& GetVerticalScrollBar() const { return verticalBar_; }
+  const IntrusivePtr<GUIScrollBar>& GetHorizontalScrollBar() const { return horizontalBar_; }
 
   // The parts, for drawing checks; null before the elements exist.
   const IntrusivePtr<GUIComponent>& GetClipRoot() const { return clipRoot_; }
@@ -244,6 +250,8 @@ class GUIEditBox : public GUIBaseObject, public EditBoxFocus, public sigslot::ha
   void Follow();
   void FollowHorizontally();
 
+  IntrusivePtr<GUIScrollBar> verticalBar_;
+  IntrusivePtr<GUIScrollBar> horizontalBar_;
   IntrusivePtr<GUIComponent> clipRoot_;
   IntrusivePtr<GUIComponent> lineRoot_;
   IntrusivePtr<GUIComponent> background_;

@@ -18,6 +18,7 @@
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIEditBoxChunk.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/gui/widget/SubstitutionTable.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/text/Font.h"
@@ -217,6 +218,11 @@ void GUIEditBox::OnEvent(int32_t event, int32_t x, int32_t y) {
   switch (event) {
     case kEventWheelFront:
     case kEventWheelBack:
+      if (verticalBar_) {
+        const IntrusivePtr<GUIScrollBar> bar = verticalBar_;
+        bar->SetValue(bar->GetValue() + (event == kEventWheelFront ? -1 : 1), false);
+        OnScrollBar(bar);
+      }
       break;
     case kEventClick:
     case kEventRightClick:

@@ -12,6 +12,8 @@
 #include "engine/gui/widget/GUIEditBoxChunk.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
 #include "engine/gui/widget/GUIEditBoxUndoRecord.h"
+#include "engine/gui/widget/GUIScrollBar.h"
+#include "engine/scene/graph/SaturatingInt.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
@@ -43,6 +45,8 @@ void DropNode(IntrusivePtr<SceneNode>& node) {
   if (HierarchyNode* parent = node->GetParentNode()) parent->RemoveChild(node, true);
   node.reset();
 }
+
+int32_t TruncatedPixelCount(float value) { return std::isfinite(value) ? TruncToInt32(value) : 0; }
 
 void WipeText(std::u16string& text) {
   volatile char16_t* units = text.data();
@@ -164,14 +168,91 @@ void GUIEditBox::UpdateHover() {
 
 void GUIEditBox::UpdateScrollBars() {
   if (!GetRoot()) return;
+  if (verticalBar_) {
+    GUIScrollBar& bar = *verticalBar_;
+    if (lastScrollLine_ > 0) {
+      const int32_t visible = GetVisibleLineCount();
+      bar.SetStep(visible);
+      bar.SetArrowStep(1);
+      bar.SetRange(lastScrollLine_);
+      if (std::fabs(bar.GetSize() - height_) > 1.0f) bar.SetSize(height_);
+      bar.SetPosition((bar.GetArrowWidth() + width_) / 2.0f + 2.0f, 0.0f, -1.0f);
+      const float ratio = static_cast<float>(visible) / static_cast<float>(std::max(GetLineCount(), 1));
+      if (std::fabs(ratio - verticalThumbRatio_) > 0.01f) {
+        bar.SetThumbRatio(ratio);
+        verticalThumbRatio_ = ratio;
+      }
+      bar.SetValue(firstVisibleLine_, false);
+      bar.SetVisible(verticalWanted_ && !singleLine_);
+    } else {
+      bar.SetValue(0, false);
+      bar.SetVisible(false);
+    }
+  }
+  const float excess = textWidth_ - width_;
   SetHorizontalScroll(horizontalOffset_);
+  if (!horizontalBar_) return;
+  GUIScrollBar& bar = *horizontalBar_;
+  if (!(excess > 0.0f)) {
+    bar.SetVisible(false);
+    return;
+  }
+  bar.SetStep(TruncatedPixelCount(width_));
+  bar.SetArrowStep(1);
+  bar.SetRange(TruncatedPixelCount(excess));
+  if (std::fabs(bar.GetSize() - width_) > 1.0f) bar.SetSize(width_);
+  bar.SetPosition(0.0f, (bar.GetArrowWidth() + height_) / 2.0f + 2.0f, -1.0f);
+  const float ratio = textWidth_ > 0.0f ? width_ / textWidth_ : 0.0f;
+  if (std::fabs(ratio - horizontalThumbRatio_) > 0.01f) {
+    bar.SetThumbRatio(ratio);
+    horizontalThumbRatio_ = ratio;
+  }
+  bar.SetVisible(horizontalWanted_);
 }
 
-void GUIEditBox::SetHorizontalBarValue() {}
+void GUIEditBox::SetHorizontalBarValue() {
+  if (horizontalBar_) horizontalBar_->SetValue(TruncatedPixelCount(horizontalOffset_), false);
+}
 
-void GUIEditBox::CreateVerticalScrollBar(bool wanted) { verticalWanted_ = wanted; }
+void GUIEditBox::CreateVerticalScrollBar(bool wanted) {
+  verticalWanted_ = wanted;
+  const IntrusivePtr<GUIComponent> root = GetRoot();
+  if (wanted && !verticalBar_ && root) {
+    verticalBar_ = MakeIntrusive<GUIScrollBar>(*root, "scrollbar", true, height_, &GUIEditBox::OnScrollBar);
+    verticalBar_->SetName(GetName() + "_scrollbar_v");
+    verticalBar_->SetUserValue(0);
+    verticalBar_->SetScreen(root->GetScreen());
+    verticalBar_->SetVisible(false);
+    verticalThumbRatio_ = 0.0f;
+  }
+  UpdateScrollBars();
+}
 
-void GUIEditBox::CreateHorizontalScrollBar(bool wanted) { horizontalWanted_ = wanted; }
+void GUIEditBox::CreateHorizontalScrollBar(bool wanted) {
+  horizontalWanted_ = wanted;
+  const IntrusivePtr<GUIComponent> root = GetRoot();
+  if (wanted && !horizontalBar_ && root) {
+    horizontalBar_ = MakeIntrusive<GUIScrollBar>(*root, "scrollbar", false, width_, &GUIEditBox::OnScrollBar);
+    horizontalBar_->SetName(GetName() + "_scrollbar_h");
+    horizontalBar_->SetUserValue(1);
+    horizontalBar_->SetScreen(root->GetScreen());
+    horizontalBar_->SetVisible(false);
+    horizontalThumbRatio_ = 0.0f;
+  }
+  UpdateScrollBars();
+}
+
+void GUIEditBox::OnScrollBar(const IntrusivePtr<GUIScrollBar>& bar) {
+  if (!bar || bar->GetOwner() == nullptr) return;
+  auto* box = dynamic_cast<GUIEditBox*>(bar->GetOwner()->GetWidget());
+  if (box == nullptr) return;
+  const IntrusivePtr<GUIEditBox> held(box);
+  if (bar->GetUserValue() != 0) {
+    box->SetHorizontalScroll(static_cast<float>(bar->GetValue()));
+  } else {
+    box->SetScrollLine(bar->GetValue());
+  }
+}
 
 void GUIEditBox::SetScrollLine(int32_t line) {
   if (line == firstVisibleLine_) return;
@@ -180,7 +261,10 @@ void GUIEditBox::SetScrollLine(int32_t line) {
   FireChange();
 }
 
-void GUIEditBox::ScrollToEnd() { SetScrollLine(lastScrollLine_); }
+void GUIEditBox::ScrollToEnd() {
+  if (verticalBar_ && verticalBar_->IsActive()) return;
+  SetScrollLine(lastScrollLine_);
+}
 
 // Focus and visibility.
 
@@ -223,6 +307,8 @@ void GUIEditBox::Detach() {
   SetFocus(false);
   // A screen whose task has ended changes no focus; the box drops its own.
   SetFocusFlag(false);
+  if (horizontalBar_) horizontalBar_->Detach();
+  if (verticalBar_) verticalBar_->Detach();
   GUIBaseObject::Detach();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "tests/engine/gui/widget/EditBoxFixture.h"
@@ -315,6 +316,130 @@ TEST_F(GUIEditBox, TextChildMarkupBecomesAnIconAndLinksUnderTheFlags) {
   EXPECT_EQ(Colours(*log)[4], 0xFFFF0000u);
   auto hinted = DynamicPointerCast<::qlx::GUIEditBox>(screen->GetBaseObject("hinted"));
   EXPECT_EQ(hinted->GetRoot()->GetHint(), u"OK");
+}
+
+TEST_F(GUIEditBox, ScrollBarsExistOnlyInMultiLineBoxesAndAsWanted) {
+  struct Case {
+    const char* attributes;
+    bool vertical;
+    bool horizontal;
+  };
+  const Case cases[] = {
+      {R"(multiline="1")", true, true},
+      {R"(multiline="1" scrollbar_v="0")", false, true},
+      {R"(multiline="1" scrollbar_h="0")", true, false},
+      {R"(scrollbar_v="1" scrollbar_h="1")", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    auto box = Box(std::string(c.attributes) + R"( width="200" height="50")");
+    EXPECT_EQ(static_cast<bool>(box->GetVerticalScrollBar()), c.vertical);
+    EXPECT_EQ(static_cast<bool>(box->GetHorizontalScrollBar()), c.horizontal);
+    if (c.vertical) {
+      EXPECT_EQ(box->GetVerticalScrollBar()->GetName(), "e_scrollbar_v");
+      EXPECT_EQ(box->GetVerticalScrollBar()->GetUserValue(), 0);
+      EXPECT_EQ(box->GetVerticalScrollBar()->GetOwner(), box->GetRoot().get());
+      EXPECT_FALSE(box->GetVerticalScrollBar()->IsVisible());
+    }
+    if (c.horizontal) {
+      EXPECT_EQ(box->GetHorizontalScrollBar()->GetName(), "e_scrollbar_h");
+      EXPECT_EQ(box->GetHorizontalScrollBar()->GetUserValue(), 1);
+      EXPECT_FALSE(box->GetHorizontalScrollBar()->IsVisible());
+    }
+  }
+}
+
+TEST_F(GUIEditBox, VerticalBarFollowsTheLines) {
+  auto box = RichBox();
+  box->SetText(u"0\r\n1\r\n2\r\n3\r\n4");
+  const GUIScrollBar& bar = *box->GetVerticalScrollBar();
+  const float arrow = bar.GetArrowWidth();
+  ASSERT_GT(arrow, 0.0f);
+  EXPECT_TRUE(bar.IsVisible());
+  EXPECT_EQ(bar.GetPosition(), Vector3f((arrow + 200.0f) / 2.0f + 2.0f, 0.0f, -1.0f));
+  EXPECT_EQ(bar.GetStep(), 2);
+  EXPECT_EQ(bar.GetArrowStep(), 1);
+  EXPECT_EQ(bar.GetRange(), 3);
+  EXPECT_EQ(bar.GetSize(), 50.0f);
+  EXPECT_FLOAT_EQ(bar.GetThumbRatio(), 0.4f);
+  EXPECT_EQ(bar.GetValue(), 3);
+  box->SetScrollLine(1);
+  EXPECT_EQ(bar.GetValue(), 1);
+  box->SetText(u"0\r\n1");
+  EXPECT_FALSE(bar.IsVisible());
+  EXPECT_EQ(bar.GetValue(), 0);
+}
+
+TEST_F(GUIEditBox, ThumbRatioIsPassedOnOnlyWhenItChangesByMoreThanOneHundredth) {
+  auto box = RichBox();
+  std::u16string text = u"x";
+  for (int32_t i = 1; i < 100; ++i) text += u"\r\nx";
+  box->SetText(text);
+  const GUIScrollBar& bar = *box->GetVerticalScrollBar();
+  EXPECT_FLOAT_EQ(bar.GetThumbRatio(), 0.02f);
+  box->AppendLine(u"y", true);  // 2 / 101
+  EXPECT_FLOAT_EQ(bar.GetThumbRatio(), 0.02f);
+  box->SetText(u"0\r\n1\r\n2\r\n3");  // 2 / 4
+  EXPECT_FLOAT_EQ(bar.GetThumbRatio(), 0.5f);
+}
+
+TEST_F(GUIEditBox, HorizontalBarShowsTheExcessWidthBelowTheBox) {
+  auto box = RichBox();
+  box->SetText(u"abcdefghijklmnopqrstuvwxyzabcd");  // 240 px + 6 past the 200-px box
+  const GUIScrollBar& bar = *box->GetHorizontalScrollBar();
+  EXPECT_TRUE(bar.IsVisible());
+  EXPECT_EQ(bar.GetRange(), 46);
+  EXPECT_EQ(bar.GetStep(), 200);
+  EXPECT_EQ(bar.GetPosition(), Vector3f(0.0f, (bar.GetArrowWidth() + 50.0f) / 2.0f + 2.0f, -1.0f));
+  EXPECT_EQ(bar.GetValue(), 46);
+  box->SetCaret({0, 0}, false);
+  EXPECT_EQ(bar.GetValue(), 0);
+  box->SetText(u"ab");
+  EXPECT_FALSE(bar.IsVisible());
+}
+
+TEST_F(GUIEditBox, BarValuesScrollTheBox) {
+  auto box = RichBox();
+  box->SetText(u"abcdefghijklmnopqrstuvwxyzabcd\r\n1\r\n2\r\n3");
+  box->GetVerticalScrollBar()->SetValue(1, false);
+  ::qlx::GUIEditBox::OnScrollBar(box->GetVerticalScrollBar());
+  EXPECT_EQ(box->GetScrollLine(), 1);
+  box->GetHorizontalScrollBar()->SetValue(20, false);
+  ::qlx::GUIEditBox::OnScrollBar(box->GetHorizontalScrollBar());
+  EXPECT_EQ(box->GetHorizontalScroll(), 20.0f);
+  EXPECT_EQ(box->GetLineRoot()->GetPosition(), Vector3f(-20.0f, 0.0f, -0.5f));
+}
+
+TEST_F(GUIEditBox, ScrollToEndLeavesTheViewWhileTheThumbIsDragged) {
+  auto box = RichBox();
+  box->SetText(u"0\r\n1\r\n2\r\n3\r\n4");
+  box->SetScrollLine(0);
+  box->GetVerticalScrollBar()->SetActive(true);
+  box->ScrollToEnd();
+  EXPECT_EQ(box->GetScrollLine(), 0);
+  box->GetVerticalScrollBar()->SetActive(false);
+  box->ScrollToEnd();
+  EXPECT_EQ(box->GetScrollLine(), 3);
+}
+
+TEST_F(GUIEditBox, WheelScrollsOneLinePerTurn) {
+  auto box = RichBox();
+  Show();
+  box->SetText(u"0\r\n1\r\n2\r\n3\r\n4\r\n5");
+  box->SetScrollLine(2);
+  script->Run(::qlx::test::Frame(0, 0).Wheel(1));
+  EXPECT_EQ(box->GetScrollLine(), 1);
+  script->Run(::qlx::test::Frame(0, 0).Wheel(-1));
+  script->Run(::qlx::test::Frame(0, 0).Wheel(-1));
+  EXPECT_EQ(box->GetScrollLine(), 3);
+}
+
+TEST_F(GUIEditBox, DetachDetachesBothBars) {
+  auto box = RichBox();
+  ASSERT_TRUE(screen->FindBaseObject("e_scrollbar_v", nullptr));
+  box->Detach();
+  EXPECT_FALSE(screen->FindBaseObject("e_scrollbar_v", nullptr));
+  EXPECT_FALSE(screen->FindBaseObject("e_scrollbar_h", nullptr));
 }
 
 }  // namespace
