@@ -538,6 +538,17 @@ TEST_F(GUIEditBox, SubstitutionReplacesTypedWordsUnlessCtrlOrAltIsHeld) {
   }
 }
 
+TEST_F(GUIEditBox, PasswordCharactersAreOverwrittenWhenTheTextGoes) {
+  for (const bool masked : {true, false}) {
+    auto box = Focused(masked ? R"(maskingchar="*")" : "");
+    Frame(u"pw");
+    const IntrusivePtr<::qlx::GUIEditBox::Chunk> kept = box->GetLines()[0]->GetChunks()[0];
+    box->SetText(u"x");
+    EXPECT_EQ(kept->GetCharacter(), masked ? u'\0' : u'p') << masked;
+    GUIManager::Instance().PopAllScreens();
+  }
+}
+
 TEST_F(GUIEditBox, LinkSignalAfterTheBoxIsGoneReachesNothing) {
   {
     auto box = RichBox();
