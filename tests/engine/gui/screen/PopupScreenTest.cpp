@@ -146,6 +146,8 @@ TEST_F(GuiPopup, YesTakesTheVisibleEditBoxTextWithMarkupAndNoEmptiesIt) {
     std::u16string result;
   };
   const Case cases[] = {
+      {"input, yes", PopupScreen::kKindInput, false, true, u"#[c7]Blue#[c0] team"},
+      {"input with the box hidden, yes", PopupScreen::kKindInput, true, true, u""},
       {"confirmation, yes", PopupScreen::kKindConfirm, false, true, u""},
       {"input, no", PopupScreen::kKindInput, false, false, u""},
   };
@@ -169,15 +171,18 @@ TEST_F(GuiPopup, YesTakesTheVisibleEditBoxTextWithMarkupAndNoEmptiesIt) {
 }
 
 TEST_F(GuiPopup, TheCallbackRunsWithThePopupAfterTheClosingAnimation) {
-  IntrusivePtr<PopupScreen> popup = Pushed(PopupScreen::kKindConfirm);
+  IntrusivePtr<PopupScreen> popup = Pushed(PopupScreen::kKindInput);
+  popup->SetEditText(u"Anna");
   const int64_t closedAt = static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime());
   PopupScreen::OnYes(popup->GetYesButton(), 0, 0);
+  EXPECT_EQ(popup->GetResult(), u"Anna");
   script->Idle(12);  // 192 ms
   EXPECT_TRUE(ClosedLog().empty());
   EXPECT_TRUE(GUIManager::Instance().IsTopScreen(popup.get()));
   script->Idle(2);
   ASSERT_EQ(ClosedLog().size(), 1u);
   EXPECT_EQ(ClosedLog()[0].which, "yes");
+  EXPECT_EQ(ClosedLog()[0].result, u"Anna");
   EXPECT_FALSE(ClosedLog()[0].stacked);
   EXPECT_GE(ClosedLog()[0].ms - closedAt, 200);
   script->Idle(5);
@@ -200,6 +205,20 @@ TEST_F(GuiPopup, ALayoutWithoutNamesWarnsOncePerNameAndItsSettersOnlyStore) {
   EXPECT_EQ(popup->GetNoCaption(), u"No way");
   EXPECT_EQ(popup->GetYesButton()->GetPosition(), Vector3f(0.0f, 70.0f, -1.0f));
   EXPECT_EQ(WarningsWith("component not found"), 2);
+}
+
+TEST_F(GuiPopup, SetEditTextFillsShowsAndFocusesTheBox) {
+  IntrusivePtr<PopupScreen> popup = Pushed(PopupScreen::kKindInput);
+  const IntrusivePtr<GUIEditBox> box = popup->GetEditBox();
+  ASSERT_TRUE(box);
+  ASSERT_TRUE(box->GetRoot());
+  box->GetRoot()->SetVisible(false);
+  popup->SetEditFocus(nullptr);
+  ASSERT_FALSE(popup->FindFocusedEditBox());
+  popup->SetEditText(u"Squad one");
+  EXPECT_EQ(box->GetText(false, false), u"Squad one");
+  EXPECT_TRUE(box->GetRoot()->IsVisible());
+  EXPECT_EQ(popup->FindFocusedEditBox().get(), box.get());
 }
 
 }  // namespace
