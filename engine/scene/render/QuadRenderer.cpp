@@ -33,7 +33,17 @@ QuadRenderer::QuadRenderer(const GlApi& gl, uint32_t indexBuffer, SizeGetter siz
 QuadRenderer::~QuadRenderer() {
   Stop();
   textures_.Clear();
-  if (current == this) current = previous_;
+  if (current == this) {
+    current = previous_;
+    return;
+  }
+  // Out of order: unlink from the chain so a later renderer never falls back to this one.
+  for (QuadRenderer* later = current; later != nullptr; later = later->previous_) {
+    if (later->previous_ == this) {
+      later->previous_ = previous_;
+      break;
+    }
+  }
 }
 
 QuadRenderer* QuadRenderer::Get() { return current; }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "tests/engine/scene/render/RendererFixture.h"
@@ -98,6 +99,27 @@ TEST_F(QuadRendererTest, FlushCountsPresentedFrames) {
   renderer->FlushBatches();
   EXPECT_EQ(renderer->GetRenderStats().presentedFrames - before, 2);
   EXPECT_EQ(presents, 2);
+}
+
+TEST_F(QuadRendererTest, ARendererDestroyedOutOfOrderIsNeverCurrentAgain) {
+  auto middle = std::make_unique<QuadRenderer>(
+      gl.Api(), kIndexBuffer,
+      [] {
+        return WindowSize{8, 8};
+      },
+      [] {});
+  auto last = std::make_unique<QuadRenderer>(
+      gl.Api(), kIndexBuffer,
+      [] {
+        return WindowSize{8, 8};
+      },
+      [] {});
+  ASSERT_EQ(QuadRenderer::Get(), last.get());
+
+  middle.reset();
+  EXPECT_EQ(QuadRenderer::Get(), last.get());
+  last.reset();
+  EXPECT_EQ(QuadRenderer::Get(), renderer.get());
 }
 
 }  // namespace
