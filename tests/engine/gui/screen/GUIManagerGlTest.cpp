@@ -14,6 +14,7 @@
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/repository/SceneRepository.h"
+#include "tests/engine/gui/GuiFrames.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 #include "tests/support/FakeClock.h"
@@ -31,17 +32,7 @@ class GUIManagerGl : public testing::Test {
   Rgb At(int32_t x, int32_t y) const { return frame.At(frame.width / 2 + x, frame.height / 2 + y); }
   // Runs frames and keeps the last one. The loop's end ends every task: the game mouse and the screens
   // on the stack are added again first.
-  void RunFrames(int32_t count) {
-    TaskManager& tasks = Core::Instance().GetTaskManager();
-    GUIManager& manager = GUIManager::Instance();
-    if (!manager.GetGameMouse()->IsAlive()) tasks.AddTask(manager.GetGameMouse(), 0);
-    for (const auto& screen : manager.GetScreenList()) {
-      if (!screen->IsAlive()) tasks.AddTask(screen, 0);
-    }
-    std::vector<CapturedFrame> frames = runner.Run(count);
-    ASSERT_EQ(frames.size(), static_cast<size_t>(count));
-    frame = std::move(frames.back());
-  }
+  void RunFrames(int32_t count) { RunGuiFrames(runner, count, frame); }
   // Points the fake mouse at scene coordinates.
   void PointAt(int32_t x, int32_t y) {
     input->mouse = Vector2f(ReferenceSize::Width() / 2.0f + static_cast<float>(x),

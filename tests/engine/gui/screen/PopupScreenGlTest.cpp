@@ -17,6 +17,7 @@
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "engine/scene/text/Font.h"
+#include "tests/engine/gui/GuiFrames.h"
 #include "tests/engine/gui/TestScreen.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
@@ -34,17 +35,7 @@ class PopupScreenGl : public testing::Test {
  protected:
   // The pixel of the last frame at scene coordinates (the window's middle is 0, 0).
   Rgb At(int32_t x, int32_t y) const { return frame.At(frame.width / 2 + x, frame.height / 2 + y); }
-  void RunFrames(int32_t count) {
-    TaskManager& tasks = Core::Instance().GetTaskManager();
-    GUIManager& manager = GUIManager::Instance();
-    if (!manager.GetGameMouse()->IsAlive()) tasks.AddTask(manager.GetGameMouse(), 0);
-    for (const auto& screen : manager.GetScreenList()) {
-      if (!screen->IsAlive()) tasks.AddTask(screen, 0);
-    }
-    std::vector<CapturedFrame> frames = runner.Run(count);
-    ASSERT_EQ(frames.size(), static_cast<size_t>(count));
-    frame = std::move(frames.back());
-  }
+  void RunFrames(int32_t count) { RunGuiFrames(runner, count, frame); }
   static int32_t Sum(const Rgb& c) { return c.r + c.g + c.b; }
   // Pixels of the w × h rectangle at (x, y) (scene coordinates) that pass the test.
   template <typename Test>

@@ -15,6 +15,7 @@
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/repository/SceneRepository.h"
+#include "tests/engine/gui/GuiFrames.h"
 #include "tests/engine/gui/TestScreen.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
@@ -43,17 +44,7 @@ class PushFilled : public TransitionScreen::Action {
 
 class TransitionScreenGl : public testing::Test {
  protected:
-  void RunFrame() {
-    TaskManager& tasks = Core::Instance().GetTaskManager();
-    GUIManager& manager = GUIManager::Instance();
-    if (!manager.GetGameMouse()->IsAlive()) tasks.AddTask(manager.GetGameMouse(), 0);
-    for (const auto& screen : manager.GetScreenList()) {
-      if (!screen->IsAlive()) tasks.AddTask(screen, 0);
-    }
-    std::vector<CapturedFrame> frames = runner.Run(1);
-    ASSERT_EQ(frames.size(), 1u);
-    frame = std::move(frames.back());
-  }
+  void RunFrame() { RunGuiFrames(runner, 1, frame); }
   // Brings the system timer to ms after the start, then draws one frame.
   void FrameAt(int64_t ms) {
     Core::Instance().GetSystemTimer()->Update();
