@@ -213,4 +213,15 @@ inline constexpr std::array<std::string_view, 5> EmptySlotNodeFiles = {
 inline constexpr std::array<std::u16string_view, 5> ActionPointIconMarkups = {
     u"#{ap_common}", u"#{ap_common_h}", u"#{ap_move}", u"#{ap_move_h}", u"#{ap_void}"};
 
+// Shop parts by index: items, faces and outfits, abilities.
+inline constexpr std::array<std::string_view, 3> ShopPartKindNames = {"stuff", "face", "ability"};
+
+// Shop bonus kinds: discounts 0..3, unlocks 4..6.
+inline constexpr std::array<std::string_view, 7> ShopBonusKindNames = {
+    "discount_stuff", "discount_outfit", "discount_feature", "discount_gamble",
+    "unlock_stuff",   "unlock_outfit",   "unlock_feature"};
+
+// Marks of shop entries; the last two slots have no name. Marks 3 and 5 put an entry on the hot page.
+inline constexpr std::array<std::string_view, 6> ShopMarkNames = {"normal", "admin", "hot", "new", "", ""};
+
 }  // namespace qlx
