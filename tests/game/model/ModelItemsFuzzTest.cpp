@@ -18,6 +18,7 @@
 #include "tests/game/model/ModelTestSupport.h"
 #include "tests/game/model/fuzz/ModelItemsFuzzBody.h"
 #include "tests/game/model/fuzz/PlayerRecordsFuzzBody.h"
+#include "tests/game/model/fuzz/ShopMarketFuzzBody.h"
 
 namespace qlx {
 namespace {
@@ -242,6 +243,60 @@ TEST_F(ModelItemsFuzz, PlayerRecordSeedsRead) {
     EXPECT_TRUE(result.*seed.reader) << seed.name;
     const auto items = fuzz::ReadModelItems(file.data(), file.size());
     EXPECT_LE(items.position, items.size) << seed.name;
+  }
+}
+
+TEST_F(ModelItemsFuzz, ShopMarketSeedsRead) {
+  using Result = fuzz::ShopMarketResult;
+  const struct {
+    const char* name;
+    bool Result::*reader;
+  } seeds[] = {{"shop-assortment", &Result::assortmentRead},
+               {"shop-assortment-extra", &Result::assortmentRead},
+               {"shop-bonuses", &Result::bonusesRead},
+               {"market-filter", &Result::filterRead},
+               {"market-listing-fixed", &Result::listingRead},
+               {"market-listing-bid", &Result::listingRead},
+               {"market-info-won", &Result::infoRead},
+               {"market-info-bid", &Result::infoRead},
+               {"market-own", &Result::ownListingRead},
+               {"market-page", &Result::pageRead},
+               {"market-message-page", &Result::pageMessageRead},
+               {"market-message-listing", &Result::pageMessageRead},
+               {"market-message-remove", &Result::pageMessageRead},
+               {"tournament-settings", &Result::settingsRead},
+               {"tournament-mode0", &Result::tournamentRead},
+               {"tournament-mode1", &Result::tournamentRead},
+               {"tournament-mode2", &Result::tournamentRead},
+               {"tournament-standing", &Result::standingRead}};
+  for (const auto& seed : seeds) {
+    const std::vector<uint8_t> file = SeedBytes(seed.name);
+    ASSERT_FALSE(file.empty()) << seed.name;
+    const Result result = fuzz::ReadShopMarketRecords(file.data(), file.size());
+    EXPECT_TRUE(result.*seed.reader) << seed.name;
+    EXPECT_TRUE(result.infoRoundTrips) << seed.name;
+    EXPECT_TRUE(result.settingsRoundTrips) << seed.name;
+  }
+  const std::vector<uint8_t> assortment = SeedBytes("shop-assortment");
+  EXPECT_EQ(fuzz::ReadShopMarketRecords(assortment.data(), assortment.size()).hotPages, 3);
+}
+
+TEST_F(ModelItemsFuzz, ShopMarketSeedsCutOrFlippedReadSafely) {
+  for (const char* name : {"shop-assortment", "shop-bonuses", "market-info-bid", "market-page", "market-own",
+                           "tournament-mode1", "tournament-mode2", "tournament-standing"}) {
+    const std::vector<uint8_t> seed = SeedBytes(name);
+    ASSERT_FALSE(seed.empty()) << name;
+    for (int round = 0; round < 150; ++round) {
+      std::vector<uint8_t> bytes(
+          seed.begin(),
+          seed.begin() + static_cast<std::ptrdiff_t>(Next(static_cast<uint32_t>(seed.size()) + 1)));
+      for (uint32_t flips = Next(4); flips > 0 && !bytes.empty(); --flips) {
+        bytes[Next(static_cast<uint32_t>(bytes.size()))] ^= static_cast<uint8_t>(1u << Next(8));
+      }
+      const fuzz::ShopMarketResult result = fuzz::ReadShopMarketRecords(bytes.data(), bytes.size());
+      ASSERT_TRUE(result.infoRoundTrips) << name << " " << round;
+      ASSERT_TRUE(result.settingsRoundTrips) << name << " " << round;
+    }
   }
 }
 

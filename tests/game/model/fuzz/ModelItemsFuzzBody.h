@@ -32,6 +32,7 @@
 #include "game/model/UnitStats.h"
 #include "tests/game/model/fuzz/GameRecordsFuzzBody.h"
 #include "tests/game/model/fuzz/PlayerRecordsFuzzBody.h"
+#include "tests/game/model/fuzz/ShopMarketFuzzBody.h"
 #include "tests/game/model/fuzz/StuffFiguresFuzzBody.h"
 #include "tests/support/MemoryFileOf.h"
 
@@ -56,6 +57,7 @@ struct ModelItemsResult {
   bool medalsRoundTrip = true;  // a medal list that read wrote back the bytes it took and read them again
   bool boardKeepsInvariants = true;  // board operations with ids from the input kept the board whole
   GameRecordsResult games;           // the game, location and clan relation records
+  ShopMarketResult shopMarket;       // the shop, market and tournament records
 };
 
 // Reads award counters, owned abilities and a stat manager, each from the start of the input; a manager
@@ -322,6 +324,7 @@ inline ModelItemsResult ReadModelItems(const uint8_t* data, size_t size) {
   ReadClanRecords(data, size, result);
   result.games = ReadGameRecords(data, size);
   ReadPlayerRecords(data, size);
+  result.shopMarket = ReadShopMarketRecords(data, size);
   return result;
 }
 

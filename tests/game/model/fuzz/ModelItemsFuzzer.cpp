@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const qlx::fuzz::ModelItemsResult result = qlx::fuzz::ReadModelItems(data, size);
   if (!result.roundTrips || !result.statsRoundTrips || !result.containerRoundTrips ||
       !result.medalsRoundTrip || !result.boardKeepsInvariants || !result.games.paramsRoundTrips ||
+      !result.shopMarket.infoRoundTrips || !result.shopMarket.settingsRoundTrips ||
       result.position > result.size)
     std::abort();
   return 0;
