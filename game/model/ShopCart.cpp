@@ -17,10 +17,10 @@ namespace qlx {
 
 namespace {
 
-constexpr int32_t kStuffPart = 0;
-constexpr int32_t kFacePart = 1;
-constexpr int32_t kAbilityPart = 2;
-constexpr uint16_t kMaxCount = 0xFFFF;
+constexpr int32_t kCartStuffPart = 0;
+constexpr int32_t kCartFacePart = 1;
+constexpr int32_t kCartAbilityPart = 2;
+constexpr uint16_t kCartMaxCount = 0xFFFF;
 
 bool IsLayer(int32_t layer) { return layer >= 0 && layer < ShopCart::kLayerCount; }
 
@@ -48,8 +48,8 @@ IntrusivePtr<UnitFaceElement> ShopCart::FindVariant(int32_t group, uint8_t color
 }
 
 ShopCart::Counts* ShopCart::CountsOf(int32_t part) {
-  if (part == kStuffPart) return &stuffCounts;
-  if (part == kAbilityPart) return &abilityCounts;
+  if (part == kCartStuffPart) return &stuffCounts;
+  if (part == kCartAbilityPart) return &abilityCounts;
   return nullptr;
 }
 
@@ -67,11 +67,11 @@ void ShopCart::Clear() {
 bool ShopCart::Add(int32_t part, uint16_t id, int32_t unit) {
   if (Counts* counts = CountsOf(part)) {
     uint16_t& count = (*counts)[id];
-    if (count == kMaxCount) return false;
+    if (count == kCartMaxCount) return false;
     ++count;
     return true;
   }
-  if (part != kFacePart) return true;
+  if (part != kCartFacePart) return true;
   const IntrusivePtr<UnitFaceElement> element = FindElement(id);
   if (!element) {
     LogLine(LogLevel::Warning) << "Invalid face element id: " << static_cast<int32_t>(id);
@@ -89,7 +89,7 @@ bool ShopCart::Remove(int32_t part, uint16_t id, int32_t unit) {
     if (--found->second == 0) counts->erase(found);
     return true;
   }
-  if (part != kFacePart || !IsUnit(unit)) return false;
+  if (part != kCartFacePart || !IsUnit(unit)) return false;
   const IntrusivePtr<UnitFaceElement> element = FindElement(id);
   if (!element) return false;
   newOutfits[static_cast<size_t>(unit)][static_cast<size_t>(element->category)] = 0;
@@ -105,7 +105,7 @@ int32_t ShopCart::Count(int32_t part, int16_t id, int32_t unit) const {
     }
     return sum;
   }
-  if (part != kFacePart || !IsUnit(unit)) return 0;
+  if (part != kCartFacePart || !IsUnit(unit)) return 0;
   const auto& chosen = newOutfits[static_cast<size_t>(unit)];
   const auto& worn = currentOutfits[static_cast<size_t>(unit)];
   int32_t changes = 0;
@@ -129,8 +129,8 @@ int32_t ShopCart::Count(int32_t part, int16_t id, int32_t unit) const {
 }
 
 ShopCart::Counts ShopCart::GetEntries(int32_t part, int32_t unit) const {
-  if (part == kStuffPart) return stuffCounts;
-  if (part != kFacePart) return abilityCounts;
+  if (part == kCartStuffPart) return stuffCounts;
+  if (part != kCartFacePart) return abilityCounts;
   Counts entries;
   if (!IsUnit(unit)) return entries;
   for (uint16_t id : newOutfits[static_cast<size_t>(unit)]) {
@@ -188,7 +188,7 @@ void ShopCart::GetOutfitPrice(const ShopAssortment& assortment, float factor, in
   if (newOutfits[index][slot] == 0) return;
   const IntrusivePtr<UnitFaceElement> next = FindElement(newOutfits[index][slot]);
   if (!next) return;
-  const IntrusivePtr<ShopPart> faces = assortment.GetPart(kFacePart);
+  const IntrusivePtr<ShopPart> faces = assortment.GetPart(kCartFacePart);
   if (next->group == 0) {
     count = 1;
     if (faces) {
@@ -224,7 +224,7 @@ int64_t ShopCart::GetTotalPrice(const ShopAssortment& assortment, float stuffFac
     const Counts& counts;
     int32_t part;
     float factor;
-  } lists[] = {{stuffCounts, kStuffPart, stuffFactor}, {abilityCounts, kAbilityPart, abilityFactor}};
+  } lists[] = {{stuffCounts, kCartStuffPart, stuffFactor}, {abilityCounts, kCartAbilityPart, abilityFactor}};
   for (const auto& list : lists) {
     const IntrusivePtr<ShopPart> part = assortment.GetPart(list.part);
     if (!part) continue;
@@ -246,7 +246,7 @@ int64_t ShopCart::GetTotalPrice(const ShopAssortment& assortment, float stuffFac
 
 bool ShopCart::Write(const IntrusivePtr<BaseFile>& file) const {
   if (!file) return false;
-  if (stuffCounts.size() > kMaxCount || abilityCounts.size() > kMaxCount) {
+  if (stuffCounts.size() > kCartMaxCount || abilityCounts.size() > kCartMaxCount) {
     LogLine(LogLevel::Error) << "ShopCart::Write: too many entries";
     return false;
   }

@@ -13,8 +13,8 @@ namespace qlx {
 
 namespace {
 
-constexpr int64_t kHour = 36000000000;
-constexpr int64_t kSixMinutes = 3600000000;
+constexpr int64_t kHourTicks = 36000000000;
+constexpr int64_t kSixMinuteTicks = 3600000000;
 
 // a + b x c, held at the int64 limits instead of overflowing.
 int64_t AddProductSaturated(int64_t a, int64_t b, int64_t c) {
@@ -133,13 +133,13 @@ bool Tournament::IsRunning() const {
 
 int64_t Tournament::RoundBaseTime(int32_t round) const {
   if (round <= 0) return settings.startTime;
-  return AddProductSaturated(settings.startTime, round, settings.roundHours * kHour);
+  return AddProductSaturated(settings.startTime, round, settings.roundHours * kHourTicks);
 }
 
 int64_t Tournament::GetRoundStartTime(int32_t round, int32_t slot) const {
   if (slot == 0) return 0;
   return AddProductSaturated(RoundBaseTime(round), 2 * static_cast<int64_t>(slot) - 1,
-                             settings.roundHours * kSixMinutes);
+                             settings.roundHours * kSixMinuteTicks);
 }
 
 IntrusivePtr<Match> Tournament::FindCompetitorMatch(int16_t competitor, int32_t& round, int32_t& match,

@@ -19,17 +19,17 @@
 namespace qlx::test {
 namespace {
 
-constexpr int64_t kNow = 133000000000000000;
+constexpr int64_t kListingNow = 133000000000000000;
 
 class MarketItemTest : public testing::Test {
  protected:
-  void SetUp() override { InstallFakeClock()->SetFileTime(kNow - 36000000000, 3600); }
+  void SetUp() override { InstallFakeClock()->SetFileTime(kListingNow - 36000000000, 3600); }
   std::shared_ptr<RecordingLogTarget> log = AttachRecordingLog();
 };
 
 TEST_F(MarketItemTest, ANewListingIsPlacedNow) {
   MarketItem listing;
-  EXPECT_EQ(listing.placed, kNow);
+  EXPECT_EQ(listing.placed, kListingNow);
   EXPECT_FALSE(listing.auction);
   EXPECT_EQ(listing.stuff, nullptr);
   EXPECT_EQ(listing.state, 0);
@@ -41,7 +41,7 @@ TEST_F(MarketItemTest, ANewListingIsPlacedNow) {
   EXPECT_EQ(given.price, 70);
   EXPECT_EQ(given.password, u"pw");
   EXPECT_TRUE(given.auction);
-  EXPECT_EQ(given.placed, kNow);
+  EXPECT_EQ(given.placed, kListingNow);
 }
 
 TEST_F(MarketItemTest, PageFormBranches) {
@@ -57,7 +57,7 @@ TEST_F(MarketItemTest, PageFormBranches) {
       {"fixed price", kFixedTail, false, 500, 0, 0, 0},
       {"closed auction", kClosedAuctionTail, true, 100, 1, 0, 0},
       {"auction without a bid", kUnbidAuctionTail, true, 100, 0, 0, 0},
-      {"auction with a bid", kBidAuctionTail, true, 100, 0, 250, kNow},
+      {"auction with a bid", kBidAuctionTail, true, 100, 0, 250, kListingNow},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -75,7 +75,7 @@ TEST_F(MarketItemTest, PageFormBranches) {
     EXPECT_EQ(listing.bid, c.bid);
     EXPECT_EQ(listing.bidTime, c.bidTime);
     EXPECT_EQ(listing.wonTime, 0);
-    EXPECT_EQ(listing.placed, kNow);
+    EXPECT_EQ(listing.placed, kListingNow);
 
     for (size_t length = 0; length < bytes.size(); ++length) {
       MarketItem kept(0, 0, nullptr, 9, u"", false);
@@ -101,8 +101,8 @@ TEST_F(MarketItemTest, InfoFormBranches) {
     int32_t bid;
     int64_t bidTime;
   } cases[] = {
-      {"won", kWonInfoTail, kNow, 200, 250, 0},
-      {"bid on", kBidInfoTail, 0, 90, 120, kNow + 1},
+      {"won", kWonInfoTail, kListingNow, 200, 250, 0},
+      {"bid on", kBidInfoTail, 0, 90, 120, kListingNow + 1},
       // Price 500, no auction, won at 1, offered 500.
       {"bought",
        {0xF4, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF4, 0x01, 0x00, 0x00},
@@ -171,7 +171,7 @@ TEST_F(MarketItemTest, OwnListing) {
   EXPECT_EQ(listing.price, 300);
   EXPECT_TRUE(listing.auction);
   EXPECT_EQ(listing.password, u"pw");
-  EXPECT_EQ(listing.placed, kNow);
+  EXPECT_EQ(listing.placed, kListingNow);
   EXPECT_EQ(listing.state, 2);
   EXPECT_EQ(listing.bid, 150);
 

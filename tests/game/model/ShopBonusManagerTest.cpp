@@ -15,7 +15,7 @@
 namespace qlx::test {
 namespace {
 
-constexpr int64_t kNow = 133000000000000000;
+constexpr int64_t kBonusNow = 133000000000000000;
 
 IntrusivePtr<ShopBonus> Bonus(int32_t kind, uint16_t value, int64_t expiry) {
   auto bonus = MakeIntrusive<ShopBonus>();
@@ -27,7 +27,7 @@ IntrusivePtr<ShopBonus> Bonus(int32_t kind, uint16_t value, int64_t expiry) {
 
 class ShopBonusManagerTest : public testing::Test {
  protected:
-  void SetUp() override { InstallFakeClock()->SetFileTime(kNow, 0); }
+  void SetUp() override { InstallFakeClock()->SetFileTime(kBonusNow, 0); }
 };
 
 TEST_F(ShopBonusManagerTest, ReadsEveryBonusInOrder) {
@@ -55,7 +55,7 @@ TEST_F(ShopBonusManagerTest, BadInputKeepsTheList) {
   for (size_t length = 0; length < bytes.size(); ++length) {
     SCOPED_TRACE(length);
     ShopBonusManager manager;
-    auto kept = Bonus(1, 5, kNow);
+    auto kept = Bonus(1, 5, kBonusNow);
     manager.bonuses = {kept};
     auto file = StreamOf(PrefixOf(bytes, length));
     EXPECT_FALSE(manager.Read(file));
@@ -71,18 +71,18 @@ TEST_F(ShopBonusManagerTest, BadInputKeepsTheList) {
 
 TEST_F(ShopBonusManagerTest, BestDiscount) {
   ShopBonusManager manager;
-  const auto ten = Bonus(0, 10, kNow + 1);
-  const auto thirty = Bonus(0, 30, kNow);
-  const auto expiredFifty = Bonus(0, 50, kNow - 1);
-  const auto otherKind = Bonus(1, 80, kNow + 1);
-  const auto thirtyAgain = Bonus(0, 30, kNow + 100);
+  const auto ten = Bonus(0, 10, kBonusNow + 1);
+  const auto thirty = Bonus(0, 30, kBonusNow);
+  const auto expiredFifty = Bonus(0, 50, kBonusNow - 1);
+  const auto otherKind = Bonus(1, 80, kBonusNow + 1);
+  const auto thirtyAgain = Bonus(0, 30, kBonusNow + 100);
   manager.bonuses = {ten, expiredFifty, thirty, otherKind, thirtyAgain};
   EXPECT_EQ(manager.GetBestDiscount(0), thirty);
   EXPECT_EQ(manager.GetBestDiscount(1), otherKind);
   EXPECT_EQ(manager.GetBestDiscount(2), nullptr);
   // Beyond 99 % every value ties: the earlier one wins.
-  const auto all = Bonus(3, 150, kNow);
-  const auto most = Bonus(3, 99, kNow);
+  const auto all = Bonus(3, 150, kBonusNow);
+  const auto most = Bonus(3, 99, kBonusNow);
   manager.bonuses = {all, most};
   EXPECT_EQ(manager.GetBestDiscount(3), all);
   manager.bonuses = {expiredFifty};
@@ -91,9 +91,9 @@ TEST_F(ShopBonusManagerTest, BestDiscount) {
 
 TEST_F(ShopBonusManagerTest, CollectUnlocks) {
   ShopBonusManager manager;
-  manager.bonuses = {Bonus(4, 101, kNow),     Bonus(4, 0, kNow),   Bonus(5, 620, kNow + 5),
-                     Bonus(5, 621, kNow - 1), Bonus(6, 3, kNow),   Bonus(6, 3, kNow),
-                     Bonus(0, 40, kNow),      Bonus(127, 9, kNow), Bonus(-128, 9, kNow)};
+  manager.bonuses = {Bonus(4, 101, kBonusNow),     Bonus(4, 0, kBonusNow),   Bonus(5, 620, kBonusNow + 5),
+                     Bonus(5, 621, kBonusNow - 1), Bonus(6, 3, kBonusNow),   Bonus(6, 3, kBonusNow),
+                     Bonus(0, 40, kBonusNow),      Bonus(127, 9, kBonusNow), Bonus(-128, 9, kBonusNow)};
   std::set<uint16_t> stuff = {1};
   std::set<uint16_t> outfit = {2};
   std::set<uint16_t> feature = {3, 4};

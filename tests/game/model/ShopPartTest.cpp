@@ -16,7 +16,7 @@
 namespace qlx::test {
 namespace {
 
-IntrusivePtr<ShopItem> Item(uint16_t id, int32_t mark, int32_t price) {
+IntrusivePtr<ShopItem> HotItem(uint16_t id, int32_t mark, int32_t price) {
   auto item = MakeIntrusive<ShopItem>();
   item->id = id;
   item->mark = mark;
@@ -30,7 +30,7 @@ TEST(ShopPart, LookUpsFindTheFirstEntryOrWarn) {
   ShopPart part;
   ASSERT_TRUE(part.Read(file, true));
   EXPECT_EQ(file->GetPosition(), static_cast<int32_t>(kShopFacePart.size()));
-  auto twin = Item(1001, 0, 1);
+  auto twin = HotItem(1001, 0, 1);
   part.items.push_back(twin);
   EXPECT_EQ(part.FindItem(1001), part.items[0]);
   EXPECT_EQ(part.FindGroupItem(5), part.groupItems[0]);
@@ -70,15 +70,15 @@ class ShopPartTest : public testing::Test {
     assortment.parts[1] = part;
   }
 
-  IntrusivePtr<ShopItem> a = Item(10, 3, 50);
-  IntrusivePtr<ShopItem> b = Item(20, 5, 70);
-  IntrusivePtr<ShopItem> c = Item(30, 0, 10);
-  IntrusivePtr<ShopItem> d = Item(40, 3, 20);
-  IntrusivePtr<ShopItem> e = Item(5, 3, 50);
-  IntrusivePtr<ShopItem> f = Item(10, 3, 50);  // equal to a in every key
-  IntrusivePtr<ShopItem> g = Item(60, 4, 1);
-  IntrusivePtr<ShopItem> h = Item(70, -3, 1);
-  IntrusivePtr<ShopItem> i = Item(65535, 5, 70);
+  IntrusivePtr<ShopItem> a = HotItem(10, 3, 50);
+  IntrusivePtr<ShopItem> b = HotItem(20, 5, 70);
+  IntrusivePtr<ShopItem> c = HotItem(30, 0, 10);
+  IntrusivePtr<ShopItem> d = HotItem(40, 3, 20);
+  IntrusivePtr<ShopItem> e = HotItem(5, 3, 50);
+  IntrusivePtr<ShopItem> f = HotItem(10, 3, 50);  // equal to a in every key
+  IntrusivePtr<ShopItem> g = HotItem(60, 4, 1);
+  IntrusivePtr<ShopItem> h = HotItem(70, -3, 1);
+  IntrusivePtr<ShopItem> i = HotItem(65535, 5, 70);
   ShopAssortment assortment;
 };
 

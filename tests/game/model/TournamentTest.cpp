@@ -15,8 +15,8 @@
 namespace qlx::test {
 namespace {
 
-constexpr int64_t kStart = 133000000000000000;
-constexpr int64_t kHour = 36000000000;
+constexpr int64_t kTournamentStart = 133000000000000000;
+constexpr int64_t kRoundHour = 36000000000;
 
 const std::vector<uint8_t> kModeSettings = Joined({{0x00}, kTournamentSettings, kTournamentWinners});
 const std::vector<uint8_t> kModePlayers =
@@ -152,7 +152,7 @@ TEST(Tournament, RunningAndRoundTimes) {
   }
 
   Tournament tournament;
-  tournament.settings.startTime = kStart;
+  tournament.settings.startTime = kTournamentStart;
   tournament.settings.roundHours = 10;
   const struct {
     int32_t round;
@@ -160,25 +160,25 @@ TEST(Tournament, RunningAndRoundTimes) {
     int64_t start;
   } times[] = {
       {1, 0, 0},
-      {1, 1, kStart + 11 * kHour},
-      {1, 5, kStart + 19 * kHour},
-      {1, 3, kStart + 15 * kHour},
-      {0, 1, kStart + 1 * kHour},
-      {-2, 2, kStart + 3 * kHour},
-      {2, 1, kStart + 21 * kHour},
+      {1, 1, kTournamentStart + 11 * kRoundHour},
+      {1, 5, kTournamentStart + 19 * kRoundHour},
+      {1, 3, kTournamentStart + 15 * kRoundHour},
+      {0, 1, kTournamentStart + 1 * kRoundHour},
+      {-2, 2, kTournamentStart + 3 * kRoundHour},
+      {2, 1, kTournamentStart + 21 * kRoundHour},
   };
   for (const auto& c : times) {
     EXPECT_EQ(tournament.GetRoundStartTime(c.round, c.slot), c.start) << c.round << " " << c.slot;
   }
-  EXPECT_EQ(tournament.RoundBaseTime(0), kStart);
-  EXPECT_EQ(tournament.RoundBaseTime(-1), kStart);
-  EXPECT_EQ(tournament.RoundBaseTime(3), kStart + 30 * kHour);
+  EXPECT_EQ(tournament.RoundBaseTime(0), kTournamentStart);
+  EXPECT_EQ(tournament.RoundBaseTime(-1), kTournamentStart);
+  EXPECT_EQ(tournament.RoundBaseTime(3), kTournamentStart + 30 * kRoundHour);
   // Times from hostile numbers stop at the limit.
-  tournament.settings.startTime = INT64_MAX - kHour;
+  tournament.settings.startTime = INT64_MAX - kRoundHour;
   tournament.settings.roundHours = 127;
   EXPECT_EQ(tournament.RoundBaseTime(2147483647), INT64_MAX);
   EXPECT_EQ(tournament.GetRoundStartTime(2147483647, 5), INT64_MAX);
-  tournament.settings.startTime = INT64_MIN + kHour;
+  tournament.settings.startTime = INT64_MIN + kRoundHour;
   tournament.settings.roundHours = -128;
   EXPECT_EQ(tournament.RoundBaseTime(2147483647), INT64_MIN);
 }
