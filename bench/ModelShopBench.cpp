@@ -92,23 +92,20 @@ void BM_ShopAssortmentRead(benchmark::State& state) {
 }
 BENCHMARK(BM_ShopAssortmentRead);
 
-// 40 prototypes, 10 abilities and a hair change in two colours per unit, priced against the assortment.
+// 40 prototypes, 10 abilities and a hair change per unit, priced against the assortment.
 void BM_ShopCartGetTotalPrice(benchmark::State& state) {
   auto file = MemoryOf(AssortmentBytes());
   qlx::ShopAssortment assortment(qlx::IntrusivePtr<qlx::BaseFile>(file.get()));
   qlx::ShopCart cart(1, 2, 3);
   for (uint16_t i = 0; i < 40; ++i) cart.Add(0, static_cast<uint16_t>(50000 + i * 7), 0);
   for (uint16_t i = 1; i <= 10; ++i) cart.Add(2, i, 0);
+  // Face elements come from the face repository, which other benchmarks may have pointed elsewhere.
   for (int32_t unit = 0; unit < 3; ++unit) {
     cart.currentOutfits[static_cast<size_t>(unit)][6] = 620;
-    cart.Add(1, unit == 1 ? 610 : 622, unit);
+    cart.newOutfits[static_cast<size_t>(unit)][6] = unit == 1 ? 610 : 622;
   }
-  int64_t total = 0;
-  for (auto _ : state) {
-    total = cart.GetTotalPrice(assortment, 0.9f, 0.75f, 0.5f);
-    benchmark::DoNotOptimize(total);
-  }
-  if (total <= 0) state.SkipWithError("cart not priced");
+  for (auto _ : state) benchmark::DoNotOptimize(cart.GetTotalPrice(assortment, 0.9f, 0.75f, 0.5f));
+  if (cart.GetTotalPrice(assortment, 0.9f, 0.75f, 0.5f) <= 0) state.SkipWithError("cart not priced");
   state.SetItemsProcessed(state.iterations() * 50);
 }
 BENCHMARK(BM_ShopCartGetTotalPrice);
