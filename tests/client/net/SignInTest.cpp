@@ -92,23 +92,6 @@ TEST_F(SignIn, NoSecretsInLog) {
   }
 }
 
-// Re-reads the file until it holds a complete line that starts with the prefix; answers the rest of it.
-std::optional<std::string> WaitForLine(const std::string& path, const std::string& prefix,
-                                       std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSignInPumpLimitMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    text = ReadFileText(path);
-    size_t start = 0;
-    for (size_t end = text.find('\n'); end != std::string::npos;
-         start = end + 1, end = text.find('\n', start)) {
-      if (text.compare(start, prefix.size(), prefix) == 0)
-        return text.substr(start + prefix.size(), end - start - prefix.size());
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return std::nullopt;
-}
-
 TEST(SignInSeparatePeer, SignsInAgainstTheStandAlonePeer) {
   auto log = AttachRecordingLog();
   auto screens = FakeScreens::Install();
@@ -120,10 +103,11 @@ TEST(SignInSeparatePeer, SignsInAgainstTheStandAlonePeer) {
   platform::ChildProcess peer = platform::ChildProcess::Spawn({binary, "--scenario", "signin"}, {}, output);
   ASSERT_TRUE(peer.Started());
   std::string text;
-  const auto auth = WaitForLine(output, "testpeer: auth listening on 127.0.0.1:", text);
+  const auto auth =
+      WaitForFileLine(output, "testpeer: auth listening on 127.0.0.1:", text, kSignInPumpLimitMs);
   ASSERT_TRUE(auth) << text;
   SignInFromLauncherArguments(static_cast<uint16_t>(std::stoi(*auth)), *screens);
-  ASSERT_TRUE(WaitForLine(output, "testpeer: game #2 id=106 ", text)) << text;
+  ASSERT_TRUE(WaitForFileLine(output, "testpeer: game #2 id=106 ", text, kSignInPumpLimitMs)) << text;
   EXPECT_NE(text.find("testpeer: auth #1 id=7 flags=0x05 size=51"), std::string::npos) << text;
   EXPECT_NE(text.find("testpeer: game #2 id=13 flags=0x07"), std::string::npos) << text;
   EXPECT_EQ(text.find("check failed"), std::string::npos) << text;

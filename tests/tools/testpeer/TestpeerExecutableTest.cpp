@@ -18,24 +18,6 @@ namespace {
 using namespace qlx;
 using namespace qlx::test;
 
-// Re-reads the file until it holds a complete line that starts with the prefix, or the limit passes;
-// answers the rest of that line.
-std::optional<std::string> WaitForLine(const std::string& path, const std::string& prefix,
-                                       std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPumpLimitMs);
-  while (std::chrono::steady_clock::now() < deadline) {
-    text = qlx::test::ReadFileText(path);
-    size_t start = 0;
-    for (size_t end = text.find('\n'); end != std::string::npos;
-         start = end + 1, end = text.find('\n', start)) {
-      if (text.compare(start, prefix.size(), prefix) == 0)
-        return text.substr(start + prefix.size(), end - start - prefix.size());
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return std::nullopt;
-}
-
 TEST(TestpeerExecutable, EchoScenarioAnswersARoundTripAndStopsOnSigterm) {
   const std::string binary =
       platform::GetEnv("QLX_BINARY_DIR").value_or("build") + "/tools/testpeer/testpeer";
@@ -49,7 +31,7 @@ TEST(TestpeerExecutable, EchoScenarioAnswersARoundTripAndStopsOnSigterm) {
   ASSERT_TRUE(shell.Started());
 
   std::string text;
-  const auto game = WaitForLine(output, "testpeer: game listening on 127.0.0.1:", text);
+  const auto game = WaitForFileLine(output, "testpeer: game listening on 127.0.0.1:", text, kPumpLimitMs);
   ASSERT_TRUE(game) << text;
   const auto port = static_cast<uint16_t>(std::stoi(*game));
   EXPECT_NE(text.find("testpeer: auth listening on 127.0.0.1:"), std::string::npos);
@@ -63,12 +45,12 @@ TEST(TestpeerExecutable, EchoScenarioAnswersARoundTripAndStopsOnSigterm) {
     EXPECT_EQ(BytesOf(*connection->PopDatagram()->payload), (Bytes{0x2A, 0x00, 0x01, 0x02}));
     client.Close();
   }
-  const auto datagram = WaitForLine(output, "testpeer: game #1 id=42 ", text);
+  const auto datagram = WaitForFileLine(output, "testpeer: game #1 id=42 ", text, kPumpLimitMs);
   ASSERT_TRUE(datagram) << text;
   EXPECT_EQ(*datagram, "flags=0x05 size=4");
 
   std::string pid;
-  ASSERT_TRUE(WaitForLine(pidFile, "", pid));
+  ASSERT_TRUE(WaitForFileLine(pidFile, "", pid, kPumpLimitMs));
   platform::ChildProcess kill =
       platform::ChildProcess::Spawn({"kill", "-TERM", pid.substr(0, pid.find('\n'))});
   EXPECT_EQ(kill.Wait(10000).code, 0);
