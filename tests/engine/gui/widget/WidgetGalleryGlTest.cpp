@@ -14,12 +14,18 @@
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/style/GUITabStyle.h"
+#include "engine/gui/widget/GUIGrid.h"
+#include "engine/gui/widget/GUIGridItem.h"
+#include "engine/gui/widget/GUIList.h"
 #include "engine/gui/widget/GUIProgressBar.h"
+#include "engine/gui/widget/GUIScrollArea.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/gui/widget/GUITab.h"
 #include "engine/gui/widget/GUITabItem.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
@@ -36,6 +42,11 @@ bool IsReddish(const Rgb& c) { return c.r > c.g + 60 && c.r > c.b + 60; }
 bool IsBluish(const Rgb& c) { return c.b > c.r + 40 && c.b > c.g + 40; }
 // The bright last column of the fill picture, blended at its ends by the texture filter.
 bool IsYellowish(const Rgb& c) { return c.r > 150 && c.g > 150 && c.b < 90; }
+// The slider's caps are orange, its body blue.
+bool IsSliderCap(const Rgb& c) { return c.r > 200 && c.g > 110 && c.g < 190 && c.b < 70; }
+bool IsSliderBody(const Rgb& c) { return c.r < 100 && c.g < 130 && c.b > 160; }
+bool IsPureGreen(const Rgb& c) { return c.g > 200 && c.r < 60 && c.b < 60; }
+bool IsPureRed(const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; }
 
 // The gallery screen on the real scene graph and scheduler, frames 50 ms apart on the fake clock; the
 // last frame is read back before the swap and saved as the gallery picture. One section per widget:
@@ -82,6 +93,9 @@ class WidgetGalleryGl : public testing::Test {
     input->mouse = Vector2f(ReferenceSize::Width() - 2.0f, ReferenceSize::Height() - 2.0f);
     screen = MakeIntrusive<GUIScreen>();
     ASSERT_TRUE(screen->Load("/-gui/test/gallery.xml"));
+    const IntrusivePtr<GUIGrid> grid = Widget<GUIGrid>("gallery_grid");
+    ASSERT_TRUE(grid);
+    for (int32_t i = 0; i < 3; ++i) grid->AddItem(MakeIntrusive<GUIGridItem>(nullptr, u"", i));
     GUIManager::Instance().PushScreen(screen, 0, true);
     frames = runner.Run(kFrames);
     ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
@@ -158,6 +172,43 @@ class WidgetGalleryGl : public testing::Test {
     EXPECT_GT(changed, 20);
   }
 
+  // The selected second line (row centre y 80) in the selector colour right of its text; the first line
+  // on the background.
+  void List() {
+    const IntrusivePtr<GUIList> list = Widget<GUIList>("gallery_list");
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(IsNear(At(-250, 80), 0xC08000)) << At(-250, 80);
+    EXPECT_TRUE(IsNear(At(-210, 60), 0x203040)) << At(-210, 60);
+    EXPECT_FALSE(IsNear(At(-250, 60), 0xC08000)) << At(-250, 60);
+  }
+
+  // Three cells from the grid's left edge, half-transparent red and blue over the black background.
+  void Grid() {
+    EXPECT_TRUE(IsNear(At(-367, 260), 0x800000)) << At(-367, 260);
+    EXPECT_TRUE(IsNear(At(-301, 260), 0x000080)) << At(-301, 260);
+    EXPECT_TRUE(IsNear(At(-235, 260), 0x800000)) << At(-235, 260);
+  }
+
+  // At value 5 of 10 the slider is centred in the track: blue body in the middle, orange caps about
+  // 18 pixels either side, nothing orange beyond.
+  void ScrollBar() {
+    const IntrusivePtr<GUIScrollBar> bar = Widget<GUIScrollBar>("gallery_scrollbar");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(IsSliderBody(At(150, -150))) << At(150, -150);
+    EXPECT_TRUE(IsSliderCap(At(150, -168))) << At(150, -168);
+    EXPECT_TRUE(IsSliderCap(At(150, -132))) << At(150, -132);
+    EXPECT_FALSE(IsSliderCap(At(150, -176))) << At(150, -176);
+    EXPECT_FALSE(IsSliderCap(At(150, -124))) << At(150, -124);
+  }
+
+  // The area shows the top of its window: the green strip inside, the red one clipped away below.
+  void ScrollArea() {
+    const IntrusivePtr<GUIScrollArea> area = Widget<GUIScrollArea>("gallery_area");
+    ASSERT_TRUE(area);
+    EXPECT_TRUE(IsPureGreen(At(350, -180))) << At(350, -180);
+    for (const int32_t y : {-80, -60}) EXPECT_FALSE(IsPureRed(At(350, y))) << y << At(350, y);
+  }
+
   std::shared_ptr<RecordingLogTarget> log;
   std::shared_ptr<FakeInput> input;
   IntrusivePtr<GUIScreen> screen;
@@ -172,6 +223,10 @@ TEST_F(WidgetGalleryGl, EveryWidgetDrawsOnTheGalleryScreen) {
   if (HasFatalFailure()) return;
   TabStrip();
   ProgressBars();
+  List();
+  Grid();
+  ScrollBar();
+  ScrollArea();
 }
 
 }  // namespace
