@@ -1,5 +1,5 @@
 // Applying an equipment preset; run from the source root so the sample item data is found.
-#include "client/app/EquipFavourites.h"
+#include "client/settings/EquipFavourites.h"
 
 #include <benchmark/benchmark.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "client/app/EquipGameState.h"
-#include "tests/client/app/EquipTestSupport.h"
+#include "client/settings/EquipGameState.h"
+#include "tests/client/settings/EquipTestSupport.h"
 
 namespace {
 

@@ -1,12 +1,16 @@
-# qlx_add_layer(<name> <folder>... [DEPS <libs>...] [OPTIONS <compile options>...])
-# One static library over every source below the given folders.
+# qlx_add_layer(<name> <folder>... [DEPS <libs>...] [OPTIONS <compile options>...] [EXCLUDE <files>...])
+# One static library over every source below the given folders, but the excluded ones (paths below the
+# source root, such as a program's main.cpp).
 function(qlx_add_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS;OPTIONS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;OPTIONS;EXCLUDE" ${ARGN})
   set(sources)
   foreach(folder IN LISTS ARG_UNPARSED_ARGUMENTS)
     file(GLOB_RECURSE found CONFIGURE_DEPENDS
       ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
     list(APPEND sources ${found})
+  endforeach()
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${excluded})
   endforeach()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

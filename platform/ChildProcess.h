@@ -18,10 +18,12 @@ class ChildProcess {
  public:
   // Starts argv[0] (searched in PATH when it holds no "/") with argv as its arguments and the current
   // environment plus `environment` ("NAME=value" entries; a name given here replaces the inherited one).
-  // With an output path, the child's standard output goes to that file (created 0600 or emptied).
+  // With an output path, the child's standard output goes to that file (created 0600 or emptied). With a
+  // working folder the child starts in it; a detached child runs in a session of its own.
   static ChildProcess Spawn(const std::vector<std::string>& argv,
                             const std::vector<std::string>& environment = {},
-                            const std::string& output_path = std::string());
+                            const std::string& output_path = std::string(),
+                            const std::string& working_folder = std::string(), bool detached = false);
 
   ChildProcess() = default;
   ChildProcess(ChildProcess&& other) noexcept;

@@ -14,5 +14,9 @@ bool RenameNoReplace(std::string_view from, std::string_view to);
 bool MakeFolder(std::string_view path);
 bool Exists(std::string_view path);
 bool IsFolder(std::string_view path);
+// A symbolic link (whatever it points at).
+bool IsLink(std::string_view path);
+// A regular file (not a link, folder or device) that belongs to the current user.
+bool IsOwnRegularFile(std::string_view path);
 
 }  // namespace qlx::platform

@@ -18,4 +18,8 @@ std::vector<ProcessEntry> ListUserProcesses();
 // user's process, or when the signal cannot be sent.
 bool KillUserProcess(int32_t id);
 
+// The lowest id of a process of the current user, other than the calling one, whose /proc/<id>/exe is the
+// file at `program_path` (the same file, not just the same name); 0 when there is none.
+int32_t FindUserProcessRunning(const std::string& program_path);
+
 }  // namespace qlx::platform

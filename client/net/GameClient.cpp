@@ -1,6 +1,5 @@
 #include "client/net/GameClient.h"
 
-#include "client/app/UserConfig.h"
 #include "client/net/AutorizationClient.h"
 #include "client/net/BattlePort.h"
 #include "client/net/CommandHandlers.h"
@@ -12,6 +11,7 @@
 #include "client/net/ScreenPort.h"
 #include "client/net/SendLogout.h"
 #include "client/net/SocketClient.h"
+#include "client/settings/UserConfig.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/log/LogLine.h"
@@ -194,19 +194,22 @@ void GameClient::ExitToLoader() {
   battle.ClearPacketQueue();
   if (GUIManager* gui = GUIManager::Peek()) gui->PopAllScreens();
   Core::Instance().Shutdown(0);
-  StartLoader();
+  const int32_t result = StartLoader();
+  if (result >= 0) LogLine(LogLevel::Info) << "Launch marlek: " << result;
 }
 
-void GameClient::StartLoader() {
+int32_t GameClient::StartLoader() {
   // Only an absolute path: the loader is never looked up in the working folder or PATH.
   if (loaderPath_.empty() || loaderPath_.front() != '/') {
     LogLine(LogLevel::Warning) << "GameClient::ExitToLoader: no loader configured";
-    return;
+    return -1;
   }
-  platform::ChildProcess loader = platform::ChildProcess::Spawn({loaderPath_});
+  const std::string folder = loaderPath_.substr(0, std::max<size_t>(loaderPath_.rfind('/'), 1));
+  platform::ChildProcess loader =
+      platform::ChildProcess::Spawn({loaderPath_}, {}, std::string(), folder, true);
   const int32_t result = loader.Started() ? 0 : loader.StartError();
   loaderProcessId_ = loader.Release();
-  LogLine(LogLevel::Info) << "Launch marlek: " << result;
+  return result;
 }
 
 void GameClient::ResetPlayerState() {

@@ -92,14 +92,17 @@ class GameClient {
 
   // The loader ExitToLoader starts (an absolute path; empty: none is configured).
   void SetLoaderPath(std::string path) { loaderPath_ = std::move(path); }
-  // The process id of the loader the last ExitToLoader started, 0 for none.
+  const std::string& GetLoaderPath() const { return loaderPath_; }
+  // Starts the loader in its own folder and session, without a shell; answers 0, the start's errno, or -1
+  // when no loader is configured.
+  int32_t StartLoader();
+  // The process id of the loader the last start started, 0 for none.
   int32_t GetLoaderProcessId() const { return loaderProcessId_; }
 
  private:
   // Takes one received message, also from a connection the server has just closed, and dispatches it;
   // false when none waited.
   bool DispatchOne();
-  void StartLoader();
 
   IntrusivePtr<TimeSynchronizer> timeSynchronizer_;
   int32_t receivedBytes_ = 0;

@@ -12,6 +12,8 @@ class GameClientHooks : public ModelHooks {
   bool IsOnMarket(int64_t stuffId) override;
   // The offset of the time synchroniser; 0 before reply 13.
   int64_t ServerTimeOffset() override;
+  // The size of a map setting of the battle's map data; (0, 0) for an unknown id.
+  std::pair<uint16_t, uint16_t> MapSettingSize(uint16_t settingId) override;
 };
 
 }  // namespace qlx

@@ -1,12 +1,12 @@
 #include "client/net/HandleEnterGameServer.h"
 
-#include "client/app/UserConfig.h"
 #include "client/net/AccountInfo.h"
 #include "client/net/AuthErrorText.h"
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
 #include "client/net/ScreenPort.h"
 #include "client/net/TimeSynchronizer.h"
+#include "client/settings/UserConfig.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"

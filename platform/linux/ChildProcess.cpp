@@ -50,8 +50,8 @@ ProcessExit FromStatus(int status) {
 }  // namespace
 
 ChildProcess ChildProcess::Spawn(const std::vector<std::string>& argv,
-                                 const std::vector<std::string>& environment,
-                                 const std::string& output_path) {
+                                 const std::vector<std::string>& environment, const std::string& output_path,
+                                 const std::string& working_folder, bool detached) {
   ChildProcess child;
   if (argv.empty() || argv.front().empty()) {
     child.startError_ = EINVAL;
@@ -66,9 +66,14 @@ ChildProcess ChildProcess::Spawn(const std::vector<std::string>& argv,
   if (!output_path.empty())
     ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output_path.c_str(),
                                        O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!working_folder.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, working_folder.c_str());
+  posix_spawnattr_t attributes;
+  ::posix_spawnattr_init(&attributes);
+  if (detached) ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int result = ::posix_spawnp(&pid, argument_pointers[0], &actions, nullptr, argument_pointers.data(),
-                                    variable_pointers.data());
+  const int result = ::posix_spawnp(&pid, argument_pointers[0], &actions, &attributes,
+                                    argument_pointers.data(), variable_pointers.data());
+  ::posix_spawnattr_destroy(&attributes);
   ::posix_spawn_file_actions_destroy(&actions);
   if (result != 0) {
     child.startError_ = result;

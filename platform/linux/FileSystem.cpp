@@ -35,6 +35,17 @@ bool Exists(std::string_view path) {
   return ::stat(NativePath(path).c_str(), &status) == 0;
 }
 
+bool IsLink(std::string_view path) {
+  struct stat status {};
+  return ::lstat(NativePath(path).c_str(), &status) == 0 && S_ISLNK(status.st_mode);
+}
+
+bool IsOwnRegularFile(std::string_view path) {
+  struct stat status {};
+  return ::lstat(NativePath(path).c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         status.st_uid == ::getuid();
+}
+
 bool IsFolder(std::string_view path) {
   struct stat status {};
   return ::stat(NativePath(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);

@@ -56,6 +56,19 @@ std::vector<ProcessEntry> ListUserProcesses() {
   return processes;
 }
 
+int32_t FindUserProcessRunning(const std::string& program_path) {
+  struct stat program {};
+  if (program_path.empty() || ::stat(program_path.c_str(), &program) != 0) return 0;
+  for (const ProcessEntry& process : ListUserProcesses()) {
+    struct stat running {};
+    const std::string link = "/proc/" + std::to_string(process.id) + "/exe";
+    if (::stat(link.c_str(), &running) == 0 && running.st_dev == program.st_dev &&
+        running.st_ino == program.st_ino)
+      return process.id;
+  }
+  return 0;
+}
+
 bool KillUserProcess(int32_t id) {
   if (id < 1 || id == static_cast<int32_t>(::getpid()) || !OwnedByCurrentUser(id)) return false;
   return ::kill(static_cast<pid_t>(id), SIGKILL) == 0;

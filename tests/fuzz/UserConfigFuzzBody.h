@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/app/UserConfig.h"
+#include "client/settings/UserConfig.h"
 #include "engine/core/files/File.h"
 #include "engine/core/files/Paths.h"
 #include "engine/core/files/ReplaceFile.h"

@@ -46,6 +46,18 @@ TEST(ChildProcess, ExtraEnvironmentIsAddedAndReplacesInheritedValues) {
   EXPECT_EQ(exit.code, 0);
 }
 
+TEST(ChildProcess, StartsInTheWorkingFolderAndDetachedInASessionOfItsOwn) {
+  // Field 6 of /proc/<pid>/stat is the session id: a session leader's own pid.
+  const char* leader = "test \"$(pwd)\" = /proc && test \"$(cut -d' ' -f6 /proc/$$/stat)\" = $$";
+  ChildProcess detached = ChildProcess::Spawn({"sh", "-c", leader}, {}, "", "/proc", true);
+  EXPECT_EQ(detached.Wait(10000).code, 0);
+  ChildProcess attached = ChildProcess::Spawn({"sh", "-c", leader}, {}, "", "/proc", false);
+  EXPECT_EQ(attached.Wait(10000).code, 1);
+  ChildProcess missing = ChildProcess::Spawn({"true"}, {}, "", "/no/such/folder");
+  EXPECT_FALSE(missing.Started());
+  EXPECT_EQ(missing.StartError(), ENOENT);
+}
+
 TEST(ChildProcess, AChildOverTheTimeOutIsKilled) {
   const auto start = std::chrono::steady_clock::now();
   ChildProcess child = ChildProcess::Spawn({"sleep", "30"});

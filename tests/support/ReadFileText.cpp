@@ -31,4 +31,16 @@ std::optional<std::string> WaitForFileLine(const std::filesystem::path& path, co
   return std::nullopt;
 }
 
+bool WaitForLineWith(const std::filesystem::path& path, const std::string& fragment, std::string& text,
+                     int64_t limitMs) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  while (std::chrono::steady_clock::now() < deadline) {
+    text = ReadFileText(path);
+    const size_t found = text.find(fragment);
+    if (found != std::string::npos && text.find('\n', found) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 }  // namespace qlx::test

@@ -15,4 +15,9 @@ std::string ReadFileText(const std::filesystem::path& path);
 std::optional<std::string> WaitForFileLine(const std::filesystem::path& path, const std::string& prefix,
                                            std::string& text, int64_t limitMs);
 
+// Re-reads the file until a complete line contains the fragment (anywhere, as in a log line after its time
+// stamp), or limitMs pass. `text` keeps the last content read.
+bool WaitForLineWith(const std::filesystem::path& path, const std::string& fragment, std::string& text,
+                     int64_t limitMs);
+
 }  // namespace qlx::test

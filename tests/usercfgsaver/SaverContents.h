@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "client/app/UserConfig.h"
+#include "client/settings/UserConfig.h"
 
 namespace qlx::test {
 

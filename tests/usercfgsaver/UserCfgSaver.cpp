@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "client/app/UserConfig.h"
+#include "client/settings/UserConfig.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
 #include "tests/usercfgsaver/SaverContents.h"

@@ -83,7 +83,7 @@ if [[ "$target" == userconfig ]]; then
   # A fresh scratch copy of the hand-written settings files.
   rm -rf "$corpus"
   mkdir -p "$corpus"
-  cp tests/client/app/fixtures/*.cfg "$corpus/"
+  cp tests/client/settings/fixtures/*.cfg "$corpus/"
 fi
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 exec "$build/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=512 "$corpus"

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "client/app/UserConfig.h"
 #include "client/net/CommandHandlers.h"
 #include "client/net/DataGram.h"
 #include "client/net/NetClient.h"
 #include "client/net/SocketClient.h"
+#include "client/settings/UserConfig.h"
 #include "engine/core/tasks/FileTime.h"
 #include "game/model/ModelHooks.h"
 #include "platform/ProcessList.h"

@@ -1,4 +1,4 @@
-#include "client/app/EquipGameState.h"
+#include "client/settings/EquipGameState.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "client/app/UserConfig.h"
+#include "client/settings/UserConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 // 2026-12-14 12:00:00, the time the shop favourites of tester.cfg are dated against.
 constexpr uint64_t kNow = 134417232000000000;
-constexpr const char* kFixtures = "tests/client/app/fixtures";
+constexpr const char* kFixtures = "tests/client/settings/fixtures";
 
 // A storage folder in the test's HOME, a recording log and "now" fixed at kNow (local offset 0).
 class UserConfigTest : public testing::Test {

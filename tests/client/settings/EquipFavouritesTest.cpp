@@ -1,4 +1,4 @@
-#include "client/app/EquipFavourites.h"
+#include "client/settings/EquipFavourites.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,13 @@
 #include <utility>
 #include <vector>
 
-#include "client/app/EquipGameState.h"
+#include "client/settings/EquipGameState.h"
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/MemoryFile.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/core/xml/XMLElement.h"
 #include "game/model/ModelHooks.h"
-#include "tests/client/app/EquipTestSupport.h"
+#include "tests/client/settings/EquipTestSupport.h"
 #include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/TokenLocalizer.h"

@@ -1,4 +1,4 @@
-#include "client/app/EquipPresetEntry.h"
+#include "client/settings/EquipPresetEntry.h"
 
 #include "engine/core/text/TextLocalizer.h"
 #include "game/model/Stuff.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/app/EquipGameState.h"
+#include "client/settings/EquipGameState.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "game/model/GameContainer.h"
 #include "game/model/ModelHooks.h"
@@ -22,7 +22,7 @@ namespace qlx::test {
 
 // The fixture prototypes the sample data lacks: rifle 50002 (attrition 201) and its silencer 50032,
 // which installs as 50031 like the sample rifle's 50030.
-inline constexpr const char* kEquipProtoFixtures = "tests/client/app/fixtures/protos/-stuff";
+inline constexpr const char* kEquipProtoFixtures = "tests/client/settings/fixtures/protos/-stuff";
 
 // The sample item prototypes, then the fixture ones.
 inline void LoadEquipPrototypes() {

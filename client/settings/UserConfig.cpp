@@ -1,4 +1,4 @@
-#include "client/app/UserConfig.h"
+#include "client/settings/UserConfig.h"
 
 #include <algorithm>
 #include <charconv>

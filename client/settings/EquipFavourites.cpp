@@ -1,11 +1,11 @@
-#include "client/app/EquipFavourites.h"
+#include "client/settings/EquipFavourites.h"
 
 #include <charconv>
 #include <map>
 #include <set>
 #include <utility>
 
-#include "client/app/EquipGameState.h"
+#include "client/settings/EquipGameState.h"
 #include "engine/core/text/Parsing.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"

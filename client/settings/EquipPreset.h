@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "client/app/EquipPresetEntry.h"
+#include "client/settings/EquipPresetEntry.h"
 
 namespace qlx {
 

@@ -1,4 +1,4 @@
-#include "client/app/EquipPresetEntry.h"
+#include "client/settings/EquipPresetEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
-#include "tests/client/app/EquipTestSupport.h"
+#include "tests/client/settings/EquipTestSupport.h"
 #include "tests/support/TokenLocalizer.h"
 
 namespace qlx {

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "client/app/EquipFavourites.h"
-#include "client/app/UserConfigSettings.h"
 #include "client/items/ShopFavourites.h"
+#include "client/settings/EquipFavourites.h"
+#include "client/settings/UserConfigSettings.h"
 #include "engine/core/base/Singleton.h"
 
 namespace qlx {

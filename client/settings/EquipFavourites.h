@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/app/EquipPreset.h"
+#include "client/settings/EquipPreset.h"
 
 namespace qlx {
 

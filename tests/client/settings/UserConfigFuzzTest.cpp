@@ -23,7 +23,7 @@ class UserConfigFuzz : public testing::Test {
     const fs::path folder = fs::path(*platform::GetEnv("HOME")) / "storage";
     fs::create_directories(folder);
     folder_ = Utf8ToWide(folder.string() + "/");
-    tester_ = test::ReadFileText("tests/client/app/fixtures/tester.cfg");
+    tester_ = test::ReadFileText("tests/client/settings/fixtures/tester.cfg");
     ASSERT_FALSE(tester_.empty());
   }
 

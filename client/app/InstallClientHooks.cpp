@@ -1,0 +1,39 @@
+#include "client/app/InstallClientHooks.h"
+
+#include <memory>
+
+#include "client/app/CrashReportSettings.h"
+#include "client/app/InstallClientCrashReporting.h"
+#include "client/app/LoaderRelaunchPort.h"
+#include "client/net/GameClient.h"
+#include "client/net/GameClientHooks.h"
+#include "engine/gui/screen/GUISceneGraphHooks.h"
+#include "engine/gui/screen/PopupLayoutPaths.h"
+#include "engine/gui/screen/PopupScreen.h"
+#include "game/model/ModelHooks.h"
+
+namespace qlx {
+
+namespace {
+
+// The loader relaunch of a popup: the game client's exit to the loader.
+class GameClientLoaderRelaunch : public LoaderRelaunchPort {
+ public:
+  void ExitToLoader() override { GameClient::Instance().ExitToLoader(); }
+};
+
+}  // namespace
+
+void InstallClientHooks() {
+  // The screen port of the login and main-menu screens is registered here once ClientScreenPort exists:
+  // ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
+  InstallGuiHooks();
+  ModelHooksRegistry::Set(std::make_shared<GameClientHooks>());
+  InstallClientCrashReporting(CrashReportSettings());
+  LoaderRelaunchRegistry::Set(std::make_shared<GameClientLoaderRelaunch>());
+  PopupLayoutPaths::Set(PopupScreen::kKindConfirm, "/-gui/confirmscreen.xml");
+  PopupLayoutPaths::Set(PopupScreen::kKindInfo, "/-gui/infoscreen.xml");
+  PopupLayoutPaths::Set(PopupScreen::kKindInput, "/-gui/inputscreen.xml");
+}
+
+}  // namespace qlx

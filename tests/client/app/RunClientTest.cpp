@@ -1,0 +1,193 @@
+// The client program run as a process: without a window (the starts that end before the engine) and under
+// the display (suites ...Gl).
+#include "client/app/RunClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/ChildProcess.h"
+#include "platform/Environment.h"
+#include "tests/support/ReadFileText.h"
+#include "tools/testpeer/WebListener.h"
+
+namespace qlx {
+namespace {
+
+namespace fs = std::filesystem;
+using Kind = platform::ProcessExit::Kind;
+
+fs::path Temporary() { return fs::path(*platform::GetEnv("TMPDIR")); }
+fs::path ConfigHome() { return fs::path(*platform::GetEnv("XDG_CONFIG_HOME")); }
+fs::path LogOf(const fs::path& configHome) { return configHome / "Pelwin" / "Marlek" / "log.txt"; }
+fs::path LoaderStub() { return fs::absolute(QLX_LOADER_STUB); }
+
+// One run of the program in the source tree, with its storage below `configHome`.
+platform::ChildProcess StartClient(const std::vector<std::string>& arguments,
+                                   std::vector<std::string> environment, const fs::path& configHome,
+                                   const std::string& program = QLX_CLIENT_PROGRAM) {
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  environment.push_back("XDG_CONFIG_HOME=" + configHome.string());
+  environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  return platform::ChildProcess::Spawn(argv, environment, std::string(),
+                                       platform::GetEnv("QLX_SOURCE_DIR").value_or("."));
+}
+
+// A windowed 1024×768 configuration in the storage below `configHome`.
+void WriteWindowedConfig(const fs::path& configHome) {
+  const fs::path storage = configHome / "Pelwin" / "Marlek";
+  fs::create_directories(storage);
+  std::ofstream(storage / "config.xml")
+      << "<config><language>English</language><maxfps>60</maxfps><fullscreen>0</fullscreen>"
+         "<windowwidth>1024</windowwidth><windowheight>768</windowheight><languagedetected>1</"
+         "languagedetected>"
+         "<resolutiondetected>1</resolutiondetected></config>";
+}
+
+TEST(RunClientProcess, WithoutALauncherSwitchItStartsTheLoaderAndEnds) {
+  const fs::path marker = Temporary() / "marker";
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"-x", "tester01"},
+      {std::string(40, 'a'), std::string(40, 'b'), std::string(40, 'c'), std::string(40, 'd'),
+       std::string(40, 'e')},
+      {std::string(10000, 'a'), std::string(10000, 'b'), std::string(10000, 'c'), std::string(10000, 'd'),
+       std::string(10000, '9')},
+  };
+  for (const auto& arguments : cases) {
+    fs::remove(marker);
+    platform::ChildProcess client = StartClient(
+        arguments, {"QLX_LOADER_PATH=" + LoaderStub().string(), "QLX_LOADER_MARKER=" + marker.string()},
+        ConfigHome());
+    const platform::ProcessExit exit = client.Wait(30000);
+    EXPECT_EQ(exit.kind, Kind::Exited) << arguments.size();
+    EXPECT_EQ(exit.code, 0) << arguments.size();
+    std::string text;
+    EXPECT_EQ(test::WaitForFileLine(marker, "started in ", text, 20000), LoaderStub().parent_path().string());
+    const std::string log = test::ReadFileText(LogOf(ConfigHome()));
+    EXPECT_NE(log.find("##CrashOrigin[Marlek Client]"), std::string::npos);
+    EXPECT_NE(log.find("Storage path is: " + (ConfigHome() / "Pelwin" / "Marlek").string()),
+              std::string::npos);
+    EXPECT_NE(log.find("Launching loaderstub. Return code: 0"), std::string::npos) << log;
+  }
+}
+
+TEST(RunClientProcess, ALauncherThatStaysKeepsTheClientFromStarting) {
+  const fs::path output = Temporary() / "launcher.txt";
+  platform::ChildProcess launcher = platform::ChildProcess::Spawn({QLX_LAUNCHER_STUB}, {}, output.string());
+  std::string text;
+  ASSERT_TRUE(test::WaitForFileLine(output, "held", text, 20000));
+  const auto start = std::chrono::steady_clock::now();
+  platform::ChildProcess client = StartClient({"-a"}, {}, ConfigHome());
+  const platform::ProcessExit exit = client.Wait(30000);
+  EXPECT_EQ(exit.kind, Kind::Exited);
+  EXPECT_EQ(exit.code, 255);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
+  EXPECT_FALSE(fs::exists(LogOf(ConfigHome())));
+}
+
+TEST(RunClientProcess, AnUpdatedLoaderBesideTheProgramReplacesTheOldOneAndStartsInsteadOfTheGame) {
+  const fs::path game = Temporary() / "game";
+  fs::create_directories(game);
+  fs::copy_file(QLX_CLIENT_PROGRAM, game / "marlek-client");
+  fs::copy_file(LoaderStub(), game / "marlek-");
+  std::ofstream(game / "marlek") << "the old loader";
+  const fs::path marker = Temporary() / "marker";
+  platform::ChildProcess client = StartClient(
+      {"-a"}, {"QLX_LOADER_PATH=" + (game / "marlek").string(), "QLX_LOADER_MARKER=" + marker.string()},
+      ConfigHome(), (game / "marlek-client").string());
+  const platform::ProcessExit exit = client.Wait(30000);
+  EXPECT_EQ(exit.kind, Kind::Exited);
+  EXPECT_EQ(exit.code, 0);
+  std::string text;
+  EXPECT_EQ(test::WaitForFileLine(marker, "started in ", text, 20000), game.string());
+  EXPECT_FALSE(fs::exists(game / "marlek-"));
+  EXPECT_EQ(fs::file_size(game / "marlek"), fs::file_size(LoaderStub()));
+  const std::string log = test::ReadFileText(LogOf(ConfigHome()));
+  EXPECT_NE(log.find("* Renaming: " + (game / "marlek-").string() + " => " + (game / "marlek").string() +
+                     ", success: true err:0"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("* Loader updated: need restart."), std::string::npos);
+  EXPECT_NE(log.find("Launching marlek. Return code: 0"), std::string::npos);
+}
+
+TEST(RunClientProcess, AHostileRuntimeFolderStartsWithoutLocks) {
+  const fs::path open = Temporary() / "open";
+  fs::create_directory(open);
+  fs::permissions(open, fs::perms::all, fs::perm_options::replace);
+  fs::create_directory_symlink(open, Temporary() / "link");
+  const fs::path marker = Temporary() / "marker";
+  for (const fs::path& runtime : {open, Temporary() / "link"}) {
+    fs::remove(marker);
+    platform::ChildProcess client =
+        StartClient({},
+                    {"XDG_RUNTIME_DIR=" + runtime.string(), "QLX_LOADER_PATH=" + LoaderStub().string(),
+                     "QLX_LOADER_MARKER=" + marker.string()},
+                    ConfigHome());
+    const platform::ProcessExit exit = client.Wait(30000);
+    EXPECT_EQ(exit.kind, Kind::Exited) << runtime;
+    EXPECT_EQ(exit.code, 0) << runtime;
+    std::string text;
+    EXPECT_TRUE(test::WaitForFileLine(marker, "started in ", text, 20000)) << runtime;
+    EXPECT_TRUE(fs::is_empty(open)) << "no lock file in a hostile folder";
+  }
+}
+
+TEST(RunClientProcessGl, ASecondCopyWithOneCopyOnlyActivatesTheFirstAndEnds) {
+  const fs::path firstHome = Temporary() / "first";
+  WriteWindowedConfig(firstHome);
+  platform::ChildProcess first = StartClient({"-a", "tester01", "", "127.0.0.1", "12101"}, {}, firstHome);
+  std::string text;
+  ASSERT_TRUE(test::WaitForLineWith(LogOf(firstHome), " * Auth. server: ", text, 40000)) << text;
+  const fs::path secondHome = Temporary() / "second";
+  platform::ChildProcess second = StartClient({"-A", "tester01", "", "127.0.0.1", "12101"}, {}, secondHome);
+  const platform::ProcessExit exit = second.Wait(30000);
+  EXPECT_EQ(exit.kind, Kind::Exited);
+  EXPECT_EQ(exit.code, 0);
+  EXPECT_FALSE(fs::exists(LogOf(secondHome)));
+  EXPECT_TRUE(test::WaitForLineWith(LogOf(firstHome), "InstanceLock: activated by another copy", text, 20000))
+      << text;
+}
+
+TEST(RunClientProcessGl, CopiesThatAllowOthersRunSideBySide) {
+  const fs::path firstHome = Temporary() / "first";
+  const fs::path secondHome = Temporary() / "second";
+  WriteWindowedConfig(firstHome);
+  WriteWindowedConfig(secondHome);
+  platform::ChildProcess first = StartClient({"-am", "tester01", "", "127.0.0.1", "12101"}, {}, firstHome);
+  std::string text;
+  ASSERT_TRUE(test::WaitForLineWith(LogOf(firstHome), " * Auth. server: ", text, 40000)) << text;
+  platform::ChildProcess second = StartClient({"-am", "tester01", "", "127.0.0.1", "12101"}, {}, secondHome);
+  ASSERT_TRUE(test::WaitForLineWith(LogOf(secondHome), " * Auth. server: ", text, 40000)) << text;
+  EXPECT_EQ(test::ReadFileText(LogOf(firstHome)).find("InstanceLock: activated"), std::string::npos);
+  EXPECT_EQ(first.Wait(0).kind, Kind::TimedOut) << "the first copy still runs";
+  EXPECT_EQ(second.Wait(0).kind, Kind::TimedOut) << "the second copy still runs";
+}
+
+TEST(RunClientProcessGl, WithoutAServerAddressTheStartFails) {
+  uint16_t closedPort = 0;
+  {
+    testpeer::WebListener web;  // a loopback port that nobody listens on once it is gone
+    closedPort = web.Port();
+  }
+  WriteWindowedConfig(ConfigHome());
+  platform::ChildProcess client = StartClient(
+      {"-a", "tester01"},
+      {"QLX_ADDRESS_FILE_URL=http://127.0.0.1:" + std::to_string(closedPort) + "/platform/authserverip.conf"},
+      ConfigHome());
+  const platform::ProcessExit exit = client.Wait(40000);
+  EXPECT_EQ(exit.kind, Kind::Exited);
+  EXPECT_EQ(exit.code, 255);
+  const std::string log = test::ReadFileText(LogOf(ConfigHome()));
+  EXPECT_NE(log.find("Detecting authorization server address..."), std::string::npos) << log;
+  EXPECT_NE(log.find("Unable to detect authorization server address"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace qlx

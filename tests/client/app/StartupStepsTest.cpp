@@ -1,0 +1,185 @@
+#include "client/app/StartupSteps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "client/app/ClientArguments.h"
+#include "client/net/AutorizationClient.h"
+#include "client/net/GameClient.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/core/system/Config.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/window/QlxEngine.h"
+#include "platform/Environment.h"
+#include "tests/support/ReadFileText.h"
+#include "tests/support/RecordingLogTarget.h"
+#include "tools/testpeer/WebListener.h"
+
+namespace qlx {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Argv {
+  explicit Argv(std::vector<std::string> arguments) : texts(std::move(arguments)) {
+    for (std::string& text : texts) pointers.push_back(text.data());
+  }
+  ClientArguments Split() { return ClientArguments(static_cast<int>(pointers.size()), pointers.data()); }
+  std::vector<std::string> texts;
+  std::vector<char*> pointers;
+};
+
+fs::path Temporary() { return fs::path(*platform::GetEnv("TMPDIR")); }
+
+TEST(StartupSteps, AFrameCapOfZeroOrAboveAHundredBecomesAHundred) {
+  const struct {
+    int32_t cap;
+    int32_t clamped;
+  } cases[] = {{0, 100}, {150, 100}, {101, 100}, {100, 100}, {60, 60}, {1, 1}, {-5, -5}};
+  for (const auto& row : cases) EXPECT_EQ(startup::ClampFrameCap(row.cap), row.clamped) << row.cap;
+}
+
+TEST(StartupSteps, TheConfigurationIsClampedWhenItIsMade) {
+  const struct {
+    const char* stored;
+    int32_t maxfps;
+  } cases[] = {{"0", 100}, {"150", 100}, {"-5", -5}, {"30", 30}};
+  for (const auto& row : cases) {
+    const fs::path storage = Temporary() / (std::string("storage") + row.stored);
+    fs::create_directories(storage);
+    std::ofstream(storage / "config.xml") << "<config><maxfps>" << row.stored << "</maxfps></config>";
+    Core::Instance().SetStorageFolder(Utf8ToWide(storage.string() + "/"));
+    startup::PrepareConfig();
+    EXPECT_EQ(Config::Instance().maxfps, row.maxfps) << row.stored;
+    ResetSingletonsForTest();  // the configuration saves into the temporary storage
+  }
+}
+
+TEST(StartupSteps, TheLoaderIsAnAbsolutePathAndNamedByItsFile) {
+  EXPECT_EQ(startup::LoaderPath(), "");
+  EXPECT_EQ(startup::LoaderName(""), u"marlek");
+  const struct {
+    std::string variable;
+    std::string path;
+    std::u16string name;
+  } cases[] = {
+      {"/opt/game/marlek", "/opt/game/marlek", u"marlek"},
+      {"/opt/game/Loader.bin", "/opt/game/Loader.bin", u"Loader.bin"},
+      {"relative/marlek", "", u"marlek"},
+      {"marlek", "", u"marlek"},
+  };
+  for (const auto& row : cases) {
+    auto log = AttachRecordingLog();
+    platform::SetEnv("QLX_LOADER_PATH", row.variable);
+    EXPECT_EQ(startup::LoaderPath(), row.path) << row.variable;
+    EXPECT_EQ(startup::LoaderName(startup::LoaderPath()), row.name) << row.variable;
+    EXPECT_EQ(log->HasLine("startup::LoaderPath: QLX_LOADER_PATH is not an absolute path"), row.path.empty());
+  }
+  platform::UnsetEnv("QLX_LOADER_PATH");
+}
+
+TEST(StartupSteps, TheLoaderStartsInItsFolderAndIsLogged) {
+  const fs::path stub =
+      fs::path(platform::GetEnv("QLX_BINARY_DIR").value_or("build")) / "tests" / "loaderstub";
+  const fs::path marker = Temporary() / "marker";
+  platform::SetEnv("QLX_LOADER_MARKER", marker.string());
+  auto log = AttachRecordingLog();
+  GameClient::Instance().SetLoaderPath(fs::absolute(stub).string());
+  startup::LaunchLoader();
+  EXPECT_TRUE(log->HasLine("Launching loaderstub. Return code: 0"));
+  std::string text;
+  EXPECT_EQ(test::WaitForFileLine(marker, "started in ", text, 20000),
+            fs::absolute(stub).parent_path().string());
+  GameClient::Instance().SetLoaderPath("");
+  startup::LaunchLoader();
+  EXPECT_TRUE(log->HasLine("Launching marlek. Return code: -1"));
+  platform::UnsetEnv("QLX_LOADER_MARKER");
+}
+
+TEST(StartupSteps, AttachesEveryPackThatOpensAndCountsThem) {
+  const fs::path folder = Temporary() / "package";
+  fs::create_directories(folder / "more");
+  fs::copy_file("data/package/sample.paq", folder / "more" / "sample.paq");
+  std::ofstream(folder / "broken.paq") << "not a zip";
+  std::ofstream(folder / "notes.txt") << "not a pack";
+  auto log = AttachRecordingLog();
+  QlxEngine::Instance(true);
+  EXPECT_EQ(startup::AttachPacks(Utf8ToWide(folder.string())), 1);
+  EXPECT_TRUE(log->HasLine("Cannot attach resource package: " + folder.string() + "\\broken.paq"));
+  EXPECT_TRUE(log->HasLine("Packages loaded: 1"));
+  EXPECT_EQ(startup::AttachPacks(Utf8ToWide((Temporary() / "none").string())), 0);
+  EXPECT_TRUE(log->HasLine("Packages loaded: 0"));
+}
+
+TEST(StartupSteps, TheAddressFileUrlIsBuiltInUnlessOverridden) {
+  EXPECT_EQ(startup::AddressFileUrl(), "http://127.0.0.1/platform/authserverip.conf");
+  platform::SetEnv("QLX_ADDRESS_FILE_URL", "http://127.0.0.1:8080/a.conf");
+  EXPECT_EQ(startup::AddressFileUrl(), "http://127.0.0.1:8080/a.conf");
+  platform::UnsetEnv("QLX_ADDRESS_FILE_URL");
+}
+
+TEST(StartupSteps, TheLoginTakesTheServerFromTheArgumentsElseFromTheAddressFile) {
+  testpeer::WebListener web;
+  ASSERT_NE(web.Port(), 0);
+  web.SetBody("/platform/authserverip.conf", "127.0.0.1\r\n12345\r\n");
+  web.SetBody("/short.conf", "127.0.0.1\r\n");
+  const std::string base = "http://127.0.0.1:" + std::to_string(web.Port());
+  const struct {
+    std::string host;
+    std::string port;
+    std::string file;
+    bool found;
+    std::string server;
+  } cases[] = {
+      {"127.0.0.1", "5555", "/missing", true, "127.0.0.1:5555"},
+      {"", "5555", "/platform/authserverip.conf", true, "127.0.0.1:12345"},
+      {"127.0.0.1", "0", "/platform/authserverip.conf", true, "127.0.0.1:12345"},
+      {"127.0.0.1", "99999999999", "/platform/authserverip.conf", true, "127.0.0.1:65535"},
+      {"", "", "/missing", false, ""},
+      {"", "", "/short.conf", false, ""},
+  };
+  web.SetStatus("/missing", 404);
+  for (const auto& row : cases) {
+    platform::SetEnv("QLX_ADDRESS_FILE_URL", base + row.file);
+    auto log = AttachRecordingLog();
+    Argv argv({"marlek-client", "-a", "tester01", "", row.host, row.port});
+    EXPECT_EQ(startup::PrepareLogin(argv.Split()), row.found) << row.host << ":" << row.port << row.file;
+    EXPECT_EQ(log->HasLine(" * Auth. server: " + row.server), row.found) << row.server;
+    EXPECT_EQ(log->HasLine("Unable to detect authorization server address"), !row.found) << row.file;
+    if (row.found) {
+      const AutorizationClient& authorization = AutorizationClient::Instance();
+      EXPECT_EQ(authorization.GetHost() + ":" + std::to_string(authorization.GetPort()), row.server);
+      EXPECT_EQ(GameClient::Instance().GetLoginData().login, "tester01");
+    }
+  }
+  platform::UnsetEnv("QLX_ADDRESS_FILE_URL");
+}
+
+TEST(StartupSteps, ThePasswordArgumentBecomesTheHashAndIsWiped) {
+  const struct {
+    std::string password;
+    std::string hash;
+  } cases[] = {
+      {"0123456789ABCDEF0123456789abcdef", "0123456789ABCDEF0123456789abcdef"},
+      {std::string(40, 'p'), "92D2A910411DFDC344478C1A890A7A4F"},
+      {"", ""},
+  };
+  testpeer::WebListener web;
+  for (const auto& row : cases) {
+    ResetSingletonsForTest();
+    Argv argv({"marlek-client", "-am", "", row.password, "127.0.0.1", std::to_string(web.Port())});
+    EXPECT_TRUE(startup::PrepareLogin(argv.Split()));
+    const LoginData& data = GameClient::Instance().GetLoginData();
+    EXPECT_EQ(data.GetPasswordHash(), row.hash) << row.password.size();
+    EXPECT_EQ(std::strlen(argv.pointers[3]), 0u) << "the argument's bytes are wiped";
+  }
+}
+
+}  // namespace
+}  // namespace qlx
