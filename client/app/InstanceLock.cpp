@@ -9,8 +9,8 @@ namespace qlx {
 
 namespace {
 
-constexpr uint32_t kWindowWord = 0;
-constexpr uint32_t kProcessWord = 1;
+constexpr uint32_t kLockWindowWord = 0;
+constexpr uint32_t kLockProcessWord = 1;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ InstanceLock::InstanceLock(const std::string& name) : file_(std::make_unique<pla
   if (!existed_) {
     // Before anyone can find the window token, so an activation never meets the default action.
     platform::InstallActivationHandler();
-    file_->WriteWord(kProcessWord, static_cast<uint32_t>(platform::CurrentProcessId()));
+    file_->WriteWord(kLockProcessWord, static_cast<uint32_t>(platform::CurrentProcessId()));
   }
 }
 
@@ -48,11 +48,11 @@ bool InstanceLock::ActivateOtherInstance() {
 void InstanceLock::SetWindow(uint64_t nativeWindow) {
   if (existed_ || !file_->IsOpen()) return;
   const uint32_t token = static_cast<uint32_t>(nativeWindow);
-  file_->WriteWord(kWindowWord, token != 0 ? token : 1);
+  file_->WriteWord(kLockWindowWord, token != 0 ? token : 1);
 }
 
-uint32_t InstanceLock::GetWindowToken() const { return file_->ReadWord(kWindowWord); }
+uint32_t InstanceLock::GetWindowToken() const { return file_->ReadWord(kLockWindowWord); }
 
-uint32_t InstanceLock::GetCreatorProcessId() const { return file_->ReadWord(kProcessWord); }
+uint32_t InstanceLock::GetCreatorProcessId() const { return file_->ReadWord(kLockProcessWord); }
 
 }  // namespace qlx

@@ -22,7 +22,7 @@ std::u16string FileNameOfPath(const std::u16string& path) {
   return cut == std::u16string::npos ? path : path.substr(cut + 1);
 }
 
-const char* TrueFalse(bool value) { return value ? "true" : "false"; }
+const char* SuccessText(bool value) { return value ? "true" : "false"; }
 
 }  // namespace
 
@@ -73,13 +73,13 @@ LoaderSelfUpdate::Outcome LoaderSelfUpdate::Execute(const std::vector<Step>& pla
     errno = 0;
     const bool deleted = DeleteFileByName(step.to);
     const int32_t deleteError = errno;
-    LogLine(LogLevel::Info) << "* Deleting: " << step.to << ", success: " << TrueFalse(deleted)
+    LogLine(LogLevel::Info) << "* Deleting: " << step.to << ", success: " << SuccessText(deleted)
                             << " err:" << deleteError;
     errno = 0;
     const bool renamed = RenameFile(step.from, step.to);
     const int32_t renameError = errno;
     LogLine(LogLevel::Info) << "* Renaming: " << step.from << " => " << step.to
-                            << ", success: " << TrueFalse(renamed) << " err:" << renameError;
+                            << ", success: " << SuccessText(renamed) << " err:" << renameError;
     if (!renamed) {
       qlx::ShowMessageBox(
           "Loader self-update error",

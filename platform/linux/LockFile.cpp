@@ -20,7 +20,7 @@ int OpenOwnFile(const std::string& path, int flags) {
 }
 
 // A regular file of this user.
-bool IsOwnRegularFile(int descriptor) {
+bool IsOwnRegularDescriptor(int descriptor) {
   struct stat status {};
   return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid();
 }
@@ -56,7 +56,7 @@ int32_t ExclusiveLockFile::Acquire(const std::string& path) {
   if (descriptor_ >= 0) return 0;
   const int descriptor = OpenOwnFile(path, O_RDWR | O_CREAT);
   if (descriptor < 0) return errno;
-  if (!IsOwnRegularFile(descriptor)) {
+  if (!IsOwnRegularDescriptor(descriptor)) {
     ::close(descriptor);
     return EPERM;
   }
@@ -83,7 +83,7 @@ std::string SharedLockFile::Open(const std::string& path) {
   Close();
   const int guard = OpenOwnFile(path + ".guard", O_RDWR | O_CREAT);
   if (guard < 0) return "cannot open " + path + ".guard: " + std::strerror(errno);
-  if (!IsOwnRegularFile(guard) || FlockRetried(guard, LOCK_EX) != 0) {
+  if (!IsOwnRegularDescriptor(guard) || FlockRetried(guard, LOCK_EX) != 0) {
     ::close(guard);
     return "cannot lock " + path + ".guard";
   }
@@ -92,7 +92,7 @@ std::string SharedLockFile::Open(const std::string& path) {
   struct stat status {};
   if (descriptor < 0) {
     problem = "cannot open " + path + ": " + std::strerror(errno);
-  } else if (!IsOwnRegularFile(descriptor) || ::fstat(descriptor, &status) != 0) {
+  } else if (!IsOwnRegularDescriptor(descriptor) || ::fstat(descriptor, &status) != 0) {
     problem = path + " is not a regular file of this user";
   } else if (status.st_size < static_cast<off_t>(kMappedBytes) &&
              ::ftruncate(descriptor, static_cast<off_t>(kMappedBytes)) != 0) {

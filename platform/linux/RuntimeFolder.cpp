@@ -23,7 +23,7 @@ std::string FolderProblem(const std::string& path) {
   return std::string();
 }
 
-RuntimeFolder Checked(std::string path) {
+RuntimeFolder CheckedRuntimeFolder(std::string path) {
   std::string problem = FolderProblem(path);
   if (!problem.empty()) return {std::string(), std::move(problem)};
   return {std::move(path), std::string()};
@@ -35,7 +35,7 @@ RuntimeFolder FindRuntimeFolder() {
   const std::string runtime = GetEnv("XDG_RUNTIME_DIR").value_or(std::string());
   if (!runtime.empty()) {
     if (runtime.front() != '/') return {std::string(), "XDG_RUNTIME_DIR is not an absolute path"};
-    return Checked(runtime);
+    return CheckedRuntimeFolder(runtime);
   }
   std::string temporary = GetEnv("TMPDIR").value_or(std::string());
   if (temporary.empty() || temporary.front() != '/') temporary = "/tmp";
@@ -43,7 +43,7 @@ RuntimeFolder FindRuntimeFolder() {
   const std::string own = temporary + "/qlx-" + std::to_string(::getuid());
   if (::mkdir(own.c_str(), 0700) != 0 && errno != EEXIST)
     return {std::string(), "cannot create " + own + ": " + std::strerror(errno)};
-  return Checked(own);
+  return CheckedRuntimeFolder(own);
 }
 
 }  // namespace qlx::platform

@@ -10,10 +10,10 @@
 namespace qlx::platform {
 namespace {
 
-std::string LoaderStub() { return GetEnv("QLX_BINARY_DIR").value_or("build") + "/tests/loaderstub"; }
+std::string ForeignStub() { return GetEnv("QLX_BINARY_DIR").value_or("build") + "/tests/loaderstub"; }
 
 TEST(Activation, OnlyThisProgramRunByThisUserCountsAsACopy) {
-  ChildProcess other = ChildProcess::Spawn({LoaderStub()});
+  ChildProcess other = ChildProcess::Spawn({ForeignStub()});
   ASSERT_TRUE(other.Started());
   const struct {
     int32_t id;

@@ -12,10 +12,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path Runtime() { return fs::path(*GetEnv("XDG_RUNTIME_DIR")); }
+fs::path LockRuntime() { return fs::path(*GetEnv("XDG_RUNTIME_DIR")); }
 
 TEST(LockFile, ProbeTellsHeldFromFreeAndMissingWithoutCreating) {
-  const fs::path path = Runtime() / "LauncherVorlind";
+  const fs::path path = LockRuntime() / "LauncherVorlind";
   EXPECT_EQ(ProbeLockFile(path.string()), LockFileState::Missing);
   EXPECT_FALSE(fs::exists(path));
   {
@@ -33,19 +33,19 @@ TEST(LockFile, ProbeTellsHeldFromFreeAndMissingWithoutCreating) {
 }
 
 TEST(LockFile, NeverFollowsALink) {
-  const fs::path target = Runtime() / "target";
+  const fs::path target = LockRuntime() / "target";
   std::ofstream(target) << "x";
-  fs::create_symlink(target, Runtime() / "link");
+  fs::create_symlink(target, LockRuntime() / "link");
   ExclusiveLockFile held;
-  EXPECT_NE(held.Acquire((Runtime() / "link").string()), 0);
+  EXPECT_NE(held.Acquire((LockRuntime() / "link").string()), 0);
   SharedLockFile shared;
-  EXPECT_FALSE(shared.Open((Runtime() / "link").string()).empty());
+  EXPECT_FALSE(shared.Open((LockRuntime() / "link").string()).empty());
   EXPECT_FALSE(shared.IsOpen());
   EXPECT_EQ(fs::file_size(target), 1u);
 }
 
 TEST(LockFile, TheFirstOpenerCreatesAndClearsTheSharedFile) {
-  const fs::path path = Runtime() / "x9Ytrt_Test";
+  const fs::path path = LockRuntime() / "x9Ytrt_Test";
   std::ofstream(path) << std::string(40, 'z');  // stale bytes of a crashed copy
   auto first = std::make_unique<SharedLockFile>();
   ASSERT_EQ(first->Open(path.string()), "");
@@ -70,7 +70,7 @@ TEST(LockFile, TheFirstOpenerCreatesAndClearsTheSharedFile) {
 }
 
 TEST(LockFile, TheSharedFileIsCreatedAgainOnceEveryCopyIsGone) {
-  const fs::path path = Runtime() / "x9Ytrt_Again";
+  const fs::path path = LockRuntime() / "x9Ytrt_Again";
   {
     SharedLockFile first;
     ASSERT_EQ(first.Open(path.string()), "");

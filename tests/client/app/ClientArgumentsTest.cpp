@@ -9,8 +9,8 @@ namespace qlx {
 namespace {
 
 // Owns argument bytes the way main's argv does.
-struct Argv {
-  explicit Argv(std::vector<std::string> arguments) : texts(std::move(arguments)) {
+struct SplitArgv {
+  explicit SplitArgv(std::vector<std::string> arguments) : texts(std::move(arguments)) {
     for (std::string& text : texts) pointers.push_back(text.data());
   }
   int Count() const { return static_cast<int>(pointers.size()); }
@@ -19,8 +19,8 @@ struct Argv {
 };
 
 TEST(ClientArguments, TestOptionsLeaveTheListBeforePositionsAreRead) {
-  Argv argv({"/opt/marlek-client", "--qlx-driver=a.txt", "-am", "tester01", "--qlx-artifacts=/tmp/x",
-             "secret", "127.0.0.1", "12101", "--qlx-"});
+  SplitArgv argv({"/opt/marlek-client", "--qlx-driver=a.txt", "-am", "tester01", "--qlx-artifacts=/tmp/x",
+                  "secret", "127.0.0.1", "12101", "--qlx-"});
   const ClientArguments arguments(argv.Count(), argv.pointers.data());
   const std::vector<std::string> positions = {"/opt/marlek-client", "-am",  "tester01", "secret",
                                               "127.0.0.1",          "12101"};
@@ -32,7 +32,7 @@ TEST(ClientArguments, TestOptionsLeaveTheListBeforePositionsAreRead) {
 }
 
 TEST(ClientArguments, MissingPositionsReadEmpty) {
-  Argv argv({"marlek-client", "-a"});
+  SplitArgv argv({"marlek-client", "-a"});
   const ClientArguments arguments(argv.Count(), argv.pointers.data());
   EXPECT_EQ(arguments.Get(1), "-a");
   for (size_t position : {2u, 3u, 5u, 100u}) {
@@ -45,7 +45,7 @@ TEST(ClientArguments, MissingPositionsReadEmpty) {
 }
 
 TEST(ClientArguments, LongArgumentsAreKeptWhole) {
-  Argv argv(
+  SplitArgv argv(
       {"marlek-client", std::string(40, 'x'), std::string(10000, 'y'), "--qlx-" + std::string(10000, 'z')});
   const ClientArguments arguments(argv.Count(), argv.pointers.data());
   EXPECT_EQ(arguments.Get(1), std::string(40, 'x'));
@@ -55,7 +55,7 @@ TEST(ClientArguments, LongArgumentsAreKeptWhole) {
 }
 
 TEST(ClientArguments, TheProgramPathIsNeverATestOption) {
-  Argv argv({"--qlx-odd-program-name", "-a"});
+  SplitArgv argv({"--qlx-odd-program-name", "-a"});
   const ClientArguments arguments(argv.Count(), argv.pointers.data());
   EXPECT_EQ(arguments.Get(0), "--qlx-odd-program-name");
   EXPECT_EQ(arguments.Get(1), "-a");

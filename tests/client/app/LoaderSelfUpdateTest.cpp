@@ -17,8 +17,8 @@ namespace qlx {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = LoaderSelfUpdate::FileKind;
-using Step = LoaderSelfUpdate::Step;
+using FileKind = LoaderSelfUpdate::FileKind;
+using UpdateStep = LoaderSelfUpdate::Step;
 
 class LoaderSelfUpdateTest : public testing::Test {
  protected:
@@ -34,7 +34,7 @@ class LoaderSelfUpdateTest : public testing::Test {
         u"marlek",
         [](const std::u16string& path) {
           return path.ends_with(u"/foreign-") || path.ends_with(u"/foreign")
-                     ? Kind::Foreign
+                     ? FileKind::Foreign
                      : LoaderSelfUpdate::InspectFile(path);
         },
         [sleeps](int32_t ms) {
@@ -58,8 +58,8 @@ TEST_F(LoaderSelfUpdateTest, ThePlanTakesOnlyOwnRegularFilesOverOwnOrMissingTarg
   fs::create_directory(folder_ / "marlek.d-");
   Write("-", "no name");
   Write("xmarlek-", "not the loader");
-  const std::vector<Step> plan = Update().Plan(Utf8ToWide(folder_.string() + "/"));
-  const std::vector<Step> expected = {
+  const std::vector<UpdateStep> plan = Update().Plan(Utf8ToWide(folder_.string() + "/"));
+  const std::vector<UpdateStep> expected = {
       {Wide("MARLEK-"), Wide("MARLEK"), true},
       {Wide("sub/helper.dll-"), Wide("sub/helper.dll"), false},
       {Wide("xmarlek-"), Wide("xmarlek"), false},
@@ -73,12 +73,12 @@ TEST_F(LoaderSelfUpdateTest, FileKindsOfTheSystem) {
   fs::create_symlink(folder_ / "nowhere", folder_ / "dangling");
   const struct {
     std::string name;
-    Kind kind;
-  } cases[] = {{"file", Kind::OwnFile},
-               {"link", Kind::Link},
-               {"dangling", Kind::Link},
-               {"sub", Kind::Folder},
-               {"none", Kind::Missing}};
+    FileKind kind;
+  } cases[] = {{"file", FileKind::OwnFile},
+               {"link", FileKind::Link},
+               {"dangling", FileKind::Link},
+               {"sub", FileKind::Folder},
+               {"none", FileKind::Missing}};
   for (const auto& row : cases)
     EXPECT_EQ(LoaderSelfUpdate::InspectFile(Wide(row.name)), row.kind) << row.name;
 }
@@ -110,8 +110,8 @@ TEST_F(LoaderSelfUpdateTest, ExecutionReplacesEachFileAndReportsTheLoader) {
 
 TEST_F(LoaderSelfUpdateTest, AFailedRenameShowsTheBoxAndStops) {
   auto log = AttachRecordingLog();
-  const std::vector<Step> plan = {{Wide("gone-"), Wide("gone"), false},
-                                  {Wide("marlek-"), Wide("marlek"), true}};
+  const std::vector<UpdateStep> plan = {{Wide("gone-"), Wide("gone"), false},
+                                        {Wide("marlek-"), Wide("marlek"), true}};
   Write("marlek-", "new loader");
   EXPECT_EQ(Update().Execute(plan), LoaderSelfUpdate::Outcome::Failed);
   EXPECT_TRUE(log->HasLine("MessageBox: Loader self-update error: Cannot replace file \"" + folder_.string() +
@@ -133,7 +133,7 @@ TEST_F(LoaderSelfUpdateTest, EndsOnlyTheProcessRunningTheReplacedFile) {
       platform::ChildProcess::Spawn({(folder_ / "elsewhere" / "marlek").string()});
   ASSERT_TRUE(target.Started());
   ASSERT_TRUE(namesake.Started());
-  const std::vector<Step> plan = {{Wide("marlek-"), Wide("marlek"), true}};
+  const std::vector<UpdateStep> plan = {{Wide("marlek-"), Wide("marlek"), true}};
   EXPECT_EQ(Update().Execute(plan), LoaderSelfUpdate::Outcome::LoaderUpdated);
   const platform::ProcessExit ended = target.Wait(10000);
   EXPECT_EQ(ended.kind, platform::ProcessExit::Kind::Signalled);

@@ -19,9 +19,9 @@ namespace qlx {
 namespace {
 
 namespace fs = std::filesystem;
-using Kind = platform::ProcessExit::Kind;
+using ExitKind = platform::ProcessExit::Kind;
 
-fs::path Temporary() { return fs::path(*platform::GetEnv("TMPDIR")); }
+fs::path RunTemporary() { return fs::path(*platform::GetEnv("TMPDIR")); }
 fs::path ConfigHome() { return fs::path(*platform::GetEnv("XDG_CONFIG_HOME")); }
 fs::path LogOf(const fs::path& configHome) { return configHome / "Pelwin" / "Marlek" / "log.txt"; }
 fs::path LoaderStub() { return fs::absolute(QLX_LOADER_STUB); }
@@ -50,7 +50,7 @@ void WriteWindowedConfig(const fs::path& configHome) {
 }
 
 TEST(RunClientProcess, WithoutALauncherSwitchItStartsTheLoaderAndEnds) {
-  const fs::path marker = Temporary() / "marker";
+  const fs::path marker = RunTemporary() / "marker";
   const std::vector<std::vector<std::string>> cases = {
       {},
       {"-x", "tester01"},
@@ -65,7 +65,7 @@ TEST(RunClientProcess, WithoutALauncherSwitchItStartsTheLoaderAndEnds) {
         arguments, {"QLX_LOADER_PATH=" + LoaderStub().string(), "QLX_LOADER_MARKER=" + marker.string()},
         ConfigHome());
     const platform::ProcessExit exit = client.Wait(30000);
-    EXPECT_EQ(exit.kind, Kind::Exited) << arguments.size();
+    EXPECT_EQ(exit.kind, ExitKind::Exited) << arguments.size();
     EXPECT_EQ(exit.code, 0) << arguments.size();
     std::string text;
     EXPECT_EQ(test::WaitForFileLine(marker, "started in ", text, 20000), LoaderStub().parent_path().string());
@@ -78,31 +78,31 @@ TEST(RunClientProcess, WithoutALauncherSwitchItStartsTheLoaderAndEnds) {
 }
 
 TEST(RunClientProcess, ALauncherThatStaysKeepsTheClientFromStarting) {
-  const fs::path output = Temporary() / "launcher.txt";
+  const fs::path output = RunTemporary() / "launcher.txt";
   platform::ChildProcess launcher = platform::ChildProcess::Spawn({QLX_LAUNCHER_STUB}, {}, output.string());
   std::string text;
   ASSERT_TRUE(test::WaitForFileLine(output, "held", text, 20000));
   const auto start = std::chrono::steady_clock::now();
   platform::ChildProcess client = StartClient({"-a"}, {}, ConfigHome());
   const platform::ProcessExit exit = client.Wait(30000);
-  EXPECT_EQ(exit.kind, Kind::Exited);
+  EXPECT_EQ(exit.kind, ExitKind::Exited);
   EXPECT_EQ(exit.code, 255);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
   EXPECT_FALSE(fs::exists(LogOf(ConfigHome())));
 }
 
 TEST(RunClientProcess, AnUpdatedLoaderBesideTheProgramReplacesTheOldOneAndStartsInsteadOfTheGame) {
-  const fs::path game = Temporary() / "game";
+  const fs::path game = RunTemporary() / "game";
   fs::create_directories(game);
   fs::copy_file(QLX_CLIENT_PROGRAM, game / "marlek-client");
   fs::copy_file(LoaderStub(), game / "marlek-");
   std::ofstream(game / "marlek") << "the old loader";
-  const fs::path marker = Temporary() / "marker";
+  const fs::path marker = RunTemporary() / "marker";
   platform::ChildProcess client = StartClient(
       {"-a"}, {"QLX_LOADER_PATH=" + (game / "marlek").string(), "QLX_LOADER_MARKER=" + marker.string()},
       ConfigHome(), (game / "marlek-client").string());
   const platform::ProcessExit exit = client.Wait(30000);
-  EXPECT_EQ(exit.kind, Kind::Exited);
+  EXPECT_EQ(exit.kind, ExitKind::Exited);
   EXPECT_EQ(exit.code, 0);
   std::string text;
   EXPECT_EQ(test::WaitForFileLine(marker, "started in ", text, 20000), game.string());
@@ -118,12 +118,12 @@ TEST(RunClientProcess, AnUpdatedLoaderBesideTheProgramReplacesTheOldOneAndStarts
 }
 
 TEST(RunClientProcess, AHostileRuntimeFolderStartsWithoutLocks) {
-  const fs::path open = Temporary() / "open";
+  const fs::path open = RunTemporary() / "open";
   fs::create_directory(open);
   fs::permissions(open, fs::perms::all, fs::perm_options::replace);
-  fs::create_directory_symlink(open, Temporary() / "link");
-  const fs::path marker = Temporary() / "marker";
-  for (const fs::path& runtime : {open, Temporary() / "link"}) {
+  fs::create_directory_symlink(open, RunTemporary() / "link");
+  const fs::path marker = RunTemporary() / "marker";
+  for (const fs::path& runtime : {open, RunTemporary() / "link"}) {
     fs::remove(marker);
     platform::ChildProcess client =
         StartClient({},
@@ -131,7 +131,7 @@ TEST(RunClientProcess, AHostileRuntimeFolderStartsWithoutLocks) {
                      "QLX_LOADER_MARKER=" + marker.string()},
                     ConfigHome());
     const platform::ProcessExit exit = client.Wait(30000);
-    EXPECT_EQ(exit.kind, Kind::Exited) << runtime;
+    EXPECT_EQ(exit.kind, ExitKind::Exited) << runtime;
     EXPECT_EQ(exit.code, 0) << runtime;
     std::string text;
     EXPECT_TRUE(test::WaitForFileLine(marker, "started in ", text, 20000)) << runtime;
@@ -140,15 +140,15 @@ TEST(RunClientProcess, AHostileRuntimeFolderStartsWithoutLocks) {
 }
 
 TEST(RunClientProcessGl, ASecondCopyWithOneCopyOnlyActivatesTheFirstAndEnds) {
-  const fs::path firstHome = Temporary() / "first";
+  const fs::path firstHome = RunTemporary() / "first";
   WriteWindowedConfig(firstHome);
   platform::ChildProcess first = StartClient({"-a", "tester01", "", "127.0.0.1", "12101"}, {}, firstHome);
   std::string text;
   ASSERT_TRUE(test::WaitForLineWith(LogOf(firstHome), " * Auth. server: ", text, 40000)) << text;
-  const fs::path secondHome = Temporary() / "second";
+  const fs::path secondHome = RunTemporary() / "second";
   platform::ChildProcess second = StartClient({"-A", "tester01", "", "127.0.0.1", "12101"}, {}, secondHome);
   const platform::ProcessExit exit = second.Wait(30000);
-  EXPECT_EQ(exit.kind, Kind::Exited);
+  EXPECT_EQ(exit.kind, ExitKind::Exited);
   EXPECT_EQ(exit.code, 0);
   EXPECT_FALSE(fs::exists(LogOf(secondHome)));
   EXPECT_TRUE(test::WaitForLineWith(LogOf(firstHome), "InstanceLock: activated by another copy", text, 20000))
@@ -156,8 +156,8 @@ TEST(RunClientProcessGl, ASecondCopyWithOneCopyOnlyActivatesTheFirstAndEnds) {
 }
 
 TEST(RunClientProcessGl, CopiesThatAllowOthersRunSideBySide) {
-  const fs::path firstHome = Temporary() / "first";
-  const fs::path secondHome = Temporary() / "second";
+  const fs::path firstHome = RunTemporary() / "first";
+  const fs::path secondHome = RunTemporary() / "second";
   WriteWindowedConfig(firstHome);
   WriteWindowedConfig(secondHome);
   platform::ChildProcess first = StartClient({"-am", "tester01", "", "127.0.0.1", "12101"}, {}, firstHome);
@@ -166,8 +166,8 @@ TEST(RunClientProcessGl, CopiesThatAllowOthersRunSideBySide) {
   platform::ChildProcess second = StartClient({"-am", "tester01", "", "127.0.0.1", "12101"}, {}, secondHome);
   ASSERT_TRUE(test::WaitForLineWith(LogOf(secondHome), " * Auth. server: ", text, 40000)) << text;
   EXPECT_EQ(test::ReadFileText(LogOf(firstHome)).find("InstanceLock: activated"), std::string::npos);
-  EXPECT_EQ(first.Wait(0).kind, Kind::TimedOut) << "the first copy still runs";
-  EXPECT_EQ(second.Wait(0).kind, Kind::TimedOut) << "the second copy still runs";
+  EXPECT_EQ(first.Wait(0).kind, ExitKind::TimedOut) << "the first copy still runs";
+  EXPECT_EQ(second.Wait(0).kind, ExitKind::TimedOut) << "the second copy still runs";
 }
 
 TEST(RunClientProcessGl, WithoutAServerAddressTheStartFails) {
@@ -182,7 +182,7 @@ TEST(RunClientProcessGl, WithoutAServerAddressTheStartFails) {
       {"QLX_ADDRESS_FILE_URL=http://127.0.0.1:" + std::to_string(closedPort) + "/platform/authserverip.conf"},
       ConfigHome());
   const platform::ProcessExit exit = client.Wait(40000);
-  EXPECT_EQ(exit.kind, Kind::Exited);
+  EXPECT_EQ(exit.kind, ExitKind::Exited);
   EXPECT_EQ(exit.code, 255);
   const std::string log = test::ReadFileText(LogOf(ConfigHome()));
   EXPECT_NE(log.find("Detecting authorization server address..."), std::string::npos) << log;

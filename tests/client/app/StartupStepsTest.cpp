@@ -26,8 +26,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Argv {
-  explicit Argv(std::vector<std::string> arguments) : texts(std::move(arguments)) {
+struct StepsArgv {
+  explicit StepsArgv(std::vector<std::string> arguments) : texts(std::move(arguments)) {
     for (std::string& text : texts) pointers.push_back(text.data());
   }
   ClientArguments Split() { return ClientArguments(static_cast<int>(pointers.size()), pointers.data()); }
@@ -35,7 +35,7 @@ struct Argv {
   std::vector<char*> pointers;
 };
 
-fs::path Temporary() { return fs::path(*platform::GetEnv("TMPDIR")); }
+fs::path StepsTemporary() { return fs::path(*platform::GetEnv("TMPDIR")); }
 
 TEST(StartupSteps, AFrameCapOfZeroOrAboveAHundredBecomesAHundred) {
   const struct {
@@ -51,7 +51,7 @@ TEST(StartupSteps, TheConfigurationIsClampedWhenItIsMade) {
     int32_t maxfps;
   } cases[] = {{"0", 100}, {"150", 100}, {"-5", -5}, {"30", 30}};
   for (const auto& row : cases) {
-    const fs::path storage = Temporary() / (std::string("storage") + row.stored);
+    const fs::path storage = StepsTemporary() / (std::string("storage") + row.stored);
     fs::create_directories(storage);
     std::ofstream(storage / "config.xml") << "<config><maxfps>" << row.stored << "</maxfps></config>";
     Core::Instance().SetStorageFolder(Utf8ToWide(storage.string() + "/"));
@@ -87,7 +87,7 @@ TEST(StartupSteps, TheLoaderIsAnAbsolutePathAndNamedByItsFile) {
 TEST(StartupSteps, TheLoaderStartsInItsFolderAndIsLogged) {
   const fs::path stub =
       fs::path(platform::GetEnv("QLX_BINARY_DIR").value_or("build")) / "tests" / "loaderstub";
-  const fs::path marker = Temporary() / "marker";
+  const fs::path marker = StepsTemporary() / "marker";
   platform::SetEnv("QLX_LOADER_MARKER", marker.string());
   auto log = AttachRecordingLog();
   GameClient::Instance().SetLoaderPath(fs::absolute(stub).string());
@@ -103,7 +103,7 @@ TEST(StartupSteps, TheLoaderStartsInItsFolderAndIsLogged) {
 }
 
 TEST(StartupSteps, AttachesEveryPackThatOpensAndCountsThem) {
-  const fs::path folder = Temporary() / "package";
+  const fs::path folder = StepsTemporary() / "package";
   fs::create_directories(folder / "more");
   fs::copy_file("data/package/sample.paq", folder / "more" / "sample.paq");
   std::ofstream(folder / "broken.paq") << "not a zip";
@@ -113,7 +113,7 @@ TEST(StartupSteps, AttachesEveryPackThatOpensAndCountsThem) {
   EXPECT_EQ(startup::AttachPacks(Utf8ToWide(folder.string())), 1);
   EXPECT_TRUE(log->HasLine("Cannot attach resource package: " + folder.string() + "\\broken.paq"));
   EXPECT_TRUE(log->HasLine("Packages loaded: 1"));
-  EXPECT_EQ(startup::AttachPacks(Utf8ToWide((Temporary() / "none").string())), 0);
+  EXPECT_EQ(startup::AttachPacks(Utf8ToWide((StepsTemporary() / "none").string())), 0);
   EXPECT_TRUE(log->HasLine("Packages loaded: 0"));
 }
 
@@ -148,7 +148,7 @@ TEST(StartupSteps, TheLoginTakesTheServerFromTheArgumentsElseFromTheAddressFile)
   for (const auto& row : cases) {
     platform::SetEnv("QLX_ADDRESS_FILE_URL", base + row.file);
     auto log = AttachRecordingLog();
-    Argv argv({"marlek-client", "-a", "tester01", "", row.host, row.port});
+    StepsArgv argv({"marlek-client", "-a", "tester01", "", row.host, row.port});
     EXPECT_EQ(startup::PrepareLogin(argv.Split()), row.found) << row.host << ":" << row.port << row.file;
     EXPECT_EQ(log->HasLine(" * Auth. server: " + row.server), row.found) << row.server;
     EXPECT_EQ(log->HasLine("Unable to detect authorization server address"), !row.found) << row.file;
@@ -173,7 +173,7 @@ TEST(StartupSteps, ThePasswordArgumentBecomesTheHashAndIsWiped) {
   testpeer::WebListener web;
   for (const auto& row : cases) {
     ResetSingletonsForTest();
-    Argv argv({"marlek-client", "-am", "", row.password, "127.0.0.1", std::to_string(web.Port())});
+    StepsArgv argv({"marlek-client", "-am", "", row.password, "127.0.0.1", std::to_string(web.Port())});
     EXPECT_TRUE(startup::PrepareLogin(argv.Split()));
     const LoginData& data = GameClient::Instance().GetLoginData();
     EXPECT_EQ(data.GetPasswordHash(), row.hash) << row.password.size();
