@@ -12,6 +12,7 @@
 #include "client/net/AutorizationClient.h"
 #include "client/net/GameClient.h"
 #include "engine/core/base/Singleton.h"
+#include "engine/core/sound/SoundManager.h"
 #include "engine/core/system/Config.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
@@ -179,6 +180,18 @@ TEST(StartupSteps, ThePasswordArgumentBecomesTheHashAndIsWiped) {
     EXPECT_EQ(data.GetPasswordHash(), row.hash) << row.password.size();
     EXPECT_EQ(std::strlen(argv.pointers[3]), 0u) << "the argument's bytes are wiped";
   }
+}
+
+TEST(StartupSteps, TheShutDownEndsTheSoundBeforeTheEngineAndAnswersCoresExitCode) {
+  SoundManager::Instance();
+  QlxEngine::Instance(true);
+  Core::Instance().Shutdown(3);
+  auto log = AttachRecordingLog();
+  EXPECT_EQ(startup::ShutDown(), 3);
+  EXPECT_EQ(SoundManager::Peek(), nullptr);
+  EXPECT_FALSE(QlxEngine::Instance(false));
+  ASSERT_FALSE(log->lines.empty());
+  EXPECT_EQ(log->lines.back().text, "* Application Shutdown");
 }
 
 }  // namespace
