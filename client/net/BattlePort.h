@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/base/IntrusivePtr.h"
@@ -25,6 +26,9 @@ class BattlePort {
   virtual void ClearPacketQueue() = 0;
   // Closes the popups and sub-screens shown over the battle or the lobby.
   virtual void CloseOverlayScreens() = 0;
+
+  // The id of the running game.
+  virtual int64_t GetGameId() = 0;
 };
 
 // The port without a battle: none runs and nothing is queued.
@@ -36,6 +40,7 @@ class NullBattlePort : public BattlePort {
   void Reset() override {}
   void ClearPacketQueue() override {}
   void CloseOverlayScreens() override {}
+  int64_t GetGameId() override { return 0; }
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -22,6 +22,7 @@ class FakeBattle : public BattlePort {
   void Reset() override { calls.emplace_back("Reset"); }
   void ClearPacketQueue() override { calls.emplace_back("ClearPacketQueue"); }
   void CloseOverlayScreens() override { calls.emplace_back("CloseOverlayScreens"); }
+  int64_t GetGameId() override { return gameId; }
 
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeBattle> Install(bool running = false) {
@@ -35,6 +36,7 @@ class FakeBattle : public BattlePort {
   std::vector<int16_t> queued;
   std::vector<std::string> calls;
   int32_t updates = 0;
+  int64_t gameId = 0;
 };
 
 }  // namespace qlx::test
