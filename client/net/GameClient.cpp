@@ -11,15 +11,23 @@
 #include "client/net/ScreenPort.h"
 #include "client/net/SendLogout.h"
 #include "client/net/SocketClient.h"
+#include "client/net/chat/MessageList.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/log/LogLine.h"
+#include "engine/core/system/Config.h"
 #include "engine/core/system/builtin_settings.h"
 #include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/FileTime.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "game/model/ClanTagBlock.h"
 #include "game/model/GameSettings.h"
+#include "game/model/LocationArea.h"
 #include "game/model/ModelHooks.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerTagSortedBlock.h"
 #include "platform/ChildProcess.h"
 
 namespace qlx {
@@ -34,6 +42,10 @@ constexpr int16_t kGameFinishedCommand = 502;
 constexpr int16_t kEnterLocationCommand = 103;
 constexpr int16_t kEnterCommand = 13;
 constexpr int32_t kEnterConstant = 52;
+// "debuginfo" above this posts every received command on the location channel.
+constexpr int32_t kReceivedNoticeLevel = 1;
+// The trade channel opens from this level on.
+constexpr int16_t kTradeChannelLevel = 4;
 
 }  // namespace
 
@@ -64,7 +76,8 @@ void GameClient::GCTask::Execute() {
 
 GameClient& GameClient::Instance() { return Singleton<GameClient>::Instance(); }
 
-GameClient::GameClient() : loaderPath_(builtin::kLoaderPath) {
+GameClient::GameClient()
+    : loaderPath_(builtin::kLoaderPath), messageManager_(MakeIntrusive<MessageManager>()) {
   ResetPlayerState();
   ModelHooksRegistry::Set(std::make_shared<GameClientHooks>());
 }
@@ -151,6 +164,12 @@ void GameClient::ProcessDatagram(const IntrusivePtr<DataGram>& message) {
   const int32_t bodySize = message->BodySize();
   totalBodyBytes_ += bodySize;
   LogLine(LogLevel::Info) << " <-- event: " << static_cast<int32_t>(message->id) << ", size: " << bodySize;
+  if (const Config* config = Config::Peek(); config != nullptr && config->debuginfo > kReceivedNoticeLevel) {
+    const std::string text = "* received: " + std::to_string(message->id) + ": " + std::to_string(bodySize) +
+                             " / " + std::to_string(totalBodyBytes_);
+    MessageList::Instance().Push(MakeIntrusive<MSGData>(std::string(), std::string(), WidenString(text),
+                                                        static_cast<int64_t>(GetFileTimeNow(true))));
+  }
   BattlePort& battle = BattlePortRegistry::Get();
   if (battle.IsRunning() && message->id >= kFirstBattleCommand && message->id <= kLastBattleCommand) {
     // The end of a game holds the dispatcher until the end-of-game screen resumes it.
@@ -223,6 +242,63 @@ void GameClient::ResetPlayerState() {
   autoCombat_ = false;
   lastChatTime_ = 0;
   lastChargeTime_ = 0;
+  player_.reset();
+  clanTags_.reset();
+  currentArea_.reset();
+  for (IntrusivePtr<PlayerTagSortedBlock>& list : playerLists_) list.reset();
+  playerListChanged_.fill(true);
+}
+
+void GameClient::SetPlayer(IntrusivePtr<Player> player) { player_ = std::move(player); }
+
+void GameClient::SetCurrentArea(IntrusivePtr<LocationArea> area) { currentArea_ = std::move(area); }
+
+void GameClient::SetClanTags(IntrusivePtr<ClanTagBlock> tags) { clanTags_ = std::move(tags); }
+
+IntrusivePtr<PlayerTagSortedBlock> GameClient::GetPlayerList(int32_t kind) const {
+  if (kind < 0 || kind >= kPlayerListCount) return nullptr;
+  return playerLists_[static_cast<size_t>(kind)];
+}
+
+void GameClient::SetPlayerList(int32_t kind, IntrusivePtr<PlayerTagSortedBlock> list) {
+  if (kind < 0 || kind >= kPlayerListCount) return;
+  playerLists_[static_cast<size_t>(kind)] = std::move(list);
+}
+
+bool GameClient::IsPlayerListChanged(int32_t kind) const {
+  return kind >= 0 && kind < kPlayerListCount && playerListChanged_[static_cast<size_t>(kind)];
+}
+
+void GameClient::SetPlayerListChanged(int32_t kind, bool changed) {
+  if (kind < 0 || kind >= kPlayerListCount) return;
+  playerListChanged_[static_cast<size_t>(kind)] = changed;
+}
+
+bool GameClient::IsInPlayerList(int32_t kind, const std::string& nick) const {
+  const IntrusivePtr<PlayerTagSortedBlock> list = GetPlayerList(kind);
+  return list && list->FindByNick(nick);
+}
+
+int32_t GameClient::IsFriend(const std::string& nick) const {
+  if (IsInPlayerList(kFriendList, nick)) return 1;
+  if (IsInPlayerList(kIgnoreList, nick)) return 2;
+  return 0;
+}
+
+void GameClient::UpdateChatChannels() {
+  const IntrusivePtr<Player>& player = GetPlayer();
+  const bool moderator = player && (player->flags & MessageManager::kModeratorFlags) != 0;
+  const bool trader = player && player->area != 0 && player->level >= kTradeChannelLevel;
+  const bool clan = player && player->clanId != 0;
+  MessageManager& chat = *messageManager_;
+  for (const auto& [key, wanted] :
+       {std::pair{"$m", moderator}, std::pair{"$t", trader}, std::pair{"$c", clan}}) {
+    if (!wanted) {
+      chat.RemoveChannels(key);
+    } else if (!chat.FindChannel(key)) {
+      chat.CreateChannel(key, true, false);
+    }
+  }
 }
 
 void GameClient::SetWindowAttention(bool on) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -7,13 +8,18 @@
 #include "client/net/AccountInfo.h"
 #include "client/net/LoginData.h"
 #include "client/net/TimeSynchronizer.h"
+#include "client/net/chat/MessageManager.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/tasks/Task.h"
 #include "game/model/PlayerLockList.h"
 
 namespace qlx {
 
+class ClanTagBlock;
 class DataGram;
+class LocationArea;
+class Player;
+class PlayerTagSortedBlock;
 class SocketClient;
 
 // The client of the game server and the holder of the signed-in player's state: connects, enters with
@@ -90,6 +96,32 @@ class GameClient {
   const std::shared_ptr<SocketClient>& GetConnection() const { return connection_; }
   const IntrusivePtr<GCTask>& GetTask() const { return task_; }
 
+  // The own player; null before its record arrives.
+  const IntrusivePtr<Player>& GetPlayer() const { return player_; }
+  void SetPlayer(IntrusivePtr<Player> player);
+
+  // Chat, player lists and the current area.
+  static constexpr int32_t kPlayerListCount = 4;  // 0 location, 1 friends, 2 ignored, 3 clan
+  static constexpr int32_t kFriendList = 1;
+  static constexpr int32_t kIgnoreList = 2;
+  const IntrusivePtr<LocationArea>& GetCurrentArea() const { return currentArea_; }
+  void SetCurrentArea(IntrusivePtr<LocationArea> area);
+  // The cache of clan names and icons; null until received.
+  const IntrusivePtr<ClanTagBlock>& GetClanTags() const { return clanTags_; }
+  void SetClanTags(IntrusivePtr<ClanTagBlock> tags);
+  // Null for a kind outside 0..3 or a list not received.
+  IntrusivePtr<PlayerTagSortedBlock> GetPlayerList(int32_t kind) const;
+  void SetPlayerList(int32_t kind, IntrusivePtr<PlayerTagSortedBlock> list);
+  bool IsPlayerListChanged(int32_t kind) const;
+  void SetPlayerListChanged(int32_t kind, bool changed);
+  // The list of the kind holds the nick, ignoring case.
+  bool IsInPlayerList(int32_t kind, const std::string& nick) const;
+  // 1 for a friend, else 2 for an ignored player, else 0.
+  int32_t IsFriend(const std::string& nick) const;
+  MessageManager& GetMessageManager() { return *messageManager_; }
+  // Keeps the moderator, trade and clan channels in line with the own player.
+  void UpdateChatChannels();
+
   // The loader ExitToLoader starts (an absolute path; empty: none is configured).
   void SetLoaderPath(std::string path) { loaderPath_ = std::move(path); }
   const std::string& GetLoaderPath() const { return loaderPath_; }
@@ -128,6 +160,12 @@ class GameClient {
   int32_t totalBodyBytes_ = 0;
   std::string loaderPath_;
   int32_t loaderProcessId_ = 0;
+  IntrusivePtr<Player> player_;
+  IntrusivePtr<LocationArea> currentArea_;
+  IntrusivePtr<ClanTagBlock> clanTags_;
+  std::array<IntrusivePtr<PlayerTagSortedBlock>, kPlayerListCount> playerLists_;
+  std::array<bool, kPlayerListCount> playerListChanged_{};
+  IntrusivePtr<MessageManager> messageManager_;
 };
 
 }  // namespace qlx

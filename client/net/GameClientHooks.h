@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "game/model/ModelHooks.h"
 
@@ -14,6 +15,13 @@ class GameClientHooks : public ModelHooks {
   int64_t ServerTimeOffset() override;
   // The size of a map setting of the battle's map data; (0, 0) for an unknown id.
   std::pair<uint16_t, uint16_t> MapSettingSize(uint16_t settingId) override;
+  // The game client's clan-name cache.
+  IntrusivePtr<ClanTagBlock> ClanTags() override;
+  // From the own player; 0 before its record arrives.
+  uint32_t PlayerFlags() override;
+  int16_t PlayerClanId() override;
+  // The chat's expansion of a message text.
+  std::u16string ExpandMessageText(const std::u16string& text) override;
 };
 
 }  // namespace qlx

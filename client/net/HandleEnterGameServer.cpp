@@ -62,6 +62,8 @@ bool HandleEnterGameServer(const IntrusivePtr<DataGram>& message) {
   client.SetTimeSynchronizer(MakeIntrusive<TimeSynchronizer>(serverTime + kOneSecond));
   SoundPlayerRegistry::Get().play("/sound/player_enter_game.ogg");
   UserConfig::Instance().Load(client.GetAccount().nick + ".cfg");
+  // Another nickname's chat history is not shown.
+  if (client.GetAccount().nick != client.GetLastPlayerNick()) client.GetMessageManager().ClearChannels();
   screens.CloseLoginScreen();
   screens.RefreshMainMenu();
   return true;

@@ -24,6 +24,8 @@ class ScreenPort {
   virtual void ShowMainMenu() = 0;
   // Flashes the main window briefly.
   virtual void FlashWindow() = 0;
+  // Lets the request queue show its next approval dialog.
+  virtual void ShowNextApproveRequest() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -38,6 +40,7 @@ class NullScreenPort : public ScreenPort {
   void ShowMessagePopup(const std::u16string&, bool, bool) override {}
   void ShowMainMenu() override {}
   void FlashWindow() override;
+  void ShowNextApproveRequest() override {}
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

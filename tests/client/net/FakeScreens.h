@@ -27,6 +27,7 @@ class FakeScreens : public ScreenPort {
   }
   void ShowMainMenu() override { Record("ShowMainMenu", true); }
   void FlashWindow() override { Record("FlashWindow", true); }
+  void ShowNextApproveRequest() override { Record("ShowNextApproveRequest", true); }
 
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {

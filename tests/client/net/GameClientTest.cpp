@@ -8,9 +8,17 @@
 #include "client/net/DataGram.h"
 #include "client/net/NetClient.h"
 #include "client/net/SocketClient.h"
+#include "client/net/chat/MessageList.h"
+#include "client/net/chat/MessageManager.h"
 #include "client/settings/UserConfig.h"
+#include "engine/core/system/Config.h"
 #include "engine/core/tasks/FileTime.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/LocationArea.h"
 #include "game/model/ModelHooks.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagSortedBlock.h"
 #include "platform/ProcessList.h"
 #include "platform/TcpSocket.h"
 #include "tests/client/net/SignInFixture.h"
@@ -409,6 +417,174 @@ TEST_F(GameClientTest, BusyUntilAndPausedStartCleared) {
   EXPECT_FALSE(Client().IsConnected());
   EXPECT_EQ(Client().GetState(), 0);
   EXPECT_EQ(Client().GetExitReason(), 0);
+}
+
+// The chat members of the game client, without a connection.
+class GameClientChatTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    log = AttachRecordingLog();
+    MsgChannelData::ResetSerialForTest();
+  }
+  static GameClient& Client() { return GameClient::Instance(); }
+  static MessageManager& Chat() { return GameClient::Instance().GetMessageManager(); }
+  static std::vector<std::string> ChannelNames() {
+    std::vector<std::string> names;
+    for (const auto& channel : Chat().GetChannels()) names.push_back(channel->name);
+    return names;
+  }
+  static IntrusivePtr<PlayerTagSortedBlock> List(std::initializer_list<const char*> nicks) {
+    auto list = MakeIntrusive<PlayerTagSortedBlock>();
+    for (const char* nick : nicks) {
+      auto tag = MakeIntrusive<PlayerTag>();
+      tag->nick = nick;
+      list->Insert(tag);
+    }
+    return list;
+  }
+
+  std::shared_ptr<RecordingLogTarget> log;
+};
+
+using GameClientChat = GameClientChatTest;
+
+TEST_F(GameClientChat, SpecialChannelsExistExactlyWhileTheOwnPlayerQualifies) {
+  struct Case {
+    uint16_t flags;
+    int16_t area;
+    int16_t level;
+    int16_t clan;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {0x0000, 12, 5, 45, {"$t", "$c$45"}},    {0x0008, 0, 5, 0, {"$m"}}, {0x0040, 12, 4, 0, {"$m", "$t"}},
+      {0x0080, 12, 3, 45, {"$m", "$c$45"}},    {0x0000, 12, 3, 0, {}},    {0x0104, 7, 50, 0, {"$t"}},
+      {0x00C8, 1, 4, 1, {"$m", "$t", "$c$1"}},
+  };
+  auto player = MakeIntrusive<Player>(0, "Owner1");
+  Client().SetPlayer(player);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.flags << " " << c.area << " " << c.level << " " << c.clan);
+    // From all three, in the order of the checks.
+    Chat().ClearChannels();
+    MsgChannelData::ResetSerialForTest();
+    player->flags = 0x08;
+    player->area = 9;
+    player->level = 9;
+    player->clanId = c.clan != 0 ? c.clan : 9;
+    Client().UpdateChatChannels();
+    ASSERT_EQ(Chat().GetChannels().size(), 3u);
+    EXPECT_EQ(Chat().GetChannels()[0]->name, "$m");
+    EXPECT_EQ(Chat().GetChannels()[1]->name, "$t");
+    EXPECT_EQ(Chat().GetChannels()[2]->serial, 3);
+    player->flags = c.flags;
+    player->area = c.area;
+    player->level = c.level;
+    player->clanId = c.clan;
+    Client().UpdateChatChannels();
+    EXPECT_EQ(ChannelNames(), c.names);
+    // Kept channels are not made again.
+    for (const auto& channel : Chat().GetChannels()) EXPECT_LE(channel->serial, 3);
+  }
+  Client().SetPlayer(nullptr);
+  Client().UpdateChatChannels();
+  EXPECT_TRUE(Chat().GetChannels().empty());
+}
+
+TEST_F(GameClientChat, PlayerListsAnswerByNickIgnoringCase) {
+  Client().SetPlayerList(GameClient::kFriendList, List({"Friend1", "Both1"}));
+  Client().SetPlayerList(GameClient::kIgnoreList, List({"Pest1", "both1"}));
+  struct Case {
+    const char* nick;
+    int32_t relation;
+    bool inFriends;
+    bool inIgnored;
+  };
+  const Case cases[] = {
+      {"Friend1", 1, true, false}, {"FRIEND1", 1, true, false}, {"Pest1", 2, false, true},
+      {"pest1", 2, false, true},   {"Both1", 1, true, true},    {"Other1", 0, false, false},
+      {"", 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.nick);
+    EXPECT_EQ(Client().IsFriend(c.nick), c.relation);
+    EXPECT_EQ(Client().IsInPlayerList(1, c.nick), c.inFriends);
+    EXPECT_EQ(Client().IsInPlayerList(2, c.nick), c.inIgnored);
+    EXPECT_FALSE(Client().IsInPlayerList(0, c.nick));
+    EXPECT_FALSE(Client().IsInPlayerList(-1, c.nick));
+    EXPECT_FALSE(Client().IsInPlayerList(4, c.nick));
+  }
+}
+
+TEST_F(GameClientChat, ResettingThePlayerStateDropsListsAreaAndClanTagsButKeepsTheChat) {
+  for (int32_t kind = 0; kind < 4; ++kind) EXPECT_TRUE(Client().IsPlayerListChanged(kind));
+  for (int32_t kind = 0; kind < 4; ++kind) {
+    Client().SetPlayerList(kind, List({"Other1"}));
+    Client().SetPlayerListChanged(kind, false);
+  }
+  Client().SetCurrentArea(MakeIntrusive<LocationArea>());
+  Client().SetClanTags(MakeIntrusive<ClanTagBlock>());
+  Client().SetPlayer(MakeIntrusive<Player>(0, "Owner1"));
+  Chat().CreateChannel("$t", false, false);
+  EXPECT_EQ(ModelHooksRegistry::Get().ClanTags(), Client().GetClanTags());
+  Client().ResetPlayerState();
+  for (int32_t kind = 0; kind < 4; ++kind) {
+    EXPECT_FALSE(Client().GetPlayerList(kind));
+    EXPECT_TRUE(Client().IsPlayerListChanged(kind));
+  }
+  EXPECT_FALSE(Client().IsPlayerListChanged(4));
+  EXPECT_FALSE(Client().GetCurrentArea());
+  EXPECT_FALSE(Client().GetClanTags());
+  EXPECT_FALSE(ModelHooksRegistry::Get().ClanTags());
+  EXPECT_EQ(ChannelNames(), (std::vector<std::string>{"$t"}));
+}
+
+TEST_F(GameClientChat, TheModelAsksTheOwnPlayerAndTheChatExpansion) {
+  EXPECT_EQ(ModelHooksRegistry::Get().PlayerFlags(), 0u);
+  EXPECT_EQ(ModelHooksRegistry::Get().PlayerClanId(), 0);
+  auto player = MakeIntrusive<Player>(0, "Owner1");
+  player->flags = 0x0148;
+  player->clanId = 45;
+  Client().SetPlayer(player);
+  EXPECT_EQ(ModelHooksRegistry::Get().PlayerFlags(), 0x0148u);
+  EXPECT_EQ(ModelHooksRegistry::Get().PlayerClanId(), 45);
+  EXPECT_EQ(ModelHooksRegistry::Get().ExpandMessageText(u"plain|extra"), u"plain|extra");
+}
+
+TEST_F(GameClientTest, EnteringWithAnotherNickClearsTheChatTheSameNickKeepsIt) {
+  for (const char* last : {"Alpha1", "Bravo2"}) {
+    SCOPED_TRACE(last);
+    Client().Disconnect();
+    Client().SetLastPlayerNick(last);
+    Client().GetMessageManager().ClearChannels();
+    Client().GetMessageManager().CreateChannel("$t", false, false);
+    Enter();
+    EXPECT_EQ(Client().GetMessageManager().GetChannels().size(), std::string(last) == "Alpha1" ? 1u : 0u);
+  }
+}
+
+TEST_F(GameClientTest, AHighDebugLevelPostsEveryReceivedCommandOnTheLocationChannel) {
+  // The level goes back into the configuration whatever happens.
+  struct Restore {
+    int32_t saved = Config::Instance().debuginfo;
+    ~Restore() { Config::Instance().debuginfo = saved; }
+  } restore;
+  for (const int32_t level : {1, 2}) {
+    SCOPED_TRACE(level);
+    Config::Instance().debuginfo = level;
+    Client().Disconnect();
+    MessageList::Instance().Clear();
+    Enter();
+    if (level == 1) {
+      EXPECT_FALSE(MessageList::Instance().HasMessages());
+      continue;
+    }
+    ASSERT_EQ(MessageList::Instance().Size(), 1u);
+    const auto message = MessageList::Instance().GetMessages().front();
+    EXPECT_EQ(message->sender, "");
+    EXPECT_EQ(message->key, "");
+    EXPECT_EQ(message->text, u"* received: 13: 142 / 284");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace qlx {
+
+// Queues a chat line of another player (or the server) for filing, stamped with the local time now. The
+// line keeps its links as sent; the link handlers check what they are given. An empty text is dropped.
+void QueueIncomingChat(const std::string& sender, const std::string& key, const std::u16string& text);
+
+}  // namespace qlx
