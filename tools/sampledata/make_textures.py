@@ -128,6 +128,35 @@ def triangle_rows(colour):
     return rows
 
 
+def map_rows():
+    """A 16 × 16 green map sheet with a blue river running down from the top-left corner."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            if x == 0 or y == 0 or x == 15 or y == 15:
+                row += [60, 110, 40, 255]
+            elif abs(x - y) <= 1:
+                row += [40, 90, 230, 255]
+            else:
+                row += [90, 190, 70, 255]
+        rows.append(row)
+    return rows
+
+
+def trade_rows():
+    """A 16 × 16 purple tile with two white arrows, one to the right above one to the left."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            right = (y == 4 and 2 <= x <= 13) or (abs(y - 4) + (13 - x) <= 2 and x <= 13 and x >= 11)
+            left = (y == 11 and 2 <= x <= 13) or (abs(y - 11) + (x - 2) <= 2 and x >= 2 and x <= 4)
+            row += [255, 255, 255, 255] if right or left else [130, 50, 170, 255]
+        rows.append(row)
+    return rows
+
+
 def make_icons():
     os.makedirs(ICONS, exist_ok=True)
     write_png("coin.png", 16, 16, 6, disc_rows(16, (255, 200, 40), False), folder=ICONS)
@@ -136,6 +165,8 @@ def make_icons():
     write_png("warning.png", 16, 16, 6, triangle_rows((250, 220, 30)), folder=ICONS)
     write_png("warning_grey.png", 16, 16, 6, triangle_rows((140, 140, 140)), folder=ICONS)
     write_png("p_hot.png", 16, 8, 6, [[230, 50, 30, 255] * 16 for _ in range(8)], folder=ICONS)
+    write_png("map16.png", 16, 16, 6, map_rows(), folder=ICONS)
+    write_png("trade16.png", 16, 16, 6, trade_rows(), folder=ICONS)
 
 
 GUI = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "gui")

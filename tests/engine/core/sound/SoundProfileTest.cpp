@@ -35,6 +35,8 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/door_open_2.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/door_open_3.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/player_enter_game.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/message_system.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/message_private.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},

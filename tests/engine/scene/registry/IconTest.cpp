@@ -26,7 +26,7 @@ class IconManagerTest : public NodeFileFixture {
 };
 
 TEST_F(IconManagerTest, LoadCountsAndNamesAreCaseInsensitive) {
-  EXPECT_EQ(Logged("Loaded icons: /-gui/icons.xml. Total: 23"), 1u);
+  EXPECT_EQ(Logged("Loaded icons: /-gui/icons.xml. Total: 26"), 1u);
   for (const char* token : {"coin", "COIN", "Coin|24", "coin|"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(Icons().FindIcon(token), Icons().FindIcon("coin"));
