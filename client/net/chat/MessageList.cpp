@@ -12,7 +12,6 @@ namespace qlx {
 
 namespace {
 
-constexpr int32_t kIgnoreList = 2;
 // Indexes of the ignore flags in the per-nickname settings.
 constexpr size_t kIgnoreCommon = 0;
 constexpr size_t kIgnorePrivate = 1;
@@ -49,7 +48,8 @@ IntrusivePtr<MSGData> MessageList::Pop() {
   IntrusivePtr<MSGData> message = messages_.front();
   messages_.pop_front();
   const int32_t kind = message->Kind();
-  if (!message->IsSystem() && GameClient::Instance().IsInPlayerList(kIgnoreList, message->sender) &&
+  if (!message->IsSystem() &&
+      GameClient::Instance().IsInPlayerList(GameClient::kIgnoreList, message->sender) &&
       IgnoredInKind(kind)) {
     return nullptr;
   }

@@ -215,10 +215,11 @@ void MessageManager::FileMessage(const IntrusivePtr<MSGData>& message) {
   if (!message) return;
   const int32_t kind = message->Kind();
   std::string target = message->key;
-  if (kind == kChatPrivate && ToLower(message->sender) != ToLower(ownNick_)) {
+  if (message->IsSystem()) {
+    // A notice to a conversation stays in it: it has no sender to stand for the partner.
+    if (kind != kChatPrivate) target = std::string(ChatChannelKeys[kind]);
+  } else if (kind == kChatPrivate && ToLower(message->sender) != ToLower(ownNick_)) {
     target = message->sender;
-  } else if (kind != kChatPrivate && message->IsSystem()) {
-    target = std::string(ChatChannelKeys[kind]);
   }
   IntrusivePtr<MsgChannelData> channel = FindChannel(target);
   if (channel && channel->hidden && kind != kChatPrivate) channel = GetActiveChannel();

@@ -200,6 +200,20 @@ TEST_F(MessageManager, RemovingTakesChannelsOutEvenWithoutAStripHidingNeedsOne) 
   EXPECT_FALSE(Chat().GetChannels()[0]->hidden);
 }
 
+TEST_F(MessageManager, TheGameClientsSpecialChannelsComeWithTabsThatAreNotSelected) {
+  AttachPanel();
+  Tabs({""});
+  player->flags = 0x40;
+  Client().UpdateChatChannels();
+  EXPECT_EQ(Captions(), (Texts{u"$12", u"#{trade16}", u"#{warning16}", u"$c$45"}));
+  EXPECT_EQ(SelectedCaption(), u"$12");
+  player->flags = 0;
+  player->clanId = 0;
+  Client().UpdateChatChannels();
+  EXPECT_EQ(Captions(), (Texts{u"$12", u"#{trade16}"}));
+  EXPECT_EQ(ChannelNames(), (Names{"$12", "$t"}));
+}
+
 TEST_F(MessageManager, TheReportButtonShowsOnlyToPlayersWithoutModeratorBits) {
   struct Case {
     uint16_t flags;
@@ -303,6 +317,7 @@ TEST_F(MessageManager, FilingFindsTheChannelOfTheKeyOrTheSender) {
       {"", "$sc", "$12"},            // the selected tab's channel
       {"", "$sd", "$12"},            // no active channel: the selected one
       {"Other1", "$bc", "$12"},      // no battle channel: the active one
+      {"", "NICK1", "nick1"},        // a notice to a conversation
       {"nick2", kOwnNick, "nick2"},  // a new conversation
   };
   AttachPanel();
