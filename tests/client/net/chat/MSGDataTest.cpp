@@ -125,8 +125,6 @@ TEST(MSGData, FormatSystemLines) {
       // An unclosed code is one piece to the end; there is no colour to repeat.
       {u"#{!0xFFFF0000 aaaa bbbb cccc", 0, 80.0f, {u"#{!0xFFFF0000 aaaa bbbb cccc"}},
       {u"#{!0xFFFF0000 aaaa\nbbbb", 0, 80.0f, {u"#{!0xFFFF0000 aaaa", u"bbbb"}},
-      // A long word stays whole in a system line.
-      {std::u16string(60, u'a'), 0, 800.0f, {std::u16string(60, u'a')}},
       {u"", kNineOhFive, 800.0f, {}},
   };
   for (const auto& row : cases) {
@@ -135,12 +133,30 @@ TEST(MSGData, FormatSystemLines) {
   }
 }
 
+// Words over 50 characters are cut in players' lines ("..." after letters and digits), never in system
+// lines and never inside markup.
 TEST(MSGData, FormatCutsLongWordsOfPlayers) {
   UseLanguageAndBlockFont();
-  const MSGData message("nick1", "", std::u16string(60, u'a'), 0);
-  EXPECT_EQ(FormatLines(message, 800.0f, true),
-            std::vector<std::u16string>{u"#{!0xFF22FF22}#{:nick|nick1}: #{!}#{!0xFFFEFEBA}" +
-                                        std::u16string(50, u'a') + u"..."});
+  const std::u16string header = u"#{!0xFF22FF22}#{:nick|nick1}: #{!}#{!0xFFFEFEBA}";
+  const std::u16string link = u"#{:www|http://" + std::u16string(60, u'w') + u"}";
+  const struct {
+    const char* sender;
+    std::u16string text;
+    float width;
+    std::vector<std::u16string> lines;
+  } cases[] = {
+      {"nick1", std::u16string(60, u'a'), 800.0f, {header + std::u16string(50, u'a') + u"..."}},
+      {"nick1", std::u16string(60, u'7'), 800.0f, {header + std::u16string(50, u'7') + u"..."}},
+      // The header's blank starts the run of dashes, so 49 of them stay.
+      {"nick1", std::u16string(60, u'-'), 800.0f, {header + std::u16string(49, u'-')}},
+      {"nick1", link, 1600.0f, {header + link}},
+      {"", std::u16string(60, u'a'), 800.0f, {std::u16string(60, u'a')}},
+      {"", u"x " + std::u16string(60, u'a'), 200.0f, {u"x ", std::u16string(60, u'a')}},
+  };
+  for (const auto& row : cases) {
+    EXPECT_EQ(FormatLines(MSGData(row.sender, "", row.text, 0), row.width, true), row.lines)
+        << testing::PrintToString(row.text);
+  }
   EXPECT_TRUE(FormatLines(MSGData("nick1", "", u"", 0), 800.0f, true).empty());
 }
 
