@@ -5,7 +5,7 @@ set(layers platform engine/core engine/scene engine/gui game/model game/battle c
 set(order_platform . linux)
 set(order_engine/core base text log phrases files xml tasks sound window system crash)
 set(order_engine/scene . render node registry panel repository text graph)
-set(order_engine/gui signal locale link text input style component widget screen)
+set(order_engine/gui signal locale link text input style component widget screen debug)
 set(os_headers "unistd\\.h|sys/|linux/|X11/|SDL_syswm\\.h|pthread\\.h|fcntl\\.h|dirent\\.h|dlfcn\\.h|signal\\.h|netinet/|arpa/|netdb\\.h|poll\\.h|spawn\\.h|termios\\.h|pwd\\.h|execinfo\\.h|ucontext\\.h|windows\\.h")
 set(failures "")
 set(edges "")

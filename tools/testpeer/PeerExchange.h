@@ -29,6 +29,9 @@ class PeerExchange {
   void ReplyRaw(const Bytes& bytes) { answers_.push_back({0, bytes, 0, true}); }
   // Closes the connection once the answers have gone out.
   void CloseAfterReply() { closeAfterReply_ = true; }
+  // Holds the answers back for this long after the request.
+  void DelayReply(int64_t ms) { replyDelay_ = ms; }
+  int64_t ReplyDelay() const { return replyDelay_; }
 
   struct Answer {
     uint16_t id;
@@ -46,6 +49,7 @@ class PeerExchange {
   IntrusivePtr<MemoryFile> body_;
   std::vector<Answer> answers_;
   bool closeAfterReply_ = false;
+  int64_t replyDelay_ = 0;
 };
 
 using PeerHandler = std::function<void(PeerExchange&)>;

@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/core/files/MemoryFile.h"
 #include "platform/TcpSocket.h"
@@ -45,6 +47,8 @@ struct PeerServer::Connection {
   IntrusivePtr<MemoryFile> input = MakeIntrusive<MemoryFile>();
   Bytes output;
   Bytes received;
+  // Answers held back until their time (system milliseconds), in order.
+  std::vector<std::pair<int64_t, Bytes>> delayed;
 };
 
 PeerServer::PeerServer(const FramingParams& params) : params_(params) {
@@ -340,6 +344,10 @@ void PeerServer::Dispatch(Connection& connection, const JournalEntry& entry, Int
   handler(exchange);
   for (const auto& answer : exchange.Answers()) {
     const Bytes frame = answer.raw ? answer.body : Frame(answer.id, answer.body, answer.flags);
+    if (exchange.ReplyDelay() > 0) {
+      connection.delayed.emplace_back(NowMs() + exchange.ReplyDelay(), frame);
+      continue;
+    }
     connection.output.insert(connection.output.end(), frame.begin(), frame.end());
     connection.lastSend = NowMs();
   }
@@ -363,6 +371,12 @@ void PeerServer::Timers() {
   const int64_t now = NowMs();
   for (auto& [id, connection] : connections_) {
     if (!connection->open) continue;
+    while (!connection->delayed.empty() && now >= connection->delayed.front().first) {
+      const Bytes& frame = connection->delayed.front().second;
+      connection->output.insert(connection->output.end(), frame.begin(), frame.end());
+      connection->lastSend = now;
+      connection->delayed.erase(connection->delayed.begin());
+    }
     const int64_t interval = connection->listener->keepAliveInterval;
     if (interval > 0 && now - connection->lastSend >= interval) {
       const Bytes frame = BuildFrame({}, kFrameKeepAlive, {}, params_);
@@ -371,7 +385,7 @@ void PeerServer::Timers() {
     }
     // Both closes wait until what was queued before them has gone out.
     const bool due = connection->closeWhenSent || (connection->closeAt >= 0 && now >= connection->closeAt);
-    if (due && connection->output.empty()) CloseConnection(*connection);
+    if (due && connection->output.empty() && connection->delayed.empty()) CloseConnection(*connection);
   }
 }
 

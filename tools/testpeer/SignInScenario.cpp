@@ -166,6 +166,7 @@ void SignInScenario::OnLogin(PeerExchange& exchange) {
     held_ = Held{exchange.Connection(), Bytes{6}};
     return;
   }
+  if (knobs_.loginReplyDelayMs > 0) exchange.DelayReply(knobs_.loginReplyDelayMs);
   Answer(exchange, kLoginId, std::move(body));
 }
 

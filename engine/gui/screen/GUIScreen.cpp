@@ -17,12 +17,12 @@
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/input/GetKeyPressed.h"
 #include "engine/gui/input/InputManager.h"
+#include "engine/gui/input/WindowToGui.h"
 #include "engine/gui/locale/LocaleManager.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/InputBlockAreas.h"
 #include "engine/gui/screen/ScreenCounters.h"
 #include "engine/gui/screen/ScreenReader.h"
-#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
@@ -315,10 +315,8 @@ void GUIScreen::ProcessInput() {
 
   InputManager& input = InputManager::Instance();
   const std::optional<InjectedPointer> injected = std::exchange(injected_, std::nullopt);
-  const int32_t halfWidth = static_cast<int32_t>(ReferenceSize::Width()) / 2;
-  const int32_t halfHeight = static_cast<int32_t>(ReferenceSize::Height()) / 2;
   const Vector2i pointer = injected ? Vector2i(injected->x, injected->y)
-                                    : Vector2i(input.GetMouseX() - halfWidth, input.GetMouseY() - halfHeight);
+                                    : WindowToGui(Vector2i(input.GetMouseX(), input.GetMouseY()));
   const Vector2f point(static_cast<float>(pointer.x), static_cast<float>(pointer.y));
   if (!IsOutsideInputBlockAreas(*this, point) || !IsInsideHitArea(point)) {
     SetCursorRefreshWanted(true);
@@ -373,8 +371,9 @@ void GUIScreen::SampleDevices(const Vector2i& pointer, const std::optional<Injec
   sample.right = injected ? injected->right : input.IsRightButtonDown();
   sample.touch = input.IsTouchActive();
   if (sample.touch || sample.previousTouch) {
-    sample.touchX = input.GetTouchX() - static_cast<int32_t>(ReferenceSize::Width()) / 2;
-    sample.touchY = input.GetTouchY() - static_cast<int32_t>(ReferenceSize::Height()) / 2;
+    const Vector2i touch = WindowToGui(Vector2i(input.GetTouchX(), input.GetTouchY()));
+    sample.touchX = touch.x;
+    sample.touchY = touch.y;
   }
 }
 

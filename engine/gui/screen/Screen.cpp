@@ -28,9 +28,14 @@ void Screen::Update() {
   }
   top_ = top;
   if (!Core::Instance().IsActive()) return;
+  if (IsInputAllowed()) ProcessInput();
+}
+
+bool Screen::IsInputAllowed() const {
+  const GUIManager& manager = GUIManager::Instance();
   const IntrusivePtr<Screen> modal = manager.FindTopScreenByMode(kInputModal);
-  if (top || (inputMode_ == kInputModal && modal.get() == this) || (inputMode_ == kInputBelowTop && !modal))
-    ProcessInput();
+  return manager.IsTopScreen(this) || (inputMode_ == kInputModal && modal.get() == this) ||
+         (inputMode_ == kInputBelowTop && !modal);
 }
 
 bool Screen::IsGuiScreen() const { return false; }

@@ -25,6 +25,9 @@ class Screen : public Task {
   // application is active and the stack lets it take input: on top, the topmost modal screen, or mode 1
   // while no modal screen exists.
   void Update() override;
+  // Whether the stack lets the screen take input: on top, the topmost modal screen, or mode 1 while no
+  // modal screen exists.
+  bool IsInputAllowed() const;
   virtual bool IsGuiScreen() const;
   // The screen's input pass.
   virtual void ProcessInput();

@@ -22,6 +22,9 @@ class GUIGridItem : public Counted {
   // Null for an item without a picture.
   const IntrusivePtr<SceneNode>& GetNode() const { return node_; }
   const std::u16string& GetHint() const { return hint_; }
+  // The text the row was built from (markup included); empty for a picture.
+  const std::u16string& GetText() const { return text_; }
+  void SetText(const std::u16string& text) { text_ = text; }
   int64_t GetValue() const { return value_; }
   void SetValue(int64_t value) { value_ = value; }
   // Disabled items cannot be selected and get the grid's disabled cursor.
@@ -34,6 +37,7 @@ class GUIGridItem : public Counted {
  private:
   IntrusivePtr<SceneNode> node_;
   std::u16string hint_;
+  std::u16string text_;
   int64_t value_ = 0;
   bool enabled_ = true;
   int32_t height_ = 0;

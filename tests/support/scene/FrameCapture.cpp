@@ -1,7 +1,5 @@
 #include "tests/support/scene/FrameCapture.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,10 +8,12 @@
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Task.h"
 #include "engine/core/tasks/TaskManager.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/graph/SceneGraphTask.h"
 #include "engine/scene/render/QuadRenderer.h"
+#include "engine/scene/render/SavePngFile.h"
 
 namespace qlx::test {
 namespace {
@@ -52,11 +52,7 @@ std::string ArtifactsFolder() { return QLX_ARTIFACTS_DIR; }
 void SavePngArtifact(const uint8_t* rgba, int32_t width, int32_t height, const std::string& name) {
   std::error_code error;
   std::filesystem::create_directories(ArtifactsFolder(), error);
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), width, height, 32,
-                                                            width * 4, SDL_PIXELFORMAT_RGBA32);
-  ASSERT_NE(surface, nullptr);
-  EXPECT_EQ(IMG_SavePNG(surface, (ArtifactsFolder() + "/" + name + ".png").c_str()), 0) << SDL_GetError();
-  SDL_FreeSurface(surface);
+  EXPECT_TRUE(SavePngFile(Utf8ToWide(ArtifactsFolder() + "/" + name + ".png"), rgba, width, height)) << name;
 }
 
 void CapturedFrame::SavePng(const std::string& name) const {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "game/model/GameSettings.h"
 #include "tests/client/net/PeerFixture.h"
 #include "tools/testpeer/WireWriter.h"
@@ -44,6 +46,24 @@ TEST(SignInScenario, AcceptsTheFixtureLogin) {
   const testpeer::Bytes expected =
       testpeer::CommandPayload(7, SignInScenario::LoginReplyBody("tester01", scenario.GamePort()));
   EXPECT_EQ(BytesOf(*reply->payload), expected);
+}
+
+TEST(SignInScenario, HoldsTheLoginReplyForTheKnobsDelay) {
+  SignInScenario scenario;
+  SignInScenario::Knobs knobs;
+  knobs.loginReplyDelayMs = 400;
+  scenario.SetKnobs(knobs);
+  SocketClient client("127.0.0.1", scenario.AuthPort(), false);
+  WireWriter body;
+  body.U16(7).Str("tester01").Str(SignInScenario::kPasswordHash).U8(1).Str("").Str("");
+  const auto sent = std::chrono::steady_clock::now();
+  ASSERT_TRUE(client.GetConnection()->Send(Datagram(body.Get()), 7));
+  ASSERT_TRUE(PumpUntil(client, [&] { return client.GetConnection()->HasIncoming(); }));
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(400));
+  const auto reply = client.GetConnection()->PopDatagram();
+  EXPECT_EQ(BytesOf(*reply->payload),
+            testpeer::CommandPayload(7, SignInScenario::LoginReplyBody("tester01", scenario.GamePort())));
+  EXPECT_TRUE(scenario.CheckFailures().empty());
 }
 
 }  // namespace

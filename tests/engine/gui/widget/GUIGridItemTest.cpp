@@ -22,5 +22,13 @@ TEST(GUIGridItem, KeepsItsPictureHintAndValueAndStartsEnabledWithoutHeight) {
   EXPECT_EQ(item.GetHeight(), 30);
 }
 
+TEST(GUIGridItem, KeepsTheTextItsRowWasBuiltFrom) {
+  GUIGridItem picture(MakeIntrusive<SceneNode>(), u"", 0);
+  EXPECT_EQ(picture.GetText(), u"");
+  GUIGridItem row(MakeIntrusive<SceneNode>(), u"hint", 5);
+  row.SetText(u"#{^170}Alpha1");
+  EXPECT_EQ(row.GetText(), u"#{^170}Alpha1");
+}
+
 }  // namespace
 }  // namespace qlx::test::gui_grid_item_test

@@ -1,0 +1,424 @@
+#include "client/app/TestDriver.h"
+
+#include <charconv>
+#include <utility>
+
+#include "client/app/TestLogRecorder.h"
+#include "client/app/TestProbe.h"
+#include "engine/core/files/Paths.h"
+#include "engine/core/files/ReplaceFile.h"
+#include "engine/core/log/Log.h"
+#include "engine/core/log/LogHolder.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/debug/ComponentDump.h"
+#include "engine/gui/input/WindowToGui.h"
+#include "engine/gui/screen/GUIScreen.h"
+#include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/render/QuadRenderer.h"
+#include "engine/scene/render/SavePngFile.h"
+#include "platform/AppendFile.h"
+#include "platform/Environment.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr char kDriverOption[] = "--qlx-driver=";
+constexpr char kArtifactsOption[] = "--qlx-artifacts=";
+// Frames an input gesture leaves to the screens before the next command.
+constexpr int32_t kSettleFrames = 2;
+// Frames a failure waits for its picture.
+constexpr int32_t kCaptureFrames = 3;
+
+std::optional<std::string> OptionValue(const std::vector<std::string>& options, std::string_view prefix) {
+  std::optional<std::string> value;
+  for (const std::string& option : options) {
+    if (option.rfind(prefix, 0) == 0) value = option.substr(prefix.size());
+  }
+  return value;
+}
+
+}  // namespace
+
+std::optional<TestDriver::Options> TestDriver::ReadOptions(const std::vector<std::string>& qlxOptions,
+                                                           const std::u16string& storage) {
+  Options options;
+  std::optional<std::string> script = OptionValue(qlxOptions, kDriverOption);
+  if (!script) script = platform::GetEnv("QLX_TEST_DRIVER");
+  if (!script || script->empty()) return std::nullopt;
+  options.script = *script;
+  std::optional<std::string> artifacts = OptionValue(qlxOptions, kArtifactsOption);
+  if (!artifacts || artifacts->empty()) artifacts = platform::GetEnv("QLX_TEST_ARTIFACTS");
+  if (!artifacts || artifacts->empty()) {
+    std::string base = WideToUtf8(storage);
+    if (!base.empty() && base.back() != '/' && base.back() != '\\') base += '/';
+    artifacts = base + "artifacts";
+  }
+  options.artifacts = *artifacts;
+  if (const std::optional<std::string> limit = platform::GetEnv("QLX_TEST_DRIVER_LIMIT_MS")) {
+    int64_t ms = 0;
+    const auto result = std::from_chars(limit->data(), limit->data() + limit->size(), ms);
+    if (result.ec == std::errc() && result.ptr == limit->data() + limit->size() && ms > 0) {
+      options.limitMs = ms;
+    } else {
+      LogLine(LogLevel::Warning) << "TestDriver::ReadOptions: bad QLX_TEST_DRIVER_LIMIT_MS, "
+                                 << kDefaultLimitMs << " ms used";
+    }
+  }
+  return options;
+}
+
+IntrusivePtr<TestDriver> TestDriver::StartFromArguments(const std::vector<std::string>& qlxOptions,
+                                                        const std::u16string& storage) {
+  const std::optional<Options> options = ReadOptions(qlxOptions, storage);
+  return options ? Start(*options) : nullptr;
+}
+
+IntrusivePtr<TestDriver> TestDriver::Start(const Options& options) {
+  auto driver = MakeIntrusive<TestDriver>(options);
+  if (!CreateDirectories(Utf8ToWide(options.artifacts))) {
+    LogLine(LogLevel::Error) << "TestDriver::Start: cannot create the artifacts folder " << options.artifacts;
+  }
+  platform::TruncateFile(driver->ArtifactPath("driver.log"));
+  driver->Transcript("script " + options.script);
+  LogLine(LogLevel::Info) << "TestDriver: running " << options.script;
+  std::string error;
+  driver->script_ = TestScript::Load(options.script, error);
+  Core::Instance().GetTaskManager().AddTask(driver, 0);
+  if (!driver->script_) {
+    driver->failLine_ = error;
+    driver->Fail(error);
+    return driver;
+  }
+  driver->log_ = std::make_shared<TestLogRecorder>();
+  LogHolder& holder = LogHolder::Instance();
+  holder.Lock();
+  if (const std::shared_ptr<Log> log = holder.GetLog()) log->AddTarget(driver->log_);
+  holder.Unlock();
+  return driver;
+}
+
+TestDriver::TestDriver(Options options) : Task("*TestDriver"), options_(std::move(options)) {}
+
+TestDriver::~TestDriver() { ClearHook(); }
+
+int64_t TestDriver::Now() const { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
+
+std::string TestDriver::ArtifactPath(const std::string& file) const {
+  std::string path = options_.artifacts;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + file;
+}
+
+void TestDriver::Transcript(const std::string& line) {
+  platform::AppendToFile(ArtifactPath("driver.log"), line + "\n");
+}
+
+const TestCommand* TestDriver::Current() const {
+  if (!script_ || index_ >= script_->Commands().size()) return nullptr;
+  return &script_->Commands()[index_];
+}
+
+void TestDriver::Update() {
+  if (finished_) return;
+  ++frame_;
+  const int64_t now = Now();
+  if (startMs_ < 0) startMs_ = now;
+  if (failing_) {
+    FinishFailure();
+    return;
+  }
+  if (!Core::Instance().IsActive() && !focusSent_) {
+    focusSent_ = true;
+    for (SDL_Event event : TestInput::FocusGained()) SDL_PushEvent(&event);
+    Transcript("the program was inactive: focus gained sent");
+    LogLine(LogLevel::Info) << "TestDriver: the program was inactive, focus gained sent";
+  }
+  if (now - startMs_ > options_.limitMs) {
+    Fail("the overall limit of " + std::to_string(options_.limitMs) + " ms passed");
+    return;
+  }
+  const TestCommand* command = Current();
+  if (command == nullptr) {
+    Fail("the script ends without exit");
+    return;
+  }
+  if (phase_ == Phase::Start) StartCommand(*command);
+  using K = TestCommand::Kind;
+  const bool bounded = command->kind != K::Frames && command->kind != K::Sleep;
+  const int64_t limit = command->ms.value_or(timeoutMs_);
+  if (bounded && now - commandStartMs_ > limit) {
+    Fail("timed out after " + std::to_string(limit) + " ms" +
+         (lastReason_.empty() ? "" : ": " + lastReason_));
+    return;
+  }
+  if (Step(*command)) NextCommand();
+}
+
+void TestDriver::StartCommand(const TestCommand& command) {
+  phase_ = Phase::Waiting;
+  commandStartMs_ = Now();
+  lastReason_.clear();
+  settle_ = 0;
+  pressMs_ = -1;
+  Transcript("line " + std::to_string(command.line) + ": " + command.shown);
+}
+
+void TestDriver::NextCommand() {
+  ++index_;
+  phase_ = Phase::Start;
+}
+
+bool TestDriver::Step(const TestCommand& command) {
+  using K = TestCommand::Kind;
+  std::string reason;
+  switch (command.kind) {
+    case K::WaitTop:
+      if (TestProbe::IsTopReady(command.screen, reason)) return true;
+      lastReason_ = reason;
+      return false;
+    case K::Expect:
+    case K::Wait: {
+      const std::optional<TestValue> value =
+          TestProbe::Read(command.target, command.property, command.propertyIndex, reason);
+      if (value && TestProbe::Compare(*value, command.op, command.value)) return true;
+      lastReason_ = value ? "got " + TestProbe::Show(*value) : reason;
+      if (command.kind == K::Expect) Fail(lastReason_);
+      return false;
+    }
+    case K::Click:
+    case K::RightClick:
+    case K::DoubleClick:
+    case K::Hover:
+    case K::Drag:
+    case K::Wheel:
+      return StepPress(command);
+    case K::Type:
+    case K::Key:
+      if (phase_ == Phase::Waiting) {
+        input_.Begin(command.kind == K::Type ? TestInput::Type(Utf8ToWide(command.text))
+                                             : TestInput::Keys(command.keys));
+        phase_ = Phase::Input;
+      }
+      if (phase_ == Phase::Input) {
+        if (!input_.PushNext()) {
+          Fail(std::string("SDL refused an event: ") + SDL_GetError());
+          return false;
+        }
+        if (input_.IsDone()) phase_ = Phase::Settle;
+        return false;
+      }
+      return ++settle_ > kSettleFrames;
+    case K::Frames:
+      return settle_++ >= command.number;
+    case K::Sleep:
+      return Now() - commandStartMs_ >= command.number;
+    case K::Screenshot:
+      return StepCapture(command);
+    case K::Dump:
+      if (!WriteDump(command.text)) Fail("cannot write " + command.text + ".json");
+      return !failing_;
+    case K::WaitLog:
+      if (log_ && log_->Contains(command.text)) return true;
+      lastReason_ = "no log line with \"" + command.text + "\"";
+      return false;
+    case K::ExpectLog:
+      if (log_ && log_->Contains(command.text)) return true;
+      Fail("no log line with \"" + command.text + "\"");
+      return false;
+    case K::ExpectNoLog:
+      if (!log_ || !log_->Contains(command.text)) return true;
+      Fail("a log line with \"" + command.text + "\"");
+      return false;
+    case K::Timeout:
+      timeoutMs_ = command.number;
+      return true;
+    case K::Note:
+      Transcript("note: " + command.text);
+      return true;
+    case K::Exit:
+      finished_ = true;
+      ClearHook();
+      Transcript("exit " + std::to_string(command.number));
+      LogLine(LogLevel::Info) << "TestDriver: exit " << command.number;
+      Core::Instance().Shutdown(static_cast<int32_t>(command.number));
+      return false;
+  }
+  return false;
+}
+
+bool TestDriver::StepPress(const TestCommand& command) {
+  using K = TestCommand::Kind;
+  if (phase_ == Phase::Waiting) {
+    if (static_cast<int64_t>(InputResumeTime::Get()) > Now()) {
+      lastReason_ = "the input resumes later";
+      return false;
+    }
+    std::string reason;
+    const std::optional<TestProbe::Found> found = TestProbe::Find(command.target, reason);
+    if (!found || !TestProbe::CanPress(*found, reason)) {
+      lastReason_ = reason;
+      return false;
+    }
+    const Vector2i window = GuiToWindow(found->point);
+    switch (command.kind) {
+      case K::Click:
+        input_.Begin(TestInput::Click(window, SDL_BUTTON_LEFT));
+        break;
+      case K::RightClick:
+        input_.Begin(TestInput::Click(window, SDL_BUTTON_RIGHT));
+        break;
+      case K::DoubleClick:
+        input_.Begin(TestInput::DoubleClick(window));
+        break;
+      case K::Hover:
+        input_.Begin({TestInput::Motion(window)});
+        break;
+      case K::Wheel:
+        input_.Begin(TestInput::Wheel(window, static_cast<int32_t>(command.number)));
+        break;
+      default: {
+        const std::optional<TestProbe::Found> end = TestProbe::Find(command.target2, reason);
+        if (!end) {
+          lastReason_ = reason;
+          return false;
+        }
+        input_.Begin(TestInput::Drag(window, GuiToWindow(end->point)));
+        break;
+      }
+    }
+    phase_ = Phase::Input;
+  }
+  if (phase_ == Phase::Input) {
+    if (input_.StepsPushed() == 1) pressMs_ = Now();
+    if (!input_.PushNext()) {
+      Fail(std::string("SDL refused an event: ") + SDL_GetError());
+      return false;
+    }
+    if (input_.IsDone()) {
+      if (command.kind == K::DoubleClick && Now() - pressMs_ > kDoubleClickMs) {
+        Fail("the second release came " + std::to_string(Now() - pressMs_) + " ms after the first press");
+        return false;
+      }
+      phase_ = Phase::Settle;
+    }
+    return false;
+  }
+  return ++settle_ > kSettleFrames;
+}
+
+void TestDriver::RequestCapture() {
+  captured_ = false;
+  QuadRenderer* renderer = QuadRenderer::Get();
+  if (renderer == nullptr) return;
+  hookSet_ = true;
+  renderer->SetBeforePresentHook([this, renderer] {
+    if (captured_) return;
+    const WindowSize size = renderer->GetWindowSize();
+    captureWidth_ = size.width;
+    captureHeight_ = size.height;
+    pixels_.assign(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4, 0);
+    if (!pixels_.empty()) renderer->ReadPixelsFlipped(0, 0, size.width, size.height, pixels_.data());
+    captured_ = true;
+  });
+}
+
+void TestDriver::ClearHook() {
+  if (!hookSet_) return;
+  hookSet_ = false;
+  if (QuadRenderer* renderer = QuadRenderer::Get()) renderer->SetBeforePresentHook(nullptr);
+}
+
+bool TestDriver::StepCapture(const TestCommand& command) {
+  if (phase_ == Phase::Waiting) {
+    if (QuadRenderer::Get() == nullptr) {
+      Fail("no window to read");
+      return false;
+    }
+    RequestCapture();
+    phase_ = Phase::Capture;
+    return false;
+  }
+  if (!captured_) {
+    lastReason_ = "no frame drawn";
+    return false;
+  }
+  ClearHook();
+  if (!WriteCapture(command.text)) {
+    Fail("cannot write " + command.text + ".png");
+    return false;
+  }
+  return true;
+}
+
+bool TestDriver::WriteCapture(const std::string& name) {
+  if (!captured_ || pixels_.empty()) return false;
+  return SavePngFile(Utf8ToWide(ArtifactPath(name + ".png")), pixels_.data(), captureWidth_, captureHeight_);
+}
+
+bool TestDriver::WriteDump(const std::string& name) {
+  const int64_t time = startMs_ >= 0 ? Now() - startMs_ : 0;
+  return ReplaceFileContents(Utf8ToWide(ArtifactPath(name + ".json")),
+                             ComponentDump::DumpStack(frame_, time));
+}
+
+void TestDriver::Fail(const std::string& reason) {
+  if (failing_) return;
+  failing_ = true;
+  const TestCommand* command = Current();
+  std::string line;
+  if (!script_) {
+    // The script's own error already names its line.
+    line =
+        "TestDriver: FAIL " + failLine_.substr(0, failLine_.find(':')) + ": script: " +
+        (failLine_.find(": ") != std::string::npos ? failLine_.substr(failLine_.find(": ") + 2) : failLine_);
+  } else if (command == nullptr) {
+    const int32_t last = script_->Commands().empty() ? 0 : script_->Commands().back().line;
+    line = "TestDriver: FAIL line " + std::to_string(last + 1) + ": end: " + reason;
+  } else {
+    line = "TestDriver: FAIL line " + std::to_string(command->line) + ": " + command->shown + ": " + reason;
+  }
+  LogLine(LogLevel::Error) << line;
+  Transcript(line);
+  WriteDump("fail");
+  ClearHook();
+  RequestCapture();
+  captureWait_ = hookSet_ ? kCaptureFrames : 0;
+  if (!hookSet_) FinishFailure();
+}
+
+void TestDriver::FinishFailure() {
+  if (finished_) return;
+  if (!captured_ && captureWait_-- > 0) return;
+  if (captured_) WriteCapture("fail");
+  ClearHook();
+  finished_ = true;
+  Core::Instance().Shutdown(kFailExitCode);
+}
+
+void TestDriver::OnRemove() {
+  ClearHook();
+  if (!finished_) {
+    const TestCommand* command = Current();
+    Transcript("the program ended" +
+               (command != nullptr ? " at line " + std::to_string(command->line) : std::string()));
+  }
+  if (log_) {
+    LogHolder* holder = LogHolder::Peek();
+    if (holder == nullptr) return;
+    holder->Lock();
+    if (const std::shared_ptr<Log> log = holder->GetLog()) {
+      std::vector<std::shared_ptr<LogTarget>> targets = log->GetTargets();
+      log->ClearTargets();
+      for (const auto& target : targets) {
+        if (target != log_) log->AddTarget(target);
+      }
+    }
+    holder->Unlock();
+  }
+}
+
+}  // namespace qlx

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "client/app/TestScript.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
+
+namespace qlx {
+
+class GUIComponent;
+class GUIScreen;
+
+// What the test driver reads of the GUI: the screens and components its targets name, their properties
+// and whether a press at a point reaches them.
+class TestProbe {
+ public:
+  struct Found {
+    IntrusivePtr<GUIScreen> screen;
+    IntrusivePtr<GUIComponent> component;  // for an item: its cell, or the list's root
+    Vector2i point;                        // the centre of the hit area (or of the item), GUI points
+  };
+
+  // The screen: "top" is the top of the stack, else the topmost GUI screen of that name. None, with the
+  // reason, when a part is missing or an item is not in view.
+  static std::optional<Found> Find(const TestTarget& target, std::string& reason);
+  // The property of the target ("exists" is false for a missing target); none, with the reason, when it
+  // cannot be read. A masked edit box never shows its text.
+  static std::optional<TestValue> Read(const TestTarget& target, const std::string& property,
+                                       std::optional<int32_t> index, std::string& reason);
+  // The comparison of a read value with the script's; ~ contains.
+  static bool Compare(const TestValue& actual, const std::string& op, const TestValue& expected);
+  // Whether a component may be pressed now: shown, enabled in its tree, past its creation animation, its
+  // screen taking input and nothing above it at the point. The reason otherwise.
+  static bool CanPress(const Found& found, std::string& reason);
+  // The screen of that name is on top, started, and no transition is on the stack.
+  static bool IsTopReady(const std::string& screen, std::string& reason);
+  // The value as the transcript shows it.
+  static std::string Show(const TestValue& value);
+};
+
+}  // namespace qlx

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "client/app/TestDriver.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/window/QlxEngine.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/style/GUIStyleManager.h"
+#include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/repository/SceneRepository.h"
+#include "platform/Environment.h"
+#include "tests/engine/gui/TestScreen.h"
+#include "tests/engine/scene/graph/GraphConfig.h"
+#include "tests/support/Display.h"
+#include "tests/support/JsonValue.h"
+#include "tests/support/ReadFileText.h"
+#include "tests/support/RecordingLogTarget.h"
+
+namespace qlx::test::test_driver_gl_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The sample screen "basic" (an OK button with the script "say ok", a disabled button, a hidden panel) on
+// the real window, scheduler and event queue, driven by a script until the driver ends the loop.
+class TestDriverGl : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder = fs::path(platform::GetEnv("TMPDIR").value_or("/tmp")) / "driver";
+    fs::create_directories(folder);
+  }
+
+  // Runs the script against the basic screen; answers the exit code.
+  int32_t Run(const std::string& script) {
+    WriteGraphConfig("800", "600", "0");
+    log = AttachRecordingLog();
+    SceneGraph& graph = SceneGraph::Instance();
+    EXPECT_TRUE(graph.IsEngineStarted());
+    if (!graph.IsEngineStarted()) return -1;
+    // Other windows on the display may take the focus: the screens stay active.
+    graph.GetEngine()->SetFocusHandlers([] {}, [] {});
+    Core::Instance().SetActive(true);
+    graph.GetEngine()->SetMaxFps(60);
+    InputResumeTime::ResetForTest();
+    EXPECT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+    screen = MakeIntrusive<TestScreen>();
+    EXPECT_TRUE(screen->Load("/-gui/test/basic.xml"));
+    GUIManager::Instance().PushScreen(screen, 0, true);
+    std::ofstream(folder / "script.txt") << script;
+    TestDriver::Options options;
+    options.script = (folder / "script.txt").string();
+    options.artifacts = (folder / "artifacts").string();
+    options.limitMs = 20000;
+    driver = TestDriver::Start(options);
+    graph.Run();
+    const int32_t code = Core::Instance().GetExitCode();
+    scripts = screen->scripts;
+    GUIManager::Instance().PopAllScreens();
+    driver.reset();
+    screen.reset();
+    SceneRepository::DestroyInstance();
+    SceneGraph::Destroy();
+    return code;
+  }
+
+  std::string Artifact(const std::string& name) const { return (folder / "artifacts" / name).string(); }
+
+  fs::path folder;
+  std::shared_ptr<RecordingLogTarget> log;
+  IntrusivePtr<TestScreen> screen;
+  IntrusivePtr<TestDriver> driver;
+  std::vector<std::string> scripts;  // the screen's, after the run
+};
+
+TEST_F(TestDriverGl, ClicksThroughTheEventQueueAndWritesPicturesDumpsAndTheTranscript) {
+  QLX_REQUIRE_DISPLAY();
+  const int32_t code =
+      Run("wait_top basic\n"
+          "expect okbutton shown == true\n"
+          "expect hidden shown == false\n"
+          "expect disabled enabled == false\n"
+          "click okbutton\n"
+          "type \"Pa55-fixture\"\n"
+          "screenshot shot\n"
+          "dump state\n"
+          "exit 4\n");
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(scripts, (std::vector<std::string>{"say ok"}));
+  EXPECT_TRUE(fs::exists(Artifact("shot.png")));
+  const std::optional<JsonValue> dump = JsonValue::Parse(ReadFileText(Artifact("state.json")));
+  ASSERT_TRUE(dump);
+  ASSERT_EQ((*dump)["stack"].Size(), 1u);
+  EXPECT_EQ((*dump)["stack"][0].AsString(), "basic");
+  // The window takes a size the display offers.
+  EXPECT_GE((*dump)["window"][0].AsInt(), 1024);
+  const std::string transcript = ReadFileText(Artifact("driver.log"));
+  EXPECT_NE(transcript.find("line 5: click okbutton\n"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("line 6: type <12 characters>\n"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("exit 4\n"), std::string::npos) << transcript;
+  EXPECT_EQ(transcript.find("Pa55"), std::string::npos);
+  EXPECT_FALSE(log->HasLineWith("Pa55"));
+  EXPECT_FALSE(log->HasLineWith("FAIL"));
+}
+
+struct FailureCase {
+  const char* name;
+  const char* script;
+  const char* line;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+
+class TestDriverFailureGl : public TestDriverGl, public testing::WithParamInterface<FailureCase> {};
+
+TEST_P(TestDriverFailureGl, EndsTheRunWithThreeAFailLinePictureAndDump) {
+  QLX_REQUIRE_DISPLAY();
+  const FailureCase& c = GetParam();
+  EXPECT_EQ(Run(c.script), TestDriver::kFailExitCode);
+  EXPECT_TRUE(log->HasLine(c.line)) << c.line;
+  EXPECT_NE(ReadFileText(Artifact("driver.log")).find(c.line), std::string::npos);
+  EXPECT_TRUE(fs::exists(Artifact("fail.png")));
+  EXPECT_TRUE(JsonValue::Parse(ReadFileText(Artifact("fail.json"))));
+  EXPECT_TRUE(scripts.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, TestDriverFailureGl,
+    testing::Values(
+        FailureCase{
+            "Missing", "timeout 300\nclick nothing\nexit 0\n",
+            "TestDriver: FAIL line 2: click nothing: timed out after 300 ms: no component top/nothing"},
+        FailureCase{
+            "Hidden", "timeout 300\nclick hidden\nexit 0\n",
+            "TestDriver: FAIL line 2: click hidden: timed out after 300 ms: basic/hidden is not shown"},
+        FailureCase{
+            "Disabled", "timeout 300\nclick disabled\nexit 0\n",
+            "TestDriver: FAIL line 2: click disabled: timed out after 300 ms: basic/disabled is disabled"},
+        FailureCase{"Expect", "expect okbutton shown == false\nexit 0\n",
+                    "TestDriver: FAIL line 1: expect okbutton shown == false: got true"},
+        FailureCase{"NoExit", "wait_top basic\nframes 1\n",
+                    "TestDriver: FAIL line 3: end: the script ends without exit"},
+        FailureCase{"BadScript", "frames 1\nfly\n",
+                    "TestDriver: FAIL line 2: script: unknown command \"fly\""}),
+    [](const testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace qlx::test::test_driver_gl_test

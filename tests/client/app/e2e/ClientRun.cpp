@@ -1,0 +1,131 @@
+#include "tests/client/app/e2e/ClientRun.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/ReadFileText.h"
+#include "tools/testpeer/FrameBuilder.h"
+#include "tools/testpeer/PeerServer.h"
+
+namespace qlx::test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kConfig[] =
+    "<config>\n"
+    "\t<language>English</language>\n"
+    "\t<soundvolume>0.000000</soundvolume>\n"
+    "\t<musicvolume>0.000000</musicvolume>\n"
+    "\t<maxfps>60</maxfps>\n"
+    "\t<fullscreen>0</fullscreen>\n"
+    "\t<windowwidth>1024</windowwidth>\n"
+    "\t<windowheight>768</windowheight>\n"
+    "\t<systemcursor>0</systemcursor>\n"
+    "\t<languagedetected>1</languagedetected>\n"
+    "\t<resolutiondetected>1</resolutiondetected>\n"
+    "\t<debuginfo>0</debuginfo>\n"
+    "</config>\n";
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+std::string TestName() {
+  const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
+  return info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : std::string("run");
+}
+
+}  // namespace
+
+ClientRun::ClientRun() : servers_(std::make_unique<testpeer::SignInScenario>()) {
+  artifacts_ = std::string(QLX_E2E_ARTIFACTS) + "/" + TestName();
+  std::error_code error;
+  fs::remove_all(artifacts_, error);
+  fs::create_directories(artifacts_, error);
+  // The storage folder the program picks: $XDG_CONFIG_HOME/Pelwin/Marlek/.
+  storage_ = artifacts_ + "/home/config/Pelwin/Marlek";
+  fs::create_directories(storage_, error);
+  fs::create_directories(artifacts_ + "/home/data", error);
+  fs::create_directories(artifacts_ + "/runtime", error);
+  for (const std::string& folder :
+       {artifacts_ + "/home", artifacts_ + "/home/config", artifacts_ + "/home/config/Pelwin", storage_,
+        artifacts_ + "/home/data", artifacts_ + "/runtime"}) {
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
+  }
+  WriteFile(storage_ + "/config.xml", kConfig);
+}
+
+ClientRun::~ClientRun() = default;
+
+bool ClientRun::HasProgram() {
+#ifdef QLX_CLIENT_PROGRAM
+  return fs::exists(QLX_CLIENT_PROGRAM);
+#else
+  return false;
+#endif
+}
+
+std::vector<std::string> ClientRun::LauncherArguments(const std::string& login) const {
+  return {"-am", login, "", "127.0.0.1", std::to_string(servers_->AuthPort())};
+}
+
+platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, const std::string& script,
+                                     const std::vector<std::string>& environment, uint32_t limitMs) {
+  const std::string scriptPath = artifacts_ + "/script.txt";
+  WriteFile(scriptPath, script);
+#ifdef QLX_CLIENT_PROGRAM
+  std::vector<std::string> argv = {QLX_CLIENT_PROGRAM};
+#else
+  std::vector<std::string> argv = {"marlek-client"};
+#endif
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  argv.push_back("--qlx-driver=" + scriptPath);
+  argv.push_back("--qlx-artifacts=" + artifacts_);
+  std::vector<std::string> env = {
+      "HOME=" + artifacts_ + "/home",
+      "XDG_CONFIG_HOME=" + artifacts_ + "/home/config",
+      "XDG_DATA_HOME=" + artifacts_ + "/home/data",
+      "XDG_RUNTIME_DIR=" + artifacts_ + "/runtime",
+      "ASAN_OPTIONS=detect_leaks=0",
+      "QLX_MESSAGEBOX=log",
+      "SDL_AUDIODRIVER=dummy",
+      "LIBGL_ALWAYS_SOFTWARE=1",
+  };
+  env.insert(env.end(), environment.begin(), environment.end());
+  platform::ChildProcess child = platform::ChildProcess::Spawn(argv, env, artifacts_ + "/stdout.txt");
+  EXPECT_TRUE(child.Started()) << "start error " << child.StartError();
+  const platform::ProcessExit exit = child.Wait(limitMs);
+  std::error_code error;
+  fs::copy_file(storage_ + "/log.txt", artifacts_ + "/log.txt", fs::copy_options::overwrite_existing, error);
+  return exit;
+}
+
+std::string ClientRun::LogText() const { return ReadFileText(storage_ + "/log.txt"); }
+
+std::string ClientRun::Transcript() const { return ReadFileText(artifacts_ + "/driver.log"); }
+
+std::optional<JsonValue> ClientRun::Dump(const std::string& name) const {
+  return JsonValue::Parse(ReadFileText(artifacts_ + "/" + name + ".json"));
+}
+
+bool ClientRun::HasArtifact(const std::string& file) const { return fs::exists(artifacts_ + "/" + file); }
+
+std::vector<testpeer::JournalEntry> ClientRun::Journal(const std::string& listener) const {
+  std::vector<testpeer::JournalEntry> entries;
+  for (const testpeer::JournalEntry& entry : servers_->Peer().Journal()) {
+    if (entry.listener == listener && !entry.keepAlive) entries.push_back(entry);
+  }
+  return entries;
+}
+
+std::string ClientRun::HexOf(const std::string& text) {
+  return testpeer::ToHex(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+}
+
+}  // namespace qlx::test

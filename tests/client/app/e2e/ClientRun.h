@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ChildProcess.h"
+#include "tests/support/JsonValue.h"
+#include "tools/testpeer/JournalEntry.h"
+#include "tools/testpeer/SignInScenario.h"
+
+namespace qlx::test {
+
+// One run of the real client program against the in-process sign-in servers, driven by a test script: a
+// fresh storage folder with config.xml (1024 × 768, windowed, 60 frames a second), its own runtime folder,
+// the program started in the source tree, and the artifacts (script, driver transcript, screenshots, dumps,
+// log.txt) left in <build>/artifacts/e2e/<test>/.
+class ClientRun {
+ public:
+  // The run's artifacts folder is named after the current test; it is emptied first.
+  ClientRun();
+  ~ClientRun();
+
+  // Whether the program was built beside the tests.
+  static bool HasProgram();
+
+  testpeer::SignInScenario& Servers() { return *servers_; }
+  // The arguments of a launcher start without login: "-am", "", "", "127.0.0.1" and the auth port.
+  std::vector<std::string> LauncherArguments(const std::string& login = std::string()) const;
+
+  // Writes the script, starts the program with the arguments and the extra environment ("NAME=value"),
+  // and waits for its end (at most limitMs).
+  platform::ProcessExit Run(const std::vector<std::string>& arguments, const std::string& script,
+                            const std::vector<std::string>& environment = {}, uint32_t limitMs = 55000);
+
+  const std::string& Artifacts() const { return artifacts_; }
+  // The storage folder's log.txt, as the program left it.
+  std::string LogText() const;
+  // The driver's transcript.
+  std::string Transcript() const;
+  // A dump the script wrote (<name>.json); none when it is missing or not JSON.
+  std::optional<JsonValue> Dump(const std::string& name) const;
+  bool HasArtifact(const std::string& file) const;
+  // The servers' journal entries of one listener, in order.
+  std::vector<testpeer::JournalEntry> Journal(const std::string& listener) const;
+
+  // The UTF-8 bytes of a text as the journal shows them ("74 65 ...").
+  static std::string HexOf(const std::string& text);
+
+ private:
+  std::string artifacts_;
+  std::string storage_;
+  std::unique_ptr<testpeer::SignInScenario> servers_;
+};
+
+}  // namespace qlx::test
