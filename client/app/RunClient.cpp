@@ -13,6 +13,7 @@
 #include "client/app/OnApplicationQuit.h"
 #include "client/app/StartMode.h"
 #include "client/app/StartupSteps.h"
+#include "client/app/TestDriver.h"
 #include "client/net/GameClient.h"
 #include "engine/core/crash/CrashHandler.h"
 #include "engine/core/log/LogLine.h"
@@ -80,7 +81,7 @@ int32_t StartUpAndRun(int argc, char** argv) {
   // The first screen, the loader screen, is pushed here once it exists:
   // GUIManager::Instance().PushScreen(MakeIntrusive<LoaderScreen>(), 0, true);
   LogLine(LogLevel::Info) << "RunClient: no loader screen to show yet";
-  // The test driver takes arguments.GetTestOptions() here.
+  TestDriver::StartFromArguments(arguments.GetTestOptions(), storage);
 
   graph.Run();
   return startup::ShutDown();

@@ -114,6 +114,10 @@ std::optional<JsonValue> ClientRun::Dump(const std::string& name) const {
   return JsonValue::Parse(ReadFileText(artifacts_ + "/" + name + ".json"));
 }
 
+std::string ClientRun::ArtifactText(const std::string& file) const {
+  return ReadFileText(artifacts_ + "/" + file);
+}
+
 bool ClientRun::HasArtifact(const std::string& file) const { return fs::exists(artifacts_ + "/" + file); }
 
 std::vector<testpeer::JournalEntry> ClientRun::Journal(const std::string& listener) const {

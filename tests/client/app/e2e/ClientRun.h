@@ -43,6 +43,8 @@ class ClientRun {
   // A dump the script wrote (<name>.json); none when it is missing or not JSON.
   std::optional<JsonValue> Dump(const std::string& name) const;
   bool HasArtifact(const std::string& file) const;
+  // The text of an artifact; empty when it is missing.
+  std::string ArtifactText(const std::string& file) const;
   // The servers' journal entries of one listener, in order.
   std::vector<testpeer::JournalEntry> Journal(const std::string& listener) const;
 
