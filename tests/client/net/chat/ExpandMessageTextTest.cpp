@@ -53,6 +53,7 @@ void ExpectExpansions(std::initializer_list<ExpandCase> cases) {
 TEST(ExpandMessageText, TemplatesAndArguments) {
   SampleMessageWorld world;
   ExpectExpansions({
+      {u"$hierarchy.msg.antiflood", u"Too many messages: wait a moment before sending again."},
       {u"$hierarchy.test.one", u"A %s"},
       {u"$hierarchy.test.one|x", u"A x"},
       {u"$hierarchy.test.one|x|y", u"A x|y"},
