@@ -8,6 +8,7 @@
 namespace qlx {
 
 class DataGram;
+class GameUnitManager;
 
 // What the game client asks of the running battle (the client's battle session). The battle client
 // registers the real one at start-up; tests register fakes.
@@ -27,11 +28,35 @@ class BattlePort {
   // Closes the popups and sub-screens shown over the battle or the lobby.
   virtual void CloseOverlayScreens() = 0;
 
+  // The battle's start on the system timer (ms).
+  virtual int64_t GetStartTime() = 0;
+  // Cell clicks are ignored until now + ms.
+  virtual void LockInput(int32_t ms) = 0;
+  // The battle waits for an answer until now + ms.
+  virtual void WaitForServer(int32_t ms) = 0;
+  // Set only while the player's last action was a weapon switch.
+  virtual uint8_t GetWeaponSwitchFlag() = 0;
+  virtual void SetWeaponSwitchFlag(uint8_t flag) = 0;
+  // The value recorded at the last confirmed weapon switch (0 before one).
+  virtual uint16_t GetWeaponValue() = 0;
+  // The player whose turn it is, 0 for none.
+  virtual int64_t GetTurnOwner() = 0;
+  virtual void SetTurnOwner(int64_t playerId) = 0;
+  // While set, the end of the own turn closes the overlay screens.
+  virtual bool GetOverlayFlag() = 0;
+  virtual void SetOverlayFlag(bool on) = 0;
+  // Map marks requested during this battle.
+  virtual int32_t GetMapMarkCount() = 0;
+  virtual void SetMapMarkCount(int32_t count) = 0;
+  // The selected action mode of the cell actions.
+  virtual int32_t GetActionMode() = 0;
   // The id of the running game.
   virtual int64_t GetGameId() = 0;
+  // The battle's units; null while there are none.
+  virtual IntrusivePtr<GameUnitManager> Units() = 0;
 };
 
-// The port without a battle: none runs and nothing is queued.
+// The port without a battle: none runs, nothing is queued or kept, every value is 0.
 class NullBattlePort : public BattlePort {
  public:
   bool IsRunning() override { return false; }
@@ -40,7 +65,21 @@ class NullBattlePort : public BattlePort {
   void Reset() override {}
   void ClearPacketQueue() override {}
   void CloseOverlayScreens() override {}
+  int64_t GetStartTime() override { return 0; }
+  void LockInput(int32_t) override {}
+  void WaitForServer(int32_t) override {}
+  uint8_t GetWeaponSwitchFlag() override { return 0; }
+  void SetWeaponSwitchFlag(uint8_t) override {}
+  uint16_t GetWeaponValue() override { return 0; }
+  int64_t GetTurnOwner() override { return 0; }
+  void SetTurnOwner(int64_t) override {}
+  bool GetOverlayFlag() override { return false; }
+  void SetOverlayFlag(bool) override {}
+  int32_t GetMapMarkCount() override { return 0; }
+  void SetMapMarkCount(int32_t) override {}
+  int32_t GetActionMode() override { return 0; }
   int64_t GetGameId() override { return 0; }
+  IntrusivePtr<GameUnitManager> Units() override;
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -12,6 +12,8 @@
 #include "client/net/SendLogout.h"
 #include "client/net/SocketClient.h"
 #include "client/net/chat/MessageList.h"
+#include "client/net/requests/GameRoomRequests.h"
+#include "client/net/requests/TradeRequests.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/files/ByteStream.h"
@@ -22,12 +24,15 @@
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "game/model/ClanData.h"
 #include "game/model/ClanTagBlock.h"
+#include "game/model/GameContainer.h"
 #include "game/model/GameSettings.h"
 #include "game/model/LocationArea.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTagSortedBlock.h"
+#include "game/model/Unit.h"
 #include "platform/ChildProcess.h"
 
 namespace qlx {
@@ -247,6 +252,10 @@ void GameClient::ResetPlayerState() {
   currentArea_.reset();
   for (IntrusivePtr<PlayerTagSortedBlock>& list : playerLists_) list.reset();
   playerListChanged_.fill(true);
+  storage_.reset();
+  clanData_.reset();
+  for (auto& unit : teamUnits_) unit = MakeIntrusive<Unit>(0, 0);
+  for (auto& container : unitContainers_) container.reset();
 }
 
 void GameClient::SetPlayer(IntrusivePtr<Player> player) { player_ = std::move(player); }
@@ -309,6 +318,61 @@ void GameClient::SetWindowAttention(bool on) {
 bool GameClient::IsConnected() const { return connection_ && !connection_->IsClosed(); }
 
 bool GameClient::IsBusy() const { return SystemNowMs() < busyUntil_; }
+
+bool GameClient::CloseActivities(int32_t ms) {
+  busyUntil_ = SystemNowMs() + ms;
+  // Auto-combat cannot be on yet: nothing here switches it on.
+  ScreenPort& screens = ScreenPortRegistry::Get();
+  BattlePort& battle = BattlePortRegistry::Get();
+  screens.FlushStorageChanges();
+  battle.CloseOverlayScreens();
+  if (ms == 0) screens.LeaveShopWithoutBuying();
+  screens.RevertAndClosePerkScreen();
+  if (!battle.IsRunning() && screens.IsTradeScreenOpen()) SendTradeCancel();
+  if (ms != 0 && !battle.IsRunning() && screens.IsPreGameScreenOpen()) SendLeaveGame(false);
+  return !battle.IsRunning();
+}
+
+void GameClient::SetStorage(IntrusivePtr<GameContainer> storage) { storage_ = std::move(storage); }
+
+IntrusivePtr<Unit> GameClient::GetTeamUnit(int32_t index) const {
+  if (index < 0 || index >= kTeamSize) return nullptr;
+  return teamUnits_[static_cast<size_t>(index)];
+}
+
+void GameClient::SetTeamUnit(int32_t index, IntrusivePtr<Unit> unit) {
+  if (index < 0 || index >= kTeamSize) return;
+  teamUnits_[static_cast<size_t>(index)] = std::move(unit);
+}
+
+IntrusivePtr<GameContainer> GameClient::GetUnitContainer(int32_t index) const {
+  if (index < 0 || index >= kTeamSize) return nullptr;
+  return unitContainers_[static_cast<size_t>(index)];
+}
+
+void GameClient::SetUnitContainer(int32_t index, IntrusivePtr<GameContainer> container) {
+  if (index < 0 || index >= kTeamSize) return;
+  unitContainers_[static_cast<size_t>(index)] = std::move(container);
+}
+
+void GameClient::SetClanData(IntrusivePtr<ClanData> clanData) { clanData_ = std::move(clanData); }
+
+bool GameClient::IsOwnPlayer(int64_t playerId) const {
+  return playerId != 0 && player_ && player_->id == playerId;
+}
+
+bool GameClient::IsOwnUnit(int64_t unitId) const {
+  return unitId != 0 && player_ && player_->FindUnitSlot(unitId) >= 0;
+}
+
+int32_t GameClient::FindTeamUnit(int64_t unitId) const {
+  if (unitId == 0) return -1;
+  for (int32_t index = 0; index < kTeamSize; ++index) {
+    const IntrusivePtr<Unit>& unit = teamUnits_[static_cast<size_t>(index)];
+    if (unit && unit->unitId == unitId) return index;
+  }
+  return -1;
+}
 
 void GameClient::SetTimeSynchronizer(IntrusivePtr<TimeSynchronizer> synchronizer) {
   timeSynchronizer_ = std::move(synchronizer);

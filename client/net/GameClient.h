@@ -15,12 +15,15 @@
 
 namespace qlx {
 
+class ClanData;
 class ClanTagBlock;
 class DataGram;
+class GameContainer;
 class LocationArea;
 class Player;
 class PlayerTagSortedBlock;
 class SocketClient;
+class Unit;
 
 // The client of the game server and the holder of the signed-in player's state: connects, enters with
 // request 13, sends requests and dispatches one received message per run of its task.
@@ -88,6 +91,31 @@ class GameClient {
   void SetPendingEnter(bool pending) { pendingEnter_ = pending; }
   int64_t GetBusyUntil() const { return busyUntil_; }
 
+  // Before a screen change: busy for ms, the open item, shop, perk, trade and pre-game screens closed
+  // (the pre-game room is left only when ms is not 0); answers whether no battle runs.
+  bool CloseActivities(int32_t ms);
+
+  // The signed-in player (null before its record arrives), its storage, team units, their containers and
+  // clan data.
+  static constexpr int32_t kTeamSize = 3;
+  const IntrusivePtr<Player>& GetPlayer() const { return player_; }
+  void SetPlayer(IntrusivePtr<Player> player);
+  const IntrusivePtr<GameContainer>& GetStorage() const { return storage_; }
+  void SetStorage(IntrusivePtr<GameContainer> storage);
+  // Null outside 0..2.
+  IntrusivePtr<Unit> GetTeamUnit(int32_t index) const;
+  void SetTeamUnit(int32_t index, IntrusivePtr<Unit> unit);
+  IntrusivePtr<GameContainer> GetUnitContainer(int32_t index) const;
+  void SetUnitContainer(int32_t index, IntrusivePtr<GameContainer> container);
+  const IntrusivePtr<ClanData>& GetClanData() const { return clanData_; }
+  void SetClanData(IntrusivePtr<ClanData> clanData);
+  // The id is the own player's (0, "none", never is).
+  bool IsOwnPlayer(int64_t playerId) const;
+  // The id is one of the own player's three unit ids (0 never is).
+  bool IsOwnUnit(int64_t unitId) const;
+  // The index 0..2 of the own team unit with that id, else -1 (also for 0).
+  int32_t FindTeamUnit(int64_t unitId) const;
+
   int32_t GetReceivedBytes() const { return receivedBytes_; }
   int32_t GetSentBytes() const { return sentBytes_; }
   // The body bytes of every message dispatched since start.
@@ -95,10 +123,6 @@ class GameClient {
 
   const std::shared_ptr<SocketClient>& GetConnection() const { return connection_; }
   const IntrusivePtr<GCTask>& GetTask() const { return task_; }
-
-  // The own player; null before its record arrives.
-  const IntrusivePtr<Player>& GetPlayer() const { return player_; }
-  void SetPlayer(IntrusivePtr<Player> player);
 
   // Chat, player lists and the current area.
   static constexpr int32_t kPlayerListCount = 4;  // 0 location, 1 friends, 2 ignored, 3 clan
@@ -166,6 +190,11 @@ class GameClient {
   std::array<IntrusivePtr<PlayerTagSortedBlock>, kPlayerListCount> playerLists_;
   std::array<bool, kPlayerListCount> playerListChanged_{};
   IntrusivePtr<MessageManager> messageManager_;
+
+  IntrusivePtr<GameContainer> storage_;
+  std::array<IntrusivePtr<Unit>, kTeamSize> teamUnits_;
+  std::array<IntrusivePtr<GameContainer>, kTeamSize> unitContainers_;
+  IntrusivePtr<ClanData> clanData_;
 };
 
 }  // namespace qlx

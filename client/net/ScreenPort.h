@@ -26,6 +26,17 @@ class ScreenPort {
   virtual void FlashWindow() = 0;
   // Lets the request queue show its next approval dialog.
   virtual void ShowNextApproveRequest() = 0;
+
+  // Refreshes the player card of the lobby when the lobby is on the screen stack.
+  virtual void UpdatePlayerCard() = 0;
+  // An open storage screen sends its pending slot changes.
+  virtual void FlushStorageChanges() = 0;
+  // An open shop closes without buying.
+  virtual void LeaveShopWithoutBuying() = 0;
+  // An open perk screen reverts its unsaved changes and closes.
+  virtual void RevertAndClosePerkScreen() = 0;
+  virtual bool IsTradeScreenOpen() = 0;
+  virtual bool IsPreGameScreenOpen() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -41,6 +52,12 @@ class NullScreenPort : public ScreenPort {
   void ShowMainMenu() override {}
   void FlashWindow() override;
   void ShowNextApproveRequest() override {}
+  void UpdatePlayerCard() override {}
+  void FlushStorageChanges() override {}
+  void LeaveShopWithoutBuying() override {}
+  void RevertAndClosePerkScreen() override {}
+  bool IsTradeScreenOpen() override { return false; }
+  bool IsPreGameScreenOpen() override { return false; }
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -10,7 +10,8 @@
 namespace qlx::test {
 
 // A screen port that records each call as a line ("ShowLoginMessage(<text>, <page>)", "ShowLoginNickList",
-// ...); a login screen counts as open while loginOpen is set.
+// ...); a login screen counts as open while loginOpen is set, the trade and pre-game screens while tradeOpen
+// and preGameOpen are.
 class FakeScreens : public ScreenPort {
  public:
   bool ShowLoginMessage(const std::u16string& text, int32_t returnPage) override {
@@ -28,6 +29,12 @@ class FakeScreens : public ScreenPort {
   void ShowMainMenu() override { Record("ShowMainMenu", true); }
   void FlashWindow() override { Record("FlashWindow", true); }
   void ShowNextApproveRequest() override { Record("ShowNextApproveRequest", true); }
+  void UpdatePlayerCard() override { Record("UpdatePlayerCard", true); }
+  void FlushStorageChanges() override { Record("FlushStorageChanges", true); }
+  void LeaveShopWithoutBuying() override { Record("LeaveShopWithoutBuying", true); }
+  void RevertAndClosePerkScreen() override { Record("RevertAndClosePerkScreen", true); }
+  bool IsTradeScreenOpen() override { return Record("IsTradeScreenOpen", tradeOpen); }
+  bool IsPreGameScreenOpen() override { return Record("IsPreGameScreenOpen", preGameOpen); }
 
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
@@ -38,6 +45,8 @@ class FakeScreens : public ScreenPort {
   }
 
   bool loginOpen = true;
+  bool tradeOpen = false;
+  bool preGameOpen = false;
   std::vector<std::string> calls;
 
  private:

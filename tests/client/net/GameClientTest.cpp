@@ -13,14 +13,18 @@
 #include "client/settings/UserConfig.h"
 #include "engine/core/system/Config.h"
 #include "engine/core/tasks/FileTime.h"
+#include "game/model/ClanData.h"
 #include "game/model/ClanTagBlock.h"
+#include "game/model/GameContainer.h"
 #include "game/model/LocationArea.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagSortedBlock.h"
+#include "game/model/Unit.h"
 #include "platform/ProcessList.h"
 #include "platform/TcpSocket.h"
+#include "tests/client/net/RequestFixture.h"
 #include "tests/client/net/SignInFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryFileOf.h"
@@ -50,7 +54,7 @@ constexpr char kEnterBodyHex[] =
     "30 "
     "37 42 37 41 46 39 39 33 45 06 00 41 6C 70 68 61 31 34 00 00 00 07 00 00 00";
 
-class GameClientTest : public SignInFixture {
+class GameClientTest : public RequestFixture {
  protected:
   void SetUp() override {
     SignInFixture::SetUp();
@@ -585,6 +589,144 @@ TEST_F(GameClientTest, AHighDebugLevelPostsEveryReceivedCommandOnTheLocationChan
     EXPECT_EQ(message->key, "");
     EXPECT_EQ(message->text, u"* received: 13: 142 / 284");
   }
+}
+
+// Steps 1 and 3 to 9 in order on the fakes, with the requests sent among them: the trade is cancelled and
+// the pre-game room left only outside a battle, the room only for a time other than 0.
+TEST_F(GameClientTest, CloseActivitiesClosesInOrderAndAnswersWhetherNoBattleRuns) {
+  struct Row {
+    bool running;
+    int32_t ms;
+    bool tradeOpen;
+    bool preGameOpen;
+    Calls calls;
+    bool answer;
+    std::vector<std::string> arrived;
+  };
+  const Row rows[] = {
+      {false,
+       0,
+       true,
+       true,
+       Calls{"FlushStorageChanges", "CloseOverlayScreens", "LeaveShopWithoutBuying",
+             "RevertAndClosePerkScreen", "IsTradeScreenOpen", "Send(305)"},
+       true,
+       {"305: "}},
+      {false,
+       500,
+       true,
+       true,
+       Calls{"FlushStorageChanges", "CloseOverlayScreens", "RevertAndClosePerkScreen", "IsTradeScreenOpen",
+             "Send(305)", "IsPreGameScreenOpen", "Send(501)"},
+       true,
+       {"305: ", "501: 00"}},
+      {false,
+       500,
+       false,
+       false,
+       Calls{"FlushStorageChanges", "CloseOverlayScreens", "RevertAndClosePerkScreen", "IsTradeScreenOpen",
+             "IsPreGameScreenOpen"},
+       true,
+       {}},
+      {true,
+       500,
+       true,
+       true,
+       Calls{"FlushStorageChanges", "CloseOverlayScreens", "RevertAndClosePerkScreen"},
+       false,
+       {}},
+      {true,
+       0,
+       true,
+       true,
+       Calls{"FlushStorageChanges", "CloseOverlayScreens", "LeaveShopWithoutBuying",
+             "RevertAndClosePerkScreen"},
+       false,
+       {}},
+  };
+  SignIn();
+  battle_->echo = &screens_->calls;
+  OutgoingObserver::Set(std::make_shared<SendCallRecorder>(screens_->calls));
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "running " << row.running << ", ms " << row.ms << ", trade "
+                                    << row.tradeOpen << ", pre-game " << row.preGameOpen);
+    battle_->running = row.running;
+    // Started long ago: a leave request is never held back here.
+    battle_->startTime = -10000;
+    screens_->tradeOpen = row.tradeOpen;
+    screens_->preGameOpen = row.preGameOpen;
+    screens_->calls.clear();
+    const size_t mark = Mark();
+
+    EXPECT_EQ(Client().CloseActivities(row.ms), row.answer);
+
+    EXPECT_EQ(screens_->calls, row.calls);
+    std::vector<std::string> expected = row.arrived;
+    expected.push_back(std::string("103: ") + kMarkerBodyHex);
+    EXPECT_EQ(RequestsUpToMarker(mark), expected);
+  }
+  OutgoingObserver::Set(nullptr);
+}
+
+TEST_F(GameClientTest, CloseActivitiesKeepsTheClientBusyForTheTimeGiven) {
+  const auto now = static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime());
+  Client().CloseActivities(1500);
+  EXPECT_EQ(Client().GetBusyUntil(), now + 1500);
+  EXPECT_TRUE(Client().IsBusy());
+  Client().CloseActivities(0);
+  EXPECT_EQ(Client().GetBusyUntil(), now);
+  EXPECT_FALSE(Client().IsBusy());
+}
+
+// Player 5001 with units 7001, 7002 and an empty third slot; the team unit records in another order.
+TEST_F(GameClientTest, OwnPlayerAndUnitQueries) {
+  auto player = MakeIntrusive<Player>(0, "Alpha1");
+  player->id = 5001;
+  player->unitIds = {7001, 7002, 0};
+  Client().SetTeamUnit(0, MakeIntrusive<Unit>(7002, 5001));
+  Client().SetTeamUnit(1, MakeIntrusive<Unit>(7001, 5001));
+  struct Row {
+    bool withPlayer;
+    int64_t id;
+    bool ownPlayer;
+    bool ownUnit;
+    int32_t teamUnit;
+  };
+  const Row rows[] = {
+      {true, 5001, true, false, -1},   {true, 5002, false, false, -1}, {true, 7001, false, true, 1},
+      {true, 7002, false, true, 0},    {true, 7003, false, false, -1}, {true, 0, false, false, -1},
+      {false, 5001, false, false, -1}, {false, 7001, false, false, 1}, {false, 0, false, false, -1},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::Message() << "player " << row.withPlayer << ", id " << row.id);
+    Client().SetPlayer(row.withPlayer ? player : nullptr);
+    EXPECT_EQ(Client().IsOwnPlayer(row.id), row.ownPlayer);
+    EXPECT_EQ(Client().IsOwnUnit(row.id), row.ownUnit);
+    EXPECT_EQ(Client().FindTeamUnit(row.id), row.teamUnit);
+  }
+}
+
+TEST_F(GameClientTest, ResetDropsThePlayerStorageClanAndUnits) {
+  Client().SetPlayer(MakeIntrusive<Player>(0, "Alpha1"));
+  Client().SetStorage(MakeIntrusive<GameContainer>(5001, 100));
+  Client().SetClanData(MakeIntrusive<ClanData>());
+  for (int32_t index = 0; index < GameClient::kTeamSize; ++index) {
+    Client().SetTeamUnit(index, MakeIntrusive<Unit>(7001 + index, 5001));
+    Client().SetUnitContainer(index, MakeIntrusive<GameContainer>(7001 + index, 20));
+  }
+
+  Client().ResetPlayerState();
+
+  EXPECT_EQ(Client().GetPlayer(), nullptr);
+  EXPECT_EQ(Client().GetStorage(), nullptr);
+  EXPECT_EQ(Client().GetClanData(), nullptr);
+  for (int32_t index = 0; index < GameClient::kTeamSize; ++index) {
+    ASSERT_NE(Client().GetTeamUnit(index), nullptr);
+    EXPECT_EQ(Client().GetTeamUnit(index)->unitId, 0);
+    EXPECT_EQ(Client().GetUnitContainer(index), nullptr);
+  }
+  EXPECT_EQ(Client().GetTeamUnit(3), nullptr);
+  EXPECT_EQ(Client().GetTeamUnit(-1), nullptr);
 }
 
 }  // namespace
