@@ -516,6 +516,52 @@ def make_stuff_icons():
                for y in range(16)]
     write_png("ap.png", 16, 16, 6, diamond, folder=ICONS)
 
+LOBBY = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "lobby")
+
+
+def checkbox_rows():
+    """16 × 16: a light square frame on a dark fill."""
+    return painted_rows(16, 16, [(1, 1, 15, 15, (220, 220, 220)), (3, 3, 13, 13, (40, 40, 40))])
+
+
+def tick_rows():
+    """16 × 16: a green tick."""
+    boxes = [(2 + i, 8 + i, 4 + i, 10 + i, (60, 210, 60)) for i in range(4)]
+    boxes += [(6 + i, 10 - i, 8 + i, 12 - i, (60, 210, 60)) for i in range(8)]
+    return painted_rows(16, 16, boxes)
+
+
+def backdrop_rows(width, height, top, bottom, ridge):
+    """A vertical blend from top to bottom colour; with a ridge (base row, colour), a jagged band of that
+    colour from the base down, clear above it."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            if ridge is None:
+                t = y / float(height - 1)
+                row += [int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)] + [255]
+            else:
+                base, colour = ridge
+                crest = base - (3 if (x // 4) % 2 == 0 else 0) - (x % 4)
+                row += list(colour) + [255] if y >= crest else CLEAR
+        rows.append(row)
+    return rows
+
+
+def make_lobby():
+    """Icons of the login screen and the main menu, and the main menu's four background layers."""
+    os.makedirs(LOBBY, exist_ok=True)
+    write_png("checkbox.png", 16, 16, 6, checkbox_rows(), folder=ICONS)
+    write_png("btn_ok.png", 16, 16, 6, tick_rows(), folder=ICONS)
+    write_png("g-male.png", 16, 16, 6, disc_rows(16, (70, 130, 240), False), folder=ICONS)
+    write_png("g-female.png", 16, 16, 6, disc_rows(16, (240, 110, 180), False), folder=ICONS)
+    write_png("ec.png", 16, 16, 6, disc_rows(16, (60, 200, 120), False), folder=ICONS)
+    write_png("bg2.png", 32, 16, 6, backdrop_rows(32, 16, (30, 50, 90), (120, 90, 70), None), folder=LOBBY)
+    write_png("bg3.png", 32, 16, 6, backdrop_rows(32, 16, None, None, (9, (70, 70, 90))), folder=LOBBY)
+    write_png("bg4.png", 32, 16, 6, backdrop_rows(32, 16, None, None, (12, (50, 55, 60))), folder=LOBBY)
+    write_png("bg5.png", 32, 16, 6, backdrop_rows(32, 16, None, None, (14, (25, 30, 30))), folder=LOBBY)
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)
@@ -534,6 +580,7 @@ def main():
     make_outfit()
     make_stuff()
     make_stuff_icons()
+    make_lobby()
 
 
 if __name__ == "__main__":
