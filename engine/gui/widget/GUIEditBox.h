@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
@@ -156,6 +157,8 @@ class GUIEditBox : public GUIBaseObject, public EditBoxFocus, public sigslot::ha
   void SetMode(int32_t mode);
   int32_t GetMode() const { return mode_; }
   void SetMaxLength(int32_t length) { maxLength_ = length; }
+  // Typed and inserted text keeps only these characters (empty: any).
+  void SetAllowedCharacters(std::u16string characters) { allowed_ = std::move(characters); }
   int32_t GetMaxLength() const { return maxLength_; }
   void SetMaskingChar(char16_t character);
   char16_t GetMaskingChar() const { return maskingChar_; }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/base/IntrusivePtr.h"
+
+namespace qlx {
+
+class GUIComponent;
+
+// The options button of the main menu and the lobby; only logged until the options screen exists.
+void OnOptionsButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+
+}  // namespace qlx

@@ -1,0 +1,131 @@
+#include "client/lobby/LoaderScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "client/lobby/MainMenuScreen.h"
+#include "client/net/GameClient.h"
+#include "client/net/LoginData.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/text/TextLocalizer.h"
+#include "engine/gui/component/ComponentGlobals.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/input/GameMouse.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/TransitionScreen.h"
+#include "tests/engine/gui/ScreenFixture.h"
+#include "tests/support/FakeMixer.h"
+#include "tests/support/TokenLocalizer.h"
+
+namespace qlx::test::loader_screen_test {
+namespace {
+
+class LoaderScreenTest : public ScreenFixture {
+ protected:
+  void SetUp() override {
+    ScreenFixture::SetUp();
+    mixer = InstallFakeMixer();
+    TextLocalizerRegistry::Set(std::make_shared<TokenLocalizer>(
+        std::map<std::u16string, std::u16string>{{u"authorization", u"Signing in"}}));
+  }
+
+  IntrusivePtr<LoaderScreen> PushLoader() {
+    auto loader = MakeIntrusive<LoaderScreen>();
+    GUIManager::Instance().PushScreen(loader, 0, true);
+    return loader;
+  }
+
+  static bool TransitionStacked() {
+    for (const auto& screen : GUIManager::Instance().GetScreenList()) {
+      if (dynamic_cast<const TransitionScreen*>(screen.get()) != nullptr) return true;
+    }
+    return false;
+  }
+
+  // Frames of 16 ms until the loader's state changes; the frames run.
+  int32_t FramesUntilStateLeaves(const LoaderScreen& loader, int32_t state, int32_t limit) {
+    int32_t frames = 0;
+    while (loader.GetState() == state && frames < limit) {
+      script->Idle();
+      ++frames;
+    }
+    return frames;
+  }
+
+  std::shared_ptr<FakeMixer> mixer;
+};
+
+TEST_F(LoaderScreenTest, BuildsItsPictureSetsTheButtonSoundsAndHidesTheCursor) {
+  const IntrusivePtr<LoaderScreen> loader = PushLoader();
+  ASSERT_TRUE(loader->IsLoaded());
+  EXPECT_EQ(loader->GetName(), "LoaderScreen");
+  ASSERT_TRUE(loader->GetMessage());
+  EXPECT_EQ(loader->GetMessage()->GetName(), "message");
+  const ComponentGlobals& globals = ComponentGlobals::Instance();
+  EXPECT_EQ(globals.buttonOverSound, "/sound/mouseover.ogg");
+  EXPECT_EQ(globals.buttonOutSound, "");
+  EXPECT_EQ(globals.buttonClickSound, "/sound/mouseclick.ogg");
+  EXPECT_FALSE(Mouse().IsVisible());
+  EXPECT_EQ(loader->GetState(), LoaderScreen::kPreload);
+}
+
+TEST_F(LoaderScreenTest, WithoutALoginItPreloadsThenOpensTheMainMenuAfterTwoSeconds) {
+  const IntrusivePtr<LoaderScreen> loader = PushLoader();
+  // Nothing before the tenth update and 300 ms.
+  EXPECT_EQ(FramesUntilStateLeaves(*loader, LoaderScreen::kPreload, 100), 19);
+  EXPECT_TRUE(log->HasLine("Preload started"));
+  EXPECT_TRUE(log->HasLine("Sound preloaded"));
+  EXPECT_TRUE(log->HasLine("Preload succeeded."));
+  EXPECT_EQ(loader->GetState(), LoaderScreen::kCheckLogin);
+  FramesUntilStateLeaves(*loader, LoaderScreen::kCheckLogin, 200);
+  EXPECT_EQ(loader->GetState(), LoaderScreen::kStarted);
+  EXPECT_GT(script->Elapsed(), 2000);
+  EXPECT_LE(script->Elapsed(), 2032);
+  EXPECT_TRUE(Mouse().IsVisible());
+  EXPECT_TRUE(TransitionStacked());
+  EXPECT_TRUE(GameClient::Instance().IsPaused());
+  script->Idle(40);
+  EXPECT_TRUE(FindMainMenuScreen());
+  EXPECT_FALSE(GameClient::Instance().IsPaused());
+}
+
+TEST_F(LoaderScreenTest, ALauncherLoginIsAwaitedWithItsMessage) {
+  LoginData& data = GameClient::Instance().GetLoginData();
+  data.login = "tester01";
+  data.SetPasswordHash("0123456789ABCDEF0123456789ABCDEF");
+  const IntrusivePtr<LoaderScreen> loader = PushLoader();
+  FramesUntilStateLeaves(*loader, LoaderScreen::kPreload, 100);
+  script->Idle();
+  EXPECT_EQ(loader->GetState(), LoaderScreen::kWaitLogin);
+  EXPECT_EQ(loader->GetMessage()->GetCaption(), u"Signing in");
+  script->Idle(300);  // 5 s
+  EXPECT_EQ(loader->GetState(), LoaderScreen::kWaitLogin);
+  data.loginStatus = 0;
+  script->Idle();
+  EXPECT_EQ(loader->GetState(), LoaderScreen::kStart);
+  script->Idle();
+  EXPECT_EQ(loader->GetState(), LoaderScreen::kStarted);
+  EXPECT_TRUE(TransitionStacked());
+}
+
+TEST_F(LoaderScreenTest, AnUnansweredLoginGoesToTheMainMenuAfterThirtySeconds) {
+  LoginData& data = GameClient::Instance().GetLoginData();
+  data.login = "tester01";
+  data.SetPasswordHash("0123456789ABCDEF0123456789ABCDEF");
+  const IntrusivePtr<LoaderScreen> loader = PushLoader();
+  FramesUntilStateLeaves(*loader, LoaderScreen::kPreload, 100);
+  FramesUntilStateLeaves(*loader, LoaderScreen::kCheckLogin, 10);
+  EXPECT_EQ(FramesUntilStateLeaves(*loader, LoaderScreen::kWaitLogin, 3000) > 0, true);
+  EXPECT_EQ(loader->GetState(), LoaderScreen::kGaveUp);
+  EXPECT_GT(script->Elapsed(), 30000);
+  EXPECT_LE(script->Elapsed(), 30032);
+  EXPECT_FALSE(Mouse().IsVisible());
+  EXPECT_TRUE(TransitionStacked());
+}
+
+}  // namespace
+}  // namespace qlx::test::loader_screen_test
