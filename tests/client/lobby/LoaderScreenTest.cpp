@@ -75,8 +75,8 @@ TEST_F(LoaderScreenTest, BuildsItsPictureSetsTheButtonSoundsAndHidesTheCursor) {
 
 TEST_F(LoaderScreenTest, WithoutALoginItPreloadsThenOpensTheMainMenuAfterTwoSeconds) {
   const IntrusivePtr<LoaderScreen> loader = PushLoader();
-  // Nothing before the tenth update and 300 ms.
-  EXPECT_EQ(FramesUntilStateLeaves(*loader, LoaderScreen::kPreload, 100), 19);
+  // Frames of 16 ms: the first update at or past 300 ms preloads.
+  EXPECT_EQ(FramesUntilStateLeaves(*loader, LoaderScreen::kPreload, 100), 20);
   EXPECT_TRUE(log->HasLine("Preload started"));
   EXPECT_TRUE(log->HasLine("Sound preloaded"));
   EXPECT_TRUE(log->HasLine("Preload succeeded."));
@@ -91,6 +91,17 @@ TEST_F(LoaderScreenTest, WithoutALoginItPreloadsThenOpensTheMainMenuAfterTwoSeco
   script->Idle(40);
   EXPECT_TRUE(FindMainMenuScreen());
   EXPECT_FALSE(GameClient::Instance().IsPaused());
+}
+
+TEST_F(LoaderScreenTest, TheFirstNineUpdatesDoNothingHoweverLongTheyTake) {
+  const IntrusivePtr<LoaderScreen> loader = PushLoader();
+  int32_t updates = 0;
+  while (loader->GetState() == LoaderScreen::kPreload && updates < 20) {
+    clock->Advance(500);
+    script->Idle();
+    ++updates;
+  }
+  EXPECT_EQ(updates, 10);
 }
 
 TEST_F(LoaderScreenTest, ALauncherLoginIsAwaitedWithItsMessage) {

@@ -267,12 +267,11 @@ TEST_F(LoginScreenTest, ASingleNickGoesOnToTheServersAndNoNickToTheNewNickPage) 
 }
 
 TEST_F(LoginScreenTest, TheMessagePageLeadsToItsReturnPage) {
-  Data().login = "a@b.c";
-  Data().accountFlag = true;
-  FillAccount(Data(), {{"Alpha1", 1, 5}, {"Bravo2", 1, 5}}, {{"Main", 3}, {"Spare", 7}});
   const IntrusivePtr<LoginScreen> login = PushLogin();
   const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {2, 2}, {3, 3}, {4, 4}, {5, 0}, {9, 0}};
   for (const auto& [returnPage, next] : cases) {
+    // The login page empties the account's lists.
+    FillAccount(Data(), {{"Alpha1", 1, 5}, {"Bravo2", 1, 5}}, {{"Main", 3}, {"Spare", 7}});
     login->ShowMessage(u"Wrong password", returnPage);
     EXPECT_EQ(ShownPages(*login), std::vector<int32_t>{5});
     EXPECT_EQ(login->GetState(), LoginScreen::kMessageShown);

@@ -264,9 +264,10 @@ TEST_F(MainMenuScreenTest, TheButtonsSendTheirRequests) {
   const auto popup = StaticPointerCast<PopupScreen>(GUIManager::Instance().GetTopScreen());
   popup->GetEditBox()->SetText(u"ab-CD_9 x!0123456789012345678901234");
   MainMenuScreen::OnDeleteConfirmed(popup);
-  EXPECT_EQ(ReceivedBody(peer, *script, 102),
-            "21 00 61 62 2D 43 44 5F 39 78 30 31 32 33 34 35 36 37 38 39 30 31 32 33 34 35 36 37 38 39 30 31 32 33 "
-            "34");
+  EXPECT_EQ(
+      ReceivedBody(peer, *script, 102),
+      "21 00 61 62 2D 43 44 5F 39 78 30 31 32 33 34 35 36 37 38 39 30 31 32 33 34 35 36 37 38 39 30 31 32 33 "
+      "34");
 }
 
 }  // namespace
