@@ -514,7 +514,8 @@ void LoginScreen::CheckLoginInput() {
 
 void LoginScreen::CheckMergeInput() {
   if (state_ != kIdle) return;
-  SetEnabledIf(mergeOkButton_, IsMergeInputComplete(LoginBoxLength(editLogin2_), LoginBoxLength(editPassword2_)));
+  SetEnabledIf(mergeOkButton_,
+               IsMergeInputComplete(LoginBoxLength(editLogin2_), LoginBoxLength(editPassword2_)));
 }
 
 void LoginScreen::CheckNickInput() {
