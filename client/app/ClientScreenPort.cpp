@@ -1,0 +1,58 @@
+#include "client/app/ClientScreenPort.h"
+
+#include "client/app/ShowMessagePopup.h"
+#include "client/lobby/LoginScreen.h"
+#include "client/lobby/MainMenuScreen.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/gui/screen/GUIManager.h"
+
+namespace qlx {
+
+bool ClientScreenPort::ShowLoginMessage(const std::u16string& text, int32_t returnPage) {
+  const IntrusivePtr<LoginScreen> login = FindLoginScreen();
+  if (!login) return false;
+  login->ShowMessage(text, returnPage);
+  return true;
+}
+
+bool ClientScreenPort::ShowLoginNickList() {
+  const IntrusivePtr<LoginScreen> login = FindLoginScreen();
+  if (!login) return false;
+  login->ShowNickList();
+  return true;
+}
+
+bool ClientScreenPort::ShowLoginServerList() {
+  const IntrusivePtr<LoginScreen> login = FindLoginScreen();
+  if (!login) return false;
+  login->ShowServerList();
+  return true;
+}
+
+bool ClientScreenPort::CloseLoginScreen() {
+  const IntrusivePtr<LoginScreen> login = FindLoginScreen();
+  if (!login) return false;
+  // Without a layout nothing animates the closing: the screen leaves at once.
+  if (login->IsLoaded()) {
+    login->Close(nullptr);
+  } else {
+    GUIManager::Instance().PopScreen(login);
+  }
+  return true;
+}
+
+void ClientScreenPort::RefreshMainMenu() {
+  if (const IntrusivePtr<MainMenuScreen> menu = FindMainMenuScreen()) menu->Refresh();
+}
+
+void ClientScreenPort::ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) {
+  qlx::ShowMessagePopup(text, log, relaunch);
+}
+
+void ClientScreenPort::ShowMainMenu() {
+  GUIManager& manager = GUIManager::Instance();
+  manager.PopAllScreens();
+  manager.PushScreen(MakeIntrusive<MainMenuScreen>(), 0, true);
+}
+
+}  // namespace qlx

@@ -1,0 +1,90 @@
+#include "client/app/ClientScreenPort.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "client/lobby/LoginScreen.h"
+#include "client/lobby/MainMenuScreen.h"
+#include "client/net/GameClient.h"
+#include "client/net/ScreenPort.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/text/TextLocalizer.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/PopupScreen.h"
+#include "tests/client/lobby/AccountFixtures.h"
+#include "tests/engine/gui/PopupFixture.h"
+#include "tests/support/TokenLocalizer.h"
+
+namespace qlx::test::client_screen_port_test {
+namespace {
+
+class ClientScreenPortTest : public PopupFixture {
+ protected:
+  void SetUp() override {
+    PopupFixture::SetUp();
+    TextLocalizerRegistry::Set(std::make_shared<TokenLocalizer>(
+        std::map<std::u16string, std::u16string>{{u"Screen.Main.welcomeText", u"Welcome, %s!"}}));
+    ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
+    // Signed in, so that the main menu does not open a login screen of its own.
+    GameClient::Instance().SetState(GameClient::kEntered);
+  }
+
+  static ScreenPort& Port() { return ScreenPortRegistry::Get(); }
+
+  static std::vector<std::string> StackNames() {
+    std::vector<std::string> names;
+    for (const auto& screen : GUIManager::Instance().GetScreenList()) names.push_back(screen->GetName());
+    return names;
+  }
+};
+
+TEST_F(ClientScreenPortTest, LoginCallsReachTheOpenLoginScreenOnly) {
+  EXPECT_FALSE(Port().ShowLoginMessage(u"Wrong password", 0));
+  EXPECT_FALSE(Port().ShowLoginNickList());
+  EXPECT_FALSE(Port().ShowLoginServerList());
+  EXPECT_FALSE(Port().CloseLoginScreen());
+
+  FillAccount(GameClient::Instance().GetLoginData(), {{"Alpha1", 1, 5}, {"Bravo2", 1, 5}},
+              {{"Main", 3}, {"Spare", 7}});
+  auto login = MakeIntrusive<LoginScreen>();
+  GUIManager::Instance().PushScreen(login, 0, true);
+  script->Idle();
+  EXPECT_TRUE(Port().ShowLoginMessage(u"Wrong password", 3));
+  EXPECT_EQ(login->GetCurrentPage(), LoginScreen::kMessagePage);
+  EXPECT_EQ(login->GetReturnPage(), 3);
+  EXPECT_TRUE(Port().ShowLoginNickList());
+  EXPECT_EQ(login->GetCurrentPage(), LoginScreen::kNickPage);
+  EXPECT_TRUE(Port().ShowLoginServerList());
+  EXPECT_EQ(login->GetCurrentPage(), LoginScreen::kServerPage);
+  EXPECT_TRUE(Port().CloseLoginScreen());
+  script->Idle(30);
+  EXPECT_FALSE(FindLoginScreen());
+  EXPECT_TRUE(GUIManager::Instance().GetScreenList().empty());
+}
+
+TEST_F(ClientScreenPortTest, MainMenuAndPopupCalls) {
+  Port().RefreshMainMenu();
+  EXPECT_TRUE(GUIManager::Instance().GetScreenList().empty());
+
+  GUIManager::Instance().PushScreen(MakeIntrusive<PopupScreen>(PopupScreen::kKindInfo), 0, true);
+  Port().ShowMainMenu();
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"MainMenuScreen"});
+  const IntrusivePtr<MainMenuScreen> menu = FindMainMenuScreen();
+  ASSERT_TRUE(menu);
+  GameClient::Instance().GetAccount().nick = "Alpha1";
+  Port().RefreshMainMenu();
+  EXPECT_EQ(menu->GetRoot()->FindComponent("welcometext", true)->GetCaption(), u"Welcome, Alpha1!");
+
+  Port().ShowMessagePopup(u"Connection lost", true, false);
+  const auto popup = StaticPointerCast<PopupScreen>(GUIManager::Instance().GetTopScreen());
+  ASSERT_TRUE(popup->IsLoaded());
+  EXPECT_EQ(popup->GetMessageText()->GetCaption(), u"Connection lost");
+  EXPECT_EQ(WarningsWith("Connection lost"), 1);
+}
+
+}  // namespace
+}  // namespace qlx::test::client_screen_port_test
