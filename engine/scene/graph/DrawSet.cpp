@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/log/LogLine.h"
 #include "engine/scene/node/HierarchyNode.h"
 
 namespace qlx {
@@ -14,29 +15,42 @@ bool EntryBefore(const DrawSet::Entry& a, const DrawSet::Entry& b) {
 
 }  // namespace
 
+DrawSet::~DrawSet() { Clear(); }
+
+DrawSet::Entry* DrawSet::Find(const HierarchyNode* node) const {
+  if (node == nullptr) return nullptr;
+  const int32_t slot = node->drawSlot_;
+  Entry* entry = nullptr;
+  if (slot >= 0 && static_cast<size_t>(slot) < entries_.size()) {
+    entry = &entries_[static_cast<size_t>(slot)];
+  } else if (slot <= -2 && static_cast<size_t>(-2 - slot) < added_.size()) {
+    entry = &added_[static_cast<size_t>(-2 - slot)];
+  }
+  // Another set's slot may point anywhere in this one: the entry must hold the node itself.
+  return entry != nullptr && entry->second.get() == node ? entry : nullptr;
+}
+
 bool DrawSet::Insert(const IntrusivePtr<HierarchyNode>& node) {
   if (!node || Contains(node.get())) return false;
-  const NodeDrawKey key = NodeDrawKey::Of(*node);
-  slots_.emplace(node.get(), Slot{key, static_cast<int32_t>(added_.size())});
-  added_.emplace_back(key, node);
+  if (node->drawSlot_ != -1) {
+    LogLine(LogLevel::Error) << "DrawSet::Insert: node " << node->GetSerial() << " is in another draw set";
+    return false;
+  }
+  node->drawSlot_ = SideSlot(added_.size());
+  added_.emplace_back(NodeDrawKey::Of(*node), node);
+  ++size_;
   return true;
 }
 
 bool DrawSet::Erase(const HierarchyNode* node) {
-  const auto found = slots_.find(node);
-  if (found == slots_.end()) return false;
-  const Slot slot = found->second;
-  slots_.erase(found);
-  IntrusivePtr<HierarchyNode> released;
-  if (slot.added >= 0) {
-    released = std::move(added_[static_cast<size_t>(slot.added)].second);
-  } else {
-    const auto entry =
-        std::lower_bound(entries_.begin(), entries_.end(), Entry{slot.key, nullptr}, &EntryBefore);
-    if (entry != entries_.end() && entry->first == slot.key) released = std::move(entry->second);
-  }
+  Entry* entry = Find(node);
+  if (entry == nullptr) return false;
+  entry->second->drawSlot_ = -1;
   ++holes_;
-  return true;  // `released` may release the node, once the set is consistent
+  --size_;
+  // Last: this may release the node.
+  entry->second.reset();
+  return true;
 }
 
 void DrawSet::Clear() {
@@ -46,8 +60,13 @@ void DrawSet::Clear() {
   added.swap(added_);
   Entries().swap(sortedAdded_);
   Entries().swap(merged_);
-  slots_.clear();
   holes_ = 0;
+  size_ = 0;
+  for (Entries* list : {&entries, &added}) {
+    for (Entry& entry : *list) {
+      if (entry.second) entry.second->drawSlot_ = -1;
+    }
+  }
 }
 
 void DrawSet::Settle() const {
@@ -57,22 +76,30 @@ void DrawSet::Settle() const {
   added.clear();
   added.reserve(added_.size());
   for (Entry& entry : added_) {
-    if (!entry.second) continue;
-    slots_[entry.second.get()].added = -1;
-    added.push_back(std::move(entry));
+    if (entry.second) added.push_back(std::move(entry));
   }
   added_.clear();
   std::sort(added.begin(), added.end(), &EntryBefore);
   Entries& merged = merged_;
   merged.clear();
-  merged.reserve(slots_.size());
-  auto from = added.begin();
-  for (Entry& entry : entries_) {
-    if (!entry.second) continue;
-    while (from != added.end() && EntryBefore(*from, entry)) merged.push_back(std::move(*from++));
+  merged.reserve(size_);
+  // Each node learns its new index; ask for the nodes a little ahead, they lie anywhere in memory.
+  constexpr size_t kAhead = 8;
+  const auto take = [&merged](Entry& entry) {
+    entry.second->drawSlot_ = static_cast<int32_t>(merged.size());
     merged.push_back(std::move(entry));
+  };
+  auto from = added.begin();
+  const size_t count = entries_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count && entries_[i + kAhead].second)
+      __builtin_prefetch(entries_[i + kAhead].second.get(), 1);
+    Entry& entry = entries_[i];
+    if (!entry.second) continue;
+    while (from != added.end() && EntryBefore(*from, entry)) take(*from++);
+    take(entry);
   }
-  for (; from != added.end(); ++from) merged.push_back(std::move(*from));
+  for (; from != added.end(); ++from) take(*from);
   added.clear();
   entries_.swap(merged);
   merged.clear();

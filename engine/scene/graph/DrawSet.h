@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -13,22 +12,29 @@ namespace qlx {
 
 class HierarchyNode;
 
-// The registered nodes in draw order. Each entry keeps the key it was inserted under and is erased by
-// that key, so a node whose live key changed without a re-sort cannot corrupt the order.
+// The registered nodes in draw order. Each entry keeps the key it was inserted under, so a node whose live
+// key changed without a re-sort cannot corrupt the order.
 // The entries are one sorted vector. Insertions wait in a side list and erasures leave holes; the next
-// read of the order sorts the insertions and merges them in while closing the holes, in one pass.
+// read of the order sorts the insertions and merges them in while closing the holes, in one pass. Each
+// node keeps where its entry lies, so finding it costs no search; a node is in one draw set at a time.
 class DrawSet {
  public:
   using Entry = std::pair<NodeDrawKey, IntrusivePtr<HierarchyNode>>;
   using Entries = std::vector<Entry>;
 
-  // False when the node is already in the set.
+  DrawSet() = default;
+  // The nodes' slots point into this set: it is never copied, and it frees them when it dies.
+  DrawSet(const DrawSet&) = delete;
+  DrawSet& operator=(const DrawSet&) = delete;
+  ~DrawSet();
+
+  // False when the node is already in this set, or held by another one (logged).
   bool Insert(const IntrusivePtr<HierarchyNode>& node);
   // False when the node is not in the set.
   bool Erase(const HierarchyNode* node);
-  bool Contains(const HierarchyNode* node) const { return slots_.count(node) != 0; }
-  size_t Size() const { return slots_.size(); }
-  bool Empty() const { return slots_.empty(); }
+  bool Contains(const HierarchyNode* node) const { return Find(node) != nullptr; }
+  size_t Size() const { return size_; }
+  bool Empty() const { return size_ == 0; }
   void Clear();
 
   // In draw order; valid until the set next changes.
@@ -41,14 +47,13 @@ class DrawSet {
   std::vector<const HierarchyNode*> FindStaleKeys() const;
 
  private:
-  // Where a node's entry is: its key, and its place in the side list (-1 once merged).
-  struct Slot {
-    NodeDrawKey key;
-    int32_t added = -1;
-  };
-
+  // The node's entry in this set, or null.
+  Entry* Find(const HierarchyNode* node) const;
   // Merges the side list in and closes the holes.
   void Settle() const;
+
+  // A node's slot: its index in the sorted entries, or, below -1, its place in the side list.
+  static int32_t SideSlot(size_t index) { return -2 - static_cast<int32_t>(index); }
 
   mutable Entries entries_;
   mutable Entries added_;
@@ -56,7 +61,7 @@ class DrawSet {
   mutable Entries sortedAdded_;
   mutable Entries merged_;
   mutable size_t holes_ = 0;
-  mutable std::unordered_map<const HierarchyNode*, Slot> slots_;
+  size_t size_ = 0;
 };
 
 }  // namespace qlx

@@ -165,7 +165,7 @@ SceneGraph::~SceneGraph() {
   engine_.reset();
   queue_.reset();
   drawSet_.Clear();
-  pending_.clear();
+  ClearPending();
   LogLine(LogLevel::Info) << "SceneGraph::~SceneGraph"
                           << ", node leaks: " << GetLiveNodeCount();
   if (ownsEngineSingleton_) ReleaseEngine();
@@ -178,7 +178,7 @@ bool SceneGraph::Register(HierarchyNode* node, bool recursive, bool reg) {
     for (const auto& child : node->ChildSnapshot()) Register(child.get(), true, true);
   }
   if (reg && node->graph_ == nullptr) {
-    pending_.erase(node);
+    RemovePending(node);
     drawSet_.Insert(keep);
     node->graph_ = this;
   }
@@ -197,12 +197,12 @@ bool SceneGraph::Unregister(HierarchyNode* node, bool recursive, bool remove, bo
     node->graph_ = nullptr;
     drawSet_.Erase(node);
     if (requeue) {
-      pending_.emplace(node, keep);
+      AddPending(keep);
     } else {
-      pending_.erase(node);
+      RemovePending(node);
     }
   } else if (!requeue) {
-    pending_.erase(node);
+    RemovePending(node);
   }
   return true;
 }
@@ -211,12 +211,36 @@ void SceneGraph::AddDelayedNode(SceneNode* node, int64_t time, bool activate) {
   queue_->Add(node, time, activate);
 }
 
-std::vector<IntrusivePtr<HierarchyNode>> SceneGraph::GetPendingSnapshot() const {
-  std::vector<IntrusivePtr<HierarchyNode>> nodes;
-  nodes.reserve(pending_.size());
-  for (const auto& entry : pending_) nodes.push_back(entry.second);
-  return nodes;
+bool SceneGraph::IsPending(const HierarchyNode* node) const {
+  if (node == nullptr) return false;
+  const auto slot = static_cast<size_t>(node->pendingSlot_);
+  return node->pendingSlot_ >= 0 && slot < pending_.size() && pending_[slot].get() == node;
 }
+
+void SceneGraph::AddPending(const IntrusivePtr<HierarchyNode>& node) {
+  if (IsPending(node.get())) return;
+  node->pendingSlot_ = static_cast<int32_t>(pending_.size());
+  pending_.push_back(node);
+}
+
+void SceneGraph::RemovePending(HierarchyNode* node) {
+  if (!IsPending(node)) return;
+  const auto slot = static_cast<size_t>(node->pendingSlot_);
+  node->pendingSlot_ = -1;
+  IntrusivePtr<HierarchyNode> released = std::move(pending_[slot]);
+  if (slot + 1 != pending_.size()) {
+    pending_[slot] = std::move(pending_.back());
+    pending_[slot]->pendingSlot_ = static_cast<int32_t>(slot);
+  }
+  pending_.pop_back();
+}  // `released` may release the node, once the list is consistent
+
+void SceneGraph::ClearPending() {
+  for (const auto& node : pending_) node->pendingSlot_ = -1;
+  pending_.clear();
+}
+
+std::vector<IntrusivePtr<HierarchyNode>> SceneGraph::GetPendingSnapshot() const { return pending_; }
 
 void SceneGraph::Frame() {
   queue_->Process();
@@ -224,7 +248,7 @@ void SceneGraph::Frame() {
   std::vector<IntrusivePtr<HierarchyNode>> nodes = std::move(frameNodes_);
   nodes.clear();
   drawSet_.AppendTo(nodes);
-  for (const auto& entry : pending_) nodes.push_back(entry.second);
+  nodes.insert(nodes.end(), pending_.begin(), pending_.end());
   const size_t count = nodes.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + 2 * kPrefetchDistance < count) PrefetchNode(nodes[i + 2 * kPrefetchDistance].get());
@@ -322,9 +346,14 @@ void SceneGraph::ShowStatisticsText(const std::string& text) {
 
 bool SceneGraph::Render() {
   const uint64_t start = GetPerformanceCounter();
-  for (const auto& node : GetPendingSnapshot()) {
+  // Walked from a copy: registering takes the nodes out of the pending list.
+  std::vector<IntrusivePtr<HierarchyNode>> pending = std::move(renderPending_);
+  pending.assign(pending_.begin(), pending_.end());
+  for (const auto& node : pending) {
     if (node->graph_ == nullptr) Register(node.get(), true, true);
   }
+  pending.clear();
+  renderPending_ = std::move(pending);
 #ifndef NDEBUG
   for (const HierarchyNode* stale : drawSet_.FindStaleKeys()) {
     LogLine(LogLevel::Error) << "SceneGraph::Render: node " << stale->GetSerial()
@@ -340,7 +369,7 @@ bool SceneGraph::Render() {
     if (!key.visible || key.emitter) break;
     if (node && node->IsAlive()) RenderNode(node.get());
   }
-  pending_.clear();
+  ClearPending();
   renderTime_ = GetPerformanceCounter() - start;
   return true;
 }

@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
@@ -88,7 +87,7 @@ class SceneGraph : public NodeGraph {
   static void ResetForTest();
 
   const DrawSet& GetDrawSet() const { return drawSet_; }
-  bool IsPending(const HierarchyNode* node) const { return pending_.count(node) != 0; }
+  bool IsPending(const HierarchyNode* node) const;
   size_t GetPendingCount() const { return pending_.size(); }
   std::vector<IntrusivePtr<HierarchyNode>> GetPendingSnapshot() const;
   RegisterNodeQuery& GetQueue() { return *queue_; }
@@ -117,6 +116,10 @@ class SceneGraph : public NodeGraph {
   void ShowStatisticsText(const std::string& text);
   // Alt+Enter toggles fullscreen once per press.
   void HandleFullscreenKeys();
+  // The pending list: each node keeps its index in it, removal moves the last node into the gap.
+  void AddPending(const IntrusivePtr<HierarchyNode>& node);
+  void RemovePending(HierarchyNode* node);
+  void ClearPending();
 
   IntrusivePtr<RegisterNodeQuery> queue_;
   bool engineStarted_ = false;
@@ -125,9 +128,10 @@ class SceneGraph : public NodeGraph {
   uint64_t clearTime_ = 0;
   uint64_t flushTime_ = 0;
   DrawSet drawSet_;
-  std::unordered_map<const HierarchyNode*, IntrusivePtr<HierarchyNode>> pending_;
-  // The frame's walk list, kept between frames (empty) so its storage is reused.
+  std::vector<IntrusivePtr<HierarchyNode>> pending_;
+  // The frame's and the draw's walk lists, kept between frames (empty) so their storage is reused.
   std::vector<IntrusivePtr<HierarchyNode>> frameNodes_;
+  std::vector<IntrusivePtr<HierarchyNode>> renderPending_;
   IntrusivePtr<QlxEngine> engine_;
   bool ownsEngineSingleton_ = false;
   FpsSource fps_;

@@ -83,6 +83,14 @@ class HierarchyNode : public Counted {
   bool IsRegistered() const { return graph_ != nullptr; }
   Kind GetKind() const { return kind_; }
 
+ private:
+  friend class DrawSet;
+  friend class SceneGraph;
+
+  // Where the node's entry lies in the draw set that holds it (that set's own encoding), -1 in none.
+  // First, so that it shares the count's cache line.
+  int32_t drawSlot_ = -1;
+
  protected:
   void SetKind(Kind kind) { kind_ = kind; }
   // The graph this node is registered in, while that graph still exists.
@@ -94,8 +102,6 @@ class HierarchyNode : public Counted {
   IntrusivePtr<NodePrototype> emitter_;
 
  private:
-  friend class SceneGraph;
-
   IntrusivePtr<Timer> clock_;
   int64_t tag_ = 0;
   NodeGraph* graph_ = nullptr;
@@ -107,6 +113,8 @@ class HierarchyNode : public Counted {
   bool timerAssigned_ = false;
   Kind kind_ = Kind::kHierarchy;
   int32_t serial_ = 0;
+  // The node's place in its graph's list of nodes waiting to be re-sorted, -1 when in none.
+  int32_t pendingSlot_ = -1;
 };
 
 // The node as T (a class of the node chain), or null when it is none: dynamic_cast without the run-time

@@ -1,5 +1,6 @@
 #include "engine/scene/graph/DrawSet.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,33 @@ TEST_F(DrawSet, InsertionsAndErasuresInAnyOrderKeepTheDrawOrder) {
   set.Clear();
   EXPECT_TRUE(set.Empty());
   EXPECT_EQ(node('a')->RefCount(), 2);
+}
+
+// A node is in one draw set at a time: another set refuses it (one log line) until the first lets it go,
+// by erasing it or by dying.
+TEST_F(DrawSet, NodeHeldByAnotherSetIsRefusedUntilReleased) {
+  auto node = MakeQuad(0, 0, 2.0f, 0);
+  auto first = std::make_unique<qlx::DrawSet>();
+  qlx::DrawSet second;
+  ASSERT_TRUE(first->Insert(node));
+  const std::string line =
+      "DrawSet::Insert: node " + std::to_string(node->GetSerial()) + " is in another draw set";
+  EXPECT_FALSE(second.Insert(node));
+  EXPECT_EQ(log->CountLines(line), 1u);
+  EXPECT_FALSE(second.Contains(node.get()));
+  EXPECT_FALSE(second.Erase(node.get()));
+  first->GetEntries();  // merged into the sorted entries: still refused
+  EXPECT_FALSE(second.Insert(node));
+  EXPECT_TRUE(first->Contains(node.get()));
+  ASSERT_TRUE(first->Erase(node.get()));
+  ASSERT_TRUE(second.Insert(node));
+  EXPECT_FALSE(first->Insert(node));
+  ASSERT_TRUE(second.Erase(node.get()));
+  ASSERT_TRUE(first->Insert(node));
+  first.reset();
+  EXPECT_TRUE(second.Insert(node));
+  EXPECT_EQ(second.Size(), 1u);
+  EXPECT_EQ(log->CountLines(line), 3u);
 }
 
 }  // namespace
