@@ -10,6 +10,21 @@
 
 namespace qlx {
 
+namespace {
+
+// The payload an unpack reads into, with room for capacity bytes: the datagram's own when it is empty and
+// held by nobody else (as a new datagram's is), else a new one.
+void TakeFreshPayload(IntrusivePtr<MemoryFile>& payload, int32_t capacity) {
+  if (payload->GetSize() != 0 || payload->GetCapacity() != 0 || payload->RefCount() != 1) {
+    payload = MakeIntrusive<MemoryFile>(capacity);
+    return;
+  }
+  payload->Seek(0, BaseFile::kSeekBegin);
+  if (capacity > 0) payload->PrepareWrite(capacity);
+}
+
+}  // namespace
+
 NetDatagram::NetDatagram(IntrusivePtr<MemoryFile> payload)
     : payload(payload ? std::move(payload) : MakeIntrusive<MemoryFile>()) {
   this->payload->Seek(0, BaseFile::kSeekBegin);
@@ -82,7 +97,7 @@ int32_t NetDatagram::UnpackFrom(const uint8_t* bytes, const FramingParams& param
     if (checked && DatagramChecksum(bytes, static_cast<size_t>(size), params.checksumMultiplier) != checksum)
       return 3;
     const int64_t capacity = std::min<int64_t>(3 * static_cast<int64_t>(size), params.inflateCap);
-    payload = MakeIntrusive<MemoryFile>(static_cast<int32_t>(std::clamp<int64_t>(capacity, 0, INT32_MAX)));
+    TakeFreshPayload(payload, static_cast<int32_t>(std::clamp<int64_t>(capacity, 0, INT32_MAX)));
     if (InflateBytes(bytes, size, payload.get(), params.inflateCap) != 0) return 4;
     flags &= static_cast<uint8_t>(~kCompressed);
     if ((flags & kScrambled) != 0) {
@@ -91,7 +106,7 @@ int32_t NetDatagram::UnpackFrom(const uint8_t* bytes, const FramingParams& param
     }
   } else {
     // Copy, checksum and unscramble in one pass.
-    payload = MakeIntrusive<MemoryFile>(size);
+    TakeFreshPayload(payload, size);
     const uint8_t key = (flags & kScrambled) != 0 ? params.scrambleKey : 0;
     uint8_t* out = size > 0 ? payload->PrepareWrite(size) : nullptr;
     uint16_t sum = 0;
