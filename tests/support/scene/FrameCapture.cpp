@@ -8,6 +8,7 @@
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Task.h"
 #include "engine/core/tasks/TaskManager.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SceneGraph.h"
@@ -70,6 +71,7 @@ std::vector<CapturedFrame> FrameRunner::Run(int32_t count) {
     frame.height = static_cast<int32_t>(ReferenceSize::Get().y);
     frame.pixels.assign(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4, 0);
     renderer->ReadPixelsFlipped(0, 0, frame.width, frame.height, frame.pixels.data());
+    frame.timeMs = Core::Instance().GetSystemTimer()->GetTime();
     frames.push_back(std::move(frame));
   });
   TaskManager& tasks = Core::Instance().GetTaskManager();

@@ -27,6 +27,7 @@ struct CapturedFrame {
   int32_t width = 0;
   int32_t height = 0;
   std::vector<uint8_t> pixels;  // RGBA
+  uint64_t timeMs = 0;          // the system timer when the frame was read back
 
   // The pixel at window coordinates; outside the frame {-1, -1, -1}.
   Rgb At(int32_t x, int32_t y) const;

@@ -1,19 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/input/GameMouse.h"
+#include "engine/gui/link/LinkHandler.h"
+#include "engine/gui/link/LinkManager.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/style/GUITabStyle.h"
+#include "engine/gui/widget/GUIEditBox.h"
+#include "engine/gui/widget/GUIEditBoxLine.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUIList.h"
@@ -26,7 +33,10 @@
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/TextObject.h"
+#include "engine/scene/text/TextStyle.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 #include "tests/support/FakeClock.h"
@@ -47,13 +57,34 @@ bool IsSliderCap(const Rgb& c) { return c.r > 200 && c.g > 110 && c.g < 190 && c
 bool IsSliderBody(const Rgb& c) { return c.r < 100 && c.g < 130 && c.b > 160; }
 bool IsPureGreen(const Rgb& c) { return c.g > 200 && c.r < 60 && c.b < 60; }
 bool IsPureRed(const Rgb& c) { return c.r > 200 && c.g < 60 && c.b < 60; }
+bool IsGold(const Rgb& c) { return c.r > 200 && c.g > 150 && c.g < 230 && c.b < 90; }
+bool IsInk(const Rgb& c) { return c.r > 64 || c.g > 64 || c.b > 64; }
+
+// The "gallery" link type: each link is a 30 × 12 sky-blue block.
+class GalleryLinks : public LinkHandler {
+ public:
+  static constexpr uint32_t kColour = 0xFF00C0FFu;
+  GalleryLinks() : LinkHandler(30) {}
+  IntrusivePtr<TextObject> CreateTextObject(const std::vector<std::u16string>&,
+                                            const TextStyle& style) override {
+    auto node = MakeIntrusive<SceneNode>();
+    VisualProperties block(30.0f, 12.0f, -1.0f, -1.0f);
+    block.SetColor(kColour);
+    node->SetVisualProperties(block);
+    auto object = MakeIntrusive<TextObject>(node, style.text, true, Vector2f());
+    object->LinkText() = u"map";
+    return object;
+  }
+  bool HandleEvent(const std::vector<std::u16string>&, int32_t) override { return false; }
+};
 
 // The gallery screen on the real scene graph and scheduler, frames 50 ms apart on the fake clock; the
 // last frame is read back before the swap and saved as the gallery picture. One section per widget:
 // each reads its widgets from the screen and probes the frame.
 class WidgetGalleryGl : public testing::Test {
  protected:
-  static constexpr int32_t kFrames = 4;
+  // About 800 ms: the caret's blink period is 1000 ms.
+  static constexpr int32_t kFrames = 16;
 
   // The pixel of a frame at scene coordinates (the window's middle is 0, 0).
   static Rgb At(const CapturedFrame& f, int32_t x, int32_t y) {
@@ -75,7 +106,7 @@ class WidgetGalleryGl : public testing::Test {
   static int32_t Pixel(float x) { return static_cast<int32_t>(std::floor(x)); }
 
   void Render() {
-    std::shared_ptr<FakeClock> clock = InstallFakeClock();
+    clock = InstallFakeClock();
     clock->SetFrequency(1000);
     clock->SetTicksStep(1);  // the main loop waits for whole milliseconds
     WriteGraphConfig("1024", "768", "0");
@@ -89,6 +120,7 @@ class WidgetGalleryGl : public testing::Test {
     ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
     GUIStyleManager::Instance().ParseElement(
         SceneRepository::Instance().GetXML("/-gui/test/styles_test.xml", false), false);
+    LinkManager::Instance().RegisterHandler(u"gallery", MakeIntrusive<GalleryLinks>());
     input = InstallFakeInput();
     input->mouse = Vector2f(ReferenceSize::Width() - 2.0f, ReferenceSize::Height() - 2.0f);
     screen = MakeIntrusive<GUIScreen>();
@@ -96,6 +128,16 @@ class WidgetGalleryGl : public testing::Test {
     const IntrusivePtr<GUIGrid> grid = Widget<GUIGrid>("gallery_grid");
     ASSERT_TRUE(grid);
     for (int32_t i = 0; i < 3; ++i) grid->AddItem(MakeIntrusive<GUIGridItem>(nullptr, u"", i));
+    const IntrusivePtr<GUIEditBox> logBox = Widget<GUIEditBox>("gallery_log");
+    ASSERT_TRUE(logBox);
+    logBox->SetSelection({0, 2}, {GUIEditBox::kEnd, 2});  // the whole third line
+    const IntrusivePtr<GUIEditBox> inputBox = Widget<GUIEditBox>("gallery_input");
+    ASSERT_TRUE(inputBox);
+    // A caret move restarts the blink, here at the clock's present time.
+    Core::Instance().GetSystemTimer()->Update();
+    inputBox->SetCaret({0, 0}, false);
+    inputBox->SetCaret({GUIEditBox::kEnd, 0}, false);
+    blinkStart = Core::Instance().GetSystemTimer()->GetTime();
     GUIManager::Instance().PushScreen(screen, 0, true);
     frames = runner.Run(kFrames);
     ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
@@ -209,6 +251,95 @@ class WidgetGalleryGl : public testing::Test {
     for (const int32_t y : {-80, -60}) EXPECT_FALSE(IsPureRed(At(350, y))) << y << At(350, y);
   }
 
+  // The focused input's cyan caret column shows in the first half of its blink period and not in the
+  // second: in the first frames from 100 ms and from 700 ms after the caret moved to the end of the text.
+  void InputCaret() {
+    const IntrusivePtr<GUIEditBox> box = Widget<GUIEditBox>("gallery_input");
+    ASSERT_TRUE(box && box->HasFocus());
+    ASSERT_TRUE(box->GetCaretNode());
+    const Vector3f root = box->GetRoot()->GetWorldPosition();
+    const int32_t x = Pixel(root.x - 150.0f + box->GetLines()[0]->GetPrefixWidth(9));
+    const int32_t top = Pixel(root.y - box->GetHeight() / 2.0f);
+    const int32_t bottom = Pixel(root.y + box->GetHeight() / 2.0f);
+    const auto caretPixels = [&](const CapturedFrame& f) {
+      int32_t count = 0;
+      for (int32_t y = top; y <= bottom; ++y) {
+        for (int32_t px = x - 1; px <= x + 1; ++px) count += IsNear(At(f, px, y), 0x00FFFF) ? 1 : 0;
+      }
+      return count;
+    };
+    // The first frame at least `after` ms past the blink's start; it comes less than a frame later.
+    const auto frameAt = [&](uint64_t after) -> const CapturedFrame* {
+      for (const CapturedFrame& f : frames) {
+        if (f.timeMs >= blinkStart + after) return f.timeMs < blinkStart + after + 50 ? &f : nullptr;
+      }
+      return nullptr;
+    };
+    const CapturedFrame* early = frameAt(100);
+    const CapturedFrame* late = frameAt(700);
+    ASSERT_TRUE(early && late);
+    EXPECT_GE(caretPixels(*early), 15);
+    EXPECT_EQ(caretPixels(*late), 0);
+    // The text still shows without the caret.
+    int32_t ink = 0;
+    for (int32_t px = Pixel(root.x) - 150; px < x - 2; ++px)
+      ink += IsInk(At(*late, px, Pixel(root.y))) ? 1 : 0;
+    EXPECT_GT(ink, 5);
+  }
+
+  // The log (black, x 50..450, y 80..180, 22.1-px lines): the coin's gold on the first line, the link's
+  // block on the second, and the unfocused selection of the third line in magenta at alpha 0x30 over
+  // black (0x300030), behind its text and 2 px past its end.
+  void Log() {
+    const IntrusivePtr<GUIEditBox> box = Widget<GUIEditBox>("gallery_log");
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->GetLineCount(), 3);
+    ASSERT_FALSE(box->HasFocus());
+    const auto lineTop = [](int32_t line) { return Pixel(80.0f + 22.1f * static_cast<float>(line)); };
+    const auto lineBottom = [&](int32_t line) { return lineTop(line + 1) - 1; };
+    int32_t gold = 0;
+    for (int32_t y = lineTop(0); y <= lineBottom(0); ++y) {
+      for (int32_t x = 50; x < 450; ++x) gold += IsGold(At(x, y)) ? 1 : 0;
+    }
+    EXPECT_GT(gold, 30);
+    EXPECT_GT(CountNear(50, lineTop(1), 449, lineBottom(1), 0x00C0FF), 200);
+    EXPECT_EQ(CountNear(50, lineTop(0), 449, lineBottom(0), 0x00C0FF), 0);
+
+    const int32_t end = 50 + Pixel(box->GetLines()[2]->GetWidth());
+    const int32_t middle = (lineTop(2) + lineBottom(2)) / 2;
+    EXPECT_GT(CountNear(50, lineTop(2), end - 1, lineBottom(2), 0x300030), 200);
+    EXPECT_TRUE(IsNear(At(end + 1, middle), 0x300030)) << At(end + 1, middle);
+    EXPECT_TRUE(IsNear(At(end + 5, middle), 0x000000)) << At(end + 5, middle);
+    EXPECT_EQ(CountNear(50, lineTop(0), 449, lineBottom(1), 0x300030), 0);
+  }
+
+  // The password box shows six equal mask glyphs, one per 7-px cell from its left edge (x 50), and
+  // nothing after them.
+  void Password() {
+    const IntrusivePtr<GUIEditBox> box = Widget<GUIEditBox>("gallery_password");
+    ASSERT_TRUE(box);
+    ASSERT_EQ(box->GetMaskWidth(), 7.0f);
+    const int32_t top = Pixel(300.0f - box->GetHeight() / 2.0f);
+    const int32_t bottom = Pixel(300.0f + box->GetHeight() / 2.0f);
+    const auto cellInk = [&](int32_t cell) {
+      std::vector<bool> ink;
+      for (int32_t y = top; y <= bottom; ++y) {
+        for (int32_t x = 50 + 7 * cell; x < 57 + 7 * cell; ++x) ink.push_back(IsInk(At(x, y)));
+      }
+      return ink;
+    };
+    const std::vector<bool> first = cellInk(0);
+    EXPECT_GT(std::count(first.begin(), first.end(), true), 5);
+    for (int32_t cell = 1; cell < 6; ++cell) EXPECT_EQ(cellInk(cell), first) << cell;
+    int32_t after = 0;
+    for (int32_t y = top; y <= bottom; ++y) {
+      for (int32_t x = 92; x < 250; ++x) after += IsInk(At(x, y)) ? 1 : 0;
+    }
+    EXPECT_EQ(after, 0);
+  }
+
+  std::shared_ptr<FakeClock> clock;
+  uint64_t blinkStart = 0;
   std::shared_ptr<RecordingLogTarget> log;
   std::shared_ptr<FakeInput> input;
   IntrusivePtr<GUIScreen> screen;
@@ -227,6 +358,9 @@ TEST_F(WidgetGalleryGl, EveryWidgetDrawsOnTheGalleryScreen) {
   Grid();
   ScrollBar();
   ScrollArea();
+  Log();
+  Password();
+  InputCaret();
 }
 
 }  // namespace
