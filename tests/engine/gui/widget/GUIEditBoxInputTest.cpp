@@ -274,6 +274,28 @@ TEST_F(GUIEditBox, UpAndDownRecallTheInputHistory) {
   EXPECT_EQ(InputHistory::Instance().GetLines().size(), 2u);
 }
 
+TEST_F(GUIEditBox, RecalledHistoryLinesStillTurnCompleteRunsIntoIconsAndLinks) {
+  InputHistory::Instance().Add(u"pay #{coin} to #{:test|x} #{!red}#{nope} #{coin");
+  struct Case {
+    const char* attributes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"(enableformat="1" enableicons="1" enablelinks="1")",
+       "pay [coin] to <:test|x> #{!red}#{nope} #{coin"},
+      {R"(enableformat="1")", "pay #{coin} to #{:test|x} #{!red}#{nope} #{coin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.attributes);
+    InputHistory::Instance().SetCursor(0);
+    auto box = Focused(c.attributes);
+    Key(kKeyUp);
+    EXPECT_EQ(Describe(*box), c.expected);
+    EXPECT_EQ(box->GetCaret(), (EditPosition{box->GetLines()[0]->GetChunkCount(), 0}));
+    GUIManager::Instance().PopAllScreens();
+  }
+}
+
 TEST_F(GUIEditBox, HistoryModeOneRecallsOnlyWithCtrlOrText) {
   InputHistory::Instance().Add(u"old");
   struct Case {
