@@ -15,6 +15,7 @@
 #include "engine/gui/component/WidgetFactory.h"
 #include "engine/gui/component/WidgetHandler.h"
 #include "engine/gui/link/LinkManager.h"
+#include "engine/gui/widget/DragLayer.h"
 #include "engine/gui/widget/GUIEditBoxChunk.h"
 #include "engine/gui/widget/GUIEditBoxLayout.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
@@ -177,14 +178,9 @@ void GUIEditBox::CreateElements() {
                        kEventMouseLeftReleased, kEventPointerPressed, kEventPointerReleased>(*root);
     background_ = MakePart(*root, "_bg", 0);
     background_->SetPosition(0.0f, 0.0f, 1.0f);
-    dragLayer_ = MakePart(*root, "_layer", 0);
-    dragLayer_->SetPosition(0.0f, 0.0f, -10000.0f);
-    dragLayer_->SetLayer(100);
-    dragLayer_->ApplyLayer();
-    dragLayer_->SetWidth(10000);
-    dragLayer_->SetHeight(10000);
-    dragLayer_->SetEnabled(false);
-    SetEditBoxHandlers<kEventMouseMove, kEventMouseLeftReleased>(*dragLayer_);
+    dragLayer_ =
+        BuildDragLayer(*root, *this, GetName() + "_layer", &WidgetHandler<GUIEditBox, kEventMouseMove>,
+                       &WidgetHandler<GUIEditBox, kEventMouseLeftReleased>);
     clipRoot_ = MakePart(*root, "_cliproot", 0);
     lineRoot_ = MakePart(*clipRoot_, "_lineroot", 0);
     lineRoot_->SetPosition(0.0f, 0.0f, -0.5f);

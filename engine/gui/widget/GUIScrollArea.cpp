@@ -19,6 +19,7 @@
 #include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/component/WidgetFactory.h"
 #include "engine/gui/component/WidgetHandler.h"
+#include "engine/gui/widget/DragLayer.h"
 #include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SaturatingInt.h"
@@ -224,18 +225,8 @@ void GUIScrollArea::CreateElements(GUIComponent& owner) {
   root->SetHandler(kEventWheelBack, &WidgetHandler<GUIScrollArea, kEventWheelBack>);
   SetRoot(root);
 
-  dragLayer_ = MakeIntrusive<GUIComponent>(root.get(), nullptr, 0);
-  dragLayer_->SetName(GetName() + "_layer");
-  dragLayer_->SetWidget(this);
-  dragLayer_->SetPosition(0.0f, 0.0f, -10000.0f);
-  dragLayer_->SetLayer(100);
-  dragLayer_->ApplyLayer();
-  dragLayer_->SetWidth(10000);
-  dragLayer_->SetHeight(10000);
-  dragLayer_->SetEnabled(false);
-  dragLayer_->SetCursor(0);
-  dragLayer_->SetHandler(kEventMouseMove, &GUIScrollArea::OnDragMove);
-  dragLayer_->SetHandler(kEventMouseLeftReleased, &GUIScrollArea::OnDragRelease);
+  dragLayer_ = BuildDragLayer(*root, *this, GetName() + "_layer", &GUIScrollArea::OnDragMove,
+                              &GUIScrollArea::OnDragRelease);
 
   clipRoot_ = MakeIntrusive<GUIComponent>(root.get(), nullptr, 0);
   clipRoot_->SetName(GetName() + "_cliproot");

@@ -15,6 +15,7 @@
 #include "engine/gui/component/WidgetFactory.h"
 #include "engine/gui/style/GUIScrollbarStyle.h"
 #include "engine/gui/style/GUIStyleManager.h"
+#include "engine/gui/widget/DragLayer.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/SaturatingInt.h"
 #include "engine/scene/node/SceneNode.h"
@@ -221,18 +222,8 @@ bool GUIScrollBar::CreateElements(GUIComponent& owner, const IntrusivePtr<GUIScr
     }
   }
 
-  dragLayer_ = MakeIntrusive<GUIComponent>(root.get(), nullptr, 0);
-  dragLayer_->SetName(GetName() + "_layer");
-  dragLayer_->SetWidget(this);
-  dragLayer_->SetPosition(0.0f, 0.0f, -10000.0f);
-  dragLayer_->SetLayer(100);
-  dragLayer_->ApplyLayer();
-  dragLayer_->SetWidth(10000);
-  dragLayer_->SetHeight(10000);
-  dragLayer_->SetEnabled(false);
-  dragLayer_->SetCursor(0);
-  dragLayer_->SetHandler(kEventMouseMove, &GUIScrollBar::OnDragMove);
-  dragLayer_->SetHandler(kEventMouseLeftReleased, &GUIScrollBar::OnDragRelease);
+  dragLayer_ = BuildDragLayer(*root, *this, GetName() + "_layer", &GUIScrollBar::OnDragMove,
+                              &GUIScrollBar::OnDragRelease);
 
   const auto makeArrow = [&](const char* suffix, int64_t tag, bool flipped) {
     auto arrow = MakeIntrusive<GUIComponent>(root.get(), BarNodeClone(style_->arrow, flipped), 0);
