@@ -2,11 +2,13 @@
 
 #include <memory>
 
+#include "client/app/ClientScreenPort.h"
 #include "client/app/CrashReportSettings.h"
 #include "client/app/InstallClientCrashReporting.h"
 #include "client/app/LoaderRelaunchPort.h"
 #include "client/net/GameClient.h"
 #include "client/net/GameClientHooks.h"
+#include "client/net/ScreenPort.h"
 #include "engine/gui/screen/GUISceneGraphHooks.h"
 #include "engine/gui/screen/PopupLayoutPaths.h"
 #include "engine/gui/screen/PopupScreen.h"
@@ -25,8 +27,7 @@ class GameClientLoaderRelaunch : public LoaderRelaunchPort {
 }  // namespace
 
 void InstallClientHooks() {
-  // The screen port of the login and main-menu screens is registered here once ClientScreenPort exists:
-  // ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
+  ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
   InstallGuiHooks();
   ModelHooksRegistry::Set(std::make_shared<GameClientHooks>());
   InstallClientCrashReporting(CrashReportSettings());

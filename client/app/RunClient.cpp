@@ -14,6 +14,7 @@
 #include "client/app/StartMode.h"
 #include "client/app/StartupSteps.h"
 #include "client/app/TestDriver.h"
+#include "client/lobby/LoaderScreen.h"
 #include "client/net/GameClient.h"
 #include "engine/core/crash/CrashHandler.h"
 #include "engine/core/log/LogLine.h"
@@ -78,9 +79,7 @@ int32_t StartUpAndRun(int argc, char** argv) {
   LogLine(LogLevel::Info) << "* Game parameters version: " << GameSettings::Instance().version;
   GUIStyleManager::Instance().Load(startup::kStyleRepository, false);
 
-  // The first screen, the loader screen, is pushed here once it exists:
-  // GUIManager::Instance().PushScreen(MakeIntrusive<LoaderScreen>(), 0, true);
-  LogLine(LogLevel::Info) << "RunClient: no loader screen to show yet";
+  GUIManager::Instance().PushScreen(MakeIntrusive<LoaderScreen>(), 0, true);
   TestDriver::StartFromArguments(arguments.GetTestOptions(), storage);
 
   graph.Run();

@@ -20,7 +20,9 @@ IntrusivePtr<GUIGridItem> MakeLobbyListRow(const GUIGrid& grid, const std::u16st
   auto node = MakeIntrusive<SceneNode>();
   BuildRichText(text, node, kLobbyRowFont, kLobbyRowColor, 0, kLobbyRowShadow);
   node->SetPositionXYZ(5.0f - grid.GetCellWidth() / 2.0f, -8.0f, -0.2f);
-  return MakeIntrusive<GUIGridItem>(node, hint, value);
+  auto item = MakeIntrusive<GUIGridItem>(node, hint, value);
+  item->SetText(text);
+  return item;
 }
 
 }  // namespace qlx
