@@ -24,6 +24,7 @@
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/gui/locale/LocaleManager.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/style/GUIStyleManager.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "game/model/GameSettings.h"
