@@ -20,9 +20,11 @@ class SdlClock : public Clock {
   }
 };
 
+// Both outlive every static destructor: singletons destroyed at exit still read the clock (saving settings
+// stamps a time).
 std::shared_ptr<Clock>& Installed() {
-  static std::shared_ptr<Clock> clock;
-  return clock;
+  static auto* clock = new std::shared_ptr<Clock>();
+  return *clock;
 }
 
 }  // namespace
@@ -32,9 +34,9 @@ uint64_t Clock::FileTimeNow() { return platform::UtcNowAsFileTime(); }
 int64_t Clock::LocalOffsetSeconds() { return platform::LocalOffsetSeconds(); }
 
 Clock& GetClock() {
-  static SdlClock sdl_clock;
+  static Clock* const sdl_clock = new SdlClock();
   Clock* installed = Installed().get();
-  return installed != nullptr ? *installed : sdl_clock;
+  return installed != nullptr ? *installed : *sdl_clock;
 }
 
 void SetClockForTest(std::shared_ptr<Clock> clock) { Installed() = std::move(clock); }
