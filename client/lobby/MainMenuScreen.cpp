@@ -8,12 +8,10 @@
 #include "client/lobby/OnOptionsButton.h"
 #include "client/lobby/SwitchToMakeTeamScreen.h"
 #include "client/net/AccountInfo.h"
-#include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
 #include "client/net/LoginData.h"
 #include "client/net/TimeSynchronizer.h"
-#include "engine/core/files/ByteStream.h"
-#include "engine/core/files/MemoryFile.h"
+#include "client/net/requests/AccountRequests.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/system/Config.h"
 #include "engine/core/system/RunProgram.h"
@@ -87,29 +85,6 @@ void OnDeleteCodeChanged(const IntrusivePtr<GUIEditBox>& box) {
   auto* popup = box && box->GetOwner() ? dynamic_cast<PopupScreen*>(box->GetOwner()->GetScreen()) : nullptr;
   if (popup != nullptr && popup->GetYesButton())
     popup->GetYesButton()->SetEnabled(IsDeleteCodeLongEnough(box->GetTextLength()));
-}
-
-// The menu's requests: 102 deletes the player with the code, 103 enters the location, 109 lifts the locks.
-bool MenuSendDeletePlayer(const std::string& code) {
-  GameClient& client = GameClient::Instance();
-  if (!client.IsConnected()) return false;
-  auto body = MakeIntrusive<MemoryFile>();
-  *body << code;
-  return client.Send(MakeIntrusive<DataGram>(static_cast<int16_t>(102), body));
-}
-
-bool MenuSendEnterLocation(int64_t playerId) {
-  GameClient& client = GameClient::Instance();
-  if (!client.IsConnected()) return false;
-  auto body = MakeIntrusive<MemoryFile>();
-  *body << playerId << client.GetMachineId() << static_cast<uint8_t>(0);
-  return client.Send(MakeIntrusive<DataGram>(static_cast<int16_t>(103), body));
-}
-
-bool MenuSendUnlockAccount() {
-  GameClient& client = GameClient::Instance();
-  if (!client.IsConnected()) return false;
-  return client.Send(MakeIntrusive<DataGram>(static_cast<int16_t>(109)));
 }
 
 }  // namespace
@@ -291,7 +266,7 @@ void MainMenuScreen::OnChargeButton(const IntrusivePtr<GUIComponent>&, int32_t, 
 void MainMenuScreen::OnUnlockButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (sender) sender->SetEnabled(false);
   GameClient::Instance().SetPendingEnter(true);
-  MenuSendUnlockAccount();
+  SendUnlockAccount();
 }
 
 void MainMenuScreen::OnPlayButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
@@ -311,7 +286,7 @@ void MainMenuScreen::EnterGame(const IntrusivePtr<GUIScreen>&) {
   const int64_t playerId = client.GetLoginData().playerId;
   if (playerId != 0 && !IsAccountLocked()) {
     client.SetPaused(false);
-    MenuSendEnterLocation(playerId);
+    SendEnterLocation(playerId);
   } else {
     SwitchToMakeTeamScreen();
   }
@@ -339,7 +314,7 @@ void MainMenuScreen::OnDeleteButton(const IntrusivePtr<GUIComponent>&, int32_t, 
 void MainMenuScreen::OnDeleteConfirmed(const IntrusivePtr<GUIScreen>& screen) {
   const auto* popup = dynamic_cast<const PopupScreen*>(screen.get());
   const IntrusivePtr<GUIEditBox> box = popup != nullptr ? popup->GetEditBox() : nullptr;
-  MenuSendDeletePlayer(box ? DeleteCodeOf(box->GetText(false, false)) : std::string());
+  SendDeletePlayer(box ? DeleteCodeOf(box->GetText(false, false)) : std::string());
 }
 
 IntrusivePtr<MainMenuScreen> FindMainMenuScreen() {
