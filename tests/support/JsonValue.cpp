@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/text/TextConversion.h"
+
 namespace qlx::test {
 
 class JsonParser {
@@ -68,24 +70,6 @@ class JsonParser {
     return true;
   }
 
-  static void Append(std::string& out, uint32_t code) {
-    if (code < 0x80) {
-      out += static_cast<char>(code);
-    } else if (code < 0x800) {
-      out += static_cast<char>(0xC0 | (code >> 6));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-      out += static_cast<char>(0xE0 | (code >> 12));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (code >> 18));
-      out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-
   bool Hex4(uint32_t& code) {
     if (at_ + 4 > text_.size()) return false;
     code = 0;
@@ -149,7 +133,7 @@ class JsonParser {
           } else if (code >= 0xD800 && code <= 0xDFFF) {
             return false;  // a lone surrogate is no text
           }
-          Append(out, code);
+          AppendUtf8(out, code);
           break;
         }
         default:

@@ -20,6 +20,8 @@ void AppendCodePoint(std::u16string& out, uint32_t codePoint) {
   }
 }
 
+}  // namespace
+
 void AppendUtf8(std::string& out, uint32_t codePoint) {
   if (codePoint < 0x80) {
     out.push_back(static_cast<char>(codePoint));
@@ -37,8 +39,6 @@ void AppendUtf8(std::string& out, uint32_t codePoint) {
     out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
   }
 }
-
-}  // namespace
 
 std::u16string Utf8ToWide(std::string_view text) { return ToWide(text, CodePage::Utf8); }
 

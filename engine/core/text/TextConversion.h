@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ enum class CodePage { Ansi, Utf8 };
 std::u16string Utf8ToWide(std::string_view text);
 // UTF-16 → UTF-8. A lone surrogate gives U+FFFD.
 std::string WideToUtf8(std::u16string_view text);
+// Appends one code point (at most U+10FFFF) as UTF-8.
+void AppendUtf8(std::string& out, uint32_t codePoint);
 
 // Conversion of the whole string through a code page.
 std::string ToNarrow(std::u16string_view text, CodePage codePage);
