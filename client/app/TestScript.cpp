@@ -252,6 +252,16 @@ struct CommandInfo {
   ArgParser parse;
 };
 
+// An artifact name is a bare word that names a file in the artifacts folder.
+bool ArtifactArg(const Token& token, std::string& out, std::string& reason) {
+  if (token.quoted || !TestScript::IsArtifactName(token.text)) {
+    reason = "bad artifact name \"" + token.text + "\"";
+    return false;
+  }
+  out = token.text;
+  return true;
+}
+
 bool OptionalMs(const Tokens& args, size_t index, TestCommand& command, std::string& reason) {
   if (args.size() <= index) return true;
   int64_t ms = 0;
@@ -350,23 +360,9 @@ const std::vector<CommandInfo>& CommandTable() {
          return NumberArg(a[0], 0, kMaxMs, c.number, r);
        }},
       {"screenshot", K::Screenshot, 1, 1,
-       [](const Tokens& a, TestCommand& c, std::string& r) {
-         if (a[0].quoted || !TestScript::IsArtifactName(a[0].text)) {
-           r = "bad artifact name \"" + a[0].text + "\"";
-           return false;
-         }
-         c.text = a[0].text;
-         return true;
-       }},
+       [](const Tokens& a, TestCommand& c, std::string& r) { return ArtifactArg(a[0], c.text, r); }},
       {"dump", K::Dump, 1, 1,
-       [](const Tokens& a, TestCommand& c, std::string& r) {
-         if (a[0].quoted || !TestScript::IsArtifactName(a[0].text)) {
-           r = "bad artifact name \"" + a[0].text + "\"";
-           return false;
-         }
-         c.text = a[0].text;
-         return true;
-       }},
+       [](const Tokens& a, TestCommand& c, std::string& r) { return ArtifactArg(a[0], c.text, r); }},
       {"wait_log", K::WaitLog, 1, 2,
        [](const Tokens& a, TestCommand& c, std::string& r) {
          return TextArg(a[0], c.text, r) && OptionalMs(a, 1, c, r);
