@@ -1,7 +1,11 @@
 #include "client/net/GameClient.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "client/net/AutorizationClient.h"
 #include "client/net/BattlePort.h"
+#include "client/net/ClanRankLess.h"
 #include "client/net/CommandHandlers.h"
 #include "client/net/DataGram.h"
 #include "client/net/GameClientHooks.h"
@@ -11,6 +15,7 @@
 #include "client/net/ScreenPort.h"
 #include "client/net/SendLogout.h"
 #include "client/net/SocketClient.h"
+#include "client/net/WebSites.h"
 #include "client/net/chat/MessageList.h"
 #include "client/net/requests/GameRoomRequests.h"
 #include "client/net/requests/TradeRequests.h"
@@ -22,18 +27,24 @@
 #include "engine/core/system/builtin_settings.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/FileTime.h"
+#include "engine/core/text/PercentEncode.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/core/text/TextHelpers.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "game/model/ClanData.h"
 #include "game/model/ClanTagBlock.h"
+#include "game/model/ClanTop.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameSettings.h"
 #include "game/model/LocationArea.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTagSortedBlock.h"
+#include "game/model/Tournament.h"
 #include "game/model/Unit.h"
 #include "platform/ChildProcess.h"
+#include "platform/Http.h"
+#include "platform/SecureWipe.h"
 
 namespace qlx {
 
@@ -51,6 +62,8 @@ constexpr int32_t kEnterConstant = 52;
 constexpr int32_t kReceivedNoticeLevel = 1;
 // The trade channel opens from this level on.
 constexpr int16_t kTradeChannelLevel = 4;
+// 365-day years in file-time units (100 ns).
+constexpr int64_t kFileTimeYear = 315'360'000'000'000;
 
 }  // namespace
 
@@ -94,6 +107,7 @@ GameClient::~GameClient() {
   task_.reset();
   connection_.reset();
   account_.Clear();
+  shopAddresses_.Wipe();
 }
 
 bool GameClient::Connect(const std::string& host, uint16_t port) {
@@ -256,6 +270,10 @@ void GameClient::ResetPlayerState() {
   clanData_.reset();
   for (auto& unit : teamUnits_) unit = MakeIntrusive<Unit>(0, 0);
   for (auto& container : unitContainers_) container.reset();
+  tournament_ = MakeIntrusive<Tournament>();
+  shopAddresses_.Wipe();
+  clanTop_.reset();
+  clanRankings_.fill(nullptr);
 }
 
 void GameClient::SetPlayer(IntrusivePtr<Player> player) { player_ = std::move(player); }
@@ -376,6 +394,73 @@ int32_t GameClient::FindTeamUnit(int64_t unitId) const {
 
 void GameClient::SetTimeSynchronizer(IntrusivePtr<TimeSynchronizer> synchronizer) {
   timeSynchronizer_ = std::move(synchronizer);
+}
+
+void GameClient::SetTournament(IntrusivePtr<Tournament> tournament) {
+  tournament_ = tournament ? std::move(tournament) : MakeIntrusive<Tournament>();
+}
+
+void GameClient::SetClanTop(IntrusivePtr<ClanTop> top) { clanTop_ = std::move(top); }
+
+IntrusivePtr<ClanTagBlock> GameClient::GetClanRanking(int32_t column) const {
+  if (column < 0 || column >= kClanTopTables) return nullptr;
+  return clanRankings_[static_cast<size_t>(column)];
+}
+
+void GameClient::RebuildClanRankings() {
+  if (!clanTop_) return;
+  std::vector<const ClanRankItem*> rows;
+  rows.reserve(clanTop_->items.size());
+  for (const auto& [id, item] : clanTop_->items) {
+    if (item) rows.push_back(item.get());
+  }
+  for (int32_t column = 0; column < kClanTopTables; ++column) {
+    std::sort(rows.begin(), rows.end(), [column](const ClanRankItem* a, const ClanRankItem* b) {
+      return ClanRankLess(*a, *b, column);
+    });
+    auto ranking = MakeIntrusive<ClanTagBlock>();
+    for (const ClanRankItem* row : rows) {
+      const IntrusivePtr<ClanTag> tag = clanTags_ ? clanTags_->Find(row->clanId) : nullptr;
+      if (!tag) continue;
+      tag->topValues[static_cast<size_t>(column)] = row->values[static_cast<size_t>(column)];
+      tag->topExtra = row->extra;
+      if ((tag->flags & 1u) != 0 || tag->topValues[static_cast<size_t>(column)] > 0)
+        ranking->tags.push_back(tag);
+    }
+    clanRankings_[static_cast<size_t>(column)] = std::move(ranking);
+  }
+  ScreenPort& screens = ScreenPortRegistry::Get();
+  if (!BattlePortRegistry::Get().IsRunning() && screens.IsLobbyOpen()) screens.UpdateClanBonusPanel();
+}
+
+void GameClient::BuildShopUrl() {
+  ShopAccount shop;
+  shop.nick = account_.nick;
+  shop.webHash = account_.webHash;
+  shop.years = (static_cast<int64_t>(GetFileTimeNow(true)) - account_.accountDate) / kFileTimeYear;
+  shop.flag = account_.flags & 1;
+  if (player_) {
+    shop.affiliate = player_->affiliate;
+    shop.referrer = player_->ref;
+  }
+  shopAddresses_.Wipe();
+  shopAddresses_ = BuildShopAddresses(WebSites::Instance().shopSite, shop);
+  platform::SecureWipe(shop.webHash);
+}
+
+bool GameClient::ResendActivationMail() {
+  const FileTimeParts date = SplitFileTime(static_cast<uint64_t>(account_.accountDate));
+  const std::string address = WebSites::Instance().webPlatform +
+                              "/platform/resendactivation.php?email=" + PercentEncode(loginData_.login) +
+                              "&year=" + Int64ToString(date.year) + "&month=" + Int64ToString(date.month) +
+                              "&day=" + Int64ToString(date.day) + "&game=marlek";
+  // Only whether the page could be reached counts; its answer is not kept.
+  const platform::HttpResult result = platform::HttpGet(address, 0, platform::HttpOptions());
+  if (result.transferCode != 0) {
+    LogLine(LogLevel::Error) << "Cannot access script: " << address;
+    return false;
+  }
+  return true;
 }
 
 }  // namespace qlx

@@ -7,22 +7,26 @@
 
 #include "client/net/AccountInfo.h"
 #include "client/net/LoginData.h"
+#include "client/net/ShopAddresses.h"
 #include "client/net/TimeSynchronizer.h"
 #include "client/net/chat/MessageManager.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/tasks/Task.h"
+#include "game/model/ClanRankItem.h"
 #include "game/model/PlayerLockList.h"
 
 namespace qlx {
 
 class ClanData;
 class ClanTagBlock;
+class ClanTop;
 class DataGram;
 class GameContainer;
 class LocationArea;
 class Player;
 class PlayerTagSortedBlock;
 class SocketClient;
+class Tournament;
 class Unit;
 
 // The client of the game server and the holder of the signed-in player's state: connects, enters with
@@ -146,6 +150,23 @@ class GameClient {
   // Keeps the moderator, trade and clan channels in line with the own player.
   void UpdateChatChannels();
 
+  // The tournament of command 207; never null.
+  const IntrusivePtr<Tournament>& GetTournament() const { return tournament_; }
+  void SetTournament(IntrusivePtr<Tournament> tournament);
+  // The clan top and one ranking per rating column (null until built; null outside 0..10).
+  const IntrusivePtr<ClanTop>& GetClanTop() const { return clanTop_; }
+  void SetClanTop(IntrusivePtr<ClanTop> top);
+  IntrusivePtr<ClanTagBlock> GetClanRanking(int32_t column) const;
+  // Orders the clan top per rating column into the rankings, copying each row's values into the cached
+  // clan tags; refreshes the lobby's clan panel when no battle runs.
+  void RebuildClanRankings();
+  // The shop pages' addresses from the account and the own player, on the configured shop site.
+  void BuildShopUrl();
+  const ShopAddresses& GetShopAddresses() const { return shopAddresses_; }
+  // Asks the web platform to send the activation mail again; false (and a log line) when it cannot be
+  // reached.
+  bool ResendActivationMail();
+
   // The loader ExitToLoader starts (an absolute path; empty: none is configured).
   void SetLoaderPath(std::string path) { loaderPath_ = std::move(path); }
   const std::string& GetLoaderPath() const { return loaderPath_; }
@@ -195,6 +216,11 @@ class GameClient {
   std::array<IntrusivePtr<Unit>, kTeamSize> teamUnits_;
   std::array<IntrusivePtr<GameContainer>, kTeamSize> unitContainers_;
   IntrusivePtr<ClanData> clanData_;
+
+  IntrusivePtr<Tournament> tournament_;
+  ShopAddresses shopAddresses_;
+  IntrusivePtr<ClanTop> clanTop_;
+  std::array<IntrusivePtr<ClanTagBlock>, kClanTopTables> clanRankings_;
 };
 
 }  // namespace qlx

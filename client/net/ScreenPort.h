@@ -37,6 +37,10 @@ class ScreenPort {
   virtual void RevertAndClosePerkScreen() = 0;
   virtual bool IsTradeScreenOpen() = 0;
   virtual bool IsPreGameScreenOpen() = 0;
+  // Whether the lobby screen is on the screen stack.
+  virtual bool IsLobbyOpen() = 0;
+  // Refreshes the lobby's clan panel.
+  virtual void UpdateClanBonusPanel() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -58,6 +62,8 @@ class NullScreenPort : public ScreenPort {
   void RevertAndClosePerkScreen() override {}
   bool IsTradeScreenOpen() override { return false; }
   bool IsPreGameScreenOpen() override { return false; }
+  bool IsLobbyOpen() override { return false; }
+  void UpdateClanBonusPanel() override {}
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -13,6 +13,11 @@ inline constexpr char kMachineIdSalt[] = "qLx5m";
 // Home page the configuration starts with.
 inline constexpr char kDefaultHomeLink[] = "https://example.invalid/";
 
+// The game's web site (the shop pages) and its web platform (account pages such as the activation mail),
+// without a trailing "/".
+inline constexpr char kShopSite[] = "https://example.invalid";
+inline constexpr char kWebPlatform[] = "https://example.invalid";
+
 // Datagram framing shared with both servers.
 inline constexpr uint8_t kScrambleKey = 0x5C;
 inline constexpr uint16_t kChecksumMultiplier = 40503;    // odd, so every change of the byte sum shows

@@ -11,7 +11,7 @@ namespace qlx::test {
 
 // A screen port that records each call as a line ("ShowLoginMessage(<text>, <page>)", "ShowLoginNickList",
 // ...); a login screen counts as open while loginOpen is set, the trade and pre-game screens while tradeOpen
-// and preGameOpen are.
+// and preGameOpen are, the lobby while lobbyOpen is (not recorded).
 class FakeScreens : public ScreenPort {
  public:
   bool ShowLoginMessage(const std::u16string& text, int32_t returnPage) override {
@@ -35,6 +35,8 @@ class FakeScreens : public ScreenPort {
   void RevertAndClosePerkScreen() override { Record("RevertAndClosePerkScreen", true); }
   bool IsTradeScreenOpen() override { return Record("IsTradeScreenOpen", tradeOpen); }
   bool IsPreGameScreenOpen() override { return Record("IsPreGameScreenOpen", preGameOpen); }
+  bool IsLobbyOpen() override { return lobbyOpen; }
+  void UpdateClanBonusPanel() override { Record("UpdateClanBonusPanel", true); }
 
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
@@ -47,6 +49,7 @@ class FakeScreens : public ScreenPort {
   bool loginOpen = true;
   bool tradeOpen = false;
   bool preGameOpen = false;
+  bool lobbyOpen = false;
   std::vector<std::string> calls;
 
  private:

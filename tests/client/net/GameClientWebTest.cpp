@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "client/net/GameClient.h"
+#include "client/net/WebSites.h"
+#include "engine/core/tasks/FileTime.h"
+#include "game/model/Player.h"
+#include "platform/TcpSocket.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/RecordingLogTarget.h"
+#include "tools/testpeer/WebListener.h"
+
+namespace qlx::test::game_client_web_test {
+namespace {
+
+using Client = ::qlx::GameClient;
+
+constexpr int64_t kDay = 864'000'000'000;  // file-time units
+
+// The game client's account "Al pha" with a web hash, the shop site and web platform pointed at
+// test hosts, the clock at 15 December 2026 00:00 local time, and a log recorder.
+class GameClientWebTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    log = AttachRecordingLog();
+    clock = InstallFakeClock();
+    now = static_cast<int64_t>(MakeFileTime(2026, 12, 15, 0, 0, 0));
+    clock->SetFileTime(static_cast<uint64_t>(now), 0);
+    AccountInfo& account = Client::Instance().GetAccount();
+    account.nick = "Al pha";
+    account.webHash = "5e3ret";
+    account.flags = 0x03;
+    account.accountDate = now - 3 * 365 * kDay;
+    WebSites::Instance().shopSite = "https://shop.invalid";
+  }
+
+  std::shared_ptr<RecordingLogTarget> log;
+  std::shared_ptr<FakeClock> clock;
+  int64_t now = 0;
+};
+
+using GameClientWeb = GameClientWebTest;
+
+TEST_F(GameClientWeb, ShopAddressesCarryTheAccountWholeYearsAndFlagOnTheShopSite) {
+  Client& client = Client::Instance();
+  client.BuildShopUrl();
+  EXPECT_EQ(client.GetShopAddresses().charge,
+            "https://shop.invalid/shop/charge.php?login=Al%20pha&hash=5e3ret&s=3&g=1");
+  EXPECT_EQ(client.GetShopAddresses().freeCash,
+            "https://shop.invalid/shop/free.php?login=Al%20pha&hash=5e3ret&s=3&g=1");
+  EXPECT_EQ(client.GetShopAddresses().market,
+            "https://shop.invalid/shop/charge.php?login=Al%20pha&hash=5e3ret&marketid=%I64X");
+
+  struct Case {
+    int64_t age;
+    uint8_t flags;
+    const char* charge;
+  };
+  const Case cases[] = {
+      {365 * kDay - 1, 0x02, "https://shop.invalid/shop/charge.php?login=Al%20pha&hash=5e3ret&s=0&g=0"},
+      {365 * kDay, 0x00, "https://shop.invalid/shop/charge.php?login=Al%20pha&hash=5e3ret&s=1&g=0"},
+      {20 * 365 * kDay + 364 * kDay, 0xFF,
+       "https://shop.invalid/shop/charge.php?login=Al%20pha&hash=5e3ret&s=20&g=1"},
+  };
+  for (const Case& c : cases) {
+    client.GetAccount().accountDate = now - c.age;
+    client.GetAccount().flags = c.flags;
+    client.BuildShopUrl();
+    EXPECT_EQ(client.GetShopAddresses().charge, c.charge) << c.age;
+  }
+  EXPECT_EQ(log->CountLinesWith("5e3ret"), 0u);
+}
+
+TEST_F(GameClientWeb, ShopAddressesTakeTheOwnPlayersAffiliateAndReferrer) {
+  struct Case {
+    const char* affiliate;
+    const char* referrer;
+    const char* charge;
+  };
+  const Case cases[] = {
+      {"a&b c%", "0",
+       "https://shop.invalid/shop/charge.php?login=Al%20pha&hash=5e3ret&s=3&g=1&affiliate=a%26b%20c%25"},
+      {"", "\"r\"", "https://shop.invalid/shop/charge.php?login=Al%20pha&hash=5e3ret&s=3&g=1&ref=%22r%22"},
+  };
+  Client& client = Client::Instance();
+  for (const Case& c : cases) {
+    auto player = MakeIntrusive<Player>();
+    player->affiliate = c.affiliate;
+    player->ref = c.referrer;
+    client.SetPlayer(player);
+    client.BuildShopUrl();
+    EXPECT_EQ(client.GetShopAddresses().charge, c.charge) << c.affiliate;
+  }
+  EXPECT_EQ(client.GetShopAddresses().market,
+            "https://shop.invalid/shop/charge.php?login=Al%20pha&hash=5e3ret&ref=%22r%22&marketid=%I64X");
+}
+
+TEST_F(GameClientWeb, ShopAddressesNeedAnHttpsShopSite) {
+  WebSites::Instance().shopSite = "http://shop.invalid";
+  Client::Instance().BuildShopUrl();
+  EXPECT_EQ(Client::Instance().GetShopAddresses().charge, "");
+  EXPECT_TRUE(log->HasLine(
+      "BuildShopAddresses: refused: the shop site is not an https address: http://shop.invalid"));
+}
+
+TEST_F(GameClientWeb, TheActivationRequestReachesTheWebPlatformWithAnEncodedQuery) {
+  testpeer::WebListener web;
+  ASSERT_NE(web.Port(), 0);
+  WebSites::Instance().webPlatform = "http://127.0.0.1:" + std::to_string(web.Port());
+  web.SetStatus(
+      "/platform/resendactivation.php?email=a%2Bb%40mail.invalid&year=2021&month=3&day=4&game=marlek",
+      404);  // the answer's status does not count
+  Client& client = Client::Instance();
+  client.GetLoginData().login = "a+b@mail.invalid";
+  client.GetAccount().accountDate = static_cast<int64_t>(MakeFileTime(2021, 3, 4, 5, 6, 7));
+  EXPECT_TRUE(client.ResendActivationMail());
+  ASSERT_EQ(web.Requests().size(), 1u);
+  EXPECT_EQ(web.Requests()[0].method, "GET");
+  EXPECT_EQ(web.Requests()[0].path,
+            "/platform/resendactivation.php?email=a%2Bb%40mail.invalid&year=2021&month=3&day=4&game=marlek");
+  EXPECT_FALSE(log->HasLineWith("Cannot access script"));
+}
+
+TEST_F(GameClientWeb, AnUnreachableWebPlatformLogsTheAddressAndAnswersFalse) {
+  uint16_t port = 0;
+  platform::CloseSocket(platform::ListenLoopback(0, 1, port));
+  Client& client = Client::Instance();
+  client.GetLoginData().login = "me@mail.invalid";
+  client.GetAccount().accountDate = static_cast<int64_t>(MakeFileTime(2021, 3, 4, 5, 6, 7));
+  struct Case {
+    std::string platform;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:" + std::to_string(port), "nothing listens"},
+      {"http://example.invalid", "plain http to another host is refused before connecting"},
+  };
+  for (const Case& c : cases) {
+    WebSites::Instance().webPlatform = c.platform;
+    log->lines.clear();
+    EXPECT_FALSE(client.ResendActivationMail()) << c.why;
+    EXPECT_TRUE(log->HasLine("Cannot access script: " + c.platform +
+                             "/platform/resendactivation.php?email=me%40mail.invalid&year=2021&month=3&day=4"
+                             "&game=marlek"))
+        << c.why;
+  }
+}
+
+}  // namespace
+}  // namespace qlx::test::game_client_web_test
