@@ -66,12 +66,6 @@ float PictureWidth(const GUIComponent& layer) {
   return width;
 }
 
-// The shop address comes with the game client's web addresses; until then the charge button opens none.
-std::string ShopUrlNotBuiltYet() {
-  LogLine(LogLevel::Warning) << "MainMenuScreen: the shop address is not built yet";
-  return {};
-}
-
 void SetVisibleIf(const IntrusivePtr<GUIComponent>& component, bool visible) {
   if (component) component->SetVisible(visible);
 }
@@ -197,6 +191,7 @@ void MainMenuScreen::Refresh() {
   SetVisibleIf(attention, false);
   if (client.GetState() == GameClient::kNotEntered) return;
 
+  client.BuildShopUrl();
   SetVisibleIf(menuBlock_, true);
   if (deleteButton) {
     deleteButton->SetHandler(kEventClick, &MainMenuScreen::OnDeleteButton);
@@ -259,7 +254,7 @@ void MainMenuScreen::OnMoreButton(const IntrusivePtr<GUIComponent>&, int32_t, in
 }
 
 void MainMenuScreen::OnChargeButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
-  const std::string url = ShopUrlNotBuiltYet();
+  const std::string& url = GameClient::Instance().GetShopAddresses().charge;
   if (!url.empty()) RunProgram(url);
 }
 

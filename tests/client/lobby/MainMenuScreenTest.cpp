@@ -12,6 +12,7 @@
 #include "client/net/AccountInfo.h"
 #include "client/net/GameClient.h"
 #include "client/net/LoginData.h"
+#include "client/net/WebSites.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
@@ -23,6 +24,8 @@
 #include "game/model/PlayerLock.h"
 #include "tests/client/lobby/AccountFixtures.h"
 #include "tests/engine/gui/PopupFixture.h"
+#include "tests/support/FakeOpener.h"
+#include "tests/support/ScopedWorkingFolder.h"
 #include "tests/support/TokenLocalizer.h"
 #include "tools/testpeer/PeerServer.h"
 
@@ -268,6 +271,23 @@ TEST_F(MainMenuScreenTest, TheButtonsSendTheirRequests) {
       ReceivedBody(peer, *script, 102),
       "21 00 61 62 2D 43 44 5F 39 78 30 31 32 33 34 35 36 37 38 39 30 31 32 33 34 35 36 37 38 39 30 31 32 33 "
       "34");
+}
+
+TEST_F(MainMenuScreenTest, TheChargeButtonOpensTheChargePageBuiltByTheRefresh) {
+  SignedIn(AccountInfo::kQuitFlag | 0x01, 1);
+  GameClient& client = GameClient::Instance();
+  client.GetAccount().webHash = "0123abcd";
+  client.GetAccount().accountDate = kNow - 2 * 315'360'000'000'000 - 1;
+  WebSites::Instance().shopSite = "https://shop.invalid";
+  const IntrusivePtr<MainMenuScreen> menu = PushMenu();
+  ASSERT_TRUE(Part(*menu, "chargebutton")->IsEnabled());
+
+  const ScopedWorkingFolder work;
+  const FakeOpener opener(work.Path());
+  MainMenuScreen::OnChargeButton(Part(*menu, "chargebutton"), 0, 0);
+  EXPECT_EQ(opener.WaitForOpener(),
+            "1\n[https://shop.invalid/shop/charge.php?login=Alpha1&hash=0123abcd&s=2&g=1]\n");
+  EXPECT_FALSE(log->HasLineWith("0123abcd"));
 }
 
 }  // namespace
