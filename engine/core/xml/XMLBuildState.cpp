@@ -32,7 +32,12 @@ void XMLCALL XMLBuildState::OnStartElement(void* state, const XML_Char* name, co
     if (count <= order.size()) {
       for (size_t i = 0; i < count; ++i) order[i] = attributes + 2 * i;
       std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(count),
-                [](const XML_Char** a, const XML_Char** b) { return std::strcmp(a[0], b[0]) < 0; });
+                [](const XML_Char** a, const XML_Char** b) {
+                  // Names mostly differ in their first byte; compared as unsigned, as strcmp does.
+                  const auto x = static_cast<unsigned char>(a[0][0]);
+                  const auto y = static_cast<unsigned char>(b[0][0]);
+                  return x != y ? x < y : std::strcmp(a[0], b[0]) < 0;
+                });
       added->ReserveAttributes(count);
       for (size_t i = 0; i < count; ++i) added->AppendParsedAttribute(order[i][0], order[i][1]);
     } else {
