@@ -29,6 +29,25 @@ bool BuildLine(RichTextLine& line, uint32_t color, int32_t shadowType, uint32_t 
   return true;
 }
 
+// Calls f with each line. Text without a CR is split at each LF in place; text with one takes the full
+// line-end rules of SplitWideLines.
+template <typename F>
+void ForEachLine(std::u16string_view text, F&& f) {
+  if (text.find(u'\r') != std::u16string_view::npos) {
+    for (const std::u16string& line : SplitWideLines(text)) f(std::u16string_view(line));
+    return;
+  }
+  for (size_t start = 0;;) {
+    const size_t end = text.find(u'\n', start);
+    if (end == std::u16string_view::npos) {
+      f(text.substr(start));
+      return;
+    }
+    f(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
 }  // namespace
 
 bool BuildRichText(std::u16string_view text, const IntrusivePtr<SceneNode>& parent, int32_t slot,
@@ -39,13 +58,12 @@ bool BuildRichText(std::u16string_view text, const IntrusivePtr<SceneNode>& pare
     return false;
   }
   std::vector<RichTextLine> lines;
-  for (const std::u16string& source : SplitWideLines(text)) {
-    RichTextLine line;
+  ForEachLine(text, [&](std::u16string_view source) {
+    RichTextLine& line = lines.emplace_back();
     line.fontSlot = slot;
     line.text =
         RemoveLineCodes(source, [&line](std::u16string_view content) { ApplyLineCode(content, line); });
-    lines.push_back(std::move(line));
-  }
+  });
 
   std::vector<RichTextLine*> built;
   bool missingFont = false;
@@ -85,11 +103,11 @@ bool BuildRichText(std::u16string_view text, const IntrusivePtr<SceneNode>& pare
       bar->SetVivid(true);
       parent->AddChild(bar);
     }
-    if (line->alignment == 0 || line->alignment == 2) {
-      line->node->SetAlignedPosition(Vector2f(line->alignment == 0 ? width / 2.0f : width, 0.0f),
-                                     line->alignment, -1, true);
-    }
-    line->node->SetPosition(Vector3f(line->node->GetPosition()->x, top - line->boundsMin.y, -0.02f), true);
+    // Centred or right-aligned as SetAlignedPosition places it, from the bounds the line already has.
+    float x = line->node->GetPosition()->x;
+    if (line->alignment == 0) x = width / 2.0f - std::floor((line->boundsMin.x + line->boundsMax.x) * 0.5f);
+    if (line->alignment == 2) x = width - line->boundsMax.x;
+    line->node->SetPosition(Vector3f(x, top - line->boundsMin.y, -0.02f), true);
     parent->AddChild(line->node);
     y = top + height;
     previousHeight = height;
