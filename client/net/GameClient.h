@@ -91,6 +91,11 @@ class GameClient {
   int64_t GetMachineId() const { return machineId_; }
   void SetMachineId(int64_t id) { machineId_ = id; }
   bool IsAutoCombat() const { return autoCombat_; }
+  // The chat's stamps in system-timer ms: the last line sent and the last "/charge " command.
+  int64_t GetLastChatTime() const { return lastChatTime_; }
+  void SetLastChatTime(int64_t ms) { lastChatTime_ = ms; }
+  int64_t GetLastChargeTime() const { return lastChargeTime_; }
+  void SetLastChargeTime(int64_t ms) { lastChargeTime_ = ms; }
   bool IsPendingEnter() const { return pendingEnter_; }
   void SetPendingEnter(bool pending) { pendingEnter_ = pending; }
   int64_t GetBusyUntil() const { return busyUntil_; }

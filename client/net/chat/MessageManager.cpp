@@ -6,13 +6,17 @@
 #include "client/net/GameClient.h"
 #include "client/net/ScreenPort.h"
 #include "client/net/chat/ChatChannelKeys.h"
+#include "client/net/chat/ChatRequests.h"
 #include "client/net/chat/LocalChatCommands.h"
 #include "client/net/chat/MessageList.h"
+#include "client/net/chat/SendSay.h"
+#include "client/net/chat/TextCommands.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/input/InputManager.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
@@ -29,6 +33,21 @@ namespace qlx {
 namespace {
 
 constexpr int32_t kClickEvent = 1;
+
+// A line must be longer than this to carry a channel prefix.
+constexpr size_t kMinPrefixedLength = 4;
+
+struct ChannelPrefix {
+  std::u16string_view prefix;
+  std::u16string_view twin;  // the same keys on the Russian layout; empty for none
+  int32_t kind;
+};
+
+constexpr ChannelPrefix kChannelPrefixes[] = {
+    {u"/w ", u"/\u0446 ", kChatPrivate}, {u"/t ", u"/\u0435 ", kChatTrade},
+    {u"/c ", u"/\u0441 ", kChatClan},    {u"/m ", u"/\u044C ", kChatModerators},
+    {u"/ba ", u"", kChatBattleAll},      {u"/bt ", u"", kChatBattleTeam},
+};
 
 // The own player's flag bits and clan id; 0 without a player record.
 uint16_t OwnFlags() {
@@ -156,6 +175,7 @@ void MessageManager::AttachPanel(const IntrusivePtr<GUITab>& tabs, const Intrusi
   tabs_ = tabs;
   if (tabs_) {
     tabs_->SetHandler(GUITab::kEventSwitch, &HandleTabSwitched);
+    tabs_->SetHandler(kEventDoubleClick, &HandleTabDoubleClick);
     tabs_->SetHandler(GUITab::kEventClose, &HandleTabClose);
     // The manager takes a closed tab's item out itself.
     tabs_->SetAutoClose(false);
@@ -261,6 +281,23 @@ void MessageManager::OnTabClose(int32_t index) {
     channel->SetHidden(true);
 }
 
+void MessageManager::OnTabDoubleClick(int32_t index) {
+  if (!tabs_) return;
+  const IntrusivePtr<GUITabItem> item = tabs_->GetItem(index);
+  const IntrusivePtr<MsgChannelData> channel = item ? FindChannelBySerial(item->GetId()) : nullptr;
+  if (!channel) return;
+  const int32_t kind = channel->GetKind();
+  if (kind == kChatClan) {
+    const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+    if (const TextCommands::Line line = TextCommands::ClanInfo(player ? player->clanId : 0)) {
+      bool blocked = false;
+      SendSay(std::string(), *line, blocked, true);
+    }
+  } else if (kind == kChatPrivate) {
+    RequestWhois(channel->key);
+  }
+}
+
 void MessageManager::OnReportButton() {
   auto popup = MakeIntrusive<PopupScreen>(PopupScreen::kKindInput);
   popup->SetMessage(Localize(u"$hierarchy.Message.ReportToModer"), 1, 0);
@@ -268,7 +305,51 @@ void MessageManager::OnReportButton() {
   popup->SetNoCaption(Localize(u"$hierarchy.cancel"));
   popup->SetEditText(std::u16string());
   if (const IntrusivePtr<GUIEditBox>& box = popup->GetEditBox()) box->SetMaxLength(kReportMaxLength);
+  popup->SetYesCallback(&OnReportConfirmed);
   GUIManager::Instance().PushScreen(popup, 0, true);
+}
+
+void MessageManager::OnReportConfirmed(const IntrusivePtr<GUIScreen>& screen) {
+  const IntrusivePtr<PopupScreen> popup = DynamicPointerCast<PopupScreen>(screen);
+  if (!popup) return;
+  bool blocked = false;
+  SendSay(std::string(ChatChannelKeys[kChatModerators]), popup->GetResult(), blocked, true);
+}
+
+void MessageManager::ParseInput(std::u16string line, std::string& key, std::u16string& text,
+                                bool useSelected) {
+  key.clear();
+  text = std::move(line);
+  if (text.empty()) return;
+  int32_t kind = -1;
+  if (text.size() > kMinPrefixedLength && text.front() == u'/') {
+    for (const ChannelPrefix& prefix : kChannelPrefixes) {
+      if (text.starts_with(prefix.prefix) || (!prefix.twin.empty() && text.starts_with(prefix.twin))) {
+        kind = prefix.kind;
+        break;
+      }
+    }
+  }
+  if (kind >= 0) {
+    const size_t wordEnd = text.find(u' ');
+    const size_t rest = text.find_first_not_of(u' ', wordEnd);
+    text.erase(0, rest == std::u16string::npos ? text.size() : rest);
+    if (kind == kChatPrivate) {
+      const size_t blank = text.find(u' ');
+      if (blank != std::u16string::npos) {
+        key = NarrowString(std::u16string_view(text).substr(0, blank));
+        text.erase(0, blank + 1);
+      }
+    } else {
+      key = std::string(ChatChannelKeys[kind]);
+    }
+  }
+  if (useSelected && key.empty()) {
+    if (GameClient* client = Singleton<GameClient>::Peek()) {
+      if (const IntrusivePtr<MsgChannelData> selected = client->GetMessageManager().GetSelectedChannel())
+        key = selected->key;
+    }
+  }
 }
 
 MessageManager* MessageManager::ManagerOf(const GUITab* strip) {
@@ -280,6 +361,10 @@ MessageManager* MessageManager::ManagerOf(const GUITab* strip) {
 
 void MessageManager::HandleTabSwitched(const IntrusivePtr<GUITab>& strip, int32_t) {
   if (MessageManager* manager = ManagerOf(strip.get())) manager->OnTabSwitched();
+}
+
+void MessageManager::HandleTabDoubleClick(const IntrusivePtr<GUITab>& strip, int32_t index) {
+  if (MessageManager* manager = ManagerOf(strip.get())) manager->OnTabDoubleClick(index);
 }
 
 void MessageManager::HandleTabClose(const IntrusivePtr<GUITab>& strip, int32_t index) {

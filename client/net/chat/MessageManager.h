@@ -14,6 +14,7 @@ namespace qlx {
 
 class GUIComponent;
 class GUIEditBox;
+class GUIScreen;
 class GUITab;
 
 // The client's chat: its channels (which outlive screens) and the chat panel of the screen on top (tab
@@ -53,6 +54,11 @@ class MessageManager : public Counted {
   IntrusivePtr<MsgChannelData> GetSelectedChannel() const;
   IntrusivePtr<MsgChannelData> FindChannelBySerial(int64_t serial) const;
 
+  // Splits a typed line: a channel prefix at its very start ("/w ", "/t ", "/c ", "/m ", their twins of the
+  // Russian layout, "/ba ", "/bt ") chooses the key, and "/w " takes the partner's nick from the next word.
+  // Any other line is kept as it is. With useSelected an empty key becomes the selected channel's key.
+  static void ParseInput(std::u16string line, std::string& key, std::u16string& text, bool useSelected);
+
   // Any of them may be null; a screen attaches its panel when built and detaches it with nulls.
   void AttachPanel(const IntrusivePtr<GUITab>& tabs, const IntrusivePtr<GUIEditBox>& log,
                    const IntrusivePtr<GUIEditBox>& input);
@@ -67,8 +73,12 @@ class MessageManager : public Counted {
   // The strip's handlers: a switched tab shows its channel in the log; a closed tab hides its channel.
   void OnTabSwitched();
   void OnTabClose(int32_t index);
+  // A double-clicked tab: the clan channel asks for the clan's info, a private one for the partner's.
+  void OnTabDoubleClick(int32_t index);
   // Opens the report popup.
   void OnReportButton();
+  // The report popup's yes: its text goes to the moderators.
+  static void OnReportConfirmed(const IntrusivePtr<GUIScreen>& popup);
 
   const std::vector<IntrusivePtr<MsgChannelData>>& GetChannels() const { return channels_; }
   const IntrusivePtr<GUITab>& GetTabs() const { return tabs_; }
@@ -81,6 +91,7 @@ class MessageManager : public Counted {
   // The manager whose strip sent an event; null for a strip no manager holds.
   static MessageManager* ManagerOf(const GUITab* strip);
   static void HandleTabSwitched(const IntrusivePtr<GUITab>& strip, int32_t index);
+  static void HandleTabDoubleClick(const IntrusivePtr<GUITab>& strip, int32_t index);
   static void HandleTabClose(const IntrusivePtr<GUITab>& strip, int32_t index);
   static void HandleReportButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   // Ctrl+Tab and Ctrl+Shift+Tab on the frame the Tab key goes down.

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "engine/core/tasks/Core.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/PopupScreen.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
 #include "tests/client/net/chat/ChatFixture.h"
+#include "tests/client/net/chat/ChatSendFixture.h"
 
 namespace qlx::test::message_manager_test {
 namespace {
@@ -499,6 +501,95 @@ TEST_F(MessageManager, TheReportButtonOpensTheInputPopup) {
   EXPECT_EQ(popup->GetEditBox()->GetText(false, false), u"");
   EXPECT_EQ(popup->GetEditBox()->GetMaxLength(), 90);
   EXPECT_TRUE(popup->GetEditBox()->GetRoot()->IsVisible());
+}
+
+TEST_F(MessageManager, ParseInputSplitsOffTheChannelPrefix) {
+  AttachPanel();
+  const struct {
+    std::u16string line;
+    bool useSelected;
+    std::string key;
+    std::u16string text;
+  } cases[] = {
+      {u"/w nick1 hi", true, "nick1", u"hi"},
+      {u"/w nick1 hi there", false, "nick1", u"hi there"},
+      {u"/w   nick1  hi", false, "nick1", u" hi"},
+      {u"/w nick1", false, "", u"nick1"},
+      {u"/w nick1", true, "Friend1", u"nick1"},
+      {u"/wnick1 hi", false, "", u"/wnick1 hi"},
+      {u"/w a", false, "", u"/w a"},
+      {u"/w ab", false, "", u"ab"},
+      {u"/\u0446 nick1 hi", false, "nick1", u"hi"},
+      {u"/\u0435 selling", false, "$t", u"selling"},
+      {u"/\u0441 hello", false, "$c", u"hello"},
+      {u"/\u044C hello", false, "$m", u"hello"},
+      {u"/t selling sword", false, "$t", u"selling sword"},
+      {u"/c hello", false, "$c", u"hello"},
+      {u"/m hello", false, "$m", u"hello"},
+      {u"/ba x", false, "$bc", u"x"},
+      {u"/bt x", false, "$bt", u"x"},
+      {u"/b x", false, "", u"/b x"},
+      {u" /w x y", false, "", u" /w x y"},
+      {u"/whois nick1", false, "", u"/whois nick1"},
+      {u"/whois nick1", true, "Friend1", u"/whois nick1"},
+      {u"hello", true, "Friend1", u"hello"},
+      {u"", true, "", u""},
+      {u"/t    ", false, "$t", u""},
+  };
+  Chat().CreateChannel("Friend1", true, true);
+  for (const auto& c : cases) {
+    std::string key = "old";
+    std::u16string text = u"old";
+    qlx::MessageManager::ParseInput(c.line, key, text, c.useSelected);
+    EXPECT_EQ(key, c.key) << WideToUtf8(c.line);
+    EXPECT_EQ(text, c.text) << WideToUtf8(c.line);
+  }
+}
+
+TEST_F(MessageManager, ParseInputWithoutASelectionKeepsTheKeyEmpty) {
+  std::string key = "old";
+  std::u16string text;
+  qlx::MessageManager::ParseInput(u"/w nick1", key, text, true);
+  EXPECT_EQ(key, "");
+  EXPECT_EQ(text, u"nick1");
+}
+
+// The sending handlers of the panel, over the loopback peer.
+class MessageManagerSendingTest : public ChatSendFixture {};
+
+using MessageManagerSending = MessageManagerSendingTest;
+
+TEST_F(MessageManagerSending, ADoubleClickedTabAsksForItsClanOrPartner) {
+  AttachPanel();
+  for (const char* key : {"", "$t", "$c", "nick1", "$m"}) Chat().CreateChannel(key, true, false);
+  const struct {
+    std::string key;
+    std::vector<SaidLine> said;
+  } cases[] = {
+      {"$c", {{"", u"/claninfo 45"}}}, {"nick1", {{"", u"/whois nick1"}}}, {"", {}}, {"$t", {}}, {"$m", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    AdvanceTime(1000);
+    const auto channel = Chat().FindChannel(c.key);
+    ASSERT_TRUE(channel);
+    channel->UpdateTab(true);
+    const size_t mark = Mark();
+    tabs->GetRoot()->HandleEvent(kEventDoubleClick, 0, 0);
+    EXPECT_EQ(SaidSince(mark), c.said);
+  }
+}
+
+TEST_F(MessageManagerSending, TheConfirmedReportGoesToTheModerators) {
+  AttachPanel();
+  panel->GetComponent("reportbutton")->FireClick(true);
+  const auto popup = DynamicPointerCast<PopupScreen>(GUIManager::Instance().GetTopScreen());
+  ASSERT_TRUE(popup);
+  popup->SetEditText(u"Pest1 spams");
+  const size_t mark = Mark();
+  PopupScreen::OnYes(popup->GetYesButton(), 0, 0);
+  script->Idle(20);
+  EXPECT_EQ(SaidSince(mark), (std::vector<SaidLine>{{"$m", u"Pest1 spams"}}));
 }
 
 }  // namespace

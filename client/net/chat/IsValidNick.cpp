@@ -1,0 +1,19 @@
+#include "client/net/chat/IsValidNick.h"
+
+#include "client/net/links/IsAllOf.h"
+#include "client/net/links/NickAlphabet.h"
+#include "engine/core/text/TextConversion.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr size_t kMaxNickLength = 14;
+
+}  // namespace
+
+bool IsValidNick(std::string_view nick) {
+  return nick.size() <= kMaxNickLength && IsAllOf(WidenString(nick), NickAlphabet);
+}
+
+}  // namespace qlx
