@@ -41,6 +41,8 @@ class ScreenPort {
   virtual bool IsLobbyOpen() = 0;
   // Refreshes the lobby's clan panel.
   virtual void UpdateClanBonusPanel() = 0;
+  // Refreshes the lobby's random-battle panel.
+  virtual void UpdateRandomGamePanel() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -64,6 +66,7 @@ class NullScreenPort : public ScreenPort {
   bool IsPreGameScreenOpen() override { return false; }
   bool IsLobbyOpen() override { return false; }
   void UpdateClanBonusPanel() override {}
+  void UpdateRandomGamePanel() override {}
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -37,6 +37,7 @@ class FakeScreens : public ScreenPort {
   bool IsPreGameScreenOpen() override { return Record("IsPreGameScreenOpen", preGameOpen); }
   bool IsLobbyOpen() override { return lobbyOpen; }
   void UpdateClanBonusPanel() override { Record("UpdateClanBonusPanel", true); }
+  void UpdateRandomGamePanel() override { Record("UpdateRandomGamePanel", true); }
 
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
