@@ -17,6 +17,8 @@
 #include "client/net/SocketClient.h"
 #include "client/net/WebSites.h"
 #include "client/net/chat/MessageList.h"
+#include "client/net/chat/SendSay.h"
+#include "client/net/chat/TextCommands.h"
 #include "client/net/requests/GameRoomRequests.h"
 #include "client/net/requests/TradeRequests.h"
 #include "client/settings/UserConfig.h"
@@ -339,7 +341,7 @@ bool GameClient::IsBusy() const { return SystemNowMs() < busyUntil_; }
 
 bool GameClient::CloseActivities(int32_t ms) {
   busyUntil_ = SystemNowMs() + ms;
-  // Auto-combat cannot be on yet: nothing here switches it on.
+  if (autoCombat_) SetAutoCombat(false);
   ScreenPort& screens = ScreenPortRegistry::Get();
   BattlePort& battle = BattlePortRegistry::Get();
   screens.FlushStorageChanges();
@@ -349,6 +351,15 @@ bool GameClient::CloseActivities(int32_t ms) {
   if (!battle.IsRunning() && screens.IsTradeScreenOpen()) SendTradeCancel();
   if (ms != 0 && !battle.IsRunning() && screens.IsPreGameScreenOpen()) SendLeaveGame(false);
   return !battle.IsRunning();
+}
+
+bool GameClient::SetAutoCombat(bool on) {
+  bool blocked = false;
+  if (!SendSay(std::string(), TextCommands::AutoCombat(on), blocked, true)) return false;
+  autoCombat_ = on;
+  ScreenPort& screens = ScreenPortRegistry::Get();
+  if (screens.IsLobbyOpen()) screens.UpdateRandomGamePanel();
+  return true;
 }
 
 void GameClient::SetStorage(IntrusivePtr<GameContainer> storage) { storage_ = std::move(storage); }

@@ -91,6 +91,9 @@ class GameClient {
   int64_t GetMachineId() const { return machineId_; }
   void SetMachineId(int64_t id) { machineId_ = id; }
   bool IsAutoCombat() const { return autoCombat_; }
+  // Sends "/autocombat 1" or "/autocombat 0" to the location; when it went, stores the flag and refreshes
+  // the open lobby's random-battle panel. Answers whether the line was sent.
+  bool SetAutoCombat(bool on);
   // The chat's stamps in system-timer ms: the last line sent and the last "/charge " command.
   int64_t GetLastChatTime() const { return lastChatTime_; }
   void SetLastChatTime(int64_t ms) { lastChatTime_ = ms; }

@@ -668,6 +668,96 @@ TEST_F(GameClientTest, CloseActivitiesClosesInOrderAndAnswersWhetherNoBattleRuns
   OutgoingObserver::Set(nullptr);
 }
 
+// Appends "Send(<id>)" for each request, with " busy" while the client is busy.
+class BusySendRecorder : public OutgoingObserver {
+ public:
+  explicit BusySendRecorder(Calls& calls) : calls_(calls) {}
+  void OnSend(Server, const DataGram& message) override {
+    calls_.push_back("Send(" + std::to_string(message.id) + ")" +
+                     (GameClient::Instance().IsBusy() ? " busy" : ""));
+  }
+
+ private:
+  Calls& calls_;
+};
+
+constexpr char kAutoCombatOn[] =
+    "204: 00 00 0D 00 2F 00 61 00 75 00 74 00 6F 00 63 00 6F 00 6D 00 62 00 61 00 74 00 20 00 31 00";
+constexpr char kAutoCombatOff[] =
+    "204: 00 00 0D 00 2F 00 61 00 75 00 74 00 6F 00 63 00 6F 00 6D 00 62 00 61 00 74 00 20 00 30 00";
+
+TEST_F(GameClientTest, AutoCombatIsStoredAndShownOnlyWhenItsCommandWent) {
+  auto clock = InstallFakeClock();
+  Core::Instance().GetSystemTimer()->Start(true);
+  clock->Advance(100000);
+  Core::Instance().GetSystemTimer()->Update();
+  SignIn();
+  OutgoingObserver::Set(std::make_shared<BusySendRecorder>(screens_->calls));
+  const struct {
+    bool on;
+    bool lobbyOpen;
+    bool flood;  // a line went just before
+    bool sent;
+    bool flag;
+    Calls calls;
+    std::vector<std::string> arrived;
+  } rows[] = {
+      {true, false, false, true, true, {"Send(204)", "IsLobbyOpen"}, {kAutoCombatOn}},
+      {false,
+       true,
+       false,
+       true,
+       false,
+       {"Send(204)", "IsLobbyOpen", "UpdateRandomGamePanel"},
+       {kAutoCombatOff}},
+      {true, true, true, false, false, {}, {}},
+      {true, true, false, true, true, {"Send(204)", "IsLobbyOpen", "UpdateRandomGamePanel"}, {kAutoCombatOn}},
+      {false, false, true, false, true, {}, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << "on " << row.on << ", lobby " << row.lobbyOpen << ", flood "
+                                    << row.flood);
+    clock->Advance(1000);
+    Core::Instance().GetSystemTimer()->Update();
+    if (row.flood)
+      Client().SetLastChatTime(static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()));
+    screens_->lobbyOpen = row.lobbyOpen;
+    screens_->calls.clear();
+    const size_t mark = Mark();
+    EXPECT_EQ(Client().SetAutoCombat(row.on), row.sent);
+    EXPECT_EQ(Client().IsAutoCombat(), row.flag);
+    EXPECT_EQ(screens_->calls, row.calls);
+    std::vector<std::string> expected = row.arrived;
+    expected.push_back(std::string("103: ") + kMarkerBodyHex);
+    EXPECT_EQ(RequestsUpToMarker(mark), expected);
+    MessageList::Instance().Clear();
+  }
+  OutgoingObserver::Set(nullptr);
+}
+
+TEST_F(GameClientTest, CloseActivitiesSwitchesAutoCombatOffOnceBusy) {
+  auto clock = InstallFakeClock();
+  Core::Instance().GetSystemTimer()->Start(true);
+  clock->Advance(100000);
+  Core::Instance().GetSystemTimer()->Update();
+  SignIn();
+  const size_t mark = Mark();
+  ASSERT_TRUE(Client().SetAutoCombat(true));
+  battle_->echo = &screens_->calls;
+  clock->Advance(1000);
+  Core::Instance().GetSystemTimer()->Update();
+  OutgoingObserver::Set(std::make_shared<BusySendRecorder>(screens_->calls));
+  screens_->calls.clear();
+  EXPECT_TRUE(Client().CloseActivities(500));
+  EXPECT_FALSE(Client().IsAutoCombat());
+  EXPECT_EQ(screens_->calls,
+            (Calls{"Send(204) busy", "IsLobbyOpen", "FlushStorageChanges", "CloseOverlayScreens",
+                   "RevertAndClosePerkScreen", "IsTradeScreenOpen", "IsPreGameScreenOpen"}));
+  EXPECT_EQ(RequestsUpToMarker(mark),
+            (std::vector<std::string>{kAutoCombatOn, kAutoCombatOff, std::string("103: ") + kMarkerBodyHex}));
+  OutgoingObserver::Set(nullptr);
+}
+
 TEST_F(GameClientTest, CloseActivitiesKeepsTheClientBusyForTheTimeGiven) {
   const auto now = static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime());
   Client().CloseActivities(1500);
