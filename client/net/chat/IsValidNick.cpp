@@ -8,12 +8,12 @@ namespace qlx {
 
 namespace {
 
-constexpr size_t kMaxNickLength = 14;
+constexpr size_t kLongestNick = 14;
 
 }  // namespace
 
 bool IsValidNick(std::string_view nick) {
-  return nick.size() <= kMaxNickLength && IsAllOf(WidenString(nick), NickAlphabet);
+  return nick.size() <= kLongestNick && IsAllOf(WidenString(nick), NickAlphabet);
 }
 
 }  // namespace qlx

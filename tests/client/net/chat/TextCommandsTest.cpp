@@ -10,7 +10,7 @@
 #include "engine/core/phrases/PhraseList.h"
 #include "engine/core/text/TextConversion.h"
 
-namespace qlx::test {
+namespace qlx::test::text_commands_test {
 namespace {
 
 using Line = TextCommands::Line;
@@ -134,4 +134,4 @@ TEST(TextCommands, RefusedArgumentsGiveNone) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::text_commands_test
