@@ -702,16 +702,10 @@ TEST_F(GameClientTest, AutoCombatIsStoredAndShownOnlyWhenItsCommandWent) {
     Calls calls;
     std::vector<std::string> arrived;
   } rows[] = {
-      {true, false, false, true, true, {"Send(204)", "IsLobbyOpen"}, {kAutoCombatOn}},
-      {false,
-       true,
-       false,
-       true,
-       false,
-       {"Send(204)", "IsLobbyOpen", "UpdateRandomGamePanel"},
-       {kAutoCombatOff}},
+      {true, false, false, true, true, {"Send(204)"}, {kAutoCombatOn}},
+      {false, true, false, true, false, {"Send(204)", "UpdateRandomGamePanel"}, {kAutoCombatOff}},
       {true, true, true, false, false, {}, {}},
-      {true, true, false, true, true, {"Send(204)", "IsLobbyOpen", "UpdateRandomGamePanel"}, {kAutoCombatOn}},
+      {true, true, false, true, true, {"Send(204)", "UpdateRandomGamePanel"}, {kAutoCombatOn}},
       {false, false, true, false, true, {}, {}},
   };
   for (const auto& row : rows) {
@@ -750,9 +744,8 @@ TEST_F(GameClientTest, CloseActivitiesSwitchesAutoCombatOffOnceBusy) {
   screens_->calls.clear();
   EXPECT_TRUE(Client().CloseActivities(500));
   EXPECT_FALSE(Client().IsAutoCombat());
-  EXPECT_EQ(screens_->calls,
-            (Calls{"Send(204) busy", "IsLobbyOpen", "FlushStorageChanges", "CloseOverlayScreens",
-                   "RevertAndClosePerkScreen", "IsTradeScreenOpen", "IsPreGameScreenOpen"}));
+  EXPECT_EQ(screens_->calls, (Calls{"Send(204) busy", "FlushStorageChanges", "CloseOverlayScreens",
+                                    "RevertAndClosePerkScreen", "IsTradeScreenOpen", "IsPreGameScreenOpen"}));
   EXPECT_EQ(RequestsUpToMarker(mark),
             (std::vector<std::string>{kAutoCombatOn, kAutoCombatOff, std::string("103: ") + kMarkerBodyHex}));
   OutgoingObserver::Set(nullptr);
