@@ -19,14 +19,16 @@ DrawSet::~DrawSet() { Clear(); }
 
 DrawSet::Entry* DrawSet::Find(const HierarchyNode* node) const {
   if (node == nullptr) return nullptr;
-  const int32_t slot = node->drawSlot_;
+  const int32_t handle = node->drawSlot_;
+  if (handle < 0 || static_cast<size_t>(handle) >= positions_.size()) return nullptr;
+  const int32_t position = positions_[static_cast<size_t>(handle)];
   Entry* entry = nullptr;
-  if (slot >= 0 && static_cast<size_t>(slot) < entries_.size()) {
-    entry = &entries_[static_cast<size_t>(slot)];
-  } else if (slot <= -2 && static_cast<size_t>(-2 - slot) < added_.size()) {
-    entry = &added_[static_cast<size_t>(-2 - slot)];
+  if (position >= 0 && static_cast<size_t>(position) < entries_.size()) {
+    entry = &entries_[static_cast<size_t>(position)];
+  } else if (position <= -2 && static_cast<size_t>(-2 - position) < added_.size()) {
+    entry = &added_[static_cast<size_t>(-2 - position)];
   }
-  // Another set's slot may point anywhere in this one: the entry must hold the node itself.
+  // Another set's handle may point anywhere in this one: the entry must hold the node itself.
   return entry != nullptr && entry->second.get() == node ? entry : nullptr;
 }
 
@@ -36,7 +38,15 @@ bool DrawSet::Insert(const IntrusivePtr<HierarchyNode>& node) {
     LogLine(LogLevel::Error) << "DrawSet::Insert: node " << node->GetSerial() << " is in another draw set";
     return false;
   }
-  node->drawSlot_ = SideSlot(added_.size());
+  int32_t handle = static_cast<int32_t>(positions_.size());
+  if (freeHandles_.empty()) {
+    positions_.push_back(-1);
+  } else {
+    handle = freeHandles_.back();
+    freeHandles_.pop_back();
+  }
+  positions_[static_cast<size_t>(handle)] = SideSlot(added_.size());
+  node->drawSlot_ = handle;
   added_.emplace_back(NodeDrawKey::Of(*node), node);
   ++size_;
   return true;
@@ -45,6 +55,9 @@ bool DrawSet::Insert(const IntrusivePtr<HierarchyNode>& node) {
 bool DrawSet::Erase(const HierarchyNode* node) {
   Entry* entry = Find(node);
   if (entry == nullptr) return false;
+  const int32_t handle = node->drawSlot_;
+  positions_[static_cast<size_t>(handle)] = -1;
+  freeHandles_.push_back(handle);
   entry->second->drawSlot_ = -1;
   ++holes_;
   --size_;
@@ -60,6 +73,8 @@ void DrawSet::Clear() {
   added.swap(added_);
   Entries().swap(sortedAdded_);
   Entries().swap(merged_);
+  for (std::vector<int32_t>* list : {&positions_, &freeHandles_, &handles_, &mergedHandles_})
+    std::vector<int32_t>().swap(*list);
   holes_ = 0;
   size_ = 0;
   for (Entries* list : {&entries, &added}) {
@@ -81,28 +96,31 @@ void DrawSet::Settle() const {
   added_.clear();
   std::sort(added.begin(), added.end(), &EntryBefore);
   Entries& merged = merged_;
+  std::vector<int32_t>& mergedHandles = mergedHandles_;
   merged.clear();
   merged.reserve(size_);
-  // Each node learns its new index; ask for the nodes a little ahead, they lie anywhere in memory.
-  constexpr size_t kAhead = 8;
-  const auto take = [&merged](Entry& entry) {
-    entry.second->drawSlot_ = static_cast<int32_t>(merged.size());
+  mergedHandles.clear();
+  mergedHandles.reserve(size_);
+  // Each entry's new index goes to the positions table; of the nodes only the inserted ones are read.
+  const auto take = [this, &merged, &mergedHandles](Entry& entry, int32_t handle) {
+    positions_[static_cast<size_t>(handle)] = static_cast<int32_t>(merged.size());
     merged.push_back(std::move(entry));
+    mergedHandles.push_back(handle);
   };
   auto from = added.begin();
   const size_t count = entries_.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + kAhead < count && entries_[i + kAhead].second)
-      __builtin_prefetch(entries_[i + kAhead].second.get(), 1);
     Entry& entry = entries_[i];
     if (!entry.second) continue;
-    while (from != added.end() && EntryBefore(*from, entry)) take(*from++);
-    take(entry);
+    for (; from != added.end() && EntryBefore(*from, entry); ++from) take(*from, from->second->drawSlot_);
+    take(entry, handles_[i]);
   }
-  for (; from != added.end(); ++from) take(*from);
+  for (; from != added.end(); ++from) take(*from, from->second->drawSlot_);
   added.clear();
   entries_.swap(merged);
+  handles_.swap(mergedHandles);
   merged.clear();
+  mergedHandles.clear();
   holes_ = 0;
 }
 

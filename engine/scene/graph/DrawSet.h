@@ -16,7 +16,8 @@ class HierarchyNode;
 // key changed without a re-sort cannot corrupt the order.
 // The entries are one sorted vector. Insertions wait in a side list and erasures leave holes; the next
 // read of the order sorts the insertions and merges them in while closing the holes, in one pass. Each
-// node keeps where its entry lies, so finding it costs no search; a node is in one draw set at a time.
+// node keeps a handle into the set's table of entry positions, so finding it costs no search and moving
+// entries rewrites only that table, not the nodes; a node is in one draw set at a time.
 class DrawSet {
  public:
   using Entry = std::pair<NodeDrawKey, IntrusivePtr<HierarchyNode>>;
@@ -52,14 +53,20 @@ class DrawSet {
   // Merges the side list in and closes the holes.
   void Settle() const;
 
-  // A node's slot: its index in the sorted entries, or, below -1, its place in the side list.
+  // An entry's position: its index in the sorted entries, or, below -1, its place in the side list.
   static int32_t SideSlot(size_t index) { return -2 - static_cast<int32_t>(index); }
 
+  // By handle: the position of the node's entry, -1 for a free handle.
+  mutable std::vector<int32_t> positions_;
+  std::vector<int32_t> freeHandles_;
   mutable Entries entries_;
+  // The handle of each sorted entry, by index.
+  mutable std::vector<int32_t> handles_;
   mutable Entries added_;
   // Empty between settles; kept for their storage.
   mutable Entries sortedAdded_;
   mutable Entries merged_;
+  mutable std::vector<int32_t> mergedHandles_;
   mutable size_t holes_ = 0;
   size_t size_ = 0;
 };

@@ -257,17 +257,19 @@ void SceneGraph::Frame() {
     if (node->IsAlive() || node->IsEmitter()) node->Update();
   }
   for (size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchDistance < count) __builtin_prefetch(nodes[i + kPrefetchDistance].get());
-    const auto& node = nodes[i];
-    if (!node->IsAlive() && !node->IsEmitter()) Unregister(node.get(), true, true, false);
+    if (i + kPrefetchDistance < count) __builtin_prefetch(nodes[i + kPrefetchDistance].get(), 1);
+    auto& node = nodes[i];
+    if (!node->IsAlive() && !node->IsEmitter()) {
+      Unregister(node.get(), true, true, false);
+    } else if (node->RefCount() > 1) {
+      // Someone else holds the node (the draw set, the pending list or its parent): letting go of it now
+      // destroys nothing and spares a walk over it later. A node that may die waits until the end.
+      node.reset();
+    }
   }
   const uint64_t now = SystemTime();
   UpdateQuality(now);
   ShowStatistics(now);
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchDistance < count) __builtin_prefetch(nodes[i + kPrefetchDistance].get(), 1);
-    nodes[i].reset();
-  }
   nodes.clear();
   frameNodes_ = std::move(nodes);
 }

@@ -85,5 +85,52 @@ TEST_F(DrawSet, NodeHeldByAnotherSetIsRefusedUntilReleased) {
   EXPECT_EQ(log->CountLines(line), 3u);
 }
 
+// Two sets that each hold nodes of their own never answer for the other's, before and after their
+// insertions are merged in, and after erasures free places that new insertions take again.
+TEST_F(DrawSet, SetsHoldingNodesOfTheirOwnNeverAnswerForEachOther) {
+  const IntrusivePtr<SceneNode> a = MakeQuad(0, 0, 3.0f, 0);
+  const IntrusivePtr<SceneNode> b = MakeQuad(0, 0, 2.0f, 0);
+  const IntrusivePtr<SceneNode> x = MakeQuad(0, 0, 3.0f, 0);
+  const IntrusivePtr<SceneNode> y = MakeQuad(0, 0, 2.0f, 0);
+  qlx::DrawSet first;
+  qlx::DrawSet second;
+  const auto check = [&](const char* when, const char* firstOrder, const char* secondOrder) {
+    SCOPED_TRACE(when);
+    for (const auto& [mine, theirs] : {std::pair{&first, &second}, std::pair{&second, &first}}) {
+      for (const auto& [key, node] : mine->GetEntries()) {
+        EXPECT_FALSE(theirs->Contains(node.get()));
+        EXPECT_FALSE(theirs->Erase(node.get()));
+      }
+    }
+    const auto names = [&](const qlx::DrawSet& set) {
+      std::string order;
+      for (const auto& [key, node] : set.GetEntries()) {
+        for (const auto& [name, known] :
+             {std::pair{'a', a}, std::pair{'b', b}, std::pair{'x', x}, std::pair{'y', y}})
+          if (known.get() == node.get()) order += name;
+      }
+      return order;
+    };
+    EXPECT_EQ(names(first), firstOrder);
+    EXPECT_EQ(names(second), secondOrder);
+  };
+  ASSERT_TRUE(first.Insert(a));
+  ASSERT_TRUE(second.Insert(x));
+  EXPECT_FALSE(second.Contains(a.get()));
+  EXPECT_FALSE(first.Contains(x.get()));
+  check("inserted", "a", "x");
+  ASSERT_TRUE(first.Insert(b));
+  ASSERT_TRUE(second.Insert(y));
+  check("merged", "ab", "xy");
+  ASSERT_TRUE(first.Erase(a.get()));
+  ASSERT_TRUE(second.Erase(x.get()));
+  ASSERT_TRUE(first.Insert(x));
+  ASSERT_TRUE(second.Insert(a));
+  EXPECT_TRUE(first.Contains(x.get()));
+  EXPECT_TRUE(second.Contains(a.get()));
+  check("swapped", "xb", "ay");
+  EXPECT_EQ(log->CountLinesWith("is in another draw set"), 0u);
+}
+
 }  // namespace
 }  // namespace qlx::test
