@@ -55,6 +55,9 @@ inline void PrefetchBytes(const void* object, size_t size) {
 
 inline void PrefetchNode(const HierarchyNode* node) { PrefetchBytes(node, sizeof(SceneNode)); }
 
+// Drawing reads no field past the visual part of a node.
+inline void PrefetchVisualPart(const HierarchyNode* node) { PrefetchBytes(node, sizeof(VisualNode)); }
+
 // Asks for a node's sprite; the node's own lines were asked for a while before.
 inline void PrefetchSprite(const HierarchyNode* node) {
   const auto* visual = node != nullptr ? NodeCast<VisualNode>(node) : nullptr;
@@ -365,7 +368,8 @@ bool SceneGraph::Render() {
   const DrawSet::Entries& entries = drawSet_.GetEntries();
   const size_t count = entries.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + 2 * kPrefetchDistance < count) PrefetchNode(entries[i + 2 * kPrefetchDistance].second.get());
+    if (i + 2 * kPrefetchDistance < count)
+      PrefetchVisualPart(entries[i + 2 * kPrefetchDistance].second.get());
     if (i + kPrefetchDistance < count) PrefetchSprite(entries[i + kPrefetchDistance].second.get());
     const auto& [key, node] = entries[i];
     if (!key.visible || key.emitter) break;
