@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/app/TestInput.h"
+#include "client/app/TestMouseFilter.h"
 #include "client/app/TestScript.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/tasks/Task.h"
@@ -75,6 +76,7 @@ class TestDriver : public Task {
   std::optional<TestScript> script_;
   std::shared_ptr<TestLogRecorder> log_;
   TestInput input_;
+  TestMouseFilter mouseFilter_;
   size_t index_ = 0;
   Phase phase_ = Phase::Start;
   int64_t frame_ = 0;

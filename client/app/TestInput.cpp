@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "client/app/TestMouseFilter.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/window/KeyCodes.h"
 
@@ -27,6 +28,7 @@ TestInput::Step TestInput::Motion(const Vector2i& window) {
   SDL_Event event;
   std::memset(&event, 0, sizeof(event));
   event.type = SDL_MOUSEMOTION;
+  event.motion.which = TestMouseFilter::kDriverMouseId;
   event.motion.x = window.x;
   event.motion.y = window.y;
   return {event};
@@ -36,6 +38,7 @@ TestInput::Step TestInput::Button(const Vector2i& window, uint8_t button, bool p
   SDL_Event event;
   std::memset(&event, 0, sizeof(event));
   event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.which = TestMouseFilter::kDriverMouseId;
   event.button.button = button;
   event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
   event.button.clicks = clicks;
@@ -66,6 +69,7 @@ std::vector<TestInput::Step> TestInput::Wheel(const Vector2i& window, int32_t st
     SDL_Event event;
     std::memset(&event, 0, sizeof(event));
     event.type = SDL_MOUSEWHEEL;
+    event.wheel.which = TestMouseFilter::kDriverMouseId;
     event.wheel.y = direction;
     event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
     out.push_back({event});
