@@ -44,6 +44,8 @@ bool IsOpenableAddress(std::string_view target, const std::string& scheme) {
 
 }  // namespace
 
+bool IsOpenableWebAddress(const std::string& target) { return IsOpenableAddress(target, SchemeOf(target)); }
+
 void RunProgram(const std::string& target) {
   const std::string scheme = SchemeOf(target);
   if (!IsOpenableAddress(target, scheme)) {

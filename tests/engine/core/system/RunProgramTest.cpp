@@ -48,6 +48,7 @@ TEST_F(RunProgram, OpensOnlyPlainWebAddressesAsOneArgument) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target);
+    EXPECT_EQ(qlx::IsOpenableWebAddress(c.target), c.opened);
     auto log = AttachRecordingLog();
     fs::remove(output_);
     qlx::RunProgram(c.target);
