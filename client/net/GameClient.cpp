@@ -19,6 +19,8 @@
 #include "client/net/chat/MessageList.h"
 #include "client/net/chat/SendSay.h"
 #include "client/net/chat/TextCommands.h"
+#include "client/net/links/LinkHandler_IP.h"
+#include "client/net/links/LinkHandler_WWW.h"
 #include "client/net/requests/GameRoomRequests.h"
 #include "client/net/requests/TradeRequests.h"
 #include "client/settings/UserConfig.h"
@@ -32,6 +34,7 @@
 #include "engine/core/text/PercentEncode.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextHelpers.h"
+#include "engine/gui/link/LinkManager.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "game/model/ClanData.h"
 #include "game/model/ClanTagBlock.h"
@@ -100,6 +103,9 @@ GameClient::GameClient()
     : loaderPath_(builtin::kLoaderPath), messageManager_(MakeIntrusive<MessageManager>()) {
   ResetPlayerState();
   ModelHooksRegistry::Set(std::make_shared<GameClientHooks>());
+  LinkManager& links = LinkManager::Instance();
+  links.RegisterHandler(u"www", MakeIntrusive<LinkHandler_WWW>());
+  links.RegisterHandler(u"ip", MakeIntrusive<LinkHandler_IP>());
 }
 
 GameClient::~GameClient() {

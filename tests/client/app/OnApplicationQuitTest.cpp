@@ -12,6 +12,8 @@ namespace qlx {
 namespace {
 
 TEST(OnApplicationQuit, DisconnectsLogsTheTrafficAndLetsTheShutDownGoOn) {
+  // The client's construction logs its link handlers' registration first.
+  GameClient::Instance();
   auto log = AttachRecordingLog();
   EXPECT_TRUE(OnApplicationQuit());
   EXPECT_FALSE(GameClient::Instance().IsConnected());
