@@ -52,6 +52,8 @@ class BattlePort {
   virtual int32_t GetActionMode() = 0;
   // The id of the running game.
   virtual int64_t GetGameId() = 0;
+  // The option bits of the running game's parameters.
+  virtual uint16_t GetGameFlags() = 0;
   // The battle's units; null while there are none.
   virtual IntrusivePtr<GameUnitManager> Units() = 0;
 };
@@ -79,6 +81,7 @@ class NullBattlePort : public BattlePort {
   void SetMapMarkCount(int32_t) override {}
   int32_t GetActionMode() override { return 0; }
   int64_t GetGameId() override { return 0; }
+  uint16_t GetGameFlags() override { return 0; }
   IntrusivePtr<GameUnitManager> Units() override;
 };
 

@@ -41,6 +41,8 @@ class ScreenPort {
   virtual bool IsLobbyOpen() = 0;
   // Refreshes the lobby's clan panel.
   virtual void UpdateClanBonusPanel() = 0;
+  // Refreshes the lobby's outpost panel.
+  virtual void UpdateBlockpostPanel() = 0;
   // Refreshes the lobby's random-battle panel.
   virtual void UpdateRandomGamePanel() = 0;
 };
@@ -66,6 +68,7 @@ class NullScreenPort : public ScreenPort {
   bool IsPreGameScreenOpen() override { return false; }
   bool IsLobbyOpen() override { return false; }
   void UpdateClanBonusPanel() override {}
+  void UpdateBlockpostPanel() override {}
   void UpdateRandomGamePanel() override {}
 };
 

@@ -39,6 +39,7 @@ class FakeBattle : public BattlePort {
   void SetMapMarkCount(int32_t count) override { mapMarkCount = count; }
   int32_t GetActionMode() override { return actionMode; }
   int64_t GetGameId() override { return gameId; }
+  uint16_t GetGameFlags() override { return gameFlags; }
   IntrusivePtr<GameUnitManager> Units() override { return units; }
 
   // Registers a new fake and returns it.
@@ -61,6 +62,7 @@ class FakeBattle : public BattlePort {
   int32_t mapMarkCount = 0;
   int32_t actionMode = 0;
   int64_t gameId = 0;
+  uint16_t gameFlags = 0;
   IntrusivePtr<GameUnitManager> units;
   // When set, every recorded call is appended here too (to interleave with another fake's calls).
   std::vector<std::string>* echo = nullptr;

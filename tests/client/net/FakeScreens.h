@@ -36,6 +36,7 @@ class FakeScreens : public ScreenPort {
   bool IsTradeScreenOpen() override { return Record("IsTradeScreenOpen", tradeOpen); }
   bool IsPreGameScreenOpen() override { return Record("IsPreGameScreenOpen", preGameOpen); }
   bool IsLobbyOpen() override { return lobbyOpen; }
+  void UpdateBlockpostPanel() override { Record("UpdateBlockpostPanel", true); }
   void UpdateClanBonusPanel() override { Record("UpdateClanBonusPanel", true); }
   void UpdateRandomGamePanel() override { Record("UpdateRandomGamePanel", true); }
 
