@@ -157,6 +157,19 @@ def trade_rows():
     return rows
 
 
+def friend_rows():
+    """A 16 × 16 friend mark: a green head and shoulders on a transparent ground."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            head = (x + 0.5 - 8) ** 2 + (y + 0.5 - 5) ** 2 <= 9
+            body = y >= 10 and (x + 0.5 - 8) ** 2 + (y + 0.5 - 16) ** 2 <= 36
+            row += [60, 200, 90, 255] if head or body else [0, 0, 0, 0]
+        rows.append(row)
+    return rows
+
+
 def make_icons():
     os.makedirs(ICONS, exist_ok=True)
     write_png("coin.png", 16, 16, 6, disc_rows(16, (255, 200, 40), False), folder=ICONS)
@@ -167,6 +180,7 @@ def make_icons():
     write_png("p_hot.png", 16, 8, 6, [[230, 50, 30, 255] * 16 for _ in range(8)], folder=ICONS)
     write_png("map16.png", 16, 16, 6, map_rows(), folder=ICONS)
     write_png("trade16.png", 16, 16, 6, trade_rows(), folder=ICONS)
+    write_png("friend16.png", 16, 16, 6, friend_rows(), folder=ICONS)
 
 
 GUI = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "gui")
