@@ -5,6 +5,7 @@
 
 #include "client/net/AutorizationClient.h"
 #include "client/net/BattlePort.h"
+#include "client/net/BlockpostNoticeTimes.h"
 #include "client/net/ClanRankLess.h"
 #include "client/net/CommandHandlers.h"
 #include "client/net/DataGram.h"
@@ -16,11 +17,14 @@
 #include "client/net/SendLogout.h"
 #include "client/net/SocketClient.h"
 #include "client/net/WebSites.h"
+#include "client/net/chat/ChatChannelKeys.h"
 #include "client/net/chat/MessageList.h"
+#include "client/net/chat/SanitizeMessagePart.h"
 #include "client/net/chat/SendSay.h"
 #include "client/net/chat/TextCommands.h"
 #include "client/net/links/LinkHandler_IP.h"
 #include "client/net/links/LinkHandler_WWW.h"
+#include "client/net/requests/AccountRequests.h"
 #include "client/net/requests/GameRoomRequests.h"
 #include "client/net/requests/TradeRequests.h"
 #include "client/settings/UserConfig.h"
@@ -31,19 +35,26 @@
 #include "engine/core/system/builtin_settings.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/FileTime.h"
+#include "engine/core/text/FormatText.h"
 #include "engine/core/text/PercentEncode.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextHelpers.h"
+#include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/link/LinkManager.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "game/model/BlockpostSettings.h"
+#include "game/model/ClanBattleTagBlock.h"
 #include "game/model/ClanData.h"
+#include "game/model/ClanDiplomacyTagBlock.h"
 #include "game/model/ClanTagBlock.h"
 #include "game/model/ClanTop.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameSettings.h"
 #include "game/model/LocationArea.h"
+#include "game/model/LocationManager.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/Player.h"
+#include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagSortedBlock.h"
 #include "game/model/Tournament.h"
 #include "game/model/Unit.h"
@@ -70,6 +81,76 @@ constexpr int16_t kTradeChannelLevel = 4;
 // 365-day years in file-time units (100 ns).
 constexpr int64_t kFileTimeYear = 315'360'000'000'000;
 
+constexpr int64_t kBlockpostCheckMs = 5000;
+// The own area's start time is posted at most once per this time.
+constexpr int64_t kStartNoticeMs = 61000;
+// The clan outpost notice: once per this time after the stored next time, for starts this close.
+constexpr int64_t kClanOutpostNoticeMs = 600000;
+constexpr int32_t kClanOutpostReachSeconds = 600;
+constexpr int64_t kNextOutpostDelayMs = 2000;
+// An outpost panel refresh comes this close to the start.
+constexpr int32_t kBlockpostPanelSeconds = 900;
+
+constexpr int64_t kFileTimeSecond = 10000000;
+constexpr int64_t kTournamentHour = 3600 * kFileTimeSecond;
+constexpr int64_t kTournamentShortInterval = 600 * kFileTimeSecond;
+constexpr int64_t kTournamentSoon = 1800 * kFileTimeSecond;
+// Notices pause during a battle with this game option.
+constexpr uint16_t kTournamentGameFlag = 4;
+constexpr size_t kTournamentTextLimit = 1000;
+constexpr uint16_t kTournamentActiveState = 3;
+
+constexpr uint16_t kInvisibleFlag = PlayerTag::kFlagInvisible;
+constexpr int32_t kCombatState = 1;
+// The friend notice options, by index.
+constexpr size_t kNotifyOnline = 0;
+constexpr size_t kNotifyLocation = 1;
+constexpr size_t kNotifyCombat = 2;
+constexpr size_t kNotifyLevelUp = 3;
+
+constexpr std::string_view kSystemNotices = ChatChannelKeys[kChatActive];
+constexpr std::string_view kClanNotices = ChatChannelKeys[kChatClan];
+
+// Posts a notice without a sender to the channel.
+void PostNotice(std::string_view key, std::u16string text) {
+  MessageList::Instance().Push(MakeIntrusive<MSGData>(std::string(), std::string(key), std::move(text),
+                                                      static_cast<int64_t>(GetFileTimeNow(true))));
+}
+
+bool SameNick(const std::string& a, const std::string& b) { return ToLower(a) == ToLower(b); }
+
+// A friend hidden by the invisible flag stays visible to a moderator at least as high.
+bool IsFriendVisible(const PlayerTag& tag, uint16_t ownFlags) {
+  if ((tag.flags & kInvisibleFlag) == 0) return true;
+  const int32_t ownLevel = PlayerModeratorLevel(ownFlags);
+  return ownLevel != 0 && ownLevel >= PlayerModeratorLevel(tag.flags);
+}
+
+// The friend's change between two tags as one notice text, or empty.
+std::u16string FriendChangeNotice(const PlayerTag& old, const PlayerTag& tag, const std::u16string& link,
+                                  uint16_t ownFlags) {
+  const auto& notify = UserConfig::Instance().GetSettings().friendNotifications;
+  const std::u16string head = u"|#{friend16}|" + link;
+  const bool offline = tag.locationState == PlayerTag::kStateOffline;
+  const bool wasOffline = old.locationState == PlayerTag::kStateOffline;
+  if (offline && !wasOffline && notify[kNotifyOnline]) return u"$hierarchy.msg.event_offline" + head;
+  if (!offline && wasOffline && notify[kNotifyOnline]) return u"$hierarchy.msg.event_online" + head;
+  const bool visible = IsFriendVisible(tag, ownFlags);
+  if (tag.placeId != old.placeId && tag.placeId >= 0 && notify[kNotifyLocation]) {
+    const IntrusivePtr<LocationArea> area = LocationManager::Instance().Find(tag.placeId, false);
+    if (!area || !visible) return std::u16string();
+    return u"$hierarchy.msg.event_location" + head + u"|" + SanitizeMessagePart(area->GetTitle());
+  }
+  if (!notify[kNotifyCombat] || !visible) return std::u16string();
+  const bool inGame = tag.locationState == kCombatState;
+  const bool wasInGame = old.locationState == kCombatState;
+  if (!wasInGame && inGame)
+    return u"$hierarchy.msg.event_ingame" + head + u"|" + SanitizeMessagePart(tag.placeText);
+  if (wasInGame && !inGame)
+    return u"$hierarchy.msg.event_outgame" + head + u"|" + SanitizeMessagePart(old.placeText);
+  return std::u16string();
+}
+
 }  // namespace
 
 GameClient::GCTask::GCTask() : Task("GameClient") {}
@@ -94,6 +175,9 @@ void GameClient::GCTask::Execute() {
   } else if (!client.paused_) {
     client.DispatchOne();
   }
+  client.NotifyTournament();
+  client.NotifyBlockposts();
+  client.UpdateAwayState();
   BattlePortRegistry::Get().Update();
 }
 
@@ -267,6 +351,11 @@ void GameClient::ResetPlayerState() {
   busyUntil_ = 0;
   state_ = kNotEntered;
   autoCombat_ = false;
+  clanBattleTags_ = MakeIntrusive<ClanBattleTagBlock>();
+  clanDiplomacy_ = MakeIntrusive<ClanDiplomacyTagBlock>();
+  hostileClans_.clear();
+  markedClans_.clear();
+  awayLevel_ = 0;
   lastChatTime_ = 0;
   lastChargeTime_ = 0;
   player_.reset();
@@ -407,6 +496,166 @@ int32_t GameClient::FindTeamUnit(int64_t unitId) const {
     if (unit && unit->unitId == unitId) return index;
   }
   return -1;
+}
+
+bool GameClient::IsTournamentActive() const {
+  return tournament_ && tournament_->settings.state == kTournamentActiveState;
+}
+
+void GameClient::SetClanBattleTags(IntrusivePtr<ClanBattleTagBlock> tags) {
+  clanBattleTags_ = tags ? std::move(tags) : MakeIntrusive<ClanBattleTagBlock>();
+}
+
+void GameClient::SetClanDiplomacy(IntrusivePtr<ClanDiplomacyTagBlock> diplomacy) {
+  clanDiplomacy_ = diplomacy ? std::move(diplomacy) : MakeIntrusive<ClanDiplomacyTagBlock>();
+}
+
+void GameClient::UpdateAwayState() {
+  if (state_ != kPlayerReceived) return;
+  Core& core = Core::Instance();
+  const int64_t now = SystemNowMs();
+  const bool active = core.IsActive();
+  const int64_t sinceFocus = now - static_cast<int64_t>(core.GetActiveChangeTime());
+  const int64_t sinceInput = now - static_cast<int64_t>(GetCachedTime());
+  if (awayLevel_ != 0 && active && (sinceInput < kAwayMs || sinceFocus < kAwayMs)) {
+    awayLevel_ = 0;
+    UpdateCachedTime();
+  } else if (awayLevel_ == 0 && (sinceInput > kAwayMs || (!active && sinceFocus > kAwayMs))) {
+    awayLevel_ = 1;
+  } else if (awayLevel_ == 1 && (sinceInput > kLongAwayMs || (!active && sinceFocus > kLongAwayMs))) {
+    awayLevel_ = 2;
+  } else {
+    return;
+  }
+  SendAwayState(awayLevel_);
+}
+
+void GameClient::NotifyBlockposts() {
+  if (state_ != kPlayerReceived || !player_) return;
+  BlockpostNoticeTimes& times = BlockpostNoticeTimes::Instance();
+  const int64_t now = SystemNowMs();
+  if (now - times.GetLastCheck() < kBlockpostCheckMs) return;
+  times.SetLastCheck(now);
+  const LocationManager& locations = LocationManager::Instance();
+  const int64_t serverNow =
+      static_cast<int64_t>(GetFileTimeNow(true)) + (timeSynchronizer_ ? timeSynchronizer_->GetOffset() : 0);
+  const IntrusivePtr<LocationArea> area = locations.Find(player_->area, false);
+  ScreenPort& screens = ScreenPortRegistry::Get();
+  if (area && area->blockpost && now - times.GetLastStartNotice() > kStartNoticeMs && screens.IsLobbyOpen()) {
+    times.SetLastStartNotice(now);
+    const BlockpostSettings& settings = *area->blockpost;
+    const int32_t seconds = settings.SecondsUntilStart(serverNow);
+    const int32_t minutes = seconds / 60 + 1;
+    PostNotice(kSystemNotices, u"$hierarchy.blockpost.regnotify3|" +
+                                   WidenString(std::to_string(minutes / 60)) + u"|" +
+                                   WidenString(std::to_string(minutes % 60)));
+    // An idle player leaves the outpost area well before its battle.
+    if (awayLevel_ != 0 && minutes > 60 && settings.mainAreaId != 0)
+      SendChangeArea(static_cast<int16_t>(settings.mainAreaId));
+    if (seconds < kBlockpostPanelSeconds) screens.UpdateBlockpostPanel();
+  }
+  if ((nextOutpostNotice_ != 0 && now - nextOutpostNotice_ < kClanOutpostNoticeMs) || player_->clanId == 0)
+    return;
+  for (const auto& [id, candidate] : locations.GetAreas()) {
+    if (!candidate || candidate->MinLevel() > player_->level || !candidate->blockpost) continue;
+    if (candidate->blockpost->SecondsUntilStart(serverNow) > kClanOutpostReachSeconds) continue;
+    const bool owned = candidate->ownerClanId == static_cast<uint16_t>(player_->clanId);
+    PostNotice(kClanNotices,
+               (owned ? u"$hierarchy.blockpost.regnotify2|A~" : u"$hierarchy.blockpost.regnotify1|A~") +
+                   WidenString(std::to_string(candidate->id)));
+    nextOutpostNotice_ = now + kNextOutpostDelayMs;
+    return;
+  }
+}
+
+void GameClient::NotifyTournament() {
+  if (state_ != kPlayerReceived || !IsTournamentActive()) return;
+  const int64_t start = tournament_->settings.startTime;
+  if (start == 0) return;
+  BattlePort& battle = BattlePortRegistry::Get();
+  if (battle.IsRunning() && (battle.GetGameFlags() & kTournamentGameFlag) != 0) return;
+  // Local time without the server offset, as the start time is shown.
+  const auto now = static_cast<int64_t>(GetFileTimeNow(true));
+  const int64_t remaining = start - now;
+  if (remaining < 0) return;
+  const int64_t interval = remaining <= kTournamentHour ? kTournamentShortInterval : kTournamentHour;
+  if (lastTournamentNotice_ > now - interval) return;
+  const std::u16string add = Localize(remaining <= kTournamentSoon ? u"$hierarchy.tournament.timenotifyadd"
+                                                                   : u"$hierarchy.tournament.timenotifyadd2");
+  const int64_t hours = remaining / kTournamentHour;
+  const int64_t minutes = remaining % kTournamentHour / (60 * kFileTimeSecond);
+  const int64_t seconds = remaining % (60 * kFileTimeSecond) / kFileTimeSecond;
+  PostNotice(kSystemNotices, FormatText(Localize(u"$hierarchy.tournament.timenotify"),
+                                        {hours, minutes, seconds}, kTournamentTextLimit) +
+                                 add);
+  lastTournamentNotice_ = now;
+}
+
+void GameClient::UpdatePlayerList(int32_t kind, const IntrusivePtr<PlayerTagSortedBlock>& received) {
+  if (kind < 0 || kind >= kPlayerListCount) {
+    LogLine(LogLevel::Warning) << "GameClient::UpdatePlayerList: unknown kind " << kind;
+    return;
+  }
+  playerListChanged_[static_cast<size_t>(kind)] = true;
+  if (received && player_) {
+    if (const IntrusivePtr<PlayerTag> own = received->FindByNick(player_->nick)) {
+      player_->SetFlags(own->flags);
+      player_->SetClanId(own->clanId);
+      player_->SetClanRole(own->clanRole);
+      if (player_->clanId == 0) {
+        clanData_.reset();
+        clanBattleTags_ = MakeIntrusive<ClanBattleTagBlock>();
+        clanDiplomacy_ = MakeIntrusive<ClanDiplomacyTagBlock>();
+      }
+    }
+    UpdateChatChannels();
+  }
+  IntrusivePtr<PlayerTagSortedBlock>& stored = playerLists_[static_cast<size_t>(kind)];
+  if (!stored) {
+    stored = received;
+    return;
+  }
+  if (!received || received == stored) return;
+  const std::string ownNick = player_ ? player_->nick : loginData_.chosenNick;
+  const uint16_t ownFlags = player_ ? player_->flags : 0;
+  bool ownLeftClan = false;
+  for (const IntrusivePtr<PlayerTag>& tag : received->GetTags()) {
+    std::u16string link;
+    tag->BuildNickLink(link, false);
+    const IntrusivePtr<PlayerTag> old = stored->FindByNick(tag->nick);
+    if (!old || tag->level == 0) {
+      static constexpr const char16_t* kAdded[] = {nullptr, u"$hierarchy.msg.friendlist_add|",
+                                                   u"$hierarchy.msg.ignorelist_add|",
+                                                   u"$hierarchy.msg.event_clan_join|"};
+      static constexpr const char16_t* kRemoved[] = {nullptr, u"$hierarchy.msg.friendlist_del|",
+                                                     u"$hierarchy.msg.ignorelist_del|",
+                                                     u"$hierarchy.msg.event_clan_leave|"};
+      if (!old) {
+        stored->Insert(tag);
+      } else {
+        stored->RemoveByNick(old->nick);
+        if (kind == kClanList && SameNick(tag->nick, ownNick)) ownLeftClan = true;
+      }
+      if (const char16_t* text = (old ? kRemoved : kAdded)[kind])
+        PostNotice(kind == kClanList ? kClanNotices : kSystemNotices, text + link);
+      playerListChanged_[0] = true;
+      continue;
+    }
+    stored->RemoveByNick(old->nick);
+    stored->Insert(tag);
+    if (kind == kFriendList) {
+      std::u16string notice = FriendChangeNotice(*old, *tag, link, ownFlags);
+      if (!notice.empty()) PostNotice(kSystemNotices, std::move(notice));
+      if (tag->level != old->level && tag->level > 1 &&
+          UserConfig::Instance().GetSettings().friendNotifications[kNotifyLevelUp])
+        PostNotice(kSystemNotices, u"$hierarchy.msg.event_levelup|#{friend16}|" + link + u"|" +
+                                       WidenString(std::to_string(tag->level)));
+    } else if (kind == kClanList && tag->clanRole != old->clanRole) {
+      PostNotice(kClanNotices, u"$hierarchy.clan.newprevilege|" + link + u"|$hierarchy.clan.clanstatus" +
+                                   WidenString(std::to_string(tag->clanRole)));
+    }
+  }
+  if (ownLeftClan) playerLists_[kClanList].reset();
 }
 
 void GameClient::SetTimeSynchronizer(IntrusivePtr<TimeSynchronizer> synchronizer) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "client/net/AccountInfo.h"
@@ -17,7 +18,9 @@
 
 namespace qlx {
 
+class ClanBattleTagBlock;
 class ClanData;
+class ClanDiplomacyTagBlock;
 class ClanTagBlock;
 class ClanTop;
 class DataGram;
@@ -42,6 +45,9 @@ class GameClient {
   static constexpr int32_t kNotEntered = 0;
   static constexpr int32_t kEntered = 1;
   static constexpr int32_t kPlayerReceived = 2;
+  // Idle times of the away levels 1 and 2 (ms).
+  static constexpr int64_t kAwayMs = 300000;
+  static constexpr int64_t kLongAwayMs = 900000;
 
   // The client's task: named "GameClient", every 10 ms.
   class GCTask : public Task {
@@ -140,6 +146,7 @@ class GameClient {
   static constexpr int32_t kPlayerListCount = 4;  // 0 location, 1 friends, 2 ignored, 3 clan
   static constexpr int32_t kFriendList = 1;
   static constexpr int32_t kIgnoreList = 2;
+  static constexpr int32_t kClanList = 3;
   const IntrusivePtr<LocationArea>& GetCurrentArea() const { return currentArea_; }
   void SetCurrentArea(IntrusivePtr<LocationArea> area);
   // The cache of clan names and icons; null until received.
@@ -174,6 +181,35 @@ class GameClient {
   // Asks the web platform to send the activation mail again; false (and a log line) when it cannot be
   // reached.
   bool ResendActivationMail();
+  // The tournament record is valid and its state is 3.
+  bool IsTournamentActive() const;
+
+  // The own clan's battle records and diplomacy, never null; the hostile clans (diplomacy states 2 and 3
+  // and the extra ids of a full update) and the marked clans (state 1 and the hostile ones).
+  const IntrusivePtr<ClanBattleTagBlock>& GetClanBattleTags() const { return clanBattleTags_; }
+  void SetClanBattleTags(IntrusivePtr<ClanBattleTagBlock> tags);
+  const IntrusivePtr<ClanDiplomacyTagBlock>& GetClanDiplomacy() const { return clanDiplomacy_; }
+  void SetClanDiplomacy(IntrusivePtr<ClanDiplomacyTagBlock> diplomacy);
+  std::set<int16_t>& GetHostileClans() { return hostileClans_; }
+  const std::set<int16_t>& GetHostileClans() const { return hostileClans_; }
+  std::set<int16_t>& GetMarkedClans() { return markedClans_; }
+  bool IsHostileClan(int16_t clanId) const { return hostileClans_.count(clanId) != 0; }
+
+  // 0 present, 1 away, 2 away for long.
+  uint8_t GetAwayLevel() const { return awayLevel_; }
+  // In state 2, moves the away level at most one step from the idle time since the last input and, without
+  // the focus, since the focus changed; each change sends request 116.
+  void UpdateAwayState();
+  // In state 2 with an own player, at most once per 5000 ms: the start time of the own area's outpost
+  // battle while the lobby is open (an idle player is moved to the main area an hour ahead), and a clan
+  // notice of the first outpost within reach that starts within 600 s.
+  void NotifyBlockposts();
+  // In state 2, the time left until an active tournament starts, hourly and in its last hour every 10
+  // minutes; never during a battle with option bit 4.
+  void NotifyTournament();
+  // Merges a received list of the kind into the stored one and posts what changed; the first list of a
+  // kind is stored silently. The own tag's flags and clan go to the own player.
+  void UpdatePlayerList(int32_t kind, const IntrusivePtr<PlayerTagSortedBlock>& received);
 
   // The loader ExitToLoader starts (an absolute path; empty: none is configured).
   void SetLoaderPath(std::string path) { loaderPath_ = std::move(path); }
@@ -203,6 +239,10 @@ class GameClient {
   int64_t lastChatTime_ = 0;
   int64_t lastChargeTime_ = 0;
   int64_t busyUntil_ = 0;
+  IntrusivePtr<ClanBattleTagBlock> clanBattleTags_;
+  IntrusivePtr<ClanDiplomacyTagBlock> clanDiplomacy_;
+  std::set<int16_t> hostileClans_;
+  std::set<int16_t> markedClans_;
   bool paused_ = false;
   int64_t attentionTime_ = 0;
   int64_t lastTournamentNotice_ = 0;
@@ -218,6 +258,7 @@ class GameClient {
   IntrusivePtr<ClanTagBlock> clanTags_;
   std::array<IntrusivePtr<PlayerTagSortedBlock>, kPlayerListCount> playerLists_;
   std::array<bool, kPlayerListCount> playerListChanged_{};
+  uint8_t awayLevel_ = 0;
   IntrusivePtr<MessageManager> messageManager_;
 
   IntrusivePtr<GameContainer> storage_;

@@ -39,6 +39,11 @@ int16_t GameClientHooks::PlayerClanId() {
   return client != nullptr && client->GetPlayer() ? client->GetPlayer()->clanId : 0;
 }
 
+bool GameClientHooks::IsEnemyClan(int16_t clanId) {
+  const GameClient* client = Singleton<GameClient>::Peek();
+  return client != nullptr && client->IsHostileClan(clanId);
+}
+
 std::u16string GameClientHooks::ExpandMessageText(const std::u16string& text) {
   return ::qlx::ExpandMessageText(text);
 }

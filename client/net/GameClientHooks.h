@@ -20,6 +20,8 @@ class GameClientHooks : public ModelHooks {
   // From the own player; 0 before its record arrives.
   uint32_t PlayerFlags() override;
   int16_t PlayerClanId() override;
+  // The clan is among the own clan's hostile clans.
+  bool IsEnemyClan(int16_t clanId) override;
   // The chat's expansion of a message text.
   std::u16string ExpandMessageText(const std::u16string& text) override;
 };
