@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/net/GameClient.h"
+#include "client/net/OutgoingObserver.h"
 #include "client/net/chat/ExpandMessageText.h"
 #include "client/net/chat/MSGData.h"
 #include "client/net/chat/MessageList.h"
@@ -203,7 +204,7 @@ TEST_F(GameClientNotices, OutpostStartTimeOnlyWithTheLobbyOpenThenNotWithin61000
   screens->calls.clear();
   Client().NotifyBlockposts();
   EXPECT_EQ(TakeNotices(), NoticeLines{"$sd: $hierarchy.blockpost.regnotify3|0|11"});
-  EXPECT_EQ(screens->calls, (NoticeLines{"IsLobbyOpen", "UpdateBlockpostPanel"}));
+  EXPECT_EQ(screens->calls, NoticeLines{"UpdateBlockpostPanel"});
   time.Advance(61000);
   Client().NotifyBlockposts();
   EXPECT_EQ(TakeNotices(), NoticeLines{});
@@ -213,7 +214,7 @@ TEST_F(GameClientNotices, OutpostStartTimeOnlyWithTheLobbyOpenThenNotWithin61000
   Client().NotifyBlockposts();
   // Two hours ahead: no panel refresh, and a present player stays.
   EXPECT_EQ(TakeNotices(), NoticeLines{"$sd: $hierarchy.blockpost.regnotify3|2|1"});
-  EXPECT_EQ(screens->calls, (NoticeLines{"IsLobbyOpen"}));
+  EXPECT_EQ(screens->calls, NoticeLines{});
   EXPECT_EQ(ExpandMessageText(u"$hierarchy.blockpost.regnotify3|2|1"), u"Outpost battle here in 2 h 1 min.");
 }
 
@@ -628,6 +629,33 @@ TEST_F(GameClientNoticesAtPeer, AnIdlePlayerLeavesTheOutpostAnHourAhead) {
   EXPECT_EQ(TakeNotices(), NoticeLines{"$sd: $hierarchy.blockpost.regnotify3|2|1"});
   EXPECT_EQ(RequestsUpToMarker(mark),
             (NoticeLines{"116: 01", "201: 02 00", std::string("103: ") + kMarkerBodyHex}));
+}
+
+TEST_F(GameClientNoticesAtPeer, TheTaskRunsTournamentThenOutpostsThenAwayAfterDispatching) {
+  Start();
+  GameClient& client = GameClient::Instance();
+  client.GetPlayer()->area = 5;
+  screens_->lobbyOpen = true;
+  auto tournament = MakeIntrusive<Tournament>();
+  tournament->settings.state = 3;
+  tournament->settings.startTime = static_cast<int64_t>(kEightOClock) + kHourTicks;
+  client.SetTournament(tournament);
+  UpdateCachedTime();
+  time->Advance(300001);
+  time->SetFileTime(kEightOClock);
+  screens_->calls.clear();
+  OutgoingObserver::Set(std::make_shared<SendCallRecorder>(screens_->calls));
+  const int32_t updates = battle_->updates;
+  GameClient::GCTask task;
+  task.Execute();
+  // The outposts ran while the player was still present: no move to the main area.
+  EXPECT_EQ(client.GetAwayLevel(), 1);
+  EXPECT_EQ(screens_->calls, (NoticeLines{"FlushStorageChanges", "LeaveShopWithoutBuying",
+                                          "RevertAndClosePerkScreen", "IsTradeScreenOpen", "Send(116)"}));
+  EXPECT_EQ(TakeNotices(), (NoticeLines{"$sd: The tournament starts in 1:0:0. Registration is open.",
+                                        "$sd: $hierarchy.blockpost.regnotify3|2|1"}));
+  EXPECT_EQ(battle_->updates, updates + 1);
+  OutgoingObserver::Set(nullptr);
 }
 
 }  // namespace
