@@ -23,6 +23,7 @@
 #include "client/net/chat/SendSay.h"
 #include "client/net/chat/TextCommands.h"
 #include "client/net/links/LinkHandler_IP.h"
+#include "client/net/links/LinkHandler_Nick.h"
 #include "client/net/links/LinkHandler_WWW.h"
 #include "client/net/requests/AccountRequests.h"
 #include "client/net/requests/GameRoomRequests.h"
@@ -189,6 +190,7 @@ GameClient::GameClient()
   ModelHooksRegistry::Set(std::make_shared<GameClientHooks>());
   LinkManager& links = LinkManager::Instance();
   links.RegisterHandler(u"www", MakeIntrusive<LinkHandler_WWW>());
+  links.RegisterHandler(u"nick", MakeIntrusive<LinkHandler_Nick>());
   links.RegisterHandler(u"ip", MakeIntrusive<LinkHandler_IP>());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/PopupScreen.h"
+#include "engine/gui/widget/GUIEditBoxChunk.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
 #include "tests/client/net/chat/ChatFixture.h"
 #include "tests/client/net/chat/ChatSendFixture.h"
@@ -270,7 +271,11 @@ TEST_F(MessageManager, ASwitchedTabShowsItsChannelInTheLogAndColoursTheInput) {
   EXPECT_TRUE(input->HasFocus());
   EXPECT_FALSE(nick->unread);
   EXPECT_FALSE(tabs->GetItem(1)->IsHighlighted());
-  EXPECT_EQ(LogText(), u"#{:nick|Nick1} to Owner1: psst");
+  EXPECT_EQ(LogText(), u"Nick1 to Owner1: psst");
+  // The sender's name is a nick link.
+  ASSERT_EQ(chatLog->GetLineCount(), 1);
+  EXPECT_EQ(chatLog->GetLines()[0]->GetChunk(0)->GetKind(), GUIEditBox::Chunk::kLink);
+  EXPECT_EQ(chatLog->GetLines()[0]->GetChunk(0)->GetToken(), u":nick|Nick1");
 
   input->SetFocus(false);
   Select(u"$12");
@@ -299,7 +304,7 @@ TEST_F(MessageManager, AClosedTabHidesItsChannelAndTheNextMessageReopensItWithIt
   EXPECT_EQ(Captions(), (Texts{u"$12", u"Nick1"}));
   ASSERT_EQ(nick->messages.size(), 2u);
   Select(u"Nick1");
-  EXPECT_EQ(LogText(), u"#{:nick|Nick1} to Owner1: first\r\n#{:nick|Nick1} to Owner1: second");
+  EXPECT_EQ(LogText(), u"Nick1 to Owner1: first\r\nNick1 to Owner1: second");
 }
 
 TEST_F(MessageManager, FilingFindsTheChannelOfTheKeyOrTheSender) {
@@ -366,7 +371,7 @@ TEST_F(MessageManager, TheClearCommandEmptiesTheChannelAndIsNotShown) {
   Select(u"$12");
   Chat().FileMessage(Message("Other1", "", u"one"));
   Chat().FileMessage(Message("Other1", "$bt", u"two"));
-  EXPECT_EQ(LogText(), u"#{:nick|Other1}: one");
+  EXPECT_EQ(LogText(), u"Other1: one");
   Chat().FileMessage(Message("", "", u"//$CLEAR"));
   EXPECT_TRUE(Chat().FindChannel("")->messages.empty());
   EXPECT_EQ(Chat().FindChannel("")->text, u"");
