@@ -24,6 +24,7 @@
 #include "engine/scene/text/TextObject.h"
 #include "engine/scene/text/TextStyle.h"
 #include "tests/client/net/chat/ChatFixture.h"
+#include "tools/testpeer/FrameBuilder.h"
 
 namespace qlx::test {
 
@@ -47,16 +48,8 @@ class ChatLinksFixture : public ChatFixture {
    public:
     void OnSend(Server server, const DataGram& message) override {
       if (server != Server::kGame || message.id != 204) return;
-      std::string line = "204:";
-      static constexpr char kDigits[] = "0123456789ABCDEF";
       const int32_t size = message.BodySize();
-      const uint8_t* bytes = size > 0 ? message.body->GetData() : nullptr;
-      for (int32_t i = 0; i < size; ++i) {
-        line += ' ';
-        line += kDigits[bytes[i] >> 4];
-        line += kDigits[bytes[i] & 15];
-      }
-      says.push_back(line);
+      says.push_back(size > 0 ? "204: " + testpeer::ToHex(message.body->GetData(), size_t(size)) : "204:");
     }
     std::vector<std::string> says;
   };

@@ -2,43 +2,19 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "client/net/GameClient.h"
 #include "client/net/chat/MSGData.h"
 #include "client/net/chat/MessageManager.h"
-#include "client/net/chat/MsgChannelData.h"
-#include "engine/core/base/Singleton.h"
-#include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
-#include "engine/core/window/QlxEngine.h"
-#include "engine/gui/input/GameMouse.h"
-#include "engine/gui/screen/GUIManager.h"
-#include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/widget/EditPosition.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIEditBoxChunk.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
-#include "engine/gui/widget/GUITab.h"
-#include "engine/scene/ReferenceSize.h"
-#include "engine/scene/graph/InputResumeTime.h"
-#include "engine/scene/graph/SceneGraph.h"
-#include "engine/scene/registry/ColorManager.h"
-#include "engine/scene/registry/IconManager.h"
-#include "engine/scene/repository/SceneRepository.h"
-#include "engine/scene/text/Font.h"
-#include "game/model/LocationArea.h"
-#include "game/model/Player.h"
-#include "tests/engine/gui/TestScreen.h"
-#include "tests/engine/scene/graph/GraphConfig.h"
-#include "tests/game/model/SampleLanguage.h"
+#include "tests/client/net/chat/ChatPanelGlFixture.h"
 #include "tests/support/Display.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeInput.h"
-#include "tests/support/RecordingLogTarget.h"
 #include "tests/support/scene/FrameCapture.h"
 
 namespace qlx::test::chat_links_gl_test {
@@ -52,15 +28,10 @@ struct LinkBox {
   int32_t bottom = 0;
 };
 
-// The sample chat panel on the real scene graph with an own line holding a nick, an ip and a www link;
-// the last frame is read back before the swap and saved as the chat links picture.
-class ChatLinksGl : public testing::Test {
+// The sample chat panel with an own line holding a nick, an ip and a www link; saved as the chat links
+// picture.
+class ChatLinksGl : public ChatPanelGlFixture {
  protected:
-  static constexpr int32_t kFrames = 4;
-
-  // The pixel at scene coordinates (the window's middle is 0, 0).
-  Rgb At(int32_t x, int32_t y) const { return frame.At(frame.width / 2 + x, frame.height / 2 + y); }
-
   // Where the log shows the link chunk with the token: the extent of the window points the log maps to it.
   std::optional<LinkBox> FindLink(const GUIEditBox& log, const std::u16string& token) const {
     std::optional<LinkBox> box;
@@ -94,88 +65,15 @@ class ChatLinksGl : public testing::Test {
     }
     return rows;
   }
-  // Pixels brighter than the log's background in the rectangle.
-  int32_t CountInk(int32_t x0, int32_t y0, int32_t x1, int32_t y1) const {
-    int32_t count = 0;
-    for (int32_t y = y0; y <= y1; ++y) {
-      for (int32_t x = x0; x <= x1; ++x) {
-        const Rgb c = At(x, y);
-        count += c.r + c.g + c.b > 100 ? 1 : 0;
-      }
-    }
-    return count;
-  }
-
-  void TearDown() override {
-    if (GameClient* client = Singleton<GameClient>::Peek())
-      client->GetMessageManager().AttachPanel(nullptr, nullptr, nullptr);
-    if (GUIManager* manager = GUIManager::Peek()) manager->PopAllScreens();
-    screen.reset();
-    if (!frames.empty()) {
-      GUIManager& manager = GUIManager::Instance();
-      if (!manager.GetGameMouse()->IsAlive())
-        Core::Instance().GetTaskManager().AddTask(manager.GetGameMouse(), 0);
-      runner.Run(1);
-    }
-    SceneRepository::DestroyInstance();
-    SceneGraph::Destroy();
-  }
-
-  std::shared_ptr<RecordingLogTarget> log;
-  IntrusivePtr<TestScreen> screen;
-  FrameRunner runner;
-  std::vector<CapturedFrame> frames;
-  CapturedFrame frame;
 };
 
 TEST_F(ChatLinksGl, Renders) {
   QLX_REQUIRE_DISPLAY();
-  std::shared_ptr<FakeClock> clock = InstallFakeClock();
-  clock->SetFrequency(1000);
-  clock->SetTicksStep(1);
-  WriteGraphConfig("1024", "768", "0");
-  log = AttachRecordingLog();
-  SceneGraph& graph = SceneGraph::Instance();
-  ASSERT_TRUE(graph.IsEngineStarted());
-  graph.GetEngine()->SetMaxFps(20);
-  graph.GetEngine()->SetFocusHandlers([] {}, [] {});
-  Core::Instance().SetActive(true);
-  InputResumeTime::ResetForTest();
-  UseSampleLanguage();
-  Font::Load(0, "/sample/font/block8x16.xml");
-  ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
-  ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
-  ASSERT_TRUE(ColorManager::Instance().SelectColorSet("default"));
-  ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
-  std::shared_ptr<FakeInput> input = InstallFakeInput();
-  input->mouse = Vector2f(ReferenceSize::Width() - 2.0f, ReferenceSize::Height() - 2.0f);
-  MsgChannelData::ResetSerialForTest();
-
-  screen = MakeIntrusive<TestScreen>();
-  ASSERT_TRUE(screen->Load("/-gui/test/chatpanel.xml"));
-  const auto tabs = DynamicPointerCast<GUITab>(screen->FindBaseObject("chattabs", nullptr));
-  const auto chatLog = DynamicPointerCast<GUIEditBox>(screen->FindBaseObject("chatlog", nullptr));
-  const auto chatInput = DynamicPointerCast<GUIEditBox>(screen->FindBaseObject("chatinput", nullptr));
-  ASSERT_TRUE(tabs && chatLog && chatInput);
-  GameClient& client = GameClient::Instance();
-  auto player = MakeIntrusive<Player>(0, "Owner1");
-  player->area = 12;
-  client.SetPlayer(player);
-  auto area = MakeIntrusive<LocationArea>();
-  area->id = 12;
-  area->title = u"Harbour";
-  client.SetCurrentArea(area);
-  MessageManager& chat = client.GetMessageManager();
-  chat.SetOwnNick("Owner1");
-  chat.AttachPanel(tabs, chatLog, chatInput);
-  chat.CreateChannel("", true, true);
+  ASSERT_NO_FATAL_FAILURE(ShowPanel());
+  MessageManager& chat = Chat();
   chat.FileMessage(MakeIntrusive<MSGData>(
       "Owner1", "", u"#{:nick|Other1|x} #{:ip|10.0.0.1} #{:www|http://e.invalid|the site}", 0));
-  GUIManager::Instance().PushScreen(screen, 0, true);
-  frames = runner.Run(kFrames);
-  ASSERT_EQ(frames.size(), static_cast<size_t>(kFrames));
-  frame = frames.back();
-  frame.SavePng("chat_links");
+  ASSERT_NO_FATAL_FAILURE(RunFrames("chat_links"));
 
   // Each link's underline is one full row under its text: cyan for the www link; for the nick and ip
   // links their text colour at alpha 0x88 over the log's 0xFF101018, which for the own header colour
@@ -201,7 +99,9 @@ TEST_F(ChatLinksGl, Renders) {
     if (!underlineRow) underlineRow = rows.front();
     EXPECT_EQ(rows.front(), *underlineRow);
     // Nothing of the text lies under its underline.
-    EXPECT_EQ(CountInk(box->left, rows.front() + 1, box->right, box->bottom + 2), 0);
+    EXPECT_EQ(Count(box->left, rows.front() + 1, box->right, box->bottom + 2,
+                    [](const Rgb& c) { return c.r + c.g + c.b > 100; }),
+              0);
   }
   // The www text is cyan too, whatever the line's colour.
   const std::optional<LinkBox> www = FindLink(*chatLog, u":www|http://e.invalid|the site");

@@ -27,6 +27,7 @@
 #include "game/model/UnitOutfitArray.h"
 #include "tests/client/net/RequestFixture.h"
 #include "tests/support/MemoryFileOf.h"
+#include "tools/testpeer/FrameBuilder.h"
 
 // A named namespace: the unity build puts other tests' file-local helpers beside these.
 namespace qlx::test::request_table {
@@ -591,14 +592,12 @@ TEST_F(EnterLocationRequest, CarriesThePlayerAndTheMachine) {
   ASSERT_TRUE(SendEnterLocation(0x1122334455667788));
 
   ASSERT_TRUE(PumpTasksUntil([&] { return !GameRequestsSince(mark).empty(); }));
-  std::string machineHex;
-  for (int i = 0; i < 8; ++i) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
-    const auto byte = static_cast<uint8_t>(static_cast<uint64_t>(machine) >> (8 * i));
-    machineHex += std::string(" ") + kDigits[byte >> 4] + kDigits[byte & 15];
-  }
+  std::array<uint8_t, 8> machineBytes{};
+  for (size_t i = 0; i < machineBytes.size(); ++i)
+    machineBytes[i] = static_cast<uint8_t>(static_cast<uint64_t>(machine) >> (8 * i));
   EXPECT_EQ(GameRequestsSince(mark),
-            (std::vector<std::string>{"103: 88 77 66 55 44 33 22 11" + machineHex + " 00"}));
+            (std::vector<std::string>{"103: 88 77 66 55 44 33 22 11 " +
+                                      testpeer::ToHex(machineBytes.data(), machineBytes.size()) + " 00"}));
   EXPECT_TRUE(log_->HasLine(" --> command: 103, size: 19"));
 }
 
