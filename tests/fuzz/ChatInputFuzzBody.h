@@ -15,9 +15,12 @@
 #include "client/net/chat/MessageManager.h"
 #include "client/net/chat/SendSay.h"
 #include "client/net/chat/TextCommands.h"
+#include "client/net/links/LinkHandler_IP.h"
+#include "client/net/links/LinkHandler_Nick.h"
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/files/MemoryFile.h"
+#include "engine/core/system/RunProgram.h"
 #include "engine/core/text/TextConversion.h"
 #include "game/model/Player.h"
 
@@ -34,8 +37,8 @@ class ChatInputRecorder : public OutgoingObserver {
 
 // Hostile typed lines: the first byte picks the own player's flags (bit 0: the markup privilege),
 // location (bit 1) and the flood check (bit 2); the rest is UTF-16, low byte first. The line goes through
-// ParseInput, SendSay up to the recording point (no connection) and the text command builders. Aborts
-// when a result breaks its contract.
+// ParseInput, SendSay up to the recording point (no connection) and the text command builders; its first
+// "|" part goes through the link value checks. Aborts when a result breaks its contract.
 inline void RunChatInput(const uint8_t* data, size_t size) {
   if (size == 0) return;
   const uint8_t mode = data[0];
@@ -86,6 +89,24 @@ inline void RunChatInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < command->size(); ++i) {
       const char16_t c = (*command)[i];
       if (c < u' ' || (c == u'"' && i != open && i != close)) std::abort();
+    }
+  }
+
+  // A link value as the markup hands it over: the text before the first "|".
+  const std::u16string value = line.substr(0, line.find(u'|'));
+  if (LinkHandler_IP::IsValidValue(value)) {
+    if (value.size() < 8 || value.size() > 15) std::abort();
+    for (const char16_t c : value) {
+      if (c != u'.' && (c < u'0' || c > u'9')) std::abort();
+    }
+  }
+  if (LinkHandler_Nick::IsValidValue(value) && !IsValidNick(NarrowString(value))) std::abort();
+  const std::string address = WideToUtf8(value);
+  if (IsOpenableWebAddress(address)) {
+    const std::string lower = ToLower(address.substr(0, 8));
+    if (!lower.starts_with("http://") && !lower.starts_with("https://")) std::abort();
+    for (const char c : address) {
+      if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7F) std::abort();
     }
   }
 }
