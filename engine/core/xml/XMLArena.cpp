@@ -1,26 +1,49 @@
 #include "engine/core/xml/XMLArena.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace qlx {
 
 XMLArena::~XMLArena() = default;
 
+void XMLArena::Grow(size_t size) {
+  const size_t block = std::max(size, nextBlock_);
+  nextBlock_ = std::min(nextBlock_ * 2, kBlockSize);
+  blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
+  next_ = blocks_.back().get();
+  left_ = block;
+}
+
 void* XMLArena::Allocate(size_t size) {
   constexpr size_t kAlign = alignof(std::max_align_t);
-  size = (size + kAlign - 1) / kAlign * kAlign;
-  if (size > left_) {
-    const size_t block = std::max(size, kBlockSize);
-    blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
-    next_ = blocks_.back().get();
-    left_ = block;
+  // Strings leave the cursor unaligned; blocks start aligned.
+  const size_t pad = (kAlign - reinterpret_cast<uintptr_t>(next_) % kAlign) % kAlign;
+  if (size + pad > left_) {
+    Grow(size);
+  } else {
+    next_ += pad;
+    left_ -= pad;
   }
   void* memory = next_;
   next_ += size;
   left_ -= size;
   return memory;
 }
+
+std::string_view XMLArena::Store(std::string_view text) {
+  const size_t size = text.size() + 1;
+  if (size > left_) Grow(size);
+  char* copy = reinterpret_cast<char*>(next_);
+  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  next_ += size;
+  left_ -= size;
+  return std::string_view(copy, text.size());
+}
+
+std::string_view XMLArena::Store(const char* text) { return Store(std::string_view(text)); }
 
 void* XMLArena::do_allocate(size_t bytes, size_t alignment) {
   if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();

@@ -4,33 +4,44 @@
 #include <cstdint>
 #include <memory>
 #include <memory_resource>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/base/Counted.h"
 
 namespace qlx {
 
-// The memory of one parsed document's elements and of their child and attribute lists: handed out in
-// blocks, never given back one by one. Every element taken from it holds a reference, so the arena dies
-// with the last of them.
+// The memory of one parsed document's elements, their child and attribute lists and their strings (or the
+// strings of one element built by code): handed out in blocks, never given back one by one. Every element
+// taken from it holds a reference, so the arena dies with the last of them.
 class XMLArena : public Counted, public std::pmr::memory_resource {
  public:
-  XMLArena() = default;
+  static constexpr size_t kBlockSize = 64 * 1024;
+
+  // Blocks start at firstBlock bytes and double up to kBlockSize (a larger request gets a block of its own
+  // size).
+  explicit XMLArena(size_t firstBlock = kBlockSize) : nextBlock_(firstBlock) {}
   ~XMLArena() override;
 
   // size bytes aligned for any object; throws std::bad_alloc like operator new.
   void* Allocate(size_t size);
+  // A copy of the text, followed by a NUL, that lives as long as the arena.
+  std::string_view Store(std::string_view text);
+  // The same for a NUL-terminated text.
+  std::string_view Store(const char* text);
 
  private:
   void* do_allocate(size_t bytes, size_t alignment) override;
   void do_deallocate(void*, size_t, size_t) override {}
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
-  static constexpr size_t kBlockSize = 64 * 1024;
+  // Starts a block of at least size bytes.
+  void Grow(size_t size);
 
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   std::byte* next_ = nullptr;
   size_t left_ = 0;
+  size_t nextBlock_;
 };
 
 }  // namespace qlx

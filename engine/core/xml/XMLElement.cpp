@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <new>
-#include <tuple>
 
 #include "engine/core/log/LogLine.h"
-#include "engine/core/xml/XMLArena.h"
 
 namespace qlx {
 
@@ -14,6 +12,8 @@ namespace {
 // Before each element: the arena it came from, or null for the heap; padded to keep the alignment.
 constexpr size_t kHeaderSize = alignof(std::max_align_t);
 constexpr size_t kFirstChildren = 4;
+// The first block of an element's own string arena.
+constexpr size_t kOwnStringsBlock = 256;
 
 XMLArena*& ArenaOf(void* element) {
   return *reinterpret_cast<XMLArena**>(static_cast<std::byte*>(element) - kHeaderSize);
@@ -30,7 +30,7 @@ XMLElement::~XMLElement() {
 }
 
 IntrusivePtr<XMLElement> XMLElement::Create(XMLArena& arena) {
-  return IntrusivePtr(new (arena) XMLElement(&arena));
+  return IntrusivePtr(new (arena) XMLElement(arena));
 }
 
 void* XMLElement::operator new(size_t size) {
@@ -73,8 +73,12 @@ void XMLElement::AppendParsedChild(const char* name, IntrusivePtr<XMLElement> ch
 }
 
 void XMLElement::AppendParsedAttribute(const char* name, const char* value) {
-  attributes_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name),
-                           std::forward_as_tuple(value));
+  attributes_.emplace_back(strings_->Store(name), strings_->Store(value));
+}
+
+XMLArena& XMLElement::Strings() {
+  if (!strings_) strings_ = MakeIntrusive<XMLArena>(kOwnStringsBlock);
+  return *strings_;
 }
 
 void XMLElement::RemoveAllChildren() {
@@ -95,33 +99,36 @@ bool XMLElement::RemoveLastChild(const std::string& name) {
 
 namespace {
 
-bool NameBefore(const std::pair<std::string, std::string>& attribute, const std::string& name) {
+bool NameBefore(const std::pair<std::string_view, std::string_view>& attribute, std::string_view name) {
   return attribute.first < name;
 }
 
 }  // namespace
 
-std::string XMLElement::GetAttribute(const std::string& name) const {
-  const std::string* value = FindAttribute(name);
-  return value == nullptr ? std::string() : *value;
+std::string XMLElement::GetAttribute(std::string_view name) const {
+  const std::optional<std::string_view> value = FindAttribute(name);
+  return value ? std::string(*value) : std::string();
 }
 
-const std::string* XMLElement::FindAttribute(const std::string& name) const {
+std::optional<std::string_view> XMLElement::FindAttribute(std::string_view name) const {
   const auto found = std::lower_bound(attributes_.begin(), attributes_.end(), name, &NameBefore);
-  return found == attributes_.end() || found->first != name ? nullptr : &found->second;
+  if (found == attributes_.end() || found->first != name) return std::nullopt;
+  return found->second;
 }
 
-void XMLElement::SetAttribute(std::string name, std::string value) {
+void XMLElement::SetAttribute(std::string_view name, std::string_view value) {
   // Names that come in order (as the loader gives them) go straight to the end.
   if (attributes_.empty() || attributes_.back().first < name) {
-    attributes_.emplace_back(std::move(name), std::move(value));
+    XMLArena& strings = Strings();
+    attributes_.emplace_back(strings.Store(name), strings.Store(value));
     return;
   }
   const auto found = std::lower_bound(attributes_.begin(), attributes_.end(), name, &NameBefore);
   if (found != attributes_.end() && found->first == name) {
-    found->second = std::move(value);
+    found->second = Strings().Store(value);
   } else {
-    attributes_.emplace(found, std::move(name), std::move(value));
+    XMLArena& strings = Strings();
+    attributes_.emplace(found, strings.Store(name), strings.Store(value));
   }
 }
 

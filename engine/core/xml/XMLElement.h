@@ -2,16 +2,17 @@
 
 #include <cstddef>
 #include <memory_resource>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/base/Counted.h"
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/xml/XMLArena.h"
 
 namespace qlx {
-
-class XMLArena;
 
 // One element of a parsed XML document; a document node has no parent. Strings are UTF-8.
 class XMLElement : public Counted {
@@ -22,11 +23,14 @@ class XMLElement : public Counted {
   };
   // The lists of a parsed element live in its document's arena, those of any other on the heap.
   using Children = std::pmr::vector<Child>;
-  // Name and value pairs, sorted by name, each name once.
-  using Attributes = std::pmr::vector<std::pair<std::string, std::string>>;
+  // Name and value pairs, sorted by name, each name once; both views live as long as the element.
+  using Attributes = std::pmr::vector<std::pair<std::string_view, std::string_view>>;
 
   XMLElement() = default;
-  explicit XMLElement(std::pmr::memory_resource* lists) : children_(lists), attributes_(lists) {}
+  // Lists and strings from the arena.
+  explicit XMLElement(XMLArena& arena) : children_(&arena), attributes_(&arena), strings_(&arena) {}
+  XMLElement(const XMLElement&) = delete;
+  XMLElement& operator=(const XMLElement&) = delete;
   ~XMLElement() override;
 
   // A new element whose memory comes from the arena; the arena lives at least as long as the element.
@@ -45,10 +49,12 @@ class XMLElement : public Counted {
   bool RemoveLastChild(const std::string& name);
 
   // The value, or an empty string when the attribute is missing.
-  std::string GetAttribute(const std::string& name) const;
-  // The value, or null when the attribute is missing.
-  const std::string* FindAttribute(const std::string& name) const;
-  void SetAttribute(std::string name, std::string value);
+  std::string GetAttribute(std::string_view name) const;
+  // The value (valid while the element lives and the attribute is not set again), or nothing when the
+  // attribute is missing.
+  std::optional<std::string_view> FindAttribute(std::string_view name) const;
+  // Both strings are copied; a replaced value's bytes stay until the element dies.
+  void SetAttribute(std::string_view name, std::string_view value);
   // Room for count attributes, so that setting them does not grow the list.
   void ReserveAttributes(size_t count) { attributes_.reserve(count); }
 
@@ -71,10 +77,15 @@ class XMLElement : public Counted {
   void AppendParsedChild(const char* name, IntrusivePtr<XMLElement> child);
   void AppendParsedAttribute(const char* name, const char* value);
 
+  // Where the element's strings are copied to: its document's arena, or for an element built by code an
+  // arena of its own, made on first use.
+  XMLArena& Strings();
+
   Children children_;
   Attributes attributes_;
   std::string text_;
   XMLElement* parent_ = nullptr;
+  IntrusivePtr<XMLArena> strings_;
 };
 
 }  // namespace qlx

@@ -89,9 +89,15 @@ class XMLKeyTable {
   // child in table order, then the children in document order. False when a reader ended the walk.
   bool Read(Target& target, const XMLElement& element) const {
     static const IntrusivePtr<XMLElement> kNoElement;
+    std::string value;
     for (const Key& key : keys_) {
       const std::string* text = nullptr;
-      if (Has(key.place, XMLKeyPlace::kAttribute)) text = element.FindAttribute(key.name);
+      if (Has(key.place, XMLKeyPlace::kAttribute)) {
+        if (const std::optional<std::string_view> found = element.FindAttribute(key.name)) {
+          value.assign(*found);
+          text = &value;
+        }
+      }
       const bool attribute = text != nullptr;
       if (text == nullptr && key.fallback && !HasChild(key, element)) text = &*key.fallback;
       if (text != nullptr && !key.read(target, XMLKeyValue{key.name, *text, kNoElement, attribute}))

@@ -87,13 +87,14 @@ const XMLKeyTable<GUIComponent>& ComponentReader::Keys() {
            if (!v.element) return;
            for (const auto& [name, text] : v.element->GetAttributes()) {
              const int32_t event = EventTypeFromName(name);
-             if (event != kEventNone) c.SetScript(event, text);
+             if (event != kEventNone) c.SetScript(event, std::string(text));
            }
          }},
         {"parameters",
          [](GUIComponent& c, const Value& v) {
            if (!v.element) return;
-           for (const auto& [name, text] : v.element->GetAttributes()) c.parameters_[name] = text;
+           for (const auto& [name, text] : v.element->GetAttributes())
+             c.parameters_[std::string(name)] = text;
          }},
         {"layer", [](GUIComponent& c, const Value& v) { c.SetLayer(ToInt(v.text)); }, kEither},
         {"type", [](GUIComponent& c, const Value& v) { c.type_ = ComponentTypeFromName(v.text); }, kEither},

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,14 +77,13 @@ const XMLKeyTable<CaptionStyle>& CaptionKeys() {
 
 void CaptionStyle::Parse(CaptionStyle& style, const IntrusivePtr<XMLElement>& element) {
   if (!element) return;
-  auto find = [&element](std::string_view name) { return element->FindAttribute(std::string(name)); };
   style.width = ParseSize(element->GetAttribute("w"), ReferenceSize::Width());
   style.height = ParseSize(element->GetAttribute("h"), ReferenceSize::Height());
   if (style.width > 10.0f && style.height < 5.0f) style.height = 1000.0f;
   CaptionKeys().Read(style, *element);
   if (style.width > 10.0f && style.height > 5.0f) {
-    const std::string* wrap = find("wrap");
-    style.wrap = wrap == nullptr || ParseWrap(*wrap);
+    const std::optional<std::string_view> wrap = element->FindAttribute("wrap");
+    style.wrap = !wrap || ParseWrap(std::string(*wrap));
   } else {
     style.wrap = false;
   }

@@ -41,7 +41,8 @@ struct StyleElementKeys {
         {"soundalias", [](Reading& r, V v) { r.m.AddSoundAlias(v.element); }},
         {"parameters",
          [](Reading& r, V v) {
-           for (const auto& [name, value] : v.element->GetAttributes()) r.m.parameters_[name] = value;
+           for (const auto& [name, value] : v.element->GetAttributes())
+             r.m.parameters_[std::string(name)] = value;
          }},
         {"nodealias",
          [](Reading&, V v) {

@@ -17,11 +17,11 @@ void PanelRef::Parse(PanelRef& ref, const IntrusivePtr<XMLElement>& element) {
   ref.panel = SceneRepository::Instance().FindPanel(element->GetAttribute("name"));
   ref.extraWidth = StyleSize(ParseSize(element->GetAttribute("width"), ReferenceSize::Width()));
   ref.extraHeight = StyleSize(ParseSize(element->GetAttribute("height"), ReferenceSize::Height()));
-  if (const std::string* bg = element->FindAttribute("bgcolor")) {
-    ref.bgColor = ColorManager::Instance().GetColor(*bg, 0xFFFFFFFFu);
+  if (const auto bg = element->FindAttribute("bgcolor")) {
+    ref.bgColor = ColorManager::Instance().GetColor(std::string(*bg), 0xFFFFFFFFu);
   }
-  if (const std::string* frame = element->FindAttribute("framecolor")) {
-    ref.frameColor = ColorManager::Instance().GetColor(*frame, 0xFFFFFFFFu);
+  if (const auto frame = element->FindAttribute("framecolor")) {
+    ref.frameColor = ColorManager::Instance().GetColor(std::string(*frame), 0xFFFFFFFFu);
   }
   for (const auto& child : element->GetChildren()) {
     if (child.name != "hidepart") continue;

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/files/File.h"
@@ -96,7 +99,8 @@ TEST_F(XMLLoaderTest, AttributesAreListedByName) {
   a->SetAttribute("mid", "5");
   a->SetAttribute("b", "6");
   std::vector<std::string> pairs;
-  for (const auto& [name, value] : a->GetAttributes()) pairs.push_back(name + "=" + value);
+  for (const auto& [name, value] : a->GetAttributes())
+    pairs.push_back(std::string(name) + "=" + std::string(value));
   EXPECT_EQ(pairs, (std::vector<std::string>{"Beta=4", "alpha=2", "b=6", "mid=5", "zeta=1"}));
 }
 
@@ -118,6 +122,54 @@ TEST_F(XMLLoaderTest, AnElementOutlivesTheRestOfItsDocument) {
   EXPECT_EQ(ChildNames(*kept), (std::vector<std::string>{"c"}));
   kept->AddChild("e", qlx::MakeIntrusive<XMLElement>());
   EXPECT_EQ(ChildNames(*kept), (std::vector<std::string>{"c", "e"}));
+}
+
+// Attribute names and values handed out as views stay valid while any element of their document lives.
+TEST_F(XMLLoaderTest, AttributeViewsOutliveTheLoaderAndTheRoot) {
+  IntrusivePtr<XMLElement> kept;
+  std::vector<std::pair<std::string_view, std::string_view>> views;
+  std::optional<std::string_view> found;
+  {
+    const IntrusivePtr<XMLElement> root =
+        Parse("<a x=\"1\"><b name=\"first\" id=\"-1\" long=\"" + std::string(200, 'v') + "\"/></a>");
+    ASSERT_TRUE(root);
+    kept = root->FindChildByPath("a.b");
+    for (const auto& attribute : kept->GetAttributes()) views.push_back(attribute);
+    found = root->FindChild("a")->FindAttribute("x");
+    root->RemoveAllChildren();
+  }
+  ASSERT_EQ(views.size(), 3u);
+  EXPECT_EQ(views[0].first, "id");
+  EXPECT_EQ(views[0].second, "-1");
+  EXPECT_EQ(views[1].first, "long");
+  EXPECT_EQ(views[1].second, std::string(200, 'v'));
+  EXPECT_EQ(views[2].first, "name");
+  EXPECT_EQ(views[2].second, "first");
+  // Another element of the same document: kept alive by the element still held.
+  ASSERT_TRUE(found);
+  EXPECT_EQ(*found, "1");
+}
+
+// One root merged from two files: both files' names, values and texts stay valid after the loader and
+// the files are gone.
+TEST_F(XMLLoaderTest, ARootMergedFromTwoFilesKeepsBothFilesStrings) {
+  auto root = qlx::MakeIntrusive<XMLElement>();
+  std::optional<std::string_view> firstValue;
+  {
+    qlx::XMLLoader loader(qlx::test::FileOfText("<first k=\"one\">text one<inner v=\"deep\"/></first>"),
+                          root);
+    ASSERT_EQ(loader.Execute(false, false), root);
+    firstValue = root->FindChildByPath("first.inner")->FindAttribute("v");
+    loader.SetSource(qlx::test::FileOfText("<second k=\"two\">text two</second>"));
+    ASSERT_EQ(loader.Execute(false, false), root);
+  }
+  EXPECT_EQ(ChildNames(*root), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(root->FindChild("first")->GetAttribute("k"), "one");
+  EXPECT_EQ(root->FindChild("first")->GetText(), "text one");
+  EXPECT_EQ(root->FindChild("second")->GetAttribute("k"), "two");
+  EXPECT_EQ(root->FindChild("second")->GetText(), "text two");
+  ASSERT_TRUE(firstValue);
+  EXPECT_EQ(*firstValue, "deep");
 }
 
 TEST_F(XMLLoaderTest, FindChildByPathLogsOnlyAMissingInnerLevel) {
