@@ -44,13 +44,22 @@ bool HasAvx2() {
   return has;
 }
 
-// The first size / 32 × 32 bytes of SumBytes on processors with AVX2: adds their sum to `sum` and
-// answers how many bytes it did.
+// Selects the last n bytes (0 < n < 32) of a 32-byte block: 32 bytes from kTailMask + n.
+alignas(64) constexpr uint8_t kTailMask[64] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+
+// SumBytes of at least 32 bytes on processors with AVX2: adds their sum to `sum`. The bytes past the
+// last whole block come from the last 32 bytes, loaded before any store (so `to` may be `from`), summed
+// under a mask and stored again whole.
 template <bool write>
-__attribute__((target("avx2"))) size_t SumBlocksAvx2(const uint8_t* from, uint8_t* to, size_t size,
-                                                     uint8_t key, uint32_t& sum) {
+__attribute__((target("avx2"))) void SumBlocksAvx2(const uint8_t* from, uint8_t* to, size_t size, uint8_t key,
+                                                   uint32_t& sum) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+  const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + size - 32));
   __m256i sums = zero;
   size_t i = 0;
   for (; size - i >= 32; i += 32) {
@@ -59,21 +68,28 @@ __attribute__((target("avx2"))) size_t SumBlocksAvx2(const uint8_t* from, uint8_
     if constexpr (write)
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_xor_si256(block, keys));
   }
+  if (i < size) {
+    const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kTailMask + (size - i)));
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(_mm256_and_si256(last, mask), zero));
+    if constexpr (write)
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size - 32), _mm256_xor_si256(last, keys));
+  }
   const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
   sum += static_cast<uint32_t>(_mm_cvtsi128_si32(halves)) +
          static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves)));
-  return i;
 }
 
-// The first size / 32 × 32 bytes of ScrambleBytes on processors with AVX2; answers how many it did.
-__attribute__((target("avx2"))) size_t ScrambleBlocksAvx2(uint8_t* bytes, size_t size, uint8_t key) {
+// ScrambleBytes of at least 32 bytes on processors with AVX2, the tail as in SumBlocksAvx2.
+__attribute__((target("avx2"))) void ScrambleBlocksAvx2(uint8_t* bytes, size_t size, uint8_t key) {
   const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+  auto* lastBlock = reinterpret_cast<__m256i*>(bytes + size - 32);
+  const __m256i last = _mm256_loadu_si256(lastBlock);
   size_t i = 0;
   for (; size - i >= 32; i += 32) {
     auto* block = reinterpret_cast<__m256i*>(bytes + i);
     _mm256_storeu_si256(block, _mm256_xor_si256(_mm256_loadu_si256(block), keys));
   }
-  return i;
+  if (i < size) _mm256_storeu_si256(lastBlock, _mm256_xor_si256(last, keys));
 }
 #endif
 
@@ -85,7 +101,10 @@ uint16_t SumBytes(const uint8_t* from, uint8_t* to, size_t size, uint8_t key) {
   uint32_t sum = 0;
   size_t i = 0;
 #if defined(QLX_HAVE_AVX2_PATH)
-  if (HasAvx2()) i = SumBlocksAvx2<write>(from, to, size, key, sum);
+  if (size >= 32 && HasAvx2()) {
+    SumBlocksAvx2<write>(from, to, size, key, sum);
+    return static_cast<uint16_t>(sum);
+  }
 #endif
 #if defined(__SSE2__)
   // Sixteen bytes at a time: the sum of absolute differences against zero adds each half's bytes.
@@ -149,7 +168,10 @@ void ScrambleBytes(MemoryFile& data, uint8_t key) {
   const uint64_t keyWord = 0x0101010101010101ull * key;
   size_t i = 0;
 #if defined(QLX_HAVE_AVX2_PATH)
-  if (HasAvx2()) i = ScrambleBlocksAvx2(bytes, size, key);
+  if (size >= 32 && HasAvx2()) {
+    ScrambleBlocksAvx2(bytes, size, key);
+    return;
+  }
 #endif
 #if defined(__SSE2__)
   const __m128i keys = _mm_set1_epi8(static_cast<char>(key));

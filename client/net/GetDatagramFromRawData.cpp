@@ -13,31 +13,35 @@ namespace qlx {
 int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t& count,
                                const FramingParams& params, int64_t inflateBudget) {
   count = 0;
-  buffer.Seek(0, BaseFile::kSeekBegin);
   const int32_t size = buffer.GetSize();
+  const uint8_t* data = buffer.GetData();
   // The most bytes one datagram can unpack to.
   const int64_t largest = std::max<int64_t>(params.inflateCap, params.maxDatagramSize);
   const int64_t budget = inflateBudget > 0 ? std::max(inflateBudget, largest) : 0;
   int64_t unpackedBytes = 0;
-  while (size - buffer.GetPosition() >= NetDatagram::kHeaderSize) {
+  // The read position, kept here and handed to the buffer when the call ends.
+  int32_t position = 0;
+  while (size - position >= NetDatagram::kHeaderSize) {
     if (budget > 0 && count > 0 && unpackedBytes + largest > budget) break;
-    const int32_t start = buffer.GetPosition();
-    const DatagramHeader header = ReadDatagramHeader(buffer.GetData() + start);
-    buffer.Seek(NetDatagram::kHeaderSize, BaseFile::kSeekCurrent);
+    const int32_t start = position;
+    const DatagramHeader header = ReadDatagramHeader(data + start);
+    position += NetDatagram::kHeaderSize;
     if (header.signature != NetDatagram::kSignature) {
+      buffer.Seek(position, BaseFile::kSeekBegin);
       LogLine(LogLevel::Error) << "GetDatagramFromRawData"
                                << ": invalid header sign!";
       return 1;
     }
     // A negative length is as corrupt as one past the limit.
     if (header.length > params.maxDatagramSize || header.length < 0) {
+      buffer.Seek(position, BaseFile::kSeekBegin);
       LogLine(LogLevel::Error) << "GetDatagramFromRawData"
                                << ": datagram size is " << header.length
                                << ", max=" << params.maxDatagramSize;
       return 2;
     }
-    if (size - buffer.GetPosition() < header.length) {
-      buffer.Seek(start, BaseFile::kSeekBegin);
+    if (size - position < header.length) {
+      position = start;
       break;
     }
     auto datagram = std::make_shared<NetDatagram>();
@@ -45,14 +49,16 @@ int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t
     datagram->flags = header.flags;
     datagram->length = header.length;
     datagram->checksum = header.checksum;
-    const int32_t unpacked = datagram->UnpackFrom(buffer.GetData() + buffer.GetPosition(), params);
-    buffer.Seek(header.length, BaseFile::kSeekCurrent);
+    const int32_t unpacked = datagram->UnpackFrom(data + position, params);
+    position += header.length;
     if (unpacked == 3) {
+      buffer.Seek(position, BaseFile::kSeekBegin);
       LogLine(LogLevel::Error) << "GetDatagramFromRawData"
                                << ": invalid datagram CRC.";
       return 3;
     }
     if (unpacked != 0) {
+      buffer.Seek(position, BaseFile::kSeekBegin);
       LogLine(LogLevel::Error) << "GetDatagramFromRawData"
                                << ": cannot unpack datagram.";
       return 4;
@@ -61,9 +67,8 @@ int32_t GetDatagramFromRawData(MemoryFile& buffer, DatagramQueue& queue, int32_t
     if ((datagram->flags & NetDatagram::kKeepAlive) == 0) queue.push_back(std::move(datagram));
     ++count;
   }
-  const int32_t tail = size - buffer.GetPosition();
-  if (tail > 0 && buffer.GetPosition() > 0)
-    std::memmove(buffer.GetData(), buffer.GetData() + buffer.GetPosition(), tail);
+  const int32_t tail = size - position;
+  if (tail > 0 && position > 0) std::memmove(buffer.GetData(), buffer.GetData() + position, tail);
   buffer.SetSize(tail);
   buffer.Seek(0, BaseFile::kSeekBegin);
   return 0;

@@ -12,6 +12,17 @@ namespace qlx {
 
 namespace {
 
+// The first room an inflate of size bytes gets: three times the input, within the cap, but past 64 KiB
+// no more than the input itself (a larger first buffer would come fresh from the system for each
+// datagram; outputs that need more grow).
+constexpr int64_t kLargestFirstRoom = 65536;
+
+int32_t FirstInflateRoom(int32_t size, int64_t inflateCap) {
+  const int64_t input = std::max(size, 0);
+  const int64_t room = std::min({3 * input, std::max(input, kLargestFirstRoom), inflateCap});
+  return static_cast<int32_t>(std::clamp<int64_t>(room, 0, INT32_MAX));
+}
+
 // The payload an unpack reads into, with room for capacity bytes: the datagram's own when it is empty and
 // held by nobody else (as a new datagram's is), else a new one.
 void TakeFreshPayload(IntrusivePtr<MemoryFile>& payload, int32_t capacity) {
@@ -73,10 +84,7 @@ int32_t NetDatagram::Unpack(const FramingParams& params) {
   }
   if (checked && DatagramChecksum(*payload, params.checksumMultiplier) != checksum) return 3;
   if (compressed) {
-    const int64_t capacity =
-        std::min<int64_t>(3 * static_cast<int64_t>(payload->GetSize()), params.inflateCap);
-    auto inflated =
-        MakeIntrusive<MemoryFile>(static_cast<int32_t>(std::clamp<int64_t>(capacity, 0, INT32_MAX)));
+    auto inflated = MakeIntrusive<MemoryFile>(FirstInflateRoom(payload->GetSize(), params.inflateCap));
     if (InflateStream(payload.get(), inflated.get(), params.inflateCap) != 0) return 4;
     payload = inflated;
     flags &= static_cast<uint8_t>(~kCompressed);
@@ -96,8 +104,7 @@ int32_t NetDatagram::UnpackFrom(const uint8_t* bytes, const FramingParams& param
     // The checksum over the bytes as received, then zlib straight from them.
     if (checked && DatagramChecksum(bytes, static_cast<size_t>(size), params.checksumMultiplier) != checksum)
       return 3;
-    const int64_t capacity = std::min<int64_t>(3 * static_cast<int64_t>(size), params.inflateCap);
-    TakeFreshPayload(payload, static_cast<int32_t>(std::clamp<int64_t>(capacity, 0, INT32_MAX)));
+    TakeFreshPayload(payload, FirstInflateRoom(size, params.inflateCap));
     if (InflateBytes(bytes, size, payload.get(), params.inflateCap) != 0) return 4;
     flags &= static_cast<uint8_t>(~kCompressed);
     if ((flags & kScrambled) != 0) {

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <new>
 
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/MemoryFile.h"
@@ -14,6 +16,37 @@ namespace {
 
 // Room asked for once the destination's spare capacity is used up.
 constexpr int64_t kGrowStep = 65536;
+
+// Room for inflate's state (about 7 KiB), the one allocation of an inflate that finishes in its first
+// output room; the sliding window of a longer one comes from the heap.
+constexpr size_t kInflateArenaSize = 8192;
+
+// zlib's allocations for one inflate, carved from a buffer that lives in the caller's frame while they
+// fit, from the heap beyond.
+struct InflateArena {
+  alignas(std::max_align_t) unsigned char bytes[kInflateArenaSize];
+  size_t used = 0;
+};
+
+voidpf InflateArenaAlloc(voidpf opaque, uInt items, uInt size) {
+  auto* arena = static_cast<InflateArena*>(opaque);
+  const uint64_t wanted = uint64_t{items} * size;
+  constexpr size_t kAlign = alignof(std::max_align_t);
+  const uint64_t rounded = (wanted + kAlign - 1) / kAlign * kAlign;
+  if (rounded <= kInflateArenaSize - arena->used) {
+    void* block = arena->bytes + arena->used;
+    arena->used += static_cast<size_t>(rounded);
+    return block;
+  }
+  return ::operator new(static_cast<size_t>(wanted), std::nothrow);
+}
+
+void InflateArenaFree(voidpf opaque, voidpf address) {
+  auto* arena = static_cast<InflateArena*>(opaque);
+  const auto* block = static_cast<const unsigned char*>(address);
+  if (block >= arena->bytes && block < arena->bytes + kInflateArenaSize) return;
+  ::operator delete(address);
+}
 
 }  // namespace
 
@@ -56,7 +89,11 @@ int32_t InflateStream(MemoryFile* source, MemoryFile* destination, int64_t maxOu
 int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination, int64_t maxOutput) {
   if (destination == nullptr || size < 0) return Z_STREAM_ERROR;
   destination->Seek(0, BaseFile::kSeekBegin);
+  InflateArena arena;
   z_stream stream{};
+  stream.zalloc = InflateArenaAlloc;
+  stream.zfree = InflateArenaFree;
+  stream.opaque = &arena;
   if (inflateInit(&stream) != Z_OK) return Z_MEM_ERROR;
   stream.next_in = const_cast<Bytef*>(bytes);
   stream.avail_in = static_cast<uInt>(size);
@@ -74,7 +111,9 @@ int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination
     }
     stream.next_out = out;
     stream.avail_out = static_cast<uInt>(room);
-    result = inflate(&stream, Z_NO_FLUSH);
+    // Z_FINISH: a stream that ends within this room needs no sliding window (no allocation, no copy into
+    // it); one that does not gets its window and goes on as without it, answering Z_BUF_ERROR each time.
+    result = inflate(&stream, Z_FINISH);
     if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR)
       break;
     const int64_t produced = room - stream.avail_out;
@@ -85,8 +124,8 @@ int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination
     }
     destination->CommitWrite(static_cast<int32_t>(produced));
     if (result == Z_STREAM_END) break;
-    // No progress, or room left over with no input left: the stream is cut short.
-    if (result == Z_BUF_ERROR || (stream.avail_in == 0 && stream.avail_out > 0)) {
+    // Room left over: the stream is cut short (a full room only asks for more).
+    if (stream.avail_out > 0) {
       result = Z_BUF_ERROR;
       break;
     }

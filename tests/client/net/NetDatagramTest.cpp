@@ -70,14 +70,15 @@ TEST(NetDatagram, ChecksumTakesTheByteSumModulo65536) {
   EXPECT_EQ(DatagramChecksum(empty, 40503), 0);
 }
 
-// Runs of 0xFF across word and 1024-byte boundaries (the sum goes a word at a time and folds its
+// Runs of 0xFF across word, block and 1024-byte boundaries (the sum goes a word at a time and folds its
 // partial sums); the one-pass variant gives the same checksum and leaves the bytes scrambled.
 TEST(NetDatagram, ChecksumOfRunsAcrossWordBoundaries) {
   const struct {
     int32_t size;
     uint16_t checksum;  // (255 × size mod 65536) × 40503, low 16 bits
-  } cases[] = {{1, 39113},   {7, 11647},    {8, 50760},    {9, 24337},   {1023, 35639},
-               {1024, 9216}, {1025, 48329}, {1031, 20863}, {4099, 23131}};
+  } cases[] = {{1, 39113},    {7, 11647},    {8, 50760},   {9, 24337},    {31, 32855},
+               {32, 6432},    {33, 45545},   {63, 39287},  {1023, 35639}, {1024, 9216},
+               {1025, 48329}, {1031, 20863}, {4099, 23131}};
   for (const auto& c : cases) {
     auto payload = FileOf(Bytes(static_cast<size_t>(c.size), 0xFF));
     EXPECT_EQ(DatagramChecksum(*payload, 40503), c.checksum) << c.size;
