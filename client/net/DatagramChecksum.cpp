@@ -44,52 +44,76 @@ bool HasAvx2() {
   return has;
 }
 
-// Selects the last n bytes (0 < n < 32) of a 32-byte block: 32 bytes from kTailMask + n.
-alignas(64) constexpr uint8_t kTailMask[64] = {
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+// Selects the first n bytes (0 < n < 32) of a 32-byte block: 32 bytes from kHeadMask + 32 - n.
+alignas(64) constexpr uint8_t kHeadMask[64] = {
     0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
-    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0};
 
-// SumBytes of at least 32 bytes on processors with AVX2: adds their sum to `sum`. The bytes past the
-// last whole block come from the last 32 bytes, loaded before any store (so `to` may be `from`), summed
-// under a mask and stored again whole.
+// SumBytes of at least 32 bytes on processors with AVX2: adds their sum to `sum`. The blocks go from
+// the end backwards, as the bytes written last (by the receive or by zlib) are the ones still in the
+// nearest cache. The bytes before the first whole block come from the first 32 bytes, loaded before
+// any store (so `to` may be `from`), summed under a mask and stored again whole.
 template <bool write>
 __attribute__((target("avx2"))) void SumBlocksAvx2(const uint8_t* from, uint8_t* to, size_t size, uint8_t key,
                                                    uint32_t& sum) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
-  const __m256i last = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + size - 32));
+  const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
   __m256i sums = zero;
-  size_t i = 0;
-  for (; size - i >= 32; i += 32) {
+  __m256i moreSums = zero;
+  size_t i = size;
+  // Two blocks per step, into two sums.
+  for (; i >= 64; i -= 64) {
+    const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i - 32));
+    const __m256i before = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i - 64));
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(block, zero));
+    moreSums = _mm256_add_epi64(moreSums, _mm256_sad_epu8(before, zero));
+    if constexpr (write) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i - 32), _mm256_xor_si256(block, keys));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i - 64), _mm256_xor_si256(before, keys));
+    }
+  }
+  sums = _mm256_add_epi64(sums, moreSums);
+  if (i >= 32) {
+    i -= 32;
     const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
     sums = _mm256_add_epi64(sums, _mm256_sad_epu8(block, zero));
     if constexpr (write)
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_xor_si256(block, keys));
   }
-  if (i < size) {
-    const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kTailMask + (size - i)));
-    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(_mm256_and_si256(last, mask), zero));
-    if constexpr (write)
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + size - 32), _mm256_xor_si256(last, keys));
+  if (i > 0) {
+    const __m256i mask = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHeadMask + 32 - i));
+    sums = _mm256_add_epi64(sums, _mm256_sad_epu8(_mm256_and_si256(first, mask), zero));
+    if constexpr (write) _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_xor_si256(first, keys));
   }
   const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
   sum += static_cast<uint32_t>(_mm_cvtsi128_si32(halves)) +
          static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves)));
 }
 
-// ScrambleBytes of at least 32 bytes on processors with AVX2, the tail as in SumBlocksAvx2.
+// ScrambleBytes of at least 32 bytes on processors with AVX2, in the order and with the head as in
+// SumBlocksAvx2.
 __attribute__((target("avx2"))) void ScrambleBlocksAvx2(uint8_t* bytes, size_t size, uint8_t key) {
   const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
-  auto* lastBlock = reinterpret_cast<__m256i*>(bytes + size - 32);
-  const __m256i last = _mm256_loadu_si256(lastBlock);
-  size_t i = 0;
-  for (; size - i >= 32; i += 32) {
+  auto* blocks = reinterpret_cast<__m256i*>(bytes);
+  const __m256i first = _mm256_loadu_si256(blocks);
+  size_t i = size;
+  for (; i >= 64; i -= 64) {
+    auto* block = reinterpret_cast<__m256i*>(bytes + i - 32);
+    auto* before = reinterpret_cast<__m256i*>(bytes + i - 64);
+    const __m256i last = _mm256_loadu_si256(block);
+    const __m256i previous = _mm256_loadu_si256(before);
+    _mm256_storeu_si256(block, _mm256_xor_si256(last, keys));
+    _mm256_storeu_si256(before, _mm256_xor_si256(previous, keys));
+  }
+  if (i >= 32) {
+    i -= 32;
     auto* block = reinterpret_cast<__m256i*>(bytes + i);
     _mm256_storeu_si256(block, _mm256_xor_si256(_mm256_loadu_si256(block), keys));
   }
-  if (i < size) _mm256_storeu_si256(lastBlock, _mm256_xor_si256(last, keys));
+  if (i > 0) _mm256_storeu_si256(blocks, _mm256_xor_si256(first, keys));
 }
 #endif
 

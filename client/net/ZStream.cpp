@@ -90,13 +90,14 @@ int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination
   if (destination == nullptr || size < 0) return Z_STREAM_ERROR;
   destination->Seek(0, BaseFile::kSeekBegin);
   InflateArena arena;
-  z_stream stream{};
+  // inflateInit reads only these fields (and sets the rest).
+  z_stream stream;
+  stream.next_in = const_cast<Bytef*>(bytes);
+  stream.avail_in = static_cast<uInt>(size);
   stream.zalloc = InflateArenaAlloc;
   stream.zfree = InflateArenaFree;
   stream.opaque = &arena;
   if (inflateInit(&stream) != Z_OK) return Z_MEM_ERROR;
-  stream.next_in = const_cast<Bytef*>(bytes);
-  stream.avail_in = static_cast<uInt>(size);
   int64_t total = 0;
   int result = Z_OK;
   for (;;) {

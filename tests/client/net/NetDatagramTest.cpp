@@ -89,6 +89,31 @@ TEST(NetDatagram, ChecksumOfRunsAcrossWordBoundaries) {
   }
 }
 
+// Bytes 0, 1, 2, ... so that a byte summed twice, skipped or scrambled in the wrong place shows: the
+// one-pass checksum and the in-place scramble over a head shorter than a block and whole blocks.
+TEST(NetDatagram, OnePassChecksumAndScrambleOfARamp) {
+  const struct {
+    int32_t size;
+    uint16_t checksum;  // (0 + 1 + ... + size - 1) × 40503, low 16 bits
+    uint8_t lastScrambled;
+  } cases[] = {{33, 20848, 0x7C}, {100, 15226, 0x3F}};
+  for (const auto& c : cases) {
+    Bytes ramp(static_cast<size_t>(c.size));
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<uint8_t>(i);
+    auto payload = FileOf(ramp);
+    EXPECT_EQ(DatagramChecksumThenScramble(*payload, 40503, 0x5C), c.checksum) << c.size;
+    const Bytes scrambled = BytesOf(*payload);
+    EXPECT_EQ(scrambled[0], 0x5C) << c.size;
+    EXPECT_EQ(scrambled[32], 0x7C) << c.size;
+    EXPECT_EQ(scrambled.back(), c.lastScrambled) << c.size;
+    ScrambleBytes(*payload, 0x5C);
+    EXPECT_EQ(BytesOf(*payload), ramp) << c.size;
+    Bytes copy(ramp.size());
+    EXPECT_EQ(CopyWithChecksum(ramp.data(), copy.data(), ramp.size(), 40503, 0), c.checksum) << c.size;
+    EXPECT_EQ(copy, ramp) << c.size;
+  }
+}
+
 TEST(NetDatagram, ChecksumMismatchLeavesAScrambledPayloadAsReceived) {
   NetDatagram datagram(FileOf({1, 2, 3, 4, 5, 6, 7, 8, 9}));
   datagram.flags = 0x05;
