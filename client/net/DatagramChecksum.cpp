@@ -186,9 +186,15 @@ uint16_t CopyWithChecksum(const uint8_t* from, uint8_t* to, size_t size, uint16_
   return Scaled(SumBytes<true>(from, to, size, key), multiplier);
 }
 
+void CopyScrambled(const uint8_t* from, uint8_t* to, size_t size, uint8_t key) {
+  SumBytes<true>(from, to, size, key);
+}
+
 void ScrambleBytes(MemoryFile& data, uint8_t key) {
-  uint8_t* bytes = data.GetData();
-  const auto size = static_cast<size_t>(data.GetSize());
+  ScrambleBytes(data.GetData(), static_cast<size_t>(data.GetSize()), key);
+}
+
+void ScrambleBytes(uint8_t* bytes, size_t size, uint8_t key) {
   const uint64_t keyWord = 0x0101010101010101ull * key;
   size_t i = 0;
 #if defined(QLX_HAVE_AVX2_PATH)

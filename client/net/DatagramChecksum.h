@@ -18,7 +18,11 @@ uint16_t DatagramChecksumThenScramble(MemoryFile& payload, uint16_t multiplier, 
 // as they were: both in one pass.
 uint16_t CopyWithChecksum(const uint8_t* from, uint8_t* to, size_t size, uint16_t multiplier, uint8_t key);
 
+// Copies size bytes, each exclusive-or the key (0: a plain copy).
+void CopyScrambled(const uint8_t* from, uint8_t* to, size_t size, uint8_t key);
+
 // Replaces every byte b of the stream's content by b ^ key; nothing for an empty stream.
 void ScrambleBytes(MemoryFile& data, uint8_t key);
+void ScrambleBytes(uint8_t* bytes, size_t size, uint8_t key);
 
 }  // namespace qlx

@@ -104,13 +104,13 @@ int32_t NetDatagram::UnpackFrom(const uint8_t* bytes, const FramingParams& param
     // The checksum over the bytes as received, then zlib straight from them.
     if (checked && DatagramChecksum(bytes, static_cast<size_t>(size), params.checksumMultiplier) != checksum)
       return 3;
-    TakeFreshPayload(payload, FirstInflateRoom(size, params.inflateCap));
-    if (InflateBytes(bytes, size, payload.get(), params.inflateCap) != 0) return 4;
-    flags &= static_cast<uint8_t>(~kCompressed);
-    if ((flags & kScrambled) != 0) {
-      ScrambleBytes(*payload, params.scrambleKey);
-      flags &= static_cast<uint8_t>(~kScrambled);
-    }
+    // A short output starts on the stack (no room reserved) and gets a payload of its own size; the key
+    // comes off on the way.
+    const int32_t room = FirstInflateRoom(size, params.inflateCap);
+    TakeFreshPayload(payload, room <= kInflateStackRoom ? 0 : room);
+    const uint8_t key = (flags & kScrambled) != 0 ? params.scrambleKey : 0;
+    if (InflateBytes(bytes, size, payload.get(), params.inflateCap, key) != 0) return 4;
+    flags &= static_cast<uint8_t>(~(kCompressed | kScrambled));
   } else {
     // Copy, checksum and unscramble in one pass.
     TakeFreshPayload(payload, size);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <new>
 
+#include "client/net/DatagramChecksum.h"
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/MemoryFile.h"
 
@@ -86,7 +87,8 @@ int32_t InflateStream(MemoryFile* source, MemoryFile* destination, int64_t maxOu
   return InflateBytes(source->GetData(), source->GetSize(), destination, maxOutput);
 }
 
-int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination, int64_t maxOutput) {
+int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination, int64_t maxOutput,
+                     uint8_t key) {
   if (destination == nullptr || size < 0) return Z_STREAM_ERROR;
   destination->Seek(0, BaseFile::kSeekBegin);
   InflateArena arena;
@@ -100,36 +102,68 @@ int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination
   if (inflateInit(&stream) != Z_OK) return Z_MEM_ERROR;
   int64_t total = 0;
   int result = Z_OK;
-  for (;;) {
-    // Inflate into the spare capacity; one byte beyond the cap shows that the output passes it.
+  // The room for one call: what is asked, but one byte beyond the cap at most (it shows that the output
+  // passes the cap).
+  const auto roomFor = [&](int64_t wanted) {
+    return std::clamp<int64_t>(std::min(wanted, maxOutput - total + 1), 1, INT32_MAX);
+  };
+  // One call into room bytes at out: the bytes it produced, or -1 when the stream failed or passed the cap.
+  // Z_FINISH: a stream that ends within this room needs no sliding window (no allocation, no copy into
+  // it); one that does not gets its window and goes on as without it, answering Z_BUF_ERROR each time.
+  const auto inflateInto = [&](uint8_t* out, int64_t room) -> int64_t {
+    stream.next_out = out;
+    stream.avail_out = static_cast<uInt>(room);
+    result = inflate(&stream, Z_FINISH);
+    if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR)
+      return -1;
+    const int64_t produced = room - stream.avail_out;
+    total += produced;
+    if (total > maxOutput) {
+      result = Z_BUF_ERROR;
+      return -1;
+    }
+    return produced;
+  };
+  // After a call that counted: the end, or room left over (the stream is cut short), ends the inflate.
+  const auto ended = [&] {
+    if (result == Z_STREAM_END) return true;
+    if (stream.avail_out == 0) return false;
+    result = Z_BUF_ERROR;
+    return true;
+  };
+  bool done = false;
+  if (destination->GetCapacity() == 0) {
+    uint8_t first[kInflateStackRoom];
+    const int64_t produced = inflateInto(first, roomFor(kInflateStackRoom));
+    done = produced < 0;
+    if (produced > 0) {
+      // An output that goes on gets kGrowStep bytes of room beyond this part at once.
+      const bool more = result != Z_STREAM_END && stream.avail_out == 0;
+      uint8_t* out = destination->PrepareWrite(static_cast<int32_t>(produced + (more ? kGrowStep : 0)));
+      if (out == nullptr) {
+        result = Z_MEM_ERROR;
+        done = true;
+      } else {
+        CopyScrambled(first, out, static_cast<size_t>(produced), key);
+        destination->CommitWrite(static_cast<int32_t>(produced));
+      }
+    }
+    if (!done) done = ended();
+  }
+  while (!done) {
+    // Into the spare capacity, or kGrowStep bytes more once it is used up.
     int64_t room = int64_t{destination->GetCapacity()} - destination->GetPosition();
-    if (room <= 0) room = kGrowStep;
-    room = std::clamp<int64_t>(std::min(room, maxOutput - total + 1), 1, INT32_MAX);
+    room = roomFor(room > 0 ? room : kGrowStep);
     uint8_t* out = destination->PrepareWrite(static_cast<int32_t>(room));
     if (out == nullptr) {
       result = Z_MEM_ERROR;
       break;
     }
-    stream.next_out = out;
-    stream.avail_out = static_cast<uInt>(room);
-    // Z_FINISH: a stream that ends within this room needs no sliding window (no allocation, no copy into
-    // it); one that does not gets its window and goes on as without it, answering Z_BUF_ERROR each time.
-    result = inflate(&stream, Z_FINISH);
-    if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR)
-      break;
-    const int64_t produced = room - stream.avail_out;
-    total += produced;
-    if (total > maxOutput) {
-      result = Z_BUF_ERROR;
-      break;
-    }
+    const int64_t produced = inflateInto(out, room);
+    if (produced < 0) break;
+    if (key != 0) ScrambleBytes(out, static_cast<size_t>(produced), key);
     destination->CommitWrite(static_cast<int32_t>(produced));
-    if (result == Z_STREAM_END) break;
-    // Room left over: the stream is cut short (a full room only asks for more).
-    if (stream.avail_out > 0) {
-      result = Z_BUF_ERROR;
-      break;
-    }
+    done = ended();
   }
   inflateEnd(&stream);
   return result == Z_STREAM_END ? 0 : result;

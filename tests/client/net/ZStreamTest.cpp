@@ -28,7 +28,7 @@ Bytes WithoutLast(const Bytes& bytes, size_t count) { return Bytes(bytes.begin()
 struct InflateRow {
   const char* name;
   Bytes stream;
-  int32_t reserve;  // the destination's capacity before the call (rounded up to at least 1024)
+  int32_t reserve;  // the destination's capacity before the call (rounded up to at least 1024; 0: none)
   int64_t maxOutput;
   int32_t result;
   Bytes output;
@@ -40,16 +40,22 @@ std::vector<InflateRow> InflateRows() {
   const Bytes hello = {'h', 'e', 'l', 'l', 'o'};
   return {
       {"EndsInTheFirstRoom", kHello, 64, 1000, 0, hello},
+      {"EndsInTheStackRoom", kHello, 0, 1000, 0, hello},
       {"FillsTheFirstRoomExactly", kThousandTwentyFourB, 1024, 1 << 20, 0, Bytes(1024, 'b')},
       // Past the first room the stream goes on with its window from the heap, matches reaching back
       // across the rooms.
       {"PassesTheFirstRoom", kFiveThousandA, 16, 1 << 20, 0, Bytes(5000, 'a')},
-      {"PassesAnEmptyDestination", kFiveThousandA, 0, 1 << 20, 0, Bytes(5000, 'a')},
+      {"PassesTheStackRoom", kFiveThousandA, 0, 1 << 20, 0, Bytes(5000, 'a')},
       {"EndsAtTheCap", kFiveThousandA, 16, 5000, 0, Bytes(5000, 'a')},
+      {"EndsAtTheCapFromTheStack", kFiveThousandA, 0, 5000, 0, Bytes(5000, 'a')},
       {"CutShortInTheFirstRoom", WithoutLast(kHello, 4), 64, 1000, Z_BUF_ERROR, hello},
+      {"CutShortInTheStackRoom", WithoutLast(kHello, 4), 0, 1000, Z_BUF_ERROR, hello},
       {"CutShortAfterGrowing", WithoutLast(kFiveThousandA, 4), 16, 1 << 20, Z_BUF_ERROR, Bytes(5000, 'a')},
+      {"CutShortPastTheStackRoom", WithoutLast(kFiveThousandA, 4), 0, 1 << 20, Z_BUF_ERROR, Bytes(5000, 'a')},
       {"NoInput", {}, 64, 1000, Z_BUF_ERROR, {}},
+      {"NoInputNoRoom", {}, 0, 1000, Z_BUF_ERROR, {}},
       {"BadHeader", {0x78, 0x9D, 0xCB, 0x48}, 64, 1000, Z_DATA_ERROR, {}},
+      {"BadHeaderNoRoom", {0x78, 0x9D, 0xCB, 0x48}, 0, 1000, Z_DATA_ERROR, {}},
   };
 }
 
@@ -76,14 +82,43 @@ INSTANTIATE_TEST_SUITE_P(Table, ZStreamInflate, testing::ValuesIn(InflateRows())
                          });
 
 TEST(ZStream, OneBytePastTheCapFailsWithNoMoreThanTheCap) {
-  for (const int32_t reserve : {16, 8192}) {
-    MemoryFile destination(reserve);
-    EXPECT_EQ(
-        InflateBytes(kFiveThousandA.data(), static_cast<int32_t>(kFiveThousandA.size()), &destination, 4999),
-        Z_BUF_ERROR)
-        << reserve;
-    EXPECT_LE(destination.GetSize(), 4999) << reserve;
+  for (const int64_t cap : {1000, 4999}) {
+    for (const int32_t reserve : {0, 16, 8192}) {
+      MemoryFile destination(reserve);
+      EXPECT_EQ(
+          InflateBytes(kFiveThousandA.data(), static_cast<int32_t>(kFiveThousandA.size()), &destination, cap),
+          Z_BUF_ERROR)
+          << cap << " " << reserve;
+      EXPECT_LE(destination.GetSize(), cap) << cap << " " << reserve;
+    }
   }
+}
+
+// The key applies to every byte, through the stack room, the reserved room and the rooms grown after.
+TEST(ZStream, KeyScramblesEveryOutputByte) {
+  const Bytes helloScrambled = {0x34, 0x39, 0x30, 0x30, 0x33};  // "hello" ^ 0x5C
+  const struct {
+    const Bytes* stream;
+    int32_t reserve;
+    Bytes output;
+  } cases[] = {{&kHello, 0, helloScrambled},
+               {&kHello, 64, helloScrambled},
+               {&kFiveThousandA, 0, Bytes(5000, 0x3D)},
+               {&kFiveThousandA, 16, Bytes(5000, 0x3D)}};
+  for (const auto& c : cases) {
+    MemoryFile destination(c.reserve);
+    EXPECT_EQ(
+        InflateBytes(c.stream->data(), static_cast<int32_t>(c.stream->size()), &destination, 1 << 20, 0x5C),
+        0)
+        << c.reserve;
+    EXPECT_EQ(BytesOf(destination), c.output) << c.reserve;
+  }
+}
+
+TEST(ZStream, ShortOutputWithoutReservedRoomTakesOnlyTheSmallestBuffer) {
+  MemoryFile destination;
+  ASSERT_EQ(InflateBytes(kHello.data(), static_cast<int32_t>(kHello.size()), &destination), 0);
+  EXPECT_EQ(destination.GetCapacity(), 1024);
 }
 
 TEST(ZStream, DeflatedBytesInflateBack) {
