@@ -147,6 +147,12 @@ void DrawSet::AppendTo(std::vector<IntrusivePtr<HierarchyNode>>& out) const {
   }
 }
 
+void DrawSet::AppendTo(std::vector<HierarchyNode*>& out) const {
+  Settle();
+  out.reserve(out.size() + entries_.size());
+  for (const Entry& entry : entries_) out.push_back(entry.second.get());
+}
+
 std::vector<const HierarchyNode*> DrawSet::FindStaleKeys() const {
   Settle();
   std::vector<const HierarchyNode*> stale;

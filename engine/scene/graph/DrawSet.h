@@ -43,6 +43,8 @@ class DrawSet {
   std::vector<IntrusivePtr<HierarchyNode>> Snapshot() const;
   // Appends the nodes in draw order to out.
   void AppendTo(std::vector<IntrusivePtr<HierarchyNode>>& out) const;
+  // The same without taking references: valid while the set keeps its nodes.
+  void AppendTo(std::vector<HierarchyNode*>& out) const;
   // The nodes whose live key differs from the key they were inserted under (none when every setter
   // re-sorted before writing a key).
   std::vector<const HierarchyNode*> FindStaleKeys() const;

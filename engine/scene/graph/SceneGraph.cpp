@@ -53,10 +53,16 @@ inline void PrefetchBytes(const void* object, size_t size) {
   for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
 }
 
-inline void PrefetchNode(const HierarchyNode* node) { PrefetchBytes(node, sizeof(SceneNode)); }
+// The update reads every cache line of a scene node but the fifth (the visual properties' colours and
+// the display colours, which only a colour change touches).
+inline void PrefetchNode(const HierarchyNode* node) {
+  static_assert(sizeof(SceneNode) == 6 * 64, "a scene node is six cache lines");
+  PrefetchBytes(node, 4 * 64);
+  __builtin_prefetch(reinterpret_cast<const char*>(node) + 5 * 64);
+}
 
-// Drawing reads no field past the visual part of a node.
-inline void PrefetchVisualPart(const HierarchyNode* node) { PrefetchBytes(node, sizeof(VisualNode)); }
+// Drawing reads a node's first three cache lines (the visual properties only for unusual quads).
+inline void PrefetchVisualPart(const HierarchyNode* node) { PrefetchBytes(node, 3 * 64); }
 
 // Asks for a node's sprite; the node's own lines were asked for a while before.
 inline void PrefetchSprite(const HierarchyNode* node) {
@@ -195,6 +201,8 @@ bool SceneGraph::Unregister(HierarchyNode* node, bool recursive, bool remove, bo
     for (const auto& child : node->ChildSnapshot()) Unregister(child.get(), true, true, requeue);
   }
   if (!remove) return true;
+  // A node of the running frame's list stays alive until the frame ends.
+  if (frameDepth_ > 0) frameReleased_.push_back(keep);
   if (node->parent_ != nullptr) node->parent_->cleanupPending_ = true;
   if (node->graph_ == this) {
     node->graph_ = nullptr;
@@ -240,6 +248,7 @@ void SceneGraph::RemovePending(HierarchyNode* node) {
 
 void SceneGraph::ClearPending() {
   for (const auto& node : pending_) node->pendingSlot_ = -1;
+  if (frameDepth_ > 0) frameReleased_.insert(frameReleased_.end(), pending_.begin(), pending_.end());
   pending_.clear();
 }
 
@@ -248,33 +257,34 @@ std::vector<IntrusivePtr<HierarchyNode>> SceneGraph::GetPendingSnapshot() const 
 void SceneGraph::Frame() {
   queue_->Process();
   // Taken out of the member while the nodes update, so an update that runs a frame gets its own list.
-  std::vector<IntrusivePtr<HierarchyNode>> nodes = std::move(frameNodes_);
+  // The list holds no references: what leaves the draw set or the pending list meanwhile is kept in
+  // frameReleased_ until the outermost frame ends.
+  std::vector<HierarchyNode*> nodes = std::move(frameNodes_);
   nodes.clear();
   drawSet_.AppendTo(nodes);
-  nodes.insert(nodes.end(), pending_.begin(), pending_.end());
+  for (const auto& node : pending_) nodes.push_back(node.get());
+  ++frameDepth_;
   const size_t count = nodes.size();
   for (size_t i = 0; i < count; ++i) {
-    if (i + 2 * kPrefetchDistance < count) PrefetchNode(nodes[i + 2 * kPrefetchDistance].get());
-    if (i + kPrefetchDistance < count) PrefetchSprite(nodes[i + kPrefetchDistance].get());
-    const auto& node = nodes[i];
+    if (i + 2 * kPrefetchDistance < count) PrefetchNode(nodes[i + 2 * kPrefetchDistance]);
+    HierarchyNode* node = nodes[i];
     if (node->IsAlive() || node->IsEmitter()) node->Update();
   }
   for (size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchDistance < count) __builtin_prefetch(nodes[i + kPrefetchDistance].get(), 1);
-    auto& node = nodes[i];
-    if (!node->IsAlive() && !node->IsEmitter()) {
-      Unregister(node.get(), true, true, false);
-    } else if (node->RefCount() > 1) {
-      // Someone else holds the node (the draw set, the pending list or its parent): letting go of it now
-      // destroys nothing and spares a walk over it later. A node that may die waits until the end.
-      node.reset();
-    }
+    if (i + kPrefetchDistance < count) __builtin_prefetch(nodes[i + kPrefetchDistance]);
+    HierarchyNode* node = nodes[i];
+    if (!node->IsAlive() && !node->IsEmitter()) Unregister(node, true, true, false);
   }
   const uint64_t now = SystemTime();
   UpdateQuality(now);
   ShowStatistics(now);
   nodes.clear();
   frameNodes_ = std::move(nodes);
+  if (--frameDepth_ == 0) {
+    // Out of the member first: a node's destruction may reach back into the graph.
+    std::vector<IntrusivePtr<HierarchyNode>> released;
+    released.swap(frameReleased_);
+  }
 }
 
 int32_t SceneGraph::GetFps() const {
@@ -394,11 +404,12 @@ bool SceneGraph::RenderNode(HierarchyNode* node) {
   if (!std::isfinite(sx_pos) || !std::isfinite(sy_pos)) return true;
   const Vector2f& world_scale = visual->GetWorldScale();
   const Vector2f& size_scale = visual->GetSizeScale();
-  const float sx = props.ignore_scale_x ? 1.0f : world_scale.x * size_scale.x;
-  const float sy = props.ignore_scale_y ? 1.0f : world_scale.y * size_scale.y;
-  const float r = props.ignore_rotation ? *visual->GetRotation() : visual->GetWorldRotation();
-  const bool corner = props.HasAnyCornerOffset();
-  const bool mixed = !corner && props.ignore_scale_x != props.ignore_scale_y;
+  const VisualNode::DrawHints& hints = visual->GetDrawHints();
+  const float sx = hints.ignoreScaleX ? 1.0f : world_scale.x * size_scale.x;
+  const float sy = hints.ignoreScaleY ? 1.0f : world_scale.y * size_scale.y;
+  const float r = hints.ignoreRotation ? *visual->GetRotation() : visual->GetWorldRotation();
+  const bool corner = hints.cornerOffset;
+  const bool mixed = !corner && hints.ignoreScaleX != hints.ignoreScaleY;
   const bool plain = !corner && !mixed && !visual->IsVivid();
 
   float cx1 = 0.0f, cy1 = 0.0f, cx2 = 0.0f, cy2 = 0.0f;
@@ -428,7 +439,7 @@ bool SceneGraph::RenderNode(HierarchyNode* node) {
   if (plain) {
     sprite.Draw(sx_pos, sy_pos, r, sx, sy);
   } else if (mixed) {
-    const bool x_scaled = !props.ignore_scale_x;
+    const bool x_scaled = !hints.ignoreScaleX;
     const float anchor = x_scaled ? props.anchorx : props.anchory;
     Vector2f v = x_scaled ? Vector2f(-props.anchorx, 0.0f) : Vector2f(0.0f, -props.anchory);
     v.Rotate(r);

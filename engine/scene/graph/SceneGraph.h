@@ -130,8 +130,12 @@ class SceneGraph : public NodeGraph {
   DrawSet drawSet_;
   std::vector<IntrusivePtr<HierarchyNode>> pending_;
   // The frame's and the draw's walk lists, kept between frames (empty) so their storage is reused.
-  std::vector<IntrusivePtr<HierarchyNode>> frameNodes_;
+  std::vector<HierarchyNode*> frameNodes_;
   std::vector<IntrusivePtr<HierarchyNode>> renderPending_;
+  // While a frame runs (depth above 0), the nodes that leave the draw set or the pending list are held
+  // here until the outermost frame ends: the frame's list does not own its nodes.
+  int32_t frameDepth_ = 0;
+  std::vector<IntrusivePtr<HierarchyNode>> frameReleased_;
   IntrusivePtr<QlxEngine> engine_;
   bool ownsEngineSingleton_ = false;
   FpsSource fps_;

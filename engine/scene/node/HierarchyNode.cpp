@@ -14,11 +14,11 @@ HierarchyNode::HierarchyNode() : clock_(Core::Instance().GetSystemTimer()), seri
 HierarchyNode::HierarchyNode(const HierarchyNode& other)
     : Counted(other),
       clock_(other.clock_),
-      tag_(other.tag_),
       deathTime_(other.deathTime_),
       lastUpdateTime_(other.lastUpdateTime_),
-      cleanupPending_(true),
-      serial_(other.serial_) {}
+      tag_(other.tag_),
+      serial_(other.serial_),
+      cleanupPending_(true) {}
 
 HierarchyNode::~HierarchyNode() {
   if (children_ == nullptr) return;

@@ -16,7 +16,9 @@ class SceneGraph;
 class Timer;
 
 // The base of every scene node: clock, parent and children, lifetime and registration in the graph.
-class HierarchyNode : public Counted {
+// Aligned to a cache line, so that the fields each pass over the graph reads share as few lines as the
+// layout of the node classes intends.
+class alignas(64) HierarchyNode : public Counted {
  public:
   // How far down the node chain an object's constructed part reaches: each constructor of the chain
   // raises it and each destructor lowers it again, so NodeCast answers as dynamic_cast would.
@@ -88,8 +90,11 @@ class HierarchyNode : public Counted {
   friend class SceneGraph;
 
   // Where the node's entry lies in the draw set that holds it (that set's own encoding), -1 in none.
-  // First, so that it shares the count's cache line.
+  // The fields every pass over the graph reads (the list build, the update, the dead check, drawing)
+  // come first and share the count's cache line.
   int32_t drawSlot_ = -1;
+  IntrusivePtr<Timer> clock_;
+  int64_t deathTime_ = 0;
 
  protected:
   void SetKind(Kind kind) { kind_ = kind; }
@@ -102,19 +107,17 @@ class HierarchyNode : public Counted {
   IntrusivePtr<NodePrototype> emitter_;
 
  private:
-  IntrusivePtr<Timer> clock_;
-  int64_t tag_ = 0;
-  NodeGraph* graph_ = nullptr;
-  HierarchyNode* parent_ = nullptr;
-  int64_t deathTime_ = 0;
   int64_t lastUpdateTime_ = 0;
-  bool cleanupPending_ = false;
+  HierarchyNode* parent_ = nullptr;
   IntrusivePtr<Attachment> children_;
-  bool timerAssigned_ = false;
-  Kind kind_ = Kind::kHierarchy;
+  NodeGraph* graph_ = nullptr;
+  int64_t tag_ = 0;
   int32_t serial_ = 0;
   // The node's place in its graph's list of nodes waiting to be re-sorted, -1 when in none.
   int32_t pendingSlot_ = -1;
+  bool cleanupPending_ = false;
+  bool timerAssigned_ = false;
+  Kind kind_ = Kind::kHierarchy;
 };
 
 // The node as T (a class of the node chain), or null when it is none: dynamic_cast without the run-time

@@ -22,12 +22,30 @@ uint32_t InterpolateColor(uint32_t base, uint32_t next, int64_t now, int64_t t0,
 
 KeyframeNode::KeyframeNode(const KeyframeNode& other) : VisualNode(other) {
   SetKind(kKind);
-  keyframes_.reserve(other.keyframes_.size());
-  for (const auto& keyframe : other.keyframes_) keyframes_.push_back(MakeIntrusive<Keyframe>(*keyframe));
-  position_.active = other.position_.active;
-  rotation_.active = other.rotation_.active;
-  scale_.active = other.scale_.active;
-  color_.active = other.color_.active;
+  // The copy takes the keyframes and which channels are active; bases and the last applied time start over.
+  const KeyframeState* source = other.state_.get();
+  if (source == nullptr) return;
+  const bool anyActive =
+      source->position.active || source->rotation.active || source->scale.active || source->color.active;
+  if (source->keyframes.empty() && !anyActive) return;
+  KeyframeState& state = State();
+  state.keyframes.reserve(source->keyframes.size());
+  for (const auto& keyframe : source->keyframes)
+    state.keyframes.push_back(MakeIntrusive<Keyframe>(*keyframe));
+  state.position.active = source->position.active;
+  state.rotation.active = source->rotation.active;
+  state.scale.active = source->scale.active;
+  state.color.active = source->color.active;
+}
+
+KeyframeNode::KeyframeState& KeyframeNode::State() {
+  if (state_ == nullptr) state_ = std::make_unique<KeyframeState>();
+  return *state_;
+}
+
+const std::vector<IntrusivePtr<Keyframe>>& KeyframeNode::GetKeyframes() const {
+  static const std::vector<IntrusivePtr<Keyframe>> kNone;
+  return state_ != nullptr ? state_->keyframes : kNone;
 }
 
 IntrusivePtr<HierarchyNode> KeyframeNode::Clone(bool) const {
@@ -37,102 +55,123 @@ IntrusivePtr<HierarchyNode> KeyframeNode::Clone(bool) const {
 }
 
 void KeyframeNode::Update() {
+  if (!idle_) UpdateChannels();
+  VisualNode::Update();
+}
+
+void KeyframeNode::UpdateChannels() {
+  KeyframeState& state = State();
+  auto& position = state.position;
+  auto& rotation = state.rotation;
+  auto& scale = state.scale;
+  auto& color = state.color;
+  int64_t& lastApplied = state.lastApplied;
   const int64_t now = Now();
-  if (position_.baseTime == 0) {
-    position_.baseTime = now;
-    position_.base = *GetPosition();
+  if (position.baseTime == 0) {
+    position.baseTime = now;
+    position.base = *GetPosition();
   }
-  if (rotation_.baseTime == 0) {
-    rotation_.baseTime = now;
-    rotation_.base = *GetRotation();
+  if (rotation.baseTime == 0) {
+    rotation.baseTime = now;
+    rotation.base = *GetRotation();
   }
-  if (scale_.baseTime == 0) {
-    scale_.baseTime = now;
-    scale_.base = *GetScale();
+  if (scale.baseTime == 0) {
+    scale.baseTime = now;
+    scale.base = *GetScale();
   }
-  if (color_.baseTime == 0) {
-    color_.baseTime = now;
-    color_.base = GetVisualProperties()->color[0];
+  if (color.baseTime == 0) {
+    color.baseTime = now;
+    color.base = GetVisualProperties()->color[0];
   }
 
   const Keyframe* nextPosition = nullptr;
   const Keyframe* nextRotation = nullptr;
   const Keyframe* nextScale = nullptr;
   const Keyframe* nextColor = nullptr;
-  for (const auto& keyframe : keyframes_) {
+  for (const auto& keyframe : state.keyframes) {
     const int64_t t = keyframe->GetTime();
-    if (t <= lastApplied_) {
+    if (t <= lastApplied) {
       keyframe->SetPassed(true);
     } else if (t <= now) {
-      if (keyframe->HasPosition()) position_ = {t, keyframe->GetPosition(), position_.active};
-      if (keyframe->HasRotation()) rotation_ = {t, keyframe->GetRotation(), rotation_.active};
-      if (keyframe->HasScale()) scale_ = {t, keyframe->GetScale(), scale_.active};
-      if (keyframe->HasColor()) color_ = {t, keyframe->GetColor(), color_.active};
-      lastApplied_ = t;
+      if (keyframe->HasPosition()) position = {t, keyframe->GetPosition(), position.active};
+      if (keyframe->HasRotation()) rotation = {t, keyframe->GetRotation(), rotation.active};
+      if (keyframe->HasScale()) scale = {t, keyframe->GetScale(), scale.active};
+      if (keyframe->HasColor()) color = {t, keyframe->GetColor(), color.active};
+      lastApplied = t;
       keyframe->SetPassed(true);
     } else {
       if (keyframe->HasPosition() && nextPosition == nullptr) nextPosition = keyframe.get();
       if (keyframe->HasRotation() && nextRotation == nullptr) nextRotation = keyframe.get();
       if (keyframe->HasScale() && nextScale == nullptr) nextScale = keyframe.get();
       if (keyframe->HasColor() && nextColor == nullptr) nextColor = keyframe.get();
-      if (nextPosition && nextRotation && nextScale && nextColor) break;
+      // The keyframes are in time order: once every active channel has its next one, the rest are
+      // later still and change nothing (an inactive channel's next keyframe is never used).
+      if ((nextPosition || !position.active) && (nextRotation || !rotation.active) &&
+          (nextScale || !scale.active) && (nextColor || !color.active))
+        break;
     }
   }
 
   auto fraction = [now](int64_t t0, int64_t t1) {
     return t1 != t0 ? static_cast<double>(now - t0) / static_cast<double>(t1 - t0) : 0.0;
   };
-  if (position_.active) {
-    Vector3f value = position_.base;
+  if (position.active) {
+    Vector3f value = position.base;
     if (nextPosition != nullptr) {
-      const double f = fraction(position_.baseTime, nextPosition->GetTime());
-      const Vector3f delta = nextPosition->GetPosition() - position_.base;
+      const double f = fraction(position.baseTime, nextPosition->GetTime());
+      const Vector3f delta = nextPosition->GetPosition() - position.base;
       value = Vector3f(static_cast<float>(value.x + delta.x * f), static_cast<float>(value.y + delta.y * f),
                        static_cast<float>(value.z + delta.z * f));
     }
     SetPosition(value, true);
   }
-  if (rotation_.active) {
-    float value = rotation_.base;
+  if (rotation.active) {
+    float value = rotation.base;
     if (nextRotation != nullptr) {
-      const double f = fraction(rotation_.baseTime, nextRotation->GetTime());
-      value = static_cast<float>(value + (nextRotation->GetRotation() - rotation_.base) * f);
+      const double f = fraction(rotation.baseTime, nextRotation->GetTime());
+      value = static_cast<float>(value + (nextRotation->GetRotation() - rotation.base) * f);
     }
     SetRotation(value, true);
   }
-  if (scale_.active) {
-    Vector2f value = scale_.base;
+  if (scale.active) {
+    Vector2f value = scale.base;
     if (nextScale != nullptr) {
-      const double f = fraction(scale_.baseTime, nextScale->GetTime());
-      const Vector2f delta = nextScale->GetScale() - scale_.base;
+      const double f = fraction(scale.baseTime, nextScale->GetTime());
+      const Vector2f delta = nextScale->GetScale() - scale.base;
       value = Vector2f(static_cast<float>(value.x + delta.x * f), static_cast<float>(value.y + delta.y * f));
     }
     SetScale(value, true);
   }
-  if (color_.active) {
-    if (nextColor != nullptr && nextColor->GetTime() != color_.baseTime) {
+  if (color.active) {
+    if (nextColor != nullptr && nextColor->GetTime() != color.baseTime) {
       SetColor(
-          InterpolateColor(color_.base, nextColor->GetColor(), now, color_.baseTime, nextColor->GetTime()));
+          InterpolateColor(color.base, nextColor->GetColor(), now, color.baseTime, nextColor->GetTime()));
     } else {
-      SetColor(color_.base);
+      SetColor(color.base);
     }
   }
   if (IsCleanupPending()) PurgeKeyframes();
-  VisualNode::Update();
+  idle_ = state.keyframes.empty() && !position.active && !rotation.active && !scale.active && !color.active &&
+          position.baseTime != 0 && rotation.baseTime != 0 && scale.baseTime != 0 && color.baseTime != 0;
 }
 
 void KeyframeNode::ShiftTime(int64_t delta, bool recursive) {
-  if (lastApplied_ != -1) lastApplied_ += delta;
-  if (position_.baseTime != 0) position_.baseTime += delta;
-  if (rotation_.baseTime != 0) rotation_.baseTime += delta;
-  if (scale_.baseTime != 0) scale_.baseTime += delta;
-  if (color_.baseTime != 0) color_.baseTime += delta;
-  for (const auto& keyframe : keyframes_) keyframe->SetTime(keyframe->GetTime() + delta);
+  if (state_ != nullptr) {
+    KeyframeState& state = *state_;
+    if (state.lastApplied != -1) state.lastApplied += delta;
+    if (state.position.baseTime != 0) state.position.baseTime += delta;
+    if (state.rotation.baseTime != 0) state.rotation.baseTime += delta;
+    if (state.scale.baseTime != 0) state.scale.baseTime += delta;
+    if (state.color.baseTime != 0) state.color.baseTime += delta;
+    for (const auto& keyframe : state.keyframes) keyframe->SetTime(keyframe->GetTime() + delta);
+    // A shifted base may land on 0, which the next update takes anew.
+    idle_ = false;
+  }
   VisualNode::ShiftTime(delta, recursive);
 }
 
 IntrusivePtr<Keyframe> KeyframeNode::FindKeyframe(int64_t time) const {
-  for (const auto& keyframe : keyframes_) {
+  for (const auto& keyframe : GetKeyframes()) {
     if (keyframe->GetTime() == time) return keyframe;
   }
   return nullptr;
@@ -140,67 +179,71 @@ IntrusivePtr<Keyframe> KeyframeNode::FindKeyframe(int64_t time) const {
 
 void KeyframeNode::AddKeyframe(const IntrusivePtr<Keyframe>& keyframe) {
   if (keyframe == nullptr) return;
+  std::vector<IntrusivePtr<Keyframe>>& keyframes = State().keyframes;
+  idle_ = false;
   if (IntrusivePtr<Keyframe> existing = FindKeyframe(keyframe->GetTime())) {
     *existing = *keyframe;
   } else {
     const auto at =
-        std::upper_bound(keyframes_.begin(), keyframes_.end(), keyframe->GetTime(),
+        std::upper_bound(keyframes.begin(), keyframes.end(), keyframe->GetTime(),
                          [](int64_t t, const IntrusivePtr<Keyframe>& k) { return t < k->GetTime(); });
-    keyframes_.insert(at, keyframe);
+    keyframes.insert(at, keyframe);
   }
   if (keyframe->GetTime() <= GetLastUpdateTime()) ApplyAtOnce(*keyframe);
   RefreshChannels();
 }
 
 void KeyframeNode::ApplyAtOnce(const Keyframe& keyframe) {
+  KeyframeState& state = State();
+  idle_ = false;
   const int64_t t = keyframe.GetTime();
   if (keyframe.HasPosition()) {
-    position_.baseTime = t;
-    position_.base = keyframe.GetPosition();
+    state.position.baseTime = t;
+    state.position.base = keyframe.GetPosition();
     SetPosition(keyframe.GetPosition(), true);
   }
   if (keyframe.HasRotation()) {
-    rotation_.baseTime = t;
-    rotation_.base = keyframe.GetRotation();
+    state.rotation.baseTime = t;
+    state.rotation.base = keyframe.GetRotation();
     SetRotation(keyframe.GetRotation(), true);
   }
   if (keyframe.HasScale()) {
-    scale_.baseTime = t;
-    scale_.base = keyframe.GetScale();
+    state.scale.baseTime = t;
+    state.scale.base = keyframe.GetScale();
     SetScale(keyframe.GetScale(), true);
   }
   if (keyframe.HasColor()) {
-    color_.baseTime = t;
-    color_.base = keyframe.GetColor();
+    state.color.baseTime = t;
+    state.color.base = keyframe.GetColor();
     SetColor(keyframe.GetColor());
   }
 }
 
 void KeyframeNode::RefreshChannels() {
-  position_.active = rotation_.active = scale_.active = color_.active = false;
-  for (const auto& keyframe : keyframes_) {
-    position_.active = position_.active || keyframe->HasPosition();
-    rotation_.active = rotation_.active || keyframe->HasRotation();
-    scale_.active = scale_.active || keyframe->HasScale();
-    color_.active = color_.active || keyframe->HasColor();
+  // Without the state every channel is inactive with no base already.
+  if (state_ == nullptr) return;
+  KeyframeState& state = *state_;
+  idle_ = false;
+  state.position.active = state.rotation.active = state.scale.active = state.color.active = false;
+  for (const auto& keyframe : state.keyframes) {
+    state.position.active = state.position.active || keyframe->HasPosition();
+    state.rotation.active = state.rotation.active || keyframe->HasRotation();
+    state.scale.active = state.scale.active || keyframe->HasScale();
+    state.color.active = state.color.active || keyframe->HasColor();
   }
-  if (!position_.active) position_.baseTime = 0;
-  if (!rotation_.active) rotation_.baseTime = 0;
-  if (!scale_.active) scale_.baseTime = 0;
-  if (!color_.active) color_.baseTime = 0;
+  if (!state.position.active) state.position.baseTime = 0;
+  if (!state.rotation.active) state.rotation.baseTime = 0;
+  if (!state.scale.active) state.scale.baseTime = 0;
+  if (!state.color.active) state.color.baseTime = 0;
 }
 
 void KeyframeNode::ClearKeyframes() {
-  position_ = {};
-  rotation_ = {};
-  scale_ = {};
-  color_ = {};
-  lastApplied_ = -1;
-  keyframes_.clear();
+  state_.reset();
+  idle_ = false;
 }
 
 void KeyframeNode::ClearChannel(int32_t channel) {
-  for (const auto& keyframe : keyframes_) {
+  for (const auto& keyframe : GetKeyframes()) {
     switch (channel) {
       case kPosition:
         keyframe->ClearPosition();
@@ -239,40 +282,44 @@ void KeyframeNode::SetScaleKeyframes(bool enable, int64_t time1, int64_t time2, 
 
 bool KeyframeNode::HasPendingKeyframes() const {
   const int64_t now = Now();
-  return std::any_of(keyframes_.begin(), keyframes_.end(),
+  const std::vector<IntrusivePtr<Keyframe>>& keyframes = GetKeyframes();
+  return std::any_of(keyframes.begin(), keyframes.end(),
                      [now](const IntrusivePtr<Keyframe>& keyframe) { return keyframe->GetTime() > now; });
 }
 
 void KeyframeNode::PurgeKeyframes() {
-  std::erase_if(keyframes_,
+  if (state_ == nullptr) return;
+  std::erase_if(state_->keyframes,
                 [](const IntrusivePtr<Keyframe>& keyframe) { return keyframe->IsEmptyOrPassed(); });
 }
 
 bool KeyframeNode::IsChannelActive(int32_t channel) const {
+  if (state_ == nullptr) return false;
   switch (channel) {
     case kPosition:
-      return position_.active;
+      return state_->position.active;
     case kScale:
-      return scale_.active;
+      return state_->scale.active;
     case kRotation:
-      return rotation_.active;
+      return state_->rotation.active;
     case kColor:
-      return color_.active;
+      return state_->color.active;
     default:
       return false;
   }
 }
 
 int64_t KeyframeNode::GetChannelBaseTime(int32_t channel) const {
+  if (state_ == nullptr) return 0;
   switch (channel) {
     case kPosition:
-      return position_.baseTime;
+      return state_->position.baseTime;
     case kScale:
-      return scale_.baseTime;
+      return state_->scale.baseTime;
     case kRotation:
-      return rotation_.baseTime;
+      return state_->rotation.baseTime;
     case kColor:
-      return color_.baseTime;
+      return state_->color.baseTime;
     default:
       return 0;
   }

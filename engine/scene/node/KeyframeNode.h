@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/node/Keyframe.h"
@@ -36,8 +37,8 @@ class KeyframeNode : public VisualNode {
   // A channel is active when any keyframe carries it; inactive channels lose their base time.
   void RefreshChannels();
 
-  const std::vector<IntrusivePtr<Keyframe>>& GetKeyframes() const { return keyframes_; }
-  int64_t GetLastAppliedTime() const { return lastApplied_; }
+  const std::vector<IntrusivePtr<Keyframe>>& GetKeyframes() const;
+  int64_t GetLastAppliedTime() const { return state_ != nullptr ? state_->lastApplied : -1; }
   bool IsChannelActive(int32_t channel) const;
   int64_t GetChannelBaseTime(int32_t channel) const;
 
@@ -48,15 +49,25 @@ class KeyframeNode : public VisualNode {
     T base{};
     bool active = false;
   };
+  // Keyframes and channel bases, kept out of line: made by the first update or keyframe, and a node
+  // without them reads as having none (no keyframes, nothing applied, no base taken).
+  struct KeyframeState {
+    std::vector<IntrusivePtr<Keyframe>> keyframes;  // ordered by time
+    int64_t lastApplied = -1;
+    ChannelState<Vector3f> position;
+    ChannelState<float> rotation;
+    ChannelState<Vector2f> scale;
+    ChannelState<uint32_t> color;
+  };
 
+  KeyframeState& State();
+  void UpdateChannels();
   void ApplyAtOnce(const Keyframe& keyframe);
 
-  std::vector<IntrusivePtr<Keyframe>> keyframes_;  // ordered by time
-  int64_t lastApplied_ = -1;
-  ChannelState<Vector3f> position_;
-  ChannelState<float> rotation_;
-  ChannelState<Vector2f> scale_;
-  ChannelState<uint32_t> color_;
+  std::unique_ptr<KeyframeState> state_;
+  // The last update found nothing to do (no keyframe, no active channel, every base taken), and nothing
+  // changed the keyframes or channels since: the next update skips them.
+  bool idle_ = false;
 };
 
 }  // namespace qlx

@@ -6,13 +6,19 @@
 namespace qlx {
 
 PhysicalNode::PhysicalNode(const PhysicalNode& other)
-    : KeyframeNode(other),
-      velocity_(other.velocity_),
-      lastPhysicsTime_(other.lastPhysicsTime_),
-      roamtype_(other.roamtype_),
-      roamvalue_(other.roamvalue_),
-      accelerations_(other.accelerations_) {
+    : KeyframeNode(other), velocity_(other.velocity_), lastPhysicsTime_(other.lastPhysicsTime_) {
   SetKind(kKind);
+  if (other.motion_ != nullptr) motion_ = std::make_unique<MotionState>(*other.motion_);
+}
+
+PhysicalNode::MotionState& PhysicalNode::Motion() {
+  if (motion_ == nullptr) motion_ = std::make_unique<MotionState>();
+  return *motion_;
+}
+
+const std::vector<Vector3f>& PhysicalNode::GetAccelerations() const {
+  static const std::vector<Vector3f> kNone;
+  return motion_ != nullptr ? motion_->accelerations : kNone;
 }
 
 IntrusivePtr<HierarchyNode> PhysicalNode::Clone(bool) const {
@@ -27,13 +33,16 @@ void PhysicalNode::Update() {
     const float dt = static_cast<float>(now - lastPhysicsTime_) / 1000.0f;
     Vector3f p = *GetPosition();
     Vector3f v = velocity_;
-    for (const Vector3f& a : accelerations_) v += a * dt;
-    if (roamtype_ == 0) v.RotateXY(roamvalue_ * dt);
+    const MotionState* motion = motion_.get();
+    if (motion != nullptr) {
+      for (const Vector3f& a : motion->accelerations) v += a * dt;
+      if (motion->roamtype == 0) v.RotateXY(motion->roamvalue * dt);
+    }
     SetVelocity(v);
-    if (roamtype_ == 1) {
+    if (motion != nullptr && motion->roamtype == 1) {
       // A wobble with a period of one second; the stored velocity keeps its direction.
       const double phase = 2.0 * std::numbers::pi * static_cast<double>(now % 1000) / 1000.0;
-      v.RotateXY(roamvalue_ * static_cast<float>(std::sin(phase)));
+      v.RotateXY(motion->roamvalue * static_cast<float>(std::sin(phase)));
     }
     p.x += v.x * dt;
     p.y += v.y * dt;
@@ -44,20 +53,25 @@ void PhysicalNode::Update() {
 }
 
 void PhysicalNode::SetAcceleration(const Vector3f& acceleration) {
-  if (accelerations_.empty()) {
-    accelerations_.push_back(acceleration);
+  std::vector<Vector3f>& accelerations = Motion().accelerations;
+  if (accelerations.empty()) {
+    accelerations.push_back(acceleration);
   } else {
-    accelerations_.front() = acceleration;
+    accelerations.front() = acceleration;
   }
 }
 
 Vector3f PhysicalNode::GetFirstAcceleration() const {
-  return accelerations_.empty() ? Vector3f() : accelerations_.front();
+  const std::vector<Vector3f>& accelerations = GetAccelerations();
+  return accelerations.empty() ? Vector3f() : accelerations.front();
 }
 
 void PhysicalNode::SetRoaming(int32_t roamtype, float roamvalue) {
-  roamtype_ = roamtype;
-  roamvalue_ = roamvalue;
+  // No roaming on a node without the motion state is what it has already.
+  if (motion_ == nullptr && roamtype == -1 && roamvalue == 0.0f && !std::signbit(roamvalue)) return;
+  MotionState& motion = Motion();
+  motion.roamtype = roamtype;
+  motion.roamvalue = roamvalue;
 }
 
 }  // namespace qlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/scene/node/KeyframeNode.h"
@@ -23,21 +24,28 @@ class PhysicalNode : public KeyframeNode {
   const Vector3f& GetVelocity() const { return velocity_; }
   // Replaces the first constant acceleration, or adds one when there is none.
   void SetAcceleration(const Vector3f& acceleration);
-  void AddAcceleration(const Vector3f& acceleration) { accelerations_.push_back(acceleration); }
+  void AddAcceleration(const Vector3f& acceleration) { Motion().accelerations.push_back(acceleration); }
   Vector3f GetFirstAcceleration() const;
-  const std::vector<Vector3f>& GetAccelerations() const { return accelerations_; }
+  const std::vector<Vector3f>& GetAccelerations() const;
   // −1 none, 0 steady turning by value rad/s, 1 wobbling by up to value rad once a second.
   void SetRoaming(int32_t roamtype, float roamvalue);
-  int32_t GetRoamType() const { return roamtype_; }
-  float GetRoamValue() const { return roamvalue_; }
+  int32_t GetRoamType() const { return motion_ != nullptr ? motion_->roamtype : -1; }
+  float GetRoamValue() const { return motion_ != nullptr ? motion_->roamvalue : 0.0f; }
   int64_t GetLastPhysicsTime() const { return lastPhysicsTime_; }
 
  private:
+  // Accelerations and roaming, kept out of line: most nodes have neither.
+  struct MotionState {
+    std::vector<Vector3f> accelerations;
+    int32_t roamtype = -1;
+    float roamvalue = 0.0f;
+  };
+
+  MotionState& Motion();
+
   Vector3f velocity_;
   int64_t lastPhysicsTime_ = 0;
-  int32_t roamtype_ = -1;
-  float roamvalue_ = 0.0f;
-  std::vector<Vector3f> accelerations_;
+  std::unique_ptr<MotionState> motion_;
 };
 
 }  // namespace qlx

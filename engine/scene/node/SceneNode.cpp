@@ -36,14 +36,37 @@ SceneNode::SceneNode() {
 }
 
 SceneNode::SceneNode(const SceneNode& other)
-    : PhysicalNode(other),
-      rotatetodirection_(other.rotatetodirection_),
-      activationTime_(other.activationTime_),
-      trailLength_(other.trailLength_),
-      trailTarget_(other.trailTarget_) {
+    : PhysicalNode(other), rotatetodirection_(other.rotatetodirection_) {
   SetKind(kKind);
-  if (other.noise_ != nullptr) noise_ = MakeIntrusive<Noise>(*other.noise_);
+  // The trail is a child: CloneTree links the copied one.
+  if (const EffectState* source = other.effects_.get()) {
+    EffectState& effects = Effects();
+    effects.activationTime = source->activationTime;
+    if (source->noise != nullptr) effects.noise = MakeIntrusive<Noise>(*source->noise);
+    effects.trailLength = source->trailLength;
+    effects.trailTarget = source->trailTarget;
+  }
   AddLiveNode();
+}
+
+SceneNode::EffectState& SceneNode::Effects() {
+  if (effects_ == nullptr) effects_ = std::make_unique<EffectState>();
+  return *effects_;
+}
+
+const IntrusivePtr<Noise>& SceneNode::GetNoise() const {
+  static const IntrusivePtr<Noise> kNone;
+  return effects_ != nullptr ? effects_->noise : kNone;
+}
+
+const IntrusivePtr<SceneNode>& SceneNode::GetTrail() const {
+  static const IntrusivePtr<SceneNode> kNone;
+  return effects_ != nullptr ? effects_->trail : kNone;
+}
+
+const Vector3f& SceneNode::GetTrailTarget() const {
+  static const Vector3f kNone;
+  return effects_ != nullptr ? effects_->trailTarget : kNone;
 }
 
 SceneNode::~SceneNode() {
@@ -67,9 +90,10 @@ IntrusivePtr<HierarchyNode> SceneNode::CloneTree(bool withEmitter) const {
   for (const auto& child : ChildSnapshot()) {
     IntrusivePtr<HierarchyNode> childCopy = child->CloneTree(withEmitter);
     copy->AddChild(childCopy);
-    if (child.get() == trail_.get()) {
-      sceneCopy->trail_ = StaticPointerCast<SceneNode>(childCopy);
-      sceneCopy->trail_->dormant_ = false;
+    if (child.get() == GetTrail().get()) {
+      IntrusivePtr<SceneNode> trail = StaticPointerCast<SceneNode>(childCopy);
+      trail->dormant_ = false;
+      sceneCopy->Effects().trail = std::move(trail);
     }
   }
   // The copied children of an emitter are its particle templates too.
@@ -78,10 +102,10 @@ IntrusivePtr<HierarchyNode> SceneNode::CloneTree(bool withEmitter) const {
 }
 
 void SceneNode::ShiftTime(int64_t delta, bool recursive) {
-  if (noise_ != nullptr) {
-    if (noise_->lastChange != 0) noise_->lastChange += delta;
-    if (noise_->start != 0) noise_->start += delta;
-    if (noise_->end != 0) noise_->end += delta;
+  if (Noise* noise = GetNoise().get()) {
+    if (noise->lastChange != 0) noise->lastChange += delta;
+    if (noise->start != 0) noise->start += delta;
+    if (noise->end != 0) noise->end += delta;
   }
   if (emitter_ != nullptr && emitter_->lastSpawn != 0) emitter_->lastSpawn += delta;
   PhysicalNode::ShiftTime(delta, recursive);
@@ -98,7 +122,7 @@ void SceneNode::MakeTemplate() {
 void SceneNode::Update() {
   if (dormant_) return;
   const int64_t now = Now();
-  if (activationTime_ != 0 && now >= activationTime_) Activate();
+  if (effects_ != nullptr && effects_->activationTime != 0 && now >= effects_->activationTime) Activate();
   if (emitter_ != nullptr) {
     if (emitter_->IsTimed() && emitter_->lastSpawn + emitter_->spawnrate < now) {
       if (IsVisible()) SpawnParticles(false);
@@ -106,9 +130,9 @@ void SceneNode::Update() {
     }
     return;
   }
-  if (noise_ != nullptr && noise_->saved) {
-    SetPosition(noise_->savedPosition, true);
-    SetScale(noise_->savedScale, true);
+  if (const Noise* noise = GetNoise().get(); noise != nullptr && noise->saved) {
+    SetPosition(noise->savedPosition, true);
+    SetScale(noise->savedScale, true);
   }
   PhysicalNode::Update();
   UpdateNoise(now);
@@ -117,12 +141,12 @@ void SceneNode::Update() {
 }
 
 void SceneNode::UpdateNoise(int64_t now) {
-  if (noise_ == nullptr || now < noise_->start) return;
-  if (noise_->end != 0 && now >= noise_->end) {
-    noise_.reset();
+  if (effects_ == nullptr || effects_->noise == nullptr || now < effects_->noise->start) return;
+  if (effects_->noise->end != 0 && now >= effects_->noise->end) {
+    effects_->noise.reset();
     return;
   }
-  Noise& noise = *noise_;
+  Noise& noise = *effects_->noise;
   if (noise.lastChange + noise.period < now) {
     noise.savedPosition = *GetPosition();
     noise.savedScale = *GetScale();
@@ -207,10 +231,10 @@ void SceneNode::SpawnParticle(int64_t now) {
       grandparent->AddChild(particle);
     } else {
       parent->AddChild(particle);
-      if (particle->trail_ != nullptr) {
-        VisualProperties properties = *particle->trail_->GetVisualProperties();
+      if (const IntrusivePtr<SceneNode>& trail = particle->GetTrail(); trail != nullptr) {
+        VisualProperties properties = *trail->GetVisualProperties();
         properties.flipvertical = true;
-        particle->trail_->SetVisualProperties(properties);
+        trail->SetVisualProperties(properties);
       }
     }
   } else {
@@ -219,15 +243,15 @@ void SceneNode::SpawnParticle(int64_t now) {
     particle->SetScale(GetWorldScale(), true);
     NodeGraphRegistry::Get().Register(particle.get(), true, true);
   }
-  if (particle->trail_ != nullptr) {
-    particle->trailTarget_ =
+  if (particle->GetTrail() != nullptr) {
+    particle->Effects().trailTarget =
         particle->GetParentNode() != nullptr ? *particle->GetPosition() : *particle->GetWorldPosition();
   }
   particle->Update();
 }
 
 void SceneNode::Activate() {
-  activationTime_ = 0;
+  if (effects_ != nullptr) effects_->activationTime = 0;
   SpawnParticles(true);
   for (const auto& child : ChildSnapshot()) {
     if (SceneNode* scene = AsScene(child.get())) scene->SpawnParticles(true);
@@ -246,27 +270,29 @@ void SceneNode::SetStartDelay(int64_t ms, bool deferred) {
   }
   if (GetDeathTime() == 0) SetLifetime(5000);
   SetDeathTime(GetDeathTime() + ms);
-  activationTime_ = now + ms;
+  Effects().activationTime = now + ms;
 }
 
 void SceneNode::SetNoise(bool enable, int64_t start, int64_t end, int64_t period,
                          const Vector3f& positionAmplitude, const Vector2f& scaleAmplitude) {
   if (!enable) {
-    noise_.reset();
+    if (effects_ != nullptr) effects_->noise.reset();
     return;
   }
-  noise_ = MakeIntrusive<Noise>();
-  noise_->start = start;
-  noise_->end = end;
-  noise_->period = period;
-  noise_->positionAmplitude = positionAmplitude;
-  noise_->scaleAmplitude = scaleAmplitude;
+  IntrusivePtr<Noise> noise = MakeIntrusive<Noise>();
+  noise->start = start;
+  noise->end = end;
+  noise->period = period;
+  noise->positionAmplitude = positionAmplitude;
+  noise->scaleAmplitude = scaleAmplitude;
+  Effects().noise = std::move(noise);
 }
 
 void SceneNode::SetTrail(const IntrusivePtr<SceneNode>& node, const Vector3f& target, float length) {
   if (node == nullptr) {
-    if (trail_ != nullptr) RemoveChild(trail_, true);
-    trail_.reset();
+    if (effects_ == nullptr) return;
+    if (effects_->trail != nullptr) RemoveChild(effects_->trail, true);
+    effects_->trail.reset();
     return;
   }
   VisualProperties properties = *node->GetVisualProperties();
@@ -274,23 +300,26 @@ void SceneNode::SetTrail(const IntrusivePtr<SceneNode>& node, const Vector3f& ta
   properties.anchory = 0.0f;
   node->SetVisualProperties(properties);
   AddChild(node);
-  trail_ = node;
-  trailTarget_ = target;
-  trailLength_ = length;
+  EffectState& effects = Effects();
+  effects.trail = node;
+  effects.trailTarget = target;
+  effects.trailLength = length;
   UpdateTrail();
 }
 
 void SceneNode::UpdateTrail() {
-  if (trail_ == nullptr) return;
+  if (effects_ == nullptr || effects_->trail == nullptr) return;
+  const EffectState& effects = *effects_;
   const bool root = GetParentNode() == nullptr;
   const Vector3f p = root ? *GetWorldPosition() : *GetPosition();
   const float r = root ? GetWorldRotation() : *GetRotation();
   const Vector2f s = root ? GetWorldScale() : *GetScale();
-  Vector3f d = p - trailTarget_;
+  Vector3f d = p - effects.trailTarget;
   d.z = 0.0f;
-  const float length = std::min(trailLength_, d.Length());
-  trail_->SetScale(Vector2f(1.0f / s.x, length / s.y), true);
-  trail_->SetRotation(d.PlanarAngle() - kPi / 2.0f - r, true);
+  const float length = std::min(effects.trailLength, d.Length());
+  const IntrusivePtr<SceneNode> trail = effects.trail;
+  trail->SetScale(Vector2f(1.0f / s.x, length / s.y), true);
+  trail->SetRotation(d.PlanarAngle() - kPi / 2.0f - r, true);
 }
 
 }  // namespace qlx

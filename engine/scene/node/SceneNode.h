@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/scene/node/Noise.h"
 #include "engine/scene/node/PhysicalNode.h"
@@ -32,31 +33,37 @@ class SceneNode : public PhysicalNode {
                 const Vector2f& scaleAmplitude);
   // Adds the node as a child stretched toward the target, or removes the trail with null.
   void SetTrail(const IntrusivePtr<SceneNode>& node, const Vector3f& target, float length);
-  void SetTrailTarget(const Vector3f& target) { trailTarget_ = target; }
+  void SetTrailTarget(const Vector3f& target) { Effects().trailTarget = target; }
   void UpdateTrail();
   // Makes the subtree a particle template: dormant (unless an emitter) with hidden children.
   void MakeTemplate();
 
   void SetRotateToDirection(bool on) { rotatetodirection_ = on; }
   bool GetRotateToDirection() const { return rotatetodirection_; }
-  int64_t GetActivationTime() const { return activationTime_; }
-  const IntrusivePtr<Noise>& GetNoise() const { return noise_; }
-  const IntrusivePtr<SceneNode>& GetTrail() const { return trail_; }
-  float GetTrailLength() const { return trailLength_; }
-  const Vector3f& GetTrailTarget() const { return trailTarget_; }
+  int64_t GetActivationTime() const { return effects_ != nullptr ? effects_->activationTime : 0; }
+  const IntrusivePtr<Noise>& GetNoise() const;
+  const IntrusivePtr<SceneNode>& GetTrail() const;
+  float GetTrailLength() const { return effects_ != nullptr ? effects_->trailLength : 0.0f; }
+  const Vector3f& GetTrailTarget() const;
   bool IsDormant() const { return dormant_; }
   void SetDormant(bool dormant) { dormant_ = dormant; }
 
  private:
+  // Start delay, noise and trail, kept out of line: most nodes have none of them.
+  struct EffectState {
+    int64_t activationTime = 0;
+    IntrusivePtr<Noise> noise;
+    IntrusivePtr<SceneNode> trail;
+    float trailLength = 0.0f;
+    Vector3f trailTarget;
+  };
+
+  EffectState& Effects();
   void UpdateNoise(int64_t now);
   void SpawnParticle(int64_t now);
 
+  std::unique_ptr<EffectState> effects_;
   bool rotatetodirection_ = false;
-  int64_t activationTime_ = 0;
-  IntrusivePtr<Noise> noise_;
-  IntrusivePtr<SceneNode> trail_;
-  float trailLength_ = 0.0f;
-  Vector3f trailTarget_;
   bool dormant_ = false;
 };
 

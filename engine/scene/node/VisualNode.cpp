@@ -35,12 +35,13 @@ VisualNode::VisualNode() { SetKind(kKind); }
 VisualNode::VisualNode(const VisualNode& other)
     : TransformNode(other),
       vivid_(other.vivid_),
-      layer_(other.layer_),
-      material_(other.material_),
-      properties_(other.properties_),
-      animation_(other.animation_),
+      drawHints_(other.drawHints_),
       visible_(other.visible_),
-      texture_(other.texture_) {
+      layer_(other.layer_),
+      texture_(other.texture_),
+      animation_(other.animation_),
+      material_(other.material_),
+      properties_(other.properties_) {
   SetKind(kKind);
   std::copy(std::begin(other.clip_), std::end(other.clip_), std::begin(clip_));
   std::copy(std::begin(other.displayColors_), std::end(other.displayColors_), std::begin(displayColors_));
@@ -204,6 +205,8 @@ void VisualNode::SetVisualProperties(const VisualProperties& properties) {
     properties_ = properties;
     BuildSprite();
   }
+  drawHints_ = DrawHints{properties_.ignore_scale_x, properties_.ignore_scale_y, properties_.ignore_rotation,
+                         properties_.HasAnyCornerOffset()};
   if (properties_.width >= 0.0001f && properties_.height >= 0.0001f) {
     SetSizeScale(
         Vector2f(properties_.boundwidth / properties_.width, properties_.boundheight / properties_.height));

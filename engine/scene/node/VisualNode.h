@@ -52,6 +52,14 @@ class VisualNode : public TransformNode {
 
   void SetVisualProperties(const VisualProperties& properties);
   const VisualProperties* GetVisualProperties() const { return &properties_; }
+  // The visual properties' flags that drawing decides by, kept beside what else it reads.
+  struct DrawHints {
+    bool ignoreScaleX = false;
+    bool ignoreScaleY = false;
+    bool ignoreRotation = false;
+    bool cornerOffset = false;  // any corner offset set
+  };
+  const DrawHints& GetDrawHints() const { return drawHints_; }
   void SetAnimation(const FrameAnimation& animation);
   FrameAnimation* GetAnimation() { return &animation_; }
   const IntrusivePtr<QlxSprite>& GetSprite() const { return sprite_; }
@@ -77,16 +85,20 @@ class VisualNode : public TransformNode {
   void BuildSprite();
   void ApplyColorsToSprite();
 
-  bool vivid_ = false;
+  // What drawing and the draw order's key read, next to the world transform and in its cache line; then
+  // what the update reads; the node's update-only fields follow in the derived classes, so the whole
+  // node stays within six cache lines.
   float clip_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  int32_t layer_ = 0;
-  int32_t material_ = 2;
-  VisualProperties properties_;
-  FrameAnimation animation_;
+  bool vivid_ = false;
+  DrawHints drawHints_;
   bool visible_ = true;
-  uint32_t displayColors_[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  int32_t layer_ = 0;
   IntrusivePtr<QlxSprite> sprite_;
   IntrusivePtr<QlxTexture> texture_;
+  FrameAnimation animation_;
+  int32_t material_ = 2;
+  VisualProperties properties_;
+  uint32_t displayColors_[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
 };
 
 }  // namespace qlx

@@ -1,3 +1,8 @@
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/tasks/TaskManager.h"
 #include "engine/scene/graph/RegisterNodeQuery.h"
 #include "engine/scene/graph/StatisticsLine.h"
@@ -7,6 +12,23 @@ namespace qlx::test {
 namespace {
 
 using SceneGraphFrame = GraphFixture;
+
+// A node that records its updates and its end in shared counters.
+class TracedNode : public SceneNode {
+ public:
+  TracedNode(std::vector<std::string>& trace, std::string name) : trace_(trace), name_(std::move(name)) {}
+  ~TracedNode() override { trace_.push_back(name_ + " gone"); }
+  void Update() override {
+    trace_.push_back(name_ + " updated");
+    if (onUpdate) onUpdate();
+    SceneNode::Update();
+  }
+  std::function<void()> onUpdate;
+
+ private:
+  std::vector<std::string>& trace_;
+  std::string name_;
+};
 
 TEST_F(SceneGraphFrame, ProcessesTheQueueBeforeUpdating) {
   auto node = MakeQuad(0, 0, 0, 0);
@@ -43,6 +65,39 @@ TEST_F(SceneGraphFrame, UpdatesAliveNodesOfBothSetsAndDropsDeadOnes) {
   EXPECT_TRUE(parent->IsCleanupPending());
   EXPECT_TRUE(graph->GetDrawSet().Contains(registered.get()));
   EXPECT_TRUE(graph->IsPending(pending.get()));
+}
+
+TEST_F(SceneGraphFrame, NodesLeavingTheGraphDuringTheFrameLiveUntilItEnds) {
+  std::vector<std::string> trace;
+  auto first = MakeIntrusive<TracedNode>(trace, "first");
+  auto second = MakeIntrusive<TracedNode>(trace, "second");  // drawn after the first
+  auto pending = MakeIntrusive<TracedNode>(trace, "pending");
+  for (const auto& node : {first, second, pending}) {
+    node->SetTimer(clock, true, true);
+    node->SetVisualProperties(VisualProperties(10, 10, -1, -1));
+  }
+  second->SetLayer(1, false);
+  pending->SetLayer(2, false);
+  for (const auto& node : {first, second, pending}) graph->Register(node.get(), false, true);
+  graph->Unregister(pending.get(), false, true, true);
+  ASSERT_TRUE(graph->IsPending(pending.get()));
+  // Only the graph holds the second and the pending node when the first one's update drops them.
+  TracedNode* const secondNode = second.get();
+  TracedNode* const pendingNode = pending.get();
+  second.reset();
+  pending.reset();
+  first->onUpdate = [&] {
+    graph->Unregister(secondNode, true, true, false);
+    graph->Unregister(pendingNode, true, true, false);
+    trace.push_back("dropped");
+  };
+  graph->Frame();
+  const std::vector<std::string> expected = {"first updated",   "dropped",     "second updated",
+                                             "pending updated", "second gone", "pending gone"};
+  EXPECT_EQ(trace, expected);
+  EXPECT_EQ(graph->GetDrawSet().Size(), 1u);
+  EXPECT_TRUE(graph->GetPendingSnapshot().empty());
+  graph->Unregister(first.get(), true, true, false);  // it ends before the trace does
 }
 
 TEST_F(SceneGraphFrame, QualityFollowsTheFrameRateEveryTwoSeconds) {

@@ -121,6 +121,48 @@ TEST_F(HierarchyNodeTest, CopiedKeyframesHaveBasesResetAndNoLastApplied) {
   EXPECT_TRUE(copy->IsChannelActive(KeyframeNode::kRotation));
 }
 
+TEST_F(HierarchyNodeTest, CopiesTakeMotionDelayNoiseAndTrailTargetOrTheirDefaults) {
+  auto plain = MakeNode();
+  plain->Update();
+  auto plainCopy = StaticPointerCast<SceneNode>(plain->Clone(false));
+  EXPECT_TRUE(plainCopy->GetAccelerations().empty());
+  EXPECT_EQ(plainCopy->GetRoamType(), -1);
+  EXPECT_EQ(plainCopy->GetRoamValue(), 0.0f);
+  EXPECT_EQ(plainCopy->GetActivationTime(), 0);
+  EXPECT_EQ(plainCopy->GetNoise(), nullptr);
+  EXPECT_EQ(plainCopy->GetTrail(), nullptr);
+  EXPECT_EQ(plainCopy->GetTrailLength(), 0.0f);
+  EXPECT_EQ(plainCopy->GetTrailTarget(), Vector3f(0, 0, 0));
+  EXPECT_TRUE(plainCopy->GetKeyframes().empty());
+  EXPECT_EQ(plainCopy->GetLastAppliedTime(), -1);
+
+  auto source = MakeNode();
+  source->AddAcceleration(Vector3f(1, 2, 3));
+  source->AddAcceleration(Vector3f(4, 5, 6));
+  source->SetRoaming(1, 0.25f);
+  source->SetStartDelay(300, false);
+  source->SetNoise(true, 100010, 100900, 40, Vector3f(2, 4, 0), Vector2f(0.5f, 0.5f));
+  source->SetTrailTarget(Vector3f(7, 8, 9));
+  auto copy = StaticPointerCast<SceneNode>(source->Clone(false));
+  ASSERT_EQ(copy->GetAccelerations().size(), 2u);
+  EXPECT_EQ(copy->GetAccelerations()[1], Vector3f(4, 5, 6));
+  EXPECT_EQ(copy->GetRoamType(), 1);
+  EXPECT_EQ(copy->GetRoamValue(), 0.25f);
+  EXPECT_EQ(copy->GetActivationTime(), 100300);
+  ASSERT_NE(copy->GetNoise(), nullptr);
+  EXPECT_NE(copy->GetNoise(), source->GetNoise());
+  EXPECT_EQ(copy->GetNoise()->start, 100010);
+  EXPECT_EQ(copy->GetNoise()->end, 100900);
+  EXPECT_EQ(copy->GetNoise()->positionAmplitude, Vector3f(2, 4, 0));
+  EXPECT_EQ(copy->GetTrailTarget(), Vector3f(7, 8, 9));
+  EXPECT_EQ(copy->GetTrail(), nullptr);
+  // The copy's state is its own.
+  copy->SetAcceleration(Vector3f(0, 0, 1));
+  copy->SetRoaming(-1, 0.0f);
+  EXPECT_EQ(source->GetAccelerations()[0], Vector3f(1, 2, 3));
+  EXPECT_EQ(source->GetRoamType(), 1);
+}
+
 TEST_F(HierarchyNodeTest, CloneTreeCarriesTrailAndMakesItNonDormant) {
   auto node = MakeNode();
   auto trail = MakeNode();

@@ -187,5 +187,46 @@ TEST_F(KeyframeTest, ShiftTimeMovesSetStampsOnly) {
   EXPECT_EQ(node->GetChannelBaseTime(KeyframeNode::kScale), Now() - 50);
 }
 
+TEST_F(KeyframeTest, KeyframeAddedAfterUpdatesWithoutOneStartsFromTheFirstUpdatesBase) {
+  auto node = MakeNode();
+  node->SetPositionXYZ(10, 0, 0);
+  node->Update();  // at 100000: every channel's base is taken here, once
+  SetNow(100100);
+  node->SetPositionXYZ(0, 0, 0);
+  node->Update();
+  EXPECT_EQ(node->GetChannelBaseTime(KeyframeNode::kPosition), 100000);
+  auto target = At(101000);
+  target->SetPositionXYZ(20, 0, 0);
+  node->AddKeyframe(target);  // the channels without keyframes drop their bases
+  EXPECT_EQ(node->GetChannelBaseTime(KeyframeNode::kPosition), 100000);
+  EXPECT_EQ(node->GetChannelBaseTime(KeyframeNode::kColor), 0);
+  SetNow(100500);
+  node->Update();  // halfway from (10, 0, 0) at 100000 to the keyframe at 101000
+  EXPECT_FLOAT_EQ(node->GetPosition()->x, 15.0f);
+  EXPECT_EQ(node->GetChannelBaseTime(KeyframeNode::kPosition), 100000);
+  EXPECT_EQ(node->GetChannelBaseTime(KeyframeNode::kColor), 100500);
+}
+
+TEST_F(KeyframeTest, ShiftTimeWithoutKeyframesMovesTakenBasesOnly) {
+  auto fresh = MakeNode();
+  fresh->ShiftTime(1000, false);
+  EXPECT_EQ(fresh->GetLastAppliedTime(), -1);
+  EXPECT_TRUE(fresh->GetKeyframes().empty());
+  for (int32_t channel = 0; channel < 4; ++channel) EXPECT_EQ(fresh->GetChannelBaseTime(channel), 0);
+
+  auto node = MakeNode();
+  node->Update();  // bases at 100000
+  SetNow(100050);
+  node->Update();
+  node->ShiftTime(-400, false);
+  EXPECT_EQ(node->GetChannelBaseTime(KeyframeNode::kScale), 99600);
+  node->ShiftTime(-99600, false);  // a base shifted onto 0 is taken anew by the next update
+  EXPECT_EQ(node->GetChannelBaseTime(KeyframeNode::kScale), 0);
+  SetNow(100100);
+  node->Update();
+  for (int32_t channel = 0; channel < 4; ++channel) EXPECT_EQ(node->GetChannelBaseTime(channel), 100100);
+  EXPECT_EQ(node->GetLastAppliedTime(), -1);
+}
+
 }  // namespace
 }  // namespace qlx::test
