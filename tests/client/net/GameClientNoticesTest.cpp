@@ -80,19 +80,19 @@ struct NoticeTag {
   int8_t role;
 };
 
-IntrusivePtr<PlayerTagSortedBlock> TagList(std::initializer_list<NoticeTag> specs) {
+IntrusivePtr<PlayerTagSortedBlock> TagList(std::initializer_list<NoticeTag> rows) {
   auto list = MakeIntrusive<PlayerTagSortedBlock>();
-  for (const NoticeTag& spec : specs) {
+  for (const NoticeTag& row : rows) {
     auto tag = MakeIntrusive<PlayerTag>();
-    tag->nick = spec.nick;
-    tag->level = spec.level;
-    tag->locationState = spec.state;
-    tag->placeId = spec.place;
-    tag->placeText = spec.title;
-    tag->flags = spec.flags;
-    tag->clanId = spec.clan;
-    tag->clanRole = spec.role;
-    EXPECT_TRUE(list->Insert(tag)) << spec.nick;
+    tag->nick = row.nick;
+    tag->level = row.level;
+    tag->locationState = row.state;
+    tag->placeId = row.place;
+    tag->placeText = row.title;
+    tag->flags = row.flags;
+    tag->clanId = row.clan;
+    tag->clanRole = row.role;
+    EXPECT_TRUE(list->Insert(tag)) << row.nick;
   }
   return list;
 }
