@@ -69,7 +69,7 @@ ClanMedalPrize ReadPrize(const XMLElement& element) {
   ClanMedalPrize prize;
   for (const auto& child : element.GetChildren()) {
     if (child.name == "condition") {
-      prize.condition = NumberOf(child.element->GetText());
+      prize.condition = NumberOf(std::string(child.element->GetText()));
       continue;
     }
     const auto reader = PrizeItemReaders().find(child.name);
@@ -88,7 +88,7 @@ ClanMedalPrize ReadPrize(const XMLElement& element) {
 ClanMedalProto::ClanMedalProto(const XMLElement& element) {
   for (const auto& child : element.GetChildren()) {
     if (child.name == "id") {
-      id = static_cast<int16_t>(NumberOf(child.element->GetText()));
+      id = static_cast<int16_t>(NumberOf(std::string(child.element->GetText())));
     } else if (child.name == "unique") {
       unique = true;
     } else if (child.name == "prize") {

@@ -140,7 +140,7 @@ bool PrototypeRepository::LoadProtoFile(const std::string& path) {
   IntrusivePtr<XMLElement> document = LoadXMLDocument(path);
   const XMLElement::Child* root = FirstElement(document);
   if (root == nullptr) return false;
-  const std::string& rootName = root->name;
+  const std::string rootName(root->name);
   if (rootName == "stuff") {
     IntrusivePtr<StuffProto> proto = MakeIntrusive<Proto>(*root->element);
     if (proto->id == 0) {
@@ -251,7 +251,7 @@ void PrototypeRepository::LoadPerks(PerkMap& map, const std::string& folder) {
       LogLine(LogLevel::Warning) << "Empty Perk file: " << file;
       continue;
     }
-    const std::string& rootName = root->name;
+    const std::string rootName(root->name);
     if (rootName == "perc") {
       auto perk = MakeIntrusive<PercProto>(*root->element);
       if (static_cast<int16_t>(perk->id) < 0) {

@@ -208,7 +208,7 @@ void SoundManager::load_profiles(const std::string& path) {
 
 void SoundManager::ParseSound(const XMLElement& element, bool stream) {
   const IntrusivePtr<XMLElement> source = element.FindChild("source");
-  const std::string path = source ? source->GetText() : element.GetText();
+  const std::string path(source ? source->GetText() : element.GetText());
   if (path.empty()) {
     LogLine(LogLevel::Warning) << "SoundManager::ParseSound"
                                << ": Sound path is not specified.";

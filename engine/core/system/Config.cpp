@@ -103,7 +103,7 @@ bool Config::Load() {
     return false;
   }
   for (const auto& child : root.element->GetChildren()) {
-    if (!Keys().Apply(*this, child.name, child.element->GetText())) {
+    if (!Keys().Apply(*this, std::string(child.name), std::string(child.element->GetText()))) {
       LogLine(LogLevel::Warning) << "Unknown tag in config: <" << child.name << ">";
     }
   }

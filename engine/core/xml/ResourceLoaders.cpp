@@ -46,7 +46,7 @@ void LoadFileList(const std::string& path, std::vector<std::string>& names) {
     return;
   }
   for (const auto& child : document->GetChildren().front().element->GetChildren()) {
-    if (child.name == "file") names.push_back(child.element->GetText());
+    if (child.name == "file") names.emplace_back(child.element->GetText());
   }
 }
 

@@ -1,7 +1,6 @@
 #include "engine/core/xml/XMLArena.h"
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 
 namespace qlx {
@@ -32,18 +31,19 @@ void* XMLArena::Allocate(size_t size) {
   return memory;
 }
 
-std::string_view XMLArena::Store(std::string_view text) {
-  const size_t size = text.size() + 1;
-  if (size > left_) Grow(size);
-  char* copy = reinterpret_cast<char*>(next_);
-  if (!text.empty()) std::memcpy(copy, text.data(), text.size());
-  copy[text.size()] = '\0';
-  next_ += size;
-  left_ -= size;
-  return std::string_view(copy, text.size());
-}
+std::string_view XMLArena::Store(std::string_view text) { return Store(text, std::string_view()); }
 
-std::string_view XMLArena::Store(const char* text) { return Store(std::string_view(text)); }
+std::string_view XMLArena::Store(std::string_view first, std::string_view second) {
+  const size_t length = first.size() + second.size();
+  Reserve(length + 1);
+  char* copy = reinterpret_cast<char*>(next_);
+  if (!first.empty()) std::memcpy(copy, first.data(), first.size());
+  if (!second.empty()) std::memcpy(copy + first.size(), second.data(), second.size());
+  copy[length] = '\0';
+  next_ += length + 1;
+  left_ -= length + 1;
+  return std::string_view(copy, length);
+}
 
 void* XMLArena::do_allocate(size_t bytes, size_t alignment) {
   if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <memory_resource>
 #include <string_view>
@@ -27,15 +28,31 @@ class XMLArena : public Counted, public std::pmr::memory_resource {
   void* Allocate(size_t size);
   // A copy of the text, followed by a NUL, that lives as long as the arena.
   std::string_view Store(std::string_view text);
-  // The same for a NUL-terminated text.
-  std::string_view Store(const char* text);
+  // The same for a NUL-terminated text. Short texts (most names and values) are copied while their end
+  // is looked for.
+  std::string_view Store(const char* text) {
+    char* copy = reinterpret_cast<char*>(next_);
+    for (size_t i = 0; i < left_; ++i) {
+      if ((copy[i] = text[i]) == '\0') {
+        next_ += i + 1;
+        left_ -= i + 1;
+        return std::string_view(copy, i);
+      }
+    }
+    return Store(std::string_view(text));
+  }
+  // The two texts one after the other, followed by a NUL.
+  std::string_view Store(std::string_view first, std::string_view second);
 
  private:
   void* do_allocate(size_t bytes, size_t alignment) override;
   void do_deallocate(void*, size_t, size_t) override {}
   bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
 
-  // Starts a block of at least size bytes.
+  // Room for size bytes at next_, in a new block when the current one has less.
+  void Reserve(size_t size) {
+    if (size > left_) Grow(size);
+  }
   void Grow(size_t size);
 
   std::vector<std::unique_ptr<std::byte[]>> blocks_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace qlx {
 
@@ -11,7 +12,8 @@ XMLBuildState::XMLBuildState(XML_Parser parser, int32_t maxDepth)
       maxDepth_(maxDepth),
       arena_(MakeIntrusive<XMLArena>()),
       document_(XMLElement::Create(*arena_)),
-      current_(document_.get()) {}
+      current_(document_.get()),
+      textStarts_(size_t(maxDepth) + 1, 0) {}
 
 void XMLCALL XMLBuildState::OnStartElement(void* state, const XML_Char* name, const XML_Char** attributes) {
   auto* self = static_cast<XMLBuildState*>(state);
@@ -21,6 +23,7 @@ void XMLCALL XMLBuildState::OnStartElement(void* state, const XML_Char* name, co
     return;
   }
   ++self->depth_;
+  self->textStarts_[size_t(self->depth_)] = self->text_.size();
   IntrusivePtr<XMLElement> element = XMLElement::Create(*self->arena_);
   XMLElement* added = element.get();
   self->current_->AppendParsedChild(name, std::move(element));
@@ -52,6 +55,11 @@ void XMLCALL XMLBuildState::OnStartElement(void* state, const XML_Char* name, co
 void XMLCALL XMLBuildState::OnEndElement(void* state, const XML_Char*) {
   auto* self = static_cast<XMLBuildState*>(state);
   if (self->current_ == self->document_.get()) return;
+  const size_t start = self->textStarts_[size_t(self->depth_)];
+  if (self->text_.size() > start) {
+    self->current_->SetParsedText(std::string_view(self->text_).substr(start));
+    self->text_.resize(start);
+  }
   --self->depth_;
   self->current_ = self->current_->GetParent();
 }
@@ -59,7 +67,11 @@ void XMLCALL XMLBuildState::OnEndElement(void* state, const XML_Char*) {
 void XMLCALL XMLBuildState::OnCharacterData(void* state, const XML_Char* text, int length) {
   auto* self = static_cast<XMLBuildState*>(state);
   if (self->current_ == self->document_.get() || length <= 0) return;
-  self->current_->AppendText(text, static_cast<size_t>(length));
+  self->text_.append(text, static_cast<size_t>(length));
+}
+
+void XMLBuildState::Finish() {
+  while (current_ != document_.get()) OnEndElement(this, nullptr);
 }
 
 }  // namespace qlx

@@ -57,28 +57,35 @@ void XMLElement::operator delete(void* memory) {
 
 void XMLElement::operator delete(void*, XMLArena& arena) { arena.Release(); }
 
-void XMLElement::AddChild(std::string name, IntrusivePtr<XMLElement> child) {
+XMLArena& XMLElement::Strings() {
+  if (!strings_) strings_ = MakeIntrusive<XMLArena>(kOwnStringsBlock);
+  return *strings_;
+}
+
+void XMLElement::AddChild(std::string_view name, IntrusivePtr<XMLElement> child) {
   if (!child) return;
   child->parent_ = this;
+  // The name lives with the child, so a copied entry stays whole while it holds the child.
+  const std::string_view stored = child->Strings().Store(name);
   if (children_.empty()) children_.reserve(kFirstChildren);
-  children_.push_back(Child{std::move(name), std::move(child)});
+  children_.push_back(Child{stored, std::move(child)});
 }
 
 void XMLElement::AppendParsedChild(const char* name, IntrusivePtr<XMLElement> child) {
   child->parent_ = this;
+  const std::string_view stored = child->strings_->Store(name);
   if (children_.empty()) children_.reserve(kFirstChildren);
-  Child& entry = children_.emplace_back();
-  entry.name.assign(name);
-  entry.element = std::move(child);
+  children_.push_back(Child{stored, std::move(child)});
 }
 
 void XMLElement::AppendParsedAttribute(const char* name, const char* value) {
-  attributes_.emplace_back(strings_->Store(name), strings_->Store(value));
+  const std::string_view storedName = strings_->Store(name);
+  attributes_.emplace_back(storedName, strings_->Store(value));
 }
 
-XMLArena& XMLElement::Strings() {
-  if (!strings_) strings_ = MakeIntrusive<XMLArena>(kOwnStringsBlock);
-  return *strings_;
+void XMLElement::AppendText(const char* text, size_t length) {
+  if (length == 0) return;
+  text_ = Strings().Store(text_, std::string_view(text, length));
 }
 
 void XMLElement::RemoveAllChildren() {
@@ -88,7 +95,7 @@ void XMLElement::RemoveAllChildren() {
   children_.clear();
 }
 
-bool XMLElement::RemoveLastChild(const std::string& name) {
+bool XMLElement::RemoveLastChild(std::string_view name) {
   const auto last = std::find_if(children_.rbegin(), children_.rend(),
                                  [&](const Child& child) { return child.name == name; });
   if (last == children_.rend()) return false;
@@ -120,7 +127,8 @@ void XMLElement::SetAttribute(std::string_view name, std::string_view value) {
   // Names that come in order (as the loader gives them) go straight to the end.
   if (attributes_.empty() || attributes_.back().first < name) {
     XMLArena& strings = Strings();
-    attributes_.emplace_back(strings.Store(name), strings.Store(value));
+    const std::string_view storedName = strings.Store(name);
+    attributes_.emplace_back(storedName, strings.Store(value));
     return;
   }
   const auto found = std::lower_bound(attributes_.begin(), attributes_.end(), name, &NameBefore);
@@ -128,22 +136,23 @@ void XMLElement::SetAttribute(std::string_view name, std::string_view value) {
     found->second = Strings().Store(value);
   } else {
     XMLArena& strings = Strings();
-    attributes_.emplace(found, strings.Store(name), strings.Store(value));
+    const std::string_view storedName = strings.Store(name);
+    attributes_.emplace(found, storedName, strings.Store(value));
   }
 }
 
-IntrusivePtr<XMLElement> XMLElement::FindChild(const std::string& name) const {
+IntrusivePtr<XMLElement> XMLElement::FindChild(std::string_view name) const {
   for (const Child& child : children_) {
     if (child.name == name) return child.element;
   }
   return nullptr;
 }
 
-IntrusivePtr<XMLElement> XMLElement::FindChildByPath(const std::string& path) const {
+IntrusivePtr<XMLElement> XMLElement::FindChildByPath(std::string_view path) const {
   const XMLElement* element = this;
-  std::string rest = path;
-  for (size_t dot = rest.find('.'); dot != std::string::npos; dot = rest.find('.')) {
-    const std::string part = rest.substr(0, dot);
+  std::string_view rest = path;
+  for (size_t dot = rest.find('.'); dot != std::string_view::npos; dot = rest.find('.')) {
+    const std::string_view part = rest.substr(0, dot);
     const IntrusivePtr<XMLElement> child = element->FindChild(part);
     if (!child) {
       LogLine(LogLevel::Error) << "Resource path " << part << " not found.";

@@ -14,16 +14,18 @@
 
 namespace qlx {
 
-// One element of a parsed XML document; a document node has no parent. Strings are UTF-8.
+// One element of a parsed XML document; a document node has no parent. Strings are UTF-8; the views an
+// element hands out stay valid while it lives.
 class XMLElement : public Counted {
  public:
+  // The name is kept in the child's own storage: valid as long as the entry's element lives.
   struct Child {
-    std::string name;
+    std::string_view name;
     IntrusivePtr<XMLElement> element;
   };
   // The lists of a parsed element live in its document's arena, those of any other on the heap.
   using Children = std::pmr::vector<Child>;
-  // Name and value pairs, sorted by name, each name once; both views live as long as the element.
+  // Name and value pairs, sorted by name, each name once.
   using Attributes = std::pmr::vector<std::pair<std::string_view, std::string_view>>;
 
   XMLElement() = default;
@@ -41,17 +43,17 @@ class XMLElement : public Counted {
   static void operator delete(void* memory);
   static void operator delete(void* memory, XMLArena& arena);
 
-  // Appends {name, child} and makes this element the child's parent.
-  void AddChild(std::string name, IntrusivePtr<XMLElement> child);
+  // Appends {name, child} (the name copied into the child's storage) and makes this element the child's
+  // parent.
+  void AddChild(std::string_view name, IntrusivePtr<XMLElement> child);
   // Removes every child entry (their parents become null).
   void RemoveAllChildren();
   // Removes the last child entry of that name; false when there is none.
-  bool RemoveLastChild(const std::string& name);
+  bool RemoveLastChild(std::string_view name);
 
   // The value, or an empty string when the attribute is missing.
   std::string GetAttribute(std::string_view name) const;
-  // The value (valid while the element lives and the attribute is not set again), or nothing when the
-  // attribute is missing.
+  // The value, or nothing when the attribute is missing.
   std::optional<std::string_view> FindAttribute(std::string_view name) const;
   // Both strings are copied; a replaced value's bytes stay until the element dies.
   void SetAttribute(std::string_view name, std::string_view value);
@@ -59,32 +61,35 @@ class XMLElement : public Counted {
   void ReserveAttributes(size_t count) { attributes_.reserve(count); }
 
   // The first child of exactly that name, or null.
-  IntrusivePtr<XMLElement> FindChild(const std::string& name) const;
+  IntrusivePtr<XMLElement> FindChild(std::string_view name) const;
   // Names joined by "."; a missing level before a "." is logged.
-  IntrusivePtr<XMLElement> FindChildByPath(const std::string& path) const;
+  IntrusivePtr<XMLElement> FindChildByPath(std::string_view path) const;
 
   const Children& GetChildren() const { return children_; }
   const Attributes& GetAttributes() const { return attributes_; }
-  const std::string& GetText() const { return text_; }
-  void AppendText(const char* text, size_t length) { text_.append(text, length); }
+  std::string_view GetText() const { return text_; }
+  // The text grows by a copy of these bytes (the earlier text's bytes stay until the element dies).
+  void AppendText(const char* text, size_t length);
   XMLElement* GetParent() const { return parent_; }
 
  private:
   friend class XMLBuildState;
 
   // The loader's appends, built in place: a child in document order, an attribute after every smaller
-  // name.
+  // name, the whole text once.
   void AppendParsedChild(const char* name, IntrusivePtr<XMLElement> child);
   void AppendParsedAttribute(const char* name, const char* value);
+  void SetParsedText(std::string_view text) { text_ = strings_->Store(text); }
 
   // Where the element's strings are copied to: its document's arena, or for an element built by code an
   // arena of its own, made on first use.
   XMLArena& Strings();
 
+  // Beside the reference count: the teardown of a parent reads both.
+  XMLElement* parent_ = nullptr;
   Children children_;
   Attributes attributes_;
-  std::string text_;
-  XMLElement* parent_ = nullptr;
+  std::string_view text_;
   IntrusivePtr<XMLArena> strings_;
 };
 

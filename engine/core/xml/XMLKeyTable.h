@@ -104,7 +104,9 @@ class XMLKeyTable {
         return false;
     }
     for (const auto& child : element.GetChildren()) {
-      const XMLKeyValue value{child.name, child.element->GetText(), child.element};
+      const std::string name(child.name);
+      const std::string text(child.element->GetText());
+      const XMLKeyValue value{name, text, child.element};
       const auto found = children_.find(child.name);
       if (found != children_.end()) {
         if (!keys_[found->second].read(target, value)) return false;
@@ -146,7 +148,12 @@ class XMLKeyTable {
   }
 
   std::vector<Key> keys_;
-  std::unordered_map<std::string, size_t> children_;
+  // Looked up by view, without a string made per child.
+  struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+  std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> children_;
   Reader unknown_;
 };
 

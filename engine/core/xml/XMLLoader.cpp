@@ -105,6 +105,7 @@ IntrusivePtr<XMLElement> XMLLoader::Execute(bool replace, bool keepOnError) {
     }
   }
 
+  state.Finish();
   if (!failed || keepOnError) MoveInto(*root_, *state.GetDocument(), replace);
   return failed ? nullptr : root_;
 }

@@ -204,11 +204,11 @@ bool LocaleManager::LoadLanguage(const std::string& name) {
   LogLine(LogLevel::Info) << "Language file is loaded: " << path;
   defaultTexts_.clear();
   if (const IntrusivePtr<XMLElement> fallback = document->FindChildByPath("hierarchy.defaultlanguage"))
-    LoadDefaultLanguage(fallback->GetText());
+    LoadDefaultLanguage(std::string(fallback->GetText()));
   for (int32_t n = 1; n <= kIconSetCount; ++n) {
     if (const IntrusivePtr<XMLElement> set =
             document->FindChildByPath("hierarchy.iconset" + std::to_string(n)))
-      IconManager::Instance().Load(set->GetText());
+      IconManager::Instance().Load(std::string(set->GetText()));
   }
   return true;
 }
@@ -262,14 +262,14 @@ void LocaleManager::ProcessChildren(const XMLElement& element, TextMap& map, con
                                  << ": unable to include file: " << include;
       } else {
         files.push_back(normalised);
-        ProcessChildren(*RootOf(included), map, prefix + child.name + ".", files);
+        ProcessChildren(*RootOf(included), map, prefix + std::string(child.name) + ".", files);
         files.pop_back();
       }
     }
     if (node.GetChildren().empty()) {
-      map[prefix + child.name] = Utf8ToWide(node.GetText());
+      map[prefix + std::string(child.name)] = Utf8ToWide(node.GetText());
     } else {
-      ProcessChildren(node, map, prefix + child.name + ".", files);
+      ProcessChildren(node, map, prefix + std::string(child.name) + ".", files);
     }
   }
 }

@@ -48,8 +48,8 @@ struct StyleElementKeys {
          [](Reading&, V v) {
            NodeAliasTable::Instance().Set(v.element->GetAttribute("name"), StyleNode(v.element));
          }},
-        {"iconset", [](Reading&, V v) { IconManager::Instance().Load(v.element->GetText()); }},
-        {"colorset", [](Reading&, V v) { ColorManager::Instance().Load(v.element->GetText()); }},
+        {"iconset", [](Reading&, V v) { IconManager::Instance().Load(std::string(v.element->GetText())); }},
+        {"colorset", [](Reading&, V v) { ColorManager::Instance().Load(std::string(v.element->GetText())); }},
         {"panel",
          [](Reading&, V v) {
            auto panel = MakeIntrusive<GUIPanel>(v.element);
@@ -111,7 +111,7 @@ void GUIStyleManager::ParseElement(const IntrusivePtr<XMLElement>& root, bool re
 }
 
 void GUIStyleManager::Include(const IntrusivePtr<XMLElement>& element, bool reload) {
-  const std::string path = element->GetText();
+  const std::string path(element->GetText());
   const std::string key = NormalizeResourcePath(path);
   if (parsing_.count(key) != 0 || static_cast<int32_t>(parsing_.size()) >= kMaxIncludeDepth) {
     LogLine(LogLevel::Warning) << "GUIStyleManager::ParseElement: cyclic include: " << path;

@@ -53,12 +53,13 @@ void Replace(NodeLoadState& state, const IntrusivePtr<SceneNode>& node) {
 }
 
 void OnApply(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
-  state.repository.LoadNode(element->GetText(), state.current);
+  state.repository.LoadNode(std::string(element->GetText()), state.current);
 }
 
 void OnReplace(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
   const std::string alias = element->GetAttribute("nodename");
-  Replace(state, !alias.empty() ? AliasCopy(alias) : state.repository.CloneNode(element->GetText()));
+  Replace(state,
+          !alias.empty() ? AliasCopy(alias) : state.repository.CloneNode(std::string(element->GetText())));
 }
 
 void OnNode(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
@@ -69,7 +70,7 @@ void OnNode(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
   } else if (!element->GetChildren().empty()) {
     child = state.repository.LoadNode(element, nullptr, state.file);
   } else {
-    child = state.repository.CloneNode(element->GetText());
+    child = state.repository.CloneNode(std::string(element->GetText()));
   }
   if (child) state.current->AddChild(child);
 }
@@ -94,7 +95,7 @@ void OnCompound(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
 }
 
 void OnTimer(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
-  const std::string& text = element->GetText();
+  const std::string text(element->GetText());
   if (text == "system") state.current->SetTimer(Core::Instance().GetSystemTimer(), true, true);
   if (text == "game") state.current->SetTimer(Core::Instance().GetGameTimer(), true, true);
 }
@@ -209,7 +210,7 @@ void OnAcceleration(NodeLoadState& state, const IntrusivePtr<XMLElement>& elemen
 }
 
 void OnRotateToDirection(NodeLoadState& state, const IntrusivePtr<XMLElement>& element) {
-  const std::string& text = element->GetText();
+  const std::string text(element->GetText());
   state.current->SetRotateToDirection(text.empty() || ParseBool(text));
 }
 

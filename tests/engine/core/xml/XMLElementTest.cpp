@@ -85,4 +85,18 @@ TEST(XMLElement, AMovedElementKeepsItsStrings) {
   EXPECT_EQ(second->FindChild("item")->GetText(), "some text");
 }
 
+// An entry copied out of its parent (name and element) stays whole after the parent is gone.
+TEST(XMLElement, ACopiedEntryKeepsItsNameWithoutItsParent) {
+  XMLElement::Child entry;
+  {
+    auto parent = qlx::MakeIntrusive<XMLElement>();
+    std::string name = "first entry name, longer than a short string";
+    parent->AddChild(name, qlx::MakeIntrusive<XMLElement>());
+    name.assign(name.size(), '?');
+    entry = parent->GetChildren().front();
+  }
+  EXPECT_EQ(entry.name, "first entry name, longer than a short string");
+  EXPECT_EQ(entry.element->GetParent(), nullptr);
+}
+
 }  // namespace

@@ -33,7 +33,7 @@ IntrusivePtr<XMLElement> Parse(const std::string& text, const IntrusivePtr<XMLEl
 
 std::vector<std::string> ChildNames(const XMLElement& element) {
   std::vector<std::string> names;
-  for (const auto& child : element.GetChildren()) names.push_back(child.name);
+  for (const auto& child : element.GetChildren()) names.emplace_back(child.name);
   return names;
 }
 
@@ -124,11 +124,12 @@ TEST_F(XMLLoaderTest, AnElementOutlivesTheRestOfItsDocument) {
   EXPECT_EQ(ChildNames(*kept), (std::vector<std::string>{"c", "e"}));
 }
 
-// Attribute names and values handed out as views stay valid while any element of their document lives.
+// Names and values handed out as views stay valid while any element of their document lives.
 TEST_F(XMLLoaderTest, AttributeViewsOutliveTheLoaderAndTheRoot) {
   IntrusivePtr<XMLElement> kept;
   std::vector<std::pair<std::string_view, std::string_view>> views;
   std::optional<std::string_view> found;
+  XMLElement::Child entry;
   {
     const IntrusivePtr<XMLElement> root =
         Parse("<a x=\"1\"><b name=\"first\" id=\"-1\" long=\"" + std::string(200, 'v') + "\"/></a>");
@@ -136,8 +137,10 @@ TEST_F(XMLLoaderTest, AttributeViewsOutliveTheLoaderAndTheRoot) {
     kept = root->FindChildByPath("a.b");
     for (const auto& attribute : kept->GetAttributes()) views.push_back(attribute);
     found = root->FindChild("a")->FindAttribute("x");
+    entry = root->GetChildren().front();
     root->RemoveAllChildren();
   }
+  EXPECT_EQ(entry.name, "a");
   ASSERT_EQ(views.size(), 3u);
   EXPECT_EQ(views[0].first, "id");
   EXPECT_EQ(views[0].second, "-1");
