@@ -45,9 +45,4 @@ std::string_view XMLArena::Store(std::string_view first, std::string_view second
   return std::string_view(copy, length);
 }
 
-void* XMLArena::do_allocate(size_t bytes, size_t alignment) {
-  if (alignment > alignof(std::max_align_t)) throw std::bad_alloc();
-  return Allocate(bytes);
-}
-
 }  // namespace qlx

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <memory_resource>
 #include <string_view>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace qlx {
 // The memory of one parsed document's elements, their child and attribute lists and their strings (or the
 // strings of one element built by code): handed out in blocks, never given back one by one. Every element
 // taken from it holds a reference, so the arena dies with the last of them.
-class XMLArena : public Counted, public std::pmr::memory_resource {
+class XMLArena : public Counted {
  public:
   static constexpr size_t kBlockSize = 64 * 1024;
 
@@ -45,10 +44,6 @@ class XMLArena : public Counted, public std::pmr::memory_resource {
   std::string_view Store(std::string_view first, std::string_view second);
 
  private:
-  void* do_allocate(size_t bytes, size_t alignment) override;
-  void do_deallocate(void*, size_t, size_t) override {}
-  bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
-
   // Room for size bytes at next_, in a new block when the current one has less.
   void Reserve(size_t size) {
     if (size > left_) Grow(size);

@@ -2,8 +2,10 @@
 
 #include <expat.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
@@ -16,10 +18,13 @@ namespace qlx {
 class XMLBuildState {
  public:
   XMLBuildState(XML_Parser parser, int32_t maxDepth);
+  ~XMLBuildState();
 
+  // The document after Finish.
   const IntrusivePtr<XMLElement>& GetDocument() const { return document_; }
   bool IsTooDeep() const { return tooDeep_; }
-  // Gives the elements still open (after a failed parse) the text they collected so far.
+  // Ends the elements still open (after a failed parse) with what they collected so far, and gives the
+  // document its children.
   void Finish();
 
   static void XMLCALL OnStartElement(void* state, const XML_Char* name, const XML_Char** attributes);
@@ -27,18 +32,41 @@ class XMLBuildState {
   static void XMLCALL OnCharacterData(void* state, const XML_Char* text, int length);
 
  private:
+  // An element still open, with where its child entries and its text start in the shared lists.
+  struct Open {
+    XMLElement* element;
+    size_t childStart;
+    size_t textStart;
+  };
+  // A name kept in the arena once per document.
+  struct Name {
+    const char* text = nullptr;
+    uint32_t size = 0;
+    uint32_t hash = 0;
+  };
+  static constexpr size_t kNameSlots = 256;
+
+  // Gives the innermost open element its children and text and closes it.
+  void Close();
+  // The name's copy in the arena, shared with every earlier use of the same name.
+  std::string_view Intern(const char* name);
+
   XML_Parser parser_;
   int32_t maxDepth_;
-  int32_t depth_ = 0;
   bool tooDeep_ = false;
   // The document's elements and strings all come from here.
   IntrusivePtr<XMLArena> arena_;
   IntrusivePtr<XMLElement> document_;
-  XMLElement* current_;
-  // The text of every open element, outermost first; textStarts_[depth] is where the element at that
-  // depth (1 for the document element) starts. An element's text is stored once, when it ends.
+  // The document first, the innermost element last.
+  std::vector<Open> open_;
+  // The child entries of every open element, outermost first; an element's list is stored once, when it
+  // ends.
+  std::vector<XMLElement::Child> children_;
+  // The same for the texts.
   std::string text_;
-  std::vector<size_t> textStarts_;
+  // One start tag's attributes while they are sorted.
+  std::vector<XMLElement::Attribute> attributes_;
+  std::array<Name, kNameSlots> names_{};
 };
 
 }  // namespace qlx

@@ -1,65 +1,94 @@
 #include "engine/core/xml/XMLElement.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <new>
 
 #include "engine/core/log/LogLine.h"
+#include "engine/core/xml/XMLArena.h"
 
 namespace qlx {
 
 namespace {
 
-// Before each element: the arena it came from, or null for the heap; padded to keep the alignment.
+// Before each element, padded to keep the alignment: the arena it came from, or for an element from the
+// heap kHeapTag together with the arena of its own strings (none yet at first).
 constexpr size_t kHeaderSize = alignof(std::max_align_t);
-constexpr size_t kFirstChildren = 4;
+constexpr uintptr_t kHeapTag = 1;
+constexpr uint32_t kFirstChildren = 4;
 // The first block of an element's own string arena.
 constexpr size_t kOwnStringsBlock = 256;
 
-XMLArena*& ArenaOf(void* element) {
-  return *reinterpret_cast<XMLArena**>(static_cast<std::byte*>(element) - kHeaderSize);
+uintptr_t& HeaderOf(const void* element) {
+  return *reinterpret_cast<uintptr_t*>(const_cast<std::byte*>(static_cast<const std::byte*>(element)) -
+                                       kHeaderSize);
+}
+
+XMLArena* ArenaIn(uintptr_t header) { return reinterpret_cast<XMLArena*>(header & ~kHeapTag); }
+
+// The storage for count entries of T from the arena; the entries are not constructed.
+template <typename T>
+T* Room(XMLArena& arena, size_t count) {
+  static_assert(alignof(T) <= alignof(std::max_align_t));
+  return static_cast<T*>(arena.Allocate(count * sizeof(T)));
 }
 
 }  // namespace
 
 XMLElement::~XMLElement() {
   // One pass over the children: a child that outlives this element loses its parent.
-  for (Child& child : children_) {
-    if (child.element->parent_ == this) child.element->parent_ = nullptr;
-    child.element.reset();
+  for (Child* child = children_; child != children_ + childCount_; ++child) {
+    if (child->element->parent_ == this) child->element->parent_ = nullptr;
+    child->~Child();
   }
 }
 
 IntrusivePtr<XMLElement> XMLElement::Create(XMLArena& arena) {
-  return IntrusivePtr(new (arena) XMLElement(arena));
+  return IntrusivePtr(new (arena) XMLElement());
 }
 
 void* XMLElement::operator new(size_t size) {
   void* element = static_cast<std::byte*>(::operator new(size + kHeaderSize)) + kHeaderSize;
-  ArenaOf(element) = nullptr;
+  HeaderOf(element) = kHeapTag;
   return element;
 }
 
 void* XMLElement::operator new(size_t size, XMLArena& arena) {
   void* element = static_cast<std::byte*>(arena.Allocate(size + kHeaderSize)) + kHeaderSize;
-  ArenaOf(element) = &arena;
+  HeaderOf(element) = reinterpret_cast<uintptr_t>(&arena);
   arena.AddRef();
   return element;
 }
 
 void XMLElement::operator delete(void* memory) {
   if (memory == nullptr) return;
-  if (XMLArena* arena = ArenaOf(memory)) {
-    arena->Release();
-  } else {
-    ::operator delete(static_cast<std::byte*>(memory) - kHeaderSize);
-  }
+  const uintptr_t header = HeaderOf(memory);
+  XMLArena* arena = ArenaIn(header);
+  if ((header & kHeapTag) != 0) ::operator delete(static_cast<std::byte*>(memory) - kHeaderSize);
+  if (arena != nullptr) arena->Release();
 }
 
 void XMLElement::operator delete(void*, XMLArena& arena) { arena.Release(); }
 
 XMLArena& XMLElement::Strings() {
-  if (!strings_) strings_ = MakeIntrusive<XMLArena>(kOwnStringsBlock);
-  return *strings_;
+  uintptr_t& header = HeaderOf(this);
+  if (header == kHeapTag) {
+    const IntrusivePtr<XMLArena> own = MakeIntrusive<XMLArena>(kOwnStringsBlock);
+    // The header keeps a reference until the element's memory goes.
+    own->AddRef();
+    header = reinterpret_cast<uintptr_t>(own.get()) | kHeapTag;
+  }
+  return *ArenaIn(header);
+}
+
+void XMLElement::GrowChildren() {
+  const uint32_t capacity = childCapacity_ == 0 ? kFirstChildren : childCapacity_ * 2;
+  Child* grown = Room<Child>(Strings(), capacity);
+  std::uninitialized_move(children_, children_ + childCount_, grown);
+  std::destroy(children_, children_ + childCount_);
+  children_ = grown;
+  childCapacity_ = capacity;
 }
 
 void XMLElement::AddChild(std::string_view name, IntrusivePtr<XMLElement> child) {
@@ -67,46 +96,60 @@ void XMLElement::AddChild(std::string_view name, IntrusivePtr<XMLElement> child)
   child->parent_ = this;
   // The name lives with the child, so a copied entry stays whole while it holds the child.
   const std::string_view stored = child->Strings().Store(name);
-  if (children_.empty()) children_.reserve(kFirstChildren);
-  children_.push_back(Child{stored, std::move(child)});
+  if (childCount_ == childCapacity_) GrowChildren();
+  new (children_ + childCount_) Child{stored, std::move(child)};
+  ++childCount_;
 }
 
-void XMLElement::AppendParsedChild(const char* name, IntrusivePtr<XMLElement> child) {
-  child->parent_ = this;
-  const std::string_view stored = child->strings_->Store(name);
-  if (children_.empty()) children_.reserve(kFirstChildren);
-  children_.push_back(Child{stored, std::move(child)});
+void XMLElement::SetParsedChildren(Child* entries, uint32_t count) {
+  children_ = Room<Child>(Strings(), count);
+  std::uninitialized_move(entries, entries + count, children_);
+  childCount_ = count;
+  childCapacity_ = count;
 }
 
-void XMLElement::AppendParsedAttribute(const char* name, const char* value) {
-  const std::string_view storedName = strings_->Store(name);
-  attributes_.emplace_back(storedName, strings_->Store(value));
+void XMLElement::SetParsedAttributes(Attribute* attributes, uint32_t count) {
+  attributes_ = Room<Attribute>(Strings(), count);
+  std::memcpy(static_cast<void*>(attributes_), attributes, count * sizeof(Attribute));
+  attributeCount_ = count;
+  attributeCapacity_ = count;
+}
+
+void XMLElement::SetParsedText(std::string_view text) {
+  text_ = Strings().Store(text).data();
+  textSize_ = static_cast<uint32_t>(text.size());
 }
 
 void XMLElement::AppendText(const char* text, size_t length) {
   if (length == 0) return;
-  text_ = Strings().Store(text_, std::string_view(text, length));
+  const std::string_view joined = Strings().Store(GetText(), std::string_view(text, length));
+  text_ = joined.data();
+  textSize_ = static_cast<uint32_t>(joined.size());
 }
 
 void XMLElement::RemoveAllChildren() {
-  for (Child& child : children_) {
-    if (child.element->parent_ == this) child.element->parent_ = nullptr;
+  for (Child* child = children_; child != children_ + childCount_; ++child) {
+    if (child->element->parent_ == this) child->element->parent_ = nullptr;
+    child->~Child();
   }
-  children_.clear();
+  childCount_ = 0;
 }
 
 bool XMLElement::RemoveLastChild(std::string_view name) {
-  const auto last = std::find_if(children_.rbegin(), children_.rend(),
-                                 [&](const Child& child) { return child.name == name; });
-  if (last == children_.rend()) return false;
-  if (last->element->parent_ == this) last->element->parent_ = nullptr;
-  children_.erase(std::next(last).base());
-  return true;
+  for (uint32_t i = childCount_; i-- > 0;) {
+    if (children_[i].name != name) continue;
+    if (children_[i].element->parent_ == this) children_[i].element->parent_ = nullptr;
+    std::move(children_ + i + 1, children_ + childCount_, children_ + i);
+    --childCount_;
+    children_[childCount_].~Child();
+    return true;
+  }
+  return false;
 }
 
 namespace {
 
-bool NameBefore(const std::pair<std::string_view, std::string_view>& attribute, std::string_view name) {
+bool NameBefore(const XMLElement::Attribute& attribute, std::string_view name) {
   return attribute.first < name;
 }
 
@@ -118,31 +161,45 @@ std::string XMLElement::GetAttribute(std::string_view name) const {
 }
 
 std::optional<std::string_view> XMLElement::FindAttribute(std::string_view name) const {
-  const auto found = std::lower_bound(attributes_.begin(), attributes_.end(), name, &NameBefore);
-  if (found == attributes_.end() || found->first != name) return std::nullopt;
+  const Attribute* begin = attributes_;
+  const Attribute* end = begin + attributeCount_;
+  const Attribute* found = std::lower_bound(begin, end, name, &NameBefore);
+  if (found == end || found->first != name) return std::nullopt;
   return found->second;
 }
 
+void XMLElement::ReserveAttributes(size_t count) {
+  if (count <= attributeCapacity_) return;
+  Attribute* grown = Room<Attribute>(Strings(), count);
+  if (attributeCount_ != 0)
+    std::memcpy(static_cast<void*>(grown), attributes_, attributeCount_ * sizeof(Attribute));
+  attributes_ = grown;
+  attributeCapacity_ = static_cast<uint32_t>(count);
+}
+
 void XMLElement::SetAttribute(std::string_view name, std::string_view value) {
-  // Names that come in order (as the loader gives them) go straight to the end.
-  if (attributes_.empty() || attributes_.back().first < name) {
-    XMLArena& strings = Strings();
-    const std::string_view storedName = strings.Store(name);
-    attributes_.emplace_back(storedName, strings.Store(value));
+  Attribute* end = attributes_ + attributeCount_;
+  Attribute* found = std::lower_bound(attributes_, end, name, &NameBefore);
+  XMLArena& strings = Strings();
+  if (found != end && found->first == name) {
+    found->second = strings.Store(value);
     return;
   }
-  const auto found = std::lower_bound(attributes_.begin(), attributes_.end(), name, &NameBefore);
-  if (found != attributes_.end() && found->first == name) {
-    found->second = Strings().Store(value);
-  } else {
-    XMLArena& strings = Strings();
-    const std::string_view storedName = strings.Store(name);
-    attributes_.emplace(found, storedName, strings.Store(value));
+  const std::string_view storedName = strings.Store(name);
+  const std::string_view storedValue = strings.Store(value);
+  if (attributeCount_ == attributeCapacity_) {
+    const size_t at = static_cast<size_t>(found - attributes_);
+    ReserveAttributes(attributeCapacity_ == 0 ? 4 : size_t(attributeCapacity_) * 2);
+    found = attributes_ + at;
+    end = attributes_ + attributeCount_;
   }
+  std::memmove(static_cast<void*>(found + 1), found, static_cast<size_t>(end - found) * sizeof(Attribute));
+  *found = Attribute(storedName, storedValue);
+  ++attributeCount_;
 }
 
 IntrusivePtr<XMLElement> XMLElement::FindChild(std::string_view name) const {
-  for (const Child& child : children_) {
+  for (const Child& child : GetChildren()) {
     if (child.name == name) return child.element;
   }
   return nullptr;

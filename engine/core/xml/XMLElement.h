@@ -1,21 +1,23 @@
 #pragma once
 
 #include <cstddef>
-#include <memory_resource>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 #include "engine/core/base/Counted.h"
 #include "engine/core/base/IntrusivePtr.h"
-#include "engine/core/xml/XMLArena.h"
 
 namespace qlx {
 
+class XMLArena;
+
 // One element of a parsed XML document; a document node has no parent. Strings are UTF-8; the views an
-// element hands out stay valid while it lives.
+// element hands out stay valid while it lives. Elements live only behind IntrusivePtr (made with
+// MakeIntrusive or by the loader).
 class XMLElement : public Counted {
  public:
   // The name is kept in the child's own storage: valid as long as the entry's element lives.
@@ -23,21 +25,19 @@ class XMLElement : public Counted {
     std::string_view name;
     IntrusivePtr<XMLElement> element;
   };
-  // The lists of a parsed element live in its document's arena, those of any other on the heap.
-  using Children = std::pmr::vector<Child>;
+  using Children = std::span<const Child>;
+  using Attribute = std::pair<std::string_view, std::string_view>;
   // Name and value pairs, sorted by name, each name once.
-  using Attributes = std::pmr::vector<std::pair<std::string_view, std::string_view>>;
+  using Attributes = std::span<const Attribute>;
 
   XMLElement() = default;
-  // Lists and strings from the arena.
-  explicit XMLElement(XMLArena& arena) : children_(&arena), attributes_(&arena), strings_(&arena) {}
   XMLElement(const XMLElement&) = delete;
   XMLElement& operator=(const XMLElement&) = delete;
-  ~XMLElement() override;
 
   // A new element whose memory comes from the arena; the arena lives at least as long as the element.
   static IntrusivePtr<XMLElement> Create(XMLArena& arena);
-  // Elements come from the heap (plain new) or from an arena; a header before each says which.
+  // Elements come from the heap (plain new) or from an arena; a header before each says which, and holds
+  // the arena the element's strings and lists are copied to.
   static void* operator new(size_t size);
   static void* operator new(size_t size, XMLArena& arena);
   static void operator delete(void* memory);
@@ -58,39 +58,50 @@ class XMLElement : public Counted {
   // Both strings are copied; a replaced value's bytes stay until the element dies.
   void SetAttribute(std::string_view name, std::string_view value);
   // Room for count attributes, so that setting them does not grow the list.
-  void ReserveAttributes(size_t count) { attributes_.reserve(count); }
+  void ReserveAttributes(size_t count);
 
   // The first child of exactly that name, or null.
   IntrusivePtr<XMLElement> FindChild(std::string_view name) const;
   // Names joined by "."; a missing level before a "." is logged.
   IntrusivePtr<XMLElement> FindChildByPath(std::string_view path) const;
 
-  const Children& GetChildren() const { return children_; }
-  const Attributes& GetAttributes() const { return attributes_; }
-  std::string_view GetText() const { return text_; }
+  Children GetChildren() const { return Children(children_, childCount_); }
+  Attributes GetAttributes() const { return Attributes(attributes_, attributeCount_); }
+  std::string_view GetText() const { return std::string_view(text_, textSize_); }
   // The text grows by a copy of these bytes (the earlier text's bytes stay until the element dies).
   void AppendText(const char* text, size_t length);
   XMLElement* GetParent() const { return parent_; }
 
+ protected:
+  // Only a release of the last reference destroys an element.
+  ~XMLElement() override;
+
  private:
   friend class XMLBuildState;
 
-  // The loader's appends, built in place: a child in document order, an attribute after every smaller
-  // name, the whole text once.
-  void AppendParsedChild(const char* name, IntrusivePtr<XMLElement> child);
-  void AppendParsedAttribute(const char* name, const char* value);
-  void SetParsedText(std::string_view text) { text_ = strings_->Store(text); }
+  // The loader's parts, built in place: the child list and the text once each, when the element ends
+  // (the entries are moved in), the attributes from a list already sorted.
+  void SetParsedChildren(Child* entries, uint32_t count);
+  void SetParsedAttributes(Attribute* attributes, uint32_t count);
+  void SetParsedText(std::string_view text);
 
-  // Where the element's strings are copied to: its document's arena, or for an element built by code an
-  // arena of its own, made on first use.
+  // Where the element's strings and lists are copied to: its document's arena, or for an element built by
+  // code an arena of its own, made on first use.
   XMLArena& Strings();
+  // Room for one more child entry.
+  void GrowChildren();
 
-  // Beside the reference count: the teardown of a parent reads both.
+  // Beside the reference count.
+  uint32_t textSize_ = 0;
+  // The teardown of a parent reads it beside the reference count.
   XMLElement* parent_ = nullptr;
-  Children children_;
-  Attributes attributes_;
-  std::string_view text_;
-  IntrusivePtr<XMLArena> strings_;
+  Child* children_ = nullptr;
+  Attribute* attributes_ = nullptr;
+  const char* text_ = "";
+  uint32_t childCount_ = 0;
+  uint32_t childCapacity_ = 0;
+  uint32_t attributeCount_ = 0;
+  uint32_t attributeCapacity_ = 0;
 };
 
 }  // namespace qlx

@@ -27,9 +27,7 @@ using ParserPtr = std::unique_ptr<std::remove_pointer_t<XML_Parser>, ParserDelet
 
 void MoveInto(XMLElement& root, const XMLElement& document, bool replace) {
   if (replace) root.RemoveAllChildren();
-  // Copy the entries first: AddChild re-parents the elements.
-  const XMLElement::Children parsed = document.GetChildren();
-  for (const XMLElement::Child& child : parsed) {
+  for (const XMLElement::Child& child : document.GetChildren()) {
     if (!replace) root.RemoveLastChild(child.name);
     root.AddChild(child.name, child.element);
   }
