@@ -5,13 +5,23 @@
 
 namespace qlx {
 
-XMLArena::~XMLArena() = default;
+XMLArena::~XMLArena() {
+  for (std::unique_ptr<std::byte[]>& block : pooled_) XMLBlockPool::Give(std::move(block));
+}
+
+std::byte* XMLArena::NewBlock(size_t size) {
+  if (size == kBlockSize) {
+    pooled_.push_back(XMLBlockPool::Take());
+    return pooled_.back().get();
+  }
+  blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+  return blocks_.back().get();
+}
 
 void XMLArena::Grow(size_t size) {
   const size_t block = std::max(size, nextBlock_);
   nextBlock_ = std::min(nextBlock_ * 2, kBlockSize);
-  blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block));
-  next_ = blocks_.back().get();
+  next_ = NewBlock(block);
   left_ = block;
 }
 
@@ -28,6 +38,21 @@ void* XMLArena::Allocate(size_t size) {
   void* memory = next_;
   next_ += size;
   left_ -= size;
+  return memory;
+}
+
+void* XMLArena::AllocateNode(size_t size) {
+  constexpr size_t kAlign = alignof(std::max_align_t);
+  // Sizes rounded up keep the cursor aligned.
+  size = (size + kAlign - 1) / kAlign * kAlign;
+  if (size > nodesLeft_) {
+    const size_t block = std::max(size, kBlockSize);
+    nextNode_ = NewBlock(block);
+    nodesLeft_ = block;
+  }
+  void* memory = nextNode_;
+  nextNode_ += size;
+  nodesLeft_ -= size;
   return memory;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/base/Counted.h"
+#include "engine/core/xml/XMLBlockPool.h"
 
 namespace qlx {
 
@@ -16,7 +17,8 @@ namespace qlx {
 // taken from it holds a reference, so the arena dies with the last of them.
 class XMLArena : public Counted {
  public:
-  static constexpr size_t kBlockSize = 64 * 1024;
+  // Blocks of this size come from and go back to the XMLBlockPool.
+  static constexpr size_t kBlockSize = XMLBlockPool::kBlockSize;
 
   // Blocks start at firstBlock bytes and double up to kBlockSize (a larger request gets a block of its own
   // size).
@@ -25,6 +27,9 @@ class XMLArena : public Counted {
 
   // size bytes aligned for any object; throws std::bad_alloc like operator new.
   void* Allocate(size_t size);
+  // The same from blocks of their own, so that what a teardown walks (elements and their child lists)
+  // lies close together.
+  void* AllocateNode(size_t size);
   // A copy of the text, followed by a NUL, that lives as long as the arena.
   std::string_view Store(std::string_view text);
   // The same for a NUL-terminated text. Short texts (most names and values) are copied while their end
@@ -49,10 +54,15 @@ class XMLArena : public Counted {
     if (size > left_) Grow(size);
   }
   void Grow(size_t size);
+  // A new block of size bytes, kept until the arena dies.
+  std::byte* NewBlock(size_t size);
 
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::vector<std::unique_ptr<std::byte[]>> pooled_;
   std::byte* next_ = nullptr;
   size_t left_ = 0;
+  std::byte* nextNode_ = nullptr;
+  size_t nodesLeft_ = 0;
   size_t nextBlock_;
 };
 

@@ -45,6 +45,42 @@ std::string_view XMLBuildState::Intern(const char* name) {
   return arena_->Store(std::string_view(name, size));
 }
 
+namespace {
+
+// Whether the NUL-terminated text has exactly the kept bytes (kept holds no NUL, so a shorter text stops
+// the compare at its end).
+bool SameText(std::string_view kept, const XML_Char* text) {
+  for (size_t i = 0; i < kept.size(); ++i) {
+    if (kept[i] != text[i]) return false;
+  }
+  return text[kept.size()] == '\0';
+}
+
+}  // namespace
+
+std::string_view XMLBuildState::Keep(Given& given, const XML_Char* name) {
+  if (given.text != name || !SameText(given.kept, name)) given = Given{name, Intern(name)};
+  return given.kept;
+}
+
+void XMLBuildState::SortAttributes(size_t count) {
+  order_.resize(count);
+  for (uint32_t i = 0; i < count; ++i) order_[i] = i;
+  const auto byName = [this](uint32_t a, uint32_t b) {
+    return lastAttributes_[a].kept < lastAttributes_[b].kept;
+  };
+  if (count <= kInsertionSortLimit) {
+    for (size_t i = 1; i < count; ++i) {
+      const uint32_t moving = order_[i];
+      size_t at = i;
+      for (; at > 0 && byName(moving, order_[at - 1]); --at) order_[at] = order_[at - 1];
+      order_[at] = moving;
+    }
+  } else {
+    std::sort(order_.begin(), order_.end(), byName);
+  }
+}
+
 void XMLCALL XMLBuildState::OnStartElement(void* state, const XML_Char* name, const XML_Char** attributes) {
   auto* self = static_cast<XMLBuildState*>(state);
   if (self->open_.size() > size_t(self->maxDepth_)) {
@@ -55,29 +91,26 @@ void XMLCALL XMLBuildState::OnStartElement(void* state, const XML_Char* name, co
   IntrusivePtr<XMLElement> element = XMLElement::Create(*self->arena_);
   XMLElement* added = element.get();
   added->parent_ = self->open_.back().element;
-  self->children_.push_back(XMLElement::Child{self->Intern(name), std::move(element)});
+  self->children_.push_back(XMLElement::Child{self->Keep(self->lastElement_, name), std::move(element)});
   if (attributes[0] != nullptr) {
     // Expat has refused repeated names.
-    std::vector<XMLElement::Attribute>& sorted = self->attributes_;
-    sorted.clear();
-    for (const XML_Char** pair = attributes; pair[0] != nullptr; pair += 2) {
-      const std::string_view storedName = self->Intern(pair[0]);
-      sorted.emplace_back(storedName, self->arena_->Store(pair[1]));
+    size_t count = 0;
+    bool sameNames = true;
+    for (; attributes[2 * count] != nullptr; ++count) {
+      if (count == self->lastAttributes_.size()) self->lastAttributes_.emplace_back();
+      Given& given = self->lastAttributes_[count];
+      const std::string_view before = given.kept;
+      const std::string_view kept = self->Keep(given, attributes[2 * count]);
+      sameNames = sameNames && kept.data() == before.data() && kept.size() == before.size();
     }
-    const auto byName = [](const XMLElement::Attribute& a, const XMLElement::Attribute& b) {
-      return a.first < b.first;
-    };
-    if (sorted.size() <= kInsertionSortLimit) {
-      for (size_t i = 1; i < sorted.size(); ++i) {
-        const XMLElement::Attribute moving = sorted[i];
-        size_t at = i;
-        for (; at > 0 && byName(moving, sorted[at - 1]); --at) sorted[at] = sorted[at - 1];
-        sorted[at] = moving;
-      }
-    } else {
-      std::sort(sorted.begin(), sorted.end(), byName);
+    if (!sameNames || count != self->lastCount_) self->SortAttributes(count);
+    self->lastCount_ = count;
+    XMLElement::Attribute* sorted = added->MakeParsedAttributes(static_cast<uint32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+      const uint32_t from = self->order_[i];
+      sorted[i] = XMLElement::Attribute(self->lastAttributes_[from].kept,
+                                        self->arena_->Store(attributes[2 * from + 1]));
     }
-    added->SetParsedAttributes(sorted.data(), static_cast<uint32_t>(sorted.size()));
   }
   self->open_.push_back(Open{added, self->children_.size(), self->text_.size()});
 }
@@ -94,16 +127,19 @@ void XMLCALL XMLBuildState::OnCharacterData(void* state, const XML_Char* text, i
 }
 
 void XMLBuildState::Close() {
-  const Open open = open_.back();
+  // Field by field: the record was mostly just written, and one wide read of it would stall.
+  XMLElement* const element = open_.back().element;
+  const size_t childStart = open_.back().childStart;
+  const size_t textStart = open_.back().textStart;
   open_.pop_back();
-  if (children_.size() > open.childStart) {
-    open.element->SetParsedChildren(children_.data() + open.childStart,
-                                    static_cast<uint32_t>(children_.size() - open.childStart));
-    children_.resize(open.childStart);
+  if (children_.size() > childStart) {
+    element->SetParsedChildren(children_.data() + childStart,
+                               static_cast<uint32_t>(children_.size() - childStart));
+    children_.resize(childStart);
   }
-  if (text_.size() > open.textStart) {
-    open.element->SetParsedText(std::string_view(text_).substr(open.textStart));
-    text_.resize(open.textStart);
+  if (text_.size() > textStart) {
+    element->SetParsedText(std::string_view(text_).substr(textStart));
+    text_.resize(textStart);
   }
 }
 

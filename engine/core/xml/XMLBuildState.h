@@ -45,11 +45,21 @@ class XMLBuildState {
     uint32_t hash = 0;
   };
   static constexpr size_t kNameSlots = 256;
+  // A name as expat gave it and as it is kept: expat hands the same names out again from the same
+  // places, so most names are found here by one compare of their bytes.
+  struct Given {
+    const XML_Char* text = nullptr;
+    std::string_view kept;
+  };
 
   // Gives the innermost open element its children and text and closes it.
   void Close();
   // The name's copy in the arena, shared with every earlier use of the same name.
   std::string_view Intern(const char* name);
+  // The same, looked up first in the given place.
+  std::string_view Keep(Given& given, const XML_Char* name);
+  // The order of the last start tag's attributes by name (indices into lastAttributes_).
+  void SortAttributes(size_t count);
 
   XML_Parser parser_;
   int32_t maxDepth_;
@@ -64,8 +74,12 @@ class XMLBuildState {
   std::vector<XMLElement::Child> children_;
   // The same for the texts.
   std::string text_;
-  // One start tag's attributes while they are sorted.
-  std::vector<XMLElement::Attribute> attributes_;
+  // The last element name, and the last start tag's attribute names in the order given and the order of
+  // their names: a tag with the same names in the same order is sorted the same way.
+  Given lastElement_;
+  std::vector<Given> lastAttributes_;
+  std::vector<uint32_t> order_;
+  size_t lastCount_ = 0;
   std::array<Name, kNameSlots> names_{};
 };
 

@@ -55,7 +55,7 @@ void* XMLElement::operator new(size_t size) {
 }
 
 void* XMLElement::operator new(size_t size, XMLArena& arena) {
-  void* element = static_cast<std::byte*>(arena.Allocate(size + kHeaderSize)) + kHeaderSize;
+  void* element = static_cast<std::byte*>(arena.AllocateNode(size + kHeaderSize)) + kHeaderSize;
   HeaderOf(element) = reinterpret_cast<uintptr_t>(&arena);
   arena.AddRef();
   return element;
@@ -102,17 +102,17 @@ void XMLElement::AddChild(std::string_view name, IntrusivePtr<XMLElement> child)
 }
 
 void XMLElement::SetParsedChildren(Child* entries, uint32_t count) {
-  children_ = Room<Child>(Strings(), count);
+  children_ = static_cast<Child*>(Strings().AllocateNode(count * sizeof(Child)));
   std::uninitialized_move(entries, entries + count, children_);
   childCount_ = count;
   childCapacity_ = count;
 }
 
-void XMLElement::SetParsedAttributes(Attribute* attributes, uint32_t count) {
+XMLElement::Attribute* XMLElement::MakeParsedAttributes(uint32_t count) {
   attributes_ = Room<Attribute>(Strings(), count);
-  std::memcpy(static_cast<void*>(attributes_), attributes, count * sizeof(Attribute));
   attributeCount_ = count;
   attributeCapacity_ = count;
+  return attributes_;
 }
 
 void XMLElement::SetParsedText(std::string_view text) {

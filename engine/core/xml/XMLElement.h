@@ -80,9 +80,9 @@ class XMLElement : public Counted {
   friend class XMLBuildState;
 
   // The loader's parts, built in place: the child list and the text once each, when the element ends
-  // (the entries are moved in), the attributes from a list already sorted.
+  // (the entries are moved in), and the list of count attributes that the loader fills in name order.
   void SetParsedChildren(Child* entries, uint32_t count);
-  void SetParsedAttributes(Attribute* attributes, uint32_t count);
+  Attribute* MakeParsedAttributes(uint32_t count);
   void SetParsedText(std::string_view text);
 
   // Where the element's strings and lists are copied to: its document's arena, or for an element built by

@@ -245,6 +245,66 @@ TEST_F(XMLLoaderTest, MalformedDocumentsAnswerNullAndKeepTheRootUnlessAsked) {
   EXPECT_EQ(root->FindChildByPath("a.b")->GetText(), "text");
 }
 
+// Sibling tags whose attribute names repeat, change order, grow, shrink or differ in one name each get
+// their own list in name order; sibling names of different lengths stay apart.
+TEST_F(XMLLoaderTest, EveryTagListsItsOwnAttributesByName) {
+  const IntrusivePtr<XMLElement> root = Parse(
+      "<list>"
+      "<item y=\"1\" x=\"2\"/>"
+      "<item y=\"3\" x=\"4\"/>"
+      "<it x=\"5\" y=\"6\"/>"
+      "<itemx y=\"7\" x=\"8\" w=\"9\"/>"
+      "<item y=\"10\"/>"
+      "<i yy=\"11\" x=\"12\"/>"
+      "<item y=\"13\" xx=\"14\"/>"
+      "<item/>"
+      "<item b=\"15\" a=\"16\" d=\"17\" c=\"18\" f=\"19\" e=\"20\" h=\"21\" g=\"22\" j=\"23\" i=\"24\" "
+      "l=\"25\" k=\"26\" n=\"27\" m=\"28\" p=\"29\" o=\"30\" q=\"31\"/>"
+      "</list>");
+  ASSERT_TRUE(root);
+  const IntrusivePtr<XMLElement> list = root->FindChild("list");
+  std::vector<std::string> names;
+  std::vector<std::string> tags;
+  for (const XMLElement::Child& child : list->GetChildren()) {
+    names.emplace_back(child.name);
+    std::string tag;
+    for (const auto& [name, value] : child.element->GetAttributes())
+      tag += std::string(name) + "=" + std::string(value) + " ";
+    tags.push_back(tag);
+  }
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"item", "item", "it", "itemx", "item", "i", "item", "item", "item"}));
+  EXPECT_EQ(tags, (std::vector<std::string>{
+                      "x=2 y=1 ",
+                      "x=4 y=3 ",
+                      "x=5 y=6 ",
+                      "w=9 x=8 y=7 ",
+                      "y=10 ",
+                      "x=12 yy=11 ",
+                      "xx=14 y=13 ",
+                      "",
+                      "a=16 b=15 c=18 d=17 e=20 f=19 g=22 h=21 i=24 j=23 k=26 l=25 m=28 n=27 o=30 p=29 q=31 ",
+                  }));
+}
+
+// A document that breaks off keeps, when asked, every element opened so far with the children and text
+// it had collected.
+TEST_F(XMLLoaderTest, ABrokenDocumentKeepsWhatItsOpenElementsCollected) {
+  auto root = qlx::MakeIntrusive<XMLElement>();
+  EXPECT_FALSE(Parse("<a k=\"1\">one<b>two<c/>three<d>four", root, true, true));
+  ASSERT_EQ(ChildNames(*root), std::vector<std::string>{"a"});
+  const IntrusivePtr<XMLElement> a = root->FindChild("a");
+  EXPECT_EQ(a->GetText(), "one");
+  EXPECT_EQ(a->GetAttribute("k"), "1");
+  ASSERT_EQ(ChildNames(*a), std::vector<std::string>{"b"});
+  const IntrusivePtr<XMLElement> b = a->FindChild("b");
+  EXPECT_EQ(b->GetText(), "twothree");
+  EXPECT_EQ(ChildNames(*b), (std::vector<std::string>{"c", "d"}));
+  EXPECT_EQ(b->GetParent(), a.get());
+  EXPECT_EQ(b->FindChild("d")->GetText(), "four");
+  EXPECT_EQ(b->FindChild("d")->GetParent(), b.get());
+}
+
 TEST_F(XMLLoaderTest, LoadsFromAPathWithTheFileRules) {
   fs::create_directories("data/gui");
   std::ofstream("data/gui/a.xml") << "<layout name=\"main\"/>";
