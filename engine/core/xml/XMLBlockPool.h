@@ -8,7 +8,9 @@
 namespace qlx {
 
 // Arena blocks of one size kept between documents, so that a new tree is built in memory an earlier one
-// released rather than in fresh pages the system maps again. Keeps at most kKeptBlocks; thread safe.
+// released rather than in fresh pages the system maps again. Keeps at most kKeptBlocks (32 MiB); the
+// kept list is guarded by a lock. Once the pool is destroyed (at exit), blocks come from and go to the
+// heap.
 class XMLBlockPool {
  public:
   static constexpr size_t kBlockSize = 64 * 1024;
