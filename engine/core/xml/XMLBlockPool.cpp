@@ -48,12 +48,12 @@ std::unique_ptr<std::byte[]> XMLBlockPool::Take() {
 
 void XMLBlockPool::Give(std::unique_ptr<std::byte[]> block) {
   // Once the pool is gone (at exit), blocks are freed.
-  XMLBlockPool* pool = Singleton<XMLBlockPool>::Peek();
-  if (pool == nullptr || !block) return;
-  const std::lock_guard lock(pool->mutex_);
-  if (pool->kept_.size() >= kKeptBlocks) return;
+  if (!block || Singleton<XMLBlockPool>::IsDestroyed()) return;
+  XMLBlockPool& pool = Singleton<XMLBlockPool>::Instance();
+  const std::lock_guard lock(pool.mutex_);
+  if (pool.kept_.size() >= kKeptBlocks) return;
   HideBlock(block.get());
-  pool->kept_.push_back(std::move(block));
+  pool.kept_.push_back(std::move(block));
 }
 
 size_t XMLBlockPool::ClearForTest() {
