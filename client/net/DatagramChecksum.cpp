@@ -35,6 +35,11 @@ uint32_t FoldLanes(uint64_t lanes) {
 
 uint64_t LaneSum(uint64_t word) { return (word & kLowBytes) + ((word >> 8) & kLowBytes); }
 
+// Adler-32: sums modulo the largest prime under 65536; kAdlerRun bytes (a multiple of 32) is the
+// longest run whose unreduced sums stay within 32 bits.
+constexpr uint32_t kAdlerBase = 65521;
+constexpr size_t kAdlerRun = 5536;
+
 #if defined(QLX_HAVE_AVX2_PATH)
 bool HasAvx2() {
   static const bool has = [] {
@@ -91,6 +96,46 @@ __attribute__((target("avx2"))) void SumBlocksAvx2(const uint8_t* from, uint8_t*
   const __m128i halves = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
   sum += static_cast<uint32_t>(_mm_cvtsi128_si32(halves)) +
          static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halves, halves)));
+}
+
+// The Adler-32 sums (a, b) carried over the whole 32-byte blocks of size bytes, each block stored
+// exclusive-or the key at `to`; answers the bytes done. The sums are taken modulo kAdlerBase every
+// kAdlerRun bytes, as far as 32-bit lanes hold them unreduced.
+__attribute__((target("avx2"))) size_t AdlerBlocksAvx2(const uint8_t* from, uint8_t* to, size_t size,
+                                                       uint8_t key, uint32_t& a, uint32_t& b) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i keys = _mm256_set1_epi8(static_cast<char>(key));
+  // Byte i of a block adds (32 - i) times itself to b.
+  const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16,
+                                           15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+  const __m256i ones = _mm256_set1_epi16(1);
+  size_t done = 0;
+  while (size - done >= 32) {
+    const size_t run = std::min(size - done, kAdlerRun) / 32 * 32;
+    __m256i sumsA = _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(a)));
+    __m256i sumsB = _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(b)));
+    // The a before each block, each to be counted 32 times into b.
+    __m256i earlierA = zero;
+    for (size_t i = done; i < done + run; i += 32) {
+      const __m256i block = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_xor_si256(block, keys));
+      earlierA = _mm256_add_epi32(earlierA, sumsA);
+      sumsA = _mm256_add_epi32(sumsA, _mm256_sad_epu8(block, zero));
+      sumsB = _mm256_add_epi32(sumsB, _mm256_madd_epi16(_mm256_maddubs_epi16(block, weights), ones));
+    }
+    sumsB = _mm256_add_epi32(sumsB, _mm256_slli_epi32(earlierA, 5));
+    // sumsA holds one sum per 64-bit lane; sumsB one per 32-bit lane.
+    const __m128i halvesA = _mm_add_epi32(_mm256_castsi256_si128(sumsA), _mm256_extracti128_si256(sumsA, 1));
+    __m128i halvesB = _mm_add_epi32(_mm256_castsi256_si128(sumsB), _mm256_extracti128_si256(sumsB, 1));
+    halvesB = _mm_add_epi32(halvesB, _mm_unpackhi_epi64(halvesB, halvesB));
+    halvesB = _mm_add_epi32(halvesB, _mm_shuffle_epi32(halvesB, 1));
+    a = (static_cast<uint32_t>(_mm_cvtsi128_si32(halvesA)) +
+         static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_unpackhi_epi64(halvesA, halvesA)))) %
+        kAdlerBase;
+    b = static_cast<uint32_t>(_mm_cvtsi128_si32(halvesB)) % kAdlerBase;
+    done += run;
+  }
+  return done;
 }
 
 // ScrambleBytes of at least 32 bytes on processors with AVX2, in the order and with the head as in
@@ -188,6 +233,26 @@ uint16_t CopyWithChecksum(const uint8_t* from, uint8_t* to, size_t size, uint16_
 
 void CopyScrambled(const uint8_t* from, uint8_t* to, size_t size, uint8_t key) {
   SumBytes<true>(from, to, size, key);
+}
+
+uint32_t CopyScrambledAdler32(const uint8_t* from, uint8_t* to, size_t size, uint8_t key, uint32_t adler) {
+  uint32_t a = adler & 0xFFFF;
+  uint32_t b = adler >> 16;
+  size_t i = 0;
+#if defined(QLX_HAVE_AVX2_PATH)
+  if (size >= 32 && HasAvx2()) i = AdlerBlocksAvx2(from, to, size, key, a, b);
+#endif
+  while (i < size) {
+    const size_t end = i + std::min(size - i, kAdlerRun);
+    for (; i < end; ++i) {
+      a += from[i];
+      b += a;
+      to[i] = static_cast<uint8_t>(from[i] ^ key);
+    }
+    a %= kAdlerBase;
+    b %= kAdlerBase;
+  }
+  return (b << 16) | a;
 }
 
 void ScrambleBytes(MemoryFile& data, uint8_t key) {

@@ -21,6 +21,10 @@ uint16_t CopyWithChecksum(const uint8_t* from, uint8_t* to, size_t size, uint16_
 // Copies size bytes, each exclusive-or the key (0: a plain copy).
 void CopyScrambled(const uint8_t* from, uint8_t* to, size_t size, uint8_t key);
 
+// CopyScrambled that also answers the Adler-32 (as zlib defines it) of the bytes as they were, carried on
+// from adler (1 to start).
+uint32_t CopyScrambledAdler32(const uint8_t* from, uint8_t* to, size_t size, uint8_t key, uint32_t adler = 1);
+
 // Replaces every byte b of the stream's content by b ^ key; nothing for an empty stream.
 void ScrambleBytes(MemoryFile& data, uint8_t key);
 void ScrambleBytes(uint8_t* bytes, size_t size, uint8_t key);

@@ -49,6 +49,61 @@ void InflateArenaFree(voidpf opaque, voidpf address) {
   ::operator delete(address);
 }
 
+// A stream of stored blocks only (deflate's form for bytes it cannot shrink) is copied as it lies,
+// without inflate, its Adler-32 checked against the trailer. False, with nothing committed to the
+// destination, for any other stream and for any fault: zlib then gives the answer and its failure.
+// True for the two header bytes of a stream that zlib takes: deflate, a window of at most 32 KiB, no
+// preset dictionary, the check bits right.
+bool PlainHeader(const uint8_t* bytes, int32_t size) {
+  if (size < 2) return false;
+  const unsigned method = bytes[0];
+  const unsigned flags = bytes[1];
+  return (method & 0x0F) == Z_DEFLATED && (method >> 4) <= 7 && (flags & 0x20) == 0 &&
+         ((method << 8) | flags) % 31 == 0;
+}
+
+// The big-endian Adler-32 of a stream's trailer.
+uint32_t TrailerAt(const uint8_t* bytes) {
+  return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+}
+
+bool CopyStoredBlocks(const uint8_t* bytes, int32_t size, MemoryFile* destination, int64_t maxOutput,
+                      uint8_t key) {
+  if (!PlainHeader(bytes, size)) return false;
+  // Each block: a byte holding the last-block bit and the type (the bits above are padding), the length,
+  // its complement, the bytes. The first walk checks them all and the trailer's presence.
+  constexpr int32_t kBlockHead = 5;
+  const auto lengthAt = [&](int32_t at) { return static_cast<int32_t>(bytes[at] | (bytes[at + 1] << 8)); };
+  int64_t total = 0;
+  int32_t at = 2;
+  for (;;) {
+    if (size - at < kBlockHead || (bytes[at] & 0x06) != 0) return false;
+    const int32_t length = lengthAt(at + 1);
+    if ((length ^ 0xFFFF) != lengthAt(at + 3) || size - at - kBlockHead < length) return false;
+    total += length;
+    const bool last = (bytes[at] & 0x01) != 0;
+    at += kBlockHead + length;
+    if (last) break;
+  }
+  if (size - at < 4 || total > maxOutput) return false;
+  const uint32_t expected = TrailerAt(bytes + at);
+  uint8_t* out = total > 0 ? destination->PrepareWrite(static_cast<int32_t>(total)) : nullptr;
+  if (total > 0 && out == nullptr) return false;
+  uint32_t check = 1;
+  for (at = 2;;) {
+    const int32_t length = lengthAt(at + 1);
+    const bool last = (bytes[at] & 0x01) != 0;
+    at += kBlockHead;
+    check = CopyScrambledAdler32(bytes + at, out, static_cast<size_t>(length), key, check);
+    out += length;
+    at += length;
+    if (last) break;
+  }
+  if (check != expected) return false;
+  destination->CommitWrite(static_cast<int32_t>(total));
+  return true;
+}
+
 }  // namespace
 
 int32_t DeflateStream(MemoryFile* source, MemoryFile* destination, int32_t level) {
@@ -87,19 +142,35 @@ int32_t InflateStream(MemoryFile* source, MemoryFile* destination, int64_t maxOu
   return InflateBytes(source->GetData(), source->GetSize(), destination, maxOutput);
 }
 
-int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination, int64_t maxOutput,
-                     uint8_t key) {
-  if (destination == nullptr || size < 0) return Z_STREAM_ERROR;
-  destination->Seek(0, BaseFile::kSeekBegin);
+namespace {
+
+// InflateBytes through zlib into the rewound destination. With `raw` (for a plain header only) zlib
+// inflates the deflate data alone and the Adler-32 of the output is taken here, in the copy or the
+// scramble that goes over the output anyway; any failure then is only "not done this way".
+// `fromStack`: the first room is the buffer on the stack (the destination had no reserved room).
+int32_t InflateThroughZlib(const uint8_t* bytes, int32_t size, MemoryFile* destination, int64_t maxOutput,
+                           uint8_t key, bool raw, bool fromStack) {
   InflateArena arena;
   // inflateInit reads only these fields (and sets the rest).
   z_stream stream;
-  stream.next_in = const_cast<Bytef*>(bytes);
-  stream.avail_in = static_cast<uInt>(size);
+  const int32_t skipped = raw ? 2 : 0;
+  stream.next_in = const_cast<Bytef*>(bytes + skipped);
+  stream.avail_in = static_cast<uInt>(size - skipped);
   stream.zalloc = InflateArenaAlloc;
   stream.zfree = InflateArenaFree;
   stream.opaque = &arena;
-  if (inflateInit(&stream) != Z_OK) return Z_MEM_ERROR;
+  if (inflateInit2(&stream, raw ? -MAX_WBITS : MAX_WBITS) != Z_OK) return Z_MEM_ERROR;
+  uint32_t check = 1;
+  // Copies or scrambles count bytes of output in place, summing them when raw.
+  const auto take = [&](const uint8_t* from, uint8_t* to, size_t count) {
+    if (raw) {
+      check = CopyScrambledAdler32(from, to, count, key, check);
+    } else if (from != to) {
+      CopyScrambled(from, to, count, key);
+    } else if (key != 0) {
+      ScrambleBytes(to, count, key);
+    }
+  };
   int64_t total = 0;
   int result = Z_OK;
   // The room for one call: what is asked, but one byte beyond the cap at most (it shows that the output
@@ -132,7 +203,7 @@ int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination
     return true;
   };
   bool done = false;
-  if (destination->GetCapacity() == 0) {
+  if (fromStack) {
     uint8_t first[kInflateStackRoom];
     const int64_t produced = inflateInto(first, roomFor(kInflateStackRoom));
     done = produced < 0;
@@ -144,7 +215,7 @@ int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination
         result = Z_MEM_ERROR;
         done = true;
       } else {
-        CopyScrambled(first, out, static_cast<size_t>(produced), key);
+        take(first, out, static_cast<size_t>(produced));
         destination->CommitWrite(static_cast<int32_t>(produced));
       }
     }
@@ -161,12 +232,32 @@ int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination
     }
     const int64_t produced = inflateInto(out, room);
     if (produced < 0) break;
-    if (key != 0) ScrambleBytes(out, static_cast<size_t>(produced), key);
+    take(out, out, static_cast<size_t>(produced));
     destination->CommitWrite(static_cast<int32_t>(produced));
     done = ended();
   }
+  if (raw && result == Z_STREAM_END && (stream.avail_in < 4 || TrailerAt(stream.next_in) != check))
+    result = Z_DATA_ERROR;
   inflateEnd(&stream);
   return result == Z_STREAM_END ? 0 : result;
+}
+
+}  // namespace
+
+int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination, int64_t maxOutput,
+                     uint8_t key) {
+  if (destination == nullptr || size < 0) return Z_STREAM_ERROR;
+  destination->Seek(0, BaseFile::kSeekBegin);
+  if (CopyStoredBlocks(bytes, size, destination, maxOutput, key)) return 0;
+  // Into an empty destination a stream with a plain header goes raw; when that fails it goes again,
+  // whole, so that the failure and the bytes left are zlib's own.
+  const bool fromStack = destination->GetCapacity() == 0;
+  if (destination->GetSize() == 0 && PlainHeader(bytes, size)) {
+    if (InflateThroughZlib(bytes, size, destination, maxOutput, key, true, fromStack) == 0) return 0;
+    destination->SetSize(0);
+    destination->Seek(0, BaseFile::kSeekBegin);
+  }
+  return InflateThroughZlib(bytes, size, destination, maxOutput, key, false, fromStack);
 }
 
 }  // namespace qlx

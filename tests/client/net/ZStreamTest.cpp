@@ -23,7 +23,22 @@ const Bytes kFiveThousandA = {0x78, 0x9C, 0xED, 0xC1, 0x31, 0x01, 0x00, 0x00, 0x
 const Bytes kThousandTwentyFourB = {0x78, 0x9C, 0x4B, 0x4A, 0x1A, 0x05, 0xA3, 0x60, 0x14,
                                     0x8C, 0x54, 0x00, 0x00, 0xF5, 0xF0, 0x88, 0x10};
 
+// "hello" in stored blocks (deflate's form for bytes it cannot shrink): one final block; two blocks; a
+// stored block then a final fixed-code block.
+const Bytes kStoredHello = {0x78, 0x01, 0x01, 0x05, 0x00, 0xFA, 0xFF, 0x68,
+                            0x65, 0x6C, 0x6C, 0x6F, 0x06, 0x2C, 0x02, 0x15};
+const Bytes kStoredHelloTwoBlocks = {0x78, 0x01, 0x00, 0x02, 0x00, 0xFD, 0xFF, 0x68, 0x65, 0x01, 0x03,
+                                     0x00, 0xFC, 0xFF, 0x6C, 0x6C, 0x6F, 0x06, 0x2C, 0x02, 0x15};
+const Bytes kStoredThenFixedHello = {0x78, 0x01, 0x00, 0x02, 0x00, 0xFD, 0xFF, 0x68, 0x65,
+                                     0xCB, 0xC9, 0xC9, 0x07, 0x00, 0x06, 0x2C, 0x02, 0x15};
+
 Bytes WithoutLast(const Bytes& bytes, size_t count) { return Bytes(bytes.begin(), bytes.end() - count); }
+
+// The bytes with the one at index changed to value.
+Bytes With(Bytes bytes, size_t index, uint8_t value) {
+  bytes[index] = value;
+  return bytes;
+}
 
 struct InflateRow {
   const char* name;
@@ -56,6 +71,47 @@ std::vector<InflateRow> InflateRows() {
       {"NoInputNoRoom", {}, 0, 1000, Z_BUF_ERROR, {}},
       {"BadHeader", {0x78, 0x9D, 0xCB, 0x48}, 64, 1000, Z_DATA_ERROR, {}},
       {"BadHeaderNoRoom", {0x78, 0x9D, 0xCB, 0x48}, 0, 1000, Z_DATA_ERROR, {}},
+      {"BadCheck", With(kHello, 12, 0x16), 0, 1000, Z_DATA_ERROR, {}},
+      {"BadCheckInTheFirstRoom", With(kHello, 12, 0x16), 64, 1000, Z_DATA_ERROR, {}},
+      // The rooms filled before the check keep their bytes.
+      {"BadCheckAfterGrowing", With(kFiveThousandA, 28, 0xF3), 16, 1 << 20, Z_DATA_ERROR, Bytes(1024, 'a')},
+      {"BadCheckPastTheStackRoom", With(kFiveThousandA, 28, 0xF3), 0, 1 << 20, Z_DATA_ERROR,
+       Bytes(4096, 'a')},
+      {"BytesAfterTheEnd",
+       [] {
+         Bytes bytes = kHello;
+         bytes.insert(bytes.end(), {0xDE, 0xAD});
+         return bytes;
+       }(),
+       0, 1000, 0, hello},
+      {"Stored", kStoredHello, 0, 1000, 0, hello},
+      {"StoredIntoTheFirstRoom", kStoredHello, 64, 1000, 0, hello},
+      {"StoredTwoBlocks", kStoredHelloTwoBlocks, 0, 1000, 0, hello},
+      {"StoredThenFixedCodes", kStoredThenFixedHello, 0, 1000, 0, hello},
+      {"StoredWithBytesAfterTheEnd",
+       [] {
+         Bytes bytes = kStoredHello;
+         bytes.insert(bytes.end(), {0xDE, 0xAD});
+         return bytes;
+       }(),
+       0, 1000, 0, hello},
+      {"StoredAtTheCap", kStoredHello, 0, 5, 0, hello},
+      {"StoredPastTheCap", kStoredHello, 0, 4, Z_BUF_ERROR, {}},
+      {"StoredPastTheCapIntoTheFirstRoom", kStoredHello, 64, 4, Z_BUF_ERROR, {}},
+      {"StoredWithoutItsCheck", WithoutLast(kStoredHello, 4), 0, 1000, Z_BUF_ERROR, hello},
+      {"StoredCheckCutShort", WithoutLast(kStoredHello, 1), 64, 1000, Z_BUF_ERROR, hello},
+      {"StoredCutInTheBlock", WithoutLast(kStoredHello, 6), 0, 1000, Z_BUF_ERROR, {'h', 'e', 'l'}},
+      {"StoredCutInTheLength", WithoutLast(kStoredHello, 12), 0, 1000, Z_BUF_ERROR, {}},
+      {"StoredSecondBlockCut", WithoutLast(kStoredHelloTwoBlocks, 9), 0, 1000, Z_BUF_ERROR, {'h', 'e'}},
+      {"StoredBadComplement", With(kStoredHello, 5, 0xFB), 0, 1000, Z_DATA_ERROR, {}},
+      {"StoredSecondBadComplement", With(kStoredHelloTwoBlocks, 12, 0xFD), 0, 1000, Z_DATA_ERROR, {}},
+      {"StoredBadCheck", With(kStoredHello, 15, 0x16), 0, 1000, Z_DATA_ERROR, {}},
+      {"StoredBadCheckIntoTheFirstRoom", With(kStoredHello, 15, 0x16), 64, 1000, Z_DATA_ERROR, {}},
+      {"StoredBadCheckTwoBlocks", With(kStoredHelloTwoBlocks, 17, 0x07), 0, 1000, Z_DATA_ERROR, {}},
+      {"StoredBlockType3", With(kStoredHello, 2, 0x07), 0, 1000, Z_DATA_ERROR, {}},
+      {"StoredWithPresetDictionary", With(kStoredHello, 1, 0x20), 0, 1000, Z_NEED_DICT, {}},
+      {"StoredWindowTooLarge", With(With(kStoredHello, 0, 0x88), 1, 0x1C), 0, 1000, Z_DATA_ERROR, {}},
+      {"StoredMethodNotDeflate", With(With(kStoredHello, 0, 0x77), 1, 0x09), 0, 1000, Z_DATA_ERROR, {}},
   };
 }
 
@@ -104,7 +160,10 @@ TEST(ZStream, KeyScramblesEveryOutputByte) {
   } cases[] = {{&kHello, 0, helloScrambled},
                {&kHello, 64, helloScrambled},
                {&kFiveThousandA, 0, Bytes(5000, 0x3D)},
-               {&kFiveThousandA, 16, Bytes(5000, 0x3D)}};
+               {&kFiveThousandA, 16, Bytes(5000, 0x3D)},
+               {&kStoredHello, 0, helloScrambled},
+               {&kStoredHelloTwoBlocks, 64, helloScrambled},
+               {&kStoredThenFixedHello, 0, helloScrambled}};
   for (const auto& c : cases) {
     MemoryFile destination(c.reserve);
     EXPECT_EQ(
@@ -119,6 +178,24 @@ TEST(ZStream, ShortOutputWithoutReservedRoomTakesOnlyTheSmallestBuffer) {
   MemoryFile destination;
   ASSERT_EQ(InflateBytes(kHello.data(), static_cast<int32_t>(kHello.size()), &destination), 0);
   EXPECT_EQ(destination.GetCapacity(), 1024);
+}
+
+// Level 0 writes stored blocks of at most 65535 bytes: a longer output spans several.
+TEST(ZStream, StoredBlocksInflateBack) {
+  Bytes bytes(150000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  auto source = test::FileOf(bytes);
+  MemoryFile packed;
+  ASSERT_EQ(DeflateStream(source.get(), &packed, Z_NO_COMPRESSION), 0);
+  EXPECT_EQ(packed.GetSize(), 150000 + 2 + 3 * 5 + 4);
+  for (const int32_t reserve : {0, 1024, 200000}) {
+    MemoryFile unpacked(reserve);
+    ASSERT_EQ(InflateStream(&packed, &unpacked), 0) << reserve;
+    EXPECT_EQ(BytesOf(unpacked), bytes) << reserve;
+  }
+  MemoryFile capped;
+  EXPECT_EQ(InflateStream(&packed, &capped, 149999), Z_BUF_ERROR);
+  EXPECT_LE(capped.GetSize(), 149999);
 }
 
 TEST(ZStream, DeflatedBytesInflateBack) {
