@@ -49,9 +49,6 @@ void InflateArenaFree(voidpf opaque, voidpf address) {
   ::operator delete(address);
 }
 
-// A stream of stored blocks only (deflate's form for bytes it cannot shrink) is copied as it lies,
-// without inflate, its Adler-32 checked against the trailer. False, with nothing committed to the
-// destination, for any other stream and for any fault: zlib then gives the answer and its failure.
 // True for the two header bytes of a stream that zlib takes: deflate, a window of at most 32 KiB, no
 // preset dictionary, the check bits right.
 bool PlainHeader(const uint8_t* bytes, int32_t size) {
@@ -67,9 +64,11 @@ uint32_t TrailerAt(const uint8_t* bytes) {
   return (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
 }
 
+// A stream with a plain header and stored blocks only (deflate's form for bytes it cannot shrink) is
+// copied as it lies, without inflate, its Adler-32 checked against the trailer. False, with nothing
+// committed to the destination, for any other stream and for any fault.
 bool CopyStoredBlocks(const uint8_t* bytes, int32_t size, MemoryFile* destination, int64_t maxOutput,
                       uint8_t key) {
-  if (!PlainHeader(bytes, size)) return false;
   // Each block: a byte holding the last-block bit and the type (the bits above are padding), the length,
   // its complement, the bytes. The first walk checks them all and the trailer's presence.
   constexpr int32_t kBlockHead = 5;
@@ -147,9 +146,8 @@ namespace {
 // InflateBytes through zlib into the rewound destination. With `raw` (for a plain header only) zlib
 // inflates the deflate data alone and the Adler-32 of the output is taken here, in the copy or the
 // scramble that goes over the output anyway; any failure then is only "not done this way".
-// `fromStack`: the first room is the buffer on the stack (the destination had no reserved room).
 int32_t InflateThroughZlib(const uint8_t* bytes, int32_t size, MemoryFile* destination, int64_t maxOutput,
-                           uint8_t key, bool raw, bool fromStack) {
+                           uint8_t key, bool raw) {
   InflateArena arena;
   // inflateInit reads only these fields (and sets the rest).
   z_stream stream;
@@ -203,7 +201,7 @@ int32_t InflateThroughZlib(const uint8_t* bytes, int32_t size, MemoryFile* desti
     return true;
   };
   bool done = false;
-  if (fromStack) {
+  if (destination->GetCapacity() == 0) {
     uint8_t first[kInflateStackRoom];
     const int64_t produced = inflateInto(first, roomFor(kInflateStackRoom));
     done = produced < 0;
@@ -248,16 +246,24 @@ int32_t InflateBytes(const uint8_t* bytes, int32_t size, MemoryFile* destination
                      uint8_t key) {
   if (destination == nullptr || size < 0) return Z_STREAM_ERROR;
   destination->Seek(0, BaseFile::kSeekBegin);
-  if (CopyStoredBlocks(bytes, size, destination, maxOutput, key)) return 0;
-  // Into an empty destination a stream with a plain header goes raw; when that fails it goes again,
-  // whole, so that the failure and the bytes left are zlib's own.
-  const bool fromStack = destination->GetCapacity() == 0;
-  if (destination->GetSize() == 0 && PlainHeader(bytes, size)) {
-    if (InflateThroughZlib(bytes, size, destination, maxOutput, key, true, fromStack) == 0) return 0;
-    destination->SetSize(0);
-    destination->Seek(0, BaseFile::kSeekBegin);
-  }
-  return InflateThroughZlib(bytes, size, destination, maxOutput, key, false, fromStack);
+  // Into an empty destination a stream with a plain header is copied (stored blocks) or goes raw; when
+  // that fails it goes again, whole.
+  if (destination->GetSize() != 0 || !PlainHeader(bytes, size))
+    return InflateThroughZlib(bytes, size, destination, maxOutput, key, false);
+  const int32_t capacity = destination->GetCapacity();
+  if (CopyStoredBlocks(bytes, size, destination, maxOutput, key) ||
+      InflateThroughZlib(bytes, size, destination, maxOutput, key, true) == 0)
+    return 0;
+  // Once more, whole, into room as the destination had it (the rooms decide which bytes a failure
+  // leaves), so that the failure and those bytes are zlib's own.
+  destination->SetSize(0);
+  destination->Seek(0, BaseFile::kSeekBegin);
+  if (destination->GetCapacity() == capacity)
+    return InflateThroughZlib(bytes, size, destination, maxOutput, key, false);
+  MemoryFile again(capacity);
+  const int32_t result = InflateThroughZlib(bytes, size, &again, maxOutput, key, false);
+  if (again.GetSize() > 0) destination->Write(again.GetData(), again.GetSize());
+  return result;
 }
 
 }  // namespace qlx
