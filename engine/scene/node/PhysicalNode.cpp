@@ -29,7 +29,9 @@ IntrusivePtr<HierarchyNode> PhysicalNode::Clone(bool) const {
 
 void PhysicalNode::Update() {
   const int64_t now = Now();
-  if (lastPhysicsTime_ != 0 && lastPhysicsTime_ < now) {
+  // Without planar velocity or motion state the node stays where it is: its position is not read.
+  const bool moves = motion_ != nullptr || velocity_.x != 0.0f || velocity_.y != 0.0f;
+  if (moves && lastPhysicsTime_ != 0 && lastPhysicsTime_ < now) {
     const float dt = static_cast<float>(now - lastPhysicsTime_) / 1000.0f;
     Vector3f p = *GetPosition();
     Vector3f v = velocity_;

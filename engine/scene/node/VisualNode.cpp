@@ -39,9 +39,9 @@ VisualNode::VisualNode(const VisualNode& other)
       visible_(other.visible_),
       layer_(other.layer_),
       texture_(other.texture_),
-      animation_(other.animation_),
       material_(other.material_),
-      properties_(other.properties_) {
+      properties_(other.properties_),
+      animation_(other.animation_) {
   SetKind(kKind);
   std::copy(std::begin(other.clip_), std::end(other.clip_), std::begin(clip_));
   std::copy(std::begin(other.displayColors_), std::end(other.displayColors_), std::begin(displayColors_));
@@ -75,7 +75,8 @@ void VisualNode::RemoveAllChildren() {
 }
 
 void VisualNode::Update() {
-  if (!animation_.enabled || !animation_.isplaying) {
+  // The playing flag first: it lies in the cache line the rest of the update reads.
+  if (!animation_.isplaying || !animation_.enabled) {
     HierarchyNode::Update();
     return;
   }

@@ -86,8 +86,9 @@ class VisualNode : public TransformNode {
   void ApplyColorsToSprite();
 
   // What drawing and the draw order's key read, next to the world transform and in its cache line; then
-  // what the update reads; the node's update-only fields follow in the derived classes, so the whole
-  // node stays within six cache lines.
+  // what colour changes read; the frame animation last, so that its playing flag (which every update
+  // reads) shares the last cache line with the derived classes' update-only fields, and the whole node
+  // stays within six cache lines.
   float clip_[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   bool vivid_ = false;
   DrawHints drawHints_;
@@ -95,10 +96,10 @@ class VisualNode : public TransformNode {
   int32_t layer_ = 0;
   IntrusivePtr<QlxSprite> sprite_;
   IntrusivePtr<QlxTexture> texture_;
-  FrameAnimation animation_;
   int32_t material_ = 2;
   VisualProperties properties_;
   uint32_t displayColors_[4] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  FrameAnimation animation_;
 };
 
 }  // namespace qlx

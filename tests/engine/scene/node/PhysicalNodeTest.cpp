@@ -18,6 +18,39 @@ TEST_F(PhysicalNodeTest, FirstUpdateOnlySetsThePhysicsTime) {
   EXPECT_EQ(*node->GetPosition(), Vector3f());
 }
 
+TEST_F(PhysicalNodeTest, StillNodesKeepThePhysicsTimeAndStartFromTheLastUpdate) {
+  struct Case {
+    const char* name;
+    Vector3f velocity;
+    Vector3f acceleration;  // none when zero
+    Vector3f afterStill;    // the position after 500 ms
+    Vector3f afterPush;     // then 500 ms more with velocity (10, 0, 0) added
+  };
+  const Case cases[] = {
+      {"no velocity", Vector3f(0, 0, 0), Vector3f(), Vector3f(3, 4, 5), Vector3f(8, 4, 5)},
+      {"negative zero", Vector3f(-0.0f, -0.0f, 0), Vector3f(), Vector3f(3, 4, 5), Vector3f(8, 4, 5)},
+      {"only z velocity", Vector3f(0, 0, 7), Vector3f(), Vector3f(3, 4, 5), Vector3f(8, 4, 5)},
+      {"acceleration from rest", Vector3f(0, 0, 0), Vector3f(0, 100, 0), Vector3f(3, 29, 5),
+       Vector3f(8, 79, 5)},
+  };
+  for (const Case& c : cases) {
+    auto node = MakeNode();
+    node->SetPosition(Vector3f(3, 4, 5), true);
+    node->SetVelocity(c.velocity);
+    if (!c.acceleration.IsZero()) node->AddAcceleration(c.acceleration);
+    node->Update();
+    SetNow(Now() + 500);
+    node->Update();
+    EXPECT_EQ(node->GetLastPhysicsTime(), Now()) << c.name;
+    EXPECT_EQ(*node->GetPosition(), c.afterStill) << c.name;
+    EXPECT_EQ(node->GetWorldPosition()->x, c.afterStill.x) << c.name;
+    node->SetVelocity(node->GetVelocity() + Vector3f(10, 0, 0));
+    SetNow(Now() + 500);
+    node->Update();
+    EXPECT_EQ(*node->GetPosition(), c.afterPush) << c.name;
+  }
+}
+
 TEST_F(PhysicalNodeTest, AccelerationsAddUpAndZIsNotIntegrated) {
   auto node = MakeNode();
   node->SetVelocity(Vector3f(10, 0, 7));
