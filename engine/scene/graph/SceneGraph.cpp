@@ -53,12 +53,15 @@ inline void PrefetchBytes(const void* object, size_t size) {
   for (size_t offset = 0; offset < size; offset += 64) __builtin_prefetch(bytes + offset);
 }
 
-// The update reads every cache line of a scene node but the fifth (the visual properties' colours and
-// the display colours, which only a colour change touches).
+// Every update reads a scene node's first and last cache lines; moving nodes also the transform in the
+// second and third.
 inline void PrefetchNode(const HierarchyNode* node) {
   static_assert(sizeof(SceneNode) == 6 * 64, "a scene node is six cache lines");
-  PrefetchBytes(node, 4 * 64);
-  __builtin_prefetch(reinterpret_cast<const char*>(node) + 5 * 64);
+  const char* bytes = reinterpret_cast<const char*>(node);
+  __builtin_prefetch(bytes);
+  __builtin_prefetch(bytes + 64);
+  __builtin_prefetch(bytes + 2 * 64);
+  __builtin_prefetch(bytes + 5 * 64);
 }
 
 // Drawing reads a node's first three cache lines (the visual properties only for unusual quads).
@@ -260,26 +263,44 @@ void SceneGraph::Frame() {
   // The list holds no references: what leaves the draw set or the pending list meanwhile is kept in
   // frameReleased_ until the outermost frame ends.
   std::vector<HierarchyNode*> nodes = std::move(frameNodes_);
+  std::vector<size_t> mortal = std::move(frameMortal_);
   nodes.clear();
+  mortal.clear();
   drawSet_.AppendTo(nodes);
   for (const auto& node : pending_) nodes.push_back(node.get());
   ++frameDepth_;
+  const uint64_t deathTimesBefore = deathTimesSet_;
   const size_t count = nodes.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + 2 * kPrefetchDistance < count) PrefetchNode(nodes[i + 2 * kPrefetchDistance]);
     HierarchyNode* node = nodes[i];
     if (node->IsAlive() || node->IsEmitter()) node->Update();
+    if (node->GetDeathTime() != 0) mortal.push_back(i);
   }
-  for (size_t i = 0; i < count; ++i) {
-    if (i + kPrefetchDistance < count) __builtin_prefetch(nodes[i + kPrefetchDistance]);
-    HierarchyNode* node = nodes[i];
+  // A node without a death time is alive: when no update gave one to a node that had none, only the
+  // mortal list can hold dead nodes, and it is walked in the same order.
+  const auto dropIfDead = [this](HierarchyNode* node) {
     if (!node->IsAlive() && !node->IsEmitter()) Unregister(node, true, true, false);
+  };
+  if (deathTimesSet_ == deathTimesBefore) {
+    const size_t mortalCount = mortal.size();
+    for (size_t i = 0; i < mortalCount; ++i) {
+      if (i + kPrefetchDistance < mortalCount) __builtin_prefetch(nodes[mortal[i + kPrefetchDistance]]);
+      dropIfDead(nodes[mortal[i]]);
+    }
+  } else {
+    for (size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchDistance < count) __builtin_prefetch(nodes[i + kPrefetchDistance]);
+      dropIfDead(nodes[i]);
+    }
   }
   const uint64_t now = SystemTime();
   UpdateQuality(now);
   ShowStatistics(now);
   nodes.clear();
+  mortal.clear();
   frameNodes_ = std::move(nodes);
+  frameMortal_ = std::move(mortal);
   if (--frameDepth_ == 0) {
     // Out of the member first: a node's destruction may reach back into the graph.
     std::vector<IntrusivePtr<HierarchyNode>> released;

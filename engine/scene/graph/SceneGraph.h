@@ -51,6 +51,7 @@ class SceneGraph : public NodeGraph {
   bool Register(HierarchyNode* node, bool recursive, bool reg) override;
   bool Unregister(HierarchyNode* node, bool recursive, bool remove, bool requeue) override;
   void AddDelayedNode(SceneNode* node, int64_t time, bool activate) override;
+  void NoteDeathTimeSet() override { ++deathTimesSet_; }
 
   void Frame();
   bool Render();
@@ -131,6 +132,11 @@ class SceneGraph : public NodeGraph {
   std::vector<IntrusivePtr<HierarchyNode>> pending_;
   // The frame's and the draw's walk lists, kept between frames (empty) so their storage is reused.
   std::vector<HierarchyNode*> frameNodes_;
+  // The positions in the frame's list of the nodes that had a death time after their update.
+  std::vector<size_t> frameMortal_;
+  // Counts the death times set on nodes that had none: a frame whose updates set none checks only the
+  // nodes of its mortal list for death.
+  uint64_t deathTimesSet_ = 0;
   std::vector<IntrusivePtr<HierarchyNode>> renderPending_;
   // While a frame runs (depth above 0), the nodes that leave the draw set or the pending list are held
   // here until the outermost frame ends: the frame's list does not own its nodes.

@@ -128,14 +128,19 @@ void HierarchyNode::SetTimer(const IntrusivePtr<Timer>& timer, bool recursive, b
 
 int64_t HierarchyNode::Now() const { return clock_ != nullptr ? static_cast<int64_t>(clock_->GetTime()) : 0; }
 
-void HierarchyNode::SetLifetime(int64_t ms) { deathTime_ = Now() + ms; }
+void HierarchyNode::WriteDeathTime(int64_t time) {
+  if (deathTime_ == 0 && time != 0) NodeGraphRegistry::Get().NoteDeathTimeSet();
+  deathTime_ = time;
+}
+
+void HierarchyNode::SetLifetime(int64_t ms) { WriteDeathTime(Now() + ms); }
 
 bool HierarchyNode::IsAlive() const { return deathTime_ == 0 || deathTime_ > Now(); }
 
 void HierarchyNode::Expire(bool recursive) {
-  deathTime_ = 1;
+  WriteDeathTime(1);
   if (!recursive) return;
-  for (const auto& child : ChildSnapshot()) child->deathTime_ = 1;
+  for (const auto& child : ChildSnapshot()) child->WriteDeathTime(1);
 }
 
 void HierarchyNode::SetEmitter(const IntrusivePtr<NodePrototype>& emitter) { emitter_ = emitter; }

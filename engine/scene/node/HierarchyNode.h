@@ -66,7 +66,7 @@ class alignas(64) HierarchyNode : public Counted {
   int64_t Now() const;
 
   void SetLifetime(int64_t ms);
-  void SetDeathTime(int64_t time) { deathTime_ = time; }
+  void SetDeathTime(int64_t time) { WriteDeathTime(time); }
   int64_t GetDeathTime() const { return deathTime_; }
   bool IsAlive() const;
   // Death time 1 (dead) on the node and, when recursive, on its direct children.
@@ -100,6 +100,8 @@ class alignas(64) HierarchyNode : public Counted {
   void SetKind(Kind kind) { kind_ = kind; }
   // The graph this node is registered in, while that graph still exists.
   NodeGraph* LiveGraph() const;
+  // Sets the death time; one set where there was none is told to the live graph.
+  void WriteDeathTime(int64_t time);
   // Takes the node out of the draw order under its current key before a key changes.
   void Resort(bool recursive);
   static void ResortNode(HierarchyNode* node, bool recursive);

@@ -20,6 +20,8 @@ class NodeGraph {
   virtual bool Unregister(HierarchyNode* node, bool recursive, bool remove, bool requeue) = 0;
   // Queues a copy of the node to start at the given clock time.
   virtual void AddDelayedNode(SceneNode* node, int64_t time, bool activate) = 0;
+  // A node without a death time got one: any node may now die in the running frame.
+  virtual void NoteDeathTimeSet() {}
 };
 
 // The graph while none is live: registers nothing.

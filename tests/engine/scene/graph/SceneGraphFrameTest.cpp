@@ -100,6 +100,50 @@ TEST_F(SceneGraphFrame, NodesLeavingTheGraphDuringTheFrameLiveUntilItEnds) {
   graph->Unregister(first.get(), true, true, false);  // it ends before the trace does
 }
 
+TEST_F(SceneGraphFrame, DeathTimesSetByAnotherNodesUpdateAreCheckedInTheSameFrame) {
+  struct Case {
+    const char* name;
+    std::function<void(SceneNode&)> kill;
+    int32_t victimLayer;  // 0: updated before the killer, 2: after it
+    int64_t diesAfter;    // ms after the killing frame; 0: in it
+  };
+  const Case cases[] = {
+      {"expired, updated before", [](SceneNode& n) { n.Expire(false); }, 0, 0},
+      {"expired, updated after", [](SceneNode& n) { n.Expire(false); }, 2, 0},
+      {"death time 1", [](SceneNode& n) { n.SetDeathTime(1); }, 0, 0},
+      {"lifetime 0", [](SceneNode& n) { n.SetLifetime(0); }, 0, 0},
+      {"lifetime 50", [](SceneNode& n) { n.SetLifetime(50); }, 0, 50},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> trace;
+    auto killer = MakeIntrusive<TracedNode>(trace, "killer");
+    killer->SetTimer(clock, true, true);
+    killer->SetVisualProperties(VisualProperties(10, 10, -1, -1));
+    killer->SetLayer(1, false);
+    auto parent = MakeQuad(0, 0, 0, 0);
+    auto victim = MakeQuad(0, 0, 0, c.victimLayer);
+    parent->AddChild(victim);
+    graph->Register(killer.get(), false, true);
+    graph->Register(victim.get(), false, true);
+    graph->Frame();
+    ASSERT_TRUE(graph->GetDrawSet().Contains(victim.get())) << c.name;
+    ASSERT_FALSE(parent->IsCleanupPending()) << c.name;
+    killer->onUpdate = [&] { c.kill(*victim); };
+    Advance(16);
+    graph->Frame();
+    killer->onUpdate = nullptr;
+    if (c.diesAfter != 0) {
+      EXPECT_TRUE(graph->GetDrawSet().Contains(victim.get())) << c.name;
+      Advance(c.diesAfter);
+      graph->Frame();
+    }
+    EXPECT_FALSE(graph->GetDrawSet().Contains(victim.get())) << c.name;
+    EXPECT_TRUE(parent->IsCleanupPending()) << c.name;
+    EXPECT_TRUE(graph->GetDrawSet().Contains(killer.get())) << c.name;
+    graph->Unregister(killer.get(), true, true, false);
+  }
+}
+
 TEST_F(SceneGraphFrame, QualityFollowsTheFrameRateEveryTwoSeconds) {
   struct Case {
     int32_t fps;
