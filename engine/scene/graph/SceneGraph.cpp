@@ -67,10 +67,11 @@ inline void PrefetchNode(const HierarchyNode* node) {
 // Drawing reads a node's first three cache lines (the visual properties only for unusual quads).
 inline void PrefetchVisualPart(const HierarchyNode* node) { PrefetchBytes(node, 3 * 64); }
 
-// Asks for a node's sprite; the node's own lines were asked for a while before.
+// Asks for what drawing reads of a node's sprite, its first two cache lines; the node's own lines were
+// asked for a while before.
 inline void PrefetchSprite(const HierarchyNode* node) {
   const auto* visual = node != nullptr ? NodeCast<VisualNode>(node) : nullptr;
-  if (visual != nullptr && visual->GetSprite()) PrefetchBytes(visual->GetSprite().get(), sizeof(QlxSprite));
+  if (visual != nullptr && visual->GetSprite()) PrefetchBytes(visual->GetSprite().get(), 2 * 64);
 }
 
 int32_t LayerOf(const HierarchyNode& node) {
@@ -416,7 +417,7 @@ QuadRenderer* SceneGraph::Renderer() { return QuadRenderer::Get(); }
 bool SceneGraph::RenderNode(HierarchyNode* node) {
   auto* visual = NodeCast<VisualNode>(node);
   if (visual == nullptr || !visual->GetSprite()) return false;
-  QlxSprite& sprite = *visual->GetSprite();
+  const QlxSprite& sprite = *visual->GetSprite();
   const VisualProperties& props = *visual->GetVisualProperties();
   const Vector2f reference = ReferenceSize::Get();
   const Vector3f& world = *visual->GetWorldPosition();
@@ -458,7 +459,7 @@ bool SceneGraph::RenderNode(HierarchyNode* node) {
   }
 
   if (plain) {
-    sprite.Draw(sx_pos, sy_pos, r, sx, sy);
+    sprite.Emit(sx_pos, sy_pos, r, sx, sy);
   } else if (mixed) {
     const bool x_scaled = !hints.ignoreScaleX;
     const float anchor = x_scaled ? props.anchorx : props.anchory;
@@ -468,9 +469,9 @@ bool SceneGraph::RenderNode(HierarchyNode* node) {
     const float angle = v.Angle();
     const float stretch = std::fabs(anchor) > 0.00001f ? v.Length() / std::fabs(anchor) : 0.0f;
     if (x_scaled) {
-      sprite.Draw(sx_pos, sy_pos, angle, stretch, 1.0f);
+      sprite.Emit(sx_pos, sy_pos, angle, stretch, 1.0f);
     } else {
-      sprite.Draw(sx_pos, sy_pos, angle, 1.0f, stretch);
+      sprite.Emit(sx_pos, sy_pos, angle, 1.0f, stretch);
     }
   } else {
     const float ax = props.anchorx, ay = props.anchory;
@@ -483,7 +484,7 @@ bool SceneGraph::RenderNode(HierarchyNode* node) {
       corners[i] = Vector2f(corners[i].x + sx_pos, corners[i].y + sy_pos);
       if (visual->IsVivid()) corners[i] = Vector2f(std::floor(corners[i].x), std::floor(corners[i].y));
     }
-    sprite.DrawQuad(corners[0].x, corners[0].y, corners[1].x, corners[1].y, corners[2].x, corners[2].y,
+    sprite.EmitQuad(corners[0].x, corners[0].y, corners[1].x, corners[1].y, corners[2].x, corners[2].y,
                     corners[3].x, corners[3].y);
   }
   return true;

@@ -22,28 +22,28 @@ void TextureSize(const IntrusivePtr<QlxTexture>& texture, float& width, float& h
 }  // namespace
 
 QlxSprite::QlxSprite(const IntrusivePtr<QlxTexture>& texture, float x, float y, float width, float height)
-    : rectX_(x), rectY_(y), rectWidth_(width), rectHeight_(height), texture_(texture) {
+    : texture_(texture), rectWidth_(width), rectHeight_(height), rectX_(x), rectY_(y) {
   TextureSize(texture_, textureWidth_, textureHeight_);
   SetCoordinates(x, y);
 }
 
 QlxSprite::QlxSprite(const QlxSprite& other)
     : Counted(other),
-      smooth_(other.smooth_),
-      frameCount_(other.frameCount_),
-      rectX_(other.rectX_),
-      rectY_(other.rectY_),
-      rectWidth_(other.rectWidth_),
-      rectHeight_(other.rectHeight_),
-      textureWidth_(other.textureWidth_),
-      textureHeight_(other.textureHeight_),
+      material_(other.material_),
+      texture_(other.texture_),
       pivotX_(other.pivotX_),
       pivotY_(other.pivotY_),
+      rectWidth_(other.rectWidth_),
+      rectHeight_(other.rectHeight_),
+      smooth_(other.smooth_),
       flipHorizontal_(other.flipHorizontal_),
       flipVertical_(other.flipVertical_),
-      texture_(other.texture_),
-      material_(other.material_),
-      quad_(other.quad_) {}
+      frameCount_(other.frameCount_),
+      quad_(other.quad_),
+      rectX_(other.rectX_),
+      rectY_(other.rectY_),
+      textureWidth_(other.textureWidth_),
+      textureHeight_(other.textureHeight_) {}
 
 void QlxSprite::SwapHorizontal() {
   Vertex* v = quad_.vertices;
@@ -146,7 +146,8 @@ void QlxSprite::SetCornerColor(uint32_t argb, int32_t corner) {
   }
 }
 
-void QlxSprite::Draw(float x, float y, float rotation, float scaleX, float scaleY) {
+void QlxSprite::PlaceCorners(float x, float y, float rotation, float scaleX, float scaleY,
+                             float out[4][2]) const {
   if (scaleY == 0.0f) scaleY = scaleX;
   const float left = -pivotX_ * scaleX;
   const float right = (rectWidth_ - pivotX_) * scaleX;
@@ -155,27 +156,54 @@ void QlxSprite::Draw(float x, float y, float rotation, float scaleX, float scale
   const float corners[4][2] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
   if (rotation == 0.0f) {
     for (int i = 0; i < 4; ++i) {
-      quad_.vertices[i].x = x + corners[i][0];
-      quad_.vertices[i].y = y + corners[i][1];
+      out[i][0] = x + corners[i][0];
+      out[i][1] = y + corners[i][1];
     }
   } else {
     const float c = std::cos(rotation);
     const float s = std::sin(rotation);
     for (int i = 0; i < 4; ++i) {
-      quad_.vertices[i].x = x + corners[i][0] * c - corners[i][1] * s;
-      quad_.vertices[i].y = y + corners[i][0] * s + corners[i][1] * c;
+      out[i][0] = x + corners[i][0] * c - corners[i][1] * s;
+      out[i][1] = y + corners[i][0] * s + corners[i][1] * c;
     }
   }
+}
+
+void QlxSprite::FillQuad(const float corners[4][2], QuadVertices& out) const {
+  for (int i = 0; i < 4; ++i) {
+    const Vertex& from = quad_.vertices[i];
+    out.vertices[i] = Vertex{corners[i][0], corners[i][1], from.u, from.v, from.color};
+  }
+}
+
+QuadVertices* QlxSprite::AppendToRenderer() const {
+  QuadRenderer* renderer = QuadRenderer::Get();
+  return renderer != nullptr ? renderer->AppendQuad(texture_, material_, smooth_) : nullptr;
+}
+
+void QlxSprite::Draw(float x, float y, float rotation, float scaleX, float scaleY) {
+  float corners[4][2];
+  PlaceCorners(x, y, rotation, scaleX, scaleY, corners);
+  FillQuad(corners, quad_);
   Submit();
 }
 
 void QlxSprite::DrawQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) {
   const float corners[4][2] = {{x0, y0}, {x1, y1}, {x2, y2}, {x3, y3}};
-  for (int i = 0; i < 4; ++i) {
-    quad_.vertices[i].x = corners[i][0];
-    quad_.vertices[i].y = corners[i][1];
-  }
+  FillQuad(corners, quad_);
   Submit();
+}
+
+void QlxSprite::Emit(float x, float y, float rotation, float scaleX, float scaleY) const {
+  float corners[4][2];
+  PlaceCorners(x, y, rotation, scaleX, scaleY, corners);
+  if (QuadVertices* slot = AppendToRenderer()) FillQuad(corners, *slot);
+}
+
+void QlxSprite::EmitQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3,
+                         float y3) const {
+  const float corners[4][2] = {{x0, y0}, {x1, y1}, {x2, y2}, {x3, y3}};
+  if (QuadVertices* slot = AppendToRenderer()) FillQuad(corners, *slot);
 }
 
 void QlxSprite::Submit() const {

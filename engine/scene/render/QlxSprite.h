@@ -12,7 +12,7 @@ class QlxTexture;
 
 // The textured quad of a visual node: a rectangle of a texture split into frames, with pivot, flips,
 // corner colours, material and smoothing.
-class QlxSprite : public Counted {
+class alignas(64) QlxSprite : public Counted {
  public:
   QlxSprite(const IntrusivePtr<QlxTexture>& texture, float x, float y, float width, float height);
   QlxSprite(const QlxSprite& other);
@@ -36,6 +36,10 @@ class QlxSprite : public Counted {
   void DrawQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3);
   // Appends the quad to the renderer's batch.
   void Submit() const;
+  // As Draw and DrawQuad, but the corners are written only into the renderer's batch: the sprite is read,
+  // never written, so a walk over many sprites keeps their memory clean.
+  void Emit(float x, float y, float rotation, float scaleX, float scaleY) const;
+  void EmitQuad(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3) const;
 
   const QuadVertices& GetQuad() const { return quad_; }
   const IntrusivePtr<QlxTexture>& GetTexture() const { return texture_; }
@@ -54,22 +58,30 @@ class QlxSprite : public Counted {
   void SetCoordinates(float x, float y);
   void SwapHorizontal();
   void SwapVertical();
+  // The corners Draw places, in the quad's vertex order.
+  void PlaceCorners(float x, float y, float rotation, float scaleX, float scaleY, float out[4][2]) const;
+  // The corners with the sprite's texture coordinates and colours.
+  void FillQuad(const float corners[4][2], QuadVertices& out) const;
+  // The renderer's slot for this sprite's next quad, or null.
+  QuadVertices* AppendToRenderer() const;
 
-  bool smooth_ = true;
-  int32_t frameCount_ = 1;
-  float rectX_ = 0.0f;
-  float rectY_ = 0.0f;
-  float rectWidth_ = 0.0f;
-  float rectHeight_ = 0.0f;
-  float textureWidth_ = 1.0f;
-  float textureHeight_ = 1.0f;
+  // What drawing reads fills the first two cache lines of the aligned sprite, the quad last; the fields
+  // only frame changes and texture changes read follow.
+  int32_t material_ = 2;
+  IntrusivePtr<QlxTexture> texture_;
   float pivotX_ = 0.0f;
   float pivotY_ = 0.0f;
+  float rectWidth_ = 0.0f;
+  float rectHeight_ = 0.0f;
+  bool smooth_ = true;
   bool flipHorizontal_ = false;
   bool flipVertical_ = false;
-  IntrusivePtr<QlxTexture> texture_;
-  int32_t material_ = 2;
+  int32_t frameCount_ = 1;
   QuadVertices quad_;
+  float rectX_ = 0.0f;
+  float rectY_ = 0.0f;
+  float textureWidth_ = 1.0f;
+  float textureHeight_ = 1.0f;
 };
 
 }  // namespace qlx

@@ -18,17 +18,21 @@ QuadBatch::~QuadBatch() = default;
 
 void QuadBatch::Add(const QuadVertices& quad, const IntrusivePtr<QlxTexture>& texture, int32_t material,
                     bool smooth, const ClipRect& clip) {
-  if (IsFull()) return;
+  if (QuadVertices* slot = Append(texture, material, smooth, clip)) *slot = quad;
+}
+
+QuadVertices* QuadBatch::Append(const IntrusivePtr<QlxTexture>& texture, int32_t material, bool smooth,
+                                const ClipRect& clip) {
+  if (IsFull()) return nullptr;
   if (!records_.empty()) {
     DrawRecord& last = records_.back();
     if (last.texture == texture && last.material == material && last.smooth == smooth && last.clip == clip) {
       ++last.quadCount;
-      quads_[quadCount_++] = quad;
-      return;
+      return &quads_[quadCount_++];
     }
   }
   records_.push_back(DrawRecord{quadCount_, 1, texture, material, smooth, clip});
-  quads_[quadCount_++] = quad;
+  return &quads_[quadCount_++];
 }
 
 void QuadBatch::Clear() {

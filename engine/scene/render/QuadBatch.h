@@ -26,6 +26,9 @@ class QuadBatch : NonCopyable {
   // Appends a quad, growing the last record when texture, material, smooth and clip all match.
   void Add(const QuadVertices& quad, const IntrusivePtr<QlxTexture>& texture, int32_t material, bool smooth,
            const ClipRect& clip);
+  // The same for a quad the caller writes in place: the slot to fill, or null when the batch is full.
+  QuadVertices* Append(const IntrusivePtr<QlxTexture>& texture, int32_t material, bool smooth,
+                       const ClipRect& clip);
   bool IsFull() const { return quadCount_ >= kCapacity; }
   // Drops every record (and its texture reference) and every quad.
   void Clear();

@@ -88,10 +88,16 @@ const ShaderProgram* QuadRenderer::GetProgram(int32_t key) const {
 
 void QuadRenderer::AddQuad(const QuadVertices& quad, const IntrusivePtr<QlxTexture>& texture,
                            int32_t material, bool smooth) {
+  if (QuadVertices* slot = AppendQuad(texture, material, smooth)) *slot = quad;
+}
+
+QuadVertices* QuadRenderer::AppendQuad(const IntrusivePtr<QlxTexture>& texture, int32_t material,
+                                       bool smooth) {
   if (current_ == batches_.size()) batches_.push_back(std::make_unique<QuadBatch>(gl_));
   QuadBatch& batch = *batches_[current_];
-  batch.Add(quad, texture, material, smooth, clip_);
+  QuadVertices* slot = batch.Append(texture, material, smooth, clip_);
   if (batch.IsFull()) ++current_;
+  return slot;
 }
 
 void QuadRenderer::SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height) {

@@ -50,6 +50,9 @@ class QuadRenderer : NonCopyable {
 
   void AddQuad(const QuadVertices& quad, const IntrusivePtr<QlxTexture>& texture, int32_t material,
                bool smooth);
+  // Adds a quad as AddQuad does and returns its vertices for the caller to write, so a quad is written
+  // once, in the batch; null only when no batch takes it.
+  QuadVertices* AppendQuad(const IntrusivePtr<QlxTexture>& texture, int32_t material, bool smooth);
   void SetClipRect(int32_t x, int32_t y, int32_t width, int32_t height);
   void ResetBatches();
   void ClearFrame();

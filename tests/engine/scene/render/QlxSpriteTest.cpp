@@ -190,6 +190,54 @@ TEST_F(QlxSpriteTest, DrawSubmitsTheQuadWithTheSpritesTextureMaterialAndSmoothin
   EXPECT_EQ(second.vertices[3].y, 8.0f);
 }
 
+// Emitting writes the placed corners only into the batch, with the sprite's texture coordinates, colours,
+// texture, material and smoothing; the sprite itself keeps the quad it had.
+TEST_F(QlxSpriteTest, EmitWritesTheQuadOnlyIntoTheBatch) {
+  const float pi = std::numbers::pi_v<float>;
+  const IntrusivePtr<QlxTexture> texture = Sized(64, 32);
+  QlxSprite sprite(texture, 16, 8, 32, 16);
+  sprite.SetPivot(8, 4);
+  sprite.SetCornerColor(0xFF102030u, -1);
+  sprite.SetCornerColor(0x80AABBCCu, 2);
+  sprite.SetMaterial(6);
+  sprite.SetSmooth(false);
+  sprite.DrawQuad(1, 2, 3, 4, 5, 6, 7, 8);
+  const QuadVertices before = sprite.GetQuad();
+  sprite.Emit(100, 200, 0, 2, 0);
+  sprite.Emit(100, 200, pi / 2, 1, 1);
+  sprite.EmitQuad(10, 20, 30, 40, 50, 60, 70, 80);
+  EXPECT_EQ(std::memcmp(&sprite.GetQuad(), &before, sizeof(QuadVertices)), 0);
+  const QuadBatch& batch = *renderer->GetBatches()[0];
+  ASSERT_EQ(batch.GetRecords().size(), 1u);
+  EXPECT_EQ(batch.GetRecords()[0].quadCount, 4);
+  EXPECT_EQ(batch.GetRecords()[0].texture, texture);
+  EXPECT_EQ(batch.GetRecords()[0].material, 6);
+  EXPECT_FALSE(batch.GetRecords()[0].smooth);
+  const struct {
+    const char* what;
+    int32_t quad;
+    float corners[4][2];
+  } cases[] = {
+      {"scaled, sy 0 takes sx", 1, {{84, 192}, {148, 192}, {148, 224}, {84, 224}}},
+      {"quarter turn", 2, {{104, 192}, {104, 224}, {88, 224}, {88, 192}}},
+      {"corners as given", 3, {{10, 20}, {30, 40}, {50, 60}, {70, 80}}},
+  };
+  const float u[4] = {0.25f, 0.75f, 0.75f, 0.25f};
+  const float v[4] = {0.25f, 0.25f, 0.75f, 0.75f};
+  const uint32_t colors[4] = {0xFF302010u, 0xFF302010u, 0x80CCBBAAu, 0xFF302010u};
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    const QuadVertices& quad = batch.GetQuad(test.quad);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(quad.vertices[i].x, test.corners[i][0], 1e-4) << i;
+      EXPECT_NEAR(quad.vertices[i].y, test.corners[i][1], 1e-4) << i;
+      EXPECT_EQ(quad.vertices[i].u, u[i]) << i;
+      EXPECT_EQ(quad.vertices[i].v, v[i]) << i;
+      EXPECT_EQ(quad.vertices[i].color, colors[i]) << i;
+    }
+  }
+}
+
 TEST_F(QlxSpriteTest, CopySharesTheTextureAndKeepsEveryField) {
   const IntrusivePtr<QlxTexture> texture = Sized(64, 64);
   QlxSprite sprite(texture, 0, 0, 32, 32);
