@@ -40,6 +40,12 @@ Bytes With(Bytes bytes, size_t index, uint8_t value) {
   return bytes;
 }
 
+// The stream followed by two bytes that are not part of it.
+Bytes WithTrailingBytes(Bytes bytes) {
+  bytes.insert(bytes.end(), {0xDE, 0xAD});
+  return bytes;
+}
+
 struct InflateRow {
   const char* name;
   Bytes stream;
@@ -77,24 +83,12 @@ std::vector<InflateRow> InflateRows() {
       {"BadCheckAfterGrowing", With(kFiveThousandA, 28, 0xF3), 16, 1 << 20, Z_DATA_ERROR, Bytes(1024, 'a')},
       {"BadCheckPastTheStackRoom", With(kFiveThousandA, 28, 0xF3), 0, 1 << 20, Z_DATA_ERROR,
        Bytes(4096, 'a')},
-      {"BytesAfterTheEnd",
-       [] {
-         Bytes bytes = kHello;
-         bytes.insert(bytes.end(), {0xDE, 0xAD});
-         return bytes;
-       }(),
-       0, 1000, 0, hello},
+      {"BytesAfterTheEnd", WithTrailingBytes(kHello), 0, 1000, 0, hello},
       {"Stored", kStoredHello, 0, 1000, 0, hello},
       {"StoredIntoTheFirstRoom", kStoredHello, 64, 1000, 0, hello},
       {"StoredTwoBlocks", kStoredHelloTwoBlocks, 0, 1000, 0, hello},
       {"StoredThenFixedCodes", kStoredThenFixedHello, 0, 1000, 0, hello},
-      {"StoredWithBytesAfterTheEnd",
-       [] {
-         Bytes bytes = kStoredHello;
-         bytes.insert(bytes.end(), {0xDE, 0xAD});
-         return bytes;
-       }(),
-       0, 1000, 0, hello},
+      {"StoredWithBytesAfterTheEnd", WithTrailingBytes(kStoredHello), 0, 1000, 0, hello},
       {"StoredAtTheCap", kStoredHello, 0, 5, 0, hello},
       {"StoredPastTheCap", kStoredHello, 0, 4, Z_BUF_ERROR, {}},
       {"StoredPastTheCapIntoTheFirstRoom", kStoredHello, 64, 4, Z_BUF_ERROR, {}},
