@@ -64,6 +64,17 @@ inline void PrefetchNode(const HierarchyNode* node) {
   __builtin_prefetch(bytes + 5 * 64);
 }
 
+// Keyframed nodes read more behind pointers: each step of their prefetch runs a few nodes after the one
+// before, between the node's own lines (two distances ahead) and the update.
+inline void PrefetchKeyframes(const std::vector<HierarchyNode*>& nodes, size_t i, size_t count) {
+  constexpr size_t kStride = 2 * kPrefetchDistance / (KeyframeNode::kPrefetchSteps + 1);
+  for (int32_t step = 0; step < KeyframeNode::kPrefetchSteps; ++step) {
+    const size_t ahead = i + kStride * static_cast<size_t>(KeyframeNode::kPrefetchSteps - step);
+    if (ahead >= count) continue;
+    if (const auto* keyframed = NodeCast<KeyframeNode>(nodes[ahead])) keyframed->PrefetchUpdate(step);
+  }
+}
+
 // Drawing reads a node's first three cache lines (the visual properties only for unusual quads).
 inline void PrefetchVisualPart(const HierarchyNode* node) { PrefetchBytes(node, 3 * 64); }
 
@@ -274,6 +285,7 @@ void SceneGraph::Frame() {
   const size_t count = nodes.size();
   for (size_t i = 0; i < count; ++i) {
     if (i + 2 * kPrefetchDistance < count) PrefetchNode(nodes[i + 2 * kPrefetchDistance]);
+    PrefetchKeyframes(nodes, i, count);
     HierarchyNode* node = nodes[i];
     if (node->IsAlive() || node->IsEmitter()) node->Update();
     if (node->GetDeathTime() != 0) mortal.push_back(i);

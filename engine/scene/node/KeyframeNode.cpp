@@ -59,6 +59,36 @@ void KeyframeNode::Update() {
   VisualNode::Update();
 }
 
+void KeyframeNode::PrefetchUpdate(int32_t step) const {
+  if (idle_ || state_ == nullptr) return;
+  const KeyframeState& state = *state_;
+  switch (step) {
+    case 0: {
+      // The visual properties and display colours follow the transform: the two lines after the first three.
+      const char* bytes = reinterpret_cast<const char*>(this);
+      __builtin_prefetch(bytes + 3 * 64);
+      __builtin_prefetch(bytes + 4 * 64);
+      __builtin_prefetch(&state);
+      __builtin_prefetch(reinterpret_cast<const char*>(&state) + 64);
+      if (const QlxSprite* sprite = GetSprite().get()) {
+        __builtin_prefetch(sprite);
+        __builtin_prefetch(reinterpret_cast<const char*>(sprite) + 64);
+      }
+      break;
+    }
+    case 1:
+      if (!state.keyframes.empty()) __builtin_prefetch(state.keyframes.data());
+      break;
+    case 2:
+      // The walk reads from the first keyframe until every active channel has its next one.
+      for (size_t i = 0; i < state.keyframes.size() && i < 2; ++i)
+        __builtin_prefetch(state.keyframes[i].get());
+      break;
+    default:
+      break;
+  }
+}
+
 void KeyframeNode::UpdateChannels() {
   KeyframeState& state = State();
   auto& position = state.position;

@@ -25,6 +25,13 @@ class KeyframeNode : public VisualNode {
   IntrusivePtr<HierarchyNode> Clone(bool withEmitter) const override;
   void ShiftTime(int64_t delta, bool recursive) override;
 
+  // Asks for what the next update reads beyond the node's first lines, one pointer hop per step, so that
+  // a walk over many nodes can ask a few nodes ahead: step 0 the node's colour lines, the keyframe state
+  // and the sprite (colour keyframes write its corners), step 1 the keyframe list, step 2 its first
+  // keyframes. Each step reads only what the step before asked for.
+  static constexpr int32_t kPrefetchSteps = 3;
+  void PrefetchUpdate(int32_t step) const;
+
   // Overwrites a keyframe of the same time; one not later than the last update applies at once.
   void AddKeyframe(const IntrusivePtr<Keyframe>& keyframe);
   IntrusivePtr<Keyframe> FindKeyframe(int64_t time) const;
