@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/base/Counted.h"
+#include "engine/core/base/HugePageHeap.h"
 #include "engine/core/base/IntrusivePtr.h"
 
 namespace qlx {
@@ -18,7 +19,7 @@ class Timer;
 // The base of every scene node: clock, parent and children, lifetime and registration in the graph.
 // Aligned to a cache line, so that the fields each pass over the graph reads share as few lines as the
 // layout of the node classes intends.
-class alignas(64) HierarchyNode : public Counted {
+class alignas(64) HierarchyNode : public Counted, public HugePageObject {
  public:
   // How far down the node chain an object's constructed part reaches: each constructor of the chain
   // raises it and each destructor lowers it again, so NodeCast answers as dynamic_cast would.

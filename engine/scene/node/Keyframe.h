@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "engine/core/base/Counted.h"
+#include "engine/core/base/HugePageHeap.h"
 #include "engine/core/base/Vector2.h"
 #include "engine/core/base/Vector3f.h"
 
 namespace qlx {
 
 // One keyframe of a node: a time and any of position, rotation, scale and colour.
-class Keyframe : public Counted {
+class Keyframe : public Counted, public HugePageObject {
  public:
   Keyframe() = default;
   explicit Keyframe(int64_t time) : time_(time) {}

@@ -58,7 +58,7 @@ class KeyframeNode : public VisualNode {
   };
   // Keyframes and channel bases, kept out of line: made by the first update or keyframe, and a node
   // without them reads as having none (no keyframes, nothing applied, no base taken).
-  struct KeyframeState {
+  struct KeyframeState : HugePageObject {
     std::vector<IntrusivePtr<Keyframe>> keyframes;  // ordered by time
     int64_t lastApplied = -1;
     ChannelState<Vector3f> position;

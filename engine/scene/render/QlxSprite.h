@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/core/base/Counted.h"
+#include "engine/core/base/HugePageHeap.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/render/QuadVertices.h"
 
@@ -12,7 +13,7 @@ class QlxTexture;
 
 // The textured quad of a visual node: a rectangle of a texture split into frames, with pivot, flips,
 // corner colours, material and smoothing.
-class alignas(64) QlxSprite : public Counted {
+class alignas(64) QlxSprite : public Counted, public HugePageObject {
  public:
   QlxSprite(const IntrusivePtr<QlxTexture>& texture, float x, float y, float width, float height);
   QlxSprite(const QlxSprite& other);
