@@ -216,8 +216,9 @@ bool SceneGraph::Unregister(HierarchyNode* node, bool recursive, bool remove, bo
     for (const auto& child : node->ChildSnapshot()) Unregister(child.get(), true, true, requeue);
   }
   if (!remove) return true;
-  // A node of the running frame's list stays alive until the frame ends.
-  if (frameDepth_ > 0) frameReleased_.push_back(keep);
+  // A node of the running frame's list that leaves the graph stays alive until the frame ends; a requeued
+  // one stays in the pending list (or was not registered here), which holds it.
+  if (frameDepth_ > 0 && !requeue) frameReleased_.push_back(keep);
   if (node->parent_ != nullptr) node->parent_->cleanupPending_ = true;
   if (node->graph_ == this) {
     node->graph_ = nullptr;

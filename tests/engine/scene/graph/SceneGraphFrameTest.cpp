@@ -100,6 +100,43 @@ TEST_F(SceneGraphFrame, NodesLeavingTheGraphDuringTheFrameLiveUntilItEnds) {
   graph->Unregister(first.get(), true, true, false);  // it ends before the trace does
 }
 
+// A node re-sorted during the frame is held by the pending list; dropped from there later in the same
+// frame, it still lives until the frame ends.
+TEST_F(SceneGraphFrame, ARequeuedNodeDroppedLaterInTheFrameLivesUntilItEnds) {
+  std::vector<std::string> trace;
+  auto first = MakeIntrusive<TracedNode>(trace, "first");
+  auto moved = MakeIntrusive<TracedNode>(trace, "moved");  // drawn after the first
+  auto kept = MakeIntrusive<TracedNode>(trace, "kept");    // drawn last
+  for (const auto& node : {first, moved, kept}) {
+    node->SetTimer(clock, true, true);
+    node->SetVisualProperties(VisualProperties(10, 10, -1, -1));
+  }
+  moved->SetLayer(1, false);
+  kept->SetLayer(2, false);
+  for (const auto& node : {first, moved, kept}) graph->Register(node.get(), false, true);
+  TracedNode* const movedNode = moved.get();
+  TracedNode* const keptNode = kept.get();
+  moved.reset();
+  kept.reset();
+  first->onUpdate = [&] {
+    movedNode->SetPositionXYZ(0, 0, 5);  // a new z: out of the draw order into the pending list
+    keptNode->SetPositionXYZ(0, 0, 5);
+    ASSERT_TRUE(graph->IsPending(movedNode));
+    graph->Unregister(movedNode, true, true, false);
+    trace.push_back("dropped");
+  };
+  graph->Frame();
+  const std::vector<std::string> expected = {"first updated", "dropped", "moved updated", "kept updated",
+                                             "moved gone"};
+  EXPECT_EQ(trace, expected);
+  EXPECT_TRUE(graph->IsPending(keptNode)) << "the pending list holds the re-sorted node";
+  graph->Render();
+  EXPECT_EQ(graph->GetDrawSet().Size(), 2u);
+  EXPECT_TRUE(graph->GetDrawSet().Contains(keptNode));
+  graph->Unregister(first.get(), true, true, false);
+  graph->Unregister(keptNode, true, true, false);  // the last reference: it ends before the trace does
+}
+
 TEST_F(SceneGraphFrame, DeathTimesSetByAnotherNodesUpdateAreCheckedInTheSameFrame) {
   struct Case {
     const char* name;
