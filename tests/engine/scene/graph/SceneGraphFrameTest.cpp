@@ -11,8 +11,6 @@
 namespace qlx::test {
 namespace {
 
-using SceneGraphFrame = GraphFixture;
-
 // A node that records its updates and its end in shared counters.
 class TracedNode : public SceneNode {
  public:
@@ -28,6 +26,24 @@ class TracedNode : public SceneNode {
  private:
   std::vector<std::string>& trace_;
   std::string name_;
+};
+
+class SceneGraphFrame : public GraphFixture {
+ protected:
+  // Registered traced quads on the clock, the k-th on layer k (drawn and updated in that order).
+  std::vector<IntrusivePtr<TracedNode>> RegisterTracedQuads(std::vector<std::string>& trace,
+                                                            const std::vector<std::string>& names) {
+    std::vector<IntrusivePtr<TracedNode>> nodes;
+    for (const std::string& name : names) {
+      auto node = MakeIntrusive<TracedNode>(trace, name);
+      node->SetTimer(clock, true, true);
+      node->SetVisualProperties(VisualProperties(10, 10, -1, -1));
+      node->SetLayer(static_cast<int32_t>(nodes.size()), false);
+      graph->Register(node.get(), false, true);
+      nodes.push_back(node);
+    }
+    return nodes;
+  }
 };
 
 TEST_F(SceneGraphFrame, ProcessesTheQueueBeforeUpdating) {
@@ -69,16 +85,11 @@ TEST_F(SceneGraphFrame, UpdatesAliveNodesOfBothSetsAndDropsDeadOnes) {
 
 TEST_F(SceneGraphFrame, NodesLeavingTheGraphDuringTheFrameLiveUntilItEnds) {
   std::vector<std::string> trace;
-  auto first = MakeIntrusive<TracedNode>(trace, "first");
-  auto second = MakeIntrusive<TracedNode>(trace, "second");  // drawn after the first
-  auto pending = MakeIntrusive<TracedNode>(trace, "pending");
-  for (const auto& node : {first, second, pending}) {
-    node->SetTimer(clock, true, true);
-    node->SetVisualProperties(VisualProperties(10, 10, -1, -1));
-  }
-  second->SetLayer(1, false);
-  pending->SetLayer(2, false);
-  for (const auto& node : {first, second, pending}) graph->Register(node.get(), false, true);
+  auto nodes = RegisterTracedQuads(trace, {"first", "second", "pending"});
+  auto first = nodes[0];
+  auto second = nodes[1];
+  auto pending = nodes[2];
+  nodes.clear();
   graph->Unregister(pending.get(), false, true, true);
   ASSERT_TRUE(graph->IsPending(pending.get()));
   // Only the graph holds the second and the pending node when the first one's update drops them.
@@ -104,16 +115,11 @@ TEST_F(SceneGraphFrame, NodesLeavingTheGraphDuringTheFrameLiveUntilItEnds) {
 // frame, it still lives until the frame ends.
 TEST_F(SceneGraphFrame, ARequeuedNodeDroppedLaterInTheFrameLivesUntilItEnds) {
   std::vector<std::string> trace;
-  auto first = MakeIntrusive<TracedNode>(trace, "first");
-  auto moved = MakeIntrusive<TracedNode>(trace, "moved");  // drawn after the first
-  auto kept = MakeIntrusive<TracedNode>(trace, "kept");    // drawn last
-  for (const auto& node : {first, moved, kept}) {
-    node->SetTimer(clock, true, true);
-    node->SetVisualProperties(VisualProperties(10, 10, -1, -1));
-  }
-  moved->SetLayer(1, false);
-  kept->SetLayer(2, false);
-  for (const auto& node : {first, moved, kept}) graph->Register(node.get(), false, true);
+  auto nodes = RegisterTracedQuads(trace, {"first", "moved", "kept"});
+  auto first = nodes[0];
+  auto moved = nodes[1];
+  auto kept = nodes[2];
+  nodes.clear();
   TracedNode* const movedNode = moved.get();
   TracedNode* const keptNode = kept.get();
   moved.reset();
