@@ -1,5 +1,7 @@
 #include "engine/core/base/HugePageHeap.h"
 
+#include <cstddef>
+
 #include "platform/HugePageRegion.h"
 
 namespace qlx {
@@ -27,14 +29,10 @@ HugePageHeap::~HugePageHeap() {
 }
 
 HugePageHeap& HugePageHeap::Process() {
-  // Built in place and never destroyed: the last objects may go after static destruction began.
-  union Holder {
-    HugePageHeap heap;
-    Holder() : heap() {}
-    ~Holder() {}
-  };
-  static Holder holder;
-  return holder.heap;
+  // Built in static storage and never destroyed: the last objects may go after static destruction began.
+  alignas(HugePageHeap) static std::byte storage[sizeof(HugePageHeap)];
+  static HugePageHeap* const heap = ::new (storage) HugePageHeap();
+  return *heap;
 }
 
 void* HugePageHeap::Allocate(size_t size) {
