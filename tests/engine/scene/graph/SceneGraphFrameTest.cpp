@@ -86,17 +86,13 @@ TEST_F(SceneGraphFrame, UpdatesAliveNodesOfBothSetsAndDropsDeadOnes) {
 TEST_F(SceneGraphFrame, NodesLeavingTheGraphDuringTheFrameLiveUntilItEnds) {
   std::vector<std::string> trace;
   auto nodes = RegisterTracedQuads(trace, {"first", "second", "pending"});
-  auto first = nodes[0];
-  auto second = nodes[1];
-  auto pending = nodes[2];
-  nodes.clear();
-  graph->Unregister(pending.get(), false, true, true);
-  ASSERT_TRUE(graph->IsPending(pending.get()));
+  const IntrusivePtr<TracedNode> first = nodes[0];
+  TracedNode* const secondNode = nodes[1].get();
+  TracedNode* const pendingNode = nodes[2].get();
+  graph->Unregister(pendingNode, false, true, true);
+  ASSERT_TRUE(graph->IsPending(pendingNode));
   // Only the graph holds the second and the pending node when the first one's update drops them.
-  TracedNode* const secondNode = second.get();
-  TracedNode* const pendingNode = pending.get();
-  second.reset();
-  pending.reset();
+  nodes.clear();
   first->onUpdate = [&] {
     graph->Unregister(secondNode, true, true, false);
     graph->Unregister(pendingNode, true, true, false);
@@ -116,14 +112,10 @@ TEST_F(SceneGraphFrame, NodesLeavingTheGraphDuringTheFrameLiveUntilItEnds) {
 TEST_F(SceneGraphFrame, ARequeuedNodeDroppedLaterInTheFrameLivesUntilItEnds) {
   std::vector<std::string> trace;
   auto nodes = RegisterTracedQuads(trace, {"first", "moved", "kept"});
-  auto first = nodes[0];
-  auto moved = nodes[1];
-  auto kept = nodes[2];
-  nodes.clear();
-  TracedNode* const movedNode = moved.get();
-  TracedNode* const keptNode = kept.get();
-  moved.reset();
-  kept.reset();
+  const IntrusivePtr<TracedNode> first = nodes[0];
+  TracedNode* const movedNode = nodes[1].get();
+  TracedNode* const keptNode = nodes[2].get();
+  nodes.clear();  // only the graph holds the moved and the kept node
   first->onUpdate = [&] {
     movedNode->SetPositionXYZ(0, 0, 5);  // a new z: out of the draw order into the pending list
     keptNode->SetPositionXYZ(0, 0, 5);
