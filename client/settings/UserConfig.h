@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "client/items/ShopFavourites.h"
 #include "client/settings/EquipFavourites.h"
+#include "client/settings/ShopFavourites.h"
 #include "client/settings/UserConfigSettings.h"
 #include "engine/core/base/Singleton.h"
 

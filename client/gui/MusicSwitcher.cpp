@@ -1,4 +1,4 @@
-#include "client/app/MusicSwitcher.h"
+#include "client/gui/MusicSwitcher.h"
 
 #include "engine/core/sound/SoundManager.h"
 #include "engine/core/sound/SoundPlaylist.h"

@@ -1,4 +1,4 @@
-#include "client/app/AwardText.h"
+#include "client/gui/AwardText.h"
 
 #include <gtest/gtest.h>
 

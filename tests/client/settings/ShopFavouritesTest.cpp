@@ -1,4 +1,4 @@
-#include "client/items/ShopFavourites.h"
+#include "client/settings/ShopFavourites.h"
 
 #include <gtest/gtest.h>
 

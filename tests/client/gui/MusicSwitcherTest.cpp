@@ -1,4 +1,4 @@
-#include "client/app/MusicSwitcher.h"
+#include "client/gui/MusicSwitcher.h"
 
 #include <gtest/gtest.h>
 
