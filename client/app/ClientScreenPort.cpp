@@ -5,6 +5,8 @@
 #include "client/lobby/MainMenuScreen.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/ShowInfoPopup.h"
+#include "engine/gui/screen/ShowQuestionPopup.h"
 
 namespace qlx {
 
@@ -47,6 +49,16 @@ void ClientScreenPort::RefreshMainMenu() {
 
 void ClientScreenPort::ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) {
   qlx::ShowMessagePopup(text, log, relaunch);
+}
+
+void ClientScreenPort::ShowInfoPopup(const std::u16string& text, int32_t font,
+                                     void (*onClosed)(const IntrusivePtr<GUIScreen>& popup)) {
+  qlx::ShowInfoPopup(text, font, onClosed);
+}
+
+void ClientScreenPort::ShowQuestionPopup(const std::u16string& text, const std::string& screenName,
+                                         void (*onYes)(const IntrusivePtr<GUIScreen>& screen)) {
+  qlx::ShowQuestionPopup(text, screenName, onYes);
 }
 
 void ClientScreenPort::ShowMainMenu() {

@@ -8,7 +8,7 @@
 namespace qlx {
 
 // The network layer's screen calls on the real screens: the open login screen's pages, the open main
-// menu, the message popup. Calls it does not take keep the null port's default.
+// menu, the popups. Calls it does not take keep the null port's default.
 class ClientScreenPort : public NullScreenPort {
  public:
   bool ShowLoginMessage(const std::u16string& text, int32_t returnPage) override;
@@ -17,6 +17,10 @@ class ClientScreenPort : public NullScreenPort {
   bool CloseLoginScreen() override;
   void RefreshMainMenu() override;
   void ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) override;
+  void ShowInfoPopup(const std::u16string& text, int32_t font,
+                     void (*onClosed)(const IntrusivePtr<GUIScreen>& popup)) override;
+  void ShowQuestionPopup(const std::u16string& text, const std::string& screenName,
+                         void (*onYes)(const IntrusivePtr<GUIScreen>& screen)) override;
   void ShowMainMenu() override;
 };
 

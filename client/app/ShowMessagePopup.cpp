@@ -4,8 +4,8 @@
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/TextConversion.h"
-#include "engine/gui/screen/GUIManager.h"
-#include "engine/gui/screen/PopupScreen.h"
+#include "engine/gui/screen/GUIScreen.h"
+#include "engine/gui/screen/ShowInfoPopup.h"
 
 namespace qlx {
 
@@ -17,13 +17,7 @@ void RelaunchOnClose(const IntrusivePtr<GUIScreen>&) { LoaderRelaunchRegistry::G
 
 void ShowMessagePopup(const std::u16string& text, bool logIt, bool relaunch) {
   if (logIt) LogLine(LogLevel::Warning) << WideToUtf8(text);
-  auto popup = MakeIntrusive<PopupScreen>(PopupScreen::kKindInfo);
-  popup->SetMessage(text, 1, 0);
-  if (relaunch) {
-    popup->SetYesCallback(&RelaunchOnClose);
-    popup->SetNoCallback(&RelaunchOnClose);
-  }
-  GUIManager::Instance().PushScreen(popup, 0, true);
+  ShowInfoPopup(text, 1, relaunch ? &RelaunchOnClose : nullptr);
 }
 
 }  // namespace qlx

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "engine/core/base/IntrusivePtr.h"
+
 namespace qlx {
 
-// What the network layer asks of the screens: the login screen's pages, the main menu, message popups and
+class GUIScreen;
+
+// What the network layer asks of the screens: the login screen's pages, the main menu, popups and
 // the window. The lobby registers the real one at start-up; tests register fakes.
 class ScreenPort {
  public:
@@ -20,6 +25,12 @@ class ScreenPort {
   virtual void RefreshMainMenu() = 0;
   // An information popup; log: the text also goes to the log; relaunch: closing it exits to the loader.
   virtual void ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) = 0;
+  // An information popup in the font slot; onClosed runs with the popup once either button closed it.
+  virtual void ShowInfoPopup(const std::u16string& text, int32_t font,
+                             void (*onClosed)(const IntrusivePtr<GUIScreen>& popup)) = 0;
+  // A yes/no popup; after yes, onYes runs with the screen of that name when the stack still holds one.
+  virtual void ShowQuestionPopup(const std::u16string& text, const std::string& screenName,
+                                 void (*onYes)(const IntrusivePtr<GUIScreen>& screen)) = 0;
   // Removes every screen and pushes the main menu.
   virtual void ShowMainMenu() = 0;
   // Flashes the main window briefly.
@@ -57,6 +68,9 @@ class NullScreenPort : public ScreenPort {
   bool CloseLoginScreen() override { return false; }
   void RefreshMainMenu() override {}
   void ShowMessagePopup(const std::u16string&, bool, bool) override {}
+  void ShowInfoPopup(const std::u16string&, int32_t, void (*)(const IntrusivePtr<GUIScreen>&)) override {}
+  void ShowQuestionPopup(const std::u16string&, const std::string&,
+                         void (*)(const IntrusivePtr<GUIScreen>&)) override {}
   void ShowMainMenu() override {}
   void FlashWindow() override;
   void ShowNextApproveRequest() override {}

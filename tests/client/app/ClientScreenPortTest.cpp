@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
@@ -22,6 +24,16 @@
 namespace qlx::test::client_screen_port_test {
 namespace {
 
+// The screens the popup callbacks were given, in order, with the callback's name.
+std::vector<std::pair<std::string, const GUIScreen*>>& CallbackLog() {
+  static std::vector<std::pair<std::string, const GUIScreen*>> log;
+  return log;
+}
+void OnInfoClosed(const IntrusivePtr<GUIScreen>& screen) {
+  CallbackLog().emplace_back("closed", screen.get());
+}
+void OnQuestionYes(const IntrusivePtr<GUIScreen>& screen) { CallbackLog().emplace_back("yes", screen.get()); }
+
 class ClientScreenPortTest : public PopupFixture {
  protected:
   void SetUp() override {
@@ -31,6 +43,11 @@ class ClientScreenPortTest : public PopupFixture {
     ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
     // Signed in, so that the main menu does not open a login screen of its own.
     GameClient::Instance().SetState(GameClient::kEntered);
+    CallbackLog().clear();
+  }
+  void TearDown() override {
+    CallbackLog().clear();
+    PopupFixture::TearDown();
   }
 
   static ScreenPort& Port() { return ScreenPortRegistry::Get(); }
@@ -84,6 +101,34 @@ TEST_F(ClientScreenPortTest, MainMenuAndPopupCalls) {
   ASSERT_TRUE(popup->IsLoaded());
   EXPECT_EQ(popup->GetMessageText()->GetCaption(), u"Connection lost");
   EXPECT_EQ(WarningsWith("Connection lost"), 1);
+}
+
+TEST_F(ClientScreenPortTest, InfoAndQuestionPopupsReachTheEngineHelpers) {
+  Port().ShowMainMenu();
+  const IntrusivePtr<MainMenuScreen> menu = FindMainMenuScreen();
+  ASSERT_TRUE(menu);
+
+  Port().ShowInfoPopup(u"Item sold", 0, &OnInfoClosed);
+  const auto info = StaticPointerCast<PopupScreen>(GUIManager::Instance().GetTopScreen());
+  EXPECT_EQ(info->GetLayoutPath(), "/-gui/infoscreen.xml");
+  EXPECT_EQ(info->GetMessageText()->GetCaption(), u"Item sold");
+  EXPECT_EQ(info->GetMessageText()->GetCaptionStyle().fontSlot, 0);
+  script->Idle();
+  PopupScreen::OnNo(info->GetNoButton(), 0, 0);
+  script->Idle(20);
+
+  Port().ShowQuestionPopup(u"Leave the clan?", "MainMenuScreen", &OnQuestionYes);
+  const auto question = StaticPointerCast<PopupScreen>(GUIManager::Instance().GetTopScreen());
+  EXPECT_EQ(question->GetLayoutPath(), "/-gui/confirmscreen.xml");
+  EXPECT_EQ(question->GetMessageText()->GetCaption(), u"Leave the clan?");
+  script->Idle();
+  PopupScreen::OnYes(question->GetYesButton(), 0, 0);
+  script->Idle(20);
+
+  const std::vector<std::pair<std::string, const GUIScreen*>> expected = {{"closed", info.get()},
+                                                                          {"yes", menu.get()}};
+  EXPECT_EQ(CallbackLog(), expected);
+  EXPECT_EQ(StackNames(), std::vector<std::string>{"MainMenuScreen"});
 }
 
 }  // namespace

@@ -1,17 +1,20 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "client/net/ScreenPort.h"
+#include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/text/TextConversion.h"
 
 namespace qlx::test {
 
 // A screen port that records each call as a line ("ShowLoginMessage(<text>, <page>)", "ShowLoginNickList",
-// ...); a login screen counts as open while loginOpen is set, the trade and pre-game screens while tradeOpen
-// and preGameOpen are, the lobby while lobbyOpen is (not recorded).
+// "ShowInfoPopup(<text>, <font>)", "ShowQuestionPopup(<text>, <screen>)", ...) and keeps the popups' last
+// callbacks; a login screen counts as open while loginOpen is set, the trade and pre-game screens while
+// tradeOpen and preGameOpen are, the lobby while lobbyOpen is (not recorded).
 class FakeScreens : public ScreenPort {
  public:
   bool ShowLoginMessage(const std::u16string& text, int32_t returnPage) override {
@@ -25,6 +28,16 @@ class FakeScreens : public ScreenPort {
   void ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) override {
     calls.push_back("ShowMessagePopup(" + WideToUtf8(text) + ", " + (log ? "true" : "false") + ", " +
                     (relaunch ? "true" : "false") + ")");
+  }
+  void ShowInfoPopup(const std::u16string& text, int32_t font,
+                     void (*onClosed)(const IntrusivePtr<GUIScreen>&)) override {
+    calls.push_back("ShowInfoPopup(" + WideToUtf8(text) + ", " + std::to_string(font) + ")");
+    infoClosed = onClosed;
+  }
+  void ShowQuestionPopup(const std::u16string& text, const std::string& screenName,
+                         void (*onYes)(const IntrusivePtr<GUIScreen>&)) override {
+    calls.push_back("ShowQuestionPopup(" + WideToUtf8(text) + ", " + screenName + ")");
+    questionYes = onYes;
   }
   void ShowMainMenu() override { Record("ShowMainMenu", true); }
   void FlashWindow() override { Record("FlashWindow", true); }
@@ -53,6 +66,9 @@ class FakeScreens : public ScreenPort {
   bool preGameOpen = false;
   bool lobbyOpen = false;
   std::vector<std::string> calls;
+  // The callbacks of the last popups, for a test to run.
+  void (*infoClosed)(const IntrusivePtr<GUIScreen>&) = nullptr;
+  void (*questionYes)(const IntrusivePtr<GUIScreen>&) = nullptr;
 
  private:
   bool Record(const char* call, bool answer) {
