@@ -16,6 +16,7 @@
 #include "engine/gui/widget/GUIProgressBar.h"
 #include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/gui/widget/GUITab.h"
+#include "engine/gui/widget/GUITabItem.h"
 #include "engine/scene/text/MarkupFlags.h"
 #include "engine/scene/text/StripMarkup.h"
 
@@ -24,6 +25,7 @@ namespace qlx {
 namespace {
 
 constexpr char kTransitionName[] = "*TransitionScreen";
+constexpr char kTabTitleName[] = "tabtitle";
 
 // The widget whose root the component is, else the first widget below it.
 GUIBaseObject* WidgetOf(const GUIComponent& component) {
@@ -62,7 +64,17 @@ IntrusivePtr<GUIScreen> ScreenNamed(const std::string& name, std::string& reason
   return nullptr;
 }
 
-// The item's place: a grid's cell that shows it, or the middle of a list's line.
+// The title of the slot that shows the tab; null when the tab is not in view.
+IntrusivePtr<GUIComponent> TabTitle(const GUITab& tabs, int32_t index) {
+  if (index < tabs.GetFirstVisible() || index > tabs.GetLastVisible()) return nullptr;
+  const IntrusivePtr<GUITabItem> item = tabs.GetItem(index);
+  const IntrusivePtr<GUIComponent> slot = tabs.GetSlot(index - tabs.GetFirstVisible());
+  if (!item || !item->IsVisible() || !slot || !slot->IsVisible()) return nullptr;
+  const IntrusivePtr<GUIComponent> title = slot->FindComponent(kTabTitleName, false);
+  return title && title->GetTag() == index ? title : nullptr;
+}
+
+// The item's place: a grid's cell that shows it, the middle of a list's line or a tab's title.
 bool FindItem(const TestTarget& target, TestProbe::Found& found, std::string& reason) {
   const int32_t index = *target.item;
   GUIBaseObject* widget = WidgetOf(*found.component);
@@ -93,7 +105,16 @@ bool FindItem(const TestTarget& target, TestProbe::Found& found, std::string& re
     found.point = Vector2i(centre.x, centre.y + static_cast<int32_t>(y));
     return true;
   }
-  reason = target.text + " is neither a grid nor a list";
+  if (auto* tabs = dynamic_cast<GUITab*>(widget)) {
+    if (const IntrusivePtr<GUIComponent> title = TabTitle(*tabs, index)) {
+      found.component = title;
+      found.point = CentreOf(*title);
+      return true;
+    }
+    reason = "item " + std::to_string(index) + " of " + target.text + " is not in view";
+    return false;
+  }
+  reason = target.text + " is neither a grid, a list nor a tab strip";
   return false;
 }
 
@@ -144,6 +165,24 @@ std::optional<TestValue> ReadItem(GUIBaseObject* widget, const std::string& prop
   return std::nullopt;
 }
 
+// A tab's "shown", "enabled" or "text".
+std::optional<TestValue> ReadTab(const GUITab& tabs, const std::string& property, int32_t index,
+                                 const std::string& name, std::string& reason) {
+  const IntrusivePtr<GUITabItem> item = tabs.GetItem(index);
+  if (!item) {
+    reason = name + " has no tab " + std::to_string(index);
+    return std::nullopt;
+  }
+  if (property == "text") return TextValue(item->GetCaptionText(index == tabs.GetSelectedIndex()));
+  const IntrusivePtr<GUIComponent> title = TabTitle(tabs, index);
+  if (property == "shown") return BoolValue(title && title->IsVisibleInTree() && title->IsNodeAlive());
+  if (!title) {
+    reason = "item " + std::to_string(index) + " of " + name + " is not in view";
+    return std::nullopt;
+  }
+  return BoolValue(title->IsEnabledInTree());
+}
+
 }  // namespace
 
 std::optional<TestProbe::Found> TestProbe::Find(const TestTarget& target, std::string& reason) {
@@ -173,6 +212,10 @@ std::optional<TestProbe::Found> TestProbe::Find(const TestTarget& target, std::s
   found.component = at;
   found.point = CentreOf(*at);
   if (target.item && !FindItem(target, found, reason)) return std::nullopt;
+  if (target.offset) {
+    found.point = Vector2i(found.point.x + target.offset->dx, found.point.y + target.offset->dy);
+    found.shifted = true;
+  }
   return found;
 }
 
@@ -190,6 +233,9 @@ std::optional<TestValue> TestProbe::Read(const TestTarget& target, const std::st
   if (!found) return std::nullopt;
   const GUIComponent& component = *found->component;
   GUIBaseObject* widget = WidgetOf(component);
+  if (auto* tabs = dynamic_cast<GUITab*>(widget);
+      tabs != nullptr && target.item && (property == "shown" || property == "enabled" || property == "text"))
+    return ReadTab(*tabs, property, *target.item, target.text, reason);
   auto* box = dynamic_cast<GUIEditBox*>(widget);
   const bool masked =
       ComponentDump::IsInsideMaskedBox(component) || (box != nullptr && box->GetMaskingChar() != 0);
@@ -305,7 +351,7 @@ bool TestProbe::CanPress(const Found& found, std::string& reason) {
       continue;
     }
     if (!topmost) {
-      reason = name + " is not under its centre";
+      reason = name + (found.shifted ? " is not under the point" : " is not under its centre");
       return false;
     }
     if (topmost.get() != &target && !topmost->IsDescendantOf(&target)) {

@@ -20,14 +20,16 @@ class TestProbe {
   struct Found {
     IntrusivePtr<GUIScreen> screen;
     IntrusivePtr<GUIComponent> component;  // for an item: its cell, or the list's root
-    Vector2i point;                        // the centre of the hit area (or of the item), GUI points
+    Vector2i point;        // the centre of the hit area (or of the item), moved by the offset; GUI points
+    bool shifted = false;  // the target had an offset
   };
 
-  // The screen: "top" is the top of the stack, else the topmost GUI screen of that name. None, with the
-  // reason, when a part is missing or an item is not in view.
+  // The screen: "top" is the top of the stack, else the topmost GUI screen of that name; an item of a tab
+  // strip is its tab's title. None, with the reason, when a part is missing or an item is not in view.
   static std::optional<Found> Find(const TestTarget& target, std::string& reason);
   // The property of the target ("exists" is false for a missing target); none, with the reason, when it
-  // cannot be read. A masked edit box never shows its text.
+  // cannot be read. A masked edit box never shows its text. A tab strip's item answers "shown" (false
+  // out of view), "enabled" and "text" (its caption) for that tab.
   static std::optional<TestValue> Read(const TestTarget& target, const std::string& property,
                                        std::optional<int32_t> index, std::string& reason);
   // The comparison of a read value with the script's; ~ contains.

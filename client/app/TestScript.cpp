@@ -16,6 +16,7 @@ namespace {
 constexpr size_t kMaxNameLength = 64;
 constexpr int64_t kMaxMs = 600000;
 constexpr int32_t kMaxItem = 100000;
+constexpr int64_t kMaxOffset = 10000;
 
 // One argument as written: a bare word or a quoted string (unescaped).
 struct Token {
@@ -230,13 +231,18 @@ bool TextArg(const Token& token, std::string& out, std::string& reason) {
   return true;
 }
 
-bool TargetArg(const Token& token, TestTarget& out, std::string& reason) {
+// A target; pointer commands may give it an offset.
+bool TargetArg(const Token& token, TestTarget& out, std::string& reason, bool pointer = false) {
   if (token.quoted) {
     reason = "a target is not quoted";
     return false;
   }
   std::optional<TestTarget> target = TestScript::ParseTarget(token.text, reason);
   if (!target) return false;
+  if (target->offset && !pointer) {
+    reason = "an offset only goes with click, rclick, dclick, hover and drag: \"" + token.text + "\"";
+    return false;
+  }
   out = std::move(*target);
   return true;
 }
@@ -320,16 +326,16 @@ const std::vector<CommandInfo>& CommandTable() {
          return ParseComparison(a, c, r) && OptionalMs(a, 4, c, r);
        }},
       {"click", K::Click, 1, 1,
-       [](const Tokens& a, TestCommand& c, std::string& r) { return TargetArg(a[0], c.target, r); }},
+       [](const Tokens& a, TestCommand& c, std::string& r) { return TargetArg(a[0], c.target, r, true); }},
       {"rclick", K::RightClick, 1, 1,
-       [](const Tokens& a, TestCommand& c, std::string& r) { return TargetArg(a[0], c.target, r); }},
+       [](const Tokens& a, TestCommand& c, std::string& r) { return TargetArg(a[0], c.target, r, true); }},
       {"dclick", K::DoubleClick, 1, 1,
-       [](const Tokens& a, TestCommand& c, std::string& r) { return TargetArg(a[0], c.target, r); }},
+       [](const Tokens& a, TestCommand& c, std::string& r) { return TargetArg(a[0], c.target, r, true); }},
       {"hover", K::Hover, 1, 1,
-       [](const Tokens& a, TestCommand& c, std::string& r) { return TargetArg(a[0], c.target, r); }},
+       [](const Tokens& a, TestCommand& c, std::string& r) { return TargetArg(a[0], c.target, r, true); }},
       {"drag", K::Drag, 2, 2,
        [](const Tokens& a, TestCommand& c, std::string& r) {
-         return TargetArg(a[0], c.target, r) && TargetArg(a[1], c.target2, r);
+         return TargetArg(a[0], c.target, r, true) && TargetArg(a[1], c.target2, r, true);
        }},
       {"wheel", K::Wheel, 2, 2,
        [](const Tokens& a, TestCommand& c, std::string& r) {
@@ -417,6 +423,23 @@ std::optional<TestTarget> TestScript::ParseTarget(std::string_view text, std::st
   TestTarget target;
   target.text = std::string(text);
   std::string_view rest = text;
+  // The offset comes last: "name#item@dx,dy".
+  const size_t at = rest.rfind('@');
+  if (at != std::string_view::npos) {
+    const std::string_view pair = rest.substr(at + 1);
+    const size_t comma = pair.find(',');
+    const std::optional<int64_t> dx =
+        comma == std::string_view::npos ? std::nullopt : ParseInteger(pair.substr(0, comma));
+    const std::optional<int64_t> dy =
+        comma == std::string_view::npos ? std::nullopt : ParseInteger(pair.substr(comma + 1));
+    if (!dx || !dy || *dx < -kMaxOffset || *dx > kMaxOffset || *dy < -kMaxOffset || *dy > kMaxOffset) {
+      reason = "bad offset in \"" + target.text + "\" (name#item@dx,dy, each within " +
+               std::to_string(kMaxOffset) + " pixels)";
+      return std::nullopt;
+    }
+    target.offset = TestOffset{static_cast<int32_t>(*dx), static_cast<int32_t>(*dy)};
+    rest = rest.substr(0, at);
+  }
   const size_t hash = rest.find('#');
   if (hash != std::string_view::npos) {
     const std::optional<int64_t> item = ParseInteger(rest.substr(hash + 1));

@@ -8,12 +8,21 @@
 
 namespace qlx {
 
+// Window pixels from the centre of a target's hit area.
+struct TestOffset {
+  int32_t dx = 0;
+  int32_t dy = 0;
+  bool operator==(const TestOffset&) const = default;
+};
+
 // A component named by a script: a screen (a registered name or "top"), the names found one below the
-// other, depth first, and an optional item of a grid or list.
+// other, depth first, an optional item of a grid, list or tab strip and, for the pointer commands, an
+// optional offset ("name#item@dx,dy").
 struct TestTarget {
   std::string screen;
   std::vector<std::string> path;
   std::optional<int32_t> item;
+  std::optional<TestOffset> offset;
   std::string text;  // as written
 };
 

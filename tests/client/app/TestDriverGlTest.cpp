@@ -36,8 +36,8 @@ class TestDriverGl : public testing::Test {
     fs::create_directories(folder);
   }
 
-  // Runs the script against the basic screen; answers the exit code.
-  int32_t Run(const std::string& script) {
+  // Runs the script against the screen of the layout (the basic one by default); answers the exit code.
+  int32_t Run(const std::string& script, const std::string& layout = "/-gui/test/basic.xml") {
     WriteGraphConfig("800", "600", "0");
     log = AttachRecordingLog();
     SceneGraph& graph = SceneGraph::Instance();
@@ -50,7 +50,7 @@ class TestDriverGl : public testing::Test {
     InputResumeTime::ResetForTest();
     EXPECT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
     screen = MakeIntrusive<TestScreen>();
-    EXPECT_TRUE(screen->Load("/-gui/test/basic.xml"));
+    EXPECT_TRUE(screen->Load(layout));
     GUIManager::Instance().PushScreen(screen, 0, true);
     std::ofstream(folder / "script.txt") << script;
     TestDriver::Options options;
@@ -108,10 +108,31 @@ TEST_F(TestDriverGl, ClicksThroughTheEventQueueAndWritesPicturesDumpsAndTheTrans
   EXPECT_FALSE(log->HasLineWith("FAIL"));
 }
 
+TEST_F(TestDriverGl, ATabOfAStripAndAPointBesideACentreArePressed) {
+  QLX_REQUIRE_DISPLAY();
+  const int32_t code =
+      Run("wait_top driver\n"
+          "expect tabs selected == 0\n"
+          "expect tabs#1 text == \"Two\"\n"
+          "expect tabs#1 shown == true\n"
+          "expect tabs#1 enabled == true\n"
+          "click tabs#1\n"
+          "wait tabs selected == 1 2000\n"
+          "expect tabs#1 enabled == false\n"
+          "expect tabs#0 enabled == true\n"
+          "click centre@-40,15\n"
+          "exit 5\n",
+          "/-gui/test/driver.xml");
+  EXPECT_EQ(code, 5);
+  EXPECT_EQ(scripts, (std::vector<std::string>{"say centre"}));
+  EXPECT_FALSE(log->HasLineWith("FAIL"));
+}
+
 struct FailureCase {
   const char* name;
   const char* script;
   const char* line;
+  const char* layout = "/-gui/test/basic.xml";
 };
 
 void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
@@ -121,7 +142,7 @@ class TestDriverFailureGl : public TestDriverGl, public testing::WithParamInterf
 TEST_P(TestDriverFailureGl, EndsTheRunWithThreeAFailLinePictureAndDump) {
   QLX_REQUIRE_DISPLAY();
   const FailureCase& c = GetParam();
-  EXPECT_EQ(Run(c.script), TestDriver::kFailExitCode);
+  EXPECT_EQ(Run(c.script, c.layout), TestDriver::kFailExitCode);
   EXPECT_TRUE(log->HasLine(c.line)) << c.line;
   EXPECT_NE(ReadFileText(Artifact("driver.log")).find(c.line), std::string::npos);
   EXPECT_TRUE(fs::exists(Artifact("fail.png")));
@@ -143,6 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
             "TestDriver: FAIL line 2: click disabled: timed out after 300 ms: basic/disabled is disabled"},
         FailureCase{"Expect", "expect okbutton shown == false\nexit 0\n",
                     "TestDriver: FAIL line 1: expect okbutton shown == false: got true"},
+        FailureCase{
+            "OffsetOntoTheNeighbour", "wait_top driver\ntimeout 300\nclick centre@110,0\nexit 0\n",
+            "TestDriver: FAIL line 3: click centre@110,0: timed out after 300 ms: covered by driver/right",
+            "/-gui/test/driver.xml"},
+        FailureCase{
+            "TabOutOfRange", "wait_top driver\ntimeout 300\nclick tabs#3\nexit 0\n",
+            "TestDriver: FAIL line 3: click tabs#3: timed out after 300 ms: item 3 of tabs#3 is not in view",
+            "/-gui/test/driver.xml"},
         FailureCase{"NoExit", "wait_top basic\nframes 1\n",
                     "TestDriver: FAIL line 3: end: the script ends without exit"},
         FailureCase{"BadScript", "frames 1\nfly\n",

@@ -84,6 +84,34 @@ TEST(TestScript, ReadsEachCommandWithItsArguments) {
   }
 }
 
+TEST(TestScript, ReadsTabItemsAndPointerOffsetsOfTargets) {
+  struct Case {
+    std::string line;
+    std::string screen;
+    std::vector<std::string> path;
+    std::optional<int32_t> item;
+    std::optional<TestOffset> offset;
+    std::optional<TestOffset> endOffset;
+  };
+  const std::vector<Case> cases = {
+      {"click tabs#1", "top", {"tabs"}, 1, {}, {}},
+      {"expect LobbyScreen/chat/tabs#3 shown == true", "LobbyScreen", {"chat", "tabs"}, 3, {}, {}},
+      {"click view@-40,25", "top", {"view"}, {}, TestOffset{-40, 25}, {}},
+      {"rclick view#2@3,-7", "top", {"view"}, 2, TestOffset{3, -7}, {}},
+      {"dclick top/view@0,0", "top", {"view"}, {}, TestOffset{0, 0}, {}},
+      {"hover S/a/b@-10000,10000", "S", {"a", "b"}, {}, TestOffset{-10000, 10000}, {}},
+      {"drag grid#4@5,5 grid@-5,-5", "top", {"grid"}, 4, TestOffset{5, 5}, TestOffset{-5, -5}},
+  };
+  for (const Case& c : cases) {
+    const TestCommand command = ParseOne(c.line);
+    EXPECT_EQ(command.target.screen, c.screen) << c.line;
+    EXPECT_EQ(command.target.path, c.path) << c.line;
+    EXPECT_EQ(command.target.item, c.item) << c.line;
+    EXPECT_EQ(command.target.offset, c.offset) << c.line;
+    EXPECT_EQ(command.target2.offset, c.endOffset) << c.line;
+  }
+}
+
 TEST(TestScript, ReadsComparisonsWithTheirPropertyOperatorAndValue) {
   struct Case {
     std::string line;
@@ -192,6 +220,18 @@ TEST(TestScript, RefusesBadLinesNamingTheLine) {
       {"click a#x", R"(line 1: bad item index in "a#x")"},
       {"click a#-1", R"(line 1: bad item index in "a#-1")"},
       {"click \"a\"", "line 1: a target is not quoted"},
+      {"click view@3,-7#2",
+       R"(line 1: bad offset in "view@3,-7#2" (name#item@dx,dy, each within 10000 pixels))"},
+      {"click @10", R"(line 1: bad offset in "@10" (name#item@dx,dy, each within 10000 pixels))"},
+      {"click view@10", R"(line 1: bad offset in "view@10" (name#item@dx,dy, each within 10000 pixels))"},
+      {"click view@+3,4", R"(line 1: bad offset in "view@+3,4" (name#item@dx,dy, each within 10000 pixels))"},
+      {"click view@10001,0",
+       R"(line 1: bad offset in "view@10001,0" (name#item@dx,dy, each within 10000 pixels))"},
+      {"click @1,2", R"(line 1: bad target "@1,2")"},
+      {"expect view@1,2 shown == true",
+       R"(line 1: an offset only goes with click, rclick, dclick, hover and drag: "view@1,2")"},
+      {"wheel view@1,2 3",
+       R"(line 1: an offset only goes with click, rclick, dclick, hover and drag: "view@1,2")"},
       {"wait_top Login/Screen", R"(line 1: bad screen name "Login/Screen")"},
       {"expect a colour == 1", R"(line 1: unknown property "colour")"},
       {"expect a item[x].text == \"1\"", R"(line 1: bad item index in "item[x].text")"},
