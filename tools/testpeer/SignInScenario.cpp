@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "client/net/AccountInfo.h"
 #include "engine/core/files/MemoryFile.h"
 #include "tools/testpeer/PeerExchange.h"
+#include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/WireWriter.h"
 
@@ -98,11 +100,23 @@ Bytes SignInScenario::LoginReplyBody(const std::string& login, uint16_t gamePort
   return writer.Get();
 }
 
+AccountInfo SignInScenario::AccountRecord(const std::string& nick, uint8_t flags) {
+  AccountInfo account;
+  account.flags = flags;
+  account.value1 = kPlayerId;
+  account.webHash = kWebHash;
+  account.nick = nick;
+  account.text1 = "a";
+  account.text3 = "c";
+  account.accountDate = kAccountDate;
+  account.value2 = 5;
+  return account;
+}
+
 Bytes SignInScenario::EnterReplyBody(const std::string& nick) {
   WireWriter writer;
   writer.U8(0);
-  // The account record.
-  writer.U8(1).I64(77).Str(kWebHash).Str(nick).Str("a").Str("").Str("c").I64(kAccountDate).I32(5).Str("");
+  WriteAccountInfo(writer, AccountRecord(nick, 1));
   // The locks.
   writer.I32(1500).U16(1).I64(1).I64(2).I64(kLockUntil).I64(kLockSince).U16(1).I32(500).WStr(u"fixture lock");
   writer.I64(kServerTime);

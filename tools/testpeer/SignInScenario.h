@@ -10,6 +10,10 @@
 
 #include "tools/testpeer/FrameBuilder.h"
 
+namespace qlx {
+class AccountInfo;
+}
+
 namespace qlx::testpeer {
 
 class PeerExchange;
@@ -31,6 +35,7 @@ class SignInScenario {
   static constexpr char kServerHost[] = "127.0.0.2";  // listed, never to be used
   static constexpr int32_t kSettingsVersion = 7;      // of the sample skill preset
   static constexpr int32_t kEnterConstant = 52;
+  static constexpr int64_t kPlayerId = 77;                     // the account record's player id
   static constexpr int64_t kServerTime = 133485408000000000;   // 2024-01-01 00:00 UTC
   static constexpr int64_t kAccountDate = 132369120000000000;  // 2020-06-18 00:00 UTC
   static constexpr int64_t kLockSince = 132354432000000000;    // 2020-06-01 00:00 UTC
@@ -76,6 +81,8 @@ class SignInScenario {
   static Bytes LoginReplyBody(const std::string& login, uint16_t gamePort);
   static Bytes NickListBody(const std::vector<std::string>& nicks, bool shortForm);
   static Bytes EnterReplyBody(const std::string& nick);
+  // The account record of replies 13 and 104.
+  static AccountInfo AccountRecord(const std::string& nick, uint8_t flags);
 
  private:
   void OnLogin(PeerExchange& exchange);
