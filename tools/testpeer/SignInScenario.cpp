@@ -51,24 +51,29 @@ SignInScenario::SignInScenario(uint16_t authPort, uint16_t gamePort) : peer_(std
 SignInScenario::~SignInScenario() { peer_.reset(); }
 
 void SignInScenario::SetKnobs(const Knobs& knobs) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   knobs_ = knobs;
 }
 
 std::vector<std::string> SignInScenario::CheckFailures() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   return failures_;
 }
 
+void SignInScenario::SetAfterEnter(AfterEnter hook) {
+  const auto lock = Lock();
+  afterEnter_ = std::move(hook);
+}
+
 void SignInScenario::SetFailureSink(std::function<void(const std::string&)> sink) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   sink_ = std::move(sink);
 }
 
 bool SignInScenario::ReleaseHeld() {
   std::optional<Held> held;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const auto lock = Lock();
     held = std::exchange(held_, std::nullopt);
   }
   return held && peer_->Push(held->connection, kLoginId, held->body);
@@ -160,7 +165,7 @@ void SignInScenario::Answer(PeerExchange& exchange, uint16_t id, Bytes body) {
 }
 
 void SignInScenario::OnLogin(PeerExchange& exchange) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   WireReader in(BodyOf(exchange));
   const std::string login = in.Str();
   const std::string hash = in.Str();
@@ -185,7 +190,7 @@ void SignInScenario::OnLogin(PeerExchange& exchange) {
 }
 
 void SignInScenario::OnNick(PeerExchange& exchange) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   WireReader in(BodyOf(exchange));
   const std::string login = in.Str();
   const std::string hash = in.Str();
@@ -227,7 +232,7 @@ void SignInScenario::OnNick(PeerExchange& exchange) {
 }
 
 void SignInScenario::OnEnter(PeerExchange& exchange) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   WireReader in(BodyOf(exchange));
   const std::string login = in.Str();
   const std::string hash = in.Str();
@@ -243,10 +248,12 @@ void SignInScenario::OnEnter(PeerExchange& exchange) {
   Bytes body = knobs_.enterStatus == 0 ? EnterReplyBody(knobs_.accountNick) : Bytes{knobs_.enterStatus};
   if (knobs_.enterStatus == 0 && knobs_.trailingByte) body.push_back(0);
   Answer(exchange, kEnterId, std::move(body));
+  // Only after the reply is queued, so that nothing the hook pushes overtakes it.
+  if (knobs_.enterStatus == 0 && afterEnter_) afterEnter_(exchange, nick);
 }
 
 void SignInScenario::OnLogout(PeerExchange& exchange) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   WireReader in(BodyOf(exchange));
   ExpectEnd(kLogoutId, in.Left(), in.Failed());
 }
