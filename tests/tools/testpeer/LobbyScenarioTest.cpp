@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "tests/tools/testpeer/HexFixture.h"
-#include "tests/tools/testpeer/RawClient.h"
+#include "tests/tools/testpeer/LobbyClient.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/WireWriter.h"
 
@@ -17,61 +17,6 @@ using testpeer::Bytes;
 using testpeer::LobbyScenario;
 using testpeer::WireWriter;
 
-Bytes PayloadOf(const NetDatagram& datagram) {
-  MemoryFile& payload = *datagram.payload;
-  return Bytes(payload.GetData(), payload.GetData() + payload.GetSize());
-}
-
-// The command id and the body a fixture holds.
-Bytes Command(uint16_t id, const Bytes& body) { return testpeer::CommandPayload(id, body); }
-
-Bytes EnterRequest(const std::string& nick) {
-  WireWriter body;
-  body.U16(13).Str(LobbyScenario::kLogin).Str(LobbyScenario::kPasswordHash).Str(nick);
-  body.I32(LobbyScenario::kEnterConstant).I32(LobbyScenario::kSettingsVersion);
-  return testpeer::BuildFrame(body.Get(), 7);
-}
-
-Bytes EnterLocationRequest(int64_t playerId, bool trailingByte = false) {
-  WireWriter body;
-  body.U16(103).I64(playerId).I64(0x1122334455667788).U8(0);
-  if (trailingByte) body.U8(0);
-  return testpeer::BuildFrame(body.Get(), 7);
-}
-
-Bytes ChatRequest(const std::u16string& text) {
-  WireWriter body;
-  body.U16(204).Str("").WStr(text);
-  return testpeer::BuildFrame(body.Get(), 7);
-}
-
-// A client of the game server that has entered with the nick; the reply 13 is read and checked.
-class EnteredClient {
- public:
-  EnteredClient(LobbyScenario& scenario, const std::string& nick) : client_(scenario.GamePort()) {
-    WireWriter login;
-    login.U16(7).Str(LobbyScenario::kLogin).Str(LobbyScenario::kPasswordHash).U8(1).Str("").Str("");
-    RawClient auth(scenario.AuthPort());
-    auth.Send(testpeer::BuildFrame(login.Get(), 7));
-    EXPECT_EQ(auth.ReadDatagrams(1).size(), 1u);
-    client_.Send(EnterRequest(nick));
-    const DatagramQueue reply = client_.ReadDatagrams(1);
-    EXPECT_EQ(reply.size(), 1u);
-    if (!reply.empty()) EXPECT_EQ(PayloadOf(*reply[0]), Command(13, LobbyScenario::EnterReplyBody("Alpha1")));
-  }
-
-  RawClient& Raw() { return client_; }
-  // The ids and payloads of the next n datagrams.
-  std::vector<Bytes> Next(size_t n) {
-    std::vector<Bytes> payloads;
-    for (const auto& datagram : client_.ReadDatagrams(n)) payloads.push_back(PayloadOf(*datagram));
-    return payloads;
-  }
-
- private:
-  RawClient client_;
-};
-
 std::vector<Bytes> LobbyPushes() {
   return {Command(105, ReadHexFixture("lobby-105.hex")), Command(201, ReadHexFixture("lobby-201.hex")),
           Command(205, ReadHexFixture("lobby-205.hex")), Command(402, ReadHexFixture("lobby-402.hex")),
@@ -81,7 +26,7 @@ std::vector<Bytes> LobbyPushes() {
 TEST(LobbyScenario, AnswersTheEnterRequestWithTheLobbyInOrder) {
   LobbyScenario scenario;
   ASSERT_TRUE(scenario.IsListening());
-  EnteredClient client(scenario, "Alpha1");
+  LobbyClient client(scenario, "Alpha1");
   EXPECT_EQ(client.Next(1), std::vector<Bytes>{Command(104, ReadHexFixture("lobby-104-alpha1.hex"))});
   client.Raw().Send(EnterLocationRequest(77));
   EXPECT_EQ(client.Next(5), LobbyPushes());
@@ -90,7 +35,7 @@ TEST(LobbyScenario, AnswersTheEnterRequestWithTheLobbyInOrder) {
 
 TEST(LobbyScenario, ANickWithoutPlayerGetsAnAccountStateWithoutOne) {
   LobbyScenario scenario;
-  EnteredClient client(scenario, "Bravo2");
+  LobbyClient client(scenario, "Bravo2");
   EXPECT_EQ(client.Next(1), std::vector<Bytes>{Command(104, ReadHexFixture("lobby-104-bravo2.hex"))});
   EXPECT_TRUE(scenario.CheckFailures().empty());
 }
@@ -106,7 +51,7 @@ TEST(LobbyScenario, ChecksTheEnterRequest) {
   };
   for (const auto& one : cases) {
     LobbyScenario scenario;
-    EnteredClient client(scenario, "Alpha1");
+    LobbyClient client(scenario, "Alpha1");
     client.Next(1);
     client.Raw().Send(EnterLocationRequest(one.playerId, one.trailingByte));
     client.Next(5);
@@ -119,7 +64,7 @@ TEST(LobbyScenario, EnterAtOncePushesTheLobbyWithoutTheEnterRequest) {
   LobbyScenario::LobbyKnobs knobs;
   knobs.enterAtOnce = true;
   scenario.SetKnobs(knobs);
-  EnteredClient client(scenario, "Alpha1");
+  LobbyClient client(scenario, "Alpha1");
   std::vector<Bytes> expected = {Command(104, ReadHexFixture("lobby-104-alpha1.hex"))};
   for (const Bytes& push : LobbyPushes()) expected.push_back(push);
   EXPECT_EQ(client.Next(6), expected);
@@ -135,7 +80,7 @@ TEST(LobbyScenario, ACueRunsItsStepOnceAndAfterLobbyStepsFollowTheLastPush) {
     exchange.Push(999, {0x2A});
   });
   scenario.AddAfterLobby([](testpeer::PeerExchange& exchange) { exchange.Push(998, {}); });
-  EnteredClient client(scenario, "Alpha1");
+  LobbyClient client(scenario, "Alpha1");
   client.Next(1);
   client.Raw().Send(EnterLocationRequest(77));
   std::vector<Bytes> expected = LobbyPushes();
@@ -149,7 +94,7 @@ TEST(LobbyScenario, ACueRunsItsStepOnceAndAfterLobbyStepsFollowTheLastPush) {
 
 TEST(LobbyScenario, AnUnknownCueIsAFailureAndPlainChatIsNot) {
   LobbyScenario scenario;
-  EnteredClient client(scenario, "Alpha1");
+  LobbyClient client(scenario, "Alpha1");
   client.Next(1);
   client.Raw().Send(ChatRequest(u"hello /testpeer nope"));
   client.Raw().Send(ChatRequest(u"/testpeer nope"));
