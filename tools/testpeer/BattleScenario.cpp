@@ -45,7 +45,7 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
   });
 }
 
-BattleScenario::~BattleScenario() = default;
+BattleScenario::~BattleScenario() { StopPeer(); }
 
 void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
   const auto lock = Lock();

@@ -27,7 +27,7 @@ class BattleScenario : public LobbyScenario {
   };
 
   explicit BattleScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
-  ~BattleScenario();
+  ~BattleScenario() override;
 
   using LobbyScenario::SetKnobs;
   void SetKnobs(const BattleKnobs& knobs);

@@ -69,7 +69,7 @@ LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort) : SignInScena
   OnRequest(kChatId, [this](PeerExchange& exchange) { OnChat(exchange); });
 }
 
-LobbyScenario::~LobbyScenario() = default;
+LobbyScenario::~LobbyScenario() { StopPeer(); }
 
 void LobbyScenario::SetKnobs(const LobbyKnobs& knobs) {
   const auto lock = Lock();

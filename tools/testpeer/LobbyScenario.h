@@ -33,7 +33,7 @@ class LobbyScenario : public SignInScenario {
   using Step = std::function<void(PeerExchange& exchange)>;
 
   explicit LobbyScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
-  ~LobbyScenario();
+  ~LobbyScenario() override;
 
   using SignInScenario::SetKnobs;
   void SetKnobs(const LobbyKnobs& knobs);

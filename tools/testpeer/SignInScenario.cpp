@@ -48,7 +48,9 @@ SignInScenario::SignInScenario(uint16_t authPort, uint16_t gamePort) : peer_(std
   peer_->OnRequest("game", kLogoutId, [this](PeerExchange& exchange) { OnLogout(exchange); });
 }
 
-SignInScenario::~SignInScenario() { peer_.reset(); }
+SignInScenario::~SignInScenario() { StopPeer(); }
+
+void SignInScenario::StopPeer() { peer_.reset(); }
 
 void SignInScenario::SetKnobs(const Knobs& knobs) {
   const auto lock = Lock();

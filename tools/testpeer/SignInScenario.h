@@ -59,7 +59,7 @@ class SignInScenario {
 
   // Listens with "auth" and "game" (ports 0: the system picks).
   explicit SignInScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
-  ~SignInScenario();
+  virtual ~SignInScenario();
   SignInScenario(const SignInScenario&) = delete;
   SignInScenario& operator=(const SignInScenario&) = delete;
 
@@ -90,6 +90,8 @@ class SignInScenario {
   static AccountInfo AccountRecord(const std::string& nick, uint8_t flags);
 
  protected:
+  // Stops the peer, so that no handler runs any more; a derived scenario calls it first in its destructor.
+  void StopPeer();
   // The scenario's lock: every handler of the scenario and of a derived one runs under it.
   std::unique_lock<std::recursive_mutex> Lock() const {
     return std::unique_lock<std::recursive_mutex>(mutex_);
