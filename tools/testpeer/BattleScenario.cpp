@@ -23,12 +23,6 @@ constexpr uint16_t kBattleStartId = 505;
 constexpr uint16_t kTurnId = 512;
 constexpr uint16_t kEndTurnId = 513;
 
-Bytes BodyOf(PeerExchange& exchange) {
-  MemoryFile& body = exchange.Body();
-  const uint8_t* data = body.GetData();
-  return data ? Bytes(data, data + body.GetSize()) : Bytes();
-}
-
 }  // namespace
 
 BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
@@ -110,7 +104,7 @@ Bytes BattleScenario::TurnBody(int64_t playerId) {
 
 void BattleScenario::OnJoin(PeerExchange& exchange) {
   if (exchange.Id() == kJoinGameId) {
-    WireReader in(BodyOf(exchange));
+    WireReader in(exchange.BodyBytes());
     const int64_t game = in.I64();
     in.Str();  // the password: any
     Expect("404.gameId", std::to_string(game), std::to_string(kGameId), false);
@@ -120,7 +114,7 @@ void BattleScenario::OnJoin(PeerExchange& exchange) {
 }
 
 void BattleScenario::OnStart(PeerExchange& exchange) {
-  WireReader in(BodyOf(exchange));
+  WireReader in(exchange.BodyBytes());
   ExpectEnd(kStartGameId, in.Left(), in.Failed());
   Start(exchange);
 }
@@ -138,7 +132,7 @@ void BattleScenario::Start(PeerExchange& exchange) {
 }
 
 void BattleScenario::OnEndTurn(PeerExchange& exchange) {
-  WireReader in(BodyOf(exchange));
+  WireReader in(exchange.BodyBytes());
   ExpectEnd(kEndTurnId, in.Left(), in.Failed());
   // The first player's turn is back once the gap since its end has passed.
   const auto now = std::chrono::steady_clock::now();

@@ -55,12 +55,6 @@ IntrusivePtr<PlayerTag> Tag(const std::string& nick, uint8_t level) {
   return tag;
 }
 
-Bytes BodyOf(PeerExchange& exchange) {
-  MemoryFile& body = exchange.Body();
-  const uint8_t* data = body.GetData();
-  return data ? Bytes(data, data + body.GetSize()) : Bytes();
-}
-
 }  // namespace
 
 LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort) : SignInScenario(authPort, gamePort) {
@@ -195,7 +189,7 @@ void LobbyScenario::EnterLobby(PeerExchange& exchange) {
 }
 
 void LobbyScenario::OnEnterLocation(PeerExchange& exchange) {
-  WireReader in(BodyOf(exchange));
+  WireReader in(exchange.BodyBytes());
   const int64_t playerId = in.I64();
   in.I64();  // the machine id: any value
   const uint8_t last = in.U8();
@@ -206,7 +200,7 @@ void LobbyScenario::OnEnterLocation(PeerExchange& exchange) {
 }
 
 void LobbyScenario::OnChat(PeerExchange& exchange) {
-  WireReader in(BodyOf(exchange));
+  WireReader in(exchange.BodyBytes());
   in.Str();  // the channel key
   const std::u16string text = in.WStr();
   ExpectEnd(kChatId, in.Left(), in.Failed());

@@ -21,6 +21,8 @@ class PeerExchange {
   uint16_t Id() const { return id_; }
   // The payload after the id, positioned at its first byte; read it with the byte-stream operators.
   MemoryFile& Body() { return *body_; }
+  // A copy of the whole payload after the id.
+  Bytes BodyBytes() const;
 
   void Reply(uint16_t id, const Bytes& body, uint8_t flags = 7);
   void Reply(uint16_t id, MemoryFile& body, uint8_t flags = 7);

@@ -31,12 +31,6 @@ constexpr NickFixture kNicks[] = {
     {"Bravo2", 2, 0, {2001, 2002, 2003}, 2004},
 };
 
-Bytes BodyOf(PeerExchange& exchange) {
-  MemoryFile& body = exchange.Body();
-  const uint8_t* data = body.GetData();
-  return data ? Bytes(data, data + body.GetSize()) : Bytes();
-}
-
 }  // namespace
 
 SignInScenario::SignInScenario(uint16_t authPort, uint16_t gamePort) : peer_(std::make_unique<PeerServer>()) {
@@ -168,7 +162,7 @@ void SignInScenario::Answer(PeerExchange& exchange, uint16_t id, Bytes body) {
 
 void SignInScenario::OnLogin(PeerExchange& exchange) {
   const auto lock = Lock();
-  WireReader in(BodyOf(exchange));
+  WireReader in(exchange.BodyBytes());
   const std::string login = in.Str();
   const std::string hash = in.Str();
   const uint8_t flag = in.U8();
@@ -193,7 +187,7 @@ void SignInScenario::OnLogin(PeerExchange& exchange) {
 
 void SignInScenario::OnNick(PeerExchange& exchange) {
   const auto lock = Lock();
-  WireReader in(BodyOf(exchange));
+  WireReader in(exchange.BodyBytes());
   const std::string login = in.Str();
   const std::string hash = in.Str();
   const uint8_t sub = in.U8();
@@ -235,7 +229,7 @@ void SignInScenario::OnNick(PeerExchange& exchange) {
 
 void SignInScenario::OnEnter(PeerExchange& exchange) {
   const auto lock = Lock();
-  WireReader in(BodyOf(exchange));
+  WireReader in(exchange.BodyBytes());
   const std::string login = in.Str();
   const std::string hash = in.Str();
   const std::string nick = in.Str();
@@ -256,7 +250,7 @@ void SignInScenario::OnEnter(PeerExchange& exchange) {
 
 void SignInScenario::OnLogout(PeerExchange& exchange) {
   const auto lock = Lock();
-  WireReader in(BodyOf(exchange));
+  WireReader in(exchange.BodyBytes());
   ExpectEnd(kLogoutId, in.Left(), in.Failed());
 }
 

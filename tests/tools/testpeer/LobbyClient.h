@@ -58,8 +58,9 @@ class LobbyClient {
     client_.Send(EnterRequest(nick));
     const DatagramQueue reply = client_.ReadDatagrams(1);
     EXPECT_EQ(reply.size(), 1u);
-    if (!reply.empty())
+    if (!reply.empty()) {
       EXPECT_EQ(PayloadOf(*reply[0]), Command(13, testpeer::LobbyScenario::EnterReplyBody("Alpha1")));
+    }
   }
 
   RawClient& Raw() { return client_; }
