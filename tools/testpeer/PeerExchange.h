@@ -21,10 +21,16 @@ class PeerExchange {
   uint16_t Id() const { return id_; }
   // The payload after the id, positioned at its first byte; read it with the byte-stream operators.
   MemoryFile& Body() { return *body_; }
+  // A copy of the whole payload after the id.
+  Bytes BodyBytes() const;
 
   void Reply(uint16_t id, const Bytes& body, uint8_t flags = 7);
   void Reply(uint16_t id, MemoryFile& body, uint8_t flags = 7);
   void Push(uint16_t id, const Bytes& body, uint8_t flags = 7) { Reply(id, body, flags); }
+  // A push that goes out ms after the request (on top of the exchange's delay).
+  void PushAfter(int64_t ms, uint16_t id, const Bytes& body, uint8_t flags = 7) {
+    answers_.push_back({id, body, flags, false, ms});
+  }
   // Bytes that go out as they are (a truncated or broken frame).
   void ReplyRaw(const Bytes& bytes) { answers_.push_back({0, bytes, 0, true}); }
   // Closes the connection once the answers have gone out.
@@ -38,6 +44,7 @@ class PeerExchange {
     Bytes body;
     uint8_t flags;
     bool raw = false;  // body is sent as it is, without a frame
+    int64_t delayMs = 0;
   };
   const std::vector<Answer>& Answers() const { return answers_; }
   bool ClosesAfterReply() const { return closeAfterReply_; }

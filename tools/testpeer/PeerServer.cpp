@@ -1,5 +1,6 @@
 #include "tools/testpeer/PeerServer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -344,8 +345,13 @@ void PeerServer::Dispatch(Connection& connection, const JournalEntry& entry, Int
   handler(exchange);
   for (const auto& answer : exchange.Answers()) {
     const Bytes frame = answer.raw ? answer.body : Frame(answer.id, answer.body, answer.flags);
-    if (exchange.ReplyDelay() > 0) {
-      connection.delayed.emplace_back(NowMs() + exchange.ReplyDelay(), frame);
+    const int64_t delay = exchange.ReplyDelay() + answer.delayMs;
+    if (delay > 0) {
+      // Kept in order of their times; equal times keep the order they were given in.
+      const int64_t due = NowMs() + delay;
+      const auto at = std::find_if(connection.delayed.begin(), connection.delayed.end(),
+                                   [&](const auto& queued) { return queued.first > due; });
+      connection.delayed.emplace(at, due, frame);
       continue;
     }
     connection.output.insert(connection.output.end(), frame.begin(), frame.end());

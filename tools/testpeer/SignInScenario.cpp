@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "client/net/AccountInfo.h"
 #include "engine/core/files/MemoryFile.h"
 #include "tools/testpeer/PeerExchange.h"
+#include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/WireWriter.h"
 
@@ -29,12 +31,6 @@ constexpr NickFixture kNicks[] = {
     {"Bravo2", 2, 0, {2001, 2002, 2003}, 2004},
 };
 
-Bytes BodyOf(PeerExchange& exchange) {
-  MemoryFile& body = exchange.Body();
-  const uint8_t* data = body.GetData();
-  return data ? Bytes(data, data + body.GetSize()) : Bytes();
-}
-
 }  // namespace
 
 SignInScenario::SignInScenario(uint16_t authPort, uint16_t gamePort) : peer_(std::make_unique<PeerServer>()) {
@@ -46,27 +42,34 @@ SignInScenario::SignInScenario(uint16_t authPort, uint16_t gamePort) : peer_(std
   peer_->OnRequest("game", kLogoutId, [this](PeerExchange& exchange) { OnLogout(exchange); });
 }
 
-SignInScenario::~SignInScenario() { peer_.reset(); }
+SignInScenario::~SignInScenario() { StopPeer(); }
+
+void SignInScenario::StopPeer() { peer_.reset(); }
 
 void SignInScenario::SetKnobs(const Knobs& knobs) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   knobs_ = knobs;
 }
 
 std::vector<std::string> SignInScenario::CheckFailures() const {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   return failures_;
 }
 
+void SignInScenario::SetAfterEnter(AfterEnter hook) {
+  const auto lock = Lock();
+  afterEnter_ = std::move(hook);
+}
+
 void SignInScenario::SetFailureSink(std::function<void(const std::string&)> sink) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  const auto lock = Lock();
   sink_ = std::move(sink);
 }
 
 bool SignInScenario::ReleaseHeld() {
   std::optional<Held> held;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
+    const auto lock = Lock();
     held = std::exchange(held_, std::nullopt);
   }
   return held && peer_->Push(held->connection, kLoginId, held->body);
@@ -98,11 +101,23 @@ Bytes SignInScenario::LoginReplyBody(const std::string& login, uint16_t gamePort
   return writer.Get();
 }
 
+AccountInfo SignInScenario::AccountRecord(const std::string& nick, uint8_t flags) {
+  AccountInfo account;
+  account.flags = flags;
+  account.value1 = kPlayerId;
+  account.webHash = kWebHash;
+  account.nick = nick;
+  account.text1 = "a";
+  account.text3 = "c";
+  account.accountDate = kAccountDate;
+  account.value2 = 5;
+  return account;
+}
+
 Bytes SignInScenario::EnterReplyBody(const std::string& nick) {
   WireWriter writer;
   writer.U8(0);
-  // The account record.
-  writer.U8(1).I64(77).Str(kWebHash).Str(nick).Str("a").Str("").Str("c").I64(kAccountDate).I32(5).Str("");
+  WriteAccountInfo(writer, AccountRecord(nick, 1));
   // The locks.
   writer.I32(1500).U16(1).I64(1).I64(2).I64(kLockUntil).I64(kLockSince).U16(1).I32(500).WStr(u"fixture lock");
   writer.I64(kServerTime);
@@ -146,8 +161,8 @@ void SignInScenario::Answer(PeerExchange& exchange, uint16_t id, Bytes body) {
 }
 
 void SignInScenario::OnLogin(PeerExchange& exchange) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  WireReader in(BodyOf(exchange));
+  const auto lock = Lock();
+  WireReader in(exchange.BodyBytes());
   const std::string login = in.Str();
   const std::string hash = in.Str();
   const uint8_t flag = in.U8();
@@ -171,8 +186,8 @@ void SignInScenario::OnLogin(PeerExchange& exchange) {
 }
 
 void SignInScenario::OnNick(PeerExchange& exchange) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  WireReader in(BodyOf(exchange));
+  const auto lock = Lock();
+  WireReader in(exchange.BodyBytes());
   const std::string login = in.Str();
   const std::string hash = in.Str();
   const uint8_t sub = in.U8();
@@ -213,8 +228,8 @@ void SignInScenario::OnNick(PeerExchange& exchange) {
 }
 
 void SignInScenario::OnEnter(PeerExchange& exchange) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  WireReader in(BodyOf(exchange));
+  const auto lock = Lock();
+  WireReader in(exchange.BodyBytes());
   const std::string login = in.Str();
   const std::string hash = in.Str();
   const std::string nick = in.Str();
@@ -229,11 +244,13 @@ void SignInScenario::OnEnter(PeerExchange& exchange) {
   Bytes body = knobs_.enterStatus == 0 ? EnterReplyBody(knobs_.accountNick) : Bytes{knobs_.enterStatus};
   if (knobs_.enterStatus == 0 && knobs_.trailingByte) body.push_back(0);
   Answer(exchange, kEnterId, std::move(body));
+  // Only after the reply is queued, so that nothing the hook pushes overtakes it.
+  if (knobs_.enterStatus == 0 && afterEnter_) afterEnter_(exchange, nick);
 }
 
 void SignInScenario::OnLogout(PeerExchange& exchange) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  WireReader in(BodyOf(exchange));
+  const auto lock = Lock();
+  WireReader in(exchange.BodyBytes());
   ExpectEnd(kLogoutId, in.Left(), in.Failed());
 }
 

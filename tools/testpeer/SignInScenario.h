@@ -10,6 +10,10 @@
 
 #include "tools/testpeer/FrameBuilder.h"
 
+namespace qlx {
+class AccountInfo;
+}
+
 namespace qlx::testpeer {
 
 class PeerExchange;
@@ -31,6 +35,7 @@ class SignInScenario {
   static constexpr char kServerHost[] = "127.0.0.2";  // listed, never to be used
   static constexpr int32_t kSettingsVersion = 7;      // of the sample skill preset
   static constexpr int32_t kEnterConstant = 52;
+  static constexpr int64_t kPlayerId = 77;                     // the account record's player id
   static constexpr int64_t kServerTime = 133485408000000000;   // 2024-01-01 00:00 UTC
   static constexpr int64_t kAccountDate = 132369120000000000;  // 2020-06-18 00:00 UTC
   static constexpr int64_t kLockSince = 132354432000000000;    // 2020-06-01 00:00 UTC
@@ -54,7 +59,7 @@ class SignInScenario {
 
   // Listens with "auth" and "game" (ports 0: the system picks).
   explicit SignInScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
-  ~SignInScenario();
+  virtual ~SignInScenario();
   SignInScenario(const SignInScenario&) = delete;
   SignInScenario& operator=(const SignInScenario&) = delete;
 
@@ -72,10 +77,31 @@ class SignInScenario {
   // Sends the held reply 7 on its connection now; false when none is held or the connection is gone.
   bool ReleaseHeld();
 
+  // Called on the peer's thread under the scenario's lock once an accepted reply 13 is queued, with the
+  // exchange (answers it adds follow the reply) and the nick the request entered.
+  using AfterEnter = std::function<void(PeerExchange& exchange, const std::string& nick)>;
+  void SetAfterEnter(AfterEnter hook);
+
   // The fixture bodies, for tests and fuzz seeds.
   static Bytes LoginReplyBody(const std::string& login, uint16_t gamePort);
   static Bytes NickListBody(const std::vector<std::string>& nicks, bool shortForm);
   static Bytes EnterReplyBody(const std::string& nick);
+  // The account record of replies 13 and 104.
+  static AccountInfo AccountRecord(const std::string& nick, uint8_t flags);
+
+ protected:
+  // Stops the peer, so that no handler runs any more; a derived scenario calls it first in its destructor.
+  void StopPeer();
+  // The scenario's lock: every handler of the scenario and of a derived one runs under it.
+  std::unique_lock<std::recursive_mutex> Lock() const {
+    return std::unique_lock<std::recursive_mutex>(mutex_);
+  }
+  // Keeps a failure and hands it to the sink; the caller holds the lock.
+  void Fail(const std::string& failure);
+  // Checks a field; secret fields report only "mismatch". The caller holds the lock.
+  void Expect(const std::string& field, const std::string& got, const std::string& expected, bool secret);
+  void ExpectEnd(uint16_t id, size_t left, bool failed);
+  const Knobs& SignInKnobs() const { return knobs_; }
 
  private:
   void OnLogin(PeerExchange& exchange);
@@ -84,15 +110,12 @@ class SignInScenario {
   void OnLogout(PeerExchange& exchange);
   // Answers with the knobs' faults; the caller holds the lock.
   void Answer(PeerExchange& exchange, uint16_t id, Bytes body);
-  void Fail(const std::string& failure);
-  // Checks a field; secret fields report only "mismatch".
-  void Expect(const std::string& field, const std::string& got, const std::string& expected, bool secret);
-  void ExpectEnd(uint16_t id, size_t left, bool failed);
   bool KnownLogin(const std::string& field, const std::string& login);
 
   uint16_t authPort_ = 0;
   uint16_t gamePort_ = 0;
-  mutable std::mutex mutex_;
+  mutable std::recursive_mutex mutex_;
+  AfterEnter afterEnter_;
   Knobs knobs_;
   std::vector<std::string> failures_;
   std::function<void(const std::string&)> sink_;

@@ -1,5 +1,7 @@
 #include "tools/testpeer/WireWriter.h"
 
+#include <bit>
+
 namespace qlx::testpeer {
 
 namespace {
@@ -29,6 +31,8 @@ WireWriter& WireWriter::I64(int64_t value) {
   PutLittleEndian(bytes_, static_cast<uint64_t>(value), 8);
   return *this;
 }
+
+WireWriter& WireWriter::F32(float value) { return I32(std::bit_cast<int32_t>(value)); }
 
 WireWriter& WireWriter::Str(const std::string& value) {
   U16(static_cast<uint16_t>(value.size()));
@@ -64,6 +68,18 @@ uint8_t WireReader::U8() {
   return static_cast<uint8_t>(value);
 }
 
+uint16_t WireReader::U16() {
+  uint64_t value = 0;
+  Take(2, value);
+  return static_cast<uint16_t>(value);
+}
+
+int64_t WireReader::I64() {
+  uint64_t value = 0;
+  Take(8, value);
+  return static_cast<int64_t>(value);
+}
+
 int32_t WireReader::I32() {
   uint64_t value = 0;
   Take(4, value);
@@ -79,6 +95,21 @@ std::string WireReader::Str() {
   std::string text(bytes_.begin() + static_cast<std::ptrdiff_t>(at_),
                    bytes_.begin() + static_cast<std::ptrdiff_t>(at_ + length));
   at_ += length;
+  return text;
+}
+
+std::u16string WireReader::WStr() {
+  uint64_t length = 0;
+  if (!Take(2, length) || (bytes_.size() - at_) / 2 < length) {
+    failed_ = true;
+    return std::u16string();
+  }
+  std::u16string text;
+  for (uint64_t i = 0; i < length; ++i) {
+    uint64_t unit = 0;
+    Take(2, unit);
+    text.push_back(static_cast<char16_t>(unit));
+  }
   return text;
 }
 

@@ -1,15 +1,20 @@
-// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin]
+// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle] [--variant NAME]
 // A loopback server for trying the client by hand: listens on 127.0.0.1, prints every datagram it
 // receives and, with "echo", answers each request with the same id and body; "signin" plays the sign-in
-// servers and prints each failed request check. Stops on SIGINT/SIGTERM.
+// servers, "lobby" goes on into the lobby after the sign-in and "battle" into a battle from there (its
+// --variant, "base" by default, picks the roster); those three print each failed request check. Stops on
+// SIGINT/SIGTERM.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/StopSignal.h"
+#include "tools/testpeer/BattleScenario.h"
+#include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/SignInScenario.h"
 
@@ -22,7 +27,10 @@ bool ParsePort(const char* text, uint16_t& port) {
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin]\n");
+  std::fprintf(stderr,
+               "usage: testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle] "
+               "[--variant NAME]\n"
+               "       --variant only with --scenario battle\n");
   return 2;
 }
 
@@ -32,6 +40,7 @@ int main(int argc, char** argv) {
   uint16_t authPort = 0;
   uint16_t gamePort = 0;
   std::string scenario = "echo";
+  std::optional<std::string> variant;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
     if (i + 1 >= argc) return Usage();
@@ -42,17 +51,33 @@ int main(int argc, char** argv) {
       if (!ParsePort(value, gamePort)) return Usage();
     } else if (option == "--scenario") {
       scenario = value;
-      if (scenario != "echo" && scenario != "silent" && scenario != "signin") return Usage();
+      if (scenario != "echo" && scenario != "silent" && scenario != "signin" && scenario != "lobby" &&
+          scenario != "battle")
+        return Usage();
+    } else if (option == "--variant") {
+      variant = value;
     } else {
       return Usage();
     }
   }
+
+  if (variant && scenario != "battle") return Usage();
 
   qlx::platform::InstallStopSignalHandlers();
   std::unique_ptr<qlx::testpeer::SignInScenario> signIn;
   std::unique_ptr<qlx::testpeer::PeerServer> plainPeer;
   if (scenario == "signin") {
     signIn = std::make_unique<qlx::testpeer::SignInScenario>(authPort, gamePort);
+  } else if (scenario == "lobby") {
+    signIn = std::make_unique<qlx::testpeer::LobbyScenario>(authPort, gamePort);
+  } else if (scenario == "battle") {
+    auto battle = std::make_unique<qlx::testpeer::BattleScenario>(authPort, gamePort);
+    const std::string name = variant.value_or(qlx::testpeer::BattleScenario::kBaseVariant);
+    if (!battle->UseVariant(name)) {
+      std::fprintf(stderr, "testpeer: unknown variant %s\n", name.c_str());
+      return Usage();
+    }
+    signIn = std::move(battle);
   } else {
     plainPeer = std::make_unique<qlx::testpeer::PeerServer>();
   }

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/tasks/Core.h"
 #include "platform/ChildProcess.h"
@@ -57,6 +58,58 @@ TEST(TestpeerExecutable, EchoScenarioAnswersARoundTripAndStopsOnSigterm) {
   const platform::ProcessExit exit = shell.Wait(10000);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0);
+}
+
+std::string PeerBinary() {
+  return platform::GetEnv("QLX_BINARY_DIR").value_or("build") + "/tools/testpeer/testpeer";
+}
+
+TEST(TestpeerExecutable, LobbyAndBattleScenariosListenAndStopOnSigterm) {
+  const std::vector<std::string> runs[] = {{"--scenario", "lobby"},
+                                           {"--scenario", "battle", "--variant", "base"}};
+  const std::string folder = platform::GetEnv("TMPDIR").value_or("/tmp");
+  for (const std::vector<std::string>& arguments : runs) {
+    const std::string output = folder + "/testpeer-" + arguments[1] + ".out";
+    const std::string pidFile = folder + "/testpeer-" + arguments[1] + ".pid";
+    std::vector<std::string> argv = {"sh", "-c", "\"$0\" \"$@\" >\"$OUT\" & echo $! >\"$PID\"; wait $!",
+                                     PeerBinary()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    platform::ChildProcess shell = platform::ChildProcess::Spawn(argv, {"OUT=" + output, "PID=" + pidFile});
+    ASSERT_TRUE(shell.Started());
+    std::string text;
+    EXPECT_TRUE(WaitForFileLine(output, "testpeer: game listening on 127.0.0.1:", text, kPumpLimitMs))
+        << text;
+    EXPECT_NE(text.find("testpeer: auth listening on 127.0.0.1:"), std::string::npos) << text;
+    std::string pid;
+    ASSERT_TRUE(WaitForFileLine(pidFile, "", pid, kPumpLimitMs));
+    platform::ChildProcess kill =
+        platform::ChildProcess::Spawn({"kill", "-TERM", pid.substr(0, pid.find('\n'))});
+    EXPECT_EQ(kill.Wait(10000).code, 0);
+    const platform::ProcessExit exit = shell.Wait(10000);
+    EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited) << arguments[1];
+    EXPECT_EQ(exit.code, 0) << arguments[1];
+  }
+}
+
+TEST(TestpeerExecutable, AVariantWithoutBattleAndAnUnknownScenarioGiveTheUsage) {
+  const std::string output = platform::GetEnv("TMPDIR").value_or("/tmp") + "/testpeer-usage.out";
+  const std::vector<std::string> runs[] = {
+      {"--scenario", "lobby", "--variant", "base"},
+      {"--variant", "base"},
+      {"--scenario", "arena"},
+      {"--scenario", "battle", "--variant", "nope"},
+  };
+  for (const std::vector<std::string>& arguments : runs) {
+    // The usage goes to the error output; the shell passes it and the exit status on.
+    std::vector<std::string> argv = {"sh", "-c", "exec \"$0\" \"$@\" 2>&1", PeerBinary()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    platform::ChildProcess peer = platform::ChildProcess::Spawn(argv, {}, output);
+    ASSERT_TRUE(peer.Started());
+    const platform::ProcessExit exit = peer.Wait(10000);
+    EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited) << arguments.back();
+    EXPECT_EQ(exit.code, 2) << arguments.back();
+    EXPECT_NE(ReadFileText(output).find("usage: testpeer"), std::string::npos) << arguments.back();
+  }
 }
 
 }  // namespace

@@ -41,9 +41,41 @@ std::string TestName() {
   return info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : std::string("run");
 }
 
+// A name that stays inside the storage folder.
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name.find('/') == std::string::npos &&
+         name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+std::string EscapeXml(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
-ClientRun::ClientRun() : servers_(std::make_unique<testpeer::SignInScenario>()) {
+ClientRun::ClientRun() : ClientRun(std::make_unique<testpeer::SignInScenario>()) {}
+
+ClientRun::ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario)
+    : config_(kConfig), servers_(std::move(scenario)) {
   artifacts_ = std::string(QLX_E2E_ARTIFACTS) + "/" + TestName();
   std::error_code error;
   fs::remove_all(artifacts_, error);
@@ -58,7 +90,7 @@ ClientRun::ClientRun() : servers_(std::make_unique<testpeer::SignInScenario>()) 
         artifacts_ + "/home/data", artifacts_ + "/runtime"}) {
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
   }
-  WriteFile(storage_ + "/config.xml", kConfig);
+  WriteFile(storage_ + "/config.xml", config_);
 }
 
 ClientRun::~ClientRun() = default;
@@ -104,6 +136,29 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
   std::error_code error;
   fs::copy_file(storage_ + "/log.txt", artifacts_ + "/log.txt", fs::copy_options::overwrite_existing, error);
   return exit;
+}
+
+bool ClientRun::WriteStorageFile(const std::string& name, const std::string& text) {
+  if (!IsPlainFileName(name)) return false;
+  WriteFile(storage_ + "/" + name, text);
+  return true;
+}
+
+void ClientRun::SetConfigValue(const std::string& key, const std::string& value) {
+  const std::string open = "<" + key + ">";
+  const std::string close = "</" + key + ">";
+  const size_t start = config_.find(open);
+  const size_t end = start == std::string::npos ? std::string::npos : config_.find(close, start);
+  if (end != std::string::npos) {
+    config_.replace(start + open.size(), end - start - open.size(), EscapeXml(value));
+  } else {
+    config_.insert(config_.rfind("</config>"), "\t" + open + EscapeXml(value) + close + "\n");
+  }
+  WriteFile(storage_ + "/config.xml", config_);
+}
+
+std::string ClientRun::StorageText(const std::string& name) const {
+  return IsPlainFileName(name) ? ReadFileText(storage_ + "/" + name) : std::string();
 }
 
 std::string ClientRun::LogText() const { return ReadFileText(storage_ + "/log.txt"); }

@@ -13,20 +13,38 @@
 
 namespace qlx::test {
 
-// One run of the real client program against the in-process sign-in servers, driven by a test script: a
+// One run of the real client program against in-process servers (the sign-in scenario or a scenario built
+// on it), driven by a test script: a
 // fresh storage folder with config.xml (1024 × 768, windowed, 60 frames a second), its own runtime folder,
 // the program started in the source tree, and the artifacts (script, driver transcript, screenshots, dumps,
 // log.txt) left in <build>/artifacts/e2e/<test>/.
 class ClientRun {
  public:
-  // The run's artifacts folder is named after the current test; it is emptied first.
+  // The run's artifacts folder is named after the current test; it is emptied first. The servers are the
+  // sign-in scenario.
   ClientRun();
+  // The same against the given scenario (a lobby or battle scenario, knobs set before Run).
+  explicit ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario);
   ~ClientRun();
 
   // Whether the program was built beside the tests.
   static bool HasProgram();
 
   testpeer::SignInScenario& Servers() { return *servers_; }
+  // The servers as the scenario type they were made as; a wrong type throws std::bad_cast.
+  template <typename T>
+  T& Scenario() {
+    return dynamic_cast<T&>(*servers_);
+  }
+
+  // Seeding before Run. A plain file name only ("/", "\\" and ".." are refused): false and nothing
+  // written. E.g. a nick's ".cfg", which reply 13 then loads.
+  bool WriteStorageFile(const std::string& name, const std::string& text);
+  // Replaces the text of the config.xml element of that key, or adds the element before "</config>"; the
+  // value is escaped as XML.
+  void SetConfigValue(const std::string& key, const std::string& value);
+  // A storage file's text (after the run, or as seeded); empty when it is missing or the name is refused.
+  std::string StorageText(const std::string& name) const;
   // The arguments of a launcher start without login: "-am", "", "", "127.0.0.1" and the auth port.
   std::vector<std::string> LauncherArguments(const std::string& login = std::string()) const;
 
@@ -54,6 +72,7 @@ class ClientRun {
  private:
   std::string artifacts_;
   std::string storage_;
+  std::string config_;
   std::unique_ptr<testpeer::SignInScenario> servers_;
 };
 

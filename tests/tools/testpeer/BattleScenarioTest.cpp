@@ -1,0 +1,173 @@
+#include "tools/testpeer/BattleScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/files/MemoryFile.h"
+#include "game/battle/MapDataRepository.h"
+#include "game/battle/MapSetting.h"
+#include "game/model/GameParamsHeader.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/PreGamePlayerSlots.h"
+#include "tests/support/MemoryFileOf.h"
+#include "tests/tools/testpeer/HexFixture.h"
+#include "tests/tools/testpeer/LobbyClient.h"
+#include "tools/mapgen_dump/MapDump.h"
+#include "tools/testpeer/BattleStartBody.h"
+#include "tools/testpeer/PeerServer.h"
+#include "tools/testpeer/Roster.h"
+
+namespace qlx::test {
+namespace {
+
+using testpeer::BattleScenario;
+using testpeer::Bytes;
+using testpeer::Roster;
+
+// Turns of player 77 and of player 88: the player, 60000 ms, 0, the battle's 600000 ms left.
+const Bytes kTurnOf77 = {0x00, 0x02, 0x4D, 0, 0,    0,    0,    0, 0, 0, 0x60, 0xEA,
+                         0,    0,    0,    0, 0xC0, 0x27, 0x09, 0, 0, 0, 0,    0};
+const Bytes kTurnOf88 = {0x00, 0x02, 0x58, 0, 0,    0,    0,    0, 0, 0, 0x60, 0xEA,
+                         0,    0,    0,    0, 0xC0, 0x27, 0x09, 0, 0, 0, 0,    0};
+
+Bytes Request(uint16_t id, const Bytes& body = {}) { return testpeer::BuildFrame(Command(id, body), 7); }
+
+Bytes JoinBody(int64_t game) {
+  testpeer::WireWriter body;
+  body.I64(game).Str("");
+  return body.Get();
+}
+
+// The payloads of the next n datagrams the client receives.
+std::vector<Bytes> Next(RawClient& client, size_t n) {
+  std::vector<Bytes> payloads;
+  for (const auto& datagram : client.ReadDatagrams(n)) payloads.push_back(PayloadOf(*datagram));
+  return payloads;
+}
+
+TEST(BattleScenario, CreatingOrJoiningAGameAnswersTheJoinedGame) {
+  const struct {
+    uint16_t id;
+    Bytes body;
+  } cases[] = {{401, {}}, {404, JoinBody(7001)}};
+  for (const auto& one : cases) {
+    BattleScenario scenario;
+    RawClient client(scenario.GamePort());
+    client.Send(Request(one.id, one.body));
+    EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("battle-403.hex"))}) << one.id;
+    EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  }
+}
+
+TEST(BattleScenario, StartSendsTheBattleStartAndTheFirstTurn) {
+  BattleScenario scenario;
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  const std::vector<Bytes> received = Next(client, 2);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0], Command(505, ReadHexFixture("start-505.hex")));
+  EXPECT_EQ(received[1], kTurnOf77);
+
+  // The checksum (before the 8 bytes of elapsed time) is the generated map's.
+  const IntrusivePtr<MapSetting> setting = MapDataRepository::Instance().FindMapSetting(1);
+  ASSERT_TRUE(setting);
+  const std::string dump = DumpGeneratedMap(*setting, 12345, 0x00C0);
+  const size_t check = dump.find("\ncheck ");
+  ASSERT_NE(check, std::string::npos);
+  const uint32_t expected = static_cast<uint32_t>(std::stoul(dump.substr(check + 7)));
+  const Bytes& body = received[0];
+  ASSERT_GE(body.size(), 12u);
+  const size_t at = body.size() - 12;
+  EXPECT_EQ(uint32_t{body[at]} | uint32_t{body[at + 1]} << 8 | uint32_t{body[at + 2]} << 16 |
+                uint32_t{body[at + 3]} << 24,
+            expected);
+  EXPECT_TRUE(scenario.CheckFailures().empty());
+}
+
+TEST(BattleScenario, BattleStartRefusesSeedZeroAndAnUnknownSetting) {
+  EXPECT_FALSE(testpeer::BattleStartBody(Roster::Default(), 1, 0, 0x00C0));
+  EXPECT_FALSE(testpeer::BattleStartBody(Roster::Default(), 999, 12345, 0x00C0));
+  EXPECT_TRUE(testpeer::BattleStartBody(Roster::Default(), 1, 12345, 0x00C0));
+}
+
+TEST(BattleScenario, EndOfTurnPassesTheTurnAndBringsItBackAfterTheGap) {
+  BattleScenario scenario;
+  BattleScenario::BattleKnobs knobs;
+  knobs.turnGapMs = 50;
+  scenario.SetKnobs(knobs);
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  ASSERT_EQ(Next(client, 2).size(), 2u);
+  for (int round = 0; round < 2; ++round) {
+    client.Send(Request(513));
+    EXPECT_EQ(Next(client, 2), (std::vector<Bytes>{kTurnOf88, kTurnOf77})) << round;
+  }
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST(BattleScenario, EndOfTurnOutOfTurnIsAFailure) {
+  BattleScenario scenario;
+  BattleScenario::BattleKnobs knobs;
+  knobs.turnGapMs = 600000;
+  scenario.SetKnobs(knobs);
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  ASSERT_EQ(Next(client, 2).size(), 2u);
+  client.Send(Request(513));
+  EXPECT_EQ(Next(client, 1), std::vector<Bytes>{kTurnOf88});
+  client.Send(Request(513));
+  ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
+  EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"513: not the player's turn"});
+}
+
+TEST(BattleScenario, StartAtOnceFollowsTheLobbyWithoutRequests) {
+  BattleScenario scenario;
+  testpeer::LobbyScenario::LobbyKnobs lobby;
+  lobby.enterAtOnce = true;
+  scenario.SetKnobs(lobby);
+  BattleScenario::BattleKnobs battle;
+  battle.startAtOnce = true;
+  scenario.SetKnobs(battle);
+  LobbyClient client(scenario, "Alpha1");
+  const std::vector<Bytes> received = client.Next(9);
+  ASSERT_EQ(received.size(), 9u);
+  std::vector<uint16_t> ids;
+  for (const Bytes& payload : received) ids.push_back(static_cast<uint16_t>(payload[0] | payload[1] << 8));
+  EXPECT_EQ(ids, (std::vector<uint16_t>{104, 105, 201, 205, 402, 204, 403, 505, 512}));
+  EXPECT_EQ(received[6], Command(403, ReadHexFixture("battle-403.hex")));
+  EXPECT_EQ(received[7], Command(505, ReadHexFixture("start-505.hex")));
+  EXPECT_EQ(received[8], kTurnOf77);
+}
+
+TEST(BattleScenario, AVariantReplacesTheRoster) {
+  BattleScenario scenario;
+  scenario.AddVariant("zulu", [](BattleScenario& variant) {
+    Roster roster = Roster::Default();
+    roster.players[1].nick = "Zulu5";
+    roster.seed = 777;
+    variant.SetRoster(roster);
+  });
+  EXPECT_FALSE(scenario.UseVariant("nope"));
+  EXPECT_TRUE(scenario.UseVariant("base"));
+  EXPECT_EQ(scenario.GetRoster().players[1].nick, "Enemy9");
+  ASSERT_TRUE(scenario.UseVariant("zulu"));
+  EXPECT_EQ(scenario.GetRoster().seed, 777);
+  RawClient client(scenario.GamePort());
+  client.Send(Request(401));
+  const std::vector<Bytes> received = Next(client, 1);
+  ASSERT_EQ(received.size(), 1u);
+  const Bytes body(received[0].begin() + 2, received[0].end());
+  const IntrusivePtr<BaseFile> stream(FileOf(body).get());
+  GameParamsHeader header;
+  PreGamePlayerSlots slots;
+  ASSERT_TRUE(header.Read(stream));
+  ASSERT_TRUE(slots.Read(stream));
+  EXPECT_EQ(header.id, 7001);
+  ASSERT_TRUE(slots.tags[1]);
+  EXPECT_EQ(slots.tags[1]->nick, "Zulu5");
+}
+
+}  // namespace
+}  // namespace qlx::test

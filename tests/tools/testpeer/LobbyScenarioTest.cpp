@@ -1,0 +1,116 @@
+#include "tools/testpeer/LobbyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/tools/testpeer/HexFixture.h"
+#include "tests/tools/testpeer/LobbyClient.h"
+#include "tools/testpeer/PeerServer.h"
+#include "tools/testpeer/WireWriter.h"
+
+namespace qlx::test {
+namespace {
+
+using testpeer::Bytes;
+using testpeer::LobbyScenario;
+using testpeer::WireWriter;
+
+std::vector<Bytes> LobbyPushes() {
+  return {Command(105, ReadHexFixture("lobby-105.hex")), Command(201, ReadHexFixture("lobby-201.hex")),
+          Command(205, ReadHexFixture("lobby-205.hex")), Command(402, ReadHexFixture("lobby-402.hex")),
+          Command(204, ReadHexFixture("lobby-204.hex"))};
+}
+
+TEST(LobbyScenario, AnswersTheEnterRequestWithTheLobbyInOrder) {
+  LobbyScenario scenario;
+  ASSERT_TRUE(scenario.IsListening());
+  LobbyClient client(scenario, "Alpha1");
+  EXPECT_EQ(client.Next(1), std::vector<Bytes>{Command(104, ReadHexFixture("lobby-104-alpha1.hex"))});
+  client.Raw().Send(EnterLocationRequest(77));
+  EXPECT_EQ(client.Next(5), LobbyPushes());
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST(LobbyScenario, ANickWithoutPlayerGetsAnAccountStateWithoutOne) {
+  LobbyScenario scenario;
+  LobbyClient client(scenario, "Bravo2");
+  EXPECT_EQ(client.Next(1), std::vector<Bytes>{Command(104, ReadHexFixture("lobby-104-bravo2.hex"))});
+  EXPECT_TRUE(scenario.CheckFailures().empty());
+}
+
+TEST(LobbyScenario, ChecksTheEnterRequest) {
+  const struct {
+    int64_t playerId;
+    bool trailingByte;
+    const char* failure;
+  } cases[] = {
+      {78, false, "103.playerId: expected \"77\", got \"78\""},
+      {77, true, "103: 1 bytes left"},
+  };
+  for (const auto& one : cases) {
+    LobbyScenario scenario;
+    LobbyClient client(scenario, "Alpha1");
+    client.Next(1);
+    client.Raw().Send(EnterLocationRequest(one.playerId, one.trailingByte));
+    client.Next(5);
+    EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{one.failure});
+  }
+}
+
+TEST(LobbyScenario, EnterAtOncePushesTheLobbyWithoutTheEnterRequest) {
+  LobbyScenario scenario;
+  LobbyScenario::LobbyKnobs knobs;
+  knobs.enterAtOnce = true;
+  scenario.SetKnobs(knobs);
+  LobbyClient client(scenario, "Alpha1");
+  std::vector<Bytes> expected = {Command(104, ReadHexFixture("lobby-104-alpha1.hex"))};
+  for (const Bytes& push : LobbyPushes()) expected.push_back(push);
+  EXPECT_EQ(client.Next(6), expected);
+  EXPECT_TRUE(scenario.Peer().Journal().size() >= 2);
+  for (const auto& entry : scenario.Peer().Journal()) EXPECT_NE(entry.IdText(), "103");
+}
+
+TEST(LobbyScenario, ACueRunsItsStepOnceAndAfterLobbyStepsFollowTheLastPush) {
+  LobbyScenario scenario;
+  int runs = 0;
+  scenario.AddCue("ping", [&](testpeer::PeerExchange& exchange) {
+    ++runs;
+    exchange.Push(999, {0x2A});
+  });
+  scenario.AddAfterLobby([](testpeer::PeerExchange& exchange) { exchange.Push(998, {}); });
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(EnterLocationRequest(77));
+  std::vector<Bytes> expected = LobbyPushes();
+  expected.push_back(Command(998, {}));
+  EXPECT_EQ(client.Next(6), expected);
+  client.Raw().Send(ChatRequest(u"/testpeer ping now"));
+  EXPECT_EQ(client.Next(1), std::vector<Bytes>{Command(999, {0x2A})});
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(scenario.CheckFailures().empty());
+}
+
+TEST(LobbyScenario, AnUnknownCueIsAFailureAndPlainChatIsNot) {
+  LobbyScenario scenario;
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(ChatRequest(u"hello /testpeer nope"));
+  client.Raw().Send(ChatRequest(u"/testpeer nope"));
+  ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
+  EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"204.cue: unknown \"nope\""});
+}
+
+TEST(LobbyScenario, OnRequestAnswersTheGameListener) {
+  LobbyScenario scenario;
+  scenario.OnRequest(401, [](testpeer::PeerExchange& exchange) { exchange.Reply(403, {7}); });
+  RawClient client(scenario.GamePort());
+  client.Send(testpeer::BuildFrame(Command(401, {}), 7));
+  const auto replies = client.ReadDatagrams(1);
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(PayloadOf(*replies[0]), Command(403, {7}));
+}
+
+}  // namespace
+}  // namespace qlx::test

@@ -1,0 +1,150 @@
+#include "tools/testpeer/BattleScenario.h"
+
+#include <chrono>
+#include <set>
+
+#include "engine/core/files/MemoryFile.h"
+#include "game/model/GameParamsHeader.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/PreGamePlayerSlots.h"
+#include "tools/testpeer/BattleStartBody.h"
+#include "tools/testpeer/PeerRecords.h"
+#include "tools/testpeer/WireWriter.h"
+
+namespace qlx::testpeer {
+
+namespace {
+
+constexpr uint16_t kCreateGameId = 401;
+constexpr uint16_t kGameHeaderId = 403;
+constexpr uint16_t kJoinGameId = 404;
+constexpr uint16_t kStartGameId = 409;
+constexpr uint16_t kBattleStartId = 505;
+constexpr uint16_t kTurnId = 512;
+constexpr uint16_t kEndTurnId = 513;
+
+}  // namespace
+
+BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
+    : LobbyScenario(authPort, gamePort), roster_(Roster::Default()) {
+  AddVariant(kBaseVariant, [](BattleScenario&) {});
+  OnRequest(kCreateGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
+  OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
+  OnRequest(kStartGameId, [this](PeerExchange& exchange) { OnStart(exchange); });
+  OnRequest(kEndTurnId, [this](PeerExchange& exchange) { OnEndTurn(exchange); });
+  AddAfterLobby([this](PeerExchange& exchange) {
+    if (!battleKnobs_.startAtOnce) return;
+    exchange.Push(kGameHeaderId, GameHeaderBody(roster_));
+    Start(exchange);
+  });
+}
+
+BattleScenario::~BattleScenario() { StopPeer(); }
+
+void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
+  const auto lock = Lock();
+  battleKnobs_ = knobs;
+}
+
+void BattleScenario::SetRoster(const Roster& roster) {
+  const auto lock = Lock();
+  roster_ = roster;
+}
+
+Roster BattleScenario::GetRoster() const {
+  const auto lock = Lock();
+  return roster_;
+}
+
+void BattleScenario::AddVariant(const std::string& name, Setup setup) {
+  const auto lock = Lock();
+  variants_[name] = std::move(setup);
+}
+
+bool BattleScenario::UseVariant(const std::string& name) {
+  Setup setup;
+  {
+    const auto lock = Lock();
+    const auto found = variants_.find(name);
+    if (found == variants_.end()) return false;
+    setup = found->second;
+  }
+  setup(*this);
+  return true;
+}
+
+Bytes BattleScenario::GameHeaderBody(const Roster& roster) {
+  GameParamsHeader header;
+  header.id = kGameId;
+  header.options = roster.flags;
+  std::set<int8_t> teams;
+  for (const Roster::Player& player : roster.players) teams.insert(player.team);
+  header.teamCount = static_cast<int8_t>(teams.size());
+  header.title = roster.players.empty() ? std::string() : roster.players.front().nick;
+  PreGamePlayerSlots slots;
+  for (size_t slot = 0; slot < roster.players.size() && slot < PreGamePlayerSlots::kSlots; ++slot) {
+    auto tag = MakeIntrusive<PlayerTag>();
+    tag->nick = roster.players[slot].nick;
+    tag->level = static_cast<uint8_t>(roster.players[slot].level);
+    slots.states[slot] = 1;
+    slots.tags[slot] = tag;
+    slots.ready[slot] = true;
+  }
+  WireWriter writer;
+  WriteGameParamsHeader(writer, header);
+  WritePreGamePlayerSlots(writer, slots);
+  return writer.Get();
+}
+
+Bytes BattleScenario::TurnBody(int64_t playerId) {
+  WireWriter writer;
+  writer.I64(playerId).I32(kTurnTimeMs).I16(0).I64(kRestTimeMs);
+  return writer.Get();
+}
+
+void BattleScenario::OnJoin(PeerExchange& exchange) {
+  if (exchange.Id() == kJoinGameId) {
+    WireReader in(exchange.BodyBytes());
+    const int64_t game = in.I64();
+    in.Str();  // the password: any
+    Expect("404.gameId", std::to_string(game), std::to_string(kGameId), false);
+    ExpectEnd(kJoinGameId, in.Left(), in.Failed());
+  }
+  exchange.Reply(kGameHeaderId, GameHeaderBody(roster_));
+}
+
+void BattleScenario::OnStart(PeerExchange& exchange) {
+  WireReader in(exchange.BodyBytes());
+  ExpectEnd(kStartGameId, in.Left(), in.Failed());
+  Start(exchange);
+}
+
+void BattleScenario::Start(PeerExchange& exchange) {
+  const std::optional<Bytes> body = BattleStartBody(roster_, roster_.settingId, roster_.seed, roster_.flags);
+  if (!body || roster_.players.empty()) {
+    Fail("505: no battle start for setting " + std::to_string(roster_.settingId) + ", seed " +
+         std::to_string(roster_.seed));
+    return;
+  }
+  exchange.Push(kBattleStartId, *body);
+  turnOwner_ = roster_.players.front().id;
+  exchange.Push(kTurnId, TurnBody(turnOwner_));
+}
+
+void BattleScenario::OnEndTurn(PeerExchange& exchange) {
+  WireReader in(exchange.BodyBytes());
+  ExpectEnd(kEndTurnId, in.Left(), in.Failed());
+  // The first player's turn is back once the gap since its end has passed.
+  const auto now = std::chrono::steady_clock::now();
+  if (turnOwner_ != 0 && now >= turnBackAt_) turnOwner_ = roster_.players.front().id;
+  if (roster_.players.size() < 2 || turnOwner_ != roster_.players.front().id) {
+    Fail("513: not the player's turn");
+    return;
+  }
+  turnOwner_ = roster_.players[1].id;
+  turnBackAt_ = now + std::chrono::milliseconds(battleKnobs_.turnGapMs);
+  exchange.Push(kTurnId, TurnBody(turnOwner_));
+  exchange.PushAfter(battleKnobs_.turnGapMs, kTurnId, TurnBody(roster_.players.front().id));
+}
+
+}  // namespace qlx::testpeer

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "tools/testpeer/LobbyScenario.h"
+#include "tools/testpeer/Roster.h"
+
+namespace qlx::testpeer {
+
+// The lobby that goes on into a battle of the roster. Creating (401) or joining (404) a game is answered by
+// the joined game (403: both players in slots 0 and 1, ready); the start request (409) by the battle start
+// (505) and the first player's turn (512). An end of turn (513) of the player whose turn it is hands the turn
+// to the next player, and after the gap back to the first.
+class BattleScenario : public LobbyScenario {
+ public:
+  static constexpr char kBaseVariant[] = "base";
+  static constexpr int32_t kTurnTimeMs = 60000;
+  static constexpr int64_t kRestTimeMs = 600000;  // the battle's time left, sent with every turn
+
+  struct BattleKnobs {
+    bool startAtOnce = false;  // 403, 505 and the first 512 follow the lobby without requests
+    int64_t turnGapMs = 1000;  // from the second player's turn back to the first
+  };
+
+  explicit BattleScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
+  ~BattleScenario() override;
+
+  using LobbyScenario::SetKnobs;
+  void SetKnobs(const BattleKnobs& knobs);
+  void SetRoster(const Roster& roster);
+  Roster GetRoster() const;
+
+  // A variant sets up the roster and steps of its own (through the scenario's setters) when it is used.
+  using Setup = std::function<void(BattleScenario& scenario)>;
+  void AddVariant(const std::string& name, Setup setup);
+  // Runs the variant's setup; false for an unknown name. "base" keeps the default roster.
+  bool UseVariant(const std::string& name);
+
+  // The fixture bodies, for tests and fuzz seeds.
+  static Bytes GameHeaderBody(const Roster& roster);
+  static Bytes TurnBody(int64_t playerId);
+
+ private:
+  void OnJoin(PeerExchange& exchange);
+  void OnStart(PeerExchange& exchange);
+  void OnEndTurn(PeerExchange& exchange);
+  void Start(PeerExchange& exchange);
+
+  BattleKnobs battleKnobs_;
+  Roster roster_;
+  std::map<std::string, Setup> variants_;
+  int64_t turnOwner_ = 0;  // 0: no battle
+  std::chrono::steady_clock::time_point turnBackAt_;
+};
+
+}  // namespace qlx::testpeer

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "tools/testpeer/FrameBuilder.h"
+
+namespace qlx::testpeer {
+
+struct Roster;
+
+// The body of the battle start (505) for game 7001: the game's parameters (the first player's nick as the
+// title, the flags as its options), no clans, one entry per player with the full turn time, the units at
+// level 1, no hot items, the checksum of the map generated from the setting with the seed and the flags,
+// and no elapsed time. None for seed 0 (it would not be reproducible) and for an unknown setting.
+std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, int32_t seed, uint16_t flags);
+
+}  // namespace qlx::testpeer

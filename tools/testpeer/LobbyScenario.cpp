@@ -1,0 +1,220 @@
+#include "tools/testpeer/LobbyScenario.h"
+
+#include "client/net/AccountInfo.h"
+#include "engine/core/files/MemoryFile.h"
+#include "game/model/AreaState.h"
+#include "game/model/GameContainer.h"
+#include "game/model/GameParamsHeader.h"
+#include "game/model/LocationManager.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/Stuff.h"
+#include "game/model/Unit.h"
+#include "tools/testpeer/PeerRecords.h"
+#include "tools/testpeer/PeerServer.h"
+#include "tools/testpeer/WireWriter.h"
+
+namespace qlx::testpeer {
+
+namespace {
+
+constexpr uint16_t kAccountStateId = 104;
+constexpr uint16_t kEnterLocationId = 103;
+constexpr uint16_t kPlayerDataId = 105;
+constexpr uint16_t kPlayerListId = 201;
+constexpr uint16_t kChatId = 204;
+constexpr uint16_t kAreaStatesId = 205;
+constexpr uint16_t kGameListId = 402;
+constexpr int32_t kNoCountdown = -1;
+constexpr int16_t kUnitCapacity = 20;
+constexpr int16_t kStorageCapacity = 100;
+constexpr uint16_t kWeaponProto = 50001;
+constexpr uint16_t kArmourProto = 10001;
+
+struct UnitFixture {
+  int64_t id;
+  const char* name;
+  int64_t weapon;  // in slot 1 and in the backpack; 0: none
+};
+
+constexpr UnitFixture kUnits[] = {{7701, "Ash", 9001}, {7702, "Birch", 0}, {7703, "Cedar", 0}};
+
+IntrusivePtr<Stuff> Item(int64_t id, uint16_t protoId, int16_t durability) {
+  auto stuff = MakeIntrusive<Stuff>();
+  stuff->SetPrototype(protoId);
+  stuff->id = id;
+  stuff->count = 1;
+  stuff->durability = durability;
+  return stuff;
+}
+
+IntrusivePtr<PlayerTag> Tag(const std::string& nick, uint8_t level) {
+  auto tag = MakeIntrusive<PlayerTag>();
+  tag->nick = nick;
+  tag->level = level;
+  return tag;
+}
+
+}  // namespace
+
+LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort) : SignInScenario(authPort, gamePort) {
+  SetAfterEnter([this](PeerExchange& exchange, const std::string& nick) { OnEntered(exchange, nick); });
+  OnRequest(kEnterLocationId, [this](PeerExchange& exchange) { OnEnterLocation(exchange); });
+  OnRequest(kChatId, [this](PeerExchange& exchange) { OnChat(exchange); });
+}
+
+LobbyScenario::~LobbyScenario() { StopPeer(); }
+
+void LobbyScenario::SetKnobs(const LobbyKnobs& knobs) {
+  const auto lock = Lock();
+  lobbyKnobs_ = knobs;
+}
+
+void LobbyScenario::AddCue(const std::string& name, Step step) {
+  const auto lock = Lock();
+  cues_[name] = std::move(step);
+}
+
+void LobbyScenario::OnRequest(uint16_t id, PeerHandler handler) {
+  Peer().OnRequest("game", id, [this, handler = std::move(handler)](PeerExchange& exchange) {
+    const auto lock = Lock();
+    handler(exchange);
+  });
+}
+
+void LobbyScenario::AddAfterLobby(Step step) {
+  const auto lock = Lock();
+  afterLobby_.push_back(std::move(step));
+}
+
+Bytes LobbyScenario::AccountStateBody(const std::string& nick, const std::string& accountNick,
+                                      const LobbyKnobs& knobs) {
+  const bool hasPlayer = nick == kPlayerNick;
+  WireWriter writer;
+  writer.U8(hasPlayer ? 1 : 0);
+  WriteAccountInfo(writer, AccountRecord(accountNick, knobs.accountFlags));
+  if (hasPlayer) writer.I64(kPlayerId).I16(knobs.playerLevel).I32(kNoCountdown);
+  return writer.Get();
+}
+
+Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
+  Player player;
+  player.id = kPlayerId;
+  player.nick = kPlayerNick;
+  player.level = knobs.playerLevel;
+  player.area = knobs.area;
+  player.statistics[9] = 1500;  // "money", as the account's cash
+  player.times = {};
+  for (size_t slot = 0; slot < 3; ++slot) player.unitIds[slot] = kUnits[slot].id;
+
+  GameContainer storage(kPlayerId, kStorageCapacity);
+  storage.Add(Item(9002, kWeaponProto, 150));
+  storage.Add(Item(9003, kArmourProto, 80));
+
+  WireWriter writer;
+  writer.U8(0xFF);
+  WritePlayer(writer, player);
+  WriteGameContainer(writer, storage);
+  for (const UnitFixture& fixture : kUnits) {
+    Unit unit(fixture.id, kPlayerId);
+    unit.name = fixture.name;
+    unit.slotStuffIds = {0, fixture.weapon, 0};
+    WriteUnit(writer, unit);
+  }
+  for (const UnitFixture& fixture : kUnits) {
+    GameContainer backpack(fixture.id, kUnitCapacity);
+    if (fixture.weapon != 0) backpack.Add(Item(fixture.weapon, kWeaponProto, 150));
+    WriteGameContainer(writer, backpack);
+  }
+  return writer.Get();
+}
+
+Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel) {
+  WireWriter writer;
+  writer.I16(area);
+  WritePlayerTagSortedBlock(
+      writer, {Tag(kPlayerNick, static_cast<uint8_t>(playerLevel)), Tag("Bravo2", 5), Tag("Carol3", 7)});
+  writer.U8(2);
+  writer.I64(kServerTime).Str("Bravo2").WStr(u"welcome");
+  writer.I64(kServerTime + 10000000).Str("Carol3").WStr(u"hi all");
+  return writer.Get();
+}
+
+Bytes LobbyScenario::AreaStatesBody() {
+  const auto& areas = LocationManager::Instance().GetAreas();
+  WireWriter writer;
+  writer.I16(static_cast<int16_t>(areas.size()));
+  for (const auto& [id, area] : areas) WriteAreaState(writer, AreaState{static_cast<uint16_t>(id), 3, 0, 0});
+  return writer.Get();
+}
+
+Bytes LobbyScenario::GameListBody() {
+  GameParamsHeader open;
+  open.id = kGameId;
+  open.title = "Bravo2";
+  open.text = u"duel";
+  GameParamsHeader started;
+  started.id = kStartedGameId;
+  started.options = 0x0001;
+  started.title = "Carol3";
+  started.text = u"started";
+  WireWriter writer;
+  writer.U8(1).U16(2);
+  WriteGameParamsHeader(writer, open);
+  writer.U8(0);
+  WriteGameParamsHeader(writer, started);
+  writer.U8(1);
+  return writer.Get();
+}
+
+Bytes LobbyScenario::ChatBody(const std::string& sender, const std::string& channel,
+                              const std::u16string& text) {
+  WireWriter writer;
+  writer.Str(sender).Str(channel).WStr(text);
+  return writer.Get();
+}
+
+void LobbyScenario::OnEntered(PeerExchange& exchange, const std::string& nick) {
+  exchange.Push(kAccountStateId, AccountStateBody(nick, SignInKnobs().accountNick, lobbyKnobs_));
+  if (lobbyKnobs_.enterAtOnce && nick == kPlayerNick) EnterLobby(exchange);
+}
+
+void LobbyScenario::EnterLobby(PeerExchange& exchange) {
+  exchange.Push(kPlayerDataId, PlayerDataBody(lobbyKnobs_));
+  exchange.Push(kPlayerListId, PlayerListBody(lobbyKnobs_.area, lobbyKnobs_.playerLevel));
+  exchange.Push(kAreaStatesId, AreaStatesBody());
+  exchange.Push(kGameListId, GameListBody());
+  exchange.Push(kChatId, ChatBody("Bravo2", "", u"hello lobby"));
+  for (const Step& step : afterLobby_) step(exchange);
+}
+
+void LobbyScenario::OnEnterLocation(PeerExchange& exchange) {
+  WireReader in(exchange.BodyBytes());
+  const int64_t playerId = in.I64();
+  in.I64();  // the machine id: any value
+  const uint8_t last = in.U8();
+  Expect("103.playerId", std::to_string(playerId), std::to_string(kPlayerId), false);
+  Expect("103.flag", std::to_string(last), "0", false);
+  ExpectEnd(kEnterLocationId, in.Left(), in.Failed());
+  if (!lobbyKnobs_.enterAtOnce) EnterLobby(exchange);
+}
+
+void LobbyScenario::OnChat(PeerExchange& exchange) {
+  WireReader in(exchange.BodyBytes());
+  in.Str();  // the channel key
+  const std::u16string text = in.WStr();
+  ExpectEnd(kChatId, in.Left(), in.Failed());
+  const std::u16string prefix(std::begin(kCuePrefix), std::end(kCuePrefix) - 1);
+  if (text.rfind(prefix, 0) != 0) return;
+  std::string name;
+  for (size_t i = prefix.size(); i < text.size() && text[i] != u' '; ++i)
+    name.push_back(static_cast<char>(text[i]));
+  const auto cue = cues_.find(name);
+  if (cue == cues_.end()) {
+    Fail("204.cue: unknown \"" + name + "\"");
+    return;
+  }
+  cue->second(exchange);
+}
+
+}  // namespace qlx::testpeer

@@ -1,0 +1,151 @@
+#include "tools/testpeer/PeerRecords.h"
+
+#include "client/net/AccountInfo.h"
+#include "engine/core/files/MemoryFile.h"
+#include "game/model/AreaState.h"
+#include "game/model/GameContainer.h"
+#include "game/model/GameParams.h"
+#include "game/model/GameParamsHeader.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerItem.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/PreGamePlayerSlots.h"
+#include "game/model/StatManager.h"
+#include "game/model/Stuff.h"
+#include "game/model/Unit.h"
+#include "game/model/UnitBattleState.h"
+#include "tools/testpeer/WireWriter.h"
+
+namespace qlx::testpeer {
+
+namespace {
+
+// Runs a model writer into a buffer and appends what it wrote.
+template <typename Write>
+bool AppendWritten(WireWriter& out, Write write) {
+  auto buffer = MakeIntrusive<MemoryFile>();
+  const IntrusivePtr<BaseFile> file(buffer.get());
+  if (!write(file)) return false;
+  const uint8_t* data = buffer->GetData();
+  if (data != nullptr) out.Raw(Bytes(data, data + buffer->GetSize()));
+  return true;
+}
+
+}  // namespace
+
+void WriteAccountInfo(WireWriter& out, const AccountInfo& account) {
+  out.U8(account.flags).I64(account.value1).Str(account.webHash).Str(account.nick);
+  out.Str(account.text1).Str(account.text2).Str(account.text3);
+  out.I64(account.accountDate).U32(account.value2).Str(account.warning);
+}
+
+void WritePlayer(WireWriter& out, const Player& player) {
+  out.I64(player.id);
+  const auto& abilities = player.abilities.GetAmounts();
+  out.U16(static_cast<uint16_t>(abilities.size()));
+  for (const auto& [kind, amount] : abilities) out.U8(static_cast<uint8_t>(kind)).I16(amount);
+  for (int64_t unitId : player.unitIds) out.I64(unitId);
+  out.U16(player.flags).I16(player.area).I16(player.clanId).U8(static_cast<uint8_t>(player.clanRole));
+  out.Str(player.nick).I16(player.level).WStr(player.statusText).Str(player.affiliate).Str(player.ref);
+  for (int64_t time : player.times) out.I64(time);
+  for (int16_t counter : player.counters) out.I16(counter);
+  for (int32_t statistic : player.statistics) out.I32(statistic);
+  for (uint16_t counter : player.awards.counters) out.U16(counter);
+  out.U8(player.awards.AnyFlag() ? 1 : 0);
+  if (player.awards.AnyFlag()) {
+    for (uint8_t flag : player.awards.flags) out.U8(flag);
+  }
+  for (const auto& entry : player.addressLog.entries) out.U32(entry.address).I64(entry.time);
+  out.U8(player.tail != 0 ? 1 : 0);
+  if (player.tail != 0) out.I64(player.tail);
+}
+
+void WriteUnit(WireWriter& out, const Unit& unit) {
+  out.I64(unit.unitId).I64(unit.ownerId).Str(unit.name);
+  for (int64_t id : unit.slotStuffIds) out.I64(id);
+  AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+    unit.outfit.Write(file);
+    return true;
+  });
+  out.U8(0);
+  AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+    unit.stats->Write(file);
+    return true;
+  });
+}
+
+bool WriteStuff(WireWriter& out, const Stuff& stuff) {
+  return AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) { return stuff.Write(file); });
+}
+
+bool WriteGameContainer(WireWriter& out, const GameContainer& container) {
+  return AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) { return container.Write(file); });
+}
+
+void WritePlayerTag(WireWriter& out, const PlayerTag& tag) {
+  // The model has no outfit writer: a tag goes out without one.
+  const uint16_t flags = tag.flags & static_cast<uint16_t>(~PlayerTag::kFlagOutfit);
+  out.Str(tag.nick).U8(tag.level).U8(static_cast<uint8_t>(tag.rankStage)).I16(tag.clanId);
+  if (tag.clanId != 0) out.U8(static_cast<uint8_t>(tag.clanRole));
+  out.U16(flags).U8(static_cast<uint8_t>(tag.away)).U8(static_cast<uint8_t>(tag.locationState));
+  out.U8(tag.country);
+  if ((flags & PlayerTag::kFlagSilenced) != 0) out.I64(tag.silencedTill);
+  if ((flags & PlayerTag::kFlagBanned) != 0) out.I64(tag.bannedTill);
+  out.I16(tag.placeId);
+  if (tag.placeId >= 0) out.WStr(tag.placeText);
+}
+
+void WritePlayerTagSortedBlock(WireWriter& out, const std::vector<IntrusivePtr<PlayerTag>>& tags) {
+  out.U16(static_cast<uint16_t>(tags.size()));
+  for (const IntrusivePtr<PlayerTag>& tag : tags) WritePlayerTag(out, *tag);
+}
+
+void WriteAreaState(WireWriter& out, const AreaState& state) {
+  out.U16(state.areaId).I16(state.players).U16(state.ownerClanId);
+  if (state.ownerClanId != 0) out.U16(state.ownerCount);
+}
+
+void WriteGameParamsHeader(WireWriter& out, const GameParamsHeader& header) {
+  AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+    header.Write(file);
+    return true;
+  });
+}
+
+void WriteGameParams(WireWriter& out, const GameParams& params) {
+  AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+    params.Write(file);
+    return true;
+  });
+}
+
+void WritePreGamePlayerSlots(WireWriter& out, const PreGamePlayerSlots& slots) {
+  for (size_t slot = 0; slot < PreGamePlayerSlots::kSlots; ++slot) {
+    const bool taken = slots.states[slot] == 1 && slots.tags[slot];
+    out.U8(static_cast<uint8_t>(taken ? 1 : (slots.states[slot] == 1 ? 0 : slots.states[slot])));
+    if (taken) {
+      WritePlayerTag(out, *slots.tags[slot]);
+      out.U32(slots.values[slot]);
+    }
+  }
+  for (bool ready : slots.ready) out.U8(ready ? 1 : 0);
+}
+
+void WritePlayerItem(WireWriter& out, const PlayerItem& item) {
+  out.U8(item.battleFlags).U8(static_cast<uint8_t>(item.team)).U8(static_cast<uint8_t>(item.colour));
+  out.I32(item.timeLeft).U8(static_cast<uint8_t>(item.status));
+  WritePlayer(out, item.player ? *item.player : Player());
+  out.U8(0);
+}
+
+void WriteBattleUnit(WireWriter& out, int16_t level, uint16_t clanId, const UnitBattleState& state,
+                     int8_t team, const Unit& unit) {
+  out.I16(level).U16(clanId);
+  out.I16(state.hitPoints).F32(state.battleValue);
+  out.U8(static_cast<uint8_t>(state.moveActionPoints)).U8(static_cast<uint8_t>(state.commonActionPoints));
+  out.F32(state.shock).I16(state.poison).F32(state.blind);
+  out.U8(static_cast<uint8_t>(team));
+  WriteUnit(out, unit);
+}
+
+}  // namespace qlx::testpeer

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/base/IntrusivePtr.h"
+
+namespace qlx {
+class AccountInfo;
+class GameContainer;
+class GameParams;
+class GameParamsHeader;
+class Player;
+class PlayerItem;
+class PlayerTag;
+class Stuff;
+class Unit;
+struct AreaState;
+struct PreGamePlayerSlots;
+struct UnitBattleState;
+}  // namespace qlx
+
+namespace qlx::testpeer {
+
+class WireWriter;
+
+// The servers' writers of the game's records, each in the layout the client's reader of that record takes.
+// Records whose model class has a writer of its own go through it; the rest are laid out here.
+void WriteAccountInfo(WireWriter& out, const AccountInfo& account);
+// Every stream field; the tail only when it is not 0.
+void WritePlayer(WireWriter& out, const Player& player);
+// The skills-and-perks record always follows the outfit.
+void WriteUnit(WireWriter& out, const Unit& unit);
+// False, writing nothing, for an item without a prototype.
+bool WriteStuff(WireWriter& out, const Stuff& stuff);
+bool WriteGameContainer(WireWriter& out, const GameContainer& container);
+// The full form; the outfit is written when the tag has one and carries its flag.
+void WritePlayerTag(WireWriter& out, const PlayerTag& tag);
+// uint16 count, then the tags in the given order, full form.
+void WritePlayerTagSortedBlock(WireWriter& out, const std::vector<IntrusivePtr<PlayerTag>>& tags);
+void WriteAreaState(WireWriter& out, const AreaState& state);
+void WriteGameParamsHeader(WireWriter& out, const GameParamsHeader& header);
+void WriteGameParams(WireWriter& out, const GameParams& params);
+// Taken slots (state 1) need a tag.
+void WritePreGamePlayerSlots(WireWriter& out, const PreGamePlayerSlots& slots);
+// Without a result: the entry of a battle that has not ended.
+void WritePlayerItem(WireWriter& out, const PlayerItem& item);
+// One unit of the battle start: level, clan id, the state record, team, the unit record.
+void WriteBattleUnit(WireWriter& out, int16_t level, uint16_t clanId, const UnitBattleState& state,
+                     int8_t team, const Unit& unit);
+
+}  // namespace qlx::testpeer

@@ -1,0 +1,25 @@
+#include "tools/testpeer/Roster.h"
+
+namespace qlx::testpeer {
+
+Roster Roster::Default() {
+  Roster roster;
+  roster.players = {
+      {77, "Alpha1", 1, 0, 0, 3, 1500, {7701, 7702, 7703}},
+      {88, "Enemy9", 2, 1, 0, 1, 0, {8801, 8802, 8803}},
+  };
+  roster.units = {
+      {7701, 77, "Ash", 9001},
+      {8801, 88, "Fox", 0},
+  };
+  return roster;
+}
+
+const Roster::Player* Roster::FindPlayer(int64_t id) const {
+  for (const Player& player : players) {
+    if (player.id == id) return &player;
+  }
+  return nullptr;
+}
+
+}  // namespace qlx::testpeer
