@@ -225,7 +225,7 @@ void LoginScreen::ShowMessage(const std::u16string& text, int32_t returnPage) {
   std::u16string wrapped;
   std::vector<std::u16string> lines;
   WrapText(wrapped, text, kMessageWidth, 1, 0, &lines);
-  if (messageText_) messageText_->SetCaption(LoginMessageCaption(lines));
+  if (messageText_) messageText_->SetCaptionText(LoginMessageCaption(lines));
 }
 
 void LoginScreen::ShowLoginPage() {

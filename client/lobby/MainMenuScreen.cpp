@@ -70,8 +70,9 @@ void SetVisibleIf(const IntrusivePtr<GUIComponent>& component, bool visible) {
   if (component) component->SetVisible(visible);
 }
 
+// The captions are finished texts that may hold the player's nick or server texts: shown as given.
 void SetCaptionIf(const IntrusivePtr<GUIComponent>& component, const std::u16string& caption) {
-  if (component) component->SetCaption(caption);
+  if (component) component->SetCaptionText(caption);
 }
 
 // The popup's "yesbutton" takes a code longer than 32 characters.

@@ -96,7 +96,7 @@ IntrusivePtr<GUITabItem> MsgChannelData::UpdateTab(bool select) {
         break;
     }
     item = MakeIntrusive<GUITabItem>(caption, label, serial, isPrivate);
-    if (!label.empty()) item->SetCaption(caption + u" " + label, 0, kCaptionColour);
+    if (!label.empty()) item->SetCaptionText(caption + u" " + label, 0, kCaptionColour);
     // Sorted by kind, private conversations by their partner's nick.
     const std::string lowerKey = ToLower(key);
     int32_t at = tabs.GetItemCount();

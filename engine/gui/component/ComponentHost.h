@@ -59,6 +59,10 @@ class ComponentHost {
   void SetStarted(bool on) { started_ = on; }
   bool HasInputFocus() const { return inputFocus_; }
   void SetInputFocus(bool on) { inputFocus_ = on; }
+  // Only the screen that holds the keyboard (the top one, or the topmost modal one) consumes keys and
+  // typed characters; a lower screen keeps the pointer only.
+  bool HoldsKeyboard() const { return keyboard_; }
+  void SetHoldsKeyboard(bool on) { keyboard_ = on; }
   bool ShowsHints() const { return showHints_; }
   void SetShowHints(bool on) { showHints_ = on; }
   bool IsHintRefreshWanted() const { return hintRefresh_; }
@@ -99,6 +103,7 @@ class ComponentHost {
   bool cjk_ = false;
   bool started_ = false;
   bool inputFocus_ = false;
+  bool keyboard_ = false;
   bool showHints_ = true;
   bool hintRefresh_ = true;
   bool cursorRefresh_ = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
@@ -100,11 +101,11 @@ void ComponentPointer::ProcessOne(GUIComponent& c) {
   if (s.fingerDown && !in.touch) {
     if (!fire(kEventMouseLeftReleased, fx, fy) || !fire(kEventPointerReleased, fx, fy)) return;
     s.fingerPressTime = 0;
-    if (s.fingerPressed) {
+    // The release ends the finger's press whether or not it clicks.
+    if (std::exchange(s.fingerPressed, false)) {
       if (clickable && IsWithin(fx, fy, s.fingerPressX, s.fingerPressY, kFingerClickTolerance)) {
         if (!fire(kEventClick, fx, fy)) return;
       } else {
-        s.fingerPressed = false;
         s.dragStarted = false;
       }
     }

@@ -36,6 +36,10 @@ IntrusivePtr<GUIComponent> GUIBaseObject::GetRoot() const { return root_; }
 
 void GUIBaseObject::SetRoot(const IntrusivePtr<GUIComponent>& root) { root_ = root; }
 
+bool GUIBaseObject::IsAttached() const {
+  return root_ && root_->GetParent() != nullptr && root_->GetHost() != nullptr;
+}
+
 Vector3f GUIBaseObject::GetPosition() const { return root_ ? root_->GetPosition() : Vector3f(); }
 
 Vector3f GUIBaseObject::GetRootNodePosition() const { return root_ ? root_->GetPosition() : Vector3f(); }

@@ -49,6 +49,8 @@ class GUIBaseObject : public Counted, public Named {
   void SetScreen(GUIScreen* screen) { screen_ = screen; }
   IntrusivePtr<GUIComponent> GetRoot() const;
   void SetRoot(const IntrusivePtr<GUIComponent>& root);
+  // The root hangs under a parent on a screen: false once the widget was detached or its owner torn down.
+  bool IsAttached() const;
 
   // The root component's node position; zero without a root.
   Vector3f GetPosition() const;

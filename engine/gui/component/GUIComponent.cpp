@@ -103,7 +103,7 @@ void GUIComponent::Attach(GUIComponent* parent, const IntrusivePtr<XMLElement>& 
   SetHostOf(parent->host_);
   if (!Load(element)) return;
   parent->children_.push_back(IntrusivePtr<GUIComponent>(this));
-  SetCaption(caption_);
+  SetCaptionText(caption_);
 }
 
 void GUIComponent::SetHostOf(ComponentHost* host) {
@@ -163,7 +163,7 @@ bool GUIComponent::Load(const IntrusivePtr<XMLElement>& element) {
       if (child->node_ && !child->parentNode_) node_->AddChild(child->node_);
     }
   }
-  if (!caption_.empty()) SetCaption(caption_);
+  if (!caption_.empty()) SetCaptionText(caption_);
   return true;
 }
 
@@ -256,7 +256,7 @@ void GUIComponent::HandleEvent(int32_t event, int32_t x, int32_t y) {
       [[fallthrough]];
     case kEventOnEnable:
       animationLock_ = true;
-      SetCaption(caption_);
+      SetCaptionText(caption_);
       break;
     default:
       break;
@@ -355,7 +355,7 @@ void GUIComponent::ApplyEventData(const EventData& data) {
   }
   ApplyLayer();
   if (!data.GetSound().empty()) GUIStyleManager::Instance().PlaySound(data.GetSound());
-  SetCaption(caption_);
+  SetCaptionText(caption_);
   if (host_ == nullptr) return;
   if (parent_ != nullptr) {
     UpdateVisibility(parent_->IsVisibleInTree() && wasVisible);
@@ -464,6 +464,7 @@ void GUIComponent::ProcessPointer() { ComponentPointer::ProcessPointer(*this); }
 void GUIComponent::ClearPressed() {
   if (host_ == nullptr || !host_->IsStarted()) return;
   input_.mousePressed = false;
+  input_.fingerPressed = false;
   input_.dragStarted = false;
   for (const auto& child : children_) child->ClearPressed();
 }
@@ -502,11 +503,12 @@ void GUIComponent::RemoveAllChildren() {
   if (host_ != nullptr) host_->SetCursorRefreshWanted(true);
 }
 
-void GUIComponent::SetCaption(const std::u16string& text) {
+void GUIComponent::SetCaption(const std::u16string& text) { SetCaptionText(Localize(text)); }
+
+void GUIComponent::SetCaptionText(const std::u16string& text) {
   if (!node_) return;
-  std::u16string localized = Localize(text);
-  if (caption_.empty() && localized.empty()) return;
-  caption_ = std::move(localized);
+  if (caption_.empty() && text.empty()) return;
+  caption_ = text;
   if (!inChange_) {
     const IntrusivePtr<GUIComponent> held = Hold();
     inChange_ = true;
@@ -533,7 +535,7 @@ void GUIComponent::BuildCaption() {
 
 void GUIComponent::SetCaptionColor(uint32_t color, bool rebuild) {
   captionStyle_.color = color;
-  if (rebuild) SetCaption(caption_);
+  if (rebuild) SetCaptionText(caption_);
 }
 
 void GUIComponent::SetCaptionColors(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, bool rebuild) {
@@ -541,20 +543,20 @@ void GUIComponent::SetCaptionColors(uint32_t c1, uint32_t c2, uint32_t c3, uint3
   captionStyle_.colors[1] = c2;
   captionStyle_.colors[2] = c3;
   captionStyle_.colors[3] = c4;
-  if (rebuild) SetCaption(caption_);
+  if (rebuild) SetCaptionText(caption_);
 }
 
 void GUIComponent::SetCaptionShadow(int32_t type, uint32_t color, bool rebuild) {
   captionStyle_.shadowType = type;
   captionStyle_.shadowColor = color;
-  if (rebuild) SetCaption(caption_);
+  if (rebuild) SetCaptionText(caption_);
 }
 
 void GUIComponent::SetCaptionFont(int32_t slot) { captionStyle_.fontSlot = slot; }
 
 void GUIComponent::SetCaptionStyle(const CaptionStyle& style) {
   captionStyle_ = style;
-  SetCaption(caption_);
+  SetCaptionText(caption_);
 }
 
 void GUIComponent::SetVisible(bool visible) {
@@ -632,8 +634,10 @@ void GUIComponent::SetCenter(int32_t x, int32_t y) {
   centerY_ = y;
 }
 
-void GUIComponent::SetHint(const std::u16string& hint) {
-  hint_ = Localize(hint);
+void GUIComponent::SetHint(const std::u16string& hint) { SetHintText(Localize(hint)); }
+
+void GUIComponent::SetHintText(const std::u16string& hint) {
+  hint_ = hint;
   hintNode_.reset();
   if (host_ != nullptr && host_->ShowsHints() && IsVisibleInTree() && (forceHint_ || IsEnabledInTree()) &&
       (input_.mouseOver || input_.fingerOver))

@@ -91,7 +91,7 @@ class GUIComponent : public Counted, public Named {
   // events of this frame.
   void UpdatePointerOver();
   void ProcessPointer();
-  // Forgets the mouse presses and drags of the subtree once the screen has started.
+  // Forgets the mouse and finger presses and the drags of the subtree once the screen has started.
   void ClearPressed();
   // Disarms the subtree's hotkeys and forgets its presses.
   void Refresh();
@@ -100,8 +100,11 @@ class GUIComponent : public Counted, public Named {
   bool RemoveChild(const IntrusivePtr<GUIComponent>& child);
   void RemoveAllChildren();
 
-  // Captions. The text is localised; without a node nothing happens.
+  // Captions; without a node nothing happens. SetCaption localises the text: for layouts and language keys
+  // only. Names of players, clans, games, rooms and tournaments, chat and every other outside text go
+  // through SetCaptionText, which shows the text as given.
   void SetCaption(const std::u16string& text);
+  void SetCaptionText(const std::u16string& text);
   void SetCaptionColor(uint32_t color, bool rebuild);
   void SetCaptionColors(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, bool rebuild);
   void SetCaptionShadow(int32_t type, uint32_t color, bool rebuild);
@@ -124,8 +127,10 @@ class GUIComponent : public Counted, public Named {
   void SetWidth(int32_t width) { width_ = width; }
   void SetHeight(int32_t height) { height_ = height; }
   void SetCenter(int32_t x, int32_t y);
-  // The text is localised; the prepared hint node is dropped.
+  // The prepared hint node is dropped. SetHint localises the text, SetHintText shows it as given (outside
+  // text).
   void SetHint(const std::u16string& hint);
+  void SetHintText(const std::u16string& hint);
   void SetHintNode(const IntrusivePtr<SceneNode>& node);
   void SetHintDelay(int32_t ms) { hintDelay_ = ms; }
   void SetCursor(int32_t cursor);

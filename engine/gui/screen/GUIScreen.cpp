@@ -70,7 +70,7 @@ GUIScreen::GUIScreen() {
 GUIScreen::~GUIScreen() {
   if (ScreenCounters* counters = ScreenCounters::Peek();
       counters != nullptr && counters->cursorOwner == GetSerial())
-    counters->cursorOwner = 0;
+    counters->cursorOwner = ScreenCounters::kNoScreen;
   RemoveInputBlockAreas(*this);
   SetTopmostUnderMouse(nullptr);
   SetTopmostUnderTouch(nullptr);
@@ -109,8 +109,11 @@ bool GUIScreen::LoadDocument(const std::string& path, const IntrusivePtr<XMLElem
     SetLayer(GUIManager::Instance().NextScreenLayer());
     root_->ApplyLayer();
   }
-  if (const IntrusivePtr<KeyframeNode> node = root_->GetNode())
+  if (const IntrusivePtr<KeyframeNode> node = root_->GetNode()) {
     NodeGraphRegistry::Get().Register(node.get(), true, true);
+  } else {
+    LogLine(LogLevel::Warning) << path << ": root component has no node";
+  }
   LogLine(LogLevel::Info) << "Loaded: " << path;
   if (!FindFocusedEditBox()) MoveEditFocus(false, true);
   return true;
@@ -185,6 +188,9 @@ void GUIScreen::Close(ClosedCallback callback) {
   const IntrusivePtr<GUIComponent> root = root_;
   root->HandleEvent(kEventDestroy, GUIComponent::kNoPoint, GUIComponent::kNoPoint);
   closed_ = callback;
+  // Without a node whose "destroy" gives it an end the screen would never leave the stack.
+  const IntrusivePtr<KeyframeNode>& node = root->GetNode();
+  if (!node || node->GetDeathTime() == 0) closing_ = true;
 }
 
 bool GUIScreen::SetHandler(const std::string& name, int32_t event, GUIComponent::Handler handler) {
@@ -284,7 +290,7 @@ void GUIScreen::Update() {
                                                    ComponentGlobals::Instance().defaultHintDelay);
     root_->UpdateVisibility(true);
   }
-  if (!root_->IsNodeAlive()) {
+  if (!root_->IsNodeAlive() || std::exchange(closing_, false)) {
     const IntrusivePtr<GUIScreen> held(this);
     GUIManager::Instance().PopScreen(held);
     if (const ClosedCallback callback = std::exchange(closed_, nullptr)) callback(held);
@@ -293,6 +299,19 @@ void GUIScreen::Update() {
 }
 
 bool GUIScreen::IsGuiScreen() const { return true; }
+
+bool GUIScreen::ComputeKeyboard() const {
+  if (inputSuspended_) return false;
+  if (const IntrusivePtr<Screen> modal = GUIManager::Instance().FindTopScreenByMode(kInputModal))
+    return modal->GetSerial() == GetSerial();
+  return IsTopBySerial();
+}
+
+void GUIScreen::DiscardTypedCharacters() {
+  InputManager& input = InputManager::Instance();
+  while (input.GetTypedChar() != 0) {
+  }
+}
 
 bool GUIScreen::ComputeInputFocus() const {
   if (inputSuspended_) return false;
@@ -312,6 +331,7 @@ void GUIScreen::ProcessInput() {
   // Handlers may pop the screen; a screen nobody holds yet is not freed by this hold.
   const IntrusivePtr<GUIScreen> held = RefCount() > 0 ? IntrusivePtr<GUIScreen>(this) : nullptr;
   SetInputFocus(ComputeInputFocus());
+  SetHoldsKeyboard(ComputeKeyboard());
 
   InputManager& input = InputManager::Instance();
   const std::optional<InjectedPointer> injected = std::exchange(injected_, std::nullopt);
@@ -321,6 +341,7 @@ void GUIScreen::ProcessInput() {
   if (!IsOutsideInputBlockAreas(*this, point) || !IsInsideHitArea(point)) {
     SetCursorRefreshWanted(true);
     SetHintRefreshWanted(true);
+    if (HoldsKeyboard() && !FindFocusedEditBox()) DiscardTypedCharacters();
     return;
   }
   // A suspended screen keeps its last sample and acts on no key of it again.
@@ -328,7 +349,7 @@ void GUIScreen::ProcessInput() {
     SampleDevices(pointer, injected);
     if (sample.key == kKeyTab && !sample.ctrl) MoveEditFocus(true, !sample.shift);
     // Nothing typed while no box has the focus reaches a box later.
-    if (FindEditBox() && !FindFocusedEditBox()) {
+    if (HoldsKeyboard() && FindEditBox() && !FindFocusedEditBox()) {
       while (input.PopPressedKey() != 0) {
       }
     }
@@ -344,6 +365,8 @@ void GUIScreen::ProcessInput() {
   root_->ProcessPointer();
   const std::vector<IntrusivePtr<GUIBaseObject>> widgets = GetWidgets();
   for (const auto& widget : widgets) widget->Update();
+  // Only the keyboard's holder reads typed characters: without a focused box they are dropped each pass.
+  if (HoldsKeyboard() && !FindFocusedEditBox()) DiscardTypedCharacters();
 
   sample.previousMouseX = sample.mouseX;
   sample.previousMouseY = sample.mouseY;
@@ -363,7 +386,7 @@ void GUIScreen::SampleDevices(const Vector2i& pointer, const std::optional<Injec
   PointerSample& sample = Sample();
   sample.ctrl = input.IsKeyDown(kKeyLeftControl) || input.IsKeyDown(kKeyRightControl);
   sample.shift = input.IsKeyDown(kKeyLeftShift) || input.IsKeyDown(kKeyRightShift);
-  sample.key = GetKeyPressed();
+  sample.key = HoldsKeyboard() ? GetKeyPressed() : 0;
   sample.mouseX = pointer.x;
   sample.mouseY = pointer.y;
   sample.wheel = input.GetMouseWheel();
@@ -397,7 +420,7 @@ void GUIScreen::UpdateCursorAndHint() {
     const int32_t owner = ScreenCounters::Instance().cursorOwner;
     if (top) {
       ApplyCursor(top->GetCursor());
-    } else if (owner == 0 || owner == GetSerial()) {
+    } else if (owner == ScreenCounters::kNoScreen || owner == GetSerial()) {
       ApplyCursor(0);
     }
   }

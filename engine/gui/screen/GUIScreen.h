@@ -69,7 +69,8 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   bool IsInsideHitArea(const Vector2f& point) const;
   const std::vector<HitArea>& GetHitAreas() const { return hitAreas_; }
 
-  // Fires "destroy" down the tree so that closing animations start, and keeps the callback.
+  // Fires "destroy" down the tree so that closing animations start, and keeps the callback. A root whose
+  // "destroy" gives its node no end (or a root without a node) leaves the stack at the next update.
   void Close(ClosedCallback callback);
   // Sets the handler of the component of that name anywhere in the tree; false, with a warning, when missing.
   bool SetHandler(const std::string& name, int32_t event, GUIComponent::Handler handler);
@@ -132,10 +133,15 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   };
   std::vector<FocusBox> AttachedEditBoxes() const;
   bool ComputeInputFocus() const;
+  // The top screen, or the topmost modal one, unless suspended.
+  bool ComputeKeyboard() const;
+  static void DiscardTypedCharacters();
   void SampleDevices(const Vector2i& pointer, const std::optional<InjectedPointer>& injected);
   void UpdateCursorAndHint();
 
   bool inputSuspended_ = false;
+  // Closed without a closing animation that ends.
+  bool closing_ = false;
   std::optional<InjectedPointer> injected_;
   // System-timer milliseconds of the last input pass; -1 before the first.
   int64_t lastInputTime_ = -1;

@@ -36,7 +36,7 @@ void PopupScreen::SetMessage(const std::u16string& text, int32_t font, int32_t s
   if (!messageText_) return;
   messageText_->SetCaptionFont(font);
   messageText_->SetCaptionShadow(shadowType, kMessageShadowColor, false);
-  messageText_->SetCaption(text);
+  messageText_->SetCaptionText(text);
 }
 
 void PopupScreen::SetYesCaption(const std::u16string& text) {

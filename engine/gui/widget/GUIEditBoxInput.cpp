@@ -90,7 +90,8 @@ void GUIEditBox::Update() {
     if (!focus_ || now > caretBlinkStart_ + kBlinkShown || !core.IsActive()) caretNode_->SetAlpha(0);
   }
 
-  if (!focus_) return;
+  // A box on a screen below the keyboard's holder keeps its focus but reads no keys.
+  if (!focus_ || !host->HoldsKeyboard()) return;
   ForwardedCharacter& forwarded = ForwardedCharacter::Instance();
   for (;;) {
     char16_t character = 0;

@@ -508,10 +508,10 @@ void GUIGrid::UpdateLayout() {
         copy->SetAlpha(enabled ? 255 : kDisabledAlpha);
         node->AddChild(copy);
       }
-      cell.SetHint(item->GetHint());
+      cell.SetHintText(item->GetHint());
       cell.SetCursor(item->IsEnabled() ? enabledCursor_ : disabledCursor_);
     } else {
-      cell.SetHint(std::u16string());
+      cell.SetHintText(std::u16string());
       cell.SetCursor(disabledCursor_);
     }
     if (!selected || !selector_) continue;
@@ -550,20 +550,28 @@ void GUIGrid::AddItem(const IntrusivePtr<GUIGridItem>& item) {
 
 void GUIGrid::InsertItem(int32_t index, const IntrusivePtr<GUIGridItem>& item) {
   if (!item) return;
-  if (index <= 0) {
-    items_.push_front(item);
-  } else if (index >= GetItemCount()) {
-    items_.push_back(item);
-  } else {
-    items_.insert(items_.begin() + index, item);
-  }
+  const int32_t at = std::clamp(index, 0, GetItemCount());
+  items_.insert(items_.begin() + at, item);
+  // The selection follows its item.
+  if (selected_ >= 0 && at <= selected_) ++selected_;
   UpdateLayout();
   FireChange();
 }
 
 void GUIGrid::RemoveItem(int32_t index) {
   if (!IsValidIndex(index)) return;
-  items_.erase(items_.begin() + index);
+  const IntrusivePtr<GUIGrid> held = RefCount() > 0 ? IntrusivePtr<GUIGrid>(this) : nullptr;
+  const IntrusivePtr<GUIGridItem> removed = items_[static_cast<size_t>(index)];
+  if (index == selected_) {
+    // As Select(-1): the before-switch handler, then the layout and the change handler below.
+    FireBeforeSelect(-1);
+    selected_ = -1;
+  } else if (index < selected_) {
+    --selected_;
+  }
+  // Found again: the before-switch handler may have changed the items.
+  const auto found = std::find(items_.begin(), items_.end(), removed);
+  if (found != items_.end()) items_.erase(found);
   UpdateLayout();
   FireChange();
 }
@@ -763,10 +771,12 @@ void GUIGrid::HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>&
   GUIBaseObject* widget = sender->GetWidget();
   if (widget == nullptr || widget->GetKind() != kKindGrid) return;
   auto* grid = static_cast<GUIGrid*>(widget);
+  // The callback may remove the grid; one still being built is not held.
+  const IntrusivePtr<GUIGrid> held = grid->RefCount() > 0 ? IntrusivePtr<GUIGrid>(grid) : nullptr;
   const int32_t index = SaturateToInt32(static_cast<double>(sender->GetTag()) + grid->firstVisible_);
-  if (Callback callback = grid->callbacks_[static_cast<size_t>(event)]) {
-    const IntrusivePtr<GUIGrid> held(grid);
+  if (Callback callback = grid->callbacks_[static_cast<size_t>(event)]; callback != nullptr && held) {
     callback(held, index);
+    if (!grid->IsAttached()) return;
   }
   const ComponentHost* host = sender->GetHost();
   if (grid->selectable_ && host != nullptr && (host->IsLeftDown() || host->IsTouchDown()) &&

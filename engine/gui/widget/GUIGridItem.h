@@ -10,8 +10,9 @@ namespace qlx {
 
 class SceneNode;
 
-// One entry of a grid: the picture its cell shows a copy of, the cell's hint and a value for the screen
-// (ids of the shown object; callers that keep two 32-bit numbers use its halves).
+// One entry of a grid: the picture its cell shows a copy of, the cell's hint (shown as given: callers
+// localise language keys) and a value for the screen (ids of the shown object; callers that keep two
+// 32-bit numbers use its halves).
 class GUIGridItem : public Counted {
  public:
   GUIGridItem(const IntrusivePtr<SceneNode>& node, const std::u16string& hint, int64_t value);

@@ -383,7 +383,8 @@ void GUIList::UpdateLayout() {
     } else {
       row.SetCaptionShadow(shadowType_, shadowColor_, false);
     }
-    row.SetCaption(line < GetLineCount() ? lines_[static_cast<size_t>(line)] : std::u16string());
+    // Lines are shown as stored: a player's name stays literal text.
+    row.SetCaptionText(line < GetLineCount() ? lines_[static_cast<size_t>(line)] : std::u16string());
     if (selected && selector_) {
       const Vector3f at = row.GetPosition();
       selector_->SetPosition(0.0f, at.y, at.z + 0.01f);
@@ -567,12 +568,15 @@ void GUIList::HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>&
   GUIBaseObject* widget = sender->GetWidget();
   if (widget == nullptr || widget->GetKind() != kKindList) return;
   auto* list = static_cast<GUIList*>(widget);
+  // The callback may remove the list (a drop-down closing on its choice); one still being built is not
+  // held.
+  const IntrusivePtr<GUIList> held = list->RefCount() > 0 ? IntrusivePtr<GUIList>(list) : nullptr;
   const int32_t index = list->firstVisible_ < 0
                             ? -1
                             : SaturateToInt32(static_cast<double>(sender->GetTag()) + list->firstVisible_);
-  if (Callback callback = list->callbacks_[static_cast<size_t>(event)]) {
-    const IntrusivePtr<GUIList> held(list);
+  if (Callback callback = list->callbacks_[static_cast<size_t>(event)]; callback != nullptr && held) {
     callback(held, index);
+    if (!list->IsAttached()) return;
   }
   const ComponentHost* host = sender->GetHost();
   if (event != kEventChange && list->selectable_ && host != nullptr &&

@@ -151,6 +151,8 @@ void GUIScrollBar::Register() { WidgetFactory::Instance().Register("scrollbar", 
 
 void GUIScrollBar::SetActive(bool active) {
   dragging_ = active;
+  // The grab offset belongs to one drag.
+  if (!active) grabOffset_ = 0.0f;
   if (dragLayer_) dragLayer_->SetEnabled(active);
 }
 
@@ -369,8 +371,22 @@ void GUIScrollBar::MoveCursorTo(int32_t x, int32_t y, bool pageStep) {
     step = TruncToInt32(units + (current > target ? -0.5 : 0.5));
   }
   const IntrusivePtr<GUIScrollBar> held(this);
+  const int32_t before = value_;
   SetValue(ClampedSum(value_, step), false);
-  CallBack();
+  if (value_ != before) CallBack();
+}
+
+void GUIScrollBar::SetIndicatorShown(bool on) {
+  indicatorShown_ = on;
+  if (!on || (indicator_ && indicator_->IsAlive()) || !style_) return;
+  // An indicator expired while the flag was off is built again from the style.
+  const IntrusivePtr<GUIComponent> root = GetRoot();
+  const IntrusivePtr<KeyframeNode> holder = root ? root->GetNode() : nullptr;
+  indicator_.reset();
+  if (!holder || !(indicator_ = BarNodeClone(style_->indicator, false))) return;
+  indicator_->SetLayer(holder->GetLayer(), true);
+  holder->AddChild(indicator_);
+  UpdateIndicator();
 }
 
 void GUIScrollBar::UpdateIndicator() {
@@ -400,10 +416,11 @@ void GUIScrollBar::OnArrowClick(const IntrusivePtr<GUIComponent>& sender, int32_
   GUIScrollBar* bar = BarOf(sender);
   if (bar == nullptr) return;
   const IntrusivePtr<GUIScrollBar> held(bar);
+  const int32_t before = bar->value_;
   bar->SetValue(ClampedSum(bar->value_, std::clamp<int64_t>(sender->GetTag(), -1, 1) * bar->arrowStep_),
                 false);
   if (bar->style_) GUIStyleManager::Instance().PlaySound(bar->style_->clickSound);
-  bar->CallBack();
+  if (bar->value_ != before) bar->CallBack();
 }
 
 void GUIScrollBar::OnTrackClick(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y) {

@@ -65,8 +65,9 @@ class GUIScrollBar : public GUIBaseObject {
   int32_t GetArrowStep() const { return arrowStep_; }
   void SetClickAsPageStep(bool on) { clickAsPageStep_ = on; }
   bool IsClickAsPageStep() const { return clickAsPageStep_; }
-  // Whether the fill indicator shows; off expires it at its next update.
-  void SetIndicatorShown(bool on) { indicatorShown_ = on; }
+  // Whether the fill indicator shows; off expires it at its next update, on builds it again when it had
+  // expired.
+  void SetIndicatorShown(bool on);
   bool IsIndicatorShown() const { return indicatorShown_; }
   // The whole length, arrows included (not finite: 0).
   void SetSize(float size);

@@ -658,7 +658,8 @@ void GUITab::ShowTab(int32_t slotIndex, int32_t index, float pen, bool selected,
   CaptionStyle captionStyle = item.GetTextStyle(selectedWide);
   captionStyle.offset = Vector3f(static_cast<float>(-centre), 0.0f, 0.0f);
   title->SetCaptionStyle(captionStyle);
-  title->SetCaption(prefix + item.GetCaptionText(selectedWide));
+  // The item's texts are shown as stored.
+  title->SetCaptionText(prefix + item.GetCaptionText(selectedWide));
   const bool vertical = orientation_ == kLeft || orientation_ == kRight;
   const int32_t along = TabPixels(static_cast<float>(style_->extraHitArea) + width - closeWidth);
   const int32_t across = TabPixels(thickness_);
@@ -671,7 +672,7 @@ void GUITab::ShowTab(int32_t slotIndex, int32_t index, float pen, bool selected,
   } else {
     title->SetCenter(centre, 0);
   }
-  title->SetHint(item.GetHint());
+  title->SetHintText(item.GetHint());
 
   for (int32_t k = 0; k < 2; ++k) {
     GUIComponent& close = *closes[k];

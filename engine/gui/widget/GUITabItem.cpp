@@ -79,18 +79,26 @@ GUITabItem::GUITabItem(const std::u16string& caption, const std::u16string& hint
   hint_ = hint;
   id_ = id;
   removable_ = removable;
-  SetNormalCaption(caption, 0, kItemWhite);
+  StoreNormalCaption(caption, 0, kItemWhite);
 }
 
 GUITabItem::GUITabItem(const IntrusivePtr<XMLElement>& element) : GUITabItem() {
   if (!element) return;
   TabItemLayout layout(*this);
   TabItemKeys().Read(layout, *element);
-  SetNormalCaption(layout.caption, layout.font, kItemWhite);
-  SetCaption(layout.selectedCaption, layout.selectedFont.value_or(layout.font), kItemWhite);
+  StoreNormalCaption(layout.caption, layout.font, kItemWhite);
+  SetCaptionText(layout.selectedCaption, layout.selectedFont.value_or(layout.font), kItemWhite);
 }
 
 void GUITabItem::SetNormalCaption(const std::u16string& text, int32_t font, uint32_t colour) {
+  StoreNormalCaption(Localize(text), font, colour);
+}
+
+void GUITabItem::SetCaption(const std::u16string& text, int32_t font, uint32_t colour) {
+  SetCaptionText(Localize(text), font, colour);
+}
+
+void GUITabItem::StoreNormalCaption(const std::u16string& text, int32_t font, uint32_t colour) {
   caption_ = text;
   captionStyle_.fontSlot = font;
   captionStyle_.color = colour;
@@ -102,7 +110,7 @@ void GUITabItem::SetNormalCaption(const std::u16string& text, int32_t font, uint
   MeasureCaptions();
 }
 
-void GUITabItem::SetCaption(const std::u16string& text, int32_t font, uint32_t colour) {
+void GUITabItem::SetCaptionText(const std::u16string& text, int32_t font, uint32_t colour) {
   if (text.empty()) return;
   selectedCaption_ = text;
   selectedCaptionStyle_.fontSlot = font;

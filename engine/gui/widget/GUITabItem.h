@@ -17,15 +17,18 @@ class XMLElement;
 class GUITabItem : public Counted {
  public:
   GUITabItem();
-  // The code constructor: the caption in font 0, white.
+  // The code constructor: the caption in font 0, white; caption and hint are shown as given.
   GUITabItem(const std::u16string& caption, const std::u16string& hint, int64_t id, bool removable);
   // Reads an "item" or "tab" element; its texts are localised.
   explicit GUITabItem(const IntrusivePtr<XMLElement>& element);
 
+  // The item stores and shows its texts as they are set. SetNormalCaption and SetCaption localise the text
+  // (language keys); SetCaptionText takes it as given (names, chat and other outside text).
   // Sets the caption; an empty selected caption takes the same text, font and colour.
   void SetNormalCaption(const std::u16string& text, int32_t font, uint32_t colour);
   // Sets the selected caption (an empty text is ignored); an empty caption takes the same values.
   void SetCaption(const std::u16string& text, int32_t font, uint32_t colour);
+  void SetCaptionText(const std::u16string& text, int32_t font, uint32_t colour);
   // Both captions' sizes, each dimension rounded down to whole pixels and then up to even.
   void MeasureCaptions();
   // 13.7 -> 14, 14.2 -> 14, 15 -> 16; NaN and negative sizes give 0.
@@ -37,6 +40,7 @@ class GUITabItem : public Counted {
   const Vector2f& GetCaptionSize(bool selected) const;
 
   const std::u16string& GetHint() const { return hint_; }
+  // Shown as given.
   void SetHint(const std::u16string& hint) { hint_ = hint; }
   int64_t GetId() const { return id_; }
   void SetId(int64_t id) { id_ = id; }
@@ -57,6 +61,8 @@ class GUITabItem : public Counted {
   const std::u16string& GetSelectedCaption() const { return selectedCaption_; }
 
  private:
+  void StoreNormalCaption(const std::u16string& text, int32_t font, uint32_t colour);
+
   std::u16string hint_;
   int64_t id_ = 0;
   bool removable_ = false;

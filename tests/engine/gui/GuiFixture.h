@@ -24,8 +24,12 @@ class TableLocalizer : public TextLocalizer {
  public:
   std::u16string Localize(std::u16string_view text) override {
     static const std::map<std::u16string, std::u16string> kTexts = {
-        {u"$hierarchy.ok", u"OK"}, {u"$hierarchy.cancel", u"Cancel"},         {u"$hierarchy.yes", u"Yes"},
-        {u"$hierarchy.no", u"No"}, {u"$hierarchy.test.line1", u"First line"},
+        {u"$hierarchy.ok", u"OK"},
+        {u"$hierarchy.cancel", u"Cancel"},
+        {u"$hierarchy.yes", u"Yes"},
+        {u"$hierarchy.no", u"No"},
+        {u"$hierarchy.test.line1", u"First line"},
+        {u"$hierarchy.msg.noonetoreply", u"[SYSTEM] No one to reply to"},
     };
     const auto found = kTexts.find(std::u16string(text));
     return found != kTexts.end() ? found->second : std::u16string(text);

@@ -96,6 +96,28 @@ TEST_F(Caption, CaptionNodeIsVividAtZMinusThreeAndLocalised) {
   EXPECT_EQ(title->GetCaption(), u"Cancel");
 }
 
+// A player's name that holds a language key.
+constexpr const char16_t* kKeyName = u"$hierarchy.msg.noonetoreply";
+
+TEST_F(Caption, OutsideTextIsShownLiterallyThroughEveryRebuild) {
+  LoadFile();
+  IntrusivePtr<GUIComponent> title = Find("title");
+  title->SetCaptionText(kKeyName);
+  EXPECT_EQ(title->GetCaption(), kKeyName);
+  // Colour changes, disabling and enabling build the caption again from the stored text.
+  title->SetCaptionColor(0xFF00FF00u, true);
+  title->SetEnabled(false);
+  title->SetEnabled(true);
+  EXPECT_EQ(title->GetCaption(), kKeyName);
+  title->SetHintText(kKeyName);
+  EXPECT_EQ(title->GetHint(), kKeyName);
+  // The localising setters still turn keys into the client's texts.
+  title->SetCaption(kKeyName);
+  EXPECT_EQ(title->GetCaption(), u"[SYSTEM] No one to reply to");
+  title->SetHint(kKeyName);
+  EXPECT_EQ(title->GetHint(), u"[SYSTEM] No one to reply to");
+}
+
 TEST_F(Caption, DisabledComponentsTakeTheDiscoloration) {
   LoadFile();
   IntrusivePtr<GUIComponent> disabled = Find("disabled");

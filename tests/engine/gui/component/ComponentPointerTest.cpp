@@ -247,6 +247,26 @@ TEST_F(ComponentPointer, FingerPressReleaseAndTolerances) {
   }
 }
 
+TEST_F(ComponentPointer, AFingerThatSlidesOntoAnEarlierTapDoesNotClick) {
+  const auto finger = [](int32_t x, int32_t y) {
+    Frame frame{200, 150};  // the mouse rests off every component
+    frame.finger = Vector2i(x, y);
+    return frame;
+  };
+  const Frame lifted{200, 150};
+  script->Idle(2);
+  Watch("under", {kEventClick, kEventMouseLeftPressed, kEventMouseLeftReleased, kEventPointerPressed,
+                  kEventPointerReleased});
+  FrameScript::Take();
+  script->Run({finger(-60, 0), lifted});
+  EXPECT_EQ(FrameScript::TakeEvents(),
+            (Events{{"under", 6}, {"under", 8}, {"under", 7}, {"under", 9}, {"under", 1}}));
+  EXPECT_FALSE(In(stack, "under")->Input().fingerPressed);
+  // Down above "under" (y −20..20), onto it 5 px from the tap, and up: a release without a press.
+  script->Run({finger(-60, 60), finger(-60, 5), lifted});
+  EXPECT_EQ(FrameScript::TakeEvents(), (Events{{"under", 7}, {"under", 9}}));
+}
+
 TEST_F(ComponentPointer, WheelTurnsReachEveryComponentUnderTheMouse) {
   Watch("under", {kEventWheelFront, kEventWheelBack});
   Watch("over", {kEventWheelFront, kEventWheelBack});

@@ -147,6 +147,17 @@ TEST_F(ComponentTree, ClearPressedOnlyAfterTheScreenStarted) {
   EXPECT_FALSE(ok->Input().dragStarted);
 }
 
+TEST_F(ComponentTree, ClearPressedEndsTheFingersPressToo) {
+  LoadFile();
+  IntrusivePtr<GUIComponent> ok = Find("okbutton");
+  screen->SetStarted(true);
+  ok->Input().fingerPressed = true;
+  ok->Input().dragStarted = true;
+  screen->GetRoot()->ClearPressed();
+  EXPECT_FALSE(ok->Input().fingerPressed);
+  EXPECT_FALSE(ok->Input().dragStarted);
+}
+
 TEST_F(ComponentTree, LiveCountFollowsConstructionAndDestruction) {
   const int32_t before = LiveComponentCount();
   {

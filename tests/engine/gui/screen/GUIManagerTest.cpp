@@ -224,21 +224,25 @@ TEST_F(GUIManager, CloseWaitsForTheRootsClosingAnimation) {
   EXPECT_EQ(modal->RefCount(), 1);
 }
 
-TEST_F(GUIManager, CloseWithoutDestroyDataNeverPopsAndARootWithoutANodePopsAtOnce) {
+TEST_F(GUIManager, CloseWithoutAnEndingDestroyPopsAtTheNextUpdateAndARootWithoutANodePopsAtOnce) {
   auto stay = MakeIntrusive<TestScreen>();
   ASSERT_TRUE(stay->LoadText(Layout("")));
   Manager::Instance().PushScreen(stay, 0, true);
+  script->Idle();
   stay->Close(&Closed);
-  script->Idle(100);
-  EXPECT_EQ(Manager::Instance().GetTopScreen(), stay);
+  script->Idle();
+  EXPECT_TRUE(Manager::Instance().GetScreenList().empty());
+  EXPECT_EQ(FrameScript::TakeEvents(), (std::vector<std::pair<std::string, int32_t>>{{"root", 21}}));
+  script->Idle(5);
   EXPECT_TRUE(FrameScript::Take().empty());
 
   auto bare = MakeIntrusive<TestScreen>();
   ASSERT_TRUE(bare->LoadText("<screen><rootcomponent><name>root</name></rootcomponent></screen>"));
   ASSERT_FALSE(bare->GetRoot()->GetNode());
+  EXPECT_EQ(Logged("inline.xml: root component has no node"), 1u);
   Manager::Instance().PushScreen(bare, 0, true);
   script->Idle();
-  EXPECT_EQ(Manager::Instance().GetTopScreen(), stay);
+  EXPECT_TRUE(Manager::Instance().GetScreenList().empty());
 }
 
 TEST_F(GUIManager, CloseOwnerScreenClosesTheSendersScreen) {

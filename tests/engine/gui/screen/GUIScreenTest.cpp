@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <string>
@@ -211,6 +212,61 @@ TEST_F(GUIScreen, TheCursorComesFromTheTopmostComponentWithACursor) {
     EXPECT_EQ(Mouse().GetCursorId(), c.cursor) << c.what;
     GUIManager::Instance().PopAllScreens();
   }
+}
+
+TEST_F(GUIScreen, TheFirstScreenOfTheRunCanOwnTheCursor) {
+  // Made first, so it has the lowest serial of the run.
+  auto first = MakeIntrusive<TestScreen>();
+  IntrusivePtr<TestScreen> stack = Shown(60, 0);
+  Mouse().SetCursor(7);
+  ScreenCounters::Instance().cursorOwner = first->GetSerial();
+  // Over "over" alone, which has no cursor: the stack screen leaves the first screen's cursor alone.
+  script->Run(Frame{60, 0});
+  EXPECT_EQ(Mouse().GetCursorId(), 7);
+  EXPECT_EQ(ScreenCounters::Instance().cursorOwner, first->GetSerial());
+}
+
+TEST_F(GUIScreen, TypedCharactersAreDroppedEachPassWhileNoBoxHasTheFocus) {
+  struct Case {
+    const char* what;
+    int32_t boxes;
+    bool focusFirst;
+    size_t left;
+  };
+  // A focused box would read them; the fake one leaves them queued.
+  const Case cases[] = {
+      {"no edit box", 0, false, 0},
+      {"boxes, none focused", 2, false, 0},
+      {"a focused box", 2, true, 3},
+  };
+  for (const Case& c : cases) {
+    IntrusivePtr<TestScreen> stack = Shown();
+    const auto boxes = AddBoxes(*stack, c.boxes);
+    if (c.focusFirst) boxes[0]->focused = true;
+    input->typed = {u'w', u'a', u's'};
+    script->Run(Frame(150, 150));
+    EXPECT_EQ(input->typed.size(), c.left) << c.what;
+    GUIManager::Instance().PopAllScreens();
+    input->typed.clear();
+  }
+}
+
+TEST_F(GUIScreen, ALowerScreenOfModeOneTakesNoKeys) {
+  IntrusivePtr<TestScreen> lower = Push(kStack, Screen::kInputBelowTop);
+  const auto lowerBoxes = AddBoxes(*lower, 2);
+  IntrusivePtr<TestScreen> top = Push(kStack);
+  const auto topBoxes = AddBoxes(*top, 1);
+  topBoxes[0]->focused = true;
+  script->Run(Frame(150, 150));
+  // The lower screen's unfocused boxes leave the queue to the top screen, which keeps Tab for itself.
+  script->Run(Frame(150, 150).Press({kKeyTab, kKeyHome}));
+  EXPECT_EQ(lower->GetKey(), 0);
+  EXPECT_EQ(top->GetKey(), kKeyTab);
+  EXPECT_EQ(FocusedIndex(lowerBoxes), -1);
+  EXPECT_EQ(input->keyDowns, (std::deque<int32_t>{kKeyHome}));
+  EXPECT_TRUE(lower->HasInputFocus());
+  EXPECT_FALSE(lower->HoldsKeyboard());
+  EXPECT_TRUE(top->HoldsKeyboard());
 }
 
 TEST_F(GUIScreen, ARequestedCursorComesFirst) {

@@ -34,18 +34,20 @@ class Layered : public Screen {
 
 using ScreenBasics = GuiFixture;
 
-TEST_F(ScreenBasics, SerialsCountFromZeroAndLiveScreensAreCounted) {
+TEST_F(ScreenBasics, SerialsCountFromOneAndLiveScreensAreCounted) {
   EXPECT_EQ(Screen::LiveCount(), 0);
   auto first = MakeIntrusive<TestScreen>();
   auto second = MakeIntrusive<Layered>(0);
-  EXPECT_EQ(first->GetSerial(), 0);
-  EXPECT_EQ(second->GetSerial(), 1);
+  // No screen has the serial that means "no cursor owner".
+  EXPECT_EQ(ScreenCounters::kNoScreen, 0);
+  EXPECT_EQ(first->GetSerial(), 1);
+  EXPECT_EQ(second->GetSerial(), 2);
   EXPECT_EQ(Screen::LiveCount(), 2);
   EXPECT_TRUE(first->IsGuiScreen());
   EXPECT_FALSE(second->IsGuiScreen());
   second.reset();
   EXPECT_EQ(Screen::LiveCount(), 1);
-  EXPECT_EQ(MakeIntrusive<Layered>(0)->GetSerial(), 2);
+  EXPECT_EQ(MakeIntrusive<Layered>(0)->GetSerial(), 3);
 }
 
 TEST_F(ScreenBasics, NextScreenLayerIsOneAboveTheHighest) {

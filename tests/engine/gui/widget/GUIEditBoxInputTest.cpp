@@ -622,5 +622,48 @@ TEST_F(GUIEditBox, BadLayoutValuesGiveDefinedBoxes) {
   EXPECT_EQ(big->GetCaret(), (EditPosition{100000, 0}));
 }
 
+TEST_F(GUIEditBox, WhatIsTypedWhileNoBoxHasTheFocusNeverReachesABoxLater) {
+  auto box = Box("");
+  Show();
+  ASSERT_FALSE(box->IsFocused());
+  for (int32_t i = 0; i < 3; ++i) Frame(u"wasd");
+  EXPECT_TRUE(input->typed.empty());
+  box->SetFocus(true);
+  Frame(u"");
+  EXPECT_EQ(Text(*box), u"");
+  Frame(u"xy");
+  EXPECT_EQ(Text(*box), u"xy");
+}
+
+TEST_F(GUIEditBox, OnlyTheTopScreenTakesKeysFromALowerScreenOfModeOne) {
+  struct Case {
+    const char* what;
+    bool lowerFocused;
+  };
+  for (const Case c : {Case{"lower box focused", true}, Case{"lower box without the focus", false}}) {
+    SCOPED_TRACE(c.what);
+    const IntrusivePtr<::qlx::GUIEditBox> lower = Box("");
+    const IntrusivePtr<TestScreen> lowerScreen = screen;
+    lowerScreen->SetInputMode(Screen::kInputBelowTop);
+    Show();
+    lower->SetFocus(c.lowerFocused);
+    const IntrusivePtr<::qlx::GUIEditBox> top = Box("");
+    Show();
+    top->SetFocus(true);
+    top->SetText(u"abc");
+    top->SetCaret({3, 0}, false);
+    Frame(u"", {}, {kKeyHome});
+    Frame(u"xy");
+    EXPECT_EQ(Text(*top), u"xyabc");
+    EXPECT_EQ(Text(*lower), u"");
+    // With the top screen gone the lower box is the keyboard's again.
+    GUIManager::Instance().PopScreen(screen);
+    lower->SetFocus(true);
+    Frame(u"q");
+    EXPECT_EQ(Text(*lower), u"q");
+    GUIManager::Instance().PopAllScreens();
+  }
+}
+
 }  // namespace
 }  // namespace qlx::test::gui_edit_box_input_test

@@ -26,6 +26,14 @@ class DraggedWidget : public GUIBaseObject {
   bool IsActive() const override { return true; }
 };
 
+int32_t ownerRemovals = 0;
+// Takes the grid's owner component out of the tree; nothing else holds it, so it goes at once.
+void RemoveTheOwner(const IntrusivePtr<qlx::GUIGrid>& grid, int32_t) {
+  ++ownerRemovals;
+  GUIComponent* owner = grid->GetOwner();
+  owner->GetParent()->RemoveChild(IntrusivePtr<GUIComponent>(owner));
+}
+
 class GUIGridTest : public ListGridFixture {
  protected:
   // An item whose picture is a 10 × 10 quad.
@@ -490,6 +498,70 @@ TEST_F(GUIGrid, ADraggedScrollBarThumbStopsTheDragSelection) {
   inventory->GetScrollBar()->SetActive(false);
   script->Run({Frame(200, -150), Frame(200, -150, true)});
   EXPECT_EQ(inventory->GetSelectedIndex(), 1);
+}
+
+TEST_F(GUIGrid, TheSelectionFollowsItsItemThroughInsertAndRemove) {
+  enum Operation { kInsert, kRemove };
+  struct Case {
+    int32_t selected;
+    Operation operation;
+    int32_t index;
+    int32_t selectedAfter;
+    // The value of the selected item afterwards; -1 for none.
+    int64_t valueAfter;
+    std::vector<Call> calls;
+  };
+  // Items of values 0 to 4; an inserted item has value 9.
+  const Case cases[] = {
+      {2, kInsert, 0, 3, 2, {{11, 3}}},
+      {2, kInsert, -5, 3, 2, {{11, 3}}},
+      {2, kInsert, 2, 3, 2, {{11, 3}}},
+      {2, kInsert, 3, 2, 2, {{11, 2}}},
+      {2, kInsert, 99, 2, 2, {{11, 2}}},
+      {-1, kInsert, 0, -1, -1, {{11, -1}}},
+      {2, kRemove, 0, 1, 2, {{11, 1}}},
+      {2, kRemove, 3, 2, 2, {{11, 2}}},
+      {2, kRemove, 2, -1, -1, {{22, -1}, {11, -1}}},
+      {4, kRemove, 4, -1, -1, {{22, -1}, {11, -1}}},
+      {-1, kRemove, 0, -1, -1, {{11, -1}}},
+      {2, kRemove, 9, 2, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.selected) + (c.operation == kInsert ? " insert at " : " remove at ") +
+                 std::to_string(c.index));
+    const auto grid = CodeGrid(3, 2, 40.0f, 40.0f);
+    Fill(*grid, 5);
+    grid->Select(c.selected);
+    grid->SetHandler(kEventChange, &RecordChange);
+    grid->SetHandler(kEventBeforeSwitch, &RecordBefore);
+    TakeCalls();
+    if (c.operation == kInsert) {
+      grid->InsertItem(c.index, Item(9));
+    } else {
+      grid->RemoveItem(c.index);
+    }
+    EXPECT_EQ(grid->GetSelectedIndex(), c.selectedAfter);
+    const IntrusivePtr<GUIGridItem> item = grid->GetItem(grid->GetSelectedIndex());
+    EXPECT_EQ(item ? item->GetValue() : -1, c.valueAfter);
+    EXPECT_EQ(TakeCalls(), c.calls);
+  }
+}
+
+TEST_F(GUIGrid, ACallbackThatRemovesTheGridsOwnerEndsTheEvent) {
+  const auto pushed = Push(kLists);
+  {
+    const auto inventory = On<qlx::GUIGrid>(pushed, "inventory");
+    ASSERT_TRUE(inventory);
+    Fill(*inventory, 3);
+    inventory->SetHandler(kEventMouseLeftPressed, &RemoveTheOwner);
+    ASSERT_TRUE(inventory->GetOwner()->GetParent());
+  }
+  ownerRemovals = 0;
+  script->Idle(2);
+  // The first cell is centred on (134, -150); the press runs the callback with the button down.
+  script->Run({Frame(134, -150), Frame(134, -150, true), Frame(134, -150)});
+  EXPECT_EQ(ownerRemovals, 1);
+  EXPECT_FALSE(On<qlx::GUIGrid>(pushed, "inventory"));
 }
 
 }  // namespace

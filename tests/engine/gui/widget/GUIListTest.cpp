@@ -37,6 +37,14 @@ class GUIListTest : public ListGridFixture {
 
 using GUIList = GUIListTest;
 
+int32_t ownerRemovals = 0;
+// Takes the list's owner component out of the tree; nothing else holds it, so it goes at once.
+void RemoveTheOwner(const IntrusivePtr<qlx::GUIList>& list, int32_t) {
+  ++ownerRemovals;
+  GUIComponent* owner = list->GetOwner();
+  owner->GetParent()->RemoveChild(IntrusivePtr<GUIComponent>(owner));
+}
+
 TEST_F(GUIList, RowsFitTheHeightAndSitOneLineApart) {
   const struct {
     const char* attributes;
@@ -401,6 +409,38 @@ TEST_F(GUIList, HitAreasNeedTheSelectableFlagOrTheScrollBar) {
     EXPECT_EQ(row->GetWidth(), 0);
     EXPECT_EQ(row->GetHeight(), 0);
   }
+}
+
+TEST_F(GUIList, RowsShowOutsideTextAsItIs) {
+  const auto pushed = Push(kLists);
+  const auto chat = On<qlx::GUIList>(pushed, "chat");
+  ASSERT_TRUE(chat);
+  chat->Clear();
+  chat->AddLine(u"$hierarchy.msg.noonetoreply");
+  chat->AddLine(u"two");
+  // A relayout captions the rows again from the stored lines.
+  chat->SetScrollOffset(0);
+  chat->Select(1);
+  EXPECT_EQ(chat->GetLineText(0), u"$hierarchy.msg.noonetoreply");
+  EXPECT_EQ(Captions(*chat),
+            (std::vector<std::u16string>{u"$hierarchy.msg.noonetoreply", u"two", u"", u"", u"", u""}));
+}
+
+TEST_F(GUIList, ACallbackThatRemovesTheListsOwnerEndsTheEvent) {
+  const auto pushed = Push(kLists);
+  {
+    const auto chat = On<qlx::GUIList>(pushed, "chat");
+    ASSERT_TRUE(chat);
+    chat->SetScrollOffset(0);
+    chat->SetHandler(kEventMouseLeftPressed, &RemoveTheOwner);
+  }
+  ownerRemovals = 0;
+  script->Idle(2);
+  // Row 1 of the chat list is centred on y = -170; the press runs the callback with the button down.
+  script->Run({Frame(-250, -170), Frame(-250, -170, true), Frame(-250, -170)});
+  EXPECT_EQ(ownerRemovals, 1);
+  EXPECT_FALSE(In(pushed, "chatholder"));
+  EXPECT_FALSE(On<qlx::GUIList>(pushed, "chat"));
 }
 
 }  // namespace

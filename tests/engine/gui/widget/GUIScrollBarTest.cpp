@@ -358,6 +358,22 @@ TEST_F(GUIScrollBar, TheIndicatorExpiresWithItsFlagOff) {
   EXPECT_FALSE(bar->GetIndicator()->IsAlive());
 }
 
+TEST_F(GUIScrollBar, TheIndicatorIsBuiltAgainWhenItsFlagComesBack) {
+  auto bar = FreeHundred(R"(maxvalue="10" indicator="0")");
+  ASSERT_TRUE(bar);
+  bar->SetValue(2, false);
+  ASSERT_FALSE(bar->GetIndicator()->IsAlive());
+  bar->SetIndicatorShown(true);
+  ASSERT_TRUE(bar->GetIndicator());
+  EXPECT_TRUE(bar->GetIndicator()->IsAlive());
+  EXPECT_EQ(bar->GetIndicator()->GetParentNode(), bar->GetRoot()->GetNode().get());
+  // Value 2 of 10 puts the slider's centre at -30: the indicator is 70 long from the track's start.
+  EXPECT_EQ(bar->GetIndicator()->GetVisualProperties()->boundheight, 70.0f);
+  EXPECT_EQ(bar->GetIndicator()->GetPosition()->y, -100.0f);
+  bar->SetValue(5, false);
+  EXPECT_EQ(bar->GetIndicator()->GetVisualProperties()->boundheight, 100.0f);
+}
+
 TEST_F(GUIScrollBar, AnEmptyRangeOrNoFreeLengthKeepsTheSliderAtTheStart) {
   struct Case {
     const char* attributes;
@@ -516,6 +532,53 @@ TEST_F(GUIScrollBar, TrackClicksPageOrGoToTheNearestValue) {
     EXPECT_EQ(calls, 1);
     GUIManager::Instance().PopAllScreens();
   }
+}
+
+TEST_F(GUIScrollBar, AStepThatChangesNothingAtTheEndDoesNotCallBack) {
+  auto bar = Bar(R"(<scrollbar name="v" style="scrollbar" size="200" maxvalue="10" value="10"/>)");
+  ASSERT_TRUE(bar);
+  bar->SetCallback(&CountCall);
+  sounds->played.clear();
+  // The lower arrow at y 92: the value is already at the end, the click still sounds.
+  script->Run({Frame(0, 92), Frame(0, 92, true), Frame(0, 92)});
+  EXPECT_EQ(bar->GetValue(), 10);
+  EXPECT_EQ(sounds->played, (std::vector<std::string>{"/sound/mouseover.ogg", kClickSound}));
+  // A page towards the end, far below the track.
+  bar->MoveCursorTo(0, 1000, true);
+  EXPECT_EQ(bar->GetValue(), 10);
+  EXPECT_EQ(calls, 0);
+  // The upper arrow does step and call back.
+  script->Run({Frame(0, -92), Frame(0, -92, true), Frame(0, -92)});
+  EXPECT_EQ(bar->GetValue(), 9);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GUIScrollBar, ATrackClickAfterADragIgnoresTheOldGrab) {
+  auto bar = Bar(R"(<scrollbar name="v" style="scrollbar" size="200" maxvalue="10" cursorfactor="0.25" )"
+                 R"(click_as_pagestep="0"/>)");
+  ASSERT_TRUE(bar);
+  bar->SetCallback(&CountCall);
+  // The slider's middle is at -63 for value 0; it is taken 13 pixels below and let go in place.
+  script->Run({Frame(0, -50), Frame(0, -50, true)});
+  EXPECT_TRUE(bar->IsActive());
+  EXPECT_EQ(bar->GetGrabOffset(), 13.0f);
+  script->Run(Frame(0, -50));
+  EXPECT_FALSE(bar->IsActive());
+  EXPECT_EQ(bar->GetGrabOffset(), 0.0f);
+  EXPECT_EQ(bar->GetValue(), 0);
+  // A track click at y 10 goes to value 6, as on a bar never dragged.
+  script->Run({Frame(0, 10), Frame(0, 10, true), Frame(0, 10)});
+  EXPECT_EQ(bar->GetValue(), 6);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(GUIScrollBar, SettingTheBarInactiveEndsTheGrab) {
+  auto bar = Bar(R"(<scrollbar name="v" style="scrollbar" size="200" maxvalue="10" cursorfactor="0.25"/>)");
+  ASSERT_TRUE(bar);
+  script->Run({Frame(0, -50), Frame(0, -50, true)});
+  ASSERT_EQ(bar->GetGrabOffset(), 13.0f);
+  bar->SetActive(false);
+  EXPECT_EQ(bar->GetGrabOffset(), 0.0f);
 }
 
 TEST_F(GUIScrollBar, DraggingTheSliderFollowsThePointerFarOutsideTheBar) {

@@ -761,5 +761,25 @@ TEST_F(GUITab, HostileLayoutsGiveDefinedResults) {
   EXPECT_GE(strip->GetLastVisible(), 150);
 }
 
+TEST_F(GUITab, CaptionsAndHintsOfCodeItemsAreShownAsGiven) {
+  constexpr const char16_t* kKeyName = u"$hierarchy.msg.noonetoreply";
+  Strip strip = Make(R"(style="tabs_test" width="600")");
+  ASSERT_TRUE(strip);
+  strip->InsertItem(MakeIntrusive<GUITabItem>(u"A", u"", 1, false), 0);
+  auto named = MakeIntrusive<GUITabItem>(kKeyName, kKeyName, 2, true);
+  strip->InsertItem(named, 1);
+  const IntrusivePtr<GUIComponent> title = Part(*strip, 1, "tabtitle");
+  // Removable and not selected: the grey prefix of the test style.
+  EXPECT_EQ(title->GetCaption(), u"#{!grey}$hierarchy.msg.noonetoreply");
+  EXPECT_EQ(title->GetHint(), kKeyName);
+  named->SetCaptionText(u"$hierarchy.ok", 0, 0xFFFFFFFFu);
+  EXPECT_EQ(named->GetSelectedCaption(), u"$hierarchy.ok");
+  strip->Select(1);
+  EXPECT_EQ(title->GetCaption(), u"#{!gold}$hierarchy.ok");
+  // The localising setter still turns a key into the client's text.
+  named->SetCaption(u"$hierarchy.yes", 0, 0xFFFFFFFFu);
+  EXPECT_EQ(named->GetSelectedCaption(), u"Yes");
+}
+
 }  // namespace
 }  // namespace qlx::test::gui_tab_test
