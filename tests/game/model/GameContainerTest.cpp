@@ -233,6 +233,39 @@ TEST_F(ContainerTest, MoveAddAndRoom) {
   EXPECT_FALSE(container.HasRoomFor(2));
 }
 
+// The count is written in 16 signed bits: past 32767 items it could not match the items that follow.
+TEST_F(ContainerTest, AddStopsAtTheLargestCountTheRecordCarries) {
+  GameContainer container(7, 100);
+  for (int64_t id = 1; id <= 32767; ++id) container.Add(Item(id, 10001));
+  EXPECT_TRUE(test::Problems(*log).empty());
+  container.changed = false;
+  container.Add(Item(40000, 10001));
+  container.Add(Item(40001, 10001), 0);
+  EXPECT_FALSE(container.changed);
+  EXPECT_EQ(container.GetItems().size(), 32767u);
+  EXPECT_EQ(container.GetCount(), 32767);
+  EXPECT_EQ(container.GetAt(0)->id, 1);
+  EXPECT_EQ(container.FindById(40001), nullptr);
+  EXPECT_EQ(test::Problems(*log),
+            (std::vector<std::string>{"GameContainer::Add: full at 32767 items, id: 40000",
+                                      "GameContainer::Add: full at 32767 items, id: 40001"}));
+  bool written = false;
+  const std::vector<uint8_t> bytes = WrittenBytes(container, &written);
+  ASSERT_TRUE(written);
+  // Owner 7, capacity 100, count 32767, then the 17-byte armour records.
+  ASSERT_EQ(bytes.size(), 12u + 32767u * 17u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12),
+            (std::vector<uint8_t>{0x07, 0, 0, 0, 0, 0, 0, 0, 0x64, 0x00, 0xFF, 0x7F}));
+  GameContainer back;
+  ASSERT_TRUE(back.Read(test::StreamOf(bytes)));
+  EXPECT_EQ(back.GetItems().size(), 32767u);
+  EXPECT_EQ(back.GetAt(32766)->id, 32767);
+  // Emptied, it takes items again.
+  container.Clear();
+  container.Add(Item(40000, 10001));
+  EXPECT_EQ(IdsOf(container), std::vector<int64_t>{40000});
+}
+
 TEST_F(ContainerTest, FeeAndFactor) {
   GameContainer container;
   EXPECT_EQ(0.0f, container.GetEquipmentFactor());
