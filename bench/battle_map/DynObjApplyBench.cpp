@@ -83,7 +83,8 @@ void BM_DynObjApply(benchmark::State& state) {
 }
 BENCHMARK(BM_DynObjApply)->Arg(50)->Arg(128)->Arg(254)->Unit(benchmark::kMicrosecond);
 
-constexpr int16_t kOpenSide = 254;
+// Small, so that the visibility it recomputes costs little beside the records.
+constexpr int16_t kOpenSide = 64;
 
 IntrusivePtr<Map> MakeOpenMap() {
   auto map = MakeIntrusive<Map>(kOpenSide, kOpenSide);
@@ -115,9 +116,9 @@ MapDynamicObjectManager::ObjectList NewIdRecords(int32_t count, int8_t state) {
 void BM_DynObjNewIds(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
   const IntrusivePtr<Map> map = MakeOpenMap();
-  auto viewer = MakeIntrusive<MapDynamicObject>(4, 0, CellPoint(127, 127), 1);
+  auto viewer = MakeIntrusive<MapDynamicObject>(4, 0, CellPoint(32, 32), 1);
   viewer->team = 1;
-  viewer->viewRadius = 400.0f;
+  viewer->viewRadius = 100.0f;
   viewer->viewPower = 3;
   const MapDynamicObjectManager::ObjectList first = NewIdRecords(count, 0);
   const MapDynamicObjectManager::ObjectList second = NewIdRecords(count, 1);
