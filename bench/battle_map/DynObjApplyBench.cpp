@@ -1,4 +1,5 @@
-// The side's view of the dynamic map objects: one update of 60 records on maps of wall items.
+// The side's view of the dynamic map objects: one update of 60 records on maps of wall items, and updates
+// of thousands of new ids on an open map.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -81,6 +82,57 @@ void BM_DynObjApply(benchmark::State& state) {
   state.counters["cells"] = static_cast<double>(int64_t(side) * side);
 }
 BENCHMARK(BM_DynObjApply)->Arg(50)->Arg(128)->Arg(254)->Unit(benchmark::kMicrosecond);
+
+// Small, so that the visibility it recomputes costs little beside the records.
+constexpr int16_t kOpenSide = 64;
+
+IntrusivePtr<Map> MakeOpenMap() {
+  auto map = MakeIntrusive<Map>(kOpenSide, kOpenSide);
+  map->GetGround().Fill(0);
+  map->SetBlockerFlag(false);
+  map->SetReserveFlag(false);
+  map->UpdateObstacleMatrix();
+  return map;
+}
+
+// `count` records of distinct new ids, all in sight of the own viewer: own traps, foreign doors, containers,
+// destructible objects and units in turn; `state` tells one update from the next.
+MapDynamicObjectManager::ObjectList NewIdRecords(int32_t count, int8_t state) {
+  MapDynamicObjectManager::ObjectList records;
+  records.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t kind = i % 5 + 1;
+    const CellPoint cell(static_cast<int16_t>(i % kOpenSide),
+                         static_cast<int16_t>(i / kOpenSide % kOpenSide));
+    auto record = MakeIntrusive<MapDynamicObject>(kind, state, cell, 1000 + int64_t{i});
+    record->team = kind == 3 ? 1 : (kind == 4 ? 2 : 0);
+    records.push_back(record);
+  }
+  return records;
+}
+
+// A side that sees the whole open map takes `count` new ids, then a second update that changes each of
+// them; the time is both updates.
+void BM_DynObjNewIds(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  const IntrusivePtr<Map> map = MakeOpenMap();
+  auto viewer = MakeIntrusive<MapDynamicObject>(4, 0, CellPoint(32, 32), 1);
+  viewer->team = 1;
+  viewer->viewRadius = 100.0f;
+  viewer->viewPower = 3;
+  const MapDynamicObjectManager::ObjectList first = NewIdRecords(count, 0);
+  const MapDynamicObjectManager::ObjectList second = NewIdRecords(count, 1);
+  size_t known = 0;
+  for (auto _ : state) {
+    MapDynamicObjectManager manager(1, map, {viewer});
+    manager.Apply(first, nullptr, nullptr);
+    manager.Apply(second, nullptr, nullptr);
+    known = manager.GetObjects().size();
+  }
+  state.counters["known"] = static_cast<double>(known);
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_DynObjNewIds)->Arg(5000)->Arg(10000)->Arg(20000)->Complexity()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -60,6 +60,7 @@ GameScript::GameScript(const XMLElement* element) {
   }
   valid_ = true;
   GameScriptKeys::Get().Read(*this, *element);
+  ResolveNames();
 }
 
 GameScript::GameScript(const GameScript& other) : Counted(other), name_(other.name_), valid_(other.valid_) {
@@ -68,6 +69,7 @@ GameScript::GameScript(const GameScript& other) : Counted(other), name_(other.na
   for (const auto& trigger : other.triggers_) triggers_.push_back(MakeIntrusive<ScriptTrigger>(*trigger));
   actions_.reserve(other.actions_.size());
   for (const auto& action : other.actions_) actions_.push_back(MakeIntrusive<ScriptAction>(*action));
+  ResolveNames();
   Reset();
 }
 
@@ -107,10 +109,51 @@ void GameScript::Reset() {
   callback_ = nullptr;
 }
 
+void GameScript::ResolveNames() {
+  triggerPositions_.clear();
+  actionPositions_.clear();
+  for (size_t i = 0; i < triggers_.size(); ++i) triggerPositions_.try_emplace(triggers_[i]->name, i);
+  for (size_t i = 0; i < actions_.size(); ++i) actionPositions_.try_emplace(actions_[i]->name, i);
+  triggerActions_.assign(triggers_.size(), std::nullopt);
+  for (size_t i = 0; i < triggers_.size(); ++i) {
+    const auto found = actionPositions_.find(triggers_[i]->action);
+    if (found != actionPositions_.end()) triggerActions_[i] = found->second;
+  }
+  resolvedActions_.assign(actions_.size(), ResolvedAction());
+  for (size_t i = 0; i < actions_.size(); ++i) {
+    ResolvedAction& resolved = resolvedActions_[i];
+    const auto resolve = [this, &resolved](const std::vector<std::string>& names, std::vector<size_t>& out) {
+      for (const std::string& name : names) {
+        const auto found = triggerPositions_.find(name);
+        if (found != triggerPositions_.end()) {
+          out.push_back(found->second);
+        } else {
+          resolved.missing.push_back(name);
+        }
+      }
+    };
+    resolve(actions_[i]->disable, resolved.disable);
+    resolve(actions_[i]->enable, resolved.enable);
+  }
+}
+
+void GameScript::ReportMissingTrigger(const std::string& name) {
+  if (reportedTriggers_.insert(name).second) {
+    LogLine(LogLevel::Warning) << "Script Trigger object not found: " << name;
+  }
+}
+
+void GameScript::ReportMissingAction(const std::string& name) {
+  if (reportedActions_.insert(name).second) {
+    LogLine(LogLevel::Warning) << "Script Action object not found: " << name;
+  }
+}
+
 void GameScript::Init(IntrusivePtr<GameUnitManager> units, IntrusivePtr<Map> map) {
   initialized_ = true;
   units_ = std::move(units);
   map_ = std::move(map);
+  ResolveNames();
   for (const auto& [name, bind] : binds_) {
     bind->kind = ScriptBind::kUnresolved;
     bind->unitId = 0;
@@ -180,7 +223,13 @@ void GameScript::Update() {
     }
     trigger->fired = fired;
     if (!fired) continue;
-    if (!trigger->action.empty()) RunAction(trigger->action);
+    if (!trigger->action.empty()) {
+      if (triggerActions_[i]) {
+        RunActionAt(*triggerActions_[i]);
+      } else {
+        ReportMissingAction(trigger->action);
+      }
+    }
     if (callback_) {
       const Callback callback = callback_;
       callback(*this, trigger->name);
@@ -189,15 +238,21 @@ void GameScript::Update() {
 }
 
 void GameScript::RunAction(const std::string& name) {
-  const IntrusivePtr<ScriptAction> action = FindAction(name);
-  if (action == nullptr) return;
-  for (const std::string& triggerName : action->disable) {
-    if (const IntrusivePtr<ScriptTrigger> trigger = FindTrigger(triggerName)) trigger->enabled = false;
+  const auto found = actionPositions_.find(name);
+  if (found == actionPositions_.end()) {
+    ReportMissingAction(name);
+    return;
   }
-  for (const std::string& triggerName : action->enable) {
-    if (const IntrusivePtr<ScriptTrigger> trigger = FindTrigger(triggerName)) trigger->enabled = true;
-  }
-  ApplyChanges(*action);
+  RunActionAt(found->second);
+}
+
+void GameScript::RunActionAt(size_t position) {
+  ResolvedAction& resolved = resolvedActions_[position];
+  for (const std::string& name : resolved.missing) ReportMissingTrigger(name);
+  resolved.missing.clear();
+  for (const size_t trigger : resolved.disable) triggers_[trigger]->enabled = false;
+  for (const size_t trigger : resolved.enable) triggers_[trigger]->enabled = true;
+  ApplyChanges(*actions_[position]);
 }
 
 void GameScript::ApplyChanges(const ScriptAction& action) const {

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
+#include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/base/Counted.h"
@@ -22,6 +25,8 @@ class XMLElement;
 // A map setting's battle script: binds name places and objects of the map, triggers test conditions on
 // them every 200 ms and run actions that switch triggers and change bound objects. The setting keeps the
 // parsed script; every battle works on its own copy. Problems are warnings that never stop the script.
+// The trigger and action names that actions and triggers refer to are resolved to positions when a script
+// is made and at Init; a name that names nothing is reported once per script, when first used.
 class GameScript : public Counted {
  public:
   // Hears every fired trigger: the script and the trigger's name.
@@ -46,7 +51,7 @@ class GameScript : public Counted {
   // Drops units and map, clears the initialisation and the callback; the first evaluation comes
   // kStartDelay + kCheckInterval ms from now.
   void Reset();
-  // Keeps units and map and resolves every bind in name order.
+  // Keeps units and map, resolves every bind in name order and the trigger and action names again.
   void Init(IntrusivePtr<GameUnitManager> units, IntrusivePtr<Map> map);
   // Evaluates the enabled triggers when initialised and kCheckInterval ms have passed.
   void Update();
@@ -71,8 +76,22 @@ class GameScript : public Counted {
   void ReadBind(const IntrusivePtr<XMLElement>& element);
   void ReadTrigger(const IntrusivePtr<XMLElement>& element);
   void ReadAction(const IntrusivePtr<XMLElement>& element);
+  // An action's trigger lists as positions; the names that name no trigger wait for the first run.
+  struct ResolvedAction {
+    std::vector<size_t> disable;
+    std::vector<size_t> enable;
+    std::vector<std::string> missing;
+  };
+
   bool Evaluate(const ScriptBind& bind, int32_t kind, int32_t value, const std::string& place) const;
   void ApplyChanges(const ScriptAction& action) const;
+  // Positions of the first trigger and action of each name, the triggers' actions and the actions'
+  // trigger lists.
+  void ResolveNames();
+  void RunActionAt(size_t position);
+  // The warning of a missing name, once per name.
+  void ReportMissingTrigger(const std::string& name);
+  void ReportMissingAction(const std::string& name);
 
   std::string name_;
   std::map<std::string, IntrusivePtr<ScriptBind>> binds_;
@@ -84,6 +103,13 @@ class GameScript : public Counted {
   int64_t lastCheck_ = 0;
   Callback callback_;
   bool valid_ = false;
+  std::unordered_map<std::string, size_t> triggerPositions_;
+  std::unordered_map<std::string, size_t> actionPositions_;
+  // Parallel to triggers_ and actions_.
+  std::vector<std::optional<size_t>> triggerActions_;
+  std::vector<ResolvedAction> resolvedActions_;
+  std::set<std::string> reportedTriggers_;
+  std::set<std::string> reportedActions_;
 
   friend struct GameScriptKeys;
 };

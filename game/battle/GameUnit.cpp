@@ -292,8 +292,9 @@ GameUnit::Hint GameUnit::BuildHintText(std::u16string_view extra, bool details) 
                                                 : u"";
   const int32_t marker = visual_ != nullptr ? visual_->GetMarkerColor() : -1;
   const std::u16string visualText = visual_ != nullptr ? visual_->GetText() : std::u16string();
-  // The name is another player's text: no link of theirs reaches the hint.
-  const std::u16string name = unit_ != nullptr ? StripLinkMarkup(WidenString(unit_->name)) : std::u16string();
+  // The name is another player's text set inside our own markup: none of its codes, and no opener that a
+  // later brace of ours could close, reaches the hint.
+  const std::u16string name = unit_ != nullptr ? StripAllMarkup(WidenString(unit_->name)) : std::u16string();
   Hint hint;
   hint.text =
       FormatText(UnitText(u"$hierarchy.hint.unithintheader"), {marker, visualText, name, label, extra});

@@ -78,6 +78,28 @@ void ReadTile(MapCompound& compound, const XMLElement& element) {
   if (!tile.candidates.empty()) compound.tiles.push_back(std::move(tile));
 }
 
+// The items a tile makes: one per step along each side.
+int64_t TileItems(const MapCompound::Tile& tile) {
+  const auto steps = [](int32_t size, int32_t step) -> int64_t {
+    return size > 0 ? (size + step - 1) / step : 0;
+  };
+  return steps(tile.w, tile.sx) * steps(tile.h, tile.sy);
+}
+
+// Keeps the tiles, in file order, up to the first one that would take the items past the limit.
+void DropTilesPastTheItemLimit(std::vector<MapCompound::Tile>& tiles) {
+  int64_t total = 0;
+  for (const MapCompound::Tile& tile : tiles) total += TileItems(tile);
+  if (total <= MapCompound::kMaxTileItems) return;
+  LogLine(LogLevel::Warning) << "MapCompound::MapCompound: too many tile items: " << total;
+  int64_t kept = 0;
+  size_t count = 0;
+  while (count < tiles.size() && kept + TileItems(tiles[count]) <= MapCompound::kMaxTileItems) {
+    kept += TileItems(tiles[count++]);
+  }
+  tiles.erase(tiles.begin() + static_cast<std::ptrdiff_t>(count), tiles.end());
+}
+
 const XMLKeyTable<MapCompound>& ChainKeys() {
   static const XMLKeyTable<MapCompound> keys = [] {
     XMLKeyTable<MapCompound> table = {{"maxsegmentcount", XMLField(&MapCompound::maxSegmentCount, ToInt)}};
@@ -133,6 +155,7 @@ MapCompound::MapCompound(const XMLElement* document) {
     return;
   }
   Keys().Read(*this, *document->GetChildren().front().element);
+  DropTilesPastTheItemLimit(tiles);
 }
 
 MapCompound::~MapCompound() = default;

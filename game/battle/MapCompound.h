@@ -53,11 +53,15 @@ class MapCompound : public Counted {
   static constexpr int32_t kStartAttempts = 200;
   // Tiles reach at most this far from the origin and are at most this large on each side.
   static constexpr int16_t kMaxTileReach = 254;
+  // All tiles together make at most this many items (the cells of the largest map); the tiles past it are
+  // dropped when the compound loads.
+  static constexpr int64_t kMaxTileItems = 254 * 254;
 
   // Empty: places nothing.
   MapCompound();
   // Reads the document of a compound file; null or a first element other than "mapcompound" logs
-  // "Invalid map compound found." and leaves the compound empty.
+  // "Invalid map compound found." and leaves the compound empty. Tiles past kMaxTileItems are dropped
+  // with one warning.
   explicit MapCompound(const XMLElement* document);
   ~MapCompound() override;
 

@@ -1,5 +1,7 @@
 #include "game/battle/MapDynamicObject.h"
 
+#include <cmath>
+
 #include "engine/core/files/BaseFile.h"
 #include "engine/core/files/ByteStream.h"
 
@@ -36,7 +38,8 @@ bool MapDynamicObject::Read(BaseFile& file) {
   id = readId;
   value = readValue;
   team = readTeam;
-  viewRadius = readRadius;
+  // A radius that is not a number would never compare the same, and an infinite one reaches every cell.
+  viewRadius = std::isfinite(readRadius) ? readRadius : 0.0f;
   viewPower = readPower;
   detectLevel = readDetect;
   direction = readDirection;

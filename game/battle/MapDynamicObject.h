@@ -18,7 +18,8 @@ class MapDynamicObject : public Counted {
   MapDynamicObject(int32_t kind, int8_t state, CellPoint cell, int64_t id);
   ~MapDynamicObject() override;
 
-  // Reads one map-objects record; on a read error returns false and leaves the object as it was.
+  // Reads one map-objects record; on a read error returns false and leaves the object as it was. A view
+  // radius that is not finite reads as 0.
   bool Read(BaseFile& file);
   // Cell, state, value, view radius and direction are equal; kind, id, team, power and detect level are
   // not compared.

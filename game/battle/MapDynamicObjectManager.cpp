@@ -31,7 +31,7 @@ MapDynamicObjectManager::MapDynamicObjectManager(int8_t team, IntrusivePtr<Map> 
     : map_(std::move(map)), team_(team) {
   objects_.reserve(initial.size());
   for (const auto& object : initial) {
-    if (object != nullptr) objects_.push_back(CopyOf(*object));
+    if (object != nullptr) Add(*object);
   }
 }
 
@@ -51,32 +51,38 @@ bool MapDynamicObjectManager::IsVisible(const MapDynamicObject& object, bool any
   return int32_t{object.detectLevel} <= visibility_->AtCell(object.cell);
 }
 
+std::optional<size_t> MapDynamicObjectManager::FindPosition(int64_t id) const {
+  const auto found = index_.find(id);
+  if (found == index_.end()) return std::nullopt;
+  return found->second;
+}
+
+void MapDynamicObjectManager::Reindex() {
+  index_.clear();
+  for (size_t i = 0; i < objects_.size(); ++i) index_.try_emplace(objects_[i]->id, i);
+}
+
 IntrusivePtr<MapDynamicObject> MapDynamicObjectManager::FindObject(int64_t id) const {
-  for (const auto& object : objects_) {
-    if (object->id == id) return object;
-  }
-  return nullptr;
+  const std::optional<size_t> position = FindPosition(id);
+  return position ? objects_[*position] : nullptr;
 }
 
 bool MapDynamicObjectManager::RemoveObject(int64_t id) {
-  const auto found =
-      std::find_if(objects_.begin(), objects_.end(), [id](const auto& object) { return object->id == id; });
-  if (found == objects_.end()) return false;
-  objects_.erase(found);
+  const std::optional<size_t> position = FindPosition(id);
+  if (!position) return false;
+  objects_.erase(objects_.begin() + static_cast<std::ptrdiff_t>(*position));
+  Reindex();
   return true;
 }
 
-void MapDynamicObjectManager::Replace(const IntrusivePtr<MapDynamicObject>& known,
-                                      const MapDynamicObject& record) {
-  for (auto& object : objects_) {
-    if (object == known) {
-      object = CopyOf(record);
-      return;
-    }
-  }
+void MapDynamicObjectManager::Replace(size_t position, const MapDynamicObject& record) {
+  objects_[position] = CopyOf(record);
 }
 
-void MapDynamicObjectManager::Add(const MapDynamicObject& record) { objects_.push_back(CopyOf(record)); }
+void MapDynamicObjectManager::Add(const MapDynamicObject& record) {
+  index_.try_emplace(record.id, objects_.size());
+  objects_.push_back(CopyOf(record));
+}
 
 void MapDynamicObjectManager::RecomputeVisibility() {
   ++recomputeCount_;
@@ -105,11 +111,11 @@ void MapDynamicObjectManager::Apply(const ObjectList& incoming, ObjectList* chan
   // Own records.
   for (const auto& record : incoming) {
     if (record == nullptr || !IsOwn(*record)) continue;
-    const IntrusivePtr<MapDynamicObject> known = FindObject(record->id);
-    if (known == nullptr) {
+    const std::optional<size_t> known = FindPosition(record->id);
+    if (!known) {
       Add(*record);
-    } else if (!known->IsSame(*record)) {
-      Replace(known, *record);
+    } else if (!objects_[*known]->IsSame(*record)) {
+      Replace(*known, *record);
     } else {
       continue;
     }
@@ -126,11 +132,11 @@ void MapDynamicObjectManager::Apply(const ObjectList& incoming, ObjectList* chan
     for (size_t i = 0; i < incoming.size(); ++i) {
       const auto& record = incoming[i];
       if (taken[i] || record == nullptr || IsOwn(*record)) continue;
-      const IntrusivePtr<MapDynamicObject> known = FindObject(record->id);
-      if (known == nullptr || known->IsSame(*record)) continue;
+      const std::optional<size_t> known = FindPosition(record->id);
+      if (!known || objects_[*known]->IsSame(*record)) continue;
       if (!IsVisible(*record, true) && record->kind != kKindUnit) continue;
       taken[i] = true;
-      Replace(known, *record);
+      Replace(*known, *record);
       report(record);
       if (record->kind == kKindDoor || record->kind == kKindDestructible) dirty_ = true;
     }
@@ -138,7 +144,7 @@ void MapDynamicObjectManager::Apply(const ObjectList& incoming, ObjectList* chan
 
   // Newly seen.
   for (const auto& record : incoming) {
-    if (record == nullptr || IsOwn(*record) || FindObject(record->id) != nullptr) continue;
+    if (record == nullptr || IsOwn(*record) || FindPosition(record->id)) continue;
     if (!IsVisible(*record, false)) continue;
     Add(*record);
     report(record);
@@ -150,25 +156,42 @@ void MapDynamicObjectManager::Apply(const ObjectList& incoming, ObjectList* chan
 }
 
 void MapDynamicObjectManager::LoseFromSight(ObjectList* changes) {
-  const ObjectList snapshot = objects_;
-  for (const auto& object : snapshot) {
-    bool watched = object->kind == kKindUnit || object->kind == kKindTrap;
-    if (object->kind == kKindContainer && map_ != nullptr) {
-      const IntrusivePtr<MapItem> item = map_->FindItem(object->id);
-      watched = item != nullptr && item->IsBag();
+  // Whether the first map item of each id is a bag, gathered once for all known containers.
+  std::optional<std::unordered_map<int64_t, bool>> bags;
+  const auto isBag = [this, &bags](int64_t id) {
+    if (!bags) {
+      bags.emplace();
+      for (const auto& item : map_->GetItems()) bags->try_emplace(item->GetId(), item->IsBag());
     }
+    const auto found = bags->find(id);
+    return found != bags->end() && found->second;
+  };
+  std::vector<bool> lost(objects_.size(), false);
+  bool any = false;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    MapDynamicObject& object = *objects_[i];
+    bool watched = object.kind == kKindUnit || object.kind == kKindTrap;
+    if (object.kind == kKindContainer && map_ != nullptr) watched = isBag(object.id);
     if (!watched) continue;
-    const bool lost = !IsInsideVisibility(object->cell) ||
-                      (visibility_->AtCell(object->cell) < int32_t{object->detectLevel} && !IsOwn(*object));
-    if (!lost) continue;
-    if (object->kind == kKindUnit) {
-      object->cell = CellPoint(-1, -1);
+    const bool gone = !IsInsideVisibility(object.cell) ||
+                      (visibility_->AtCell(object.cell) < int32_t{object.detectLevel} && !IsOwn(object));
+    if (!gone) continue;
+    if (object.kind == kKindUnit) {
+      object.cell = CellPoint(-1, -1);
     } else {
-      object->state = -1;
+      object.state = -1;
     }
-    if (changes != nullptr) changes->push_back(object);
-    objects_.erase(std::find(objects_.begin(), objects_.end(), object));
+    if (changes != nullptr) changes->push_back(objects_[i]);
+    lost[i] = true;
+    any = true;
   }
+  if (!any) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (!lost[i]) objects_[kept++] = std::move(objects_[i]);
+  }
+  objects_.resize(kept);
+  Reindex();
 }
 
 }  // namespace qlx

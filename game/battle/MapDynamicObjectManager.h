@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/base/Counted.h"
@@ -14,7 +17,9 @@ class Map;
 class MapDynamicObject;
 
 // The dynamic map objects one side of a battle knows of, and the cells that side sees from its own
-// objects. Apply never changes the map: the battle applies the records itself afterwards.
+// objects. Apply never changes the map: the battle applies the records itself afterwards. Known objects
+// are found by id through an index, so an update costs in proportion to its records and the known list;
+// the ids of known objects are the manager's to change.
 class MapDynamicObjectManager : public Counted {
  public:
   using ObjectList = std::vector<IntrusivePtr<MapDynamicObject>>;
@@ -46,17 +51,23 @@ class MapDynamicObjectManager : public Counted {
   int32_t GetRecomputeCount() const { return recomputeCount_; }
 
  private:
+  // Position in the list of the first known object with the id.
+  std::optional<size_t> FindPosition(int64_t id) const;
+  // Rebuilds the index after objects left the list.
+  void Reindex();
   bool IsOwn(const MapDynamicObject& object) const;
   // Inside the matrix and seen at least at the object's detect level; kind 5 inside the matrix when
   // `anyDestructible`.
   bool IsVisible(const MapDynamicObject& object, bool anyDestructible) const;
   bool IsInsideVisibility(CellPoint cell) const;
-  void Replace(const IntrusivePtr<MapDynamicObject>& known, const MapDynamicObject& record);
+  void Replace(size_t position, const MapDynamicObject& record);
   void Add(const MapDynamicObject& record);
   void LoseFromSight(ObjectList* changes);
 
   bool dirty_ = true;
   ObjectList objects_;
+  // Id → position in objects_ of the first object with that id.
+  std::unordered_map<int64_t, size_t> index_;
   IntrusivePtr<Map> map_;
   int8_t team_;
   IntrusivePtr<Matrix<int>> visibility_;

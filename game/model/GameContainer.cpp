@@ -96,6 +96,11 @@ bool GameContainer::Write(const IntrusivePtr<BaseFile>& file) const {
       return false;
     }
   }
+  if (items_.size() > static_cast<size_t>(kMaxItems)) {
+    LogLine(LogLevel::Error) << "GameContainer::Write: too many items: "
+                             << static_cast<int64_t>(items_.size());
+    return false;
+  }
   if (!file) return false;
   *file << ownerId << capacity << GetCount();
   for (const auto& item : items_) item->Write(file);
@@ -104,6 +109,10 @@ bool GameContainer::Write(const IntrusivePtr<BaseFile>& file) const {
 
 void GameContainer::Add(IntrusivePtr<Stuff> stuff, int32_t index) {
   if (stuff == nullptr) return;
+  if (items_.size() >= static_cast<size_t>(kMaxItems)) {
+    LogLine(LogLevel::Warning) << "GameContainer::Add: full at " << kMaxItems << " items, id: " << stuff->id;
+    return;
+  }
   changed = true;
   const int64_t id = stuff->id;
   items_.push_back(std::move(stuff));

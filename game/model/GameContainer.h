@@ -15,6 +15,9 @@ class Stuff;
 // An ordered list of items with an owner and a capacity: a backpack, the storage, a chest, a trade side.
 class GameContainer : public Counted {
  public:
+  // The record carries the item count in 16 signed bits.
+  static constexpr int32_t kMaxItems = 32767;
+
   explicit GameContainer(int64_t ownerId = 0, int16_t capacity = 0);
   // Read with Read; an unreadable stream leaves the container empty.
   explicit GameContainer(const IntrusivePtr<BaseFile>& file);
@@ -25,10 +28,11 @@ class GameContainer : public Counted {
 
   // Replaces the list only when the header and every item were read; a failed stream reads nothing.
   bool Read(const IntrusivePtr<BaseFile>& file);
-  // Writes nothing and answers false when an item has no prototype.
+  // Writes nothing and answers false when an item has no prototype or there are more than kMaxItems.
   bool Write(const IntrusivePtr<BaseFile>& file) const;
 
-  // Appends; an index of 0 or more then moves the item there. Null changes nothing.
+  // Appends; an index of 0 or more then moves the item there. Null changes nothing; an item past kMaxItems
+  // is refused with a warning.
   void Add(IntrusivePtr<Stuff> stuff, int32_t index = -1);
   bool HasRoomFor(int16_t n) const;
   void Clear();

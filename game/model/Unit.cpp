@@ -66,7 +66,7 @@ bool Unit::Read(const IntrusivePtr<BaseFile>& file) {
 void Unit::BuildHint(std::u16string& out, int16_t level, bool withHeader) const {
   out.clear();
   if (withHeader) {
-    const std::u16string shownName = StripLinkMarkup(WidenString(name));
+    const std::u16string shownName = StripAllMarkup(WidenString(name));
     out += FormatText(Localize(u"$hierarchy.hint.unithintheader2"), {shownName.c_str()});
   }
   UnitStats effective;

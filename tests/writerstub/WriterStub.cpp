@@ -1,6 +1,7 @@
 // A stand-in program for the file tests.
 //   writerstub exit-save <file>      a manager created first saves <file> from its destructor at exit
-//   writerstub replace <file> <tag>  replaces <file> with whole versions until it is killed
+//   writerstub replace <file> <tag>  replaces <file> with whole versions until it is killed; prints
+//                                    "writing" once the first is in place
 #include <cstdio>
 #include <string>
 
@@ -46,13 +47,19 @@ int ExitSave(const std::string& path) {
   return 0;
 }
 
-// Each version names its writer and number and is as long as its header says.
+// Each version names its writer and number and is as long as its header says. Once its first version is
+// in place the writer prints "writing" on its standard output.
 [[noreturn]] void ReplaceForever(const std::string& path, const std::string& tag) {
+  bool reported = false;
   for (uint64_t number = 0;; ++number) {
     std::string body = tag + " " + std::to_string(number) + " ";
     body.append(4096 + number % 512, static_cast<char>('a' + number % 26));
     const std::string version = std::to_string(body.size()) + "\n" + body + "\nend\n";
-    qlx::ReplaceFileContents(qlx::Utf8ToWide(path), version);
+    if (qlx::ReplaceFileContents(qlx::Utf8ToWide(path), version) && !reported) {
+      std::fputs("writing\n", stdout);
+      std::fflush(stdout);
+      reported = true;
+    }
   }
 }
 

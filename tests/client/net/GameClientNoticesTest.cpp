@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "client/net/GameClient.h"
+#include "client/net/NetClient.h"
 #include "client/net/OutgoingObserver.h"
+#include "client/net/SocketClient.h"
 #include "client/net/chat/ExpandMessageText.h"
 #include "client/net/chat/MSGData.h"
 #include "client/net/chat/MessageList.h"
@@ -568,6 +570,12 @@ class GameClientNoticesAtPeer : public RequestFixture {
   // Signs in, takes state 2 and moves the clock by hand from now on.
   void Start() {
     SignIn();
+    // The connection's socket thread reads the same clock for its keep-alives and its timeout: moved
+    // by minutes, it would drop the connection before the requests leave.
+    ASSERT_TRUE(GameClient::Instance().GetConnection());
+    NetClient& connection = *GameClient::Instance().GetConnection()->GetConnection();
+    connection.SetTimeout(0);
+    connection.SetKeepAliveInterval(0);
     GameClient::Instance().SetState(GameClient::kPlayerReceived);
     // Server time is local time here.
     GameClient::Instance().SetTimeSynchronizer(nullptr);

@@ -3,6 +3,8 @@
 // Frames written by hand from the wire format, with scramble key 0x5C and checksum multiplier 40503
 // (PinnedParams): the guard that both the client's and the test peer's framing answer to.
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "tests/client/net/FramingTestSupport.h"
@@ -41,5 +43,8 @@ inline const Bytes kStoredBlockPayload = {0x6A, 0x00, 0x01, 0x02, 0x03};
 inline std::string GoldenFrameName(const testing::TestParamInfo<GoldenFrame>& info) {
   return info.param.name;
 }
+
+// GoogleTest shows a frame by its name, not its bytes.
+inline void PrintTo(const GoldenFrame& frame, std::ostream* out) { *out << frame.name; }
 
 }  // namespace qlx::test

@@ -504,6 +504,76 @@ TEST_F(GameScriptRunActionTest, ActionNamingItself) {
   EXPECT_TRUE(Problems().empty());
 }
 
+// Four hundred triggers fire one action that names four hundred absent triggers: each name is reported
+// once, not at every run.
+TEST_F(GameScriptUpdateTest, AbsentTriggerNamesAreReportedOncePerScript) {
+  std::string xml = "<script>";
+  for (int i = 0; i < 400; ++i) {
+    xml += "<trigger><name>t" + std::to_string(i) + "</name><action>a</action></trigger>";
+  }
+  xml += "<action><name>a</name>";
+  for (int i = 0; i < 400; ++i) xml += "<trigger_enable>gone" + std::to_string(i) + "</trigger_enable>";
+  xml += "</action></script>";
+  auto script = Running(xml);
+  Step(script, 1700);
+  Step(script, 200);
+  EXPECT_EQ(fired.size(), 800u);
+  const Strings problems = Problems();
+  ASSERT_EQ(problems.size(), 400u);
+  EXPECT_EQ(problems.front(), "Script Trigger object not found: gone0");
+  EXPECT_EQ(problems.back(), "Script Trigger object not found: gone399");
+  // The battle's next copy reports them again, once.
+  log->lines.clear();
+  auto next = MakeIntrusive<GameScript>(*script);
+  next->RunAction("a");
+  next->RunAction("a");
+  EXPECT_EQ(Problems().size(), 400u);
+}
+
+TEST_F(GameScriptUpdateTest, AbsentActionOfATriggerIsReportedOnceAndTheTriggerStillFires) {
+  auto script = Running(
+      "<script><trigger><name>t</name><action>nope</action></trigger>"
+      "<trigger><name>u</name><action>nope</action></trigger></script>");
+  Step(script, 1700);
+  Step(script, 200);
+  script->RunAction("nope");
+  script->RunAction("other");
+  script->RunAction("other");
+  EXPECT_EQ(fired, (Strings{"t", "u", "t", "u"}));
+  EXPECT_EQ(Problems(),
+            (Strings{"Script Action object not found: nope", "Script Action object not found: other"}));
+}
+
+// Names resolve to the first trigger and action of that name in file order, as the finders answer.
+TEST_F(GameScriptRunActionTest, RepeatedNamesResolveToTheFirstInFileOrder) {
+  auto script = Running(
+      "<script><trigger><name>t</name><action>a</action></trigger>"
+      "<trigger><name>t</name><action>a</action></trigger>"
+      "<action><name>a</name><trigger_disable>t</trigger_disable></action>"
+      "<action><name>a</name><trigger_disable>x</trigger_disable></action></script>");
+  Step(script, 1700);
+  EXPECT_EQ(fired, (Strings{"t", "t"}));
+  EXPECT_FALSE(script->GetTriggers()[0]->enabled);
+  EXPECT_TRUE(script->GetTriggers()[1]->enabled);
+  Step(script, 200);
+  EXPECT_EQ(fired, (Strings{"t", "t", "t"}));
+  EXPECT_EQ(script->FindTrigger("t"), script->GetTriggers()[0]);
+  EXPECT_EQ(script->FindAction("a"), script->GetActions()[0]);
+  EXPECT_TRUE(Problems().empty());
+}
+
+// A name list changed on the battle's copy before Init is resolved again there.
+TEST_F(GameScriptRunActionTest, InitResolvesTheNamesAgain) {
+  auto script = MakeIntrusive<GameScript>(
+      *ScriptOf("<script><trigger><name>t1</name></trigger><trigger><name>t2</name></trigger>"
+                "<action><name>a</name><trigger_disable>t1</trigger_disable></action></script>"));
+  script->GetActions()[0]->disable = {"t2"};
+  script->Init(unitManager, map);
+  script->RunAction("a");
+  EXPECT_TRUE(script->GetTriggers()[0]->enabled);
+  EXPECT_FALSE(script->GetTriggers()[1]->enabled);
+}
+
 TEST_F(GameScriptUpdateTest, SampleTutorialScript) {
   const std::string text = ReadFileText("data/prototype/-mapsetting/test-tutorial.xml");
   const IntrusivePtr<XMLElement> document = ParseDocument(text);

@@ -14,6 +14,10 @@
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/VisualProperties.h"
+#include "engine/scene/text/Font.h"
+#include "engine/scene/text/RichTextSettings.h"
+#include "engine/scene/text/TextObject.h"
+#include "engine/scene/text/TextStyle.h"
 #include "game/battle/VisualUnitBase.h"
 #include "game/model/GameContainer.h"
 #include "game/model/StatManager.h"
@@ -649,6 +653,42 @@ TEST_F(GameUnitHint, LinksInTheNameAreDropped) {
   const std::u16string text = unit->BuildHintText(u"", false).text;
   EXPECT_EQ(text.find(u"#{:"), std::u16string::npos) << WideToUtf8(text);
   EXPECT_NE(text.find(u"Rex"), std::u16string::npos);
+}
+
+// The name sits inside the header's own codes: an opener in it must not pair with a later brace of ours.
+TEST_F(GameUnitHint, NoCodeOfTheNameSurvivesInTheLaidOutHint) {
+  Font::Load(0, "/sample/font/block8x16.xml");
+  ASSERT_TRUE(Font::GetByIndex(0));
+  int32_t links = 0;
+  RichTextSettings::SetLinkFactory([&links](const TextStyle& style) -> IntrusivePtr<TextObject> {
+    ++links;
+    return MakeIntrusive<TextObject>(MakeIntrusive<SceneNode>(), style.text, true, Vector2f());
+  });
+  struct Case {
+    const char* name;
+    const char16_t* extra;
+    const char16_t* header;
+  };
+  const Case cases[] = {
+      {"#{:x|", u"}", u"[-1||:x|||}]"},
+      {"Rex#{coin}", u"", u"[-1||Rex||]"},
+      {"#{!0xFF00FF00}Rex#{!}", u"", u"[-1||Rex||]"},
+      {"#{:www|x}Rex", u"", u"[-1||Rex||]"},
+      {"Rex", u"#{:nick|Ann}", u"[-1||Rex||#{:nick|Ann}]"},
+  };
+  for (const Case& c : cases) {
+    auto record = MakeIntrusive<Unit>(500, 50);
+    record->name = c.name;
+    auto unit = MakeUnit();
+    unit->SetUnit(record);
+    const std::u16string text = unit->BuildHintText(c.extra, false).text;
+    EXPECT_EQ(WideToUtf8(text.substr(0, text.find(u'\n'))), WideToUtf8(c.header)) << c.name;
+    links = 0;
+    unit->BuildHint(c.extra, false);
+    // Only the caller's own link is laid out.
+    EXPECT_EQ(links, c.extra[0] == u'#' ? 1 : 0) << c.name;
+  }
+  RichTextSettings::SetLinkFactory(nullptr);
 }
 
 TEST_F(GameUnitHint, NodeCarriesTheBar) {

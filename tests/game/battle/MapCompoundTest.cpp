@@ -8,7 +8,9 @@
 #include "game/battle/GroundCompound.h"
 #include "game/battle/GroundKind.h"
 #include "game/battle/MapElementGroup.h"
+#include "game/battle/MapItem.h"
 #include "game/battle/MapObjectProto.h"
+#include "game/battle/SeededRandom.h"
 #include "tests/game/battle/MapDataFixture.h"
 
 namespace qlx::test {
@@ -119,6 +121,66 @@ TEST_F(MapCompoundTest, ChainPartsAndGroupsFromInlineFiles) {
   EXPECT_TRUE(compound.avoidGround.empty());
   EXPECT_TRUE(compound.AcceptsGround(kGroundRoad));
   EXPECT_FALSE(compound.AcceptsGround(kGroundTerrain));
+}
+
+// Sides and steps of the tiles of one compound.
+struct TileSize {
+  int32_t w, h, sx, sy;
+};
+
+std::string CompoundWithTiles(const std::vector<TileSize>& sizes) {
+  std::string xml = "<mapcompound><group><mapobject>crate</mapobject></group>";
+  for (const TileSize& t : sizes) {
+    xml += "<tile x=\"0\" y=\"0\" w=\"" + std::to_string(t.w) + "\" h=\"" + std::to_string(t.h) + "\" sx=\"" +
+           std::to_string(t.sx) + "\" sy=\"" + std::to_string(t.sy) +
+           "\" mapobject1=\"bush\" mapobject2=\"bush\" mapobject3=\"bush\"/>";
+  }
+  return xml + "</mapcompound>";
+}
+
+TEST_F(MapCompoundTest, TilesPastTheCellsOfTheLargestMapAreDroppedAtLoad) {
+  struct Case {
+    std::vector<TileSize> tiles;
+    size_t kept;
+    const char* warning;  // null: none
+  };
+  const Case cases[] = {
+      {{{254, 254, 1, 1}}, 1, nullptr},
+      {{{254, 254, 2, 2}, {254, 254, 2, 2}, {254, 254, 2, 2}, {254, 254, 2, 2}}, 4, nullptr},
+      {{{254, 254, 1, 1}, {254, 254, 1, 1}}, 1, "MapCompound::MapCompound: too many tile items: 129032"},
+      {{{10, 10, 1, 1}, {254, 254, 1, 1}, {2, 2, 1, 1}},
+       1,
+       "MapCompound::MapCompound: too many tile items: 64620"},
+      {{{254, 254, 2, 2}, {254, 254, 2, 2}, {254, 254, 2, 2}, {254, 254, 2, 2}, {1, 1, 1, 1}},
+       4,
+       "MapCompound::MapCompound: too many tile items: 64517"},
+      {{{254, 254, 3, 1}, {0, 254, 1, 1}, {254, 254, 1, 1}},
+       2,
+       "MapCompound::MapCompound: too many tile items: 86106"},
+  };
+  for (const Case& c : cases) {
+    log->lines.clear();
+    const std::string xml = CompoundWithTiles(c.tiles);
+    IntrusivePtr<XMLElement> document = ParseDocument(xml);
+    MapCompound compound(document.get());
+    EXPECT_EQ(compound.tiles.size(), c.kept) << xml;
+    const std::vector<std::string> expected =
+        c.warning != nullptr ? std::vector<std::string>{c.warning} : std::vector<std::string>{};
+    EXPECT_EQ(Problems(), expected) << xml;
+  }
+}
+
+TEST_F(MapCompoundTest, ACompoundAtTheTileLimitPlacesEveryTileItem) {
+  IntrusivePtr<XMLElement> document = ParseDocument(CompoundWithTiles({{254, 254, 1, 1}, {254, 254, 1, 1}}));
+  MapCompound compound(document.get());
+  Matrix<int> ground(20, 20);
+  ground.Fill(0);
+  SeededRandom random;
+  random.Seed(3);
+  MapCompound::ItemList out;
+  ASSERT_TRUE(compound.GenerateAt(CellPoint(0, 0), ground, random, out));
+  // The group's crate and one bush per cell of the first tile.
+  EXPECT_EQ(out.size(), 1u + 64516u);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "game/battle/MapDynamicObject.h"
 #include "game/battle/MapItem.h"
 #include "tests/game/battle/BattleMapFixture.h"
+#include "tests/support/MemoryFileOf.h"
 
 namespace qlx::test {
 namespace {
@@ -214,6 +215,60 @@ TEST_F(MapDynamicObjectManagerTest, FindAndRemove) {
   EXPECT_TRUE(manager->RemoveObject(kDoorId));
   EXPECT_EQ(manager->FindObject(kDoorId), nullptr);
   EXPECT_FALSE(manager->RemoveObject(kDoorId));
+}
+
+// The known list keeps its order while objects leave it, and an id held twice answers its first holder.
+TEST_F(MapDynamicObjectManagerTest, LookupsFollowRemovalsAndDuplicateIds) {
+  auto manager = MakeIntrusive<MapDynamicObjectManager>(
+      kOwnTeam, map,
+      ObjectList{OwnUnit(CellPoint(2, 2)), Obj(3, 30, kOtherTeam, CellPoint(2, 9)),
+                 Obj(1, 50, 0, CellPoint(5, 5)), Obj(4, 31, kOtherTeam, CellPoint(3, 9)),
+                 Obj(1, 50, 0, CellPoint(6, 5)), Obj(4, 32, kOtherTeam, CellPoint(3, 3))});
+  ObjectList changes;
+  manager->Apply({}, &changes, nullptr);
+  EXPECT_EQ(Ids(changes), (std::vector<int64_t>{30, 31}));
+  ASSERT_EQ(Ids(manager->GetObjects()), (std::vector<int64_t>{kOwnUnitId, 50, 50, 32}));
+  EXPECT_EQ(manager->FindObject(50)->cell, CellPoint(5, 5));
+  EXPECT_EQ(manager->FindObject(30), nullptr);
+
+  // The unit that moved up the list and the first door are the ones replaced.
+  changes.clear();
+  manager->Apply({Obj(4, 32, kOtherTeam, CellPoint(4, 3)), Obj(1, 50, 0, CellPoint(5, 5), 1)}, &changes,
+                 nullptr);
+  EXPECT_EQ(Ids(changes), (std::vector<int64_t>{32, 50}));
+  const ObjectList& known = manager->GetObjects();
+  ASSERT_EQ(Ids(known), (std::vector<int64_t>{kOwnUnitId, 50, 50, 32}));
+  EXPECT_EQ(known[1]->state, 1);
+  EXPECT_EQ(known[2]->state, 0);
+  EXPECT_EQ(known[2]->cell, CellPoint(6, 5));
+  EXPECT_EQ(known[3]->cell, CellPoint(4, 3));
+
+  // Removing the first door leaves the second as the answer for its id.
+  EXPECT_TRUE(manager->RemoveObject(50));
+  EXPECT_EQ(manager->FindObject(50)->cell, CellPoint(6, 5));
+  EXPECT_EQ(manager->FindObject(32)->cell, CellPoint(4, 3));
+  EXPECT_TRUE(manager->RemoveObject(50));
+  EXPECT_EQ(manager->FindObject(50), nullptr);
+  EXPECT_EQ(Ids(manager->GetObjects()), (std::vector<int64_t>{kOwnUnitId, 32}));
+}
+
+// Read from the wire, a radius that is not a number is 0: the same record twice changes nothing.
+TEST_F(MapDynamicObjectManagerTest, RecordWithANanRadiusIsTheSameNextTime) {
+  // Own unit 10 at (2, 2), team 1, radius NaN, power 3, detect level 1, facing 0.
+  const std::vector<uint8_t> bytes = {0x04, 0x00, 0x02, 0x00, 0x02, 0x00, 0x0A, 0,    0,    0,    0,
+                                      0,    0,    0,    0x01, 0x00, 0x00, 0xC0, 0x7F, 0x03, 0x01, 0x00};
+  auto manager = Settled({OwnUnit(CellPoint(2, 2))});
+  std::vector<size_t> changed;
+  for (int32_t update = 0; update < 3; ++update) {
+    auto record = MakeIntrusive<MapDynamicObject>(0, 0, CellPoint(-1, -1), 0);
+    ASSERT_TRUE(record->Read(*FileOf(bytes)));
+    ObjectList changes;
+    manager->Apply({record}, &changes, nullptr);
+    changed.push_back(changes.size());
+  }
+  EXPECT_EQ(changed, (std::vector<size_t>{1, 0, 0}));
+  EXPECT_EQ(manager->GetRecomputeCount(), 2);
+  EXPECT_EQ(manager->FindObject(kOwnUnitId)->viewRadius, 0.0f);
 }
 
 TEST_F(MapDynamicObjectManagerTest, HostileValuesStaySafe) {

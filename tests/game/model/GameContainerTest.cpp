@@ -54,12 +54,12 @@ class ContainerMarketHooks : public ModelHooks {
   std::set<int64_t> onMarket;
 };
 
-class ContainerTest : public testing::Test {
+class GameContainerTest : public testing::Test {
  protected:
   std::shared_ptr<RecordingLogTarget> log = AttachRecordingLog();
 };
 
-TEST_F(ContainerTest, ReadsTheFixtureAndWritesItBack) {
+TEST_F(GameContainerTest, ReadsTheFixtureAndWritesItBack) {
   auto file = test::StreamOf(kContainerBytes);
   GameContainer container;
   ASSERT_TRUE(container.Read(file));
@@ -74,7 +74,7 @@ TEST_F(ContainerTest, ReadsTheFixtureAndWritesItBack) {
   EXPECT_TRUE(test::Problems(*log).empty());
 }
 
-TEST_F(ContainerTest, CopyIsDeepAndUnchanged) {
+TEST_F(GameContainerTest, CopyIsDeepAndUnchanged) {
   GameContainer source(test::StreamOf(kContainerBytes));
   auto copy = MakeIntrusive<GameContainer>(source);
   EXPECT_FALSE(copy->changed);
@@ -87,7 +87,7 @@ TEST_F(ContainerTest, CopyIsDeepAndUnchanged) {
   EXPECT_EQ(kContainerBytes, WrittenBytes(source));
 }
 
-TEST_F(ContainerTest, CopyKeepsAnItemWithoutPrototypeByValue) {
+TEST_F(GameContainerTest, CopyKeepsAnItemWithoutPrototypeByValue) {
   GameContainer source;
   source.Add(Item(1, 50001));
   source.Add(Item(2, 4242));
@@ -102,7 +102,7 @@ TEST_F(ContainerTest, CopyKeepsAnItemWithoutPrototypeByValue) {
   EXPECT_EQ(1u, log->CountLines("GameContainer::Write: item without prototype. id: 2"));
 }
 
-TEST_F(ContainerTest, EveryShorterPrefixFailsAndKeepsTheOldItems) {
+TEST_F(GameContainerTest, EveryShorterPrefixFailsAndKeepsTheOldItems) {
   for (size_t length = 0; length < kContainerBytes.size(); ++length) {
     GameContainer container(9, 3);
     container.Add(Item(77, 49001));
@@ -118,7 +118,7 @@ TEST_F(ContainerTest, EveryShorterPrefixFailsAndKeepsTheOldItems) {
   }
 }
 
-TEST_F(ContainerTest, UnknownPrototypeStopsTheRead) {
+TEST_F(GameContainerTest, UnknownPrototypeStopsTheRead) {
   // Three ammo items of 14 bytes, the second of unknown prototype 4242.
   const std::vector<uint8_t> bytes = {1, 0, 0, 0, 0, 0, 0, 0, 5,    0,    3, 0,        //
                                       1, 0, 0, 0, 0, 0, 0, 0, 0x69, 0xBF, 1, 0, 0, 0,  //
@@ -134,7 +134,7 @@ TEST_F(ContainerTest, UnknownPrototypeStopsTheRead) {
   EXPECT_EQ(1u, log->CountLines("GameContainer::Read: failed at item 1"));
 }
 
-TEST_F(ContainerTest, HostileCounts) {
+TEST_F(GameContainerTest, HostileCounts) {
   GameContainer negative;
   negative.Add(Item(77, 49001));
   EXPECT_TRUE(negative.Read(test::StreamOf({1, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0xFF, 0xFF})));
@@ -150,7 +150,7 @@ TEST_F(ContainerTest, HostileCounts) {
   EXPECT_EQ(1u, log->CountLines("GameContainer::Read: failed at item 1"));
 }
 
-TEST_F(ContainerTest, DuplicateIdsAreLoggedInOrder) {
+TEST_F(GameContainerTest, DuplicateIdsAreLoggedInOrder) {
   // Ammo items with ids 5, 6, 5, 5.
   const std::vector<uint8_t> bytes = {1, 0, 0, 0, 0, 0, 0, 0, 9,    0,    4, 0,        //
                                       6, 0, 0, 0, 0, 0, 0, 0, 0x68, 0xBF, 1, 0, 0, 0,  //
@@ -165,7 +165,7 @@ TEST_F(ContainerTest, DuplicateIdsAreLoggedInOrder) {
             test::Problems(*log));
 }
 
-TEST_F(ContainerTest, SortOrdersByKindProtoDurabilityCountAndId) {
+TEST_F(GameContainerTest, SortOrdersByKindProtoDurabilityCountAndId) {
   GameContainer container;
   container.Add(Item(1, 49001, 3));  // supply
   container.Add(Item(2, 50001));     // weapon
@@ -180,7 +180,7 @@ TEST_F(ContainerTest, SortOrdersByKindProtoDurabilityCountAndId) {
   EXPECT_TRUE(container.changed);
 }
 
-TEST_F(ContainerTest, SortThatWouldLoseItemsKeepsTheOrder) {
+TEST_F(GameContainerTest, SortThatWouldLoseItemsKeepsTheOrder) {
   GameContainer container;
   auto same = Item(1, 50001);
   container.Add(Item(2, 10001));
@@ -193,7 +193,7 @@ TEST_F(ContainerTest, SortThatWouldLoseItemsKeepsTheOrder) {
   EXPECT_EQ(1u, log->CountLines("Container::Sort() fail: stuff lost."));
 }
 
-TEST_F(ContainerTest, MoveAddAndRoom) {
+TEST_F(GameContainerTest, MoveAddAndRoom) {
   struct Case {
     const char* name;
     int64_t id;
@@ -233,7 +233,40 @@ TEST_F(ContainerTest, MoveAddAndRoom) {
   EXPECT_FALSE(container.HasRoomFor(2));
 }
 
-TEST_F(ContainerTest, FeeAndFactor) {
+// The count is written in 16 signed bits: past 32767 items it could not match the items that follow.
+TEST_F(GameContainerTest, AddStopsAtTheLargestCountTheRecordCarries) {
+  GameContainer container(7, 100);
+  for (int64_t id = 1; id <= 32767; ++id) container.Add(Item(id, 10001));
+  EXPECT_TRUE(test::Problems(*log).empty());
+  container.changed = false;
+  container.Add(Item(40000, 10001));
+  container.Add(Item(40001, 10001), 0);
+  EXPECT_FALSE(container.changed);
+  EXPECT_EQ(container.GetItems().size(), 32767u);
+  EXPECT_EQ(container.GetCount(), 32767);
+  EXPECT_EQ(container.GetAt(0)->id, 1);
+  EXPECT_EQ(container.FindById(40001), nullptr);
+  EXPECT_EQ(test::Problems(*log),
+            (std::vector<std::string>{"GameContainer::Add: full at 32767 items, id: 40000",
+                                      "GameContainer::Add: full at 32767 items, id: 40001"}));
+  bool written = false;
+  const std::vector<uint8_t> bytes = WrittenBytes(container, &written);
+  ASSERT_TRUE(written);
+  // Owner 7, capacity 100, count 32767, then the 17-byte armour records.
+  ASSERT_EQ(bytes.size(), 12u + 32767u * 17u);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 12),
+            (std::vector<uint8_t>{0x07, 0, 0, 0, 0, 0, 0, 0, 0x64, 0x00, 0xFF, 0x7F}));
+  GameContainer back;
+  ASSERT_TRUE(back.Read(test::StreamOf(bytes)));
+  EXPECT_EQ(back.GetItems().size(), 32767u);
+  EXPECT_EQ(back.GetAt(32766)->id, 32767);
+  // Emptied, it takes items again.
+  container.Clear();
+  container.Add(Item(40000, 10001));
+  EXPECT_EQ(IdsOf(container), std::vector<int64_t>{40000});
+}
+
+TEST_F(GameContainerTest, FeeAndFactor) {
   GameContainer container;
   EXPECT_EQ(0.0f, container.GetEquipmentFactor());
   EXPECT_EQ(0, container.CountArtifacts());
@@ -254,7 +287,7 @@ TEST_F(ContainerTest, FeeAndFactor) {
   EXPECT_FLOAT_EQ(0.24f, armour.GetEquipmentFactor());
 }
 
-TEST_F(ContainerTest, CollectStacksMergesIntoFullStacks) {
+TEST_F(GameContainerTest, CollectStacksMergesIntoFullStacks) {
   PrototypeRepository::Instance().FindStuff(49001)->count = 10;
   GameContainer container;
   container.Add(Item(1, 49001, 3));
@@ -275,7 +308,7 @@ TEST_F(ContainerTest, CollectStacksMergesIntoFullStacks) {
   EXPECT_FALSE(container.changed);
 }
 
-TEST_F(ContainerTest, CollectStacksOfEveryPrototypeSkipsMarketItems) {
+TEST_F(GameContainerTest, CollectStacksOfEveryPrototypeSkipsMarketItems) {
   auto hooks = std::make_shared<ContainerMarketHooks>();
   hooks->onMarket = {3};
   ModelHooksRegistry::Set(hooks);
@@ -301,7 +334,7 @@ TEST_F(ContainerTest, CollectStacksOfEveryPrototypeSkipsMarketItems) {
   EXPECT_EQ((std::set<int64_t>{2, 3}), removed);
 }
 
-TEST_F(ContainerTest, LookupsAndTotals) {
+TEST_F(GameContainerTest, LookupsAndTotals) {
   GameContainer container;
   container.Add(Item(0x7FFFFFFFFFFFFFFF, 49001, 5));
   container.Add(Item(2, 49001, -3));
@@ -324,7 +357,7 @@ TEST_F(ContainerTest, LookupsAndTotals) {
   EXPECT_TRUE(container.HasWeapon());
 }
 
-TEST_F(ContainerTest, EqualsDependsOnOrder) {
+TEST_F(GameContainerTest, EqualsDependsOnOrder) {
   auto a = MakeIntrusive<GameContainer>();
   auto b = MakeIntrusive<GameContainer>();
   a->Add(Item(1, 50001));

@@ -411,6 +411,10 @@ TEST_F(UnitTextTest, HintShowsNameSkillsAndPerks) {
   unit.BuildHint(hint, 10, true);
   EXPECT_EQ(0u, hint.find(u"Unit: Rex"));
   EXPECT_EQ(std::u16string::npos, hint.find(u"#{:"));
+  // An opener alone would pair with the brace of the first skill icon.
+  unit.name = "#{:x|";
+  unit.BuildHint(hint, 10, true);
+  EXPECT_EQ(0u, hint.find(u"Unit: :x|\n"));
 }
 
 TEST_F(UnitTextTest, PerkLinesBreakAfterSixWhenTwoMoreFollow) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/text/TextConversion.h"
 #include "platform/ChildProcess.h"
@@ -77,19 +79,31 @@ TEST_F(ReplaceFile, NeverWritesThroughALinkAtTheOldTemporaryName) {
   EXPECT_TRUE(fs::is_symlink(folder_ / "user.cfg.tmp"));
 }
 
-// Two copies of the client saving one file, killed at random moments: the file always holds one whole
-// version, never an empty or cut one.
+// Blocks until the writer whose standard output goes to the file reports that it is writing.
+void WaitUntilWriting(const fs::path& report) {
+  while (qlx::test::ReadFileText(report).find("writing") == std::string::npos) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Two copies of the client saving one file, killed at random moments once both are writing: the file
+// always holds one whole version, never an empty or cut one.
 TEST_F(ReplaceFile, CompetingWritersKilledAtRandomLeaveOneWholeVersion) {
   const std::string stub = *qlx::platform::GetEnv("QLX_BINARY_DIR") + "/tests/writerstub";
+  const fs::path reports = folder_.parent_path();
   std::mt19937 random(20261214u);
-  int32_t checked = 0;
   for (int32_t round = 0; round < 40; ++round) {
-    auto first = qlx::platform::ChildProcess::Spawn({stub, "replace", target_.string(), "first"});
-    auto second = qlx::platform::ChildProcess::Spawn({stub, "replace", target_.string(), "second"});
+    fs::remove(reports / "first.out");
+    fs::remove(reports / "second.out");
+    auto first = qlx::platform::ChildProcess::Spawn({stub, "replace", target_.string(), "first"}, {},
+                                                    (reports / "first.out").string());
+    auto second = qlx::platform::ChildProcess::Spawn({stub, "replace", target_.string(), "second"}, {},
+                                                     (reports / "second.out").string());
     ASSERT_TRUE(first.Started() && second.Started());
+    WaitUntilWriting(reports / "first.out");
+    WaitUntilWriting(reports / "second.out");
     EXPECT_EQ(first.Wait(30 + random() % 60).kind, qlx::platform::ProcessExit::Kind::TimedOut);
     EXPECT_EQ(second.Wait(random() % 3).kind, qlx::platform::ProcessExit::Kind::TimedOut);
-    if (!fs::exists(target_)) continue;  // killed before either renamed
     const std::string text = qlx::test::ReadFileText(target_);
     SCOPED_TRACE("round " + std::to_string(round) + ": " + text.substr(0, 40));
     const size_t newline = text.find('\n');
@@ -98,9 +112,7 @@ TEST_F(ReplaceFile, CompetingWritersKilledAtRandomLeaveOneWholeVersion) {
     ASSERT_EQ(text.size(), newline + 1 + length + 5);
     EXPECT_EQ(text.substr(text.size() - 5), "\nend\n");
     EXPECT_TRUE(text.compare(newline + 1, 6, "first ") == 0 || text.compare(newline + 1, 7, "second ") == 0);
-    ++checked;
   }
-  EXPECT_GT(checked, 0);
 }
 
 TEST_F(ReplaceFile, MissingFolderFails) {

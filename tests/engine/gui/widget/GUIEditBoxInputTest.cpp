@@ -572,13 +572,16 @@ TEST_F(GUIEditBox, PasswordCharactersAreOverwrittenWhenTheTextGoes) {
 }
 
 TEST_F(GUIEditBox, LinkSignalAfterTheBoxIsGoneReachesNothing) {
+  const size_t before = LinkManager::Instance().connection_count();
   {
     auto box = RichBox();
+    ASSERT_EQ(LinkManager::Instance().connection_count(), before + 1);
     box->Detach();
     screen.reset();
   }
+  // The box took its connection with it: the signal has nothing left to call into freed memory.
+  EXPECT_EQ(LinkManager::Instance().connection_count(), before);
   LinkManager::Instance().emit(kTestLinks);
-  SUCCEED();
 }
 
 TEST_F(GUIEditBox, BadLayoutValuesGiveDefinedBoxes) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/scene/render/QlxSprite.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "tests/engine/scene/node/NodeFixture.h"
@@ -19,6 +21,8 @@ struct FrameRow {
   int32_t expectedCurrent;
   bool expectedMoved;
 };
+
+void PrintTo(const FrameRow& row, std::ostream* out) { *out << row.name; }
 
 class FrameAnimationTest : public NodeFixture, public testing::WithParamInterface<FrameRow> {};
 

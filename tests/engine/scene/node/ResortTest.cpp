@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/scene/render/QlxTexture.h"
@@ -17,6 +18,8 @@ struct ResortCase {
   std::function<void(SceneNode&, const IntrusivePtr<QlxTexture>&)> change;
   bool resorts;
 };
+
+void PrintTo(const ResortCase& c, std::ostream* out) { *out << c.name; }
 
 class HierarchyNodeResortTest : public NodeFixture, public testing::WithParamInterface<ResortCase> {};
 
