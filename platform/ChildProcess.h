@@ -33,6 +33,8 @@ class ChildProcess {
   ~ChildProcess();
 
   bool Started() const { return pid_ > 0; }
+  // The child's process id; 0 when none was started.
+  int32_t Pid() const { return pid_; }
   // errno of a failed start, 0 otherwise.
   int32_t StartError() const { return startError_; }
 

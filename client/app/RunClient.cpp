@@ -16,6 +16,7 @@
 #include "client/app/TestDriver.h"
 #include "client/lobby/LoaderScreen.h"
 #include "client/net/GameClient.h"
+#include "client/net/LauncherLogin.h"
 #include "engine/core/crash/CrashHandler.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/system/MachineId.h"
@@ -27,6 +28,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/style/GUIStyleManager.h"
 #include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/repository/SceneRepository.h"
 #include "game/model/GameSettings.h"
 
 namespace qlx {
@@ -34,8 +36,10 @@ namespace qlx {
 namespace {
 
 int32_t StartUpAndRun(int argc, char** argv) {
-  startup::SetProcessSettings();
+  // The password argument is readable by every local user until it is overwritten: first of all.
   const ClientArguments arguments(argc, argv);
+  LauncherLogin launcherLogin(arguments.Get(2), arguments.GetBytes(3));
+  startup::SetProcessSettings();
   const StartMode mode = StartModeOf(arguments.Get(1));
 
   if (!LauncherProbe().WaitUntilGone()) return -1;
@@ -69,6 +73,8 @@ int32_t StartUpAndRun(int argc, char** argv) {
   SceneGraph& graph = SceneGraph::Instance();
   if (!graph.IsEngineStarted()) return -1;
   startup::AttachPacks(u"data/package");
+  // The language's icon files load through the repository: it exists before the language does.
+  SceneRepository::Instance();
   const std::string language = LocaleManager::GetLanguageName(LocaleManager::Instance().GetCurrentLanguage());
   LogLine(LogLevel::Info) << "Current language is: " << language;
   Core::Instance().SetQuitHandler(&OnApplicationQuit);
@@ -76,7 +82,7 @@ int32_t StartUpAndRun(int argc, char** argv) {
   if (!lock.AlreadyExisted())
     Core::Instance().GetTaskManager().AddTask(MakeIntrusive<ActivationTask>(), ActivationTask::kIntervalMs);
 
-  if (!startup::PrepareLogin(arguments)) return -1;
+  if (!startup::PrepareLogin(arguments, launcherLogin)) return -1;
   LogLine(LogLevel::Info) << "* Game parameters version: " << GameSettings::Instance().version;
   GUIStyleManager::Instance().Load(startup::kStyleRepository, false);
 

@@ -119,8 +119,21 @@ std::string AddressFileUrl() {
   return std::string(builtin::kAddressFileHost) + builtin::kAddressFilePath;
 }
 
-bool PrepareLogin(const ClientArguments& arguments) {
-  AuthServerAddress address{arguments.Get(4), StringToUShort(arguments.Get(5))};
+bool PrepareLogin(const ClientArguments& arguments, LauncherLogin& launcherLogin) {
+  // Arguments that the address file would not pass count as missing, each with one line.
+  AuthServerAddress address;
+  const std::string host = arguments.Get(4);
+  if (IsAuthServerHost(host)) {
+    address.host = host;
+  } else if (!host.empty()) {
+    LogLine(LogLevel::Warning) << "startup::PrepareLogin: the host argument is not a host name";
+  }
+  const std::string port = arguments.Get(5);
+  if (const std::optional<uint16_t> number = ParseAuthServerPort(port)) {
+    address.port = *number;
+  } else if (!port.empty()) {
+    LogLine(LogLevel::Warning) << "startup::PrepareLogin: the port argument is not a port number";
+  }
   if (address.host.empty() || address.port == 0) {
     std::optional<AuthServerAddress> fetched = FetchAuthServerAddress(AddressFileUrl());
     if (!fetched) return false;
@@ -131,8 +144,7 @@ bool PrepareLogin(const ClientArguments& arguments) {
   authorization.SetHost(address.host);
   authorization.SetPort(address.port);
   LoginData& data = GameClient::Instance().GetLoginData();
-  if (ApplyLauncherLogin(data, arguments.Get(2), arguments.GetBytes(3)))
-    authorization.Login(data.login, data.GetPasswordHash());
+  if (launcherLogin.ApplyTo(data)) authorization.Login(data.login, data.GetPasswordHash());
   return true;
 }
 

@@ -6,6 +6,7 @@
 namespace qlx {
 
 class ClientArguments;
+class LauncherLogin;
 
 // The steps of the client's start-up and shut-down that RunClient runs in order, each usable alone.
 namespace startup {
@@ -46,10 +47,11 @@ int32_t AttachPacks(const std::u16string& folder);
 
 // The address file's URL: $QLX_ADDRESS_FILE_URL, else the built-in host and path.
 std::string AddressFileUrl();
-// The launcher modes' login: the authorization server from arguments 4 and 5, else from the address file;
-// the login data from arguments 2 and 3 (the password argument is wiped); a complete login starts at once.
-// False when no server address can be found.
-bool PrepareLogin(const ClientArguments& arguments);
+// The launcher modes' login: the authorization server from arguments 4 and 5 when they pass the address
+// file's checks (a failing one is logged and counts as missing), else from the address file; the login data
+// from the launcher's login, taken (and its argument wiped) when the arguments were split; a complete login
+// starts at once. False when no server address can be found.
+bool PrepareLogin(const ClientArguments& arguments, LauncherLogin& launcherLogin);
 
 // Shut-down after the main loop: the sound manager, then the engine; "* Application Shutdown"; Core's exit
 // code.

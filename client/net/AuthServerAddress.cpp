@@ -21,7 +21,14 @@ std::string_view TrimLine(std::string_view line) {
   return line;
 }
 
-bool IsHostName(std::string_view host) {
+std::optional<AuthServerAddress> Fail() {
+  LogLine(LogLevel::Error) << "Unable to detect authorization server address";
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool IsAuthServerHost(std::string_view host) {
   if (host.empty() || host.size() > kMaxHostLength) return false;
   for (char c : host) {
     const bool allowed =
@@ -31,20 +38,13 @@ bool IsHostName(std::string_view host) {
   return true;
 }
 
-std::optional<uint16_t> ParsePort(std::string_view text) {
+std::optional<uint16_t> ParseAuthServerPort(std::string_view text) {
   uint32_t port = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), port);
   if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   if (port < 1 || port > 65535) return std::nullopt;
   return static_cast<uint16_t>(port);
 }
-
-std::optional<AuthServerAddress> Fail() {
-  LogLine(LogLevel::Error) << "Unable to detect authorization server address";
-  return std::nullopt;
-}
-
-}  // namespace
 
 std::optional<AuthServerAddress> ReadAuthServerAddress(const std::string& bytes) {
   const std::string_view text(bytes);
@@ -53,8 +53,8 @@ std::optional<AuthServerAddress> ReadAuthServerAddress(const std::string& bytes)
   const std::string_view host = TrimLine(text.substr(0, firstEnd));
   std::string_view rest = text.substr(firstEnd + 1);
   const std::string_view portLine = TrimLine(rest.substr(0, rest.find('\n')));
-  const std::optional<uint16_t> port = ParsePort(portLine);
-  if (!IsHostName(host) || !port) return Fail();
+  const std::optional<uint16_t> port = ParseAuthServerPort(portLine);
+  if (!IsAuthServerHost(host) || !port) return Fail();
   return AuthServerAddress{std::string(host), *port};
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace qlx {
 
@@ -13,6 +14,11 @@ struct AuthServerAddress {
 
   bool operator==(const AuthServerAddress&) const = default;
 };
+
+// A host name as the address file may give it: 1 to 253 letters, digits, "." and "-".
+bool IsAuthServerHost(std::string_view host);
+// A port as the address file may give it: a whole decimal number from 1 to 65535, nothing else.
+std::optional<uint16_t> ParseAuthServerPort(std::string_view text);
 
 // The address file's text: the host on line 1 (letters, digits, "." and "-", 1 to 253 of them) and the
 // port (1 to 65535) on line 2, each trimmed of CR and blanks. Anything else logs "Unable to detect

@@ -723,7 +723,11 @@ bool GameClient::ResendActivationMail() {
                               "&year=" + Int64ToString(date.year) + "&month=" + Int64ToString(date.month) +
                               "&day=" + Int64ToString(date.day) + "&game=marlek";
   // Only whether the page could be reached counts; its answer is not kept.
-  const platform::HttpResult result = platform::HttpGet(address, 0, platform::HttpOptions());
+  // Called on the main loop: a silent web platform may hold it no longer than the address file's fetch.
+  platform::HttpOptions options;
+  options.connectTimeoutMs = kWebRequestLimitMs;
+  options.totalTimeoutMs = kWebRequestLimitMs;
+  const platform::HttpResult result = platform::HttpGet(address, 0, options);
   if (result.transferCode != 0) {
     LogLine(LogLevel::Error) << "Cannot access script: " << address;
     return false;

@@ -179,8 +179,9 @@ class GameClient {
   void BuildShopUrl();
   const ShopAddresses& GetShopAddresses() const { return shopAddresses_; }
   // Asks the web platform to send the activation mail again; false (and a log line) when it cannot be
-  // reached.
+  // reached or does not answer within kWebRequestLimitMs.
   bool ResendActivationMail();
+  static constexpr int64_t kWebRequestLimitMs = 5000;
   // The tournament record is valid and its state is 3.
   bool IsTournamentActive() const;
 

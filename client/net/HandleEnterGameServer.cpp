@@ -59,7 +59,10 @@ bool HandleEnterGameServer(const IntrusivePtr<DataGram>& message) {
   }
   LogLine(LogLevel::Info) << "* Entered to GameServer";
   client.SetState(GameClient::kEntered);
-  client.SetTimeSynchronizer(MakeIntrusive<TimeSynchronizer>(serverTime + kOneSecond));
+  // The synchroniser refuses an implausible time; the second is added only where it cannot overflow.
+  const int64_t leadTime =
+      serverTime <= TimeSynchronizer::kLatestServerTime ? serverTime + kOneSecond : serverTime;
+  client.SetTimeSynchronizer(MakeIntrusive<TimeSynchronizer>(leadTime));
   SoundPlayerRegistry::Get().play("/sound/player_enter_game.ogg");
   UserConfig::Instance().Load(client.GetAccount().nick + ".cfg");
   // Another nickname's chat history is not shown.

@@ -18,31 +18,43 @@ constexpr size_t kHashLength = 32;
 
 }  // namespace
 
-bool ApplyLauncherLogin(LoginData& data, const std::string& login, char* passwordArgument) {
-  std::string secret;
+LauncherLogin::LauncherLogin(std::string login, char* passwordArgument) : login_(std::move(login)) {
   if (passwordArgument != nullptr) {
-    secret = passwordArgument;
+    secret_ = passwordArgument;
     platform::SecureWipe(passwordArgument, std::strlen(passwordArgument));
   }
-  if (secret.empty()) {
+  if (secret_.empty()) {
     if (std::optional<std::string> variable = platform::GetEnv(builtin::kAuthSecretVariable)) {
-      secret = std::move(*variable);
+      secret_ = *variable;
+      platform::SecureWipe(*variable);
       platform::UnsetEnv(builtin::kAuthSecretVariable);
     }
   }
-  data.login = login;
-  if (secret.size() == kHashLength) {
+}
+
+LauncherLogin::~LauncherLogin() { platform::SecureWipe(secret_); }
+
+bool LauncherLogin::ApplyTo(LoginData& data) {
+  data.login = login_;
+  if (secret_.size() == kHashLength) {
     data.SetPassword(std::string());
-    data.SetPasswordHash(secret);
-  } else if (!secret.empty()) {
-    data.SetPasswordHash(ToUpper(Md5::HashString(secret, true)));
-    data.SetPassword(secret);
+    data.SetPasswordHash(secret_);
+  } else if (!secret_.empty()) {
+    std::string hash = Md5::HashString(secret_, true);
+    data.SetPasswordHash(ToUpper(hash));
+    platform::SecureWipe(hash);
+    data.SetPassword(secret_);
   } else {
     data.SetPassword(std::string());
     data.SetPasswordHash(std::string());
   }
-  platform::SecureWipe(secret);
+  platform::SecureWipe(secret_);
   return data.IsComplete();
+}
+
+bool ApplyLauncherLogin(LoginData& data, const std::string& login, char* passwordArgument) {
+  LauncherLogin launcherLogin(login, passwordArgument);
+  return launcherLogin.ApplyTo(data);
 }
 
 }  // namespace qlx

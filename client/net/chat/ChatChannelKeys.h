@@ -21,6 +21,9 @@ inline constexpr int32_t kChatSelected = 6;
 inline constexpr int32_t kChatActive = 7;
 inline constexpr int32_t kChatPrivate = 9;
 
+// The key of a private line that has no partner; SendSay refuses it with the "no one to reply" notice.
+inline constexpr std::string_view kNoPartnerKey = "?";
+
 // The kind of a key, compared lower-cased (A–Z only).
 int32_t GetChannelKind(std::string_view key);
 

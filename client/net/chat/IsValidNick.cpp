@@ -12,8 +12,10 @@ constexpr size_t kLongestNick = 14;
 
 }  // namespace
 
-bool IsValidNick(std::string_view nick) {
-  return nick.size() <= kLongestNick && IsAllOf(WidenString(nick), NickAlphabet);
+bool IsValidNick(std::string_view nick) { return IsValidNick(WidenString(nick)); }
+
+bool IsValidNick(std::u16string_view nick) {
+  return nick.size() <= kLongestNick && IsAllOf(nick, NickAlphabet);
 }
 
 }  // namespace qlx

@@ -7,6 +7,7 @@
 #include "client/net/ScreenPort.h"
 #include "client/net/chat/ChatChannelKeys.h"
 #include "client/net/chat/ChatRequests.h"
+#include "client/net/chat/IsValidNick.h"
 #include "client/net/chat/LocalChatCommands.h"
 #include "client/net/chat/MessageList.h"
 #include "client/net/chat/SendSay.h"
@@ -337,7 +338,9 @@ void MessageManager::ParseInput(std::u16string line, std::string& key, std::u16s
     if (kind == kChatPrivate) {
       const size_t blank = text.find(u' ');
       if (blank != std::u16string::npos) {
-        key = NarrowString(std::u16string_view(text).substr(0, blank));
+        // Narrowing a non-nick could make another player's nick: such a word addresses no one.
+        const std::u16string_view word = std::u16string_view(text).substr(0, blank);
+        key = IsValidNick(word) ? NarrowString(word) : std::string(kNoPartnerKey);
         text.erase(0, blank + 1);
       }
     } else {

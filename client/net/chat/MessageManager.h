@@ -55,7 +55,8 @@ class MessageManager : public Counted {
   IntrusivePtr<MsgChannelData> FindChannelBySerial(int64_t serial) const;
 
   // Splits a typed line: a channel prefix at its very start ("/w ", "/t ", "/c ", "/m ", their twins of the
-  // Russian layout, "/ba ", "/bt ") chooses the key, and "/w " takes the partner's nick from the next word.
+  // Russian layout, "/ba ", "/bt ") chooses the key, and "/w " takes the partner's nick from the next word;
+  // a word that is no nick gives kNoPartnerKey.
   // Any other line is kept as it is. With useSelected an empty key becomes the selected channel's key.
   static void ParseInput(std::u16string line, std::string& key, std::u16string& text, bool useSelected);
 

@@ -49,7 +49,9 @@ int64_t SilenceLeft(const Player* player) {
   const IntrusivePtr<TimeSynchronizer>& clock = GameClient::Instance().GetTimeSynchronizer();
   if (player == nullptr || !clock) return 0;
   const int64_t serverNow = clock->ServerTimeAt(static_cast<int64_t>(GetFileTimeNow(true)));
-  return player->times[kSilencedTillIndex] - serverNow;
+  // The server's stamp may be any 64-bit value: a past one is no silence, and a later one cannot overflow.
+  const int64_t till = player->times[kSilencedTillIndex];
+  return till > serverNow && serverNow >= 0 ? till - serverNow : 0;
 }
 
 }  // namespace
@@ -88,7 +90,7 @@ bool SendSay(std::string key, std::u16string text, bool& blocked, bool floodChec
     blocked = true;
     return Refuse(u"$hierarchy.msg.antibrutal");
   }
-  if (key == "?") return Refuse(u"$hierarchy.msg.noonetoreply");
+  if (key == kNoPartnerKey) return Refuse(u"$hierarchy.msg.noonetoreply");
   if (client.IsInPlayerList(GameClient::kIgnoreList, key) &&
       UserConfig::Instance().GetSettings().ignoreFlags[kIgnorePrivateFlag]) {
     return Refuse(u"$hierarchy.msg.ignorelist_added");

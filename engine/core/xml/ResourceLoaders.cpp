@@ -5,6 +5,7 @@
 #include "engine/core/files/ResourcePackRegistry.h"
 #include "engine/core/files/ResourcePackTable.h"
 #include "engine/core/log/LogLine.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/core/xml/XMLElement.h"
 #include "engine/core/xml/XMLLoader.h"
 
@@ -36,6 +37,7 @@ IntrusivePtr<XMLElement> LoadXMLDocument(const std::string& path) {
     return nullptr;
   }
   auto loader = MakeIntrusive<XMLLoader>(IntrusivePtr<BaseFile>(file.get()));
+  loader->SetSourceName(Utf8ToWide(path));
   return loader->Execute(true, false);
 }
 

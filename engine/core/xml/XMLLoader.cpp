@@ -69,8 +69,9 @@ IntrusivePtr<XMLElement> XMLLoader::Execute(bool replace, bool keepOnError) {
     if (XML_Parse(parser.get(), bytes, count, final ? XML_TRUE : XML_FALSE) != XML_STATUS_ERROR) return true;
     const std::string detail =
         state.IsTooDeep() ? std::string("nesting too deep") : XML_ErrorString(XML_GetErrorCode(parser.get()));
-    LogLine(LogLevel::Error) << "Failed parsing \"" << source_->GetName() << "\": " << detail << " at line "
-                             << static_cast<uint64_t>(XML_GetCurrentLineNumber(parser.get()));
+    LogLine(LogLevel::Error) << "Failed parsing \""
+                             << (sourceName_.empty() ? source_->GetName() : sourceName_) << "\": " << detail
+                             << " at line " << static_cast<uint64_t>(XML_GetCurrentLineNumber(parser.get()));
     return false;
   };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/core/base/Counted.h"
 #include "engine/core/base/IntrusivePtr.h"
@@ -31,12 +32,15 @@ class XMLLoader : public Counted {
   virtual IntrusivePtr<XMLElement> Execute(bool replace, bool keepOnError);
 
   void SetSource(const IntrusivePtr<BaseFile>& file);
+  // The name a parse failure gives for the source (a memory copy has none of its own); empty: the source's.
+  void SetSourceName(std::u16string name) { sourceName_ = std::move(name); }
   void SetRoot(const IntrusivePtr<XMLElement>& root);
   const IntrusivePtr<XMLElement>& GetRoot() const { return root_; }
 
  private:
   IntrusivePtr<BaseFile> source_;
   IntrusivePtr<XMLElement> root_;
+  std::u16string sourceName_;
 };
 
 }  // namespace qlx

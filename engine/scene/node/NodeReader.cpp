@@ -30,4 +30,9 @@ NodeReader& NodeReaderRegistry::Get() {
   return *registry->reader_;
 }
 
+bool NodeReaderRegistry::HasReader() {
+  const NodeReaderRegistry* registry = Singleton<NodeReaderRegistry>::Peek();
+  return registry != nullptr && registry->reader_ != nullptr;
+}
+
 }  // namespace qlx

@@ -40,6 +40,8 @@ class NodeReaderRegistry {
   static void Clear(const NodeReader* reader);
   // The registered reader, or the null reader; never creates the registry, so it is safe at exit.
   static NodeReader& Get();
+  // Whether a reader (the repository) is registered.
+  static bool HasReader();
 
  private:
   NodeReader* reader_ = nullptr;

@@ -18,6 +18,10 @@ IconManager::~IconManager() {
 }
 
 bool IconManager::Load(const std::string& file) {
+  if (!NodeReaderRegistry::HasReader()) {
+    LogLine(LogLevel::Warning) << "IconManager::Load: no resource repository yet: " << file;
+    return false;
+  }
   IntrusivePtr<XMLElement> root = NodeReaderRegistry::Get().GetXML(file, true);
   if (!root) {
     LogLine(LogLevel::Error) << "Unable to load icons from file: " << file;

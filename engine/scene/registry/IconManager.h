@@ -23,7 +23,8 @@ class IconManager {
   IconManager(const IconManager&) = delete;
   IconManager& operator=(const IconManager&) = delete;
 
-  // Adds every icon of the file, replacing icons of the same name.
+  // Adds every icon of the file, replacing icons of the same name. Needs the resource repository: before
+  // it exists nothing is read (a warning, not the error of a missing file).
   bool Load(const std::string& file);
   // Stores a valid icon under its lower-cased name; drops an invalid one.
   void AddIcon(const IntrusivePtr<Icon>& icon);

@@ -7,11 +7,15 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ChildProcess.h"
 #include "platform/Environment.h"
+#include "platform/LockFile.h"
 #include "tests/support/ReadFileText.h"
 #include "tools/testpeer/WebListener.h"
 
@@ -74,6 +78,49 @@ TEST(RunClientProcess, WithoutALauncherSwitchItStartsTheLoaderAndEnds) {
     EXPECT_NE(log.find("Storage path is: " + (ConfigHome() / "Pelwin" / "Marlek").string()),
               std::string::npos);
     EXPECT_NE(log.find("Launching loaderstub. Return code: 0"), std::string::npos) << log;
+  }
+}
+
+// Whether the process waits for a file lock that another one holds (a "->" line of /proc/locks); polls
+// until it does or the safety limit passes.
+bool WaitUntilWaitingForALock(int32_t pid, std::chrono::milliseconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  do {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+      std::istringstream words(line);
+      std::vector<std::string> fields{std::istream_iterator<std::string>(words), {}};
+      // "1: -> FLOCK  ADVISORY  WRITE <pid> <device:inode> 0 EOF"
+      if (fields.size() > 5 && fields[1] == "->" && fields[5] == std::to_string(pid)) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+// The password argument is readable by every local user: it is gone from the command line before the start
+// reaches its instance lock (held here, so the program waits there as long as the test needs).
+TEST(RunClientProcess, ThePasswordLeavesTheCommandLineFirstOfAll) {
+  const fs::path guard = fs::path(*platform::GetEnv("XDG_RUNTIME_DIR")) / "x9Ytrt_MarlekCore.guard";
+  const struct {
+    std::string argument;
+    std::string hash;
+  } cases[] = {
+      {"Pa55-fixture", "2F26B15D5F3EA2157D4E9A07B7AF993E"},
+      {"0123456789ABCDEF0123456789abcdef", "0123456789ABCDEF0123456789abcdef"},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.argument);
+    platform::ExclusiveLockFile held;
+    ASSERT_EQ(held.Acquire(guard.string()), 0);
+    platform::ChildProcess client =
+        StartClient({"-a", "tester01", row.argument, "127.0.0.1", "12101"}, {}, ConfigHome());
+    ASSERT_TRUE(client.Started());
+    ASSERT_TRUE(WaitUntilWaitingForALock(client.Pid(), std::chrono::seconds(60)));
+    const std::string commandLine = test::ReadFileText("/proc/" + std::to_string(client.Pid()) + "/cmdline");
+    EXPECT_NE(commandLine.find("tester01"), std::string::npos) << "the program's own command line";
+    EXPECT_EQ(commandLine.find(row.argument), std::string::npos);
+    EXPECT_EQ(commandLine.find(row.hash), std::string::npos);
   }
 }
 
@@ -168,6 +215,18 @@ TEST(RunClientProcessGl, CopiesThatAllowOthersRunSideBySide) {
   EXPECT_EQ(test::ReadFileText(LogOf(firstHome)).find("InstanceLock: activated"), std::string::npos);
   EXPECT_EQ(first.Wait(0).kind, ExitKind::TimedOut) << "the first copy still runs";
   EXPECT_EQ(second.Wait(0).kind, ExitKind::TimedOut) << "the second copy still runs";
+}
+
+// The language names an icon file before the first screen exists: it loads at once, with no error first.
+TEST(RunClientProcessGl, TheLanguagesIconsLoadWithoutAnErrorFirst) {
+  WriteWindowedConfig(ConfigHome());
+  platform::ChildProcess client = StartClient({"-a", "tester01", "", "127.0.0.1", "12101"}, {}, ConfigHome());
+  std::string text;
+  ASSERT_TRUE(test::WaitForLineWith(LogOf(ConfigHome()), " * Auth. server: ", text, 40000)) << text;
+  const std::string log = test::ReadFileText(LogOf(ConfigHome()));
+  EXPECT_NE(log.find("Loaded icons: /-gui/icons.xml. Total: "), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unable to load icons"), std::string::npos) << log;
+  EXPECT_EQ(log.find("IconManager::Load: no resource repository yet"), std::string::npos) << log;
 }
 
 TEST(RunClientProcessGl, WithoutAServerAddressTheStartFails) {

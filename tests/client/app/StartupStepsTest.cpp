@@ -11,6 +11,7 @@
 #include "client/app/ClientArguments.h"
 #include "client/net/AutorizationClient.h"
 #include "client/net/GameClient.h"
+#include "client/net/LauncherLogin.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/sound/SoundManager.h"
 #include "engine/core/system/Config.h"
@@ -141,7 +142,6 @@ TEST(StartupSteps, TheLoginTakesTheServerFromTheArgumentsElseFromTheAddressFile)
       {"127.0.0.1", "5555", "/missing", true, "127.0.0.1:5555"},
       {"", "5555", "/platform/authserverip.conf", true, "127.0.0.1:12345"},
       {"127.0.0.1", "0", "/platform/authserverip.conf", true, "127.0.0.1:12345"},
-      {"127.0.0.1", "99999999999", "/platform/authserverip.conf", true, "127.0.0.1:65535"},
       {"", "", "/missing", false, ""},
       {"", "", "/short.conf", false, ""},
   };
@@ -150,7 +150,9 @@ TEST(StartupSteps, TheLoginTakesTheServerFromTheArgumentsElseFromTheAddressFile)
     platform::SetEnv("QLX_ADDRESS_FILE_URL", base + row.file);
     auto log = AttachRecordingLog();
     StepsArgv argv({"marlek-client", "-a", "tester01", "", row.host, row.port});
-    EXPECT_EQ(startup::PrepareLogin(argv.Split()), row.found) << row.host << ":" << row.port << row.file;
+    LauncherLogin launcherLogin("tester01", nullptr);
+    EXPECT_EQ(startup::PrepareLogin(argv.Split(), launcherLogin), row.found)
+        << row.host << ":" << row.port << row.file;
     EXPECT_EQ(log->HasLine(" * Auth. server: " + row.server), row.found) << row.server;
     EXPECT_EQ(log->HasLine("Unable to detect authorization server address"), !row.found) << row.file;
     if (row.found) {
@@ -158,6 +160,55 @@ TEST(StartupSteps, TheLoginTakesTheServerFromTheArgumentsElseFromTheAddressFile)
       EXPECT_EQ(authorization.GetHost() + ":" + std::to_string(authorization.GetPort()), row.server);
       EXPECT_EQ(GameClient::Instance().GetLoginData().login, "tester01");
     }
+  }
+  platform::UnsetEnv("QLX_ADDRESS_FILE_URL");
+}
+
+// A host or port argument that the address file would not pass counts as missing: the address file gives
+// both, after one line for each failing argument.
+TEST(StartupSteps, HostAndPortArgumentsPassTheAddressFilesChecks) {
+  testpeer::WebListener web;
+  ASSERT_NE(web.Port(), 0);
+  web.SetBody("/platform/authserverip.conf", "127.0.0.1\r\n12345\r\n");
+  platform::SetEnv("QLX_ADDRESS_FILE_URL",
+                   "http://127.0.0.1:" + std::to_string(web.Port()) + "/platform/authserverip.conf");
+  const std::string longest = std::string(249, 'a') + ".com";  // 253 characters
+  const struct {
+    std::string host;
+    std::string port;
+    std::string server;
+    bool badHost;
+    bool badPort;
+  } cases[] = {
+      {"127.0.0.1", "5555", "127.0.0.1:5555", false, false},
+      {"auth-1.example", "1", "auth-1.example:1", false, false},
+      {"127.0.0.1", "65535", "127.0.0.1:65535", false, false},
+      {longest, "5555", longest + ":5555", false, false},
+      {"127.0.0.1", "70000", "127.0.0.1:12345", false, true},
+      {"127.0.0.1", "65536", "127.0.0.1:12345", false, true},
+      {"127.0.0.1", "99999999999", "127.0.0.1:12345", false, true},
+      {"127.0.0.1", "-1", "127.0.0.1:12345", false, true},
+      {"127.0.0.1", "0", "127.0.0.1:12345", false, true},
+      {"127.0.0.1", "55x", "127.0.0.1:12345", false, true},
+      {"127.0.0.1", " 5555", "127.0.0.1:12345", false, true},
+      {"127.0.0.1", "+5555", "127.0.0.1:12345", false, true},
+      {"host name", "5555", "127.0.0.1:12345", true, false},
+      {"a/b", "5555", "127.0.0.1:12345", true, false},
+      {"h\xC3\xB6st", "5555", "127.0.0.1:12345", true, false},
+      {longest + "m", "5555", "127.0.0.1:12345", true, false},
+      {"a:b", "70000", "127.0.0.1:12345", true, true},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(row.host.substr(0, 20) + " " + row.port);
+    auto log = AttachRecordingLog();
+    StepsArgv argv({"marlek-client", "-a", "tester01", "", row.host, row.port});
+    LauncherLogin launcherLogin("tester01", nullptr);
+    EXPECT_TRUE(startup::PrepareLogin(argv.Split(), launcherLogin));
+    EXPECT_TRUE(log->HasLine(" * Auth. server: " + row.server));
+    EXPECT_EQ(log->HasLine("startup::PrepareLogin: the host argument is not a host name"), row.badHost);
+    EXPECT_EQ(log->HasLine("startup::PrepareLogin: the port argument is not a port number"), row.badPort);
+    const AutorizationClient& authorization = AutorizationClient::Instance();
+    EXPECT_EQ(authorization.GetHost() + ":" + std::to_string(authorization.GetPort()), row.server);
   }
   platform::UnsetEnv("QLX_ADDRESS_FILE_URL");
 }
@@ -175,10 +226,14 @@ TEST(StartupSteps, ThePasswordArgumentBecomesTheHashAndIsWiped) {
   for (const auto& row : cases) {
     ResetSingletonsForTest();
     StepsArgv argv({"marlek-client", "-am", "", row.password, "127.0.0.1", std::to_string(web.Port())});
-    EXPECT_TRUE(startup::PrepareLogin(argv.Split()));
+    const ClientArguments arguments = argv.Split();
+    LauncherLogin launcherLogin(arguments.Get(2), arguments.GetBytes(3));
+    EXPECT_EQ(std::string(argv.texts[3].size(), '\0'), argv.texts[3])
+        << "the argument's bytes are wiped at once";
+    EXPECT_TRUE(startup::PrepareLogin(arguments, launcherLogin));
     const LoginData& data = GameClient::Instance().GetLoginData();
     EXPECT_EQ(data.GetPasswordHash(), row.hash) << row.password.size();
-    EXPECT_EQ(std::strlen(argv.pointers[3]), 0u) << "the argument's bytes are wiped";
+    EXPECT_FALSE(launcherLogin.HasSecret()) << "the holder's copy is wiped once applied";
   }
 }
 

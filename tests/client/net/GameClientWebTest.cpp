@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -147,6 +148,28 @@ TEST_F(GameClientWeb, AnUnreachableWebPlatformLogsTheAddressAndAnswersFalse) {
                              "&game=marlek"))
         << c.why;
   }
+}
+
+// A web platform that takes the connection and never answers holds the main loop no longer than the
+// request's own limit (the transfer's default limit was a minute).
+TEST_F(GameClientWeb, ASilentWebPlatformEndsTheActivationRequestAtItsLimit) {
+  uint16_t port = 0;
+  const auto silent = platform::ListenLoopback(0, 1, port);  // connections wait in the backlog, unanswered
+  ASSERT_NE(port, 0);
+  WebSites::Instance().webPlatform = "http://127.0.0.1:" + std::to_string(port);
+  Client& client = Client::Instance();
+  client.GetLoginData().login = "me@mail.invalid";
+  client.GetAccount().accountDate = static_cast<int64_t>(MakeFileTime(2021, 3, 4, 5, 6, 7));
+  EXPECT_EQ(Client::kWebRequestLimitMs, 5000);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(client.ResendActivationMail());
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_TRUE(log->HasLine("Cannot access script: http://127.0.0.1:" + std::to_string(port) +
+                           "/platform/resendactivation.php?email=me%40mail.invalid&year=2021&month=3&day=4"
+                           "&game=marlek"));
+  EXPECT_GE(elapsed, std::chrono::milliseconds(Client::kWebRequestLimitMs / 2)) << "it waited for an answer";
+  EXPECT_LT(elapsed, std::chrono::seconds(30)) << "far below the transfer's default minute";
+  platform::CloseSocket(silent);
 }
 
 }  // namespace

@@ -43,6 +43,22 @@ TEST(LauncherLogin, ThePasswordArgumentBecomesPasswordAndHash) {
   }
 }
 
+TEST(LauncherLogin, TheArgumentIsOverwrittenWhenTakenAndTheCopyWipedWhenApplied) {
+  char argument[] = "Pa55-fixture";
+  LauncherLogin launcherLogin("tester01", argument);
+  EXPECT_EQ(std::string(argument, sizeof argument), std::string(sizeof argument, '\0'));
+  EXPECT_TRUE(launcherLogin.HasSecret());
+  LoginData data;
+  EXPECT_TRUE(launcherLogin.ApplyTo(data));
+  EXPECT_EQ(data.login, "tester01");
+  EXPECT_EQ(data.GetPassword(), "Pa55-fixture");
+  EXPECT_EQ(data.GetPasswordHash(), "2F26B15D5F3EA2157D4E9A07B7AF993E");
+  EXPECT_FALSE(launcherLogin.HasSecret());
+  LoginData again;
+  EXPECT_FALSE(launcherLogin.ApplyTo(again)) << "applied once, the secret is gone";
+  EXPECT_EQ(again.GetPasswordHash(), "");
+}
+
 TEST(LauncherLogin, AShortLoginIsNotComplete) {
   LoginData data;
   char argument[] = "Pa55-fixture";

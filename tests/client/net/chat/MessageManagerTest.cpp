@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "client/net/chat/SendSay.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/component/GUIComponent.h"
@@ -524,6 +525,11 @@ TEST_F(MessageManager, ParseInputSplitsOffTheChannelPrefix) {
       {u"/wnick1 hi", false, "", u"/wnick1 hi"},
       {u"/w a", false, "", u"/w a"},
       {u"/w ab", false, "", u"ab"},
+      {u"/w Alpha1 hi", false, "Alpha1", u"hi"},
+      {u"/w \u0141lpha1 hi", false, "?", u"hi"},  // narrowed, the L-stroke would be "Alpha1"
+      {u"/w \u0141lpha1 hi", true, "?", u"hi"},
+      {u"/w al#{:www|https://x} hi", false, "?", u"hi"},
+      {u"/w abcdefghijklmno hi", false, "?", u"hi"},  // 15 characters
       {u"/\u0446 nick1 hi", false, "nick1", u"hi"},
       {u"/\u0435 selling", false, "$t", u"selling"},
       {u"/\u0441 hello", false, "$c", u"hello"},
@@ -582,6 +588,29 @@ TEST_F(MessageManagerSending, ADoubleClickedTabAsksForItsClanOrPartner) {
     const size_t mark = Mark();
     tabs->GetRoot()->HandleEvent(kEventDoubleClick, 0, 0);
     EXPECT_EQ(SaidSince(mark), c.said);
+  }
+}
+
+TEST_F(MessageManagerSending, APrivateLineToAWordThatIsNoNickSendsNothing) {
+  const struct {
+    std::u16string line;
+    std::vector<SaidLine> said;
+    std::vector<QueuedLine> notices;
+  } cases[] = {
+      {u"/w \u0141lpha1 secret", {}, {Notice(u"$hierarchy.msg.noonetoreply")}},
+      {u"/w Alpha1 secret", {{"Alpha1", u"secret"}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.line));
+    AdvanceTime(1000);
+    std::string key;
+    std::u16string text;
+    qlx::MessageManager::ParseInput(c.line, key, text, true);
+    const size_t mark = Mark();
+    bool blocked = false;
+    EXPECT_EQ(qlx::SendSay(key, text, blocked, true), !c.said.empty());
+    EXPECT_EQ(SaidSince(mark), c.said);
+    EXPECT_EQ(TakeQueued(), c.notices);
   }
 }
 

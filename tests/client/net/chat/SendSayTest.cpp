@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,20 @@ TEST_F(SendSay, SilenceHoldsLinesButNotCommands) {
   EXPECT_EQ(SaidSince(mark), (Said{{"", u"hi"}, {"", u"/whois x"}}));
   EXPECT_EQ(TakeQueued(),
             (Queued{Notice(u"$hierarchy.msg.yousilenced|1"), Notice(u"$hierarchy.msg.yousilenced|10")}));
+}
+
+TEST_F(SendSay, ASilenceStampAtTheLimitsOfItsRangeIsCountedWithoutOverflow) {
+  constexpr uint64_t kNow = 133000000000000000;
+  clock->SetFileTime(kNow, 0);
+  Client().SetTimeSynchronizer(
+      MakeIntrusive<TimeSynchronizer>(static_cast<int64_t>(kNow), static_cast<int64_t>(kNow)));
+  const size_t mark = Mark();
+  player->times[1] = std::numeric_limits<int64_t>::min();
+  Run({{0, "", u"hi", true}});
+  player->times[1] = std::numeric_limits<int64_t>::max();
+  Run({{1000, "", u"hi again", false}});
+  EXPECT_EQ(SaidSince(mark), (Said{{"", u"hi"}}));
+  EXPECT_EQ(TakeQueued(), (Queued{Notice(u"$hierarchy.msg.yousilenced|15150620061")}));
 }
 
 TEST_F(SendSay, FloodAndChargeTimesTable) {

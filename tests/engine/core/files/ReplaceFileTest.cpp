@@ -7,11 +7,14 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/text/TextConversion.h"
 #include "platform/ChildProcess.h"
 #include "platform/Environment.h"
+#include "platform/LockFile.h"
 #include "tests/support/ReadFileText.h"
 #include "tests/support/RecordingLogTarget.h"
 
@@ -113,6 +116,33 @@ TEST_F(ReplaceFile, CompetingWritersKilledAtRandomLeaveOneWholeVersion) {
     EXPECT_EQ(text.substr(text.size() - 5), "\nend\n");
     EXPECT_TRUE(text.compare(newline + 1, 6, "first ") == 0 || text.compare(newline + 1, 7, "second ") == 0);
   }
+}
+
+// A writer killed mid-save leaves its temporary; the next save of the file removes such leftovers, never
+// the temporary of a writer that still runs (it holds a lock on it) nor another file's.
+TEST_F(ReplaceFile, ASuccessfulSaveRemovesTheFilesStaleTemporariesOnly) {
+  const std::vector<std::string> stale = {"user.cfg.a1B2c3.tmp", "user.cfg.ZZZZZZ.tmp"};
+  const std::vector<std::string> kept = {
+      "user.cfg.live00.tmp", "user.cfg.tmp",         "user.cfg.abc.tmp",     "user.cfg.abc1234.tmp",
+      "user.cfg.ab-_12.tmp", "other.cfg.a1B2c3.tmp", "user.cfg.a1B2c3.tmp~", "xuser.cfg.a1B2c3.tmp"};
+  for (const std::string& name : stale) std::ofstream(folder_ / name) << "cut";
+  for (const std::string& name : kept) std::ofstream(folder_ / name) << "kept";
+  qlx::platform::ExclusiveLockFile live;  // a writer in the middle of its save
+  ASSERT_EQ(live.Acquire((folder_ / "user.cfg.live00.tmp").string()), 0);
+  fs::create_symlink(folder_ / "other.cfg.a1B2c3.tmp", folder_ / "user.cfg.link00.tmp");
+
+  ASSERT_TRUE(qlx::ReplaceFileContents(Target(), "whole"));
+  EXPECT_EQ(qlx::test::ReadFileText(target_), "whole");
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(folder_ / name)) << name;
+  for (const std::string& name : kept) EXPECT_EQ(qlx::test::ReadFileText(folder_ / name), "kept") << name;
+  EXPECT_TRUE(fs::is_symlink(folder_ / "user.cfg.link00.tmp")) << "a link is never followed nor removed";
+}
+
+TEST_F(ReplaceFile, AFailedSaveRemovesNoTemporary) {
+  std::ofstream(folder_ / "user.cfg.a1B2c3.tmp") << "cut";
+  fs::create_directory(target_);  // nothing can be renamed over a folder
+  EXPECT_FALSE(qlx::ReplaceFileContents(Target(), "new"));
+  EXPECT_TRUE(fs::exists(folder_ / "user.cfg.a1B2c3.tmp"));
 }
 
 TEST_F(ReplaceFile, MissingFolderFails) {

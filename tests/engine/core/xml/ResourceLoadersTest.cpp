@@ -47,8 +47,10 @@ TEST_F(ResourceLoaders, DocumentFromPlainFileAndFromPack) {
 TEST_F(ResourceLoaders, MissingOrBrokenDocumentIsNull) {
   EXPECT_FALSE(qlx::LoadXMLDocument("/doc/none.xml"));
   EXPECT_TRUE(log_->HasLine("get_xml failed:/doc/none.xml"));
-  Write("data/doc/broken.xml", "<root><a></root>");
+  Write("data/doc/broken.xml", "<root>\n<a></root>");
   EXPECT_FALSE(qlx::LoadXMLDocument("/doc/broken.xml"));
+  EXPECT_TRUE(log_->HasLine("Failed parsing \"/doc/broken.xml\": mismatched tag at line 2"))
+      << log_->lines.back().text;
 }
 
 TEST_F(ResourceLoaders, FileListInDocumentOrder) {

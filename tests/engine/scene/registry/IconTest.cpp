@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/scene/node/NodeReader.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/IconManager.h"
 #include "engine/scene/render/QlxTexture.h"
@@ -38,6 +39,17 @@ TEST_F(IconManagerTest, LoadCountsAndNamesAreCaseInsensitive) {
   EXPECT_EQ(coin->GetSize(), Vector2f(16.0f, 16.0f));
   EXPECT_EQ(coin->GetOrigin(), Vector2f(-8.0f, -8.0f));
   EXPECT_EQ(Icons().FindIcon("p_hot")->GetSize(), Vector2f(16.0f, 8.0f));
+}
+
+TEST_F(IconManagerTest, BeforeTheRepositoryExistsNothingIsReadAndNoErrorLogged) {
+  NodeReader& repository = NodeReaderRegistry::Get();
+  NodeReaderRegistry::Set(nullptr);
+  log->lines.clear();
+  EXPECT_FALSE(Icons().Load("/-gui/other.xml"));
+  NodeReaderRegistry::Set(&repository);
+  ASSERT_EQ(log->lines.size(), 1u);
+  EXPECT_EQ(log->lines.front().text, "IconManager::Load: no resource repository yet: /-gui/other.xml");
+  EXPECT_EQ(log->lines.front().level, 2);
 }
 
 TEST_F(IconManagerTest, DrawnWidthFromTheToken) {
