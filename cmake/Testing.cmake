@@ -19,6 +19,11 @@ function(qlx_add_tests library)
   set(exe ${library}_tests)
   add_executable(${exe} ${ARGN})
   target_link_libraries(${exe} PRIVATE ${library} qlx_test_support GTest::gtest GTest::gmock)
+  # Sanitized test programs link without PIE: as PIE, every start applies millions of relocations to the
+  # sanitizers' check data, most of a short test process's system time.
+  if(QLX_SANITIZE)
+    target_link_options(${exe} PRIVATE -no-pie)
+  endif()
   # The test main sets each test's environment (drivers, folders, sanitizer options): entries set
   # nothing but the shard.
   set(base "${CMAKE_CURRENT_BINARY_DIR}/${exe}_shards")
