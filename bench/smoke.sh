@@ -28,7 +28,7 @@ filter=$(awk -F/ '
         if (p ~ /^[0-9]+$/ && hi[f, i] >= 4 * (lo[f, i] > 1 ? lo[f, i] : 1)) {
           key = key "/#"
           # Zero sizes rank last: a size of nothing may not exercise the case.
-          rank = rank sprintf("/%012d", p == 0 ? 999999999999 : p)
+          rank = rank "/" (p == 0 ? "9999999999999" : substr("0000000000000" p, length(p) + 1))
         } else {
           key = key "/" p
         }
