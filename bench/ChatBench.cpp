@@ -62,6 +62,6 @@ void BM_RebuildText(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RebuildText)->Arg(500)->Arg(2000);
+BENCHMARK(BM_RebuildText)->Arg(50)->Arg(500)->Arg(2000);
 
 }  // namespace

@@ -132,7 +132,7 @@ void BM_BuildRichTextVs1K(benchmark::State& state) {
         });
       });
 }
-BENCHMARK(BM_BuildRichTextVs1K)->Arg(4096)->Arg(16384);
+BENCHMARK(BM_BuildRichTextVs1K)->Arg(2048)->Arg(4096)->Arg(16384);
 
 void BM_BuildTextLine(benchmark::State& state) {
   Bench();

@@ -1,28 +1,50 @@
-include(GoogleTest)
-
 set(QLX_TEST_TIMEOUT 300 CACHE STRING "Seconds any one test may run (CI: 60)")
 
+# Tests of a suite share a process: a process per test spends most of its time starting a sanitized
+# executable. A suite is split into shards of about this many tests, each an entry of its own.
+set(QLX_TESTS_PER_SHARD 10 CACHE STRING "Tests of one suite that run in one process")
+
+# Suites whose tests each need a process of their own (label solo), with the reason. ...Gl suites (label
+# gl) and suites named ...DeathTest always run a process per test.
+set(QLX_SOLO_SUITES
+  # Death tests: each child must start from a process that ran nothing else.
+  Singleton SceneGraphConstruct SceneGraphHandlers
+  # Crash children: faults, reports and their uploads.
+  CrashFault CrashUpload DumpView)
+
 # qlx_add_tests(<library> <sources>...)
-# One test executable per library; suites named ...Gl need a display and carry the label gl.
+# One test executable per library, registered at test time by cmake/TestShards.cmake: each suite is one
+# or a few entries named <Suite>.<shard>; suites named ...Gl need a display and carry the label gl.
 function(qlx_add_tests library)
   set(exe ${library}_tests)
   add_executable(${exe} ${ARGN})
   target_link_libraries(${exe} PRIVATE ${library} qlx_test_support GTest::gtest GTest::gmock)
-  # The test main sets each test's environment (drivers, folders, sanitizer options): ctest's
-  # ENVIRONMENT list does not survive test discovery.
-  gtest_discover_tests(${exe}
-    TEST_FILTER "-*Gl.*"
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${QLX_TEST_TIMEOUT})
-  # The slow GL tests start first, so the short ones fill the other cores around them.
-  gtest_discover_tests(${exe}
-    TEST_FILTER "*Gl.*"
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS gl TIMEOUT ${QLX_TEST_TIMEOUT} COST 100)
+  # Sanitized test programs link without PIE: as PIE, every start applies millions of relocations to the
+  # sanitizers' check data, most of a short test process's system time.
+  if(QLX_SANITIZE)
+    target_link_options(${exe} PRIVATE -no-pie)
+  endif()
+  # The test main sets each test's environment (drivers, folders, sanitizer options): entries set
+  # nothing but the shard.
+  set(base "${CMAKE_CURRENT_BINARY_DIR}/${exe}_shards")
+  set(script "${CMAKE_SOURCE_DIR}/cmake/TestShards.cmake")
+  file(GENERATE OUTPUT "${base}_include.cmake" CONTENT
+"set(exe [==[$<TARGET_FILE:${exe}>]==])
+if(EXISTS \"\${exe}\")
+  if(NOT EXISTS [==[${base}_tests.cmake]==] OR NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN \"\${exe}\"
+     OR NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN \"\${CMAKE_CURRENT_LIST_FILE}\"
+     OR NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[${script}]==])
+    include([==[${script}]==])
+    qlx_write_test_shards(EXECUTABLE \"\${exe}\" WORKING_DIRECTORY [==[${CMAKE_SOURCE_DIR}]==]
+      OUTPUT [==[${base}_tests.cmake]==] TIMEOUT ${QLX_TEST_TIMEOUT} TESTS_PER_SHARD ${QLX_TESTS_PER_SHARD}
+      SOLO_SUITES ${QLX_SOLO_SUITES})
+  endif()
+  include([==[${base}_tests.cmake]==])
+else()
+  add_test(${exe}_NOT_BUILT ${exe}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${base}_include.cmake")
 endfunction()
 
 # qlx_add_script_test(<name> <script> [args...]): a CMake -P check over the source tree.

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Times CI as a new machine sees it: a fresh clone of HEAD (committed work only), `.ci/run` pinned to two
-# cores. Prints each phase's wall and CPU seconds and the total. Usage: tools/ci-time.sh [cores, e.g. 2,3]
+# cores. Prints each phase's wall and CPU seconds, the two-core estimate (CPU / 2: the wall time on two idle
+# cores, steady on a busy machine) and the total. Usage: tools/ci-time.sh [cores, e.g. 2,3]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Default: the first two cores this shell may run on.
@@ -22,8 +23,8 @@ read -r wall user sys <"$work.total"
 rm -f "$work.total"
 
 # tools/test.sh logs one "ci-phase: <name> <wall> <user> <sys>" line per phase.
-grep '^ci-phase: ' "$log" | awk '{ printf "%-10s %8.1f s wall %8.1f s CPU\n", $2, $3, $4 + $5 }'
-awk -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%-10s %8.1f s wall %8.1f s CPU (%.1f min wall)\n", "total", w, u + s, w / 60 }'
+grep '^ci-phase: ' "$log" | awk '{ printf "%-10s %8.1f s wall %8.1f s CPU (%7.1f user %7.1f sys) %8.1f s on two cores\n", $2, $3, $4 + $5, $4, $5, ($4 + $5) / 2 }'
+awk -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%-10s %8.1f s wall %8.1f s CPU (%7.1f user %7.1f sys) %8.1f s on two cores (%.1f min wall, %.1f min on two cores)\n", "total", w, u + s, u, s, (u + s) / 2, w / 60, (u + s) / 120 }'
 if [[ $status -ne 0 ]]; then
   tail -n 30 "$log"
   echo "ci-time: .ci/run failed with status $status" >&2

@@ -111,9 +111,9 @@ QLX_GRID_BENCHMARK(BM_RouteWave);
 QLX_GRID_BENCHMARK(BM_RouteWaveAnd100Routes);
 QLX_GRID_BENCHMARK(BM_AstarFar);
 QLX_GRID_BENCHMARK(BM_Astar100Routes);
-BENCHMARK_CAPTURE(BM_RoutesVsAstar, open, kOpenGrid)->Arg(254);
-BENCHMARK_CAPTURE(BM_RoutesVsAstar, random20, kRandomGrid)->Arg(254);
-BENCHMARK_CAPTURE(BM_RoutesVsAstar, maze, kMazeGrid)->Arg(254);
+BENCHMARK_CAPTURE(BM_RoutesVsAstar, open, kOpenGrid)->Arg(50)->Arg(254);
+BENCHMARK_CAPTURE(BM_RoutesVsAstar, random20, kRandomGrid)->Arg(50)->Arg(254);
+BENCHMARK_CAPTURE(BM_RoutesVsAstar, maze, kMazeGrid)->Arg(50)->Arg(254);
 
 }  // namespace
 
