@@ -8,8 +8,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image
 packages+=(libssl-dev)
 # The format check.
 packages+=(clang-format)
-# The linker of the CI build.
-packages+=(lld)
+# The compiler, sanitizer runtimes and linker of the CI build.
+packages+=(clang libclang-rt-14-dev lld)
 # The font generator (tools/fontgen) and the faces it reads.
 packages+=(libfreetype-dev fonts-dejavu-core)
 missing=()

@@ -37,7 +37,7 @@ class MapCompoundGenerateTest : public MapDataFixture {
   }
 
   MapCompound::ItemList out;
-  const MapCompound::ItemList noItems;
+  const MapCompound::ItemList noItems{};
 };
 
 TEST_F(MapCompoundGenerateTest, ExtentFourOnTwentyLandsInOneToThirteen) {

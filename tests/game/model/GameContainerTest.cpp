@@ -296,7 +296,7 @@ TEST_F(GameContainerTest, CollectStacksMergesIntoFullStacks) {
   container.Add(Item(4, 49001, 8));
   container.changed = false;
   std::set<int64_t> removed;
-  EXPECT_TRUE(container.CollectStacks(49001, &removed));
+  EXPECT_TRUE(container.CollectStacks(static_cast<int16_t>(49001), &removed));
   EXPECT_TRUE(container.changed);
   EXPECT_EQ((std::vector<int64_t>{1, 2, 3}), IdsOf(container));
   EXPECT_EQ(10, container.GetAt(0)->count);
@@ -304,7 +304,7 @@ TEST_F(GameContainerTest, CollectStacksMergesIntoFullStacks) {
   EXPECT_EQ((std::set<int64_t>{4}), removed);
 
   container.changed = false;
-  EXPECT_FALSE(container.CollectStacks(49001, nullptr));
+  EXPECT_FALSE(container.CollectStacks(static_cast<int16_t>(49001), nullptr));
   EXPECT_FALSE(container.changed);
 }
 
