@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/xml/EscapeXml.h"
 #include "tests/support/ReadFileText.h"
 #include "tools/testpeer/FrameBuilder.h"
 #include "tools/testpeer/PeerServer.h"
@@ -45,29 +46,6 @@ std::string TestName() {
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name.find('/') == std::string::npos &&
          name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
-}
-
-std::string EscapeXml(const std::string& text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        escaped += "&amp;";
-        break;
-      case '<':
-        escaped += "&lt;";
-        break;
-      case '>':
-        escaped += "&gt;";
-        break;
-      case '"':
-        escaped += "&quot;";
-        break;
-      default:
-        escaped += c;
-    }
-  }
-  return escaped;
 }
 
 }  // namespace
@@ -150,9 +128,9 @@ void ClientRun::SetConfigValue(const std::string& key, const std::string& value)
   const size_t start = config_.find(open);
   const size_t end = start == std::string::npos ? std::string::npos : config_.find(close, start);
   if (end != std::string::npos) {
-    config_.replace(start + open.size(), end - start - open.size(), EscapeXml(value));
+    config_.replace(start + open.size(), end - start - open.size(), qlx::EscapeXml(value));
   } else {
-    config_.insert(config_.rfind("</config>"), "\t" + open + EscapeXml(value) + close + "\n");
+    config_.insert(config_.rfind("</config>"), "\t" + open + qlx::EscapeXml(value) + close + "\n");
   }
   WriteFile(storage_ + "/config.xml", config_);
 }
