@@ -181,6 +181,10 @@ void SignInScenario::OnLogin(PeerExchange& exchange) {
     held_ = Held{exchange.Connection(), Bytes{6}};
     return;
   }
+  if (knobs_.holdFirstLoginReply && logins_ == 1) {
+    held_ = Held{exchange.Connection(), std::move(body)};
+    return;
+  }
   if (knobs_.loginReplyDelayMs > 0) exchange.DelayReply(knobs_.loginReplyDelayMs);
   Answer(exchange, kLoginId, std::move(body));
 }

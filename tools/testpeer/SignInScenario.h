@@ -53,8 +53,9 @@ class SignInScenario {
     std::optional<size_t> cutBodyAfter;   // the reply body ends after this many bytes (framed whole)
     bool noBody = false;                  // the reply carries only its id
     bool closeAfterReply = false;
-    bool holdFirstLogin = false;    // the first reply 7 waits for ReleaseHeld
-    int64_t loginReplyDelayMs = 0;  // every reply 7 goes out this long after its request
+    bool holdFirstLogin = false;       // the first reply 7 waits for ReleaseHeld
+    bool holdFirstLoginReply = false;  // the first reply 7, as it would go out, waits for ReleaseHeld
+    int64_t loginReplyDelayMs = 0;     // every reply 7 goes out this long after its request
   };
 
   // Listens with "auth" and "game" (ports 0: the system picks).

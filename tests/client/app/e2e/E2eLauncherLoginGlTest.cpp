@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/system/builtin_settings.h"
@@ -32,11 +35,20 @@ TEST(E2eLauncherLoginGl, TheLoaderShowsTheSignInThenTheMainMenuOpensOnTheNickLis
   ASSERT_TRUE(ClientRun::HasProgram());
   ClientRun run;
   SignInScenario::Knobs knobs;
-  knobs.loginReplyDelayMs = 3000;
+  knobs.holdFirstLoginReply = true;
   run.Servers().SetKnobs(knobs);
+  // Reply 7 goes out once the loader's picture is taken, however long the start took.
+  std::atomic<bool> ended = false;
+  std::thread release([&run, &ended] {
+    while (!ended && !run.HasArtifact("loader.png"))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    while (!ended && !run.Servers().ReleaseHeld()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  });
   const platform::ProcessExit exit =
       run.Run(run.LauncherArguments("tester01"), kScript,
               {std::string(builtin::kAuthSecretVariable) + "=" + SignInScenario::kPassword});
+  ended = true;
+  release.join();
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
   EXPECT_TRUE(run.HasArtifact("loader.png"));
