@@ -261,7 +261,8 @@ TEST_F(GlSceneGraphGl, WindowWithoutFocusStartsAtTheUnfocusedCap) {
   Clock& clock = GetClock();
   const uint64_t start = clock.Ticks();
   int32_t presented = 0;
-  engine->SetUpdateHandler([&] { return clock.Ticks() - start >= 300; });
+  // Past 300 ms the loop also waits for its first frame, which a loaded machine may present late.
+  engine->SetUpdateHandler([&] { return clock.Ticks() - start >= 300 && presented >= 1; });
   engine->SetDrawHandler([&] {
     graph.OnDraw();
     ++presented;
