@@ -22,6 +22,14 @@ class ClientScreenPort : public NullScreenPort {
   void ShowQuestionPopup(const std::u16string& text, const std::string& screenName,
                          void (*onYes)(const IntrusivePtr<GUIScreen>& screen)) override;
   void ShowMainMenu() override;
+
+  // Account and lobby.
+
+  // Shop, market, clan and trade.
+
+  // Battle.
+
+  // Loader, intro and options.
 };
 
 }  // namespace qlx

@@ -56,6 +56,10 @@ class BattlePort {
   virtual uint16_t GetGameFlags() = 0;
   // The battle's units; null while there are none.
   virtual IntrusivePtr<GameUnitManager> Units() = 0;
+
+  // Asked by the game-start handler.
+
+  // Asked by the battle handlers.
 };
 
 // The port without a battle: none runs, nothing is queued or kept, every value is 0.
@@ -83,6 +87,10 @@ class NullBattlePort : public BattlePort {
   int64_t GetGameId() override { return 0; }
   uint16_t GetGameFlags() override { return 0; }
   IntrusivePtr<GameUnitManager> Units() override;
+
+  // Game-start handler.
+
+  // Battle handlers.
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -6,6 +6,7 @@
 #include "client/net/GameClient.h"
 #include "client/net/ScreenPort.h"
 #include "client/net/TimeSynchronizer.h"
+#include "client/net/handlers/HandlerEnd.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/log/LogLine.h"
@@ -53,10 +54,7 @@ bool HandleEnterGameServer(const IntrusivePtr<DataGram>& message) {
   client.GetAccount() = account;
   client.GetAccountLocks() = locks;
   account.Clear();
-  if (const int32_t left = message->UnreadSize(); left > 0) {
-    LogLine(LogLevel::Warning) << ":---->>>  Stream has unprocessed data: " << left;
-    return false;
-  }
+  if (!CheckHandlerEnd(*message)) return false;
   LogLine(LogLevel::Info) << "* Entered to GameServer";
   client.SetState(GameClient::kEntered);
   // The synchroniser refuses an implausible time; the second is added only where it cannot overflow.

@@ -56,6 +56,16 @@ class ScreenPort {
   virtual void UpdateBlockpostPanel() = 0;
   // Refreshes the lobby's random-battle panel.
   virtual void UpdateRandomGamePanel() = 0;
+
+  // Asked by the account, lobby and game-list handlers.
+  // Fades into the lobby screen.
+  virtual void SwitchToLocationScreen() = 0;
+
+  // Asked by the shop, market, clan and trade handlers.
+
+  // Asked by the battle handlers.
+
+  // Asked by the loader, intro and options screens.
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -84,6 +94,15 @@ class NullScreenPort : public ScreenPort {
   void UpdateClanBonusPanel() override {}
   void UpdateBlockpostPanel() override {}
   void UpdateRandomGamePanel() override {}
+
+  // Account, lobby and game-list handlers.
+  void SwitchToLocationScreen() override {}
+
+  // Shop, market, clan and trade handlers.
+
+  // Battle handlers.
+
+  // Loader, intro and options screens.
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -42,6 +42,10 @@ class FakeBattle : public BattlePort {
   uint16_t GetGameFlags() override { return gameFlags; }
   IntrusivePtr<GameUnitManager> Units() override { return units; }
 
+  // Game-start handler.
+
+  // Battle handlers.
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeBattle> Install(bool running = false) {
     auto battle = std::make_shared<FakeBattle>();
@@ -64,6 +68,10 @@ class FakeBattle : public BattlePort {
   int64_t gameId = 0;
   uint16_t gameFlags = 0;
   IntrusivePtr<GameUnitManager> units;
+  // Game-start handler.
+
+  // Battle handlers.
+
   // When set, every recorded call is appended here too (to interleave with another fake's calls).
   std::vector<std::string>* echo = nullptr;
 

@@ -53,6 +53,15 @@ class FakeScreens : public ScreenPort {
   void UpdateClanBonusPanel() override { Record("UpdateClanBonusPanel", true); }
   void UpdateRandomGamePanel() override { Record("UpdateRandomGamePanel", true); }
 
+  // Account, lobby and game-list handlers.
+  void SwitchToLocationScreen() override { Record("SwitchToLocationScreen", true); }
+
+  // Shop, market, clan and trade handlers.
+
+  // Battle handlers.
+
+  // Loader, intro and options screens.
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
     auto screens = std::make_shared<FakeScreens>();
@@ -65,6 +74,12 @@ class FakeScreens : public ScreenPort {
   bool tradeOpen = false;
   bool preGameOpen = false;
   bool lobbyOpen = false;
+  // Account, lobby and game-list handlers.
+
+  // Shop, market, clan and trade handlers.
+
+  // Battle handlers.
+
   std::vector<std::string> calls;
   // The callbacks of the last popups, for a test to run.
   void (*infoClosed)(const IntrusivePtr<GUIScreen>&) = nullptr;
