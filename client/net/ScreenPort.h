@@ -60,6 +60,12 @@ class ScreenPort {
   // Asked by the account, lobby and game-list handlers.
   // Fades into the lobby screen.
   virtual void SwitchToLocationScreen() = 0;
+  // An open shop shows the current bonuses.
+  virtual void RefreshShopBonuses() = 0;
+  // An open storage screen rebuilds its item grids.
+  virtual void RebuildStorage() = 0;
+  // An open market screen shows the current page.
+  virtual void RefreshMarket() = 0;
 
   // Asked by the shop, market, clan and trade handlers.
 
@@ -97,6 +103,9 @@ class NullScreenPort : public ScreenPort {
 
   // Account, lobby and game-list handlers.
   void SwitchToLocationScreen() override {}
+  void RefreshShopBonuses() override {}
+  void RebuildStorage() override {}
+  void RefreshMarket() override {}
 
   // Shop, market, clan and trade handlers.
 

@@ -55,6 +55,9 @@ class FakeScreens : public ScreenPort {
 
   // Account, lobby and game-list handlers.
   void SwitchToLocationScreen() override { Record("SwitchToLocationScreen", true); }
+  void RefreshShopBonuses() override { Record("RefreshShopBonuses", true); }
+  void RebuildStorage() override { Record("RebuildStorage", true); }
+  void RefreshMarket() override { Record("RefreshMarket", true); }
 
   // Shop, market, clan and trade handlers.
 
