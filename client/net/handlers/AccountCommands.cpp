@@ -87,8 +87,10 @@ std::u16string BanText(int64_t end, const std::u16string& reason) {
   if (end == kBannedForever) {
     text = Localize(u"#[@1]$hierarchy.msg.exit_cannotplay$hierarchy.playerlocationstatus.bannedforever#[@2]");
   } else {
-    // A ban that has already ended shows 0 hours and 0 minutes.
-    const int64_t left = std::max<int64_t>(0, end - ServerNow());
+    // A ban that has already ended shows 0 hours and 0 minutes; an end beyond the range saturates.
+    int64_t left = 0;
+    if (__builtin_sub_overflow(end, ServerNow(), &left)) left = end > 0 ? INT64_MAX : 0;
+    left = std::max<int64_t>(0, left);
     text = FormatText(Localize(u"$hierarchy.playerlocationstatus.bannedfor"),
                       {left / kHourTicks, (left % kHourTicks) / kMinuteTicks}, kBanTextLimit);
   }
