@@ -23,13 +23,13 @@ namespace qlx {
 namespace {
 
 // Rows shorter than this are dropped from the start and the end of a layer.
-constexpr size_t kMinRowLength = 3;
-// Water classes by the distance to the nearest land cell within kWaterReach cells.
-constexpr int32_t kWaterReach = 5;
-constexpr int32_t kLand = 1;
-constexpr int32_t kOpenWater = -1;
-constexpr int32_t kDeepWater = -2;
-constexpr char kWater = '.';
+constexpr size_t kMinMapRowLength = 3;
+// Water classes by the distance to the nearest land cell within kWaterReachCells cells.
+constexpr int32_t kWaterReachCells = 5;
+constexpr int32_t kLandClass = 1;
+constexpr int32_t kOpenWaterClass = -1;
+constexpr int32_t kDeepWaterClass = -2;
+constexpr char kWaterSign = '.';
 
 constexpr float kAreaDepth = 21000.0f;
 constexpr float kLandscapeDepth = 1.0f;
@@ -59,7 +59,7 @@ std::vector<std::string_view> SplitRows(std::string_view text) {
     start = i;
   }
   rows.push_back(text.substr(start));
-  const auto isShort = [](std::string_view row) { return row.size() < kMinRowLength; };
+  const auto isShort = [](std::string_view row) { return row.size() < kMinMapRowLength; };
   const auto first = std::find_if_not(rows.begin(), rows.end(), isShort);
   const auto last = std::find_if_not(rows.rbegin(), rows.rend(), isShort).base();
   if (first >= last) return {};
@@ -68,9 +68,9 @@ std::vector<std::string_view> SplitRows(std::string_view text) {
 
 // The character of cell (x, y); water beyond a row's end or the layer's last row.
 char SignAt(const std::vector<std::string_view>& rows, int32_t x, int32_t y) {
-  if (static_cast<size_t>(y) >= rows.size()) return kWater;
+  if (static_cast<size_t>(y) >= rows.size()) return kWaterSign;
   const std::string_view row = rows[static_cast<size_t>(y)];
-  return static_cast<size_t>(x) < row.size() ? row[static_cast<size_t>(x)] : kWater;
+  return static_cast<size_t>(x) < row.size() ? row[static_cast<size_t>(x)] : kWaterSign;
 }
 
 }  // namespace
@@ -136,7 +136,7 @@ bool GlobalMapStorage::CreateMatrices(const std::vector<std::string_view>& rows)
   land_ = MakeIntrusive<Matrix<int>>(width_, height_);
   for (int32_t y = 0; y < height_; ++y) {
     for (int32_t x = 0; x < width_; ++x) {
-      if (SignAt(rows, x, y) != kWater) land_->At(x, y) = kLand;
+      if (SignAt(rows, x, y) != kWaterSign) land_->At(x, y) = kLandClass;
     }
   }
   ClassifyWater();
@@ -153,16 +153,16 @@ void GlobalMapStorage::ClassifyWater() {
     for (int32_t x = 0; x < width_; ++x) {
       if (land_->At(x, y) != 0) continue;
       int32_t nearest = kDeepSquared;
-      for (int32_t dy = -kWaterReach; dy <= kWaterReach; ++dy) {
-        for (int32_t dx = -kWaterReach; dx <= kWaterReach; ++dx) {
-          if (land_->IsInside(x + dx, y + dy) && land_->At(x + dx, y + dy) == kLand)
+      for (int32_t dy = -kWaterReachCells; dy <= kWaterReachCells; ++dy) {
+        for (int32_t dx = -kWaterReachCells; dx <= kWaterReachCells; ++dx) {
+          if (land_->IsInside(x + dx, y + dy) && land_->At(x + dx, y + dy) == kLandClass)
             nearest = std::min(nearest, dx * dx + dy * dy);
         }
       }
       if (nearest >= kDeepSquared) {
-        land_->At(x, y) = kDeepWater;
+        land_->At(x, y) = kDeepWaterClass;
       } else if (nearest >= kOpenSquared) {
-        land_->At(x, y) = kOpenWater;
+        land_->At(x, y) = kOpenWaterClass;
       }
     }
   }
@@ -177,7 +177,7 @@ void GlobalMapStorage::WalkLayer(const std::vector<std::string_view>& rows) {
       IntrusivePtr<GlobalMapTerrain> terrain;
       if (const auto found = terrains_.find(static_cast<signed char>(sign)); found != terrains_.end()) {
         terrain = found->second;
-      } else if (sign != kWater) {
+      } else if (sign != kWaterSign) {
         LogLine(LogLevel::Warning) << "GlobalMapStorage: invalid sign found at: " << x << ", " << y;
       }
       const CellPoint point{static_cast<int16_t>(x), static_cast<int16_t>(y)};
@@ -187,7 +187,8 @@ void GlobalMapStorage::WalkLayer(const std::vector<std::string_view>& rows) {
         LogLine(LogLevel::Warning) << "GlobalMapStorage: unknown landscape found at: " << x << ", " << y
                                    << ", signature = " << signature;
       }
-      if ((terrain && terrain->obstacle) || (layer_ == 1 && sign == kWater)) obstacles_->At(x, y) = kBlocked;
+      if ((terrain && terrain->obstacle) || (layer_ == 1 && sign == kWaterSign))
+        obstacles_->At(x, y) = kBlocked;
       if (layer_ == 1) cell->terrain1 = terrain;
       if (layer_ == 2) cell->terrain2 = terrain;
     }
@@ -203,7 +204,7 @@ std::string GlobalMapStorage::CellSignature(CellPoint cell) const {
     for (int32_t dx = -1; dx <= 1; ++dx) {
       const int32_t x = cell.x + dx;
       const int32_t y = cell.y + dy;
-      signature += land_->IsInside(x, y) && land_->At(x, y) == kLand ? '1' : '0';
+      signature += land_->IsInside(x, y) && land_->At(x, y) == kLandClass ? '1' : '0';
     }
   }
   return signature;
