@@ -100,6 +100,7 @@ void GlobalMapStorage::Load(const IntrusivePtr<XMLElement>& element) {
       {"map", [](S& s, const Value& v) { s.ReadLayer(v.text); }},
   };
   keys.Read(*this, *element);
+  if (layer_ == 0) LogLine(LogLevel::Warning) << "GlobalMapStorage: no map found";
   land_ = nullptr;
 }
 
@@ -115,20 +116,21 @@ void GlobalMapStorage::ReadTerrain(const IntrusivePtr<XMLElement>& element) {
 void GlobalMapStorage::ReadLayer(std::string_view text) {
   ++layer_;
   const std::vector<std::string_view> rows = SplitRows(text);
-  if (layer_ == 1 && !CreateMatrices(rows)) return;
-  WalkLayer(rows);
+  if (layer_ == 1) CreateMatrices(rows);
+  // After a refused first layer the map stays empty.
+  if (cells_) WalkLayer(rows);
 }
 
-bool GlobalMapStorage::CreateMatrices(const std::vector<std::string_view>& rows) {
+void GlobalMapStorage::CreateMatrices(const std::vector<std::string_view>& rows) {
   if (rows.empty()) {
     LogLine(LogLevel::Error) << "GlobalMapStorage: map without rows";
-    return false;
+    return;
   }
   const size_t width = rows.front().size();
   const size_t height = rows.size();
   if (width > static_cast<size_t>(kMaxSide) || height > static_cast<size_t>(kMaxSide)) {
     LogLine(LogLevel::Error) << "GlobalMapStorage: map too large: " << width << "x" << height;
-    return false;
+    return;
   }
   width_ = static_cast<int16_t>(width);
   height_ = static_cast<int16_t>(height);
@@ -142,7 +144,6 @@ bool GlobalMapStorage::CreateMatrices(const std::vector<std::string_view>& rows)
   ClassifyWater();
   obstacles_ = MakeIntrusive<Matrix<int>>(width_, height_);
   cells_ = MakeIntrusive<Matrix<IntrusivePtr<GlobalMapCell>>>(width_, height_);
-  return true;
 }
 
 void GlobalMapStorage::ClassifyWater() {
@@ -169,6 +170,11 @@ void GlobalMapStorage::ClassifyWater() {
 }
 
 void GlobalMapStorage::WalkLayer(const std::vector<std::string_view>& rows) {
+  const auto uneven = [this](std::string_view row) { return row.size() != static_cast<size_t>(width_); };
+  if (rows.size() != static_cast<size_t>(height_) || std::any_of(rows.begin(), rows.end(), uneven)) {
+    LogLine(LogLevel::Warning) << "GlobalMapStorage: layer " << layer_ << " is not " << width_ << "x"
+                               << height_ << ": missing cells read as water, extra ones ignored";
+  }
   for (int32_t y = 0; y < height_; ++y) {
     for (int32_t x = 0; x < width_; ++x) {
       const char sign = SignAt(rows, x, y);

@@ -78,8 +78,8 @@ class GlobalMapStorage {
   // Child readers of the "globalmap" element; they run during Load only.
   void ReadTerrain(const IntrusivePtr<XMLElement>& element);
   void ReadLayer(std::string_view text);
-  // Sizes the map from the first layer and classifies its water; false (map left empty) when refused.
-  bool CreateMatrices(const std::vector<std::string_view>& rows);
+  // Sizes the map from the first layer and classifies its water; a refused layer leaves the map empty.
+  void CreateMatrices(const std::vector<std::string_view>& rows);
   void ClassifyWater();
   // Applies one layer's rows to the cells and obstacles.
   void WalkLayer(const std::vector<std::string_view>& rows);

@@ -258,7 +258,7 @@ TEST_F(GlobalMapStorageLoad, AFirstMapOfShortLinesLeavesTheMapEmpty) {
   LoadText(
       "<globalmap><terrain><sign>g</sign></terrain><map>\ngg\n.\n\nab\n</map><map>\nggg\n</map></globalmap>");
   GlobalMapStorage& storage = GlobalMapStorage::Instance();
-  EXPECT_TRUE(log->HasLine("GlobalMapStorage: map without rows"));
+  EXPECT_EQ(Problems(*log), std::vector<std::string>{"GlobalMapStorage: map without rows"});
   EXPECT_EQ(storage.GetWidth(), 0);
   EXPECT_EQ(storage.GetHeight(), 0);
   EXPECT_FALSE(storage.GetCells());
@@ -270,6 +270,7 @@ TEST_F(GlobalMapStorageLoad, ShortRowsAndMissingRowsReadAsWater) {
   LoadText(R"(<globalmap>
 <terrain><sign>g</sign></terrain>
 <terrain><sign>t</sign></terrain>
+<landscape><case3x3>*********</case3x3></landscape>
 <map>
 gggg
 ggg
@@ -297,7 +298,10 @@ ttt
   }
   EXPECT_TRUE(CellAt(2, 2)->terrain2);
   EXPECT_FALSE(CellAt(3, 2)->terrain2);
-  EXPECT_EQ(log->CountLinesWith("invalid sign"), 0u);
+  EXPECT_EQ(Problems(*log),
+            (std::vector<std::string>{
+                "GlobalMapStorage: layer 1 is not 4x4: missing cells read as water, extra ones ignored",
+                "GlobalMapStorage: layer 2 is not 4x4: missing cells read as water, extra ones ignored"}));
 }
 
 TEST_F(GlobalMapStorageLoad, AMapLineOfFortyThousandCellsIsRefused) {
@@ -334,6 +338,7 @@ TEST_F(GlobalMapStorageLoad, ANodeThatDoesNotBuildIsSkipped) {
 TEST_F(GlobalMapStorageLoad, EmptyAndNullElementsLeaveAnEmptyStorage) {
   LoadText(kLayers);
   LoadText("<globalmap/>");
+  EXPECT_TRUE(log->HasLine("GlobalMapStorage: no map found"));
   GlobalMapStorage& storage = GlobalMapStorage::Instance();
   EXPECT_EQ(storage.GetWidth(), 0);
   EXPECT_FALSE(storage.GetCells());
