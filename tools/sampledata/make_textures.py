@@ -577,6 +577,34 @@ def make_lobby():
     write_png("bg5.png", 32, 16, 6, backdrop_rows(32, 16, None, None, (14, (25, 30, 30))), folder=LOBBY)
 
 
+GLOBALMAP = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "globalmap")
+# The global map's tiles (RGB), each a 90 × 44 diamond on transparent ground.
+GLOBALMAP_TILES = {
+    "grass1.png": (60, 160, 60), "grass2.png": (80, 170, 50), "mountain.png": (120, 110, 100),
+    "trees1.png": (20, 100, 30), "trees2.png": (40, 90, 20), "deep.png": (20, 40, 120),
+    "open.png": (30, 70, 160), "shallow.png": (50, 110, 190), "shore.png": (200, 190, 120),
+}
+
+
+def diamond_rows(colour):
+    """90 × 44: the pixels whose centre lies inside the diamond through the edges' midpoints."""
+    rows = []
+    for y in range(44):
+        row = []
+        for x in range(90):
+            inside = abs(x + 0.5 - 45) / 45 + abs(y + 0.5 - 22) / 22 <= 1
+            row += list(colour) + [255] if inside else CLEAR
+        rows.append(row)
+    return rows
+
+
+def make_globalmap():
+    """The tiles of the sample global map."""
+    os.makedirs(GLOBALMAP, exist_ok=True)
+    for name, colour in GLOBALMAP_TILES.items():
+        write_png(name, 90, 44, 6, diamond_rows(colour), folder=GLOBALMAP)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -595,6 +623,7 @@ def main():
     make_stuff()
     make_stuff_icons()
     make_lobby()
+    make_globalmap()
 
 
 if __name__ == "__main__":
