@@ -6,6 +6,8 @@
 
 namespace qlx {
 
-void LoadScreenAction::perform() { GUIManager::Instance().PushScreen(MakeIntrusive<IntroScreen>(index_), 0, true); }
+void LoadScreenAction::perform() {
+  GUIManager::Instance().PushScreen(MakeIntrusive<IntroScreen>(index_), 0, true);
+}
 
 }  // namespace qlx

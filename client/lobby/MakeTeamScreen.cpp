@@ -44,7 +44,9 @@ MakeTeamScreen* TeamScreenOf(const IntrusivePtr<GUIComponent>& sender) {
 }
 
 // The component and its event data copy the look when they apply it.
-IntrusivePtr<KeyframeNode> Look(const IntrusivePtr<SceneNode>& look) { return IntrusivePtr<KeyframeNode>(look.get()); }
+IntrusivePtr<KeyframeNode> Look(const IntrusivePtr<SceneNode>& look) {
+  return IntrusivePtr<KeyframeNode>(look.get());
+}
 
 }  // namespace
 
@@ -163,7 +165,8 @@ void MakeTeamScreen::ApplyOptions() {
   for (int32_t j = 0; j < kFaceOptionCount; ++j) {
     const IntrusivePtr<GUIComponent>& row = rows_[static_cast<size_t>(j)];
     if (!row) continue;
-    const int32_t value = optionValues_[static_cast<size_t>(j)][static_cast<size_t>(optionIndices_[static_cast<size_t>(j)])];
+    const int32_t value =
+        optionValues_[static_cast<size_t>(j)][static_cast<size_t>(optionIndices_[static_cast<size_t>(j)])];
     if (j == kHairColorOption) {
       row->SetCaption(Localize(HairColorKey(value)));
       continue;
@@ -180,7 +183,8 @@ void MakeTeamScreen::RebuildFacePicture() {
   facePicture_ = nullptr;
   const UnitOutfit& outfit = team_.outfits[static_cast<size_t>(currentUnit_)];
   UnitOutfit::LayerIds layers{};
-  for (size_t layer = 0; layer < layers.size(); ++layer) layers[layer] = outfit.GetVisibleElement(static_cast<int32_t>(layer));
+  for (size_t layer = 0; layer < layers.size(); ++layer)
+    layers[layer] = outfit.GetVisibleElement(static_cast<int32_t>(layer));
   // Face kind 1 draws a male face, 0 a female one.
   facePicture_ = UnitFaceComposerRegistry::Get().Create(layers, sex_ == 1 ? 1 : 0);
   if (!facePicture_) {
@@ -272,7 +276,8 @@ void MakeTeamScreen::OnMakeTeamRandomFaceButton(const IntrusivePtr<GUIComponent>
 }
 
 void MakeTeamScreen::OnMakeTeamSwitcherArrow(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (MakeTeamScreen* screen = TeamScreenOf(sender)) screen->StepOption(static_cast<int32_t>(sender->GetTag()));
+  if (MakeTeamScreen* screen = TeamScreenOf(sender))
+    screen->StepOption(static_cast<int32_t>(sender->GetTag()));
 }
 
 }  // namespace qlx

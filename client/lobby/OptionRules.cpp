@@ -42,8 +42,8 @@ std::vector<std::u16string> VolumeBarTexts() {
 
 int32_t VolumeIndex(float volume) {
   if (std::isnan(volume)) return 0;
-  const float steps = std::clamp(volume * static_cast<float>(kLastVolumeStep), 0.0f,
-                                 static_cast<float>(kLastVolumeStep));
+  const float steps =
+      std::clamp(volume * static_cast<float>(kLastVolumeStep), 0.0f, static_cast<float>(kLastVolumeStep));
   return static_cast<int32_t>(steps);
 }
 
@@ -76,7 +76,8 @@ std::u16string DisplayModeText(const DisplayMode& mode) {
 OptionChoice DisplayModeChoice(const std::vector<DisplayMode>& modes, int32_t width, int32_t height) {
   OptionChoice choice;
   for (const DisplayMode& mode : modes) {
-    if (mode.width == width && mode.height == height) choice.current = static_cast<int32_t>(choice.values.size());
+    if (mode.width == width && mode.height == height)
+      choice.current = static_cast<int32_t>(choice.values.size());
     choice.values.push_back(DisplayModeText(mode));
   }
   return choice;

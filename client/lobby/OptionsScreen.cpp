@@ -73,7 +73,8 @@ OptionsScreen::OptionsScreen() {
     const std::string number = std::to_string(k + 1);
     tabs_[static_cast<size_t>(k)] = GetComponent("tab" + number);
     pages_[static_cast<size_t>(k)] = GetComponent("page" + number);
-    if (tabs_[static_cast<size_t>(k)]) tabs_[static_cast<size_t>(k)]->SetHandler(kEventClick, &OptionsScreen::OnTabClick);
+    if (tabs_[static_cast<size_t>(k)])
+      tabs_[static_cast<size_t>(k)]->SetHandler(kEventClick, &OptionsScreen::OnTabClick);
   }
   for (int32_t m = 1; m <= kLastOption; ++m) {
     const IntrusivePtr<GUIComponent> option = GetComponent("option" + std::to_string(m));
@@ -111,10 +112,12 @@ void OptionsScreen::DefineOptions() {
   if (const LocaleManager* locale = LocaleManager::Peek())
     language = LanguageChoice(locale->GetLanguages(), locale->GetCurrentLanguage());
   SetOptionValues(kLanguage, std::move(language.values), language.current);
-  SetOptionValues(kSystemCursor, Localized({u"$hierarchy.yes", u"$hierarchy.no"}), config.systemcursor ? 0 : 1);
-  SetOptionValues(kWindowMode,
-                  Localized({u"$hierarchy.Screen.Options.modeFullscreen", u"$hierarchy.Screen.Options.modeWindowed"}),
-                  config.fullscreen ? 0 : 1);
+  SetOptionValues(kSystemCursor, Localized({u"$hierarchy.yes", u"$hierarchy.no"}),
+                  config.systemcursor ? 0 : 1);
+  SetOptionValues(
+      kWindowMode,
+      Localized({u"$hierarchy.Screen.Options.modeFullscreen", u"$hierarchy.Screen.Options.modeWindowed"}),
+      config.fullscreen ? 0 : 1);
   OptionChoice modes =
       DisplayModeChoice(ScreenResolution::Instance().GetModes(), config.windowwidth, config.windowheight);
   SetOptionValues(kWindowSize, std::move(modes.values), modes.current);
@@ -145,7 +148,8 @@ void OptionsScreen::SelectPage(int32_t page) {
   currentPage = page;
   for (int32_t i = 0; i < kPageCount; ++i) {
     if (const IntrusivePtr<GUIComponent>& tab = tabs_[static_cast<size_t>(i)]) tab->SetEnabled(i != page);
-    if (const IntrusivePtr<GUIComponent>& shown = pages_[static_cast<size_t>(i)]) shown->SetVisible(i == page);
+    if (const IntrusivePtr<GUIComponent>& shown = pages_[static_cast<size_t>(i)])
+      shown->SetVisible(i == page);
   }
 }
 
@@ -158,7 +162,8 @@ const OptionsScreen::Option* OptionsScreen::FindOption(int32_t number) const {
 
 void OptionsScreen::OnOptionButton(int32_t tag) {
   const int32_t number = std::abs(tag);
-  auto found = std::find_if(options_.begin(), options_.end(), [&](const Option& o) { return o.number == number; });
+  auto found =
+      std::find_if(options_.begin(), options_.end(), [&](const Option& o) { return o.number == number; });
   if (found == options_.end()) return;
   Option* option = &*found;
   const bool volume = number == kSoundVolume || number == kMusicVolume;
@@ -180,7 +185,8 @@ void OptionsScreen::ApplyOption(const Option& option) {
       const float volume = VolumeOfIndex(option.current);
       const bool sound = option.number == kSoundVolume;
       (sound ? config.soundvolume : config.musicvolume) = volume;
-      SoundManager::Instance().set_group_volume(volume, sound ? SoundManager::kSoundGroup : SoundManager::kMusicGroup);
+      SoundManager::Instance().set_group_volume(
+          volume, sound ? SoundManager::kSoundGroup : SoundManager::kMusicGroup);
       break;
     }
     case kLanguage: {
@@ -211,7 +217,8 @@ void OptionsScreen::ApplyOption(const Option& option) {
       }
       break;
     default:
-      if (bool* flag = OptionFlag(UserConfig::Instance().GetSettings(), option.number)) *flag = option.current != 0;
+      if (bool* flag = OptionFlag(UserConfig::Instance().GetSettings(), option.number))
+        *flag = option.current != 0;
       break;
   }
 }
@@ -221,7 +228,8 @@ int32_t OptionsScreen::GetCurrentPage() { return currentPage; }
 void OptionsScreen::SetCurrentPage(int32_t page) { currentPage = page; }
 
 void OptionsScreen::OnOptionClick(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (OptionsScreen* screen = OptionsOf(sender)) screen->OnOptionButton(static_cast<int32_t>(sender->GetTag()));
+  if (OptionsScreen* screen = OptionsOf(sender))
+    screen->OnOptionButton(static_cast<int32_t>(sender->GetTag()));
 }
 
 void OptionsScreen::OnTabClick(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
