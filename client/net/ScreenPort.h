@@ -115,6 +115,8 @@ class ScreenPort {
   // Asked by the battle handlers.
 
   // Asked by the loader, intro and options screens.
+  // An open lobby rebuilds its first player list and its game list (changed ignore filters apply).
+  virtual void RefreshLobbyLists() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -172,6 +174,7 @@ class NullScreenPort : public ScreenPort {
   // Battle handlers.
 
   // Loader, intro and options screens.
+  void RefreshLobbyLists() override {}
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

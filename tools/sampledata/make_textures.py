@@ -603,6 +603,28 @@ def make_globalmap():
     os.makedirs(GLOBALMAP, exist_ok=True)
     for name, colour in GLOBALMAP_TILES.items():
         write_png(name, 90, 44, 6, diamond_rows(colour), folder=GLOBALMAP)
+INTRO = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "intro")
+
+
+def arrow_icon_rows(pointing_left):
+    """16 × 16: a white triangle pointing left or right."""
+    boxes = []
+    for x in range(4, 12):
+        reach = (x - 4) // 2 if pointing_left else (11 - x) // 2
+        boxes.append((x, 7 - reach, x + 1, 9 + reach, (240, 240, 240)))
+    return painted_rows(16, 16, boxes)
+
+
+def make_intro():
+    """The two intro pictures (distinct colours, a light band across the middle) and the switcher arrows."""
+    os.makedirs(INTRO, exist_ok=True)
+    for name, top, bottom in (("intro1.png", (20, 40, 120), (120, 40, 20)), ("intro2.png", (20, 110, 40), (200, 200, 60))):
+        rows = backdrop_rows(64, 32, top, bottom, None)
+        for x in range(64):
+            rows[16][x * 4:x * 4 + 4] = [230, 230, 230, 255]
+        write_png(name, 64, 32, 6, rows, folder=INTRO)
+    write_png("btn_arrow_l.png", 16, 16, 6, arrow_icon_rows(True), folder=ICONS)
+    write_png("btn_arrow_r.png", 16, 16, 6, arrow_icon_rows(False), folder=ICONS)
 
 
 def main():
@@ -624,6 +646,7 @@ def main():
     make_stuff_icons()
     make_lobby()
     make_globalmap()
+    make_intro()
 
 
 if __name__ == "__main__":

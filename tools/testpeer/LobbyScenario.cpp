@@ -1,5 +1,10 @@
 #include "tools/testpeer/LobbyScenario.h"
 
+#include <cctype>
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "client/net/AccountInfo.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/AreaState.h"
@@ -18,6 +23,7 @@ namespace qlx::testpeer {
 
 namespace {
 
+constexpr uint16_t kMakeTeamId = 101;
 constexpr uint16_t kAccountStateId = 104;
 constexpr uint16_t kEnterLocationId = 103;
 constexpr uint16_t kPlayerDataId = 105;
@@ -34,6 +40,11 @@ constexpr int16_t kUnitCapacity = 20;
 constexpr int16_t kStorageCapacity = 100;
 constexpr uint16_t kWeaponProto = 50001;
 constexpr uint16_t kArmourProto = 10001;
+constexpr int32_t kTeamSize = 3;
+// 13 uint16 permanent ids, 13 uint16 time-limited ids, 13 int64 expiry times.
+constexpr size_t kOutfitBytes = 156;
+constexpr std::string_view kNameCharacters =
+    "qwertyuiopasdfghjklzxcvbnm_QWERTYUIOPASDFGHJKLZXCVBNM1234567890-";
 
 struct UnitFixture {
   int64_t id;
@@ -71,6 +82,7 @@ LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort) : SignInScena
     const auto lock = Lock();
     OnOther(exchange);
   });
+  OnRequest(kMakeTeamId, [this](PeerExchange& exchange) { OnMakeTeam(exchange); });
 }
 
 LobbyScenario::~LobbyScenario() { StopPeer(); }
@@ -237,11 +249,37 @@ void LobbyScenario::OnEnterLocation(PeerExchange& exchange) {
   const int64_t playerId = in.I64();
   in.I64();  // the machine id: any value
   const uint8_t last = in.U8();
-  Expect("103.playerId", std::to_string(playerId), std::to_string(kPlayerId), false);
+  Expect("103.playerId", std::to_string(playerId), std::to_string(teamMade_ ? kNewPlayerId : kPlayerId),
+         false);
   Expect("103.flag", std::to_string(last), "0", false);
   ExpectEnd(kEnterLocationId, in.Left(), in.Failed());
   if (ExitOn(exchange)) return;
   if (!lobbyKnobs_.enterAtOnce) EnterLobby(exchange);
+}
+
+void LobbyScenario::OnMakeTeam(PeerExchange& exchange) {
+  WireReader in(exchange.BodyBytes());
+  std::set<std::string> names;
+  for (int32_t unit = 1; unit <= kTeamSize; ++unit) {
+    const std::string field = "101.name" + std::to_string(unit);
+    const std::string name = in.Str();
+    if (in.Failed()) break;
+    if (name.empty() || name.find_first_not_of(kNameCharacters) != std::string::npos)
+      Fail(field + ": not of the allowed characters: \"" + name + "\"");
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!names.insert(upper).second) Fail(field + ": repeats an earlier name: \"" + name + "\"");
+    for (size_t i = 0; i < kOutfitBytes && !in.Failed(); ++i) in.U8();
+    if (in.Failed())
+      Fail("101.outfit" + std::to_string(unit) + ": shorter than " + std::to_string(kOutfitBytes));
+  }
+  ExpectEnd(kMakeTeamId, in.Left(), in.Failed());
+  teamMade_ = true;
+  WireWriter writer;
+  writer.U8(1);
+  WriteAccountInfo(writer, AccountRecord(SignInKnobs().accountNick, lobbyKnobs_.accountFlags));
+  writer.I64(kNewPlayerId).I16(1).I32(kNoCountdown);
+  exchange.Push(kAccountStateId, writer.Get());
 }
 
 void LobbyScenario::OnChat(PeerExchange& exchange) {

@@ -12,7 +12,8 @@
 namespace qlx::testpeer {
 
 // The sign-in servers that go on into the lobby. After an accepted reply 13 the game server pushes the
-// account state (104); the enter request (103) is answered by the player data (105), the location's player
+// account state (104); a new team (101) is checked and answered by the account state of the new player;
+// the enter request (103) is answered by the player data (105), the location's player
 // list (201), the area states (205), the game list (402) and a chat line (204). A chat request whose text
 // starts with "/testpeer " is a cue: the word after it runs the step registered under that name. The unlock
 // request (109) lifts a lock and is answered by 104; a confirmation (129) must be empty.
@@ -22,6 +23,7 @@ class LobbyScenario : public SignInScenario {
   static constexpr char kCuePrefix[] = "/testpeer ";
   static constexpr int64_t kGameId = 7001;
   static constexpr int64_t kStartedGameId = 7002;
+  static constexpr int64_t kNewPlayerId = 79;  // the player a new team makes
 
   struct LobbyKnobs {
     bool enterAtOnce = false;  // the lobby's pushes follow 104 without waiting for 103
@@ -71,6 +73,7 @@ class LobbyScenario : public SignInScenario {
  private:
   void OnEntered(PeerExchange& exchange, const std::string& nick);
   void OnEnterLocation(PeerExchange& exchange);
+  void OnMakeTeam(PeerExchange& exchange);
   void OnChat(PeerExchange& exchange);
   void OnUnlock(PeerExchange& exchange);
   void OnConfirm(PeerExchange& exchange);
@@ -83,6 +86,7 @@ class LobbyScenario : public SignInScenario {
   LobbyKnobs lobbyKnobs_;
   bool locked_ = false;
   std::string nick_;
+  bool teamMade_ = false;
   std::map<std::string, Step> cues_;
   std::vector<Step> afterLobby_;
 };

@@ -101,6 +101,7 @@ class FakeScreens : public ScreenPort {
   // Battle handlers.
 
   // Loader, intro and options screens.
+  void RefreshLobbyLists() override { Record("RefreshLobbyLists", true); }
 
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
