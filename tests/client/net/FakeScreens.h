@@ -8,6 +8,7 @@
 #include "client/net/ScreenPort.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/text/TextConversion.h"
+#include "game/model/GameContainer.h"
 
 namespace qlx::test {
 
@@ -62,6 +63,14 @@ class FakeScreens : public ScreenPort {
   // Shop, market, clan and trade handlers.
 
   // Battle handlers.
+  void SwitchToGameFinishScreen() override { Record("SwitchToGameFinishScreen", true); }
+  void PushChangeStuffScreen() override { Record("PushChangeStuffScreen", true); }
+  void BindChangeStuffScreen(int32_t a, int32_t b, const IntrusivePtr<GameContainer>& container) override {
+    calls.push_back("BindChangeStuffScreen(" + std::to_string(a) + ", " + std::to_string(b) + ")");
+    boundContainer = container;
+  }
+  void RefreshInventoryScreen() override { Record("RefreshInventoryScreen", true); }
+  void SelectInventoryUnit() override { Record("SelectInventoryUnit", true); }
 
   // Loader, intro and options screens.
 
@@ -82,6 +91,7 @@ class FakeScreens : public ScreenPort {
   // Shop, market, clan and trade handlers.
 
   // Battle handlers.
+  IntrusivePtr<GameContainer> boundContainer;  // the last container BindChangeStuffScreen took
 
   std::vector<std::string> calls;
   // The callbacks of the last popups, for a test to run.
