@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -28,6 +29,7 @@ class FakeBattle : public BattlePort {
   bool IsRunning() override { return running; }
   void QueuePacket(const IntrusivePtr<DataGram>& message) override {
     queued.push_back(message->id);
+    packets.push_back(message);
     Record("QueuePacket(" + std::to_string(message->id) + ")");
   }
   void Update() override { ++updates; }
@@ -167,7 +169,8 @@ class FakeBattle : public BattlePort {
   // Game-start handler.
 
   // Battle handlers.
-  bool answer = true;  // what the operations that apply a command answer
+  bool answer = true;                          // what the operations that apply a command answer
+  std::deque<IntrusivePtr<DataGram>> packets;  // the queued messages not yet taken
   IntrusivePtr<GameTurnManager> turnManager;
   int32_t usedClanBonus = -1;
   int16_t dangerZoneDepth = 0;
