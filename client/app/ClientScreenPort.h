@@ -15,7 +15,7 @@ class ClientScreenPort : public NullScreenPort {
   bool ShowLoginNickList() override;
   bool ShowLoginServerList() override;
   bool CloseLoginScreen() override;
-  void RefreshMainMenu() override;
+  bool RefreshMainMenu() override;
   void ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) override;
   void ShowInfoPopup(const std::u16string& text, int32_t font,
                      void (*onClosed)(const IntrusivePtr<GUIScreen>& popup)) override;
@@ -24,6 +24,7 @@ class ClientScreenPort : public NullScreenPort {
   void ShowMainMenu() override;
 
   // Account and lobby.
+  void SwitchToMainMenuScreen() override;
 
   // Shop, market, clan and trade.
 

@@ -15,6 +15,7 @@ class GameTurnManager;
 class GameUnit;
 class GameUnitManager;
 class MapDynamicObject;
+class MemoryFile;
 class PlayerItem;
 struct ShotRecord;
 struct UnitBattleState;
@@ -68,6 +69,8 @@ class BattlePort {
   virtual IntrusivePtr<GameUnitManager> Units() = 0;
 
   // Asked by the game-start handler.
+  // Keeps the battle start body (null: none) until the battle is built from it.
+  virtual void SetStartData(const IntrusivePtr<MemoryFile>& body) = 0;
 
   // Asked by the battle handlers.
   // The operations that apply a command answer whether they applied it.
@@ -147,6 +150,7 @@ class NullBattlePort : public BattlePort {
   IntrusivePtr<GameUnitManager> Units() override;
 
   // Game-start handler.
+  void SetStartData(const IntrusivePtr<MemoryFile>&) override {}
 
   // Battle handlers.
   bool OnPlayerQuit(int64_t) override { return false; }

@@ -13,11 +13,13 @@
 #include "client/net/chat/MessageManager.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/tasks/Task.h"
+#include "game/model/AwardCounters.h"
 #include "game/model/ClanRankItem.h"
 #include "game/model/PlayerLockList.h"
 
 namespace qlx {
 
+class BlockpostInfo;
 class ClanBattleTagBlock;
 class ClanData;
 class ClanDiplomacyTagBlock;
@@ -165,6 +167,15 @@ class GameClient {
   // Keeps the moderator, trade and clan channels in line with the own player.
   void UpdateChatChannels();
 
+  // The own area's outpost state: null after entering a location until command 208.
+  const IntrusivePtr<BlockpostInfo>& GetBlockpost() const { return blockpost_; }
+  void SetBlockpost(IntrusivePtr<BlockpostInfo> blockpost);
+  // The own level and award counters before the latest player record (0 and zero counters before the
+  // first); the lobby compares them with the current ones to find level-ups and awards.
+  int32_t GetPreviousLevel() const { return previousLevel_; }
+  void SetPreviousLevel(int32_t level) { previousLevel_ = level; }
+  AwardCounters& GetPreviousAwards() { return previousAwards_; }
+
   // The tournament of command 207; never null.
   const IntrusivePtr<Tournament>& GetTournament() const { return tournament_; }
   void SetTournament(IntrusivePtr<Tournament> tournament);
@@ -268,6 +279,9 @@ class GameClient {
   IntrusivePtr<ClanData> clanData_;
 
   IntrusivePtr<Tournament> tournament_;
+  IntrusivePtr<BlockpostInfo> blockpost_;
+  int32_t previousLevel_ = 0;
+  AwardCounters previousAwards_;
   ShopAddresses shopAddresses_;
   IntrusivePtr<ClanTop> clanTop_;
   std::array<IntrusivePtr<ClanTagBlock>, kClanTopTables> clanRankings_;

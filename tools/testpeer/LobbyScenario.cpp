@@ -22,7 +22,11 @@ constexpr uint16_t kAccountStateId = 104;
 constexpr uint16_t kEnterLocationId = 103;
 constexpr uint16_t kPlayerDataId = 105;
 constexpr uint16_t kPlayerListId = 201;
+constexpr uint16_t kLocationStatusId = 106;
+constexpr uint16_t kUnlockId = 109;
+constexpr uint16_t kConfirmId = 129;
 constexpr uint16_t kChatId = 204;
+constexpr uint8_t kLockedFlag = 0x04;
 constexpr uint16_t kAreaStatesId = 205;
 constexpr uint16_t kGameListId = 402;
 constexpr int32_t kNoCountdown = -1;
@@ -61,6 +65,12 @@ LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort) : SignInScena
   SetAfterEnter([this](PeerExchange& exchange, const std::string& nick) { OnEntered(exchange, nick); });
   OnRequest(kEnterLocationId, [this](PeerExchange& exchange) { OnEnterLocation(exchange); });
   OnRequest(kChatId, [this](PeerExchange& exchange) { OnChat(exchange); });
+  OnRequest(kUnlockId, [this](PeerExchange& exchange) { OnUnlock(exchange); });
+  OnRequest(kConfirmId, [this](PeerExchange& exchange) { OnConfirm(exchange); });
+  Peer().SetDefaultHandler("game", [this](PeerExchange& exchange) {
+    const auto lock = Lock();
+    OnOther(exchange);
+  });
 }
 
 LobbyScenario::~LobbyScenario() { StopPeer(); }
@@ -68,6 +78,7 @@ LobbyScenario::~LobbyScenario() { StopPeer(); }
 void LobbyScenario::SetKnobs(const LobbyKnobs& knobs) {
   const auto lock = Lock();
   lobbyKnobs_ = knobs;
+  locked_ = knobs.accountLocked;
 }
 
 void LobbyScenario::AddCue(const std::string& name, Step step) {
@@ -174,10 +185,43 @@ Bytes LobbyScenario::ChatBody(const std::string& sender, const std::string& chan
   return writer.Get();
 }
 
+Bytes LobbyScenario::ExitBody(uint8_t status) { return {status}; }
+
+uint8_t LobbyScenario::EnterAccountFlags() const { return locked_ ? (1 | kLockedFlag) : 1; }
+
+Bytes LobbyScenario::AccountState() const {
+  LobbyKnobs knobs = lobbyKnobs_;
+  knobs.accountFlags =
+      static_cast<uint8_t>(locked_ ? knobs.accountFlags | kLockedFlag : knobs.accountFlags & ~kLockedFlag);
+  return AccountStateBody(nick_, SignInKnobs().accountNick, knobs);
+}
+
 void LobbyScenario::OnEntered(PeerExchange& exchange, const std::string& nick) {
-  exchange.Push(kAccountStateId, AccountStateBody(nick, SignInKnobs().accountNick, lobbyKnobs_));
+  nick_ = nick;
+  exchange.Push(kAccountStateId, AccountState());
+  if (lobbyKnobs_.confirmProbe) exchange.Push(kConfirmId, {});
   if (lobbyKnobs_.enterAtOnce && nick == kPlayerNick) EnterLobby(exchange);
 }
+
+bool LobbyScenario::ExitOn(PeerExchange& exchange) {
+  if (lobbyKnobs_.exitOn == 0 || exchange.Id() != lobbyKnobs_.exitOn) return false;
+  exchange.Push(kLocationStatusId, ExitBody(lobbyKnobs_.exitStatus));
+  return true;
+}
+
+void LobbyScenario::OnUnlock(PeerExchange& exchange) {
+  ExpectEnd(kUnlockId, exchange.BodyBytes().size(), false);
+  if (ExitOn(exchange)) return;
+  locked_ = false;
+  exchange.Push(kAccountStateId, AccountState());
+}
+
+void LobbyScenario::OnConfirm(PeerExchange& exchange) {
+  ExpectEnd(kConfirmId, exchange.BodyBytes().size(), false);
+  ExitOn(exchange);
+}
+
+void LobbyScenario::OnOther(PeerExchange& exchange) { ExitOn(exchange); }
 
 void LobbyScenario::EnterLobby(PeerExchange& exchange) {
   exchange.Push(kPlayerDataId, PlayerDataBody(lobbyKnobs_));
@@ -196,6 +240,7 @@ void LobbyScenario::OnEnterLocation(PeerExchange& exchange) {
   Expect("103.playerId", std::to_string(playerId), std::to_string(kPlayerId), false);
   Expect("103.flag", std::to_string(last), "0", false);
   ExpectEnd(kEnterLocationId, in.Left(), in.Failed());
+  if (ExitOn(exchange)) return;
   if (!lobbyKnobs_.enterAtOnce) EnterLobby(exchange);
 }
 
@@ -204,6 +249,7 @@ void LobbyScenario::OnChat(PeerExchange& exchange) {
   in.Str();  // the channel key
   const std::u16string text = in.WStr();
   ExpectEnd(kChatId, in.Left(), in.Failed());
+  if (ExitOn(exchange)) return;
   const std::u16string prefix(std::begin(kCuePrefix), std::end(kCuePrefix) - 1);
   if (text.rfind(prefix, 0) != 0) return;
   std::string name;

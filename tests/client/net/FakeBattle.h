@@ -54,6 +54,10 @@ class FakeBattle : public BattlePort {
   IntrusivePtr<GameUnitManager> Units() override { return units; }
 
   // Game-start handler.
+  void SetStartData(const IntrusivePtr<MemoryFile>& body) override {
+    startData = body;
+    Record(std::string("SetStartData(") + (body ? std::to_string(body->GetSize()) : "null") + ")");
+  }
 
   // Battle handlers.
   bool OnPlayerQuit(int64_t playerId) override { return Answer("OnPlayerQuit(" + Str(playerId) + ")"); }
@@ -167,6 +171,7 @@ class FakeBattle : public BattlePort {
   uint16_t gameFlags = 0;
   IntrusivePtr<GameUnitManager> units;
   // Game-start handler.
+  IntrusivePtr<MemoryFile> startData;
 
   // Battle handlers.
   bool answer = true;                          // what the operations that apply a command answer
