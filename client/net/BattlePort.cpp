@@ -3,11 +3,14 @@
 #include <utility>
 
 #include "engine/core/base/Singleton.h"
+#include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnitManager.h"
 
 namespace qlx {
 
 IntrusivePtr<GameUnitManager> NullBattlePort::Units() { return nullptr; }
+
+IntrusivePtr<GameTurnManager> NullBattlePort::TurnManager() { return nullptr; }
 
 void BattlePortRegistry::Set(std::shared_ptr<BattlePort> port) {
   Singleton<BattlePortRegistry>::Instance().port_ = std::move(port);

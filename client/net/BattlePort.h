@@ -2,14 +2,24 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
 
 namespace qlx {
 
 class DataGram;
+class GameTurnManager;
+class GameUnit;
 class GameUnitManager;
+class MapDynamicObject;
 class MemoryFile;
+class PlayerItem;
+struct ShotRecord;
+struct UnitBattleState;
+struct UnitEquipmentSummary;
 
 // What the game client asks of the running battle (the client's battle session). The battle client
 // registers the real one at start-up; tests register fakes.
@@ -63,6 +73,54 @@ class BattlePort {
   virtual void SetStartData(const IntrusivePtr<MemoryFile>& body) = 0;
 
   // Asked by the battle handlers.
+  // The operations that apply a command answer whether they applied it.
+
+  // Players and turns.
+  virtual bool OnPlayerQuit(int64_t playerId) = 0;
+  virtual bool SetPlayerFlags(int64_t playerId, uint8_t flags) = 0;
+  virtual bool SetPlayerStatus(int64_t playerId, int32_t status) = 0;
+  virtual bool OnTurnChanged(int64_t playerId, int32_t turnTime, int16_t turnCounter) = 0;
+  // Brings the player's map mark up to date.
+  virtual void UpdatePlayerMark(const IntrusivePtr<PlayerItem>& player) = 0;
+  virtual void ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bool force) = 0;
+  virtual void SetActionMode(int32_t mode, int32_t itemProtoId) = 0;
+  // The battle screen's remaining game time (ms); nothing without a battle screen.
+  virtual void SetGameRestTime(int64_t ms) = 0;
+  // A banner on the battle screen; nothing without one.
+  virtual void ShowBanner(const std::u16string& text) = 0;
+  // Shows the unit (null: none) in the battle screen's unit panels.
+  virtual void SetCurrentUnit(const IntrusivePtr<GameUnit>& unit) = 0;
+  // False clears the route preview.
+  virtual void ShowRoutePreview(bool on) = 0;
+  virtual bool OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynamicObject>>& objects) = 0;
+  virtual bool ShowMapMarks(int64_t playerId, CellPoint origin, int16_t size,
+                            const std::vector<CellPoint>& cells) = 0;
+
+  // Units, items, traps and shots.
+  virtual bool ApplyUnitRecord(int64_t unitId, const UnitEquipmentSummary& summary) = 0;
+  virtual bool SetUnitActionState(int64_t unitId, int8_t movePoints, int8_t commonPoints, int8_t state) = 0;
+  virtual bool OnUnitEffects(int64_t unitId, const UnitBattleState& record, uint32_t value, int8_t a,
+                             int8_t b) = 0;
+  virtual bool OnWeaponSwitched(int64_t unitId) = 0;
+  virtual bool OnOpticUsed(int64_t unitId, CellPoint cell, uint16_t opticProtoId) = 0;
+  virtual bool OnUnitStuffChanged(int64_t unitId, int64_t itemId) = 0;
+  virtual bool OnTrapPlaced(int64_t playerId, int16_t team, uint16_t trapProtoId, int64_t trapId,
+                            int16_t value) = 0;
+  virtual bool OnShot(const ShotRecord& record) = 0;
+  virtual void UpdateTutorialSteps(const IntrusivePtr<GameUnit>& unit) = 0;
+  virtual void OnTutorialEquip(const IntrusivePtr<GameUnit>& unit) = 0;
+
+  // The battle's own state.
+  virtual void ClearPendingAction() = 0;
+  // The battle's players; null while there are none.
+  virtual IntrusivePtr<GameTurnManager> TurnManager() = 0;
+  // -1 while no clan bonus was used this turn.
+  virtual int32_t GetUsedClanBonus() = 0;
+  virtual void SetUsedClanBonus(int32_t value) = 0;
+  // The depth of the dangerous border band, 0 for none.
+  virtual int16_t GetDangerZoneDepth() = 0;
+  // 0 for none.
+  virtual int64_t GetSelectedUnitId() = 0;
 };
 
 // The port without a battle: none runs, nothing is queued or kept, every value is 0.
@@ -95,6 +153,35 @@ class NullBattlePort : public BattlePort {
   void SetStartData(const IntrusivePtr<MemoryFile>&) override {}
 
   // Battle handlers.
+  bool OnPlayerQuit(int64_t) override { return false; }
+  bool SetPlayerFlags(int64_t, uint8_t) override { return false; }
+  bool SetPlayerStatus(int64_t, int32_t) override { return false; }
+  bool OnTurnChanged(int64_t, int32_t, int16_t) override { return false; }
+  void UpdatePlayerMark(const IntrusivePtr<PlayerItem>&) override {}
+  void ShowDangerousZoneHint(const IntrusivePtr<GameUnit>&, bool) override {}
+  void SetActionMode(int32_t, int32_t) override {}
+  void SetGameRestTime(int64_t) override {}
+  void ShowBanner(const std::u16string&) override {}
+  void SetCurrentUnit(const IntrusivePtr<GameUnit>&) override {}
+  void ShowRoutePreview(bool) override {}
+  bool OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynamicObject>>&) override { return false; }
+  bool ShowMapMarks(int64_t, CellPoint, int16_t, const std::vector<CellPoint>&) override { return false; }
+  bool ApplyUnitRecord(int64_t, const UnitEquipmentSummary&) override { return false; }
+  bool SetUnitActionState(int64_t, int8_t, int8_t, int8_t) override { return false; }
+  bool OnUnitEffects(int64_t, const UnitBattleState&, uint32_t, int8_t, int8_t) override { return false; }
+  bool OnWeaponSwitched(int64_t) override { return false; }
+  bool OnOpticUsed(int64_t, CellPoint, uint16_t) override { return false; }
+  bool OnUnitStuffChanged(int64_t, int64_t) override { return false; }
+  bool OnTrapPlaced(int64_t, int16_t, uint16_t, int64_t, int16_t) override { return false; }
+  bool OnShot(const ShotRecord&) override { return false; }
+  void UpdateTutorialSteps(const IntrusivePtr<GameUnit>&) override {}
+  void OnTutorialEquip(const IntrusivePtr<GameUnit>&) override {}
+  void ClearPendingAction() override {}
+  IntrusivePtr<GameTurnManager> TurnManager() override;
+  int32_t GetUsedClanBonus() override { return 0; }
+  void SetUsedClanBonus(int32_t) override {}
+  int16_t GetDangerZoneDepth() override { return 0; }
+  int64_t GetSelectedUnitId() override { return 0; }
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

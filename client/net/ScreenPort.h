@@ -8,6 +8,7 @@
 
 namespace qlx {
 
+class GameContainer;
 class GUIScreen;
 class GameParamsHeader;
 class GameParamsHeaderList;
@@ -113,6 +114,17 @@ class ScreenPort {
   // Asked by the shop, market, clan and trade handlers.
 
   // Asked by the battle handlers.
+  // Fades into the end-of-game screen; it resumes the game client's dispatching when it closes.
+  virtual void SwitchToGameFinishScreen() = 0;
+  // Pushes a new item exchange screen.
+  virtual void PushChangeStuffScreen() = 0;
+  // The open exchange screen shows own slots a and b (-1: the container is not an own unit's) and the
+  // container.
+  virtual void BindChangeStuffScreen(int32_t a, int32_t b, const IntrusivePtr<GameContainer>& container) = 0;
+  // An open battle inventory screen shows its current unit again.
+  virtual void RefreshInventoryScreen() = 0;
+  // An open battle inventory screen selects its current unit slot again.
+  virtual void SelectInventoryUnit() = 0;
 
   // Asked by the loader, intro and options screens.
   // An open lobby rebuilds its first player list and its game list (changed ignore filters apply).
@@ -172,6 +184,11 @@ class NullScreenPort : public ScreenPort {
   // Shop, market, clan and trade handlers.
 
   // Battle handlers.
+  void SwitchToGameFinishScreen() override {}
+  void PushChangeStuffScreen() override {}
+  void BindChangeStuffScreen(int32_t, int32_t, const IntrusivePtr<GameContainer>&) override {}
+  void RefreshInventoryScreen() override {}
+  void SelectInventoryUnit() override {}
 
   // Loader, intro and options screens.
   void RefreshLobbyLists() override {}

@@ -12,9 +12,13 @@
 #include "client/net/GameHeaderLess.h"
 #include "client/net/chat/MessageList.h"
 #include "engine/core/files/MemoryFile.h"
+#include "game/battle/GameTurnManager.h"
+#include "game/battle/GameUnit.h"
+#include "game/battle/GameUnitManager.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameParamsHeaderList.h"
 #include "game/model/Player.h"
+#include "game/model/PlayerItem.h"
 #include "game/model/Unit.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/client/net/FakeScreens.h"
@@ -23,8 +27,12 @@ namespace qlx::fuzz {
 
 // The server commands fuzzed through their real handlers. The first input byte picks one by its index
 // (modulo the count), so a new handler group appends its ids at the end and the seeds keep theirs.
-inline constexpr int16_t kFuzzedCommandIds[] = {104, 105, 106, 107, 108, 110, 129, 201, 202, 203,
-                                                204, 205, 207, 208, 210, 211, 212, 402, 403, 505};
+inline constexpr int16_t kFuzzedCommandIds[] = {
+    104, 105, 106, 107, 108, 110, 129, 201, 202, 203, 204, 205, 207, 208, 210, 211, 212, 402, 403, 505, 501,
+    502, 503, 504, 506, 507, 508, 510, 511, 512, 513, 517, 518, 519, 521, 522, 523, 524, 525, 526, 527};
+
+// The battle commands; they run with the battle running.
+inline bool IsFuzzedBattleCommand(int16_t id) { return id > 500 && id < 528 && id != 505; }
 
 // The fake ports, registered once.
 struct HandlerFuzzPorts {
@@ -55,6 +63,27 @@ inline void ResetHandlerFuzzState() {
   ports.screens->calls.clear();
   ports.screens->queuedRequests.clear();
   ports.battle->calls.clear();
+  // The battle: the own player against player 88, the own first unit and the enemy's 8801.
+  ports.battle->running = false;
+  ports.battle->usedClanBonus = -1;
+  ports.battle->dangerZoneDepth = 1;
+  ports.battle->selectedUnitId = 7001;
+  GameTurnManager::PlayerList players;
+  for (const int64_t id : {int64_t{5001}, int64_t{88}}) {
+    auto record = MakeIntrusive<Player>(0, id == 5001 ? "Fuzz1" : "Enemy9");
+    record->id = id;
+    players.push_back(MakeIntrusive<PlayerItem>(record));
+  }
+  ports.battle->turnManager = MakeIntrusive<GameTurnManager>(players);
+  GameUnitManager::UnitList units;
+  for (const int64_t id : {int64_t{7001}, int64_t{8801}}) {
+    auto unit = MakeIntrusive<GameUnit>();
+    unit->SetUnit(MakeIntrusive<Unit>(id, id == 7001 ? 5001 : 88));
+    unit->GetState().hitPoints = 100;
+    unit->GetState().commonActionPoints = 5;
+    units.push_back(unit);
+  }
+  ports.battle->units = MakeIntrusive<GameUnitManager>(units);
   ports.screens->lobbyGames = MakeIntrusive<GameParamsHeaderList>();
   auto game = MakeIntrusive<GameParamsHeader>();
   game->id = 7001;
@@ -70,6 +99,7 @@ inline bool CheckHandlerInput(const uint8_t* data, size_t size) {
   if (size == 0) return true;
   const int16_t id = kFuzzedCommandIds[data[0] % std::size(kFuzzedCommandIds)];
   ResetHandlerFuzzState();
+  FuzzPorts().battle->running = IsFuzzedBattleCommand(id);
   const IntrusivePtr<Player> player = GameClient::Instance().GetPlayer();
   auto payload = MakeIntrusive<MemoryFile>();
   payload->Write(&id, 2);

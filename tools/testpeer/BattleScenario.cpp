@@ -9,6 +9,7 @@
 #include "game/model/PreGamePlayerSlots.h"
 #include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/PeerRecords.h"
+#include "tools/testpeer/RoundTripVariant.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::testpeer {
@@ -28,6 +29,7 @@ constexpr uint16_t kEndTurnId = 513;
 BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
     : LobbyScenario(authPort, gamePort), roster_(Roster::Default()) {
   AddVariant(kBaseVariant, [](BattleScenario&) {});
+  AddVariant(kRoundTripVariant, RoundTripVariant());
   OnRequest(kCreateGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kStartGameId, [this](PeerExchange& exchange) { OnStart(exchange); });
@@ -59,6 +61,16 @@ Roster BattleScenario::GetRoster() const {
 void BattleScenario::AddVariant(const std::string& name, Setup setup) {
   const auto lock = Lock();
   variants_[name] = std::move(setup);
+}
+
+void BattleScenario::AddAfterStart(Step step) {
+  const auto lock = Lock();
+  afterStart_.push_back(std::move(step));
+}
+
+void BattleScenario::Report(const std::string& failure) {
+  const auto lock = Lock();
+  Fail(failure);
 }
 
 bool BattleScenario::UseVariant(const std::string& name) {
@@ -127,6 +139,7 @@ void BattleScenario::Start(PeerExchange& exchange) {
     return;
   }
   exchange.Push(kBattleStartId, *body);
+  for (const Step& step : afterStart_) step(exchange);
   turnOwner_ = roster_.players.front().id;
   exchange.Push(kTurnId, TurnBody(turnOwner_));
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/Roster.h"
@@ -18,6 +19,7 @@ namespace qlx::testpeer {
 class BattleScenario : public LobbyScenario {
  public:
   static constexpr char kBaseVariant[] = "base";
+  static constexpr char kRoundTripVariant[] = "roundtrip";
   static constexpr int32_t kTurnTimeMs = 60000;
   static constexpr int64_t kRestTimeMs = 600000;  // the battle's time left, sent with every turn
 
@@ -40,6 +42,12 @@ class BattleScenario : public LobbyScenario {
   // Runs the variant's setup; false for an unknown name. "base" keeps the default roster.
   bool UseVariant(const std::string& name);
 
+  // Steps of a variant that run in order on the connection after the battle start (505), before the first
+  // turn (512); under the scenario's lock.
+  void AddAfterStart(Step step);
+  // Keeps a failed check of a variant's step.
+  void Report(const std::string& failure);
+
   // The fixture bodies, for tests and fuzz seeds.
   static Bytes GameHeaderBody(const Roster& roster);
   static Bytes TurnBody(int64_t playerId);
@@ -53,6 +61,7 @@ class BattleScenario : public LobbyScenario {
   BattleKnobs battleKnobs_;
   Roster roster_;
   std::map<std::string, Setup> variants_;
+  std::vector<Step> afterStart_;
   int64_t turnOwner_ = 0;  // 0: no battle
   std::chrono::steady_clock::time_point turnBackAt_;
 };

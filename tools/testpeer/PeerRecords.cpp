@@ -6,6 +6,7 @@
 #include "game/model/GameContainer.h"
 #include "game/model/GameParams.h"
 #include "game/model/GameParamsHeader.h"
+#include "game/model/GameResultSummary.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
 #include "game/model/PlayerTag.h"
@@ -146,6 +147,15 @@ void WriteBattleUnit(WireWriter& out, int16_t level, uint16_t clanId, const Unit
   out.F32(state.shock).I16(state.poison).F32(state.blind);
   out.U8(static_cast<uint8_t>(team));
   WriteUnit(out, unit);
+}
+
+void WriteGameResultSummary(WireWriter& out, const GameResultSummary& summary) {
+  out.I16(summary.unitsKilled).I16(summary.unitsLost).I32(summary.damageTaken).I32(summary.damageGiven);
+  out.I32(summary.reserved1)
+      .U8(static_cast<uint8_t>(summary.outcome))
+      .U8(static_cast<uint8_t>(summary.reserved2));
+  out.I32(summary.experience).I64(summary.elapsed).U8(static_cast<uint8_t>(summary.reserved3));
+  out.U16(summary.expModifiers).I16(summary.money).F32(summary.reserved4);
 }
 
 }  // namespace qlx::testpeer

@@ -16,6 +16,7 @@ class PlayerTag;
 class Stuff;
 class Unit;
 struct AreaState;
+struct GameResultSummary;
 struct PreGamePlayerSlots;
 struct UnitBattleState;
 }  // namespace qlx
@@ -48,5 +49,7 @@ void WritePlayerItem(WireWriter& out, const PlayerItem& item);
 // One unit of the battle start: level, clan id, the state record, team, the unit record.
 void WriteBattleUnit(WireWriter& out, int16_t level, uint16_t clanId, const UnitBattleState& state,
                      int8_t team, const Unit& unit);
+// The own result of a finished battle, 39 bytes.
+void WriteGameResultSummary(WireWriter& out, const GameResultSummary& summary);
 
 }  // namespace qlx::testpeer

@@ -9,6 +9,7 @@
 #include "client/net/ScreenPort.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/text/TextConversion.h"
+#include "game/model/GameContainer.h"
 #include "game/model/GameParamsHeaderList.h"
 #include "game/model/PlayerRequest.h"
 
@@ -99,6 +100,14 @@ class FakeScreens : public ScreenPort {
   // Shop, market, clan and trade handlers.
 
   // Battle handlers.
+  void SwitchToGameFinishScreen() override { Record("SwitchToGameFinishScreen", true); }
+  void PushChangeStuffScreen() override { Record("PushChangeStuffScreen", true); }
+  void BindChangeStuffScreen(int32_t a, int32_t b, const IntrusivePtr<GameContainer>& container) override {
+    calls.push_back("BindChangeStuffScreen(" + std::to_string(a) + ", " + std::to_string(b) + ")");
+    boundContainer = container;
+  }
+  void RefreshInventoryScreen() override { Record("RefreshInventoryScreen", true); }
+  void SelectInventoryUnit() override { Record("SelectInventoryUnit", true); }
 
   // Loader, intro and options screens.
   void RefreshLobbyLists() override { Record("RefreshLobbyLists", true); }
@@ -127,6 +136,7 @@ class FakeScreens : public ScreenPort {
   // Shop, market, clan and trade handlers.
 
   // Battle handlers.
+  IntrusivePtr<GameContainer> boundContainer;  // the last container BindChangeStuffScreen took
 
   std::vector<std::string> calls;
   // The callbacks of the last popups, for a test to run.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "game/model/GameParamsHeader.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PreGamePlayerSlots.h"
+#include "game/model/UnitDirection.h"
 #include "tests/support/MemoryFileOf.h"
 #include "tests/tools/testpeer/HexFixture.h"
 #include "tests/tools/testpeer/LobbyClient.h"
@@ -18,6 +22,8 @@
 #include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/Roster.h"
+#include "tools/testpeer/RoundTripVariant.h"
+#include "tools/testpeer/WireWriter.h"
 
 namespace qlx::test {
 namespace {
@@ -167,6 +173,106 @@ TEST(BattleScenario, AVariantReplacesTheRoster) {
   EXPECT_EQ(header.id, 7001);
   ASSERT_TRUE(slots.tags[1]);
   EXPECT_EQ(slots.tags[1]->nick, "Zulu5");
+}
+
+// The round trip's unit places on setting 1, seed 12345: 7701 of team 1 at (17, 16), 8801 of team 2 at (2,
+// 2), both facing 7 with view radius 8.
+const Bytes kRoundTripPlaces = {
+    0xFF, 0x01, 0x02, 0x00,                                            // 511, two records
+    0x04, 0x00, 0x11, 0x00, 0x10, 0x00, 0x15, 0x1E, 0, 0, 0, 0, 0, 0,  // unit 7701
+    0x01, 0x00, 0x00, 0x00, 0x41, 0x01, 0x01, 0x07,                    //
+    0x04, 0x00, 0x02, 0x00, 0x02, 0x00, 0x61, 0x22, 0, 0, 0, 0, 0, 0,  // unit 8801
+    0x02, 0x00, 0x00, 0x00, 0x41, 0x01, 0x01, 0x07};
+
+Bytes StepBody(int64_t unit, uint8_t count, int16_t x, int16_t y) {
+  testpeer::WireWriter body;
+  body.I64(unit).U8(0xFF).U8(count).U8(static_cast<uint8_t>(x)).U8(static_cast<uint8_t>(y));
+  return body.Get();
+}
+
+TEST(BattleScenario, RoundTripPlacesTheUnitsBetweenTheStartAndTheFirstTurn) {
+  BattleScenario scenario;
+  ASSERT_TRUE(scenario.UseVariant(BattleScenario::kRoundTripVariant));
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  const std::vector<Bytes> received = Next(client, 3);
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[0], Command(505, ReadHexFixture("start-505.hex")));
+  EXPECT_EQ(received[1], kRoundTripPlaces);
+  EXPECT_EQ(received[2], kTurnOf77);
+  EXPECT_EQ(testpeer::RoundTripUnitCells(Roster::Default()), (std::vector<CellPoint>{{17, 16}, {2, 2}}));
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST(BattleScenario, RoundTripAnswersAStepToAFreeNeighbourWithThePlaceAndThePoints) {
+  BattleScenario scenario;
+  ASSERT_TRUE(scenario.UseVariant(BattleScenario::kRoundTripVariant));
+  const std::optional<CellPoint> step = testpeer::RoundTripStepCell(Roster::Default());
+  ASSERT_TRUE(step);
+  EXPECT_EQ(std::max(std::abs(step->x - 17), std::abs(step->y - 16)), 1);
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  ASSERT_EQ(Next(client, 3).size(), 3u);
+  client.Send(Request(509, StepBody(7701, 1, step->x, step->y)));
+  const std::vector<Bytes> received = Next(client, 2);
+  ASSERT_EQ(received.size(), 2u);
+  testpeer::WireWriter place;
+  place.U16(511).I16(1).U8(4).U8(0).I16(step->x).I16(step->y).I64(7701).U8(1).F32(8.0f).U8(1).U8(1);
+  place.U8(static_cast<uint8_t>(
+      DirectionOfCellOffset(static_cast<int16_t>(step->x - 17), static_cast<int16_t>(step->y - 16))));
+  EXPECT_EQ(received[0], place.Get());
+  EXPECT_EQ(received[1], (Bytes{0xFB, 0x01, 0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0x02, 0x05, 0xFF}));
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST(BattleScenario, RoundTripReportsAStepThatIsNoFreeNeighbour) {
+  BattleScenario scenario;
+  ASSERT_TRUE(scenario.UseVariant(BattleScenario::kRoundTripVariant));
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  ASSERT_EQ(Next(client, 3).size(), 3u);
+  client.Send(Request(509, StepBody(7701, 1, 19, 16)));
+  ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
+  EXPECT_EQ(scenario.CheckFailures(),
+            std::vector<std::string>{"509.step: (19, 16) is no free neighbour of (17, 16)"});
+}
+
+TEST(BattleScenario, RoundTripEndsTheTurnWithTheResultAndThePlayerList) {
+  for (const bool cut : {false, true}) {
+    BattleScenario scenario;
+    testpeer::RoundTripKnobs knobs;
+    knobs.cutResult = cut;
+    scenario.AddVariant(BattleScenario::kRoundTripVariant, testpeer::RoundTripVariant(knobs));
+    ASSERT_TRUE(scenario.UseVariant(BattleScenario::kRoundTripVariant));
+    RawClient client(scenario.GamePort());
+    client.Send(Request(409));
+    ASSERT_EQ(Next(client, 3).size(), 3u);
+    client.Send(Request(513));
+    const std::vector<Bytes> received = Next(client, 2);
+    ASSERT_EQ(received.size(), 2u);
+    Bytes result = Command(502, testpeer::RoundTripResultBody(Roster::Default()));
+    if (cut) result.resize(result.size() - 3);
+    EXPECT_EQ(received[0], result) << cut;
+    EXPECT_EQ(received[1][0] | received[1][1] << 8, 201) << cut;
+    EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  }
+}
+
+TEST(BattleScenario, RoundTripResultReadsAsTheClientReadsIt) {
+  const Bytes body = testpeer::RoundTripResultBody(Roster::Default());
+  // Summary: 1 killed, 0 lost, 0 taken, 100 given, reserved, won, reserved, 30 experience, 60000 ms,
+  // reserved, no modifiers, 10 money, reserved; then 2 rows.
+  const Bytes summary = {0x01, 0x00, 0x00, 0x00,                                // 1 killed, 0 lost
+                         0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00,        // 0 taken, 100 given
+                         0x00, 0x00, 0x00, 0x00, 0x01, 0x00,                    // reserved, won, reserved
+                         0x1E, 0x00, 0x00, 0x00,                                // 30 experience
+                         0x60, 0xEA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,        // 60000 ms
+                         0x00, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x00, 0x00, 0x00,  // modifiers, money 10
+                         0x02, 0x00};
+  ASSERT_GE(body.size(), summary.size());
+  EXPECT_EQ(Bytes(body.begin(), body.begin() + summary.size()), summary);
+  const Bytes alpha = {0x06, 0, 'A', 'l', 'p', 'h', 'a', '1', 0x03, 0, 0, 0, 0, 0, 0x01, 0, 0x1E, 0, 0, 0};
+  EXPECT_EQ(Bytes(body.begin() + summary.size(), body.begin() + summary.size() + alpha.size()), alpha);
 }
 
 }  // namespace
