@@ -53,10 +53,15 @@
 #include "game/model/GameSettings.h"
 #include "game/model/LocationArea.h"
 #include "game/model/LocationManager.h"
+#include "game/model/MarketPage.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
 #include "game/model/PlayerTagSortedBlock.h"
+#include "game/model/PlayerTop.h"
+#include "game/model/ShopAssortment.h"
+#include "game/model/ShopBonusManager.h"
 #include "game/model/Tournament.h"
 #include "game/model/Unit.h"
 #include "platform/ChildProcess.h"
@@ -202,6 +207,7 @@ GameClient::~GameClient() {
   connection_.reset();
   account_.Clear();
   shopAddresses_.Wipe();
+  WipeGiveMoneyPageUrl();
 }
 
 bool GameClient::Connect(const std::string& host, uint16_t port) {
@@ -373,7 +379,63 @@ void GameClient::ResetPlayerState() {
   shopAddresses_.Wipe();
   clanTop_.reset();
   clanRankings_.fill(nullptr);
+  playerTop_.reset();
+  playerRankings_.fill(nullptr);
+  ownRanks_.fill(0);
+  clanTopTime_ = 0;
+  playerTopTime_ = 0;
+  shopBonuses_ = MakeIntrusive<ShopBonusManager>();
+  shopAssortment_.reset();
+  ownMarketLots_.reset();
+  marketPage_.reset();
+  marketNews_.reset();
+  marketItemIds_.clear();
+  SetMarketRows(0, 0);
+  WipeGiveMoneyPageUrl();
 }
+
+void GameClient::SetPlayerTop(IntrusivePtr<PlayerTop> top) { playerTop_ = std::move(top); }
+
+IntrusivePtr<PlayerTagBlock> GameClient::GetPlayerRanking(int32_t ranking) const {
+  if (ranking < 0 || ranking >= kRankingCount) return nullptr;
+  return playerRankings_[static_cast<size_t>(ranking)];
+}
+
+void GameClient::SetPlayerRanking(int32_t ranking, IntrusivePtr<PlayerTagBlock> list) {
+  if (ranking < 0 || ranking >= kRankingCount) return;
+  playerRankings_[static_cast<size_t>(ranking)] = std::move(list);
+}
+
+int16_t GameClient::GetOwnRank(int32_t ranking) const {
+  if (ranking < 0 || ranking >= kRankingCount) return 0;
+  return ownRanks_[static_cast<size_t>(ranking)];
+}
+
+void GameClient::SetOwnRank(int32_t ranking, int16_t place) {
+  if (ranking < 0 || ranking >= kRankingCount) return;
+  ownRanks_[static_cast<size_t>(ranking)] = place;
+}
+
+void GameClient::SetShopBonuses(IntrusivePtr<ShopBonusManager> bonuses) {
+  shopBonuses_ = bonuses ? std::move(bonuses) : MakeIntrusive<ShopBonusManager>();
+}
+
+void GameClient::SetShopAssortment(IntrusivePtr<ShopAssortment> assortment) {
+  shopAssortment_ = std::move(assortment);
+}
+
+void GameClient::SetOwnMarketLots(IntrusivePtr<MarketPage> page) { ownMarketLots_ = std::move(page); }
+
+void GameClient::SetMarketPage(IntrusivePtr<MarketPage> page) { marketPage_ = std::move(page); }
+
+void GameClient::SetMarketNews(IntrusivePtr<MarketPage> page) { marketNews_ = std::move(page); }
+
+void GameClient::SetGiveMoneyPageUrl(std::string url) {
+  WipeGiveMoneyPageUrl();
+  giveMoneyPageUrl_ = std::move(url);
+}
+
+void GameClient::WipeGiveMoneyPageUrl() { platform::SecureWipe(giveMoneyPageUrl_); }
 
 void GameClient::SetPlayer(IntrusivePtr<Player> player) { player_ = std::move(player); }
 
