@@ -12,7 +12,6 @@
 #include "client/net/PrizeNotifyQueue.h"
 #include "client/net/ScreenPort.h"
 #include "client/net/chat/ChatChannelKeys.h"
-#include "client/net/chat/SanitizeMessagePart.h"
 #include "client/net/handlers/HandlerEnd.h"
 #include "client/net/handlers/HandlerSupport.h"
 #include "engine/core/files/ByteStream.h"
@@ -97,7 +96,7 @@ std::u16string TimeLeftText(const MarketItem& lot) {
 
 // The chat line about a lot of the news page, compared with its previous state; empty for none.
 std::u16string MarketNewsLine(const MarketItem& lot, const MarketItem* previous) {
-  const std::u16string item = u"|" + SanitizeMessagePart(lot.GetStuffName());
+  const std::u16string item = u"|" + lot.GetStuffName();
   if (lot.CoversCurrentPrice() && (previous == nullptr || !previous->CoversCurrentPrice()))
     return u"$hierarchy.market.infomsg3" + TimeLeftText(lot) + item;
   if (lot.wonTime != 0 && (previous == nullptr || previous->wonTime == 0 || previous->bid < lot.bid)) {
