@@ -1,6 +1,7 @@
 #include "client/net/GameClient.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "client/net/AutorizationClient.h"
@@ -744,14 +745,22 @@ void GameClient::RebuildClanRankings() {
   for (const auto& [id, item] : clanTop_->items) {
     if (item) rows.push_back(item.get());
   }
+  // The first cached tag of each clan id, as ClanTagBlock::Find answers, looked up once.
+  std::unordered_map<uint16_t, IntrusivePtr<ClanTag>> cached;
+  if (clanTags_) {
+    for (const IntrusivePtr<ClanTag>& tag : clanTags_->tags) {
+      if (tag && tag->id != 0) cached.emplace(tag->id, tag);
+    }
+  }
   for (int32_t column = 0; column < kClanTopTables; ++column) {
     std::sort(rows.begin(), rows.end(), [column](const ClanRankItem* a, const ClanRankItem* b) {
       return ClanRankLess(*a, *b, column);
     });
     auto ranking = MakeIntrusive<ClanTagBlock>();
     for (const ClanRankItem* row : rows) {
-      const IntrusivePtr<ClanTag> tag = clanTags_ ? clanTags_->Find(row->clanId) : nullptr;
-      if (!tag) continue;
+      const auto found = cached.find(row->clanId);
+      if (found == cached.end()) continue;
+      const IntrusivePtr<ClanTag>& tag = found->second;
       tag->topValues[static_cast<size_t>(column)] = row->values[static_cast<size_t>(column)];
       tag->topExtra = row->extra;
       if ((tag->flags & 1u) != 0 || tag->topValues[static_cast<size_t>(column)] > 0)

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -26,6 +28,7 @@
 #include "game/model/Stuff.h"
 #include "game/model/StuffHint.h"
 #include "tests/client/net/handlers/EconomyFixture.h"
+#include "tests/client/net/handlers/EconomyFixtureFiles.h"
 #include "tests/client/net/handlers/EconomyFixtures.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/TokenLocalizer.h"
@@ -393,6 +396,27 @@ TEST_F(ShopCommands, HugeCountsReadNoFurtherThanTheBody) {
   EXPECT_FALSE(HandleMarketPage(Message(128, Joined({{0x00}, kPageCounts, kMarketFilter, {0xFF, 0xFF}}))));
   EXPECT_FALSE(Client().GetOwnMarketLots());
   EXPECT_FALSE(Client().GetMarketPage());
+}
+
+}  // namespace
+}  // namespace qlx::test
+
+namespace qlx::test {
+namespace {
+
+// The fixture files the fuzz corpus takes are the bodies the handler tests use.
+TEST(ShopCommandsFixtures, FilesHoldTheBodiesOfTheTests) {
+  size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(economy::kFixtureFolder)) {
+    if (entry.path().extension() == ".bin") ++files;
+  }
+  const std::vector<economy::FixtureFile> fixtures = economy::FixtureFiles();
+  EXPECT_EQ(files, fixtures.size());
+  for (const economy::FixtureFile& fixture : fixtures) {
+    std::ifstream in(std::string(economy::kFixtureFolder) + "/" + fixture.name, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, fixture.body) << fixture.name;
+  }
 }
 
 }  // namespace
