@@ -285,6 +285,30 @@ TEST_F(ClanCommands, BadInputCutShortAppliesNothing) {
   EXPECT_TRUE(Posted().empty());
 }
 
+// Kinds other than 0 and 1 read nothing more and change no record; the rankings are rebuilt all the same.
+TEST_F(ClanCommands, UnknownKindsAreTheKindsNoOp) {
+  KnowClans();
+  ASSERT_TRUE(HandleClanBattleTags(Message(120, kBattleTagsAll)));
+  Client().SetClanTop(MakeIntrusive<ClanTop>());
+  for (const uint8_t kind : {0x02, 0xF9}) {
+    for (const int16_t id : {119, 120}) {
+      const IntrusivePtr<DataGram> message = Message(id, {kind, 0xFF, 0xFF, 0x01});
+      EXPECT_TRUE(CommandHandlers().Find(id)(message)) << id << " " << int(kind);
+      EXPECT_EQ(message->UnreadSize(), 3) << id;
+    }
+  }
+  EXPECT_EQ(TagIds(), (std::vector<uint16_t>{5, 8}));
+  EXPECT_EQ(Client().GetClanBattleTags()->tags.size(), 2u);
+  EXPECT_TRUE(Client().GetClanRanking(0));
+}
+
+// A clan tag count of -1 is the model's empty block.
+TEST_F(ClanCommands, ClanTagCountMinusOneEmptiesTheTags) {
+  KnowClans();
+  EXPECT_TRUE(HandleClanTags(Message(119, {0x00, 0xFF, 0xFF})));
+  EXPECT_TRUE(Client().GetClanTags()->tags.empty());
+}
+
 TEST_F(ClanCommands, HugeCountsReadNoFurtherThanTheBody) {
   EXPECT_FALSE(HandleClanTags(Message(119, {0x00, 0xFF, 0x7F})));
   EXPECT_FALSE(HandleClanBattleTags(Message(120, {0x00, 0xFF, 0xFF})));

@@ -151,7 +151,10 @@ TEST_F(ShopCommands, GiveMoneyWithoutATargetOpensAtOnceAndRefusesOtherSchemes) {
   EXPECT_TRUE(screens->calls.empty());
   EXPECT_TRUE(Client().GetGiveMoneyPageUrl().empty());
 
+  // A leftover byte applies nothing.
   opener.Forget();
+  EXPECT_FALSE(HandleGiveMoneyRequest(Message(115, Leftover(StringBody(kGiveMoneyUrl)))));
+  EXPECT_FALSE(HandleGiveMoneyRequest(Message(115, Leftover(StringBody(direct)))));
   for (const std::string url :
        {"file:///etc/passwd&target=a&access=k", "javascript:alert(1)&target=a&access=k",
         "https://pay.test/a b&target=a&access=k"}) {
