@@ -1,6 +1,7 @@
 #include "client/net/GameClient.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "client/net/AutorizationClient.h"
@@ -54,10 +55,15 @@
 #include "game/model/GameSettings.h"
 #include "game/model/LocationArea.h"
 #include "game/model/LocationManager.h"
+#include "game/model/MarketPage.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
 #include "game/model/PlayerTagSortedBlock.h"
+#include "game/model/PlayerTop.h"
+#include "game/model/ShopAssortment.h"
+#include "game/model/ShopBonusManager.h"
 #include "game/model/Tournament.h"
 #include "game/model/Unit.h"
 #include "platform/ChildProcess.h"
@@ -203,6 +209,7 @@ GameClient::~GameClient() {
   connection_.reset();
   account_.Clear();
   shopAddresses_.Wipe();
+  WipeGiveMoneyPageUrl();
 }
 
 bool GameClient::Connect(const std::string& host, uint16_t port) {
@@ -377,7 +384,63 @@ void GameClient::ResetPlayerState() {
   shopAddresses_.Wipe();
   clanTop_.reset();
   clanRankings_.fill(nullptr);
+  playerTop_.reset();
+  playerRankings_.fill(nullptr);
+  ownRanks_.fill(0);
+  clanTopTime_ = 0;
+  playerTopTime_ = 0;
+  shopBonuses_ = MakeIntrusive<ShopBonusManager>();
+  shopAssortment_.reset();
+  ownMarketLots_.reset();
+  marketPage_.reset();
+  marketNews_.reset();
+  marketItemIds_.clear();
+  SetMarketRows(0, 0);
+  WipeGiveMoneyPageUrl();
 }
+
+void GameClient::SetPlayerTop(IntrusivePtr<PlayerTop> top) { playerTop_ = std::move(top); }
+
+IntrusivePtr<PlayerTagBlock> GameClient::GetPlayerRanking(int32_t ranking) const {
+  if (ranking < 0 || ranking >= kRankingCount) return nullptr;
+  return playerRankings_[static_cast<size_t>(ranking)];
+}
+
+void GameClient::SetPlayerRanking(int32_t ranking, IntrusivePtr<PlayerTagBlock> list) {
+  if (ranking < 0 || ranking >= kRankingCount) return;
+  playerRankings_[static_cast<size_t>(ranking)] = std::move(list);
+}
+
+int16_t GameClient::GetOwnRank(int32_t ranking) const {
+  if (ranking < 0 || ranking >= kRankingCount) return 0;
+  return ownRanks_[static_cast<size_t>(ranking)];
+}
+
+void GameClient::SetOwnRank(int32_t ranking, int16_t place) {
+  if (ranking < 0 || ranking >= kRankingCount) return;
+  ownRanks_[static_cast<size_t>(ranking)] = place;
+}
+
+void GameClient::SetShopBonuses(IntrusivePtr<ShopBonusManager> bonuses) {
+  shopBonuses_ = bonuses ? std::move(bonuses) : MakeIntrusive<ShopBonusManager>();
+}
+
+void GameClient::SetShopAssortment(IntrusivePtr<ShopAssortment> assortment) {
+  shopAssortment_ = std::move(assortment);
+}
+
+void GameClient::SetOwnMarketLots(IntrusivePtr<MarketPage> page) { ownMarketLots_ = std::move(page); }
+
+void GameClient::SetMarketPage(IntrusivePtr<MarketPage> page) { marketPage_ = std::move(page); }
+
+void GameClient::SetMarketNews(IntrusivePtr<MarketPage> page) { marketNews_ = std::move(page); }
+
+void GameClient::SetGiveMoneyPageUrl(std::string url) {
+  WipeGiveMoneyPageUrl();
+  giveMoneyPageUrl_ = std::move(url);
+}
+
+void GameClient::WipeGiveMoneyPageUrl() { platform::SecureWipe(giveMoneyPageUrl_); }
 
 void GameClient::SetPlayer(IntrusivePtr<Player> player) { player_ = std::move(player); }
 
@@ -688,14 +751,22 @@ void GameClient::RebuildClanRankings() {
   for (const auto& [id, item] : clanTop_->items) {
     if (item) rows.push_back(item.get());
   }
+  // The first cached tag of each clan id, as ClanTagBlock::Find answers, looked up once.
+  std::unordered_map<uint16_t, IntrusivePtr<ClanTag>> cached;
+  if (clanTags_) {
+    for (const IntrusivePtr<ClanTag>& tag : clanTags_->tags) {
+      if (tag && tag->id != 0) cached.emplace(tag->id, tag);
+    }
+  }
   for (int32_t column = 0; column < kClanTopTables; ++column) {
     std::sort(rows.begin(), rows.end(), [column](const ClanRankItem* a, const ClanRankItem* b) {
       return ClanRankLess(*a, *b, column);
     });
     auto ranking = MakeIntrusive<ClanTagBlock>();
     for (const ClanRankItem* row : rows) {
-      const IntrusivePtr<ClanTag> tag = clanTags_ ? clanTags_->Find(row->clanId) : nullptr;
-      if (!tag) continue;
+      const auto found = cached.find(row->clanId);
+      if (found == cached.end()) continue;
+      const IntrusivePtr<ClanTag>& tag = found->second;
       tag->topValues[static_cast<size_t>(column)] = row->values[static_cast<size_t>(column)];
       tag->topExtra = row->extra;
       if ((tag->flags & 1u) != 0 || tag->topValues[static_cast<size_t>(column)] > 0)

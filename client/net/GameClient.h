@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "client/net/AccountInfo.h"
 #include "client/net/LoginData.h"
@@ -28,8 +29,13 @@ class ClanTop;
 class DataGram;
 class GameContainer;
 class LocationArea;
+class MarketPage;
 class Player;
+class PlayerTagBlock;
 class PlayerTagSortedBlock;
+class PlayerTop;
+class ShopAssortment;
+class ShopBonusManager;
 class SocketClient;
 class Tournament;
 class Unit;
@@ -207,6 +213,49 @@ class GameClient {
   std::set<int16_t>& GetMarkedClans() { return markedClans_; }
   bool IsHostileClan(int16_t clanId) const { return hostileClans_.count(clanId) != 0; }
 
+  // The player top, its five ranking lists and the own places in them (null until received; null outside
+  // 0..4, place 0 outside); the times of the clan top and the player top on the local clock.
+  static constexpr int32_t kRankingCount = 5;
+  const IntrusivePtr<PlayerTop>& GetPlayerTop() const { return playerTop_; }
+  void SetPlayerTop(IntrusivePtr<PlayerTop> top);
+  IntrusivePtr<PlayerTagBlock> GetPlayerRanking(int32_t ranking) const;
+  void SetPlayerRanking(int32_t ranking, IntrusivePtr<PlayerTagBlock> list);
+  int16_t GetOwnRank(int32_t ranking) const;
+  void SetOwnRank(int32_t ranking, int16_t place);
+  int64_t GetClanTopTime() const { return clanTopTime_; }
+  void SetClanTopTime(int64_t time) { clanTopTime_ = time; }
+  int64_t GetPlayerTopTime() const { return playerTopTime_; }
+  void SetPlayerTopTime(int64_t time) { playerTopTime_ = time; }
+
+  // The shop's bonuses, never null; the assortment (null until received).
+  const IntrusivePtr<ShopBonusManager>& GetShopBonuses() const { return shopBonuses_; }
+  void SetShopBonuses(IntrusivePtr<ShopBonusManager> bonuses);
+  const IntrusivePtr<ShopAssortment>& GetShopAssortment() const { return shopAssortment_; }
+  void SetShopAssortment(IntrusivePtr<ShopAssortment> assortment);
+  // The market: the own lots, the page shown, the last news page (null until received), the ids of the own
+  // items on the market and the numbers of the first and last lot shown (0 for none).
+  const IntrusivePtr<MarketPage>& GetOwnMarketLots() const { return ownMarketLots_; }
+  void SetOwnMarketLots(IntrusivePtr<MarketPage> page);
+  const IntrusivePtr<MarketPage>& GetMarketPage() const { return marketPage_; }
+  void SetMarketPage(IntrusivePtr<MarketPage> page);
+  const IntrusivePtr<MarketPage>& GetMarketNews() const { return marketNews_; }
+  void SetMarketNews(IntrusivePtr<MarketPage> page);
+  const std::set<int64_t>& GetMarketItemIds() const { return marketItemIds_; }
+  void SetMarketItemIds(std::set<int64_t> ids) { marketItemIds_ = std::move(ids); }
+  // The id is not 0 and one of the own items on the market.
+  bool IsOnMarket(int64_t stuffId) const { return stuffId != 0 && marketItemIds_.count(stuffId) != 0; }
+  int32_t GetMarketFirstRow() const { return marketFirstRow_; }
+  int32_t GetMarketLastRow() const { return marketLastRow_; }
+  void SetMarketRows(int32_t first, int32_t last) {
+    marketFirstRow_ = first;
+    marketLastRow_ = last;
+  }
+  // The page the server asked to open for giving money; it carries an access token, so it is never logged
+  // and is wiped once opened.
+  const std::string& GetGiveMoneyPageUrl() const { return giveMoneyPageUrl_; }
+  void SetGiveMoneyPageUrl(std::string url);
+  void WipeGiveMoneyPageUrl();
+
   // 0 present, 1 away, 2 away for long.
   uint8_t GetAwayLevel() const { return awayLevel_; }
   // In state 2, moves the away level at most one step from the idle time since the last input and, without
@@ -285,6 +334,20 @@ class GameClient {
   ShopAddresses shopAddresses_;
   IntrusivePtr<ClanTop> clanTop_;
   std::array<IntrusivePtr<ClanTagBlock>, kClanTopTables> clanRankings_;
+  IntrusivePtr<PlayerTop> playerTop_;
+  std::array<IntrusivePtr<PlayerTagBlock>, kRankingCount> playerRankings_;
+  std::array<int16_t, kRankingCount> ownRanks_{};
+  int64_t clanTopTime_ = 0;
+  int64_t playerTopTime_ = 0;
+  IntrusivePtr<ShopBonusManager> shopBonuses_;
+  IntrusivePtr<ShopAssortment> shopAssortment_;
+  IntrusivePtr<MarketPage> ownMarketLots_;
+  IntrusivePtr<MarketPage> marketPage_;
+  IntrusivePtr<MarketPage> marketNews_;
+  std::set<int64_t> marketItemIds_;
+  int32_t marketFirstRow_ = 0;
+  int32_t marketLastRow_ = 0;
+  std::string giveMoneyPageUrl_;
 };
 
 }  // namespace qlx

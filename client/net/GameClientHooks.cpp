@@ -10,7 +10,10 @@
 
 namespace qlx {
 
-bool GameClientHooks::IsOnMarket(int64_t) { return false; }
+bool GameClientHooks::IsOnMarket(int64_t stuffId) {
+  const GameClient* client = Singleton<GameClient>::Peek();
+  return client != nullptr && client->IsOnMarket(stuffId);
+}
 
 int64_t GameClientHooks::ServerTimeOffset() {
   const GameClient* client = Singleton<GameClient>::Peek();

@@ -8,12 +8,16 @@
 
 namespace qlx {
 
+class ClanData;
+class ClanDiplomacyTagBlock;
 class GameContainer;
-class GUIScreen;
 class GameParamsHeader;
 class GameParamsHeaderList;
+class GUIScreen;
 class PlayerCardData;
 class PlayerRequest;
+class PlayerTag;
+class PlayerTagBlock;
 struct PreGamePlayerSlots;
 
 // What the network layer asks of the screens: the login screen's pages, the main menu, popups and
@@ -112,6 +116,25 @@ class ScreenPort {
   virtual void SwitchToGameScreen() = 0;
 
   // Asked by the shop, market, clan and trade handlers.
+  // Fades into the shop screen.
+  virtual void SwitchToShopScreen() = 0;
+  // Pushes a new market screen showing the current page.
+  virtual void PushMarketScreen() = 0;
+  // An open clan information screen rebuilds its diplomacy page.
+  virtual void BuildClanDiplomacyPage() = 0;
+  // The open clan information screen, or a new one pushed, shows the clan, its members and diplomacy.
+  virtual void ShowClanInfo(const IntrusivePtr<ClanData>& clan, const IntrusivePtr<PlayerTagBlock>& members,
+                            const IntrusivePtr<ClanDiplomacyTagBlock>& diplomacy) = 0;
+  // Fades into the trade screen with the partner.
+  virtual void SwitchToTradeScreen(const std::string& nick) = 0;
+  // The open trade screen takes the player's own offered container; answers whether it did.
+  virtual bool SetTradeOwnContainer(const IntrusivePtr<GameContainer>& container) = 0;
+  // The open trade screen's state; 0 without one.
+  virtual int32_t GetTradeState() = 0;
+  virtual void SetTradeState(int32_t state) = 0;
+  // The open trade screen shows the partner's offer: the partner, the offered container and the value.
+  virtual void OnTradeProposal(const IntrusivePtr<PlayerTag>& partner,
+                               const IntrusivePtr<GameContainer>& offer, int16_t value) = 0;
 
   // Asked by the battle handlers.
   // Fades into the end-of-game screen; it resumes the game client's dispatching when it closes.
@@ -182,6 +205,17 @@ class NullScreenPort : public ScreenPort {
   void SwitchToGameScreen() override {}
 
   // Shop, market, clan and trade handlers.
+  void SwitchToShopScreen() override {}
+  void PushMarketScreen() override {}
+  void BuildClanDiplomacyPage() override {}
+  void ShowClanInfo(const IntrusivePtr<ClanData>&, const IntrusivePtr<PlayerTagBlock>&,
+                    const IntrusivePtr<ClanDiplomacyTagBlock>&) override {}
+  void SwitchToTradeScreen(const std::string&) override {}
+  bool SetTradeOwnContainer(const IntrusivePtr<GameContainer>&) override { return false; }
+  int32_t GetTradeState() override { return 0; }
+  void SetTradeState(int32_t) override {}
+  void OnTradeProposal(const IntrusivePtr<PlayerTag>&, const IntrusivePtr<GameContainer>&, int16_t) override {
+  }
 
   // Battle handlers.
   void SwitchToGameFinishScreen() override {}

@@ -9,9 +9,13 @@
 #include "client/net/ScreenPort.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/text/TextConversion.h"
+#include "game/model/ClanData.h"
+#include "game/model/ClanDiplomacyTagBlock.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameParamsHeaderList.h"
 #include "game/model/PlayerRequest.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
 
 namespace qlx::test {
 
@@ -98,6 +102,34 @@ class FakeScreens : public ScreenPort {
   void SwitchToGameScreen() override { Record("SwitchToGameScreen", true); }
 
   // Shop, market, clan and trade handlers.
+  void SwitchToShopScreen() override { Record("SwitchToShopScreen", true); }
+  void PushMarketScreen() override { Record("PushMarketScreen", true); }
+  void BuildClanDiplomacyPage() override { Record("BuildClanDiplomacyPage", true); }
+  void ShowClanInfo(const IntrusivePtr<ClanData>& clan, const IntrusivePtr<PlayerTagBlock>& members,
+                    const IntrusivePtr<ClanDiplomacyTagBlock>& diplomacy) override {
+    Record("ShowClanInfo", true);
+    shownClan = clan;
+    shownMembers = members;
+    shownDiplomacy = diplomacy;
+  }
+  void SwitchToTradeScreen(const std::string& nick) override {
+    calls.push_back("SwitchToTradeScreen(" + nick + ")");
+  }
+  bool SetTradeOwnContainer(const IntrusivePtr<GameContainer>& container) override {
+    tradeOwnContainer = container;
+    return Record("SetTradeOwnContainer", tradeTakesContainer);
+  }
+  int32_t GetTradeState() override { return tradeState; }
+  void SetTradeState(int32_t state) override {
+    calls.push_back("SetTradeState(" + std::to_string(state) + ")");
+    tradeState = state;
+  }
+  void OnTradeProposal(const IntrusivePtr<PlayerTag>& partner, const IntrusivePtr<GameContainer>& offer,
+                       int16_t value) override {
+    calls.push_back("OnTradeProposal(" + std::to_string(value) + ")");
+    tradePartner = partner;
+    tradeOffer = offer;
+  }
 
   // Battle handlers.
   void SwitchToGameFinishScreen() override { Record("SwitchToGameFinishScreen", true); }
@@ -134,6 +166,16 @@ class FakeScreens : public ScreenPort {
   std::vector<IntrusivePtr<PlayerRequest>> queuedRequests;
 
   // Shop, market, clan and trade handlers.
+  // What the clan information and trade calls were given; the trade screen's state (not recorded when
+  // read) and the answer of SetTradeOwnContainer.
+  IntrusivePtr<ClanData> shownClan;
+  IntrusivePtr<PlayerTagBlock> shownMembers;
+  IntrusivePtr<ClanDiplomacyTagBlock> shownDiplomacy;
+  IntrusivePtr<GameContainer> tradeOwnContainer;
+  IntrusivePtr<PlayerTag> tradePartner;
+  IntrusivePtr<GameContainer> tradeOffer;
+  int32_t tradeState = 0;
+  bool tradeTakesContainer = true;
 
   // Battle handlers.
   IntrusivePtr<GameContainer> boundContainer;  // the last container BindChangeStuffScreen took

@@ -1,0 +1,27 @@
+#include "client/net/handlers/HandlerSupport.h"
+
+#include "client/net/chat/MSGData.h"
+#include "client/net/chat/MessageList.h"
+#include "engine/core/tasks/FileTime.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/Screen.h"
+
+namespace qlx {
+
+bool IsScreenOpen(const std::string& name) {
+  const GUIManager* gui = GUIManager::Peek();
+  return gui != nullptr && gui->FindScreen(name) != nullptr;
+}
+
+std::string TopScreenName() {
+  const GUIManager* gui = GUIManager::Peek();
+  const IntrusivePtr<Screen> top = gui != nullptr ? gui->GetTopScreen() : nullptr;
+  return top ? top->GetName() : std::string();
+}
+
+void PostSystemMessage(std::string_view channelKey, std::u16string text) {
+  MessageList::Instance().Push(MakeIntrusive<MSGData>(std::string(), std::string(channelKey), std::move(text),
+                                                      static_cast<int64_t>(GetFileTimeNow(true))));
+}
+
+}  // namespace qlx
