@@ -29,7 +29,7 @@ class HandlersFuzz : public testing::Test {
     for (const auto& entry : fs::directory_iterator("tests/fuzz/corpus/handlers")) {
       seeds_.push_back(test::ReadFileText(entry.path()));
     }
-    ASSERT_EQ(seeds_.size(), 46u);
+    ASSERT_EQ(seeds_.size(), 71u);
   }
 
   static bool Check(const std::string& input) {
