@@ -361,6 +361,7 @@ void GameClient::ResetPlayerState() {
   lastChatTime_ = 0;
   lastChargeTime_ = 0;
   player_.reset();
+  previousLevel_ = 0;
   clanTags_.reset();
   currentArea_.reset();
   for (IntrusivePtr<PlayerTagSortedBlock>& list : playerLists_) list.reset();

@@ -120,6 +120,9 @@ class GameClient {
   void SetPlayer(IntrusivePtr<Player> player);
   const IntrusivePtr<GameContainer>& GetStorage() const { return storage_; }
   void SetStorage(IntrusivePtr<GameContainer> storage);
+  // The level before the latest player record; 0 until the first record after entering.
+  int32_t GetPreviousLevel() const { return previousLevel_; }
+  void SetPreviousLevel(int32_t level) { previousLevel_ = level; }
   // Null outside 0..2.
   IntrusivePtr<Unit> GetTeamUnit(int32_t index) const;
   void SetTeamUnit(int32_t index, IntrusivePtr<Unit> unit);
@@ -255,6 +258,7 @@ class GameClient {
   std::string loaderPath_;
   int32_t loaderProcessId_ = 0;
   IntrusivePtr<Player> player_;
+  int32_t previousLevel_ = 0;
   IntrusivePtr<LocationArea> currentArea_;
   IntrusivePtr<ClanTagBlock> clanTags_;
   std::array<IntrusivePtr<PlayerTagSortedBlock>, kPlayerListCount> playerLists_;
