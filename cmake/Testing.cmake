@@ -19,6 +19,14 @@ function(qlx_add_tests library)
   set(exe ${library}_tests)
   add_executable(${exe} ${ARGN})
   target_link_libraries(${exe} PRIVATE ${library} qlx_test_support GTest::gtest GTest::gmock)
+  # Test code builds unoptimised, at about a third of the compile time; the libraries it drives stay
+  # optimised, so the tests run nearly as fast.
+  target_compile_options(${exe} PRIVATE -O0)
+  # Every test source parses the same test framework and standard headers: parse them once per program.
+  if(QLX_PRECOMPILED_HEADERS)
+    target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint>
+      <functional> <map> <memory> <string> <vector>)
+  endif()
   # Sanitized test programs link without PIE: as PIE, every start applies millions of relocations to the
   # sanitizers' check data, most of a short test process's system time.
   if(QLX_SANITIZE)

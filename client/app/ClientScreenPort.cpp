@@ -5,6 +5,7 @@
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
 #include "client/lobby/SwitchToLocationScreen.h"
+#include "client/lobby/SwitchToMainMenuScreen.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
@@ -45,9 +46,14 @@ bool ClientScreenPort::CloseLoginScreen() {
   return true;
 }
 
-void ClientScreenPort::RefreshMainMenu() {
-  if (const IntrusivePtr<MainMenuScreen> menu = FindMainMenuScreen()) menu->Refresh();
+bool ClientScreenPort::RefreshMainMenu() {
+  const IntrusivePtr<MainMenuScreen> menu = FindMainMenuScreen();
+  if (!menu) return false;
+  menu->Refresh();
+  return true;
 }
+
+void ClientScreenPort::SwitchToMainMenuScreen() { qlx::SwitchToMainMenuScreen(); }
 
 void ClientScreenPort::ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) {
   qlx::ShowMessagePopup(text, log, relaunch);

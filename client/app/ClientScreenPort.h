@@ -15,7 +15,7 @@ class ClientScreenPort : public NullScreenPort {
   bool ShowLoginNickList() override;
   bool ShowLoginServerList() override;
   bool CloseLoginScreen() override;
-  void RefreshMainMenu() override;
+  bool RefreshMainMenu() override;
   void ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) override;
   void ShowInfoPopup(const std::u16string& text, int32_t font,
                      void (*onClosed)(const IntrusivePtr<GUIScreen>& popup)) override;
@@ -26,6 +26,7 @@ class ClientScreenPort : public NullScreenPort {
   // Account and lobby.
   bool IsLobbyOpen() override;
   void SwitchToLocationScreen() override;
+  void SwitchToMainMenuScreen() override;
 
   // Shop, market, clan and trade.
 

@@ -2,12 +2,12 @@
 
 #include <memory>
 
+#include "client/app/ClientModelHooks.h"
 #include "client/app/ClientScreenPort.h"
 #include "client/app/CrashReportSettings.h"
 #include "client/app/InstallClientCrashReporting.h"
 #include "client/app/LoaderRelaunchPort.h"
 #include "client/net/GameClient.h"
-#include "client/net/GameClientHooks.h"
 #include "client/net/ScreenPort.h"
 #include "engine/gui/screen/GUISceneGraphHooks.h"
 #include "engine/gui/screen/PopupLayoutPaths.h"
@@ -29,7 +29,7 @@ class GameClientLoaderRelaunch : public LoaderRelaunchPort {
 void InstallClientHooks() {
   ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
   InstallGuiHooks();
-  ModelHooksRegistry::Set(std::make_shared<GameClientHooks>());
+  ModelHooksRegistry::Set(std::make_shared<ClientModelHooks>());
   InstallClientCrashReporting(CrashReportSettings());
   LoaderRelaunchRegistry::Set(std::make_shared<GameClientLoaderRelaunch>());
   PopupLayoutPaths::Set(PopupScreen::kKindConfirm, "/-gui/confirmscreen.xml");

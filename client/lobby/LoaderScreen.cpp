@@ -1,10 +1,17 @@
 #include "client/lobby/LoaderScreen.h"
 
+#include <utility>
+
+#include "client/gui/MusicSwitcher.h"
+#include "client/lobby/LoaderRules.h"
+#include "client/lobby/ShowIntroScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
 #include "client/net/GameClient.h"
 #include "client/net/LoginData.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundManager.h"
+#include "engine/core/sound/SoundPlaylist.h"
+#include "engine/core/system/Config.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Timer.h"
 #include "engine/core/text/TextLocalizer.h"
@@ -13,6 +20,7 @@
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/UnitFaceRepository.h"
@@ -20,6 +28,8 @@
 namespace qlx {
 
 namespace {
+
+constexpr const char* kMenuMusic = "/sound/menumusic.xml";
 
 int64_t LoaderNowMs() { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
 
@@ -29,7 +39,7 @@ void ShowGameCursor(bool shown) {
 
 }  // namespace
 
-LoaderScreen::LoaderScreen() {
+LoaderScreen::LoaderScreen(std::function<void()> preload) : preload_(std::move(preload)) {
   SetName(kName);
   startTime_ = LoaderNowMs();
   ComponentGlobals& globals = ComponentGlobals::Instance();
@@ -47,36 +57,31 @@ LoaderScreen::~LoaderScreen() = default;
 
 void LoaderScreen::Update() {
   GUIScreen::Update();
-  if (--frameCountdown_ > 0) return;
-  const int64_t elapsed = LoaderNowMs() - startTime_;
-  if (elapsed < kMinDelayMs) return;
-  switch (state_) {
-    case kPreload:
-      Preload();
-      state_ = kCheckLogin;
-      break;
-    case kCheckLogin: {
-      const LoginData& data = GameClient::Instance().GetLoginData();
-      if (data.IsComplete() && data.loginStatus == LoginData::kNoStatus) {
-        if (message_) message_->SetCaption(Localize(u"$hierarchy.authorization"));
-        state_ = kWaitLogin;
+  --frameCountdown_;
+  const LoginData& login = GameClient::Instance().GetLoginData();
+  const LoaderDecision next = NextLoaderStep(state_, frameCountdown_, LoaderNowMs() - startTime_,
+                                             login.IsComplete(), login.loginStatus);
+  state_ = next.state;
+  switch (next.step) {
+    case LoaderStep::kPreload:
+      if (preload_) {
+        preload_();
       } else {
-        Start(elapsed);
+        Preload();
       }
       break;
-    }
-    case kWaitLogin:
-      if (GameClient::Instance().GetLoginData().loginStatus != LoginData::kNoStatus) {
-        state_ = kStart;
-      } else if (elapsed > kLoginWaitMs) {
-        state_ = kGaveUp;
-        SwitchToMainMenuScreen();
-      }
+    case LoaderStep::kShowAuthorization:
+      if (message_) message_->SetCaption(Localize(u"$hierarchy.authorization"));
       break;
-    case kStart:
-      Start(elapsed);
+    case LoaderStep::kStart:
+      Start();
       break;
-    default:
+    case LoaderStep::kGiveUp:
+      // The menu then plays at the player's volumes; its music stays off.
+      ApplyVolumes();
+      SwitchToMainMenuScreen();
+      break;
+    case LoaderStep::kNothing:
       break;
   }
 }
@@ -92,11 +97,18 @@ void LoaderScreen::Preload() {
   LogLine(LogLevel::Info) << "Preload succeeded.";
 }
 
-void LoaderScreen::Start(int64_t elapsed) {
-  if (elapsed <= kStartAfterMs) return;
-  state_ = kStarted;
+void LoaderScreen::ApplyVolumes() {
+  const Config& config = Config::Instance();
+  SoundManager& sound = SoundManager::Instance();
+  sound.set_group_volume(config.soundvolume, SoundManager::kSoundGroup);
+  sound.set_group_volume(config.musicvolume, SoundManager::kMusicGroup);
+}
+
+void LoaderScreen::Start() {
   ShowGameCursor(true);
-  SwitchToMainMenuScreen();
+  ApplyVolumes();
+  MusicSwitcher::Instance().SwitchMusic(kMenuMusic);
+  ShowIntroScreen(0);
 }
 
 }  // namespace qlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIScreen.h"
@@ -10,7 +11,7 @@ namespace qlx {
 class GUIComponent;
 
 // The first screen: a loading picture while sounds and game data preload, then the wait for the answer
-// to a login given on the command line, then the main menu.
+// to a login given on the command line, then the menu music and the intro.
 class LoaderScreen : public GUIScreen {
  public:
   static constexpr const char* kName = "LoaderScreen";
@@ -28,7 +29,8 @@ class LoaderScreen : public GUIScreen {
   static constexpr int64_t kStartAfterMs = 2000;
   static constexpr int64_t kLoginWaitMs = 30000;
 
-  LoaderScreen();
+  // preload: the data loading of the first step; empty loads the sounds and the game data.
+  explicit LoaderScreen(std::function<void()> preload = {});
   ~LoaderScreen() override;
 
   void Update() override;
@@ -38,13 +40,15 @@ class LoaderScreen : public GUIScreen {
   const IntrusivePtr<GUIComponent>& GetMessage() const { return message_; }
 
  private:
-  void Preload();
-  void Start(int64_t elapsed);
+  static void Preload();
+  static void ApplyVolumes();
+  static void Start();
 
   int64_t startTime_ = 0;
   int32_t state_ = kPreload;
   int64_t frameCountdown_ = kIdleFrames;
   IntrusivePtr<GUIComponent> message_;
+  std::function<void()> preload_;
 };
 
 }  // namespace qlx

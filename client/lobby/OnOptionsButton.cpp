@@ -1,12 +1,13 @@
 #include "client/lobby/OnOptionsButton.h"
 
-#include "engine/core/log/LogLine.h"
+#include "client/lobby/OptionsScreen.h"
 #include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/screen/GUIManager.h"
 
 namespace qlx {
 
 void OnOptionsButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
-  LogLine(LogLevel::Warning) << "OnOptionsButton: no options screen yet";
+  GUIManager::Instance().PushScreen(MakeIntrusive<OptionsScreen>(), 0, true);
 }
 
 }  // namespace qlx

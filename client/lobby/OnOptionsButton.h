@@ -8,7 +8,7 @@ namespace qlx {
 
 class GUIComponent;
 
-// The options button of the main menu and the lobby; only logged until the options screen exists.
+// The options button of the main menu and the lobby: pushes an options screen.
 void OnOptionsButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 
 }  // namespace qlx

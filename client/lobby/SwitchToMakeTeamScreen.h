@@ -2,7 +2,8 @@
 
 namespace qlx {
 
-// Team making for a nick without a team; only logged until the team screen exists.
+// Fades to a new team-making screen for a nick without a team: the game client's dispatching pauses until
+// the screen is pushed.
 void SwitchToMakeTeamScreen();
 
 }  // namespace qlx

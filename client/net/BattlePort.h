@@ -9,6 +9,7 @@ namespace qlx {
 
 class DataGram;
 class GameUnitManager;
+class MemoryFile;
 
 // What the game client asks of the running battle (the client's battle session). The battle client
 // registers the real one at start-up; tests register fakes.
@@ -58,6 +59,8 @@ class BattlePort {
   virtual IntrusivePtr<GameUnitManager> Units() = 0;
 
   // Asked by the game-start handler.
+  // Keeps the battle start body (null: none) until the battle is built from it.
+  virtual void SetStartData(const IntrusivePtr<MemoryFile>& body) = 0;
 
   // Asked by the battle handlers.
 };
@@ -89,6 +92,7 @@ class NullBattlePort : public BattlePort {
   IntrusivePtr<GameUnitManager> Units() override;
 
   // Game-start handler.
+  void SetStartData(const IntrusivePtr<MemoryFile>&) override {}
 
   // Battle handlers.
 };

@@ -43,6 +43,7 @@
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/link/LinkManager.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "game/model/BlockpostInfo.h"
 #include "game/model/BlockpostSettings.h"
 #include "game/model/ClanBattleTagBlock.h"
 #include "game/model/ClanData.h"
@@ -361,7 +362,6 @@ void GameClient::ResetPlayerState() {
   lastChatTime_ = 0;
   lastChargeTime_ = 0;
   player_.reset();
-  previousLevel_ = 0;
   clanTags_.reset();
   currentArea_.reset();
   for (IntrusivePtr<PlayerTagSortedBlock>& list : playerLists_) list.reset();
@@ -371,12 +371,17 @@ void GameClient::ResetPlayerState() {
   for (auto& unit : teamUnits_) unit = MakeIntrusive<Unit>(0, 0);
   for (auto& container : unitContainers_) container.reset();
   tournament_ = MakeIntrusive<Tournament>();
+  blockpost_.reset();
+  previousLevel_ = 0;
+  previousAwards_.Zero();
   shopAddresses_.Wipe();
   clanTop_.reset();
   clanRankings_.fill(nullptr);
 }
 
 void GameClient::SetPlayer(IntrusivePtr<Player> player) { player_ = std::move(player); }
+
+void GameClient::SetBlockpost(IntrusivePtr<BlockpostInfo> blockpost) { blockpost_ = std::move(blockpost); }
 
 void GameClient::SetCurrentArea(IntrusivePtr<LocationArea> area) { currentArea_ = std::move(area); }
 

@@ -13,11 +13,13 @@
 #include "client/net/chat/MessageManager.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/tasks/Task.h"
+#include "game/model/AwardCounters.h"
 #include "game/model/ClanRankItem.h"
 #include "game/model/PlayerLockList.h"
 
 namespace qlx {
 
+class BlockpostInfo;
 class ClanBattleTagBlock;
 class ClanData;
 class ClanDiplomacyTagBlock;
@@ -120,9 +122,6 @@ class GameClient {
   void SetPlayer(IntrusivePtr<Player> player);
   const IntrusivePtr<GameContainer>& GetStorage() const { return storage_; }
   void SetStorage(IntrusivePtr<GameContainer> storage);
-  // The level before the latest player record; 0 until the first record after entering.
-  int32_t GetPreviousLevel() const { return previousLevel_; }
-  void SetPreviousLevel(int32_t level) { previousLevel_ = level; }
   // Null outside 0..2.
   IntrusivePtr<Unit> GetTeamUnit(int32_t index) const;
   void SetTeamUnit(int32_t index, IntrusivePtr<Unit> unit);
@@ -167,6 +166,15 @@ class GameClient {
   MessageManager& GetMessageManager() { return *messageManager_; }
   // Keeps the moderator, trade and clan channels in line with the own player.
   void UpdateChatChannels();
+
+  // The own area's outpost state: null after entering a location until command 208.
+  const IntrusivePtr<BlockpostInfo>& GetBlockpost() const { return blockpost_; }
+  void SetBlockpost(IntrusivePtr<BlockpostInfo> blockpost);
+  // The own level and award counters before the latest player record (0 and zero counters before the
+  // first); the lobby compares them with the current ones to find level-ups and awards.
+  int32_t GetPreviousLevel() const { return previousLevel_; }
+  void SetPreviousLevel(int32_t level) { previousLevel_ = level; }
+  AwardCounters& GetPreviousAwards() { return previousAwards_; }
 
   // The tournament of command 207; never null.
   const IntrusivePtr<Tournament>& GetTournament() const { return tournament_; }
@@ -258,7 +266,6 @@ class GameClient {
   std::string loaderPath_;
   int32_t loaderProcessId_ = 0;
   IntrusivePtr<Player> player_;
-  int32_t previousLevel_ = 0;
   IntrusivePtr<LocationArea> currentArea_;
   IntrusivePtr<ClanTagBlock> clanTags_;
   std::array<IntrusivePtr<PlayerTagSortedBlock>, kPlayerListCount> playerLists_;
@@ -272,6 +279,9 @@ class GameClient {
   IntrusivePtr<ClanData> clanData_;
 
   IntrusivePtr<Tournament> tournament_;
+  IntrusivePtr<BlockpostInfo> blockpost_;
+  int32_t previousLevel_ = 0;
+  AwardCounters previousAwards_;
   ShopAddresses shopAddresses_;
   IntrusivePtr<ClanTop> clanTop_;
   std::array<IntrusivePtr<ClanTagBlock>, kClanTopTables> clanRankings_;

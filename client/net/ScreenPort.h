@@ -9,6 +9,11 @@
 namespace qlx {
 
 class GUIScreen;
+class GameParamsHeader;
+class GameParamsHeaderList;
+class PlayerCardData;
+class PlayerRequest;
+struct PreGamePlayerSlots;
 
 // What the network layer asks of the screens: the login screen's pages, the main menu, popups and
 // the window. The lobby registers the real one at start-up; tests register fakes.
@@ -21,8 +26,8 @@ class ScreenPort {
   virtual bool ShowLoginNickList() = 0;
   virtual bool ShowLoginServerList() = 0;
   virtual bool CloseLoginScreen() = 0;
-  // Refreshes an open main menu.
-  virtual void RefreshMainMenu() = 0;
+  // Refreshes an open main menu; answers whether one was open.
+  virtual bool RefreshMainMenu() = 0;
   // An information popup; log: the text also goes to the log; relaunch: closing it exits to the loader.
   virtual void ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) = 0;
   // An information popup in the font slot; onClosed runs with the popup once either button closed it.
@@ -66,12 +71,52 @@ class ScreenPort {
   virtual void RebuildStorage() = 0;
   // An open market screen shows the current page.
   virtual void RefreshMarket() = 0;
+  // Fades to a new main menu.
+  virtual void SwitchToMainMenuScreen() = 0;
+  // An open perk screen reloads the own player. With -1 (a new player record) the battle's overlay
+  // screens close and the screen keeps its selected unit; with a unit index only a screen showing that
+  // unit reloads, and selects it again.
+  virtual void ReloadPerkScreen(int32_t unitToSelect) = 0;
+  // An open storage screen binds to its unit's container and the storage anew, rebuilds and takes clicks
+  // at once.
+  virtual void RebindStorageScreen() = 0;
+  // An open storage screen shows the result of a gamble.
+  virtual void ShowGambleResult() = 0;
+  // An open storage screen shows the current money.
+  virtual void UpdateStorageMoney() = 0;
+  virtual bool IsShopOrStorageOpen() = 0;
+  // The open player card, or a new one, shows the card.
+  virtual void ShowPlayerCard(const IntrusivePtr<PlayerCardData>& card) = 0;
+  // Refreshes the lobby's player counts.
+  virtual void UpdateOnlineCount() = 0;
+  // An open map screen rebuilds its area list.
+  virtual void RebuildMapList() = 0;
+  // Refreshes the lobby's tournament panel.
+  virtual void UpdateTournamentPanel() = 0;
+  // The open tournament screen, or a new one, shows the current tournament.
+  virtual void ShowTournamentScreen() = 0;
+  // Adds the request to the approval queue; answers what the queue answers.
+  virtual bool QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& request) = 0;
+  // The open lobby's game set, kept in the lobby's order; null without a lobby.
+  virtual GameParamsHeaderList* LobbyGames() = 0;
+  // The lobby shows its game set anew.
+  virtual void UpdateGameList() = 0;
+  // The open pre-game room takes the joined game's header and slots.
+  virtual void UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader>& header,
+                                     const PreGamePlayerSlots& slots) = 0;
+  // Fades into the pre-game room of the joined game.
+  virtual void SwitchToPreGameScreen(const IntrusivePtr<GameParamsHeader>& header,
+                                     const PreGamePlayerSlots& slots) = 0;
+  // Fades into the battle screen.
+  virtual void SwitchToGameScreen() = 0;
 
   // Asked by the shop, market, clan and trade handlers.
 
   // Asked by the battle handlers.
 
   // Asked by the loader, intro and options screens.
+  // An open lobby rebuilds its first player list and its game list (changed ignore filters apply).
+  virtual void RefreshLobbyLists() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -82,7 +127,7 @@ class NullScreenPort : public ScreenPort {
   bool ShowLoginNickList() override { return false; }
   bool ShowLoginServerList() override { return false; }
   bool CloseLoginScreen() override { return false; }
-  void RefreshMainMenu() override {}
+  bool RefreshMainMenu() override { return false; }
   void ShowMessagePopup(const std::u16string&, bool, bool) override {}
   void ShowInfoPopup(const std::u16string&, int32_t, void (*)(const IntrusivePtr<GUIScreen>&)) override {}
   void ShowQuestionPopup(const std::u16string&, const std::string&,
@@ -106,12 +151,30 @@ class NullScreenPort : public ScreenPort {
   void RefreshShopBonuses() override {}
   void RebuildStorage() override {}
   void RefreshMarket() override {}
+  void SwitchToMainMenuScreen() override {}
+  void ReloadPerkScreen(int32_t) override {}
+  void RebindStorageScreen() override {}
+  void ShowGambleResult() override {}
+  void UpdateStorageMoney() override {}
+  bool IsShopOrStorageOpen() override { return false; }
+  void ShowPlayerCard(const IntrusivePtr<PlayerCardData>&) override {}
+  void UpdateOnlineCount() override {}
+  void RebuildMapList() override {}
+  void UpdateTournamentPanel() override {}
+  void ShowTournamentScreen() override {}
+  bool QueuePlayerRequest(const IntrusivePtr<PlayerRequest>&) override { return false; }
+  GameParamsHeaderList* LobbyGames() override { return nullptr; }
+  void UpdateGameList() override {}
+  void UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader>&, const PreGamePlayerSlots&) override {}
+  void SwitchToPreGameScreen(const IntrusivePtr<GameParamsHeader>&, const PreGamePlayerSlots&) override {}
+  void SwitchToGameScreen() override {}
 
   // Shop, market, clan and trade handlers.
 
   // Battle handlers.
 
   // Loader, intro and options screens.
+  void RefreshLobbyLists() override {}
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

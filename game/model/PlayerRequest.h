@@ -31,7 +31,8 @@ class PlayerRequest : public Counted {
   int32_t lifetime = 60000;  // ms
   int32_t value1 = 0;
   int32_t value2 = 0;
-  int64_t received = 0;  // ms of the system timer
+  int64_t received = 0;    // ms of the system timer
+  int64_t receiverId = 0;  // the signed-in player the request reached; not on the wire
 };
 
 }  // namespace qlx

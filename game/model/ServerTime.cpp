@@ -1,5 +1,7 @@
 #include "game/model/ServerTime.h"
 
+#include <cstdint>
+
 #include "engine/core/tasks/FileTime.h"
 #include "game/model/ModelHooks.h"
 
@@ -7,7 +9,11 @@ namespace qlx {
 
 int64_t ToLocalTime(int64_t serverTime) {
   if (serverTime == 0) return 0;
-  return serverTime - ModelHooksRegistry::Get().ServerTimeOffset();
+  // A time from outside near either end of the range saturates instead of overflowing.
+  int64_t local = 0;
+  if (__builtin_sub_overflow(serverTime, ModelHooksRegistry::Get().ServerTimeOffset(), &local))
+    return serverTime < 0 ? INT64_MIN : INT64_MAX;
+  return local;
 }
 
 int64_t ServerNow() {

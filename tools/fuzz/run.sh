@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
 # Builds one libFuzzer target with clang in build-fuzz/ and runs it.
-# Usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text|signin_replies|chat_expand|chat_input> [seconds=60]
+# Usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text|signin_replies|chat_expand|chat_input|handlers> [seconds=60]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 
-target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text|signin_replies|chat_expand|chat_input> [seconds]}
+target=${1:?usage: tools/fuzz/run.sh <bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text|signin_replies|chat_expand|chat_input|handlers> [seconds]}
 seconds=${2:-60}
 case "$target" in
-  bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text|signin_replies|chat_expand|chat_input) ;;
-  *) echo "unknown target: $target (bytestream, xml, crashdump, model_items, datagram, node_file, markup, gui_text, style_repository, layout, userconfig, edit_text, signin_replies, chat_expand, chat_input)" >&2; exit 2 ;;
+  bytestream|xml|crashdump|model_items|datagram|node_file|markup|gui_text|style_repository|layout|userconfig|edit_text|signin_replies|chat_expand|chat_input|handlers) ;;
+  *) echo "unknown target: $target (bytestream, xml, crashdump, model_items, datagram, node_file, markup, gui_text, style_repository, layout, userconfig, edit_text, signin_replies, chat_expand, chat_input, handlers)" >&2; exit 2 ;;
 esac
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "seconds must be a whole number" >&2; exit 2; }
 

@@ -23,7 +23,7 @@ case "$target" in
   userconfig) cp "$root"/tests/client/settings/fixtures/*.cfg "$corpus/" ;;
   # Committed seeds: text targets hold UTF-16 text, low byte first; layouts and style repositories the sample
   # files and the bad fixtures; the sign-in replies the fixture replies.
-  datagram|markup|gui_text|edit_text|chat_expand|chat_input|style_repository|layout|signin_replies)
+  datagram|markup|gui_text|edit_text|chat_expand|chat_input|style_repository|layout|signin_replies|handlers)
     cp "$root/tests/fuzz/corpus/$target"/* "$corpus/"
     ;;
   *) echo "unknown fuzz target: $target" >&2; exit 2 ;;

@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
       {"player_enter_game.ogg", 0.3, {{523.25, 0.3}, {659.25, 0.2}}, 8.0},
       {"message_system.ogg", 0.15, {{880.0, 0.3}}, 15.0},
       {"message_private.ogg", 0.2, {{987.77, 0.3}, {1318.5, 0.15}}, 12.0},
+      {"counter.ogg", 0.12, {{1567.98, 0.3}, {2093.0, 0.15}}, 25.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

@@ -634,6 +634,56 @@ def make_lobby():
     write_png("bg5.png", 32, 16, 6, backdrop_rows(32, 16, None, None, (14, (25, 30, 30))), folder=LOBBY)
 
 
+GLOBALMAP = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "globalmap")
+# The global map's tiles (RGB), each a 90 × 44 diamond on transparent ground.
+GLOBALMAP_TILES = {
+    "grass1.png": (60, 160, 60), "grass2.png": (80, 170, 50), "mountain.png": (120, 110, 100),
+    "trees1.png": (20, 100, 30), "trees2.png": (40, 90, 20), "deep.png": (20, 40, 120),
+    "open.png": (30, 70, 160), "shallow.png": (50, 110, 190), "shore.png": (200, 190, 120),
+}
+
+
+def diamond_rows(colour):
+    """90 × 44: the pixels whose centre lies inside the diamond through the edges' midpoints."""
+    rows = []
+    for y in range(44):
+        row = []
+        for x in range(90):
+            inside = abs(x + 0.5 - 45) / 45 + abs(y + 0.5 - 22) / 22 <= 1
+            row += list(colour) + [255] if inside else CLEAR
+        rows.append(row)
+    return rows
+
+
+def make_globalmap():
+    """The tiles of the sample global map."""
+    os.makedirs(GLOBALMAP, exist_ok=True)
+    for name, colour in GLOBALMAP_TILES.items():
+        write_png(name, 90, 44, 6, diamond_rows(colour), folder=GLOBALMAP)
+INTRO = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "intro")
+
+
+def arrow_icon_rows(pointing_left):
+    """16 × 16: a white triangle pointing left or right."""
+    boxes = []
+    for x in range(4, 12):
+        reach = (x - 4) // 2 if pointing_left else (11 - x) // 2
+        boxes.append((x, 7 - reach, x + 1, 9 + reach, (240, 240, 240)))
+    return painted_rows(16, 16, boxes)
+
+
+def make_intro():
+    """The two intro pictures (distinct colours, a light band across the middle) and the switcher arrows."""
+    os.makedirs(INTRO, exist_ok=True)
+    for name, top, bottom in (("intro1.png", (20, 40, 120), (120, 40, 20)), ("intro2.png", (20, 110, 40), (200, 200, 60))):
+        rows = backdrop_rows(64, 32, top, bottom, None)
+        for x in range(64):
+            rows[16][x * 4:x * 4 + 4] = [230, 230, 230, 255]
+        write_png(name, 64, 32, 6, rows, folder=INTRO)
+    write_png("btn_arrow_l.png", 16, 16, 6, arrow_icon_rows(True), folder=ICONS)
+    write_png("btn_arrow_r.png", 16, 16, 6, arrow_icon_rows(False), folder=ICONS)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -653,6 +703,8 @@ def main():
     make_stuff()
     make_stuff_icons()
     make_lobby()
+    make_globalmap()
+    make_intro()
 
 
 if __name__ == "__main__":

@@ -1,5 +1,10 @@
 #include "tools/testpeer/LobbyScenario.h"
 
+#include <cctype>
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "client/net/AccountInfo.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/AreaState.h"
@@ -18,11 +23,16 @@ namespace qlx::testpeer {
 
 namespace {
 
+constexpr uint16_t kMakeTeamId = 101;
 constexpr uint16_t kAccountStateId = 104;
 constexpr uint16_t kEnterLocationId = 103;
 constexpr uint16_t kPlayerDataId = 105;
 constexpr uint16_t kPlayerListId = 201;
+constexpr uint16_t kLocationStatusId = 106;
+constexpr uint16_t kUnlockId = 109;
+constexpr uint16_t kConfirmId = 129;
 constexpr uint16_t kChatId = 204;
+constexpr uint8_t kLockedFlag = 0x04;
 constexpr uint16_t kAreaStatesId = 205;
 constexpr uint16_t kGameListId = 402;
 constexpr int32_t kNoCountdown = -1;
@@ -30,6 +40,11 @@ constexpr int16_t kUnitCapacity = 20;
 constexpr int16_t kStorageCapacity = 100;
 constexpr uint16_t kWeaponProto = 50001;
 constexpr uint16_t kArmourProto = 10001;
+constexpr int32_t kTeamSize = 3;
+// 13 uint16 permanent ids, 13 uint16 time-limited ids, 13 int64 expiry times.
+constexpr size_t kOutfitBytes = 156;
+constexpr std::string_view kNameCharacters =
+    "qwertyuiopasdfghjklzxcvbnm_QWERTYUIOPASDFGHJKLZXCVBNM1234567890-";
 
 struct UnitFixture {
   int64_t id;
@@ -61,6 +76,13 @@ LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort) : SignInScena
   SetAfterEnter([this](PeerExchange& exchange, const std::string& nick) { OnEntered(exchange, nick); });
   OnRequest(kEnterLocationId, [this](PeerExchange& exchange) { OnEnterLocation(exchange); });
   OnRequest(kChatId, [this](PeerExchange& exchange) { OnChat(exchange); });
+  OnRequest(kUnlockId, [this](PeerExchange& exchange) { OnUnlock(exchange); });
+  OnRequest(kConfirmId, [this](PeerExchange& exchange) { OnConfirm(exchange); });
+  Peer().SetDefaultHandler("game", [this](PeerExchange& exchange) {
+    const auto lock = Lock();
+    OnOther(exchange);
+  });
+  OnRequest(kMakeTeamId, [this](PeerExchange& exchange) { OnMakeTeam(exchange); });
 }
 
 LobbyScenario::~LobbyScenario() { StopPeer(); }
@@ -68,6 +90,7 @@ LobbyScenario::~LobbyScenario() { StopPeer(); }
 void LobbyScenario::SetKnobs(const LobbyKnobs& knobs) {
   const auto lock = Lock();
   lobbyKnobs_ = knobs;
+  locked_ = knobs.accountLocked;
 }
 
 void LobbyScenario::AddCue(const std::string& name, Step step) {
@@ -185,10 +208,43 @@ Bytes LobbyScenario::ChatBody(const std::string& sender, const std::string& chan
   return writer.Get();
 }
 
+Bytes LobbyScenario::ExitBody(uint8_t status) { return {status}; }
+
+uint8_t LobbyScenario::EnterAccountFlags() const { return locked_ ? (1 | kLockedFlag) : 1; }
+
+Bytes LobbyScenario::AccountState() const {
+  LobbyKnobs knobs = lobbyKnobs_;
+  knobs.accountFlags =
+      static_cast<uint8_t>(locked_ ? knobs.accountFlags | kLockedFlag : knobs.accountFlags & ~kLockedFlag);
+  return AccountStateBody(nick_, SignInKnobs().accountNick, knobs);
+}
+
 void LobbyScenario::OnEntered(PeerExchange& exchange, const std::string& nick) {
-  exchange.Push(kAccountStateId, AccountStateBody(nick, SignInKnobs().accountNick, lobbyKnobs_));
+  nick_ = nick;
+  exchange.Push(kAccountStateId, AccountState());
+  if (lobbyKnobs_.confirmProbe) exchange.Push(kConfirmId, {});
   if (lobbyKnobs_.enterAtOnce && nick == kPlayerNick) EnterLobby(exchange);
 }
+
+bool LobbyScenario::ExitOn(PeerExchange& exchange) {
+  if (lobbyKnobs_.exitOn == 0 || exchange.Id() != lobbyKnobs_.exitOn) return false;
+  exchange.Push(kLocationStatusId, ExitBody(lobbyKnobs_.exitStatus));
+  return true;
+}
+
+void LobbyScenario::OnUnlock(PeerExchange& exchange) {
+  ExpectEnd(kUnlockId, exchange.BodyBytes().size(), false);
+  if (ExitOn(exchange)) return;
+  locked_ = false;
+  exchange.Push(kAccountStateId, AccountState());
+}
+
+void LobbyScenario::OnConfirm(PeerExchange& exchange) {
+  ExpectEnd(kConfirmId, exchange.BodyBytes().size(), false);
+  ExitOn(exchange);
+}
+
+void LobbyScenario::OnOther(PeerExchange& exchange) { ExitOn(exchange); }
 
 void LobbyScenario::EnterLobby(PeerExchange& exchange) {
   exchange.Push(kPlayerDataId, PlayerDataBody(lobbyKnobs_));
@@ -204,10 +260,37 @@ void LobbyScenario::OnEnterLocation(PeerExchange& exchange) {
   const int64_t playerId = in.I64();
   in.I64();  // the machine id: any value
   const uint8_t last = in.U8();
-  Expect("103.playerId", std::to_string(playerId), std::to_string(kPlayerId), false);
+  Expect("103.playerId", std::to_string(playerId), std::to_string(teamMade_ ? kNewPlayerId : kPlayerId),
+         false);
   Expect("103.flag", std::to_string(last), "0", false);
   ExpectEnd(kEnterLocationId, in.Left(), in.Failed());
+  if (ExitOn(exchange)) return;
   if (!lobbyKnobs_.enterAtOnce) EnterLobby(exchange);
+}
+
+void LobbyScenario::OnMakeTeam(PeerExchange& exchange) {
+  WireReader in(exchange.BodyBytes());
+  std::set<std::string> names;
+  for (int32_t unit = 1; unit <= kTeamSize; ++unit) {
+    const std::string field = "101.name" + std::to_string(unit);
+    const std::string name = in.Str();
+    if (in.Failed()) break;
+    if (name.empty() || name.find_first_not_of(kNameCharacters) != std::string::npos)
+      Fail(field + ": not of the allowed characters: \"" + name + "\"");
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!names.insert(upper).second) Fail(field + ": repeats an earlier name: \"" + name + "\"");
+    for (size_t i = 0; i < kOutfitBytes && !in.Failed(); ++i) in.U8();
+    if (in.Failed())
+      Fail("101.outfit" + std::to_string(unit) + ": shorter than " + std::to_string(kOutfitBytes));
+  }
+  ExpectEnd(kMakeTeamId, in.Left(), in.Failed());
+  teamMade_ = true;
+  WireWriter writer;
+  writer.U8(1);
+  WriteAccountInfo(writer, AccountRecord(SignInKnobs().accountNick, lobbyKnobs_.accountFlags));
+  writer.I64(kNewPlayerId).I16(1).I32(kNoCountdown);
+  exchange.Push(kAccountStateId, writer.Get());
 }
 
 void LobbyScenario::OnChat(PeerExchange& exchange) {
@@ -215,6 +298,7 @@ void LobbyScenario::OnChat(PeerExchange& exchange) {
   in.Str();  // the channel key
   const std::u16string text = in.WStr();
   ExpectEnd(kChatId, in.Left(), in.Failed());
+  if (ExitOn(exchange)) return;
   const std::u16string prefix(std::begin(kCuePrefix), std::end(kCuePrefix) - 1);
   if (text.rfind(prefix, 0) != 0) return;
   std::string name;

@@ -16,21 +16,28 @@ class Player;
 namespace qlx::testpeer {
 
 // The sign-in servers that go on into the lobby. After an accepted reply 13 the game server pushes the
-// account state (104); the enter request (103) is answered by the player data (105), the location's player
+// account state (104); a new team (101) is checked and answered by the account state of the new player;
+// the enter request (103) is answered by the player data (105), the location's player
 // list (201), the area states (205), the game list (402) and a chat line (204). A chat request whose text
-// starts with "/testpeer " is a cue: the word after it runs the step registered under that name.
+// starts with "/testpeer " is a cue: the word after it runs the step registered under that name. The unlock
+// request (109) lifts a lock and is answered by 104; a confirmation (129) must be empty.
 class LobbyScenario : public SignInScenario {
  public:
   static constexpr char kPlayerNick[] = "Alpha1";  // the only nick with a player
   static constexpr char kCuePrefix[] = "/testpeer ";
   static constexpr int64_t kGameId = 7001;
   static constexpr int64_t kStartedGameId = 7002;
+  static constexpr int64_t kNewPlayerId = 79;  // the player a new team makes
 
   struct LobbyKnobs {
     bool enterAtOnce = false;  // the lobby's pushes follow 104 without waiting for 103
     int16_t playerLevel = 3;
     int16_t area = 1;
-    uint8_t accountFlags = 1;  // of the account record in 104
+    uint8_t accountFlags = 1;    // of the account record in 104
+    bool accountLocked = false;  // flag bit 2 in 13 and 104, until request 109 lifts the lock
+    bool confirmProbe = false;   // a 129 follows 104; the client's answer must have an empty body
+    uint16_t exitOn = 0;         // this request is answered by a 106 alone (0: none)
+    uint8_t exitStatus = 1;      // the status of that 106
     // The own player's record in 105 (ApplyPlayerKnobs).
     int16_t tutorialLevel = 1;  // counter "tutorial_level": 0 still in the tutorial
     int32_t gameMinutes = 120;  // statistic "stat_game_time_m"
@@ -67,17 +74,31 @@ class LobbyScenario : public SignInScenario {
   static Bytes AreaStatesBody();
   static Bytes GameListBody();
   static Bytes ChatBody(const std::string& sender, const std::string& channel, const std::u16string& text);
+  // The fixture 106 of the exitOn knob.
+  static Bytes ExitBody(uint8_t status);
 
  protected:
   // The lobby's pushes and the after-lobby steps; the caller holds the lock.
   void EnterLobby(PeerExchange& exchange);
+  uint8_t EnterAccountFlags() const override;
 
  private:
   void OnEntered(PeerExchange& exchange, const std::string& nick);
   void OnEnterLocation(PeerExchange& exchange);
+  void OnMakeTeam(PeerExchange& exchange);
   void OnChat(PeerExchange& exchange);
+  void OnUnlock(PeerExchange& exchange);
+  void OnConfirm(PeerExchange& exchange);
+  void OnOther(PeerExchange& exchange);
+  // Answers the request with the exitOn knob's 106 when it names it; the caller holds the lock.
+  bool ExitOn(PeerExchange& exchange);
+  // The account state of the entered nick with the current lock.
+  Bytes AccountState() const;
 
   LobbyKnobs lobbyKnobs_;
+  bool locked_ = false;
+  std::string nick_;
+  bool teamMade_ = false;
   std::map<std::string, Step> cues_;
   std::vector<Step> afterLobby_;
 };

@@ -86,7 +86,7 @@ class SignInScenario {
   // The fixture bodies, for tests and fuzz seeds.
   static Bytes LoginReplyBody(const std::string& login, uint16_t gamePort);
   static Bytes NickListBody(const std::vector<std::string>& nicks, bool shortForm);
-  static Bytes EnterReplyBody(const std::string& nick);
+  static Bytes EnterReplyBody(const std::string& nick, uint8_t accountFlags = 1);
   // The account record of replies 13 and 104.
   static AccountInfo AccountRecord(const std::string& nick, uint8_t flags);
 
@@ -103,6 +103,8 @@ class SignInScenario {
   void Expect(const std::string& field, const std::string& got, const std::string& expected, bool secret);
   void ExpectEnd(uint16_t id, size_t left, bool failed);
   const Knobs& SignInKnobs() const { return knobs_; }
+  // The flags of the account record in reply 13; the caller holds the lock.
+  virtual uint8_t EnterAccountFlags() const { return 1; }
 
  private:
   void OnLogin(PeerExchange& exchange);

@@ -13,6 +13,11 @@
 namespace qlx {
 
 void QueueIncomingChat(const std::string& sender, const std::string& key, const std::u16string& text) {
+  QueueIncomingChat(sender, key, text, static_cast<int64_t>(GetFileTimeNow(true)));
+}
+
+void QueueIncomingChat(const std::string& sender, const std::string& key, const std::u16string& text,
+                       int64_t time) {
   if (text.empty()) return;
   // A private line's sender and key name its conversation and tab: only nicks may.
   if (GetChannelKind(key) == kChatPrivate &&
@@ -21,8 +26,7 @@ void QueueIncomingChat(const std::string& sender, const std::string& key, const 
         << "QueueIncomingChat: a private line whose sender or key is no nick is dropped";
     return;
   }
-  MessageList::Instance().Push(
-      MakeIntrusive<MSGData>(sender, key, text, static_cast<int64_t>(GetFileTimeNow(true))));
+  MessageList::Instance().Push(MakeIntrusive<MSGData>(sender, key, text, time));
 }
 
 }  // namespace qlx

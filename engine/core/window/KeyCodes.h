@@ -18,6 +18,9 @@ inline constexpr int32_t kKeyRightShift = 54;
 inline constexpr int32_t kKeyLeftAlt = 57;
 inline constexpr int32_t kKeyRightAlt = 58;
 inline constexpr int32_t kKeyRightControl = 109;
+// "KEY_ESCAPE" and "KEY_SPACE".
+inline constexpr int32_t kKeyEscape = 1;
+inline constexpr int32_t kKeySpace = 59;
 // The editing keys ("KEY_BACK", "KEY_Y", "KEY_A", "KEY_Z", "KEY_X", "KEY_C", "KEY_V", "KEY_HOME", "KEY_UP",
 // "KEY_LEFT", "KEY_RIGHT", "KEY_END", "KEY_DOWN", "KEY_INSERT", "KEY_DELETE", "KEY_PGUP", "KEY_PGDN").
 inline constexpr int32_t kKeyBack = 14;

@@ -86,7 +86,7 @@ TEST_F(ClientScreenPortTest, LoginCallsReachTheOpenLoginScreenOnly) {
 }
 
 TEST_F(ClientScreenPortTest, MainMenuAndPopupCalls) {
-  Port().RefreshMainMenu();
+  EXPECT_FALSE(Port().RefreshMainMenu());
   EXPECT_TRUE(GUIManager::Instance().GetScreenList().empty());
 
   GUIManager::Instance().PushScreen(MakeIntrusive<PopupScreen>(PopupScreen::kKindInfo), 0, true);
@@ -95,7 +95,7 @@ TEST_F(ClientScreenPortTest, MainMenuAndPopupCalls) {
   const IntrusivePtr<MainMenuScreen> menu = FindMainMenuScreen();
   ASSERT_TRUE(menu);
   GameClient::Instance().GetAccount().nick = "Alpha1";
-  Port().RefreshMainMenu();
+  EXPECT_TRUE(Port().RefreshMainMenu());
   EXPECT_EQ(menu->GetRoot()->FindComponent("welcometext", true)->GetCaption(), u"Welcome, Alpha1!");
 
   Port().ShowMessagePopup(u"Connection lost", true, false);

@@ -18,6 +18,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
+#include "engine/gui/screen/TransitionScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
@@ -252,9 +253,12 @@ TEST_F(MainMenuScreenTest, TheButtonsSendTheirRequests) {
   EXPECT_TRUE(client.IsPendingEnter());
   EXPECT_EQ(ReceivedBody(peer, *script, 109), "");
 
-  // Locked: play leads to team making, which is only logged for now.
+  // Locked: play fades to team making.
   MainMenuScreen::OnPlayButton(Part(*menu, "playbutton"), 0, 0);
-  EXPECT_TRUE(log->HasLineWith("SwitchToMakeTeamScreen"));
+  const IntrusivePtr<Screen> fade = GUIManager::Instance().GetTopScreen();
+  EXPECT_NE(dynamic_cast<TransitionScreen*>(fade.get()), nullptr);
+  EXPECT_TRUE(client.IsPaused());
+  GUIManager::Instance().PopScreen(fade);
   client.GetAccount().flags = 0;
   client.SetPaused(true);
   MainMenuScreen::OnPlayButton(Part(*menu, "playbutton"), 0, 0);

@@ -43,6 +43,10 @@ class FakeBattle : public BattlePort {
   IntrusivePtr<GameUnitManager> Units() override { return units; }
 
   // Game-start handler.
+  void SetStartData(const IntrusivePtr<MemoryFile>& body) override {
+    startData = body;
+    Record(std::string("SetStartData(") + (body ? std::to_string(body->GetSize()) : "null") + ")");
+  }
 
   // Battle handlers.
 
@@ -69,6 +73,7 @@ class FakeBattle : public BattlePort {
   uint16_t gameFlags = 0;
   IntrusivePtr<GameUnitManager> units;
   // Game-start handler.
+  IntrusivePtr<MemoryFile> startData;
 
   // Battle handlers.
 

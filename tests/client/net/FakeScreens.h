@@ -5,16 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "client/net/PlayerCardData.h"
 #include "client/net/ScreenPort.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/text/TextConversion.h"
+#include "game/model/GameParamsHeaderList.h"
+#include "game/model/PlayerRequest.h"
 
 namespace qlx::test {
 
 // A screen port that records each call as a line ("ShowLoginMessage(<text>, <page>)", "ShowLoginNickList",
 // "ShowInfoPopup(<text>, <font>)", "ShowQuestionPopup(<text>, <screen>)", ...) and keeps the popups' last
 // callbacks; a login screen counts as open while loginOpen is set, the trade and pre-game screens while
-// tradeOpen and preGameOpen are, the lobby while lobbyOpen is (not recorded).
+// tradeOpen and preGameOpen are, the lobby while lobbyOpen is (not recorded), a main menu while mainMenuOpen
+// is; the lobby's game set is lobbyGames.
 class FakeScreens : public ScreenPort {
  public:
   bool ShowLoginMessage(const std::u16string& text, int32_t returnPage) override {
@@ -24,7 +28,7 @@ class FakeScreens : public ScreenPort {
   bool ShowLoginNickList() override { return Record("ShowLoginNickList", loginOpen); }
   bool ShowLoginServerList() override { return Record("ShowLoginServerList", loginOpen); }
   bool CloseLoginScreen() override { return Record("CloseLoginScreen", loginOpen); }
-  void RefreshMainMenu() override { Record("RefreshMainMenu", true); }
+  bool RefreshMainMenu() override { return Record("RefreshMainMenu", mainMenuOpen); }
   void ShowMessagePopup(const std::u16string& text, bool log, bool relaunch) override {
     calls.push_back("ShowMessagePopup(" + WideToUtf8(text) + ", " + (log ? "true" : "false") + ", " +
                     (relaunch ? "true" : "false") + ")");
@@ -58,12 +62,46 @@ class FakeScreens : public ScreenPort {
   void RefreshShopBonuses() override { Record("RefreshShopBonuses", true); }
   void RebuildStorage() override { Record("RebuildStorage", true); }
   void RefreshMarket() override { Record("RefreshMarket", true); }
+  void SwitchToMainMenuScreen() override { Record("SwitchToMainMenuScreen", true); }
+  void ReloadPerkScreen(int32_t unitToSelect) override {
+    calls.push_back("ReloadPerkScreen(" + std::to_string(unitToSelect) + ")");
+  }
+  void RebindStorageScreen() override { Record("RebindStorageScreen", true); }
+  void ShowGambleResult() override { Record("ShowGambleResult", true); }
+  void UpdateStorageMoney() override { Record("UpdateStorageMoney", true); }
+  bool IsShopOrStorageOpen() override { return shopOrStorageOpen; }
+  void ShowPlayerCard(const IntrusivePtr<PlayerCardData>& card) override {
+    shownCard = card;
+    Record("ShowPlayerCard", true);
+  }
+  void UpdateOnlineCount() override { Record("UpdateOnlineCount", true); }
+  void RebuildMapList() override { Record("RebuildMapList", true); }
+  void UpdateTournamentPanel() override { Record("UpdateTournamentPanel", true); }
+  void ShowTournamentScreen() override { Record("ShowTournamentScreen", true); }
+  bool QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& request) override {
+    queuedRequests.push_back(request);
+    return Record("QueuePlayerRequest", queueAnswer);
+  }
+  GameParamsHeaderList* LobbyGames() override { return lobbyGames.get(); }
+  void UpdateGameList() override { Record("UpdateGameList", true); }
+  void UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader>& header,
+                             const PreGamePlayerSlots&) override {
+    shownHeader = header;
+    Record("UpdatePreGameGameType", true);
+  }
+  void SwitchToPreGameScreen(const IntrusivePtr<GameParamsHeader>& header,
+                             const PreGamePlayerSlots&) override {
+    shownHeader = header;
+    Record("SwitchToPreGameScreen", true);
+  }
+  void SwitchToGameScreen() override { Record("SwitchToGameScreen", true); }
 
   // Shop, market, clan and trade handlers.
 
   // Battle handlers.
 
   // Loader, intro and options screens.
+  void RefreshLobbyLists() override { Record("RefreshLobbyLists", true); }
 
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
@@ -78,6 +116,13 @@ class FakeScreens : public ScreenPort {
   bool preGameOpen = false;
   bool lobbyOpen = false;
   // Account, lobby and game-list handlers.
+  bool mainMenuOpen = false;
+  bool shopOrStorageOpen = false;
+  bool queueAnswer = true;
+  IntrusivePtr<GameParamsHeaderList> lobbyGames;  // the lobby's game set; null: no lobby
+  IntrusivePtr<PlayerCardData> shownCard;
+  IntrusivePtr<GameParamsHeader> shownHeader;
+  std::vector<IntrusivePtr<PlayerRequest>> queuedRequests;
 
   // Shop, market, clan and trade handlers.
 

@@ -59,6 +59,10 @@ TEST(LobbyScenarioSeparatePeer, EntersTheLobbyOfTheStandAlonePeer) {
   ASSERT_TRUE(SendEnterLocation(LobbyScenario::kPlayerId));
   ASSERT_TRUE(PumpTasksUntil([&] { return log->HasLineWith(" <-- event: 204,"); }));
   EXPECT_EQ(EventIds(*log), (std::vector<std::string>{"13", "104", "105", "201", "205", "402", "204"}));
+  EXPECT_EQ(client.GetState(), GameClient::kPlayerReceived);
+  EXPECT_FALSE(log->HasLineWith("Stream has unprocessed data"));
+  EXPECT_FALSE(log->HasLineWith("Client: unknown command"));
+  EXPECT_FALSE(log->HasLineWith("cut short"));
   client.Disconnect();
 
   ASSERT_TRUE(WaitForFileLine(output, "testpeer: game #2 id=106 ", text, kSignInPumpLimitMs)) << text;

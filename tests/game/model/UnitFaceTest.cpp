@@ -27,7 +27,7 @@ class UnitFaceTest : public testing::Test {
 TEST_F(UnitFaceTest, SampleDataLoads) {
   UnitFaceRepository& repository = UnitFaceRepository::Instance();
   repository.EnsureLoaded();
-  EXPECT_TRUE(log->HasLine("UnitFaceRepository: element loaded: 31"));
+  EXPECT_TRUE(log->HasLine("UnitFaceRepository: element loaded: 57"));
   EXPECT_TRUE(test::Problems(*log).empty());
 
   IntrusivePtr<UnitFaceElement> body = repository.Find(100);
@@ -46,8 +46,8 @@ TEST_F(UnitFaceTest, SampleDataLoads) {
   EXPECT_FALSE(repository.Find(820)->permanent);
 
   EXPECT_EQ((std::vector<uint16_t>{302}), repository.CollectElements(2, 1));
-  EXPECT_EQ((std::vector<uint16_t>{106}), repository.CollectElements(6, 1));
-  EXPECT_EQ((std::vector<uint16_t>{206}), repository.CollectElements(6, 2));
+  EXPECT_EQ((std::vector<uint16_t>{106, 3601, 3611, 3621}), repository.CollectElements(6, 1));
+  EXPECT_EQ((std::vector<uint16_t>{206, 4601, 4611, 4621}), repository.CollectElements(6, 2));
   EXPECT_TRUE(repository.CollectElements(13, 1).empty());
   EXPECT_EQ(100, repository.FindVariant(0, 0)->id);
   EXPECT_EQ(621, repository.FindVariant(5, 2)->id);

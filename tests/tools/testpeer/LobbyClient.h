@@ -35,16 +35,25 @@ inline testpeer::Bytes EnterLocationRequest(int64_t playerId, bool trailingByte 
   return testpeer::BuildFrame(body.Get(), 7);
 }
 
+// A request without a body.
+inline testpeer::Bytes EmptyRequest(uint16_t id) {
+  testpeer::WireWriter body;
+  body.U16(id);
+  return testpeer::BuildFrame(body.Get(), 7);
+}
+
 inline testpeer::Bytes ChatRequest(const std::u16string& text) {
   testpeer::WireWriter body;
   body.U16(204).Str("").WStr(text);
   return testpeer::BuildFrame(body.Get(), 7);
 }
 
-// A bare client of the game server that has entered with the nick; the reply 13 is read and checked.
+// A bare client of the game server that has entered with the nick; the reply 13 is read and checked (its
+// account record carrying the flags).
 class LobbyClient {
  public:
-  LobbyClient(testpeer::LobbyScenario& scenario, const std::string& nick) : client_(scenario.GamePort()) {
+  LobbyClient(testpeer::LobbyScenario& scenario, const std::string& nick, uint8_t enterFlags = 1)
+      : client_(scenario.GamePort()) {
     testpeer::WireWriter login;
     login.U16(7)
         .Str(testpeer::LobbyScenario::kLogin)
@@ -59,7 +68,8 @@ class LobbyClient {
     const DatagramQueue reply = client_.ReadDatagrams(1);
     EXPECT_EQ(reply.size(), 1u);
     if (!reply.empty()) {
-      EXPECT_EQ(PayloadOf(*reply[0]), Command(13, testpeer::LobbyScenario::EnterReplyBody("Alpha1")));
+      EXPECT_EQ(PayloadOf(*reply[0]),
+                Command(13, testpeer::LobbyScenario::EnterReplyBody("Alpha1", enterFlags)));
     }
   }
 

@@ -142,5 +142,66 @@ TEST(LobbyScenario, ThePlayerKnobsReachTheOwnPlayersRecord) {
   EXPECT_EQ(read.clanRole, 0);
 }
 
+// The fixture 104 of "Alpha1" with the account flags (the byte after has-player).
+Bytes AccountState104(uint8_t flags) {
+  Bytes payload = Command(104, ReadHexFixture("lobby-104-alpha1.hex"));
+  EXPECT_EQ(payload[3], 1);
+  payload[3] = flags;
+  return payload;
+}
+
+TEST(LobbyScenario, UnlockRequestLiftsTheLockAndAnswersWithTheAccountState) {
+  for (const bool locked : {true, false}) {
+    LobbyScenario scenario;
+    LobbyScenario::LobbyKnobs knobs;
+    knobs.accountLocked = locked;
+    scenario.SetKnobs(knobs);
+    LobbyClient client(scenario, "Alpha1", locked ? 0x05 : 0x01);
+    EXPECT_EQ(client.Next(1), std::vector<Bytes>{AccountState104(locked ? 0x05 : 0x01)}) << locked;
+    client.Raw().Send(EmptyRequest(109));
+    EXPECT_EQ(client.Next(1), std::vector<Bytes>{AccountState104(0x01)}) << locked;
+    EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  }
+}
+
+TEST(LobbyScenario, ConfirmProbeFollowsTheAccountStateAndItsAnswerMustBeEmpty) {
+  LobbyScenario scenario;
+  LobbyScenario::LobbyKnobs knobs;
+  knobs.confirmProbe = true;
+  scenario.SetKnobs(knobs);
+  LobbyClient client(scenario, "Alpha1");
+  EXPECT_EQ(client.Next(2), (std::vector<Bytes>{AccountState104(0x01), Command(129, {})}));
+  client.Raw().Send(EmptyRequest(129));
+  ASSERT_TRUE(scenario.Peer().WaitFor(129, kRawLimitMs));
+  EXPECT_TRUE(scenario.CheckFailures().empty());
+  WireWriter body;
+  body.U16(129).U8(0);
+  client.Raw().Send(testpeer::BuildFrame(body.Get(), 7));
+  ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
+  EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"129: 1 bytes left"});
+}
+
+TEST(LobbyScenario, ExitOnAnswersItsRequestWithTheLocationStatusAlone) {
+  LobbyScenario scenario;
+  LobbyScenario::LobbyKnobs knobs;
+  knobs.exitOn = 103;
+  knobs.exitStatus = 1;
+  scenario.SetKnobs(knobs);
+  scenario.AddAfterLobby([](testpeer::PeerExchange& exchange) { exchange.Push(998, {}); });
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(EnterLocationRequest(77));
+  client.Raw().Send(ChatRequest(u"after"));
+  ASSERT_TRUE(scenario.Peer().WaitFor(204, kRawLimitMs));
+  client.Raw().Send(EmptyRequest(117));
+  EXPECT_EQ(client.Next(1), std::vector<Bytes>{Command(106, {0x01})});
+  knobs.exitOn = 117;
+  knobs.exitStatus = 3;
+  scenario.SetKnobs(knobs);
+  client.Raw().Send(EmptyRequest(117));
+  EXPECT_EQ(client.Next(1), std::vector<Bytes>{Command(106, {0x03})});
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
 }  // namespace
 }  // namespace qlx::test

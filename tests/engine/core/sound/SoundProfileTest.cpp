@@ -37,6 +37,7 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/player_enter_game.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/message_system.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/message_private.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/counter.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},

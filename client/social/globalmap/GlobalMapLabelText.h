@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/base/IntrusivePtr.h"
+
+namespace qlx {
+
+class LocationArea;
+class Player;
+
+// The markup of an area's label on the global map: the lock for a viewer who may not enter, then the
+// title; for an outpost the owning clan's emblem, or nothing without an owner. Without a viewer the lock
+// is not shown.
+std::u16string GlobalMapLabelText(const LocationArea& area, const IntrusivePtr<Player>& viewer);
+
+}  // namespace qlx
