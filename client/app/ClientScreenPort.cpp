@@ -1,8 +1,10 @@
 #include "client/app/ClientScreenPort.h"
 
 #include "client/app/ShowMessagePopup.h"
+#include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
+#include "client/lobby/SwitchToLocationScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
@@ -72,5 +74,9 @@ void ClientScreenPort::ShowMainMenu() {
   manager.PopAllScreens();
   manager.PushScreen(MakeIntrusive<MainMenuScreen>(), 0, true);
 }
+
+bool ClientScreenPort::IsLobbyOpen() { return static_cast<bool>(FindLocationScreen()); }
+
+void ClientScreenPort::SwitchToLocationScreen() { qlx::SwitchToLocationScreen(); }
 
 }  // namespace qlx

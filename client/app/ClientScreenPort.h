@@ -24,6 +24,8 @@ class ClientScreenPort : public NullScreenPort {
   void ShowMainMenu() override;
 
   // Account and lobby.
+  bool IsLobbyOpen() override;
+  void SwitchToLocationScreen() override;
   void SwitchToMainMenuScreen() override;
 
   // Shop, market, clan and trade.

@@ -183,6 +183,63 @@ def make_icons():
     write_png("friend16.png", 16, 16, 6, friend_rows(), folder=ICONS)
 
 
+# The lobby's tab and rank icons: a 16 × 16 tile of its own colour with a white mark of its own shape.
+LOBBY_ICONS = [
+    ("btn_info", (60, 120, 220), "dot"), ("btn_find", (70, 170, 90), "ring"),
+    ("btn_attack", (210, 60, 50), "cross"), ("clanwar", (170, 60, 60), "bars"),
+    ("btn_squad", (90, 110, 170), "dots"), ("shield", (120, 120, 140), "shield"),
+    ("tournament32", (220, 170, 40), "cup"), ("btn_sort", (100, 100, 100), "steps"),
+    ("btn_map", (60, 150, 80), "diagonal"), ("top_fame", (200, 160, 30), "dot"),
+    ("top_pipe1", (60, 160, 200), "steps"), ("top_pipe2", (40, 120, 170), "steps"),
+    ("top_war1", (190, 50, 50), "cross"), ("top_exp", (150, 80, 200), "bars"),
+    ("top_rank", (200, 120, 40), "ring"), ("top_promo", (50, 170, 150), "dots"),
+    ("clanaward621s", (210, 190, 60), "shield"),
+]
+
+
+def lobby_mark(shape, x, y):
+    cx, cy = x + 0.5 - 8, y + 0.5 - 8
+    if shape == "dot":
+        return cx * cx + cy * cy <= 9
+    if shape == "ring":
+        return 9 <= cx * cx + cy * cy <= 25
+    if shape == "cross":
+        return abs(cx - cy) <= 1 or abs(cx + cy) <= 1
+    if shape == "bars":
+        return 3 <= y <= 12 and x % 4 in (2, 3)
+    if shape == "dots":
+        return (x // 4) % 2 == 1 and (y // 4) % 2 == 1
+    if shape == "shield":
+        return 3 <= x <= 12 and 3 <= y <= 12 and abs(cx) <= 5 - max(0, y - 8)
+    if shape == "cup":
+        return (4 <= x <= 11 and 3 <= y <= 8) or (7 <= x <= 8 and 9 <= y <= 11) or (5 <= x <= 10 and y == 12)
+    if shape == "steps":
+        return y >= 13 - 3 * (x // 4) and 2 <= y <= 13
+    return abs(cx - cy) <= 1
+
+
+def lobby_icon_rows(colour, shape):
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            border = x in (0, 15) or y in (0, 15)
+            if lobby_mark(shape, x, y):
+                row += [255, 255, 255, 255]
+            elif border:
+                row += [20, 20, 20, 255]
+            else:
+                row += list(colour) + [255]
+        rows.append(row)
+    return rows
+
+
+def make_lobby_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour, shape in LOBBY_ICONS:
+        write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+
+
 GUI = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "gui")
 FACES = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "faces")
 OUTFIT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "outfit")
@@ -638,6 +695,7 @@ def main():
     write_png("dot.png", 8, 8, 6, disc_rows(8, (255, 255, 255), True))
     write_png("corner.png", 16, 16, 6, corner_rows())
     make_icons()
+    make_lobby_icons()
     make_panels_and_faces()
     make_gui_controls()
     make_progress_fill()

@@ -129,6 +129,7 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
   player.statistics[9] = 1500;  // "money", as the account's cash
   player.times = {};
   for (size_t slot = 0; slot < 3; ++slot) player.unitIds[slot] = kUnits[slot].id;
+  ApplyPlayerKnobs(player, knobs);
 
   GameContainer storage(kPlayerId, kStorageCapacity);
   storage.Add(Item(9002, kWeaponProto, 150));
@@ -150,6 +151,16 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
     WriteGameContainer(writer, backpack);
   }
   return writer.Get();
+}
+
+void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
+  constexpr size_t kTutorialCounter = 2;  // "tutorial_level"
+  constexpr size_t kGameMinutes = 8;      // "stat_game_time_m"
+  player.counters[kTutorialCounter] = knobs.tutorialLevel;
+  player.statistics[kGameMinutes] = knobs.gameMinutes;
+  player.clanId = knobs.clanId;
+  player.clanRole = knobs.clanId != 0 ? knobs.clanRole : 0;
+  player.flags = knobs.playerFlags;
 }
 
 Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel) {

@@ -9,6 +9,10 @@
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/SignInScenario.h"
 
+namespace qlx {
+class Player;
+}  // namespace qlx
+
 namespace qlx::testpeer {
 
 // The sign-in servers that go on into the lobby. After an accepted reply 13 the game server pushes the
@@ -34,6 +38,12 @@ class LobbyScenario : public SignInScenario {
     bool confirmProbe = false;   // a 129 follows 104; the client's answer must have an empty body
     uint16_t exitOn = 0;         // this request is answered by a 106 alone (0: none)
     uint8_t exitStatus = 1;      // the status of that 106
+    // The own player's record in 105 (ApplyPlayerKnobs).
+    int16_t tutorialLevel = 1;  // counter "tutorial_level": 0 still in the tutorial
+    int32_t gameMinutes = 120;  // statistic "stat_game_time_m"
+    int16_t clanId = 0;
+    int8_t clanRole = 0;
+    uint16_t playerFlags = 0;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.
@@ -57,6 +67,8 @@ class LobbyScenario : public SignInScenario {
                                 const LobbyKnobs& knobs);
   // Mask 0xFF: the player, the storage, the three units and their containers. Needs the item prototypes.
   static Bytes PlayerDataBody(const LobbyKnobs& knobs);
+  // The player knobs: tutorial counter, minutes played, clan, role and flag word.
+  static void ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs);
   static Bytes PlayerListBody(int16_t area, int16_t playerLevel);
   // Every area of the locations file, 3 players each, no owner.
   static Bytes AreaStatesBody();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
 #include "client/net/GameClient.h"
@@ -17,6 +18,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
+#include "game/model/Player.h"
 #include "tests/client/lobby/AccountFixtures.h"
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/TokenLocalizer.h"
@@ -129,6 +131,22 @@ TEST_F(ClientScreenPortTest, InfoAndQuestionPopupsReachTheEngineHelpers) {
                                                                           {"yes", menu.get()}};
   EXPECT_EQ(CallbackLog(), expected);
   EXPECT_EQ(StackNames(), std::vector<std::string>{"MainMenuScreen"});
+}
+
+TEST_F(ClientScreenPortTest, TheLobbyIsSwitchedToAndFoundOnTheStack) {
+  GameClient& client = GameClient::Instance();
+  auto player = MakeIntrusive<Player>(0, "Alpha1");
+  player->area = 1;
+  client.SetPlayer(player);
+  EXPECT_FALSE(Port().IsLobbyOpen());
+  Port().SwitchToLocationScreen();
+  EXPECT_TRUE(client.IsPaused());
+  for (int32_t frame = 0; frame < 200 && !FindLocationScreen(); ++frame) script->Idle();
+  EXPECT_TRUE(Port().IsLobbyOpen());
+  script->Idle();
+  EXPECT_FALSE(client.IsPaused());
+  GUIManager::Instance().PopAllScreens();
+  EXPECT_FALSE(Port().IsLobbyOpen());
 }
 
 }  // namespace

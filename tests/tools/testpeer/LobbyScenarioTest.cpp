@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/files/MemoryFile.h"
+#include "game/model/Player.h"
+#include "tests/support/MemoryFileOf.h"
 #include "tests/tools/testpeer/HexFixture.h"
 #include "tests/tools/testpeer/LobbyClient.h"
 #include "tools/testpeer/PeerServer.h"
@@ -110,6 +113,33 @@ TEST(LobbyScenario, OnRequestAnswersTheGameListener) {
   const auto replies = client.ReadDatagrams(1);
   ASSERT_EQ(replies.size(), 1u);
   EXPECT_EQ(PayloadOf(*replies[0]), Command(403, {7}));
+}
+
+TEST(LobbyScenario, ThePlayerKnobsReachTheOwnPlayersRecord) {
+  LobbyScenario::LobbyKnobs knobs;
+  knobs.tutorialLevel = 0;
+  knobs.gameMinutes = 30;
+  knobs.clanId = 12;
+  knobs.clanRole = 2;
+  knobs.playerFlags = 0x1080;
+  const Bytes body = LobbyScenario::PlayerDataBody(knobs);
+  ASSERT_FALSE(body.empty());
+  EXPECT_EQ(body[0], 0xFF);
+  const IntrusivePtr<MemoryFile> file = FileOf(Bytes(body.begin() + 1, body.end()));
+  Player player;
+  ASSERT_TRUE(player.Read(IntrusivePtr<BaseFile>(file.get())));
+  EXPECT_EQ(player.counters[2], 0);
+  EXPECT_EQ(player.statistics[8], 30);
+  EXPECT_EQ(player.clanId, 12);
+  EXPECT_EQ(player.clanRole, 2);
+  EXPECT_EQ(player.flags, 0x1080);
+
+  // Without a clan the role stays 0.
+  knobs.clanId = 0;
+  const Bytes clanless = LobbyScenario::PlayerDataBody(knobs);
+  Player read;
+  ASSERT_TRUE(read.Read(IntrusivePtr<BaseFile>(FileOf(Bytes(clanless.begin() + 1, clanless.end())).get())));
+  EXPECT_EQ(read.clanRole, 0);
 }
 
 // The fixture 104 of "Alpha1" with the account flags (the byte after has-player).

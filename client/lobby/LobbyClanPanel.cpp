@@ -1,0 +1,7 @@
+#include "client/lobby/LobbyClanPanel.h"
+
+namespace qlx {
+
+void LobbyClanPanel::UpdateClanBonusPanel() {}
+
+}  // namespace qlx

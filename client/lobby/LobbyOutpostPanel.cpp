@@ -1,0 +1,7 @@
+#include "client/lobby/LobbyOutpostPanel.h"
+
+namespace qlx {
+
+void LobbyOutpostPanel::UpdateBlockpostPanel() {}
+
+}  // namespace qlx

@@ -1,0 +1,7 @@
+#include "client/lobby/LobbyRandomGamePanel.h"
+
+namespace qlx {
+
+void LobbyRandomGamePanel::UpdateRandomGamePanel(bool) {}
+
+}  // namespace qlx

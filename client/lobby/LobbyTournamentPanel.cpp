@@ -1,0 +1,7 @@
+#include "client/lobby/LobbyTournamentPanel.h"
+
+namespace qlx {
+
+void LobbyTournamentPanel::UpdateTournamentPanel() {}
+
+}  // namespace qlx

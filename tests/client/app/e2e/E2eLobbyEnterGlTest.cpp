@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/LobbyScenario.h"
+
+namespace qlx::test::e2e_lobby_enter_test {
+namespace {
+
+using testpeer::LobbyScenario;
+
+// Signs in, plays from the main menu into the lobby, checks the tabs and the chat that only a resumed
+// dispatcher delivers, then switches to the units and the location tabs. Bare names are components of the
+// top screen.
+constexpr char kScript[] = R"(# From the login into the lobby and across two of its tabs.
+timeout 20000
+wait_top LoginScreen 40000
+click editlogin_holder
+type "tester01"
+click editpassword_holder
+type "Pa55-fixture"
+wait loginbutton enabled == true
+click loginbutton
+wait page3 shown == true
+click nicklist#0
+click selnickokbtn
+wait_top MainMenuScreen 30000
+click MainMenuScreen/playbutton
+wait_top LocationScreen 30000
+expect findgamebutton shown == true
+expect creategamebutton shown == true
+expect locationbutton shown == true
+expect unitsbutton shown == true
+expect ratingbutton shown == true
+expect tutorialbutton shown == false
+expect blockpostbutton shown == false
+wait messagelist text ~ "hello lobby"
+expect messagelist text ~ "welcome"
+expect messagelist text ~ "hi all"
+frames 5
+screenshot lobby_enter
+dump lobby_enter
+click LocationScreen/unitsbutton
+wait unitspage shown == true
+expect gamelistpage shown == false
+expect locationpage shown == false
+expect unitsbutton enabled == false
+expect unitsbutton caption == "#{btn_squad}Units"
+expect findgamebutton enabled == true
+expect findgamebutton caption == "#{btn_find}"
+expect locationbutton caption == "#{btn_map}"
+frames 5
+screenshot lobby_units
+click LocationScreen/locationbutton
+wait locationpage shown == true
+expect unitspage shown == false
+expect gamelistpage shown == false
+expect locationbutton enabled == false
+expect unitsbutton enabled == true
+frames 5
+screenshot lobby_location
+exit 0
+)";
+
+// The welcome and the six tab help popups already shown, so that none covers the lobby.
+constexpr char kSeenHelp[] = R"(<userconfig>
+    <screen_description_welcome>1</screen_description_welcome>
+    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
+    <screen_description_lp_newgame>1</screen_description_lp_newgame>
+    <screen_description_lp_units>1</screen_description_lp_units>
+    <screen_description_lp_clan>1</screen_description_lp_clan>
+    <screen_description_lp_rank>1</screen_description_lp_rank>
+    <screen_description_lp_location>1</screen_description_lp_location>
+</userconfig>
+)";
+
+TEST(E2eLobbyEnterGl, PlaysFromTheMainMenuIntoTheLobbyAndSwitchesItsTabs) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<LobbyScenario>());
+  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+
+  // The game server heard the nick and the entry into the location, and nothing after it but the logout of
+  // the exit.
+  std::vector<uint16_t> requests;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (!entry.keepAlive && entry.id) requests.push_back(*entry.id);
+  }
+  if (!requests.empty() && requests.back() == 106) requests.pop_back();
+  EXPECT_EQ(requests, (std::vector<uint16_t>{13, 103}));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  for (const char* picture : {"lobby_enter.png", "lobby_units.png", "lobby_location.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_lobby_enter_test
