@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/net/HandleEnterGameServer.h"
@@ -56,10 +57,12 @@ Bytes PlayerData(uint8_t mask, const Player& player) {
   writer.U8(mask);
   if ((mask & 0x01) != 0) testpeer::WritePlayer(writer, player);
   if ((mask & 0x02) != 0) testpeer::WriteGameContainer(writer, GameContainer(5001, 100));
-  for (const auto& [bit, id] : {std::pair{0x04, 7001}, {0x10, 7002}, {0x40, 7003}}) {
+  constexpr std::pair<int, int> kUnits[] = {{0x04, 7001}, {0x10, 7002}, {0x40, 7003}};
+  constexpr std::pair<int, int> kContainers[] = {{0x08, 10}, {0x20, 11}, {0x80, 12}};
+  for (const auto& [bit, id] : kUnits) {
     if ((mask & bit) != 0) testpeer::WriteUnit(writer, Unit(id, 5001));
   }
-  for (const auto& [bit, capacity] : {std::pair{0x08, 10}, {0x20, 11}, {0x80, 12}}) {
+  for (const auto& [bit, capacity] : kContainers) {
     if ((mask & bit) != 0)
       testpeer::WriteGameContainer(writer, GameContainer(0, static_cast<int16_t>(capacity)));
   }

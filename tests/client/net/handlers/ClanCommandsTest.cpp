@@ -72,7 +72,9 @@ TEST_F(ClanCommands, ClanDataIsReadOverTheOwnClanAndRefreshesTheLobbyOutsideBatt
     EXPECT_TRUE(HandleClanData(Message(117, Leftover(ShortClan()))));
     ASSERT_TRUE(Client().GetClanData());
     EXPECT_EQ(Client().GetClanData()->GetId(), 5);
-    if (held) EXPECT_EQ(Client().GetClanData(), held) << "read over the one held";
+    if (held) {
+      EXPECT_EQ(Client().GetClanData(), held) << "read over the one held";
+    }
     held = Client().GetClanData();
     EXPECT_EQ(screens->calls, c.calls);
   }

@@ -75,7 +75,9 @@ TEST_F(FindBattleRoute, RoutesEveryBattleCommandToItsHandler) {
     const auto found = routes.find(id);
     EXPECT_EQ(qlx::FindBattleRoute(id), found != routes.end() ? found->second : nullptr) << id;
     // The dispatcher's table holds the same handler for use outside a battle.
-    if (found != routes.end()) EXPECT_EQ(CommandHandlers::Instance().Find(id), found->second) << id;
+    if (found != routes.end()) {
+      EXPECT_EQ(CommandHandlers::Instance().Find(id), found->second) << id;
+    }
   }
 }
 
