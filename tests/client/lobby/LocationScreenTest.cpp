@@ -327,7 +327,9 @@ TEST_F(LocationScreenTest, PlayerListsAreRebuiltAtMostOncePerGap) {
   const int64_t rebuilt = lobby->GetLastRebuildTime(1);
   while (lobby->GetLastRebuildTime(1) == rebuilt && lobby->calls.empty()) {
     script->Idle();
-    if (lobby->calls.empty()) EXPECT_TRUE(client.IsPlayerListChanged(1));
+    if (lobby->calls.empty()) {
+      EXPECT_TRUE(client.IsPlayerListChanged(1));
+    }
   }
   EXPECT_EQ(lobby->calls, (std::vector<std::string>{"BuildPlayerList(1)", "UpdatePlayerListTabs"}));
   EXPECT_GT(lobby->GetLastRebuildTime(1), rebuilt + 2500);
