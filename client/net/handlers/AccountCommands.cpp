@@ -14,14 +14,12 @@
 #include "client/net/GameClient.h"
 #include "client/net/PlayerCardData.h"
 #include "client/net/ScreenPort.h"
-#include "client/net/chat/MSGData.h"
-#include "client/net/chat/MessageList.h"
 #include "client/net/handlers/HandlerEnd.h"
+#include "client/net/handlers/HandlerSupport.h"
 #include "client/net/requests/AccountRequests.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
-#include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/screen/GUIManager.h"
@@ -68,16 +66,8 @@ constexpr uint8_t kMaskStorage = 0x02;
 constexpr std::array<uint8_t, GameClient::kTeamSize> kMaskUnits = {0x04, 0x10, 0x40};
 constexpr std::array<uint8_t, GameClient::kTeamSize> kMaskContainers = {0x08, 0x20, 0x80};
 
-bool HasBody(const IntrusivePtr<DataGram>& message, const char* handler) {
-  if (message && message->body) return true;
-  LogLine(LogLevel::Warning) << handler << ": no body";
-  return false;
-}
-
-void PostSystemMessage(std::u16string text) {
-  MessageList::Instance().Push(MakeIntrusive<MSGData>(std::string(), "$sd", std::move(text),
-                                                      static_cast<int64_t>(GetFileTimeNow(true))));
-}
+// The channel of the account's notices.
+constexpr std::string_view kNoticeChannel = "$sd";
 
 void ExitToLoaderOnClose(const IntrusivePtr<GUIScreen>&) { GameClient::Instance().ExitToLoader(); }
 
@@ -314,13 +304,15 @@ bool HandleMoneyChanged(const IntrusivePtr<DataGram>& message) {
   if (newMoney > oldMoney) {
     SoundPlayerRegistry::Get().play(kCounterSound);
     if (!screens.IsShopOrStorageOpen()) {
-      PostSystemMessage(FormatText(Localize(u"$hierarchy.msg.charged"),
+      PostSystemMessage(kNoticeChannel,
+                        FormatText(Localize(u"$hierarchy.msg.charged"),
                                    {static_cast<int64_t>(newMoney) - static_cast<int64_t>(oldMoney)}));
     }
   }
   if (attack1 > oldAttack1 || attack2 > oldAttack2) {
     if (screens.IsLobbyOpen()) screens.UpdateClanBonusPanel();
-    PostSystemMessage(FormatText(Localize(u"$hierarchy.attack.gotability"),
+    PostSystemMessage(kNoticeChannel,
+                      FormatText(Localize(u"$hierarchy.attack.gotability"),
                                  {static_cast<int32_t>(attack1), static_cast<int32_t>(attack2)}));
   }
   return true;

@@ -51,22 +51,6 @@ constexpr std::array<std::string_view, 3> kBlockingScreens = {"ApproveScreen", "
 
 constexpr std::string_view kClanChannel = ChatChannelKeys[kChatClan];
 
-bool HasBody(const IntrusivePtr<DataGram>& message, const char* handler) {
-  if (message && message->body) return true;
-  LogLine(LogLevel::Warning) << handler << ": no body";
-  return false;
-}
-
-bool ReadFailed(const DataGram& message, const char* handler) {
-  if (!message.body->HasReadError()) return false;
-  LogLine(LogLevel::Warning) << handler << ": the message is cut short";
-  return true;
-}
-
-IntrusivePtr<BaseFile> StreamOf(const DataGram& message) {
-  return IntrusivePtr<BaseFile>(message.body.get());
-}
-
 bool IsHostileState(int8_t state) { return state == kWarState || state == kEnemyState; }
 
 // Marked: the clans in state 1 and every hostile clan.

@@ -3,7 +3,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/base/IntrusivePtr.h"
+
 namespace qlx {
+
+class BaseFile;
+class DataGram;
+
+// Whether the command came with a body; logs "<handler>: no body" when not.
+bool HasBody(const IntrusivePtr<DataGram>& message, std::string_view handler);
+// Whether reading the body failed (its read-error flag is set); logs "<handler>: the message is cut short".
+bool ReadFailed(const DataGram& message, std::string_view handler);
+// The body as a stream for the record readers.
+IntrusivePtr<BaseFile> StreamOf(const DataGram& message);
 
 // Whether the screen stack holds a screen of that name (false without a GUI).
 bool IsScreenOpen(const std::string& name);

@@ -12,6 +12,7 @@
 #include "client/net/ScreenPort.h"
 #include "client/net/chat/QueueIncomingChat.h"
 #include "client/net/handlers/HandlerEnd.h"
+#include "client/net/handlers/HandlerSupport.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/tasks/Core.h"
@@ -41,12 +42,6 @@ constexpr int32_t kSilencedTill = 1;
 constexpr uint8_t kShowTournament = 1;
 constexpr int8_t kRemoveItem = -1;
 constexpr int8_t kCreateItem = 1;
-
-bool HasBody(const IntrusivePtr<DataGram>& message, const char* handler) {
-  if (message && message->body) return true;
-  LogLine(LogLevel::Warning) << handler << ": no body";
-  return false;
-}
 
 bool CutShort(const char* handler) {
   LogLine(LogLevel::Error) << handler << ": the body is cut short; nothing is applied";

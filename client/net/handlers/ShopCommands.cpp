@@ -58,22 +58,6 @@ constexpr int8_t kRemovedLot = -1;
 
 constexpr std::string_view kSystemChannel = ChatChannelKeys[kChatActive];
 
-bool HasBody(const IntrusivePtr<DataGram>& message, const char* handler) {
-  if (message && message->body) return true;
-  LogLine(LogLevel::Warning) << handler << ": no body";
-  return false;
-}
-
-bool ReadFailed(const DataGram& message, const char* handler) {
-  if (!message.body->HasReadError()) return false;
-  LogLine(LogLevel::Warning) << handler << ": the message is cut short";
-  return true;
-}
-
-IntrusivePtr<BaseFile> StreamOf(const DataGram& message) {
-  return IntrusivePtr<BaseFile>(message.body.get());
-}
-
 IntrusivePtr<MarketPage> NewMarketPage() { return MakeIntrusive<MarketPage>(MakeIntrusive<MarketFilter>()); }
 
 // The text between "&target=" and a later "&access="; empty when either is missing or out of order.

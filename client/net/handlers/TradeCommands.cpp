@@ -27,16 +27,6 @@ constexpr int32_t kChangedState = 3;
 
 constexpr std::string_view kSystemChannel = ChatChannelKeys[kChatActive];
 
-bool HasBody(const IntrusivePtr<DataGram>& message, const char* handler) {
-  if (message && message->body) return true;
-  LogLine(LogLevel::Warning) << handler << ": no body";
-  return false;
-}
-
-IntrusivePtr<BaseFile> StreamOf(const DataGram& message) {
-  return IntrusivePtr<BaseFile>(message.body.get());
-}
-
 // No battle runs and the trade screen is open.
 bool IsTrading() { return !BattlePortRegistry::Get().IsRunning() && IsScreenOpen(kTradeScreen); }
 
