@@ -29,8 +29,8 @@ namespace qlx::fuzz {
 // (modulo the count), so a new handler group appends its ids at the end and the seeds keep theirs.
 inline constexpr int16_t kFuzzedCommandIds[] = {
     104, 105, 106, 107, 108, 110, 129, 201, 202, 203, 204, 205, 207, 208, 210, 211, 212, 402, 403, 505, 501,
-    502, 503, 504, 506, 507, 508, 510, 511, 512, 513, 517, 518, 519, 521, 522, 523, 524, 525, 526, 527,
-    111, 112, 114, 115, 117, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 302, 303, 307, 308, 309, 310};
+    502, 503, 504, 506, 507, 508, 510, 511, 512, 513, 517, 518, 519, 521, 522, 523, 524, 525, 526, 527, 111,
+    112, 114, 115, 117, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 302, 303, 307, 308, 309, 310};
 
 // The battle commands; they run with the battle running.
 inline bool IsFuzzedBattleCommand(int16_t id) { return id > 500 && id < 528 && id != 505; }
