@@ -15,18 +15,12 @@
 #include "game/model/ClanTop.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTagBlock.h"
+#include "tests/support/MemoryFileOf.h"
 
 namespace {
 
 void PutLe(std::vector<uint8_t>& bytes, uint64_t value, int32_t size) {
   for (int32_t i = 0; i < size; ++i) bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-qlx::IntrusivePtr<qlx::MemoryFile> FileOf(const std::vector<uint8_t>& bytes) {
-  auto file = qlx::MakeIntrusive<qlx::MemoryFile>(static_cast<int32_t>(bytes.size()));
-  file->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
-  file->Seek(0, qlx::BaseFile::kSeekBegin);
-  return file;
 }
 
 // A clan top of clans 1 .. count, every column ranked in reverse and valued above 0.
@@ -62,7 +56,7 @@ void BM_HandleClanTags(benchmark::State& state) {
   const auto count = static_cast<int32_t>(state.range(0));
   qlx::GameClient& client = qlx::GameClient::Instance();
   client.SetClanTop(ClanTopOf(count));
-  const auto message = qlx::MakeIntrusive<qlx::DataGram>(119, FileOf(ClanTagsBody(count)));
+  const auto message = qlx::MakeIntrusive<qlx::DataGram>(119, qlx::test::FileOf(ClanTagsBody(count)));
   for (auto _ : state) {
     message->body->Seek(0, qlx::BaseFile::kSeekBegin);
     benchmark::DoNotOptimize(qlx::HandleClanTags(message));
@@ -113,7 +107,7 @@ std::vector<uint8_t> PlayerTopBody() {
 void BM_HandlePlayerTop(benchmark::State& state) {
   qlx::GameClient& client = qlx::GameClient::Instance();
   client.SetPlayer(qlx::MakeIntrusive<qlx::Player>(0, "Owner1"));
-  const auto message = qlx::MakeIntrusive<qlx::DataGram>(124, FileOf(PlayerTopBody()));
+  const auto message = qlx::MakeIntrusive<qlx::DataGram>(124, qlx::test::FileOf(PlayerTopBody()));
   for (auto _ : state) {
     message->body->Seek(0, qlx::BaseFile::kSeekBegin);
     benchmark::DoNotOptimize(qlx::HandlePlayerTop(message));

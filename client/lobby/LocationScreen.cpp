@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "client/gui/ComponentSetters.h"
 #include "client/gui/MusicSwitcher.h"
 #include "client/lobby/LobbyButtons.h"
 #include "client/lobby/LobbyClanHandlers.h"
@@ -87,10 +88,6 @@ constexpr std::string_view kTourControlNames[LocationScreen::kTourControlCount] 
     "tour_state",          "tour_battle",        "tour_joinstatus"};
 
 int64_t LobbyNowMs() { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
-
-void SetVisibleIf(const IntrusivePtr<GUIComponent>& component, bool visible) {
-  if (component) component->SetVisible(visible);
-}
 
 template <typename T>
 IntrusivePtr<T> WidgetOf(const GUIScreen& screen, const std::string& name) {

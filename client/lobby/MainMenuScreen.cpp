@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/gui/ComponentSetters.h"
 #include "client/lobby/LobbyListRow.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuRules.h"
@@ -64,10 +65,6 @@ float PictureWidth(const GUIComponent& layer) {
       width = std::max(width, visual->GetVisualProperties()->width);
   }
   return width;
-}
-
-void SetVisibleIf(const IntrusivePtr<GUIComponent>& component, bool visible) {
-  if (component) component->SetVisible(visible);
 }
 
 // The captions are finished texts that may hold the player's nick or server texts: shown as given.

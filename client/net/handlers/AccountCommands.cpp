@@ -14,6 +14,7 @@
 #include "client/net/GameClient.h"
 #include "client/net/PlayerCardData.h"
 #include "client/net/ScreenPort.h"
+#include "client/net/chat/ChatChannelKeys.h"
 #include "client/net/handlers/HandlerEnd.h"
 #include "client/net/handlers/HandlerSupport.h"
 #include "client/net/requests/AccountRequests.h"
@@ -65,9 +66,6 @@ constexpr uint8_t kMaskPlayer = 0x01;
 constexpr uint8_t kMaskStorage = 0x02;
 constexpr std::array<uint8_t, GameClient::kTeamSize> kMaskUnits = {0x04, 0x10, 0x40};
 constexpr std::array<uint8_t, GameClient::kTeamSize> kMaskContainers = {0x08, 0x20, 0x80};
-
-// The channel of the account's notices.
-constexpr std::string_view kNoticeChannel = "$sd";
 
 void ExitToLoaderOnClose(const IntrusivePtr<GUIScreen>&) { GameClient::Instance().ExitToLoader(); }
 
@@ -304,14 +302,14 @@ bool HandleMoneyChanged(const IntrusivePtr<DataGram>& message) {
   if (newMoney > oldMoney) {
     SoundPlayerRegistry::Get().play(kCounterSound);
     if (!screens.IsShopOrStorageOpen()) {
-      PostSystemMessage(kNoticeChannel,
+      PostSystemMessage(ChatChannelKeys[kChatActive],
                         FormatText(Localize(u"$hierarchy.msg.charged"),
                                    {static_cast<int64_t>(newMoney) - static_cast<int64_t>(oldMoney)}));
     }
   }
   if (attack1 > oldAttack1 || attack2 > oldAttack2) {
     if (screens.IsLobbyOpen()) screens.UpdateClanBonusPanel();
-    PostSystemMessage(kNoticeChannel,
+    PostSystemMessage(ChatChannelKeys[kChatActive],
                       FormatText(Localize(u"$hierarchy.attack.gotability"),
                                  {static_cast<int32_t>(attack1), static_cast<int32_t>(attack2)}));
   }

@@ -56,8 +56,6 @@ constexpr int8_t kWholePage = 0;
 constexpr int8_t kOneLot = 1;
 constexpr int8_t kRemovedLot = -1;
 
-constexpr std::string_view kSystemChannel = ChatChannelKeys[kChatActive];
-
 IntrusivePtr<MarketPage> NewMarketPage() { return MakeIntrusive<MarketPage>(MakeIntrusive<MarketFilter>()); }
 
 // The text between "&target=" and a later "&access="; empty when either is missing or out of order.
@@ -271,7 +269,7 @@ bool HandleMarketInfo(const IntrusivePtr<DataGram>& message) {
     const IntrusivePtr<MarketItem> previous =
         previousPage && lot->stuff ? previousPage->FindItemByStuffId(lot->stuff->id) : nullptr;
     std::u16string line = MarketNewsLine(*lot, previous.get());
-    if (!line.empty()) PostSystemMessage(kSystemChannel, std::move(line));
+    if (!line.empty()) PostSystemMessage(ChatChannelKeys[kChatActive], std::move(line));
   }
   client.SetMarketNews(page);
   if (IsScreenOpen(kMarketScreen)) ScreenPortRegistry::Get().RefreshMarket();

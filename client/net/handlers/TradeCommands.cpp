@@ -25,8 +25,6 @@ constexpr int32_t kIdleState = 0;
 constexpr int32_t kAgreedState = 2;
 constexpr int32_t kChangedState = 3;
 
-constexpr std::string_view kSystemChannel = ChatChannelKeys[kChatActive];
-
 // No battle runs and the trade screen is open.
 bool IsTrading() { return !BattlePortRegistry::Get().IsRunning() && IsScreenOpen(kTradeScreen); }
 
@@ -83,8 +81,9 @@ bool HandleTradeResult(const IntrusivePtr<DataGram>&, bool exchanged) {
   if (state == kAgreedState || state == kChangedState) {
     SoundPlayerRegistry::Get().play(exchanged ? "/sound/exchange_complete.ogg"
                                               : "/sound/exchange_failed.ogg");
-    PostSystemMessage(kSystemChannel, exchanged ? u"$hierarchy.Screen.Trade.MsgStuffExchanged"
-                                                : u"$hierarchy.Screen.Trade.MsgOpponentDisagree");
+    PostSystemMessage(ChatChannelKeys[kChatActive], exchanged
+                                                        ? u"$hierarchy.Screen.Trade.MsgStuffExchanged"
+                                                        : u"$hierarchy.Screen.Trade.MsgOpponentDisagree");
   }
   screens.SetTradeState(kIdleState);
   return true;

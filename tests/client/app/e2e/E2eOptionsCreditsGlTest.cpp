@@ -7,14 +7,14 @@
 #include "platform/Environment.h"
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
-#include "tests/support/FakeOpener.h"
 #include "tools/testpeer/SignInScenario.h"
 
 namespace qlx::test::e2e_options_credits_test {
 namespace {
 
-// From the main menu's options: a louder sound, the second page kept for the next opening, then the credits
-// and their language folder.
+// From the main menu's options: a louder sound, the second page kept for the next opening, then the credits.
+// The credits' double click is tested headless: the GUI times it on the wall clock, which a loaded machine's
+// slow frames overrun.
 constexpr char kScript[] = R"(wait_top LoginScreen 60000
 click MainMenuScreen/optionsbutton
 wait_top OptionsScreen
@@ -32,26 +32,22 @@ expect page2 shown == true
 click creditsbutton
 wait_top CreditsScreen
 screenshot credits
-dclick CreditsScreen/lngbutton
 click okbutton
 wait_top LoginScreen
 exit 0
 )";
 
-TEST(E2eOptionsCreditsGl, OptionsTakeEffectAndTheCreditsOpenTheLanguageFolder) {
+TEST(E2eOptionsCreditsGl, OptionsTakeEffectAndTheCreditsOpen) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
   ClientRun run;
   run.SetConfigValue("soundvolume", "0.5");
-  const FakeOpener opener(run.Artifacts());
   const platform::ProcessExit exit =
       run.Run(run.LauncherArguments(), kScript, {"PATH=" + platform::GetEnv("PATH").value_or("")});
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
   EXPECT_NE(run.StorageText("config.xml").find("<soundvolume>0.533333</soundvolume>"), std::string::npos)
       << run.StorageText("config.xml");
-  const std::string opened = opener.WaitForOpener();
-  EXPECT_NE(opened.find("/data/language]"), std::string::npos) << opened;
   EXPECT_TRUE(run.HasArtifact("options.png"));
   EXPECT_TRUE(run.HasArtifact("credits.png"));
   EXPECT_FALSE(run.HasArtifact("fail.png"));
