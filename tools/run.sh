@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds, starts the sign-in test servers on ports the system picks and runs the client against them in the
+# Builds, starts the lobby test servers on ports the system picks and runs the client against them in the
 # source tree: in a window on this desktop (log in as "tester01" / "Pa55-fixture"), or, without DISPLAY, on
 # its own Xvfb with a fresh storage folder under build/run/, driven by tools/run/demo.txt (screenshots into
 # build/artifacts/run/). The exit code is the program's (the script's without DISPLAY).
@@ -23,7 +23,7 @@ trap cleanup EXIT
 
 mkdir -p build/run
 peer_log=build/run/testpeer.txt
-build/tools/testpeer/testpeer --scenario signin >"$peer_log" &
+build/tools/testpeer/testpeer --scenario lobby >"$peer_log" &
 peer_pid=$!
 port=""
 for _ in $(seq 1 100); do
