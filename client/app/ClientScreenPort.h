@@ -33,6 +33,10 @@ class ClientScreenPort : public NullScreenPort {
   // Battle.
 
   // Loader, intro and options.
+
+  // Asked by the clan information screen.
+  void ShowClanInfo(const IntrusivePtr<ClanData>& clan, const IntrusivePtr<PlayerTagBlock>& members,
+                    const IntrusivePtr<ClanDiplomacyTagBlock>& diplomacy) override;
 };
 
 }  // namespace qlx
