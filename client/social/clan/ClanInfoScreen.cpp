@@ -8,7 +8,7 @@
 #include "client/social/clan/ClanRules.h"
 #include "client/social/clan/ClanTexts.h"
 #include "engine/core/log/LogLine.h"
-#include "engine/core/sound/SoundManager.h"
+#include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
@@ -241,7 +241,7 @@ void ClanInfoScreen::SelectPage(int32_t page) {
   ClanTabVisibility visible{};
   for (int32_t i = 0; i < kClanPageCount; ++i) visible[static_cast<size_t>(i)] = IsTabVisible(i);
   page = ClanVisiblePageFrom(page, visible);
-  if (selectedPage != -1 && selectedPage != page) SoundManager::Instance().play(kClanTabSound);
+  if (selectedPage != -1 && selectedPage != page) SoundPlayerRegistry::Get().play(kClanTabSound);
   selectedPage = page;
   for (int32_t i = 0; i < kClanPageCount; ++i) {
     if (const IntrusivePtr<GUIComponent>& tab = tabs_[static_cast<size_t>(i)]) tab->SetEnabled(i != page);

@@ -33,9 +33,10 @@ constexpr int32_t kExtraMembersFeature = 19;
 
 std::u16string ClanNumber(int64_t value) { return WidenString(std::to_string(value)); }
 
-// floor(v + 0.5) of a float, kept inside int32 (NaN: 0).
+// floor(v x 100 + 0.5) in single precision, as the integer rows round, kept inside int32 (NaN: 0).
 int32_t ClanRoundedPercent(float value) {
-  const double scaled = std::floor(static_cast<double>(value) * 100.0 + 0.5);
+  const float percent = value * 100.0f;
+  const double scaled = std::floor(static_cast<double>(percent + 0.5f));
   if (std::isnan(scaled)) return 0;
   return static_cast<int32_t>(std::clamp(scaled, static_cast<double>(std::numeric_limits<int32_t>::min()),
                                          static_cast<double>(std::numeric_limits<int32_t>::max())));
