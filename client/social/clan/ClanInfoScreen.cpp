@@ -512,24 +512,21 @@ void ClanInfoScreen::BuildAwardsPage() {
   awardList_->RemoveAllChildren();
 
   std::vector<ClanAwardCell> cells;
-  std::vector<std::pair<IntrusivePtr<ClanMedal>, IntrusivePtr<Icon>>> byId;
+  // The medals and icons of the cells, index for index.
+  std::vector<std::pair<IntrusivePtr<ClanMedal>, IntrusivePtr<Icon>>> cellMedals;
   if (clan_->medals) {
     for (const IntrusivePtr<ClanMedal>& medal : clan_->medals->medals) {
       if (!medal || medal->GetOrder() < 0) continue;
       const IntrusivePtr<Icon> icon = ClanIconOf(medal->GetIconMarkup(true));
       if (!icon) continue;
       cells.push_back(ClanAwardCell{medal->id, medal->GetOrder(), icon->GetSize().x, icon->GetSize().y});
-      byId.emplace_back(medal, icon);
+      cellMedals.emplace_back(medal, icon);
     }
   }
-  const std::vector<ClanAwardPlace> places = ArrangeClanAwards(cells);
   int32_t k = 0;
-  for (const ClanAwardPlace& place : places) {
-    const auto found = std::find_if(byId.begin(), byId.end(),
-                                    [&](const auto& entry) { return entry.first->id == place.id; });
-    if (found == byId.end()) continue;
-    const IntrusivePtr<ClanMedal>& medal = found->first;
-    const Vector2f size = found->second->GetSize();
+  for (const ClanAwardPlace& place : ArrangeClanAwards(cells)) {
+    const IntrusivePtr<ClanMedal>& medal = cellMedals[place.source].first;
+    const Vector2f size = cellMedals[place.source].second->GetSize();
     const IntrusivePtr<GUIComponent> component =
         MakeClanLabel(awardList_.get(), "award" + std::to_string(k++));
     component->SetTag(medal->id);
@@ -539,7 +536,6 @@ void ClanInfoScreen::BuildAwardsPage() {
     component->SetCursor(0);
     component->SetCaptionText(medal->GetIconMarkup(true));
     component->SetPosition(place.x, place.y, -1.0f);
-    byId.erase(found);
   }
 
   awardBoundsMin_ = Vector2f();

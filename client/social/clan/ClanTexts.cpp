@@ -154,8 +154,11 @@ bool ClanAwardBoardLess(const ClanAwardCell& a, const ClanAwardCell& b) {
   return a.id > b.id;
 }
 
-std::vector<ClanAwardPlace> ArrangeClanAwards(std::vector<ClanAwardCell> awards) {
-  std::stable_sort(awards.begin(), awards.end(), &ClanAwardBoardLess);
+std::vector<ClanAwardPlace> ArrangeClanAwards(const std::vector<ClanAwardCell>& awards) {
+  std::vector<size_t> order(awards.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return ClanAwardBoardLess(awards[a], awards[b]); });
   std::vector<ClanAwardPlace> places;
   places.reserve(awards.size());
   float rowTop = 0.0f;
@@ -170,7 +173,8 @@ std::vector<ClanAwardPlace> ArrangeClanAwards(std::vector<ClanAwardCell> awards)
     }
     rowStart = places.size();
   };
-  for (const ClanAwardCell& award : awards) {
+  for (const size_t source : order) {
+    const ClanAwardCell& award = awards[source];
     if (award.order < 0) continue;
     if (static_cast<int64_t>(award.order) > static_cast<int64_t>(lastOrder) + 1 ||
         rowWidth + award.width > kClanAwardRowWidth) {
@@ -180,7 +184,7 @@ std::vector<ClanAwardPlace> ArrangeClanAwards(std::vector<ClanAwardCell> awards)
       rowHeight = 0.0f;
     }
     rowHeight = std::max(rowHeight, award.height);
-    places.push_back(ClanAwardPlace{award.id, rowWidth + award.width / 2.0f, rowTop});
+    places.push_back(ClanAwardPlace{award.id, source, rowWidth + award.width / 2.0f, rowTop});
     rowWidth += award.width;
     lastOrder = award.order;
   }

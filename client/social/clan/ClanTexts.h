@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -55,9 +56,10 @@ struct ClanAwardCell {
   float width = 0.0f;
   float height = 0.0f;
 };
-// A placed award's centre.
+// A placed award's centre; source is its index in the input.
 struct ClanAwardPlace {
   int32_t id = 0;
+  size_t source = 0;
   float x = 0.0f;
   float y = 0.0f;
 };
@@ -65,7 +67,7 @@ struct ClanAwardPlace {
 bool ClanAwardBoardLess(const ClanAwardCell& a, const ClanAwardCell& b);
 // The arranged rows: unplaced awards (negative orders) left out, a row breaks at a gap in the orders or
 // when it would pass 640 px; rows centred on 0 and stacked downwards from 0. In board order.
-std::vector<ClanAwardPlace> ArrangeClanAwards(std::vector<ClanAwardCell> awards);
+std::vector<ClanAwardPlace> ArrangeClanAwards(const std::vector<ClanAwardCell>& awards);
 
 // The list scrolls when it is more than 5 px taller than the frame.
 bool ClanAwardListScrolls(float height);
