@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "client/app/ClientScreenPort.h"
+#include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
+#include "client/net/ScreenPort.h"
+#include "client/net/handlers/ClanCommands.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
@@ -34,8 +37,10 @@
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagBlock.h"
 #include "game/model/PlayerTagSortedBlock.h"
+#include "tests/client/net/handlers/EconomyFixtures.h"
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/engine/gui/TestScreen.h"
+#include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TokenLocalizer.h"
 
@@ -142,6 +147,23 @@ TEST_F(ClanInfoScreenTest, ASecondClanInfoRefillsTheOpenScreenAndKeepsTheSelecti
   // A clan the tag cache lacks keeps the previous title.
   Show(Clan(46), Block(Awake()));
   EXPECT_EQ(first->GetComponent("title")->GetCaption(), u"#{clan45} Own");
+}
+
+TEST_F(ClanInfoScreenTest, TheClanCommandOpensTheScreenThroughThePort) {
+  ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
+  const std::vector<uint8_t> body = economy::ClanInfoBody();
+  EXPECT_TRUE(HandleClanInfo(MakeIntrusive<DataGram>(123, FileOf(body))));
+  script->Idle();
+  const auto* screen =
+      dynamic_cast<ClanInfoScreen*>(GUIManager::Instance().FindScreen(ClanInfoScreen::kName).get());
+  ASSERT_NE(screen, nullptr);
+  ASSERT_TRUE(screen->GetClan());
+  EXPECT_EQ(screen->GetClan()->GetId(), 5);
+  ASSERT_EQ(screen->GetMemberGrid()->GetItemCount(), 1);
+  EXPECT_NE(screen->GetMemberGrid()->GetItem(0)->GetText().find(u"dusk"), std::u16string::npos);
+  EXPECT_TRUE(HandleClanInfo(MakeIntrusive<DataGram>(123, FileOf(body))));
+  EXPECT_EQ(CountClanScreens(), 1);
+  ScreenPortRegistry::Set(nullptr);
 }
 
 TEST_F(ClanInfoScreenTest, TheOwnPlayerTakesFlagsClanAndRoleFromItsTag) {
