@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
       {"counter.ogg", 0.12, {{1567.98, 0.3}, {2093.0, 0.15}}, 25.0},
       {"exchange_complete.ogg", 0.3, {{659.25, 0.3}, {783.99, 0.2}}, 8.0},
       {"exchange_failed.ogg", 0.3, {{329.63, 0.3}, {311.13, 0.2}}, 8.0},
+      {"tabsheet_changed.ogg", 0.1, {{739.99, 0.3}}, 20.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

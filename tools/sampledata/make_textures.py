@@ -456,6 +456,13 @@ def make_gui_controls():
     write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI)
 
 
+def make_clan_screen():
+    """The clan screen's dotted separator: 4 × 1, two light grey pixels and two clear ones."""
+    folder = os.path.join(GUI, "screen")
+    os.makedirs(folder, exist_ok=True)
+    write_png("dot.png", 4, 1, 6, [[200, 200, 200, 255] * 2 + [0, 0, 0, 0] * 2], folder=folder)
+
+
 OUTFIT_HAIR_COLOURS = {"red": (200, 40, 40), "green": (40, 160, 40), "yellow": (220, 200, 40)}
 
 
@@ -705,6 +712,7 @@ def main():
     make_lobby()
     make_globalmap()
     make_intro()
+    make_clan_screen()
 
 
 if __name__ == "__main__":

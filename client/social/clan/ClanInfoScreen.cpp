@@ -184,6 +184,9 @@ ClanInfoScreen::ClanInfoScreen(const std::string& layout) {
     }
   }
   awardList_ = FindInPage(0, "awardlistroot");
+  slogan_ = FindInPage(0, "slogan");
+  bonusRoot_ = FindInPage(1, "bonusroot");
+  awardRoot_ = FindInPage(1, "awardroot");
   if (const IntrusivePtr<GUIComponent> frame = GetComponent("awardframe")) {
     awardScrollBar_ = MakeIntrusive<GUIScrollBar>(*frame, "scrollbar", true, kClanAwardFrameHeight,
                                                   &ClanInfoScreen::OnAwardScroll);
@@ -201,7 +204,8 @@ ClanInfoScreen::~ClanInfoScreen() {
 
 void ClanInfoScreen::Update() {
   GUIScreen::Update();
-  if (IsLoaded()) return;
+  if (IsLoaded() || closeLogged_) return;
+  closeLogged_ = true;
   LogLine(LogLevel::Warning) << "ClanInfoScreen::Update: no layout, the screen closes";
   GUIManager::Instance().PopScreen(IntrusivePtr<Screen>(this));
 }
@@ -293,8 +297,8 @@ void ClanInfoScreen::SetClanData(const IntrusivePtr<ClanData>& clan,
   viewerRole_ = viewer.role;
   isMember_ = viewer.clanId != 0 && clan && viewer.clanId == clanId;
 
-  FillClanBonuses(FindInPage(1, "bonusroot"), clan);
-  BuildAwardRows(FindInPage(1, "awardroot"), clan);
+  FillClanBonuses(bonusRoot_, clan);
+  BuildAwardRows(awardRoot_, clan);
   if (const IntrusivePtr<GUIComponent> features = GetComponent("clanfeatures"))
     features->SetCaptionText(BuildClanInfoText(clan, members_, true));
   if (infoEditButton_)
@@ -555,7 +559,7 @@ void ClanInfoScreen::BuildAwardsPage() {
     node->SetAlignedPosition(Vector2f(0.0f, 0.0f), 0, 0, false);
   }
 
-  const IntrusivePtr<GUIComponent> slogan = FindInPage(0, "slogan");
+  const IntrusivePtr<GUIComponent>& slogan = slogan_;
   if (!slogan) return;
   const std::u16string description = StripLinkMarkup(clan_->GetDescription());
   if (description.empty()) {

@@ -138,6 +138,11 @@ class ClanInfoScreen : public GUIScreen {
   bool isMember_ = false;
   bool isDormant_ = true;
   int32_t viewerRole_ = 0;
+  // Found once at construction: the bonus slots' and the recent strip's roots, the slogan.
+  IntrusivePtr<GUIComponent> bonusRoot_;
+  IntrusivePtr<GUIComponent> awardRoot_;
+  IntrusivePtr<GUIComponent> slogan_;
+  bool closeLogged_ = false;
 };
 
 }  // namespace qlx
