@@ -33,6 +33,9 @@ class ClientScreenPort : public NullScreenPort {
   // Battle.
 
   // Loader, intro and options.
+
+  // Reward popup.
+  bool ShowNextReward() override;
 };
 
 }  // namespace qlx
