@@ -115,7 +115,8 @@ void RewardScreen::OnOkButton(const IntrusivePtr<GUIComponent>& sender, int32_t,
   GUIScreen* screen = sender ? sender->GetScreen() : nullptr;
   if (!screen) return;
   screen->Close(nullptr);
-  SceneGraph::Instance().ClearLayerRange(screen->GetLayer(), kLastClearedLayer);
+  // Without a scene graph (no window) no effect was drawn.
+  if (SceneGraph* graph = SceneGraph::Peek()) graph->ClearLayerRange(screen->GetLayer(), kLastClearedLayer);
 }
 
 }  // namespace qlx
