@@ -19,6 +19,7 @@ LobbyPopupsScenario::LobbyPopupsScenario(uint16_t authPort, uint16_t gamePort)
     : LobbyScenario(authPort, gamePort) {
   LobbyKnobs knobs;
   knobs.playerFlags = kAdminFlag;
+  knobs.accountFlags = 0x03;  // activated: the tournament tab shows
   SetKnobs(knobs);
   AddAfterLobby([](PeerExchange& exchange) {
     exchange.Push(kPopupsPrizeId, MoneyPrizeBody());

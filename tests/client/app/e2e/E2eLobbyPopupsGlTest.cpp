@@ -15,7 +15,8 @@ namespace {
 using testpeer::LobbyPopupsScenario;
 
 // Into the lobby, where two prizes and an open tournament wait: the reward popups one after the other,
-// then the choice of the battle times, which does not come back once sent.
+// then the choice of the battle times, which does not come back once sent; the organiser then raises the
+// first prize on the tournament page's settings screen.
 constexpr char kScript[] = R"(# The lobby's own popups: two rewards, then the tournament times.
 timeout 20000
 wait_top LoginScreen 40000
@@ -55,6 +56,22 @@ click okbutton
 wait_top LocationScreen
 frames 60
 expect TourTimeScreen/okbutton exists == false
+# A tab switch lays the tabs out anew, the tournament's among them.
+click LocationScreen/locationbutton
+wait LocationScreen/tournamentbutton shown == true
+click LocationScreen/tournamentbutton
+wait tournamentpage shown == true
+click LocationScreen/tour_settingsbutton
+wait_top TourSettingsScreen
+expect tour_create enabled == false
+expect top/tour_level/incbutton1 shown == false
+expect top/tour_prize1/incbutton1 shown == true
+click TourSettingsScreen/tour_prize1/incbutton1
+wait top/tour_prize1/value caption == "1000#{ec}"
+frames 5
+screenshot tour_settings
+click tour_setprizes
+wait_top LocationScreen
 exit 0
 )";
 
@@ -81,7 +98,7 @@ TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
 
-  // The one chat line: key "", then "/tournament 10 13" in UTF-16.
+  // The chat lines: key "", then "/tournament 10 13" and "/tournament 2 1000 0 1 0 0 0 1 0" in UTF-16.
   std::vector<std::string> said;
   for (const testpeer::JournalEntry& entry : run.Journal("game")) {
     if (entry.id && *entry.id == 204) said.push_back(entry.bodyHex);
@@ -89,9 +106,12 @@ TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
   EXPECT_EQ(said,
             (std::vector<std::string>{
                 "00 00 11 00 2F 00 74 00 6F 00 75 00 72 00 6E 00 61 00 6D 00 65 00 6E 00 74 00 20 00 31 "
-                "00 30 00 20 00 31 00 33 00"}));
+                "00 30 00 20 00 31 00 33 00",
+                "00 00 20 00 2F 00 74 00 6F 00 75 00 72 00 6E 00 61 00 6D 00 65 00 6E 00 74 00 20 00 32 00 "
+                "20 00 31 00 30 00 30 00 30 00 20 00 30 00 20 00 31 00 20 00 30 00 20 00 30 00 20 00 30 00 "
+                "20 00 31 00 20 00 30 00"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
-  for (const char* picture : {"reward_prize.png", "tour_time.png"})
+  for (const char* picture : {"reward_prize.png", "tour_time.png", "tour_settings.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_TRUE(run.HasArtifact("reward_prize.json"));
   EXPECT_FALSE(run.HasArtifact("fail.png"));
