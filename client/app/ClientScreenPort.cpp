@@ -7,6 +7,7 @@
 #include "client/lobby/SwitchToLocationScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
 #include "client/social/clan/ClanInfoScreen.h"
+#include "client/social/rewards/ShowNextReward.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
@@ -92,5 +93,7 @@ void ClientScreenPort::ShowClanInfo(const IntrusivePtr<ClanData>& clan,
   }
   screen->SetClanData(clan, members, diplomacy);
 }
+
+bool ClientScreenPort::ShowNextReward() { return qlx::ShowNextReward(); }
 
 }  // namespace qlx

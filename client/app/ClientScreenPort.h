@@ -37,6 +37,8 @@ class ClientScreenPort : public NullScreenPort {
   // Asked by the clan information screen.
   void ShowClanInfo(const IntrusivePtr<ClanData>& clan, const IntrusivePtr<PlayerTagBlock>& members,
                     const IntrusivePtr<ClanDiplomacyTagBlock>& diplomacy) override;
+  // Reward popup.
+  bool ShowNextReward() override;
 };
 
 }  // namespace qlx
