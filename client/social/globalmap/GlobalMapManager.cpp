@@ -243,8 +243,11 @@ void GlobalMapManager::BuildTeamMarker() {
     node->SetUniformScale(kFaceScale);
 
     IntrusivePtr<UnitFaceComposer> face;
-    if (const IntrusivePtr<Unit> unit = client.GetTeamUnit(static_cast<int32_t>(slot))) {
-      face = UnitFaceComposerRegistry::Get().Create(VisibleLayersOf(*unit), faceKind);
+    const IntrusivePtr<Unit> unit = client.GetTeamUnit(static_cast<int32_t>(slot));
+    const UnitOutfit::LayerIds layers = unit ? VisibleLayersOf(*unit) : UnitOutfit::LayerIds{};
+    // A unit without any outfit element has no face to draw.
+    if (std::any_of(layers.begin(), layers.end(), [](uint16_t id) { return id != 0; })) {
+      face = UnitFaceComposerRegistry::Get().Create(layers, faceKind);
       if (face) {
         face->SetOutputNode(node);
         UnitEquipmentSummary summary;
