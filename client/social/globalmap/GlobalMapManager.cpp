@@ -145,12 +145,12 @@ int64_t GlobalMapManager::Now() const { return timer_ ? static_cast<int64_t>(tim
 
 CellPoint GlobalMapManager::ScreenToCell(const CellPoint& point) const {
   const Vector3f& root = *mapRoot_->GetWorldPosition();
-  return GlobalMapView::ScreenToCell(point, Vector2f(root.x, root.y));
+  return GlobalMapView::ScreenToCell(point, Vector2f(root.x, root.y), mapRoot_->GetWorldScale());
 }
 
 bool GlobalMapManager::IsPointInView(const CellPoint& point) const {
   const Vector3f& clip = *clipNode_->GetWorldPosition();
-  return GlobalMapView::IsPointInView(point, Vector2f(clip.x, clip.y), geometry_);
+  return GlobalMapView::IsPointInView(point, Vector2f(clip.x, clip.y), geometry_, clipNode_->GetWorldScale());
 }
 
 void GlobalMapManager::SetViewCenter(const Vector2f& centre) {

@@ -67,9 +67,11 @@ Vector2f CellToScreen(const Vector2f& cell) {
   return Vector2f((cell.x + cell.y + 1.0f) * kHalfTileWidth, (cell.y - cell.x) * kHalfTileHeight);
 }
 
-CellPoint ScreenToCell(const CellPoint& point, const Vector2f& root) {
-  const float u = (static_cast<float>(point.x) - root.x) / static_cast<float>(kGlobalMapTileWidth);
-  const float v = (static_cast<float>(point.y) - root.y) / static_cast<float>(kGlobalMapTileHeight);
+CellPoint ScreenToCell(const CellPoint& point, const Vector2f& root, const Vector2f& scale) {
+  const float sx = scale.x > 0.0f ? scale.x : 1.0f;
+  const float sy = scale.y > 0.0f ? scale.y : 1.0f;
+  const float u = (static_cast<float>(point.x) - root.x) / (static_cast<float>(kGlobalMapTileWidth) * sx);
+  const float v = (static_cast<float>(point.y) - root.y) / (static_cast<float>(kGlobalMapTileHeight) * sy);
   float x = u - v;
   float y = u + v;
   if (x < 0.0f) x -= 1.0f;
@@ -77,11 +79,13 @@ CellPoint ScreenToCell(const CellPoint& point, const Vector2f& root) {
   return CellPoint(ClampToInt16(x), ClampToInt16(y));
 }
 
-bool IsPointInView(const CellPoint& point, const Vector2f& clipCentre, const Geometry& geometry) {
+bool IsPointInView(const CellPoint& point, const Vector2f& clipCentre, const Geometry& geometry,
+                   const Vector2f& scale) {
   const float x = static_cast<float>(point.x);
   const float y = static_cast<float>(point.y);
-  return x >= clipCentre.x - geometry.halfViewWidth && x <= clipCentre.x + geometry.halfViewWidth &&
-         y >= clipCentre.y - geometry.halfViewHeight && y <= clipCentre.y + geometry.halfViewHeight;
+  const float hw = geometry.halfViewWidth * (scale.x > 0.0f ? scale.x : 1.0f);
+  const float hh = geometry.halfViewHeight * (scale.y > 0.0f ? scale.y : 1.0f);
+  return x >= clipCentre.x - hw && x <= clipCentre.x + hw && y >= clipCentre.y - hh && y <= clipCentre.y + hh;
 }
 
 Vector2f ClampViewCenter(const Vector2f& centre, const Geometry& geometry, int16_t width, int16_t height) {

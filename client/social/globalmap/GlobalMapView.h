@@ -52,11 +52,12 @@ int16_t BorderOf(const Geometry& geometry);
 
 // A cell's middle in map-root coordinates.
 Vector2f CellToScreen(const Vector2f& cell);
-// The cell under a screen point with the map root drawn at root; out-of-range values are clamped to
-// the 16-bit range.
-CellPoint ScreenToCell(const CellPoint& point, const Vector2f& root);
-// True when the point lies within the clip centre ± the half view, bounds included.
-bool IsPointInView(const CellPoint& point, const Vector2f& clipCentre, const Geometry& geometry);
+// The cell under a screen point with the map root drawn at root, at the root's drawing scale (1 when the
+// screen is drawn at its reference size); out-of-range values are clamped to the 16-bit range.
+CellPoint ScreenToCell(const CellPoint& point, const Vector2f& root, const Vector2f& scale = Vector2f(1, 1));
+// True when the point lies within the clip centre ± the half view (at the drawing scale), bounds included.
+bool IsPointInView(const CellPoint& point, const Vector2f& clipCentre, const Geometry& geometry,
+                   const Vector2f& scale = Vector2f(1, 1));
 
 // The view centre kept inside a width × height map; a map not wider than the view keeps width / 2.
 Vector2f ClampViewCenter(const Vector2f& centre, const Geometry& geometry, int16_t width, int16_t height);

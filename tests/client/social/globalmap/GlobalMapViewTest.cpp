@@ -90,6 +90,21 @@ TEST(GlobalMapView, NegativeValuesAreLoweredByOneBeforeTruncation) {
         << c.x << "," << c.y;
 }
 
+TEST(GlobalMapView, AScaledScreenIsReadAtItsDrawingScale) {
+  // Drawn at 4/3: cell (3, 4)'s middle (360, 22) lies at (480, 29.33) from the root.
+  const Vector2f scale(4.0f / 3.0f, 4.0f / 3.0f);
+  EXPECT_EQ(view::ScreenToCell(CellPoint(480, 29), Vector2f(0, 0), scale), CellPoint(3, 4));
+  EXPECT_EQ(view::ScreenToCell(CellPoint(470, 39), Vector2f(-10, 10), scale), CellPoint(3, 4));
+  // Unscaled, the same point is another cell.
+  EXPECT_NE(view::ScreenToCell(CellPoint(480, 29), Vector2f(0, 0)), CellPoint(3, 4));
+  // The half view grows with the scale: 300 · 4/3 = 400.
+  const view::Geometry geometry = view::GeometryOf(600, 300);
+  EXPECT_TRUE(view::IsPointInView(CellPoint(400, 200), Vector2f(0, 0), geometry, scale));
+  EXPECT_FALSE(view::IsPointInView(CellPoint(401, 0), Vector2f(0, 0), geometry, scale));
+  // A zero or negative scale reads as 1.
+  EXPECT_EQ(view::ScreenToCell(CellPoint(360, 22), Vector2f(0, 0), Vector2f(0, -1)), CellPoint(3, 4));
+}
+
 TEST(GlobalMapView, FarPointsAndRootsStayInTheSixteenBitRange) {
   EXPECT_EQ(view::ScreenToCell(CellPoint(0, 0), Vector2f(-1e9f, 0)), CellPoint(32767, 32767));
   EXPECT_EQ(view::ScreenToCell(CellPoint(0, 0), Vector2f(1e9f, 0)), CellPoint(-32768, -32768));
