@@ -58,8 +58,8 @@ constexpr int32_t kMaxHitPointsParameter = 2;
 constexpr int32_t kBothPools = 2;
 constexpr int32_t kOwnRelation = 0;
 
-int64_t GameNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
-int64_t SystemNow() { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
+int64_t SessionGameNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
+int64_t SessionSystemNow() { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
 
 bool IsTopScreenNamed(const char* name) {
   const GUIManager* gui = GUIManager::Peek();
@@ -159,13 +159,13 @@ void BattleSession::Reset() {
   opticViewZones.clear();
 }
 
-void BattleSession::LockInput(int32_t ms) { inputLockUntil = SystemNow() + ms; }
+void BattleSession::LockInput(int32_t ms) { inputLockUntil = SessionSystemNow() + ms; }
 
-bool BattleSession::IsInputLocked() const { return SystemNow() < inputLockUntil; }
+bool BattleSession::IsInputLocked() const { return SessionSystemNow() < inputLockUntil; }
 
-void BattleSession::WaitForServer(int32_t ms) { replyWaitUntil = SystemNow() + ms; }
+void BattleSession::WaitForServer(int32_t ms) { replyWaitUntil = SessionSystemNow() + ms; }
 
-bool BattleSession::IsWaitingForServer() const { return SystemNow() < replyWaitUntil; }
+bool BattleSession::IsWaitingForServer() const { return SessionSystemNow() < replyWaitUntil; }
 
 void BattleSession::OnActivate() {
   LockInput(kActivateLockMs);
@@ -210,13 +210,13 @@ bool BattleSession::HasPacket(int16_t id) const { return packetQueue.Has(id); }
 
 void BattleSession::ClearPacketQueue() { packetQueue.Clear(); }
 
-bool BattleSession::ProcessNextPacket() { return packetQueue.ProcessNext(GameNow()); }
+bool BattleSession::ProcessNextPacket() { return packetQueue.ProcessNext(SessionGameNow()); }
 
 void BattleSession::Update() {
   if (!gameScreen) return;
   if (script && script->IsInitialized()) script->Update();
-  const int64_t gameNow = GameNow();
-  const int64_t systemNow = SystemNow();
+  const int64_t gameNow = SessionGameNow();
+  const int64_t systemNow = SessionSystemNow();
   BattleMapView::Instance().Update();
   UpdateBirds(gameNow);
   if (petManager) petManager->Update();
@@ -250,14 +250,14 @@ void BattleSession::UpdateBirds(int64_t gameNow) {
 }
 
 void BattleSession::CheckStalledWalks() {
-  const int64_t now = GameNow();
+  const int64_t now = SessionGameNow();
   if (now - lastStallCheck < kStallCheckMs) return;
   lastStallCheck = now;
   // A stalled walk shows in a unit figure's walk state; the figures report none yet.
 }
 
 void BattleSession::CheckAutoEndTurn() {
-  const int64_t now = GameNow();
+  const int64_t now = SessionGameNow();
   BattleUpdateMemory& memory = BattleUpdateMemory::Instance();
   GameClient& client = GameClient::Instance();
   if (now - memory.lastEndTurnCheck < kEndTurnCheckMs || !client.IsOwnPlayer(turnPlayerId)) return;
@@ -284,7 +284,7 @@ void BattleSession::RemoveDeadUnits() {
   for (const IntrusivePtr<GameUnit>& unit : unitManager->GetUnits()) {
     if (!unit || unit->GetState().hitPoints > 0 || unit->GetLeaveTime() != 0) continue;
     unit->PlayLeaveEffects();
-    packetQueue.SetHoldUntil(GameNow() + kDeadUnitHoldMs);
+    packetQueue.SetHoldUntil(SessionGameNow() + kDeadUnitHoldMs);
     if (selectedUnitId != 0 && unit->GetUnitId() == selectedUnitId) {
       if (gameScreen) gameScreen->SetCurrentUnit(nullptr);
       selectedUnitId = 0;

@@ -8,37 +8,39 @@
 namespace qlx {
 
 namespace {
-BattleSession& Session() { return BattleSession::Instance(); }
+BattleSession& PortSession() { return BattleSession::Instance(); }
 }  // namespace
 
-bool BattleSessionPort::IsRunning() { return Session().battleRunning; }
-void BattleSessionPort::QueuePacket(const IntrusivePtr<DataGram>& message) { Session().QueuePacket(message); }
-void BattleSessionPort::Update() { Session().Update(); }
-void BattleSessionPort::Reset() { Session().Reset(); }
-void BattleSessionPort::ClearPacketQueue() { Session().ClearPacketQueue(); }
-void BattleSessionPort::CloseOverlayScreens() { Session().CloseOverlayScreens(); }
-int64_t BattleSessionPort::GetStartTime() { return Session().battleStartTime; }
-void BattleSessionPort::LockInput(int32_t ms) { Session().LockInput(ms); }
-void BattleSessionPort::WaitForServer(int32_t ms) { Session().WaitForServer(ms); }
-uint8_t BattleSessionPort::GetWeaponSwitchFlag() { return Session().weaponSwitchPaid ? 1 : 0; }
-void BattleSessionPort::SetWeaponSwitchFlag(uint8_t flag) { Session().weaponSwitchPaid = flag != 0; }
-uint16_t BattleSessionPort::GetWeaponValue() { return Session().actionItemProto; }
-int64_t BattleSessionPort::GetTurnOwner() { return Session().turnPlayerId; }
-void BattleSessionPort::SetTurnOwner(int64_t playerId) { Session().turnPlayerId = playerId; }
-bool BattleSessionPort::GetOverlayFlag() { return Session().overlayFlag; }
-void BattleSessionPort::SetOverlayFlag(bool on) { Session().overlayFlag = on; }
-int32_t BattleSessionPort::GetMapMarkCount() { return Session().mapMarksSent; }
-void BattleSessionPort::SetMapMarkCount(int32_t count) { Session().mapMarksSent = count; }
-int32_t BattleSessionPort::GetActionMode() { return Session().pendingClanBonus; }
-int64_t BattleSessionPort::GetGameId() { return Session().gameParams.id; }
-uint16_t BattleSessionPort::GetGameFlags() { return Session().gameParams.options; }
-IntrusivePtr<GameUnitManager> BattleSessionPort::Units() { return Session().unitManager; }
+bool BattleSessionPort::IsRunning() { return PortSession().battleRunning; }
+void BattleSessionPort::QueuePacket(const IntrusivePtr<DataGram>& message) {
+  PortSession().QueuePacket(message);
+}
+void BattleSessionPort::Update() { PortSession().Update(); }
+void BattleSessionPort::Reset() { PortSession().Reset(); }
+void BattleSessionPort::ClearPacketQueue() { PortSession().ClearPacketQueue(); }
+void BattleSessionPort::CloseOverlayScreens() { PortSession().CloseOverlayScreens(); }
+int64_t BattleSessionPort::GetStartTime() { return PortSession().battleStartTime; }
+void BattleSessionPort::LockInput(int32_t ms) { PortSession().LockInput(ms); }
+void BattleSessionPort::WaitForServer(int32_t ms) { PortSession().WaitForServer(ms); }
+uint8_t BattleSessionPort::GetWeaponSwitchFlag() { return PortSession().weaponSwitchPaid ? 1 : 0; }
+void BattleSessionPort::SetWeaponSwitchFlag(uint8_t flag) { PortSession().weaponSwitchPaid = flag != 0; }
+uint16_t BattleSessionPort::GetWeaponValue() { return PortSession().actionItemProto; }
+int64_t BattleSessionPort::GetTurnOwner() { return PortSession().turnPlayerId; }
+void BattleSessionPort::SetTurnOwner(int64_t playerId) { PortSession().turnPlayerId = playerId; }
+bool BattleSessionPort::GetOverlayFlag() { return PortSession().overlayFlag; }
+void BattleSessionPort::SetOverlayFlag(bool on) { PortSession().overlayFlag = on; }
+int32_t BattleSessionPort::GetMapMarkCount() { return PortSession().mapMarksSent; }
+void BattleSessionPort::SetMapMarkCount(int32_t count) { PortSession().mapMarksSent = count; }
+int32_t BattleSessionPort::GetActionMode() { return PortSession().pendingClanBonus; }
+int64_t BattleSessionPort::GetGameId() { return PortSession().gameParams.id; }
+uint16_t BattleSessionPort::GetGameFlags() { return PortSession().gameParams.options; }
+IntrusivePtr<GameUnitManager> BattleSessionPort::Units() { return PortSession().unitManager; }
 
-void BattleSessionPort::ClearPendingAction() { Session().ClearPendingAction(); }
-IntrusivePtr<GameTurnManager> BattleSessionPort::TurnManager() { return Session().turnManager; }
-int32_t BattleSessionPort::GetUsedClanBonus() { return Session().usedClanBonus; }
-void BattleSessionPort::SetUsedClanBonus(int32_t value) { Session().usedClanBonus = value; }
-int16_t BattleSessionPort::GetDangerZoneDepth() { return Session().dangerZoneDepth; }
-int64_t BattleSessionPort::GetSelectedUnitId() { return Session().selectedUnitId; }
+void BattleSessionPort::ClearPendingAction() { PortSession().ClearPendingAction(); }
+IntrusivePtr<GameTurnManager> BattleSessionPort::TurnManager() { return PortSession().turnManager; }
+int32_t BattleSessionPort::GetUsedClanBonus() { return PortSession().usedClanBonus; }
+void BattleSessionPort::SetUsedClanBonus(int32_t value) { PortSession().usedClanBonus = value; }
+int16_t BattleSessionPort::GetDangerZoneDepth() { return PortSession().dangerZoneDepth; }
+int64_t BattleSessionPort::GetSelectedUnitId() { return PortSession().selectedUnitId; }
 
 }  // namespace qlx

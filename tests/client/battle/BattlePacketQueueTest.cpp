@@ -12,7 +12,7 @@
 #include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingLogTarget.h"
 
-namespace qlx::test {
+namespace qlx::test::battle_packet_queue_test {
 namespace {
 
 using Ids = std::vector<int16_t>;
@@ -159,4 +159,4 @@ TEST_F(BattlePacketQueue, ClearEmptiesTheQueueAndResetKeepsIt) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::battle_packet_queue_test

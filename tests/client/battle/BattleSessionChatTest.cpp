@@ -6,7 +6,7 @@
 #include "client/battle/GameScreen.h"
 #include "tests/client/net/chat/ChatFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::battle_session_chat_test {
 namespace {
 
 // The battle's frame over the real chat panel of the sample layout.
@@ -57,4 +57,4 @@ TEST_F(BattleSessionChat, NoBattleScreenLeavesTheQueue) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::battle_session_chat_test

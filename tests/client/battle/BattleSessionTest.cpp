@@ -30,7 +30,7 @@
 #include "tests/engine/gui/TestScreen.h"
 #include "tests/support/RecordingLogTarget.h"
 
-namespace qlx::test {
+namespace qlx::test::battle_session_test {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -370,4 +370,4 @@ TEST_F(BattleSession, ThePortAnswersFromTheSessionsFields) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::battle_session_test

@@ -38,7 +38,7 @@
 #include "tests/support/battle/RecordingBattleView.h"
 #include "tools/testpeer/BattleScenario.h"
 
-namespace qlx::test {
+namespace qlx::test::battle_session_update_test {
 namespace {
 
 using testpeer::BattleScenario;
@@ -469,4 +469,4 @@ TEST_F(BattleSessionUpdate, AFallenUnitLeavesOnceHoldsThePacketsAndClearsTheSele
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::battle_session_update_test

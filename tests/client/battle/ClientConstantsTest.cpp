@@ -11,7 +11,7 @@
 #include "client/battle/BattleSession.h"
 #include "client/settings/UserConfigSettings.h"
 
-namespace qlx::test {
+namespace qlx::test::client_constants_test {
 namespace {
 
 TEST(ClientConstants, TablesHaveTheirSizes) {
@@ -180,4 +180,4 @@ TEST(ClientConstants, CheckedLookupsGiveEmptyOutsideTheirTables) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::client_constants_test
