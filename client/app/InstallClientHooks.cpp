@@ -7,6 +7,8 @@
 #include "client/app/CrashReportSettings.h"
 #include "client/app/InstallClientCrashReporting.h"
 #include "client/app/LoaderRelaunchPort.h"
+#include "client/battle/BattleSessionPort.h"
+#include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
 #include "client/net/ScreenPort.h"
 #include "engine/gui/screen/GUISceneGraphHooks.h"
@@ -28,6 +30,7 @@ class GameClientLoaderRelaunch : public LoaderRelaunchPort {
 
 void InstallClientHooks() {
   ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
+  BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
   InstallGuiHooks();
   ModelHooksRegistry::Set(std::make_shared<ClientModelHooks>());
   InstallClientCrashReporting(CrashReportSettings());

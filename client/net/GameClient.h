@@ -85,6 +85,7 @@ class GameClient {
   void SetPaused(bool paused) { paused_ = paused; }
   bool IsPaused() const { return paused_; }
   void SetWindowAttention(bool on);
+  bool HasWindowAttention() const { return attentionTime_ != 0; }
   // A SocketClient exists and is not closed.
   bool IsConnected() const;
   // The system timer is before busy-until.

@@ -19,6 +19,17 @@ inline constexpr std::array<const char*, 10> kScreenDescriptionKeys = {
     "screen_description_lp_units",   "screen_description_lp_clan",     "screen_description_lp_rank",
     "screen_description_lp_location"};
 
+// Checked lookups of the keys by flag index: "" outside the group.
+template <size_t N>
+constexpr const char* FlagKeyOf(const std::array<const char*, N>& keys, int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < N ? keys[static_cast<size_t>(index)] : "";
+}
+constexpr const char* IgnoreFlagKey(int32_t index) { return FlagKeyOf(kIgnoreFlagKeys, index); }
+constexpr const char* FriendNotificationKey(int32_t index) {
+  return FlagKeyOf(kFriendNotificationKeys, index);
+}
+constexpr const char* ScreenDescriptionKey(int32_t index) { return FlagKeyOf(kScreenDescriptionKeys, index); }
+
 // The settings block of one nickname: the new-game form's defaults, the switches and the flag groups.
 struct UserConfigSettings {
   std::string gameTitle = "new game";  // UTF-8

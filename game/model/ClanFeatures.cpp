@@ -6,6 +6,7 @@
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
+#include "game/model/ModelTables.h"
 
 namespace qlx {
 
@@ -129,7 +130,11 @@ std::u16string ClanFeatures::BuildHint(int32_t index) const {
   }
   hint += Localize(u"\n$hierarchy.ClanFeatures.hint_" + WidenString(ClanFeatureNames[index]));
   const std::u16string effect = GetEffectText(index);
-  if (!effect.empty()) hint += u"\n#[*0]#[@2]#{!0xFFFFFF00!0xFFFFFF00!0xFFFFFFFF!0xFFFFFFFF}" + effect;
+  if (!effect.empty()) {
+    hint += u"\n#[*0]#[@2]";
+    hint += kAffordablePriceMarkup;
+    hint += effect;
+  }
   if (pair.level == kMarkDiscard) {
     hint += Localize(u"\n$hierarchy.ClanFeatures.clanbonusmsg2");
   } else if (pair.level == kMarkApply) {

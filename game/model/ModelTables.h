@@ -204,6 +204,12 @@ struct CheckBoxMarkup {
 inline constexpr std::array<CheckBoxMarkup, 2> CheckBoxMarkups = {
     {{u"#{checkbox}", u"#{checkbox2}"}, {u"#{checkbox}", u"#{checkbox}#{<-32}#{btn_ok}"}}};
 
+// Price colours, four-corner gradients (top corners first): a price the player can pay, and one he cannot.
+inline constexpr std::u16string_view kAffordablePriceMarkup =
+    u"#{!0xFFFFFF00!0xFFFFFF00!0xFFFFFFFF!0xFFFFFFFF}";
+inline constexpr std::u16string_view kUnaffordablePriceMarkup =
+    u"#{!0xFFFF3333!0xFFFF3333!0xFFFFFFFF!0xFFFFFFFF}";
+
 // Node files of empty equipment slots: the three of UnitSlotNames, then the luck slot and a locked one.
 inline constexpr std::array<std::string_view, 5> EmptySlotNodeFiles = {
     "/-object/slotstuff-armor.xml", "/-object/slotstuff-weapon1.xml", "/-object/slotstuff-weapon2.xml",
@@ -223,5 +229,18 @@ inline constexpr std::array<std::string_view, 7> ShopBonusKindNames = {
 
 // Marks of shop entries; the last two slots have no name. Marks 3 and 5 put an entry on the hot page.
 inline constexpr std::array<std::string_view, 6> ShopMarkNames = {"normal", "admin", "hot", "new", "", ""};
+
+// Checked lookups for indices from data or packets: "" outside the table.
+template <size_t N>
+constexpr std::string_view TableEntry(const std::array<std::string_view, N>& table, int32_t index) {
+  return index >= 0 && static_cast<size_t>(index) < N ? table[static_cast<size_t>(index)]
+                                                      : std::string_view();
+}
+constexpr std::string_view WeaponTypeName(int32_t index) { return TableEntry(WeaponTypeNames, index); }
+constexpr std::string_view SkillName(int32_t index) { return TableEntry(SkillNames, index); }
+constexpr std::string_view StuffModificationName(int32_t index) {
+  return TableEntry(StuffModificationNames, index);
+}
+constexpr std::string_view EmptySlotNodeFile(int32_t index) { return TableEntry(EmptySlotNodeFiles, index); }
 
 }  // namespace qlx

@@ -97,8 +97,7 @@ std::u16string BuildStuffRequirementText(const Stuff& item, const UnitStats* sta
   if (HintSkillIndexValid(index) && stats != nullptr) {
     const int16_t skill = stats->skills[static_cast<size_t>(index)];
     if (skill < requiredSkill) {
-      const std::u16string name =
-          Localize(u"$hierarchy.Stat.skill_" + WidenString(SkillNames[static_cast<size_t>(index)]));
+      const std::u16string name = Localize(u"$hierarchy.Stat.skill_" + WidenString(SkillName(index)));
       const std::u16string number =
           requiredSkill < 1 ? std::u16string{} : WidenString(Int64ToString(requiredSkill));
       collected += FormatText(Localize(u"$hierarchy.Screen.Inventory.ErrorRequiredSkill"), {name, number});

@@ -62,8 +62,6 @@ int16_t StuffModificationSet::RankOf(int8_t index) {
   return IsKnown(index) ? StuffModificationRanks[static_cast<size_t>(index)] : int16_t{0};
 }
 
-std::string_view StuffModificationSet::NameOf(int8_t index) {
-  return IsKnown(index) ? StuffModificationNames[static_cast<size_t>(index)] : std::string_view{};
-}
+std::string_view StuffModificationSet::NameOf(int8_t index) { return StuffModificationName(index); }
 
 }  // namespace qlx

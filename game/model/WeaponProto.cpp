@@ -71,7 +71,7 @@ int32_t WeaponProto::GetSkillIndex() const {
 std::u16string WeaponProto::GetIconMarkup() const {
   const int32_t type = GetSkillIndex();
   if (type < 0) return {};
-  return u"#{s_" + WidenString(WeaponTypeNames[static_cast<size_t>(type)]) + u"}";
+  return u"#{s_" + WidenString(WeaponTypeName(type)) + u"}";
 }
 
 }  // namespace qlx

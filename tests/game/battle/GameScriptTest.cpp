@@ -20,7 +20,7 @@
 #include "game/battle/ScriptTrigger.h"
 #include "game/model/Unit.h"
 #include "tests/game/battle/BattleMapFixture.h"
-#include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/battle/RecordingBattleView.h"
 #include "tests/support/ReadFileText.h"
 #include "tests/support/XmlText.h"
 

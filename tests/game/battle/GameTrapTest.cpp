@@ -17,7 +17,7 @@
 #include "game/model/PlayerItem.h"
 #include "game/model/TrapProto.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
-#include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/battle/RecordingBattleView.h"
 #include "tests/support/TokenLocalizer.h"
 
 namespace qlx::test {

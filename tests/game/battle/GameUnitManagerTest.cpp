@@ -11,7 +11,7 @@
 #include "game/battle/GameUnit.h"
 #include "game/model/Unit.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
-#include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/battle/RecordingBattleView.h"
 
 namespace qlx::test {
 namespace {

@@ -24,7 +24,7 @@
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
-#include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/battle/RecordingBattleView.h"
 #include "tests/support/MemoryFileOf.h"
 
 namespace qlx::test {

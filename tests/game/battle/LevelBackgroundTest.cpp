@@ -9,7 +9,7 @@
 #include "engine/scene/node/SceneNode.h"
 #include "game/battle/SeededRandom.h"
 #include "tests/game/battle/MapDataFixture.h"
-#include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/battle/RecordingBattleView.h"
 
 namespace qlx::test {
 namespace {

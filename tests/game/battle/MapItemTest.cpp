@@ -14,7 +14,7 @@
 #include "game/battle/BattleViewPort.h"
 #include "game/battle/MapElementProto.h"
 #include "tests/game/battle/BattleMapFixture.h"
-#include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/battle/RecordingBattleView.h"
 
 namespace qlx::test {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/battle/MapSetting.h"
 #include "game/battle/SeededRandom.h"
 #include "tests/game/battle/MapDataFixture.h"
-#include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/battle/RecordingBattleView.h"
 #include "tools/mapgen_dump/MapDump.h"
 
 namespace qlx::test {

@@ -1,4 +1,4 @@
-#include "tests/game/battle/RecordingBattleView.h"
+#include "tests/support/battle/RecordingBattleView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,178 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string_view>
+#include <vector>
+
+#include "client/battle/BattleHintFlags.h"
+#include "client/battle/BattlePacketQueue.h"
+#include "client/battle/BattleUpdateMemory.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/core/base/Vector2.h"
+#include "game/battle/Matrix.h"
+#include "game/battle/ViewZone.h"
+#include "game/model/GameParams.h"
+#include "game/model/ShotRecord.h"
+
+namespace qlx {
+
+class BirdManager;
+class ClanDataStorage;
+class DataGram;
+class GUIScreen;
+class GameScreen;
+class GameScript;
+class GameTurnManager;
+class GameUnitManager;
+class Log;
+class MapDynamicObjectManager;
+class MarkManager;
+class MemoryFile;
+class RouteManager;
+class SceneNode;
+class SoundSurround;
+class TrapManager;
+class UnitWayPointManager;
+class VisualMap;
+class VisualPetManager;
+
+// The screens the battle closes before anything that must not hide behind a popup, in closing order.
+inline constexpr std::array<std::string_view, 18> OverlayScreenNames = {
+    "PopupScreen",       "GameMenuScreen", "ChangeStuffScreen",  "UnitInventoryScreen", "UnitStorageScreen",
+    "UnitPercAddScreen", "CheckOutScreen", "OptionsScreen",      "CreditsScreen",       "ApproveScreen",
+    "PlayerInfoScreen",  "ClanInfoScreen", "AwardArrangeScreen", "HintScreen",          "TournamentScreen",
+    "TourTimeScreen",    "MarketScreen",   "MapScreen"};
+
+// The client's running battle: its parameters, managers, screen, visual managers, packet queue, timing
+// deadlines and per-battle scene nodes. One object, reused for every battle: Start fills it, Update does
+// the per-frame work and Reset empties it again.
+class BattleSession {
+ public:
+  static BattleSession& Instance() { return Singleton<BattleSession>::Instance(); }
+  static BattleSession* Peek() { return Singleton<BattleSession>::Peek(); }
+
+  // Snapshots the quit handler and the process log, and installs the activate handler.
+  BattleSession();
+  ~BattleSession();
+  BattleSession(const BattleSession&) = delete;
+  BattleSession& operator=(const BattleSession&) = delete;
+
+  // Ends the battle; harmless when none runs.
+  void Reset();
+
+  // Cell actions are refused until system time now + ms; a later call replaces the deadline.
+  void LockInput(int32_t ms);
+  bool IsInputLocked() const;
+  // A reply is awaited until system time now + ms; a later call replaces the deadline.
+  void WaitForServer(int32_t ms);
+  bool IsWaitingForServer() const;
+  // Core's activate handler: the click that gives the focus back never acts on the map.
+  void OnActivate();
+  // Core's quit handler during a battle: asks the battle menu's quit questions; never lets Core quit.
+  bool OnExitRequest();
+  void CloseOverlayScreens();
+  void ClearPendingAction();
+  void ClearMarkerNodes();
+  void ClearEnemyMarkerNodes();
+
+  // The packet queue.
+  void QueuePacket(const IntrusivePtr<DataGram>& packet);
+  // Id 0: any packet; else a packet of that command id.
+  bool HasPacket(int16_t id) const;
+  void ClearPacketQueue();
+  bool ProcessNextPacket();
+
+  // The per-frame work, run by the game client's task; nothing without a battle screen.
+  void Update();
+  void CheckStalledWalks();
+  void CheckAutoEndTurn();
+  // Plays the leave effects of the units that fell.
+  void RemoveDeadUnits();
+
+  // The leave offer's answers.
+  static void OnLeavePopupNo(const IntrusivePtr<GUIScreen>& popup);
+  static void OnAttackPopupYes(const IntrusivePtr<GUIScreen>& popup);
+
+  IntrusivePtr<MemoryFile> startBody;
+  bool routePreviewValid = false;
+  bool opticJustUsed = false;
+  GameParams gameParams;
+  int64_t battleStartTime = 0;    // system timer
+  int64_t startReceivedTime = 0;  // system timer
+  int64_t inputLockUntil = 0;     // system timer
+  int64_t replyWaitUntil = 0;     // system timer
+  CellPoint hoverCell{-1, -1};
+  ShotRecord lastShot{};
+  int32_t mapMarksSent = 0;
+  int8_t ownTeam = 0;
+  int64_t selectedUnitId = 0;
+  int64_t turnPlayerId = 0;
+  int16_t dangerZoneDepth = 0;
+  int32_t usedClanBonus = -1;
+  int32_t pendingClanBonus = -1;
+  IntrusivePtr<GameScreen> gameScreen;
+  IntrusivePtr<GameUnitManager> unitManager;
+  IntrusivePtr<TrapManager> trapManager;
+  IntrusivePtr<GameTurnManager> turnManager;
+  IntrusivePtr<BirdManager> birdManager;
+  IntrusivePtr<VisualPetManager> petManager;
+  IntrusivePtr<MarkManager> markManager;
+  IntrusivePtr<SoundSurround> soundSurround;
+  IntrusivePtr<MapDynamicObjectManager> mapObjectManager;
+  IntrusivePtr<VisualMap> visualMap;
+  // packetHoldUntil (game timer) is kept by packetQueue.
+  int64_t lastStallCheck = 0;      // game timer
+  int64_t tutorialFinishTime = 0;  // system timer
+  int32_t tutorialStep = 0;
+  bool isSpectator = false;
+  bool freeForAll = false;
+  bool clanFeaturesAllowed = false;
+  IntrusivePtr<ClanDataStorage> clanStorage;
+  IntrusivePtr<Matrix<int>> visibilityMatrix;
+  IntrusivePtr<Matrix<int>> passabilityMatrix;
+  IntrusivePtr<UnitWayPointManager> pendingAction;
+  std::vector<IntrusivePtr<SceneNode>> containerMarkerNodes;
+  std::vector<IntrusivePtr<SceneNode>> enemyMarkerNodes;
+  IntrusivePtr<GameScript> script;
+  bool weaponSwitchPaid = false;
+  bool fogDirty = false;
+  IntrusivePtr<SceneNode> fogNode;
+  IntrusivePtr<SceneNode> fogNode2;
+  std::set<int64_t> hotItemIds;
+  uint32_t mapCrc = 0;
+  bool leavePopupPending = false;
+  IntrusivePtr<SceneNode> selectNode;
+  IntrusivePtr<SceneNode> routeNode;
+  IntrusivePtr<SceneNode> routeNode2;
+  IntrusivePtr<SceneNode> highlightNode;
+  IntrusivePtr<RouteManager> routeFinder;
+  std::vector<ViewZone> opticViewZones;
+  std::array<IntrusivePtr<SceneNode>, 3> exchangeButtons;
+  BattlePacketQueue packetQueue;
+  std::shared_ptr<Log> savedLog;
+  bool battleRunning = false;
+  IntrusivePtr<SceneNode> apTextNode;
+  IntrusivePtr<SceneNode> areaNode;
+  IntrusivePtr<SceneNode> areaNode2;
+  int32_t actionMode = 0;
+  uint16_t actionItemProto = 0;
+  std::function<bool()> savedQuitHandler;
+  // While set, the end of the own turn closes the overlay screens first; the end-turn request clears it.
+  bool overlayFlag = false;
+
+ private:
+  // Step 12 of Update: opens, counts down and closes the leave offer of an attack battle.
+  void UpdateLeaveOffer(int64_t systemNow);
+  // Step 11 of Update: the map checksum test.
+  void CheckMapChecksum(int64_t systemNow);
+  // Step 10 of Update: chat lines over the map.
+  void ShowNewChatLines();
+  void UpdateBirds(int64_t gameNow);
+};
+
+}  // namespace qlx

@@ -1,0 +1,46 @@
+#include "client/battle/BattleSessionPort.h"
+
+#include "client/battle/BattleSession.h"
+#include "client/net/DataGram.h"
+#include "game/battle/GameTurnManager.h"
+#include "game/battle/GameUnitManager.h"
+
+namespace qlx {
+
+namespace {
+BattleSession& PortSession() { return BattleSession::Instance(); }
+}  // namespace
+
+bool BattleSessionPort::IsRunning() { return PortSession().battleRunning; }
+void BattleSessionPort::QueuePacket(const IntrusivePtr<DataGram>& message) {
+  PortSession().QueuePacket(message);
+}
+void BattleSessionPort::Update() { PortSession().Update(); }
+void BattleSessionPort::Reset() { PortSession().Reset(); }
+void BattleSessionPort::ClearPacketQueue() { PortSession().ClearPacketQueue(); }
+void BattleSessionPort::CloseOverlayScreens() { PortSession().CloseOverlayScreens(); }
+int64_t BattleSessionPort::GetStartTime() { return PortSession().battleStartTime; }
+void BattleSessionPort::LockInput(int32_t ms) { PortSession().LockInput(ms); }
+void BattleSessionPort::WaitForServer(int32_t ms) { PortSession().WaitForServer(ms); }
+uint8_t BattleSessionPort::GetWeaponSwitchFlag() { return PortSession().weaponSwitchPaid ? 1 : 0; }
+void BattleSessionPort::SetWeaponSwitchFlag(uint8_t flag) { PortSession().weaponSwitchPaid = flag != 0; }
+uint16_t BattleSessionPort::GetWeaponValue() { return PortSession().actionItemProto; }
+int64_t BattleSessionPort::GetTurnOwner() { return PortSession().turnPlayerId; }
+void BattleSessionPort::SetTurnOwner(int64_t playerId) { PortSession().turnPlayerId = playerId; }
+bool BattleSessionPort::GetOverlayFlag() { return PortSession().overlayFlag; }
+void BattleSessionPort::SetOverlayFlag(bool on) { PortSession().overlayFlag = on; }
+int32_t BattleSessionPort::GetMapMarkCount() { return PortSession().mapMarksSent; }
+void BattleSessionPort::SetMapMarkCount(int32_t count) { PortSession().mapMarksSent = count; }
+int32_t BattleSessionPort::GetActionMode() { return PortSession().pendingClanBonus; }
+int64_t BattleSessionPort::GetGameId() { return PortSession().gameParams.id; }
+uint16_t BattleSessionPort::GetGameFlags() { return PortSession().gameParams.options; }
+IntrusivePtr<GameUnitManager> BattleSessionPort::Units() { return PortSession().unitManager; }
+
+void BattleSessionPort::ClearPendingAction() { PortSession().ClearPendingAction(); }
+IntrusivePtr<GameTurnManager> BattleSessionPort::TurnManager() { return PortSession().turnManager; }
+int32_t BattleSessionPort::GetUsedClanBonus() { return PortSession().usedClanBonus; }
+void BattleSessionPort::SetUsedClanBonus(int32_t value) { PortSession().usedClanBonus = value; }
+int16_t BattleSessionPort::GetDangerZoneDepth() { return PortSession().dangerZoneDepth; }
+int64_t BattleSessionPort::GetSelectedUnitId() { return PortSession().selectedUnitId; }
+
+}  // namespace qlx

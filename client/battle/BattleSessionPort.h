@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+
+#include "client/net/BattlePort.h"
+
+namespace qlx {
+
+// The battle port over the client's battle session. What the session does not build yet answers as the
+// null port.
+class BattleSessionPort : public NullBattlePort {
+ public:
+  bool IsRunning() override;
+  void QueuePacket(const IntrusivePtr<DataGram>& message) override;
+  void Update() override;
+  void Reset() override;
+  void ClearPacketQueue() override;
+  void CloseOverlayScreens() override;
+  int64_t GetStartTime() override;
+  void LockInput(int32_t ms) override;
+  void WaitForServer(int32_t ms) override;
+  uint8_t GetWeaponSwitchFlag() override;
+  void SetWeaponSwitchFlag(uint8_t flag) override;
+  uint16_t GetWeaponValue() override;
+  int64_t GetTurnOwner() override;
+  void SetTurnOwner(int64_t playerId) override;
+  bool GetOverlayFlag() override;
+  void SetOverlayFlag(bool on) override;
+  int32_t GetMapMarkCount() override;
+  void SetMapMarkCount(int32_t count) override;
+  int32_t GetActionMode() override;
+  int64_t GetGameId() override;
+  uint16_t GetGameFlags() override;
+  IntrusivePtr<GameUnitManager> Units() override;
+
+  // Asked by the battle handlers.
+  void ClearPendingAction() override;
+  IntrusivePtr<GameTurnManager> TurnManager() override;
+  int32_t GetUsedClanBonus() override;
+  void SetUsedClanBonus(int32_t value) override;
+  int16_t GetDangerZoneDepth() override;
+  int64_t GetSelectedUnitId() override;
+};
+
+}  // namespace qlx

@@ -1,0 +1,9 @@
+#include "client/battle/MarkManager.h"
+
+namespace qlx {
+
+MarkManager::MarkManager() = default;
+
+MarkManager::~MarkManager() = default;
+
+}  // namespace qlx
