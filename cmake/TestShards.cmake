@@ -1,14 +1,20 @@
 # Run by ctest before the tests (see qlx_add_tests): lists a test executable's tests and registers them as
-# CTest entries. Each suite runs in a few processes of its own, named <Suite>.<shard> (GoogleTest's
-# GTEST_TOTAL_SHARDS/GTEST_SHARD_INDEX split the suite), so `ctest -R <Suite>` selects it and a failure's
-# output holds GoogleTest's lines for the failing test. Suites that need a process per test keep it, under
-# the entry name <Suite>.<Test>: ...Gl suites (label gl, a fresh GL context each) and the suites named in
-# SOLO_SUITES or ending in DeathTest (label solo: death tests, crash children).
+# CTest entries.
+# - Most suites run in groups: one process runs the tests of several suites (a group entry named
+#   <program>.group<n>, TestGroupRun.sh), and each suite has an entry <Suite>.0 that requires the group's
+#   fixture and judges the suite from the group's log (TestGroupCheck.sh), printing GoogleTest's lines for
+#   a failing test. A process start costs about as much as ten short tests, so this saves most of the
+#   test phase's system time. `ctest -R <Suite>` selects a suite and brings its group along.
+# - A suite of more than TESTS_PER_GROUP tests is split into groups of its own by GoogleTest's sharding
+#   (GTEST_TOTAL_SHARDS/GTEST_SHARD_INDEX), one suite entry <Suite>.<shard> per group.
+# - Suites that need a process per test keep it, under the entry name <Suite>.<Test>: ...Gl suites (label
+#   gl, a fresh GL context each) and the suites named in SOLO_SUITES or ending in DeathTest (label solo:
+#   death tests, crash children).
 
 # qlx_write_test_shards(EXECUTABLE <path> WORKING_DIRECTORY <dir> OUTPUT <file> TIMEOUT <s>
-#                       TESTS_PER_SHARD <n> SOLO_SUITES <suite>...)
+#                       TESTS_PER_GROUP <n> SOLO_SUITES <suite>...)
 function(qlx_write_test_shards)
-  cmake_parse_arguments(arg "" "EXECUTABLE;WORKING_DIRECTORY;OUTPUT;TIMEOUT;TESTS_PER_SHARD" "SOLO_SUITES" ${ARGN})
+  cmake_parse_arguments(arg "" "EXECUTABLE;WORKING_DIRECTORY;OUTPUT;TIMEOUT;TESTS_PER_GROUP" "SOLO_SUITES" ${ARGN})
   execute_process(COMMAND "${arg_EXECUTABLE}" --gtest_list_tests
     WORKING_DIRECTORY "${arg_WORKING_DIRECTORY}"
     TIMEOUT 60
@@ -35,6 +41,18 @@ function(qlx_write_test_shards)
     endif()
   endforeach()
 
+  get_filename_component(program "${arg_EXECUTABLE}" NAME)
+  get_filename_component(logs "${arg_OUTPUT}" DIRECTORY)
+  set(logs "${logs}/test-groups")
+  set(run_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TestGroupRun.sh")
+  set(check_script "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TestGroupCheck.sh")
+  set(groups 0)
+  set(group_suites)
+  set(group_shards)
+  set(group_counts)
+  set(group_env "")
+  set(group_size 0)
+
   set(content "")
   foreach(suite IN LISTS suites)
     string(MAKE_C_IDENTIFIER "${suite}" key)
@@ -59,16 +77,71 @@ function(qlx_write_test_shards)
       endforeach()
       continue()
     endif()
-    math(EXPR shards "(${count} + ${arg_TESTS_PER_SHARD} - 1) / ${arg_TESTS_PER_SHARD}")
-    math(EXPR last "${shards} - 1")
-    foreach(shard RANGE ${last})
-      set(name "${suite}.${shard}")
-      string(APPEND content
-        "add_test([==[${name}]==] [==[${arg_EXECUTABLE}]==] [==[--gtest_filter=${suite}.*]==])\n"
-        "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==]"
-        " TIMEOUT ${arg_TIMEOUT} COST ${count}"
-        " ENVIRONMENT [==[GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}]==])\n")
-    endforeach()
+    if(count GREATER arg_TESTS_PER_GROUP)
+      math(EXPR shards "(${count} + ${arg_TESTS_PER_GROUP} - 1) / ${arg_TESTS_PER_GROUP}")
+      math(EXPR last "${shards} - 1")
+      foreach(shard RANGE ${last})
+        # GoogleTest gives shard i the tests whose index modulo the shard count is i.
+        math(EXPR tests_in_shard "${count} / ${shards}")
+        math(EXPR remainder "${count} % ${shards}")
+        if(shard LESS remainder)
+          math(EXPR tests_in_shard "${tests_in_shard} + 1")
+        endif()
+        _qlx_flush_group()
+        list(APPEND group_suites "${suite}")
+        list(APPEND group_shards "${shard}")
+        list(APPEND group_counts "${tests_in_shard}")
+        set(group_env "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+        set(group_size ${tests_in_shard})
+        _qlx_flush_group()
+      endforeach()
+      continue()
+    endif()
+    math(EXPR size "${group_size} + ${count}")
+    if(size GREATER arg_TESTS_PER_GROUP)
+      _qlx_flush_group()
+    endif()
+    list(APPEND group_suites "${suite}")
+    list(APPEND group_shards 0)
+    list(APPEND group_counts "${count}")
+    math(EXPR group_size "${group_size} + ${count}")
   endforeach()
+  _qlx_flush_group()
   file(WRITE "${arg_OUTPUT}" "${content}")
 endfunction()
+
+# Writes the group collected in the caller's group_* variables (if any) as a group entry and one entry per
+# suite, and starts an empty group.
+macro(_qlx_flush_group)
+  list(LENGTH group_suites group_members)
+  if(group_members GREATER 0)
+    set(group "${program}.group${groups}")
+    set(log "${logs}/${group}.log")
+    list(TRANSFORM group_suites APPEND ".*" OUTPUT_VARIABLE patterns)
+    list(JOIN patterns ":" filter)
+    string(APPEND content
+      "add_test([==[${group}]==] sh [==[${run_script}]==] [==[${log}]==] [==[${arg_EXECUTABLE}]==]"
+      " [==[--gtest_filter=${filter}]==])\n"
+      "set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==]"
+      " TIMEOUT ${arg_TIMEOUT} COST ${group_size} FIXTURES_SETUP [==[${group}]==]")
+    if(group_env)
+      string(APPEND content " ENVIRONMENT [==[${group_env}]==]")
+    endif()
+    string(APPEND content ")\n")
+    math(EXPR last_member "${group_members} - 1")
+    foreach(index RANGE ${last_member})
+      list(GET group_suites ${index} member)
+      list(GET group_shards ${index} shard)
+      list(GET group_counts ${index} tests)
+      string(APPEND content
+        "add_test([==[${member}.${shard}]==] sh [==[${check_script}]==] [==[${log}]==] [==[${member}]==] ${tests})\n"
+        "set_tests_properties([==[${member}.${shard}]==] PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED [==[${group}]==])\n")
+    endforeach()
+    math(EXPR groups "${groups} + 1")
+  endif()
+  set(group_suites)
+  set(group_shards)
+  set(group_counts)
+  set(group_env "")
+  set(group_size 0)
+endmacro()

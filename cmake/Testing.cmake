@@ -1,8 +1,8 @@
 set(QLX_TEST_TIMEOUT 300 CACHE STRING "Seconds any one test may run (CI: 60)")
 
-# Tests of a suite share a process: a process per test spends most of its time starting a sanitized
-# executable. A suite is split into shards of about this many tests, each an entry of its own.
-set(QLX_TESTS_PER_SHARD 10 CACHE STRING "Tests of one suite that run in one process")
+# Tests of several suites share a process: a process per test spends most of its time starting a
+# sanitized executable. Suites are packed into groups of at most this many tests (a larger suite is split).
+set(QLX_TESTS_PER_GROUP 40 CACHE STRING "Tests that run in one process")
 
 # Suites whose tests each need a process of their own (label solo), with the reason. ...Gl suites (label
 # gl) and suites named ...DeathTest always run a process per test.
@@ -13,8 +13,9 @@ set(QLX_SOLO_SUITES
   CrashFault CrashUpload DumpView)
 
 # qlx_add_tests(<library> <sources>...)
-# One test executable per library, registered at test time by cmake/TestShards.cmake: each suite is one
-# or a few entries named <Suite>.<shard>; suites named ...Gl need a display and carry the label gl.
+# One test executable per library, registered at test time by cmake/TestShards.cmake: suites run in
+# groups of several suites per process, and each suite is one or a few entries named <Suite>.<shard>;
+# suites named ...Gl need a display and carry the label gl.
 function(qlx_add_tests library)
   set(exe ${library}_tests)
   add_executable(${exe} ${ARGN})
@@ -44,7 +45,7 @@ if(EXISTS \"\${exe}\")
      OR NOT [==[${base}_tests.cmake]==] IS_NEWER_THAN [==[${script}]==])
     include([==[${script}]==])
     qlx_write_test_shards(EXECUTABLE \"\${exe}\" WORKING_DIRECTORY [==[${CMAKE_SOURCE_DIR}]==]
-      OUTPUT [==[${base}_tests.cmake]==] TIMEOUT ${QLX_TEST_TIMEOUT} TESTS_PER_SHARD ${QLX_TESTS_PER_SHARD}
+      OUTPUT [==[${base}_tests.cmake]==] TIMEOUT ${QLX_TEST_TIMEOUT} TESTS_PER_GROUP ${QLX_TESTS_PER_GROUP}
       SOLO_SUITES ${QLX_SOLO_SUITES})
   endif()
   include([==[${base}_tests.cmake]==])

@@ -10,6 +10,24 @@
 #include "platform/Environment.h"
 #include "tests/support/TestSeamRegistry.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QLX_TEST_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QLX_TEST_ADDRESS_SANITIZER 1
+#endif
+
+#if defined(QLX_TEST_ADDRESS_SANITIZER)
+// Freed memory waits in a quarantine of 64 MB instead of 256: a test process rarely frees that much, so
+// with the default every allocation touched fresh pages, and page faults were most of the tests' system
+// time. A use after free within the last 64 MB of frees is still caught. ASAN_OPTIONS overrides it.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options() {
+  return "quarantine_size_mb=64";
+}
+#endif
+
 namespace {
 
 namespace fs = std::filesystem;

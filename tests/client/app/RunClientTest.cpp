@@ -37,7 +37,7 @@ platform::ChildProcess StartClient(const std::vector<std::string>& arguments,
   std::vector<std::string> argv = {program};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   environment.push_back("XDG_CONFIG_HOME=" + configHome.string());
-  environment.push_back("ASAN_OPTIONS=detect_leaks=0");
+  environment.push_back("ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64");
   return platform::ChildProcess::Spawn(argv, environment, std::string(),
                                        platform::GetEnv("QLX_SOURCE_DIR").value_or("."));
 }

@@ -17,8 +17,9 @@
 
 namespace qlx::test {
 
-// Real time a pump loop may take before the test fails; the loops end as soon as their condition holds.
-inline constexpr int64_t kPumpLimitMs = 5000;
+// Real time a pump loop may take before the test fails: a guard against hangs, far above any wait on a
+// loaded machine; the loops end as soon as their condition holds.
+inline constexpr int64_t kPumpLimitMs = 60000;
 
 // Polls the client until the predicate holds or the limit passes (the readiness wait is at most 5 ms).
 template <typename Predicate>

@@ -21,8 +21,9 @@
 
 namespace qlx::test {
 
-// Real time a pump may take before the test fails; pumps end as soon as their condition holds.
-inline constexpr int64_t kSignInPumpLimitMs = 5000;
+// Real time a pump may take before the test fails: a guard against hangs, far above any wait on a loaded
+// machine; pumps end as soon as their condition holds.
+inline constexpr int64_t kSignInPumpLimitMs = 60000;
 
 // Runs the scheduler's passes until the predicate holds or the limit passes.
 template <typename Predicate>

@@ -23,7 +23,7 @@ std::string SmokeBinary() {
 // The program's environment: blocks that system libraries and Mesa leave at exit are not ours to
 // report (our code's leaks are checked in-process by the unit tests).
 std::vector<std::string> ChildEnvironment(std::vector<std::string> extra = {}) {
-  extra.push_back("ASAN_OPTIONS=detect_leaks=0");
+  extra.push_back("ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64");
   return extra;
 }
 
