@@ -6,6 +6,7 @@
 #include "client/lobby/MainMenuScreen.h"
 #include "client/lobby/SwitchToLocationScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
+#include "client/social/SwitchToGameFinishScreen.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
@@ -78,5 +79,7 @@ void ClientScreenPort::ShowMainMenu() {
 bool ClientScreenPort::IsLobbyOpen() { return static_cast<bool>(FindLocationScreen()); }
 
 void ClientScreenPort::SwitchToLocationScreen() { qlx::SwitchToLocationScreen(); }
+
+void ClientScreenPort::SwitchToGameFinishScreen() { qlx::SwitchToGameFinishScreen(); }
 
 }  // namespace qlx

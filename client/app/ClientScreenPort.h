@@ -33,6 +33,9 @@ class ClientScreenPort : public NullScreenPort {
   // Battle.
 
   // Loader, intro and options.
+
+  // Asked by the results screen.
+  void SwitchToGameFinishScreen() override;
 };
 
 }  // namespace qlx

@@ -684,6 +684,27 @@ def make_intro():
     write_png("btn_arrow_r.png", 16, 16, 6, arrow_icon_rows(False), folder=ICONS)
 
 
+# The results screen's bonus kinds: a 16 × 16 tile per kind, coloured by whether the kind adds or takes
+# experience, with a white mark of its own shape.
+EXP_ICONS = [
+    ("collector", (60, 160, 90), "dot"), ("penaltylevel", (200, 70, 50), "steps"),
+    ("noobkill", (190, 60, 60), "cross"), ("penaltylimit", (170, 50, 50), "bars"),
+    ("enemynaked1", (200, 120, 40), "dot"), ("enemynaked2", (200, 120, 40), "dots"),
+    ("enemynaked3", (200, 120, 40), "ring"), ("naked1", (180, 90, 40), "dot"),
+    ("naked2", (180, 90, 40), "dots"), ("naked3", (180, 90, 40), "ring"),
+    ("bonuslocation", (50, 150, 200), "diagonal"), ("bonuslevel", (50, 130, 210), "steps"),
+    ("bonustime", (60, 170, 170), "ring"), ("doubleexp", (220, 180, 40), "bars"),
+    ("bonusteam", (80, 110, 200), "dots"), ("bonusmega", (210, 160, 30), "cup"),
+    ("lost", (110, 110, 110), "cross"),
+]
+
+
+def make_exp_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour, shape in EXP_ICONS:
+        write_png("exp_" + name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -705,6 +726,7 @@ def main():
     make_lobby()
     make_globalmap()
     make_intro()
+    make_exp_icons()
 
 
 if __name__ == "__main__":
