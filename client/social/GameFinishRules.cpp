@@ -97,12 +97,13 @@ int32_t CounterCountTime(int32_t countTiming, int32_t target) {
 }
 
 int32_t CounterShownValue(int64_t elapsed, int32_t countTime, int32_t target) {
-  if (countTime <= 0) return target;
+  // A target of 0 or below is reached at once: counting away from it would never meet it.
+  if (countTime <= 0 || target <= 0) return target;
   const double share =
       static_cast<double>(elapsed) / static_cast<double>(countTime) * static_cast<double>(target);
   const double rounded = std::floor(share + 0.5);
   if (rounded >= static_cast<double>(target)) return target;
-  return SaturateToInt32(static_cast<int64_t>(std::max(rounded, static_cast<double>(INT32_MIN))));
+  return rounded <= 0.0 ? 0 : static_cast<int32_t>(rounded);
 }
 
 int32_t CounterFirstLastShown(int32_t target) { return target > 0 ? 1 : -1; }

@@ -55,7 +55,8 @@ std::array<CounterRowSpec, 7> CounterRows(const GameResultSummary& summary, int3
 std::u16string CounterValueText(int32_t kind, int32_t value);
 // The time to count a row: the timing, halved for a target below 5.
 int32_t CounterCountTime(int32_t countTiming, int32_t target);
-// The value shown after elapsed ms of counting: rounded share of the target, at most the target.
+// The value shown after elapsed ms of counting: rounded share of the target, at most the target; a
+// target of 0 or below at once.
 int32_t CounterShownValue(int64_t elapsed, int32_t countTime, int32_t target);
 // A row's last shown value before it counts: 1 for a positive target, else -1.
 int32_t CounterFirstLastShown(int32_t target);
