@@ -220,7 +220,9 @@ TEST_F(GameFinishScreen, RowsAppearAndCountOneAfterTheOther) {
           if (Part(row)->IsVisible() && std::find(appeared.begin(), appeared.end(), row) == appeared.end()) {
             appeared.push_back(row);
             // The previous row has its value by then.
-            if (appeared.size() > 1) EXPECT_FALSE(ValueText(appeared[appeared.size() - 2]).empty()) << row;
+            if (appeared.size() > 1) {
+              EXPECT_FALSE(ValueText(appeared[appeared.size() - 2]).empty()) << row;
+            }
           }
         }
         const int32_t ticks = Played("/sound/counter.ogg");
@@ -344,9 +346,12 @@ TEST_F(GameFinishScreen, MessagesWhenLessOrNoExperienceIsGiven) {
     ASSERT_TRUE(RunUntil([&] { return Finished(); }));
     const IntrusivePtr<GUIComponent> message = Part("noexpiriencemsg");
     EXPECT_EQ(message->IsVisible(), one.message != nullptr);
-    if (one.message != nullptr) EXPECT_EQ(message->GetCaption(), one.message);
-    if (one.message != nullptr && one.gauge)
+    if (one.message != nullptr) {
+      EXPECT_EQ(message->GetCaption(), one.message);
+    }
+    if (one.message != nullptr && one.gauge) {
       EXPECT_EQ(message->GetPosition(), Part("levelup")->GetPosition());
+    }
     EXPECT_EQ(finish->GetGauge() != nullptr, one.gauge);
     // The player list is offered unless the battle was aborted.
     EXPECT_EQ(finish->FindBaseObject("tabs", nullptr)->IsVisible(), one.result != 3);
@@ -423,7 +428,9 @@ TEST_F(GameFinishScreen, AMissingIconKeepsItsHint) {
   const IntrusivePtr<GUIComponent>& icon = parent->GetChildren().back();
   EXPECT_EQ(icon->GetHint(), u"#[*0]#{exp_enemynaked2}\n$hierarchy.Screen.GameFinish.expfactor_enemynaked2");
   EXPECT_EQ(icon->GetPosition(), Vector3f(1.0f, 2.0f, 3.0f));
-  if (icon->GetNode()) EXPECT_FALSE(icon->GetNode()->GetTexture());
+  if (icon->GetNode()) {
+    EXPECT_FALSE(icon->GetNode()->GetTexture());
+  }
   // Kinds outside the table add nothing.
   qlx::GameFinishScreen::AddBonusIcon(*parent, Vector3f(), 17);
   qlx::GameFinishScreen::AddBonusIcon(*parent, Vector3f(), -1);
