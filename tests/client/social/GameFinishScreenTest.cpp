@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -190,6 +191,28 @@ TEST_F(GameFinishScreen, AnUnknownAreaLeavesTheEndPictureEmpty) {
     GUIManager::Instance().PopScreen(finish);
     script->Idle();
   }
+}
+
+TEST_F(GameFinishScreen, WithoutTheComicFigureThereIsNoEndPicture) {
+  namespace fs = std::filesystem;
+  const ScopedWorkingFolder work;
+  const fs::path data = work.Path() / "data";
+  fs::create_directories(data / "-object" / "comix");
+  for (const auto& entry : fs::directory_iterator(SourceRoot() / "data")) {
+    if (entry.path().filename() != "-object")
+      fs::create_directory_symlink(entry.path(), data / entry.path().filename());
+  }
+  for (const auto& entry : fs::directory_iterator(SourceRoot() / "data" / "-object")) {
+    if (entry.path().filename() != "comix")
+      fs::create_directory_symlink(entry.path(), data / "-object" / entry.path().filename());
+  }
+  // The hill is there, the figures are not.
+  fs::create_symlink(SourceRoot() / "data" / "-object" / "comix" / "gameend-hill-001.xml",
+                     data / "-object" / "comix" / "gameend-hill-001.xml");
+  Open();
+  ASSERT_TRUE(finish->IsLoaded());
+  EXPECT_FALSE(finish->GetEndPicture());
+  EXPECT_EQ(Part("title")->GetCaption(), u"Victory");
 }
 
 TEST_F(GameFinishScreen, NothingHappensDuringTheFirst1500Ms) {
