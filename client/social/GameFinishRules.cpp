@@ -16,12 +16,12 @@ constexpr int16_t kFinishMaxLevel = 50;
 constexpr int64_t kCounterTickMs = 150;
 constexpr size_t kCounterTextLimit = 100;
 
-int32_t SaturateToInt32(int64_t value) {
+int32_t FinishClampToInt32(int64_t value) {
   return static_cast<int32_t>(
       std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-bool AnyBit(uint16_t mask, std::initializer_list<int32_t> bits) {
+bool AnyMaskBit(uint16_t mask, std::initializer_list<int32_t> bits) {
   return std::any_of(bits.begin(), bits.end(), [mask](int32_t bit) { return (mask >> bit & 1) != 0; });
 }
 
@@ -53,11 +53,11 @@ int32_t CapTournamentExperience(int32_t experience, int32_t won, bool tournament
                                 int32_t tournamentLevel, int32_t base, float factor) {
   if (!tournamentRunning || won < 1) return won;
   const int64_t total = static_cast<int64_t>(experience) + won;
-  const int16_t level = LevelFromExperience(SaturateToInt32(total), base, factor, kFinishMaxLevel);
+  const int16_t level = LevelFromExperience(FinishClampToInt32(total), base, factor, kFinishMaxLevel);
   if (level <= tournamentLevel) return won;
   const int16_t next = static_cast<int16_t>(std::clamp<int32_t>(tournamentLevel + 1, 0, 1000));
   const int64_t capped = static_cast<int64_t>(ExperienceForLevel(next, base, factor)) - 1 - experience;
-  return SaturateToInt32(std::max<int64_t>(capped, 0));
+  return FinishClampToInt32(std::max<int64_t>(capped, 0));
 }
 
 GameFinishTitle GameFinishTitleFor(int32_t result) {
@@ -76,7 +76,7 @@ std::array<CounterRowSpec, 7> CounterRows(const GameResultSummary& summary, int3
            {"unitslost", summary.unitsLost, kCounterPlain},
            {"damagetaken", summary.damageTaken, kCounterPlain},
            {"damagegiven", summary.damageGiven, kCounterPlain},
-           {"elapsed", SaturateToInt32(summary.elapsed / 1000), kCounterSeconds},
+           {"elapsed", FinishClampToInt32(summary.elapsed / 1000), kCounterSeconds},
            {"money", summary.money, kCounterMoney},
            {"exp", experienceWon, kCounterPlain}}};
 }
@@ -129,9 +129,10 @@ std::optional<std::u16string> NoExperienceKey(int32_t gameType, int32_t damageGi
 std::optional<std::u16string> ReducedExperienceKey(int32_t result, uint16_t mask) {
   if (result == 2) return u"$hierarchy.Screen.GameFinish.LessExpirience";
   if (result != 1) return std::nullopt;
-  if (AnyBit(mask, {1}) && !AnyBit(mask, {11})) return u"$hierarchy.Screen.GameFinish.LessExpirience2";
-  if (AnyBit(mask, {7, 8, 9})) return u"$hierarchy.Screen.GameFinish.LessExpirience5";
-  if (AnyBit(mask, {4, 5, 6})) return u"$hierarchy.Screen.GameFinish.LessExpirience4";
+  if (AnyMaskBit(mask, {1}) && !AnyMaskBit(mask, {11}))
+    return u"$hierarchy.Screen.GameFinish.LessExpirience2";
+  if (AnyMaskBit(mask, {7, 8, 9})) return u"$hierarchy.Screen.GameFinish.LessExpirience5";
+  if (AnyMaskBit(mask, {4, 5, 6})) return u"$hierarchy.Screen.GameFinish.LessExpirience4";
   return std::nullopt;
 }
 

@@ -59,7 +59,7 @@ constexpr uint32_t kClear = 0x00FFFFFFu;
 constexpr uint32_t kOpaque = 0xFFFFFFFFu;
 constexpr uint32_t kShadowOpaque = 0xFF000000u;
 constexpr int32_t kResultsLabel = 2;
-constexpr const char* kCounterSound = "/sound/counter.ogg";
+constexpr const char* kResultsCounterSound = "/sound/counter.ogg";
 constexpr const char* kAppearSound = "/sound/counter2.ogg";
 constexpr const char* kStatChanged = "/-object/effect/gui/statchanged.xml";
 constexpr const char* kLevelUpEffect = "/-object/effect/gui/levelup.xml";
@@ -399,7 +399,7 @@ void GameFinishScreen::UpdateRows(int64_t now) {
     lastTick_ = now;
     if (item.value)
       MusicSwitcher::Instance().ShowFlyingNode(DynamicPointerCast<SceneNode>(item.value->GetNode()));
-    SoundPlayerRegistry::Get().play(kCounterSound);
+    SoundPlayerRegistry::Get().play(kResultsCounterSound);
   }
   item.lastShown = shown;
   if (shown != item.target) return;
