@@ -17,7 +17,8 @@ namespace {
 
 using testpeer::BattleScenario;
 
-// Signs in and plays into the lobby, where the server's battle result is waiting: the results screen
+// Signs in and plays into the lobby, where the server's battle result is waiting (the lobby may be replaced
+// within the frame it starts, so the script waits for the results screen alone): the results screen
 // counts its rows (hurried by a click on the panel), shows the player list on its second tab and, once
 // closed, lets the location list the server sent at once bring the lobby back.
 constexpr char kScript[] = R"(# From the login through the results of a battle back into the lobby.
@@ -34,8 +35,7 @@ click nicklist#0
 click selnickokbtn
 wait_top MainMenuScreen 30000
 click MainMenuScreen/playbutton
-wait_top LocationScreen 20000
-wait_top GameFinishScreen 10000
+wait_top GameFinishScreen 40000
 expect title text ~ "Victory"
 click panel
 wait okbutton shown == true
@@ -113,8 +113,14 @@ TEST(E2eResultsGl, ShowsTheBattleResultThenTheLobbyComesBack) {
 
   const std::optional<JsonValue> results = run.Dump("h1_results");
   ASSERT_TRUE(results);
-  // The location list arrived at once, but the dispatcher waits while the results are shown.
-  for (const JsonValue& screen : (*results)["stack"].Items()) EXPECT_NE(screen.AsString(), "LocationScreen");
+  // The location list arrived at once, but the dispatcher waits while the results are shown: no second
+  // lobby was built. (The first one stays beneath when its fade was still running as the results came.)
+  size_t lobbies = 0;
+  for (const JsonValue& screen : (*results)["stack"].Items())
+    lobbies += screen.AsString() == "LocationScreen" ? 1 : 0;
+  EXPECT_LE(lobbies, 1u);
+  ASSERT_FALSE((*results)["stack"].Items().empty());
+  EXPECT_EQ((*results)["stack"].Items().back().AsString(), "GameFinishScreen");
   const JsonValue* root = ScreenRoot(*results, "GameFinishScreen");
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(ValueText(*root, "unitskilled"), "2");
