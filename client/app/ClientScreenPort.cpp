@@ -7,6 +7,8 @@
 #include "client/lobby/SwitchToLocationScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
 #include "client/social/SwitchToGameFinishScreen.h"
+#include "client/social/clan/ClanInfoScreen.h"
+#include "client/social/rewards/ShowNextReward.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
@@ -79,6 +81,21 @@ void ClientScreenPort::ShowMainMenu() {
 bool ClientScreenPort::IsLobbyOpen() { return static_cast<bool>(FindLocationScreen()); }
 
 void ClientScreenPort::SwitchToLocationScreen() { qlx::SwitchToLocationScreen(); }
+
+void ClientScreenPort::ShowClanInfo(const IntrusivePtr<ClanData>& clan,
+                                    const IntrusivePtr<PlayerTagBlock>& members,
+                                    const IntrusivePtr<ClanDiplomacyTagBlock>& diplomacy) {
+  GUIManager& manager = GUIManager::Instance();
+  IntrusivePtr<ClanInfoScreen> screen(
+      dynamic_cast<ClanInfoScreen*>(manager.FindScreen(ClanInfoScreen::kName).get()));
+  if (!screen) {
+    screen = MakeIntrusive<ClanInfoScreen>();
+    manager.PushScreen(screen, 0, true);
+  }
+  screen->SetClanData(clan, members, diplomacy);
+}
+
+bool ClientScreenPort::ShowNextReward() { return qlx::ShowNextReward(); }
 
 void ClientScreenPort::SwitchToGameFinishScreen() { qlx::SwitchToGameFinishScreen(); }
 

@@ -34,6 +34,11 @@ class ClientScreenPort : public NullScreenPort {
 
   // Loader, intro and options.
 
+  // Asked by the clan information screen.
+  void ShowClanInfo(const IntrusivePtr<ClanData>& clan, const IntrusivePtr<PlayerTagBlock>& members,
+                    const IntrusivePtr<ClanDiplomacyTagBlock>& diplomacy) override;
+  // Reward popup.
+  bool ShowNextReward() override;
   // Asked by the results screen.
   void SwitchToGameFinishScreen() override;
 };

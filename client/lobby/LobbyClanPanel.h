@@ -15,7 +15,7 @@ class LobbyClanPanel {
   void UpdateClanBonusPanel();
 
  private:
-  [[maybe_unused]] LocationScreen& screen_;
+  LocationScreen& screen_;
 };
 
 }  // namespace qlx

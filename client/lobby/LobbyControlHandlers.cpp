@@ -1,12 +1,19 @@
 #include "client/lobby/LobbyControlHandlers.h"
 
+#include "client/net/GameClient.h"
+#include "client/net/chat/ChatRequests.h"
+#include "game/model/Player.h"
+
 namespace qlx {
 
 void OnAwardsButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
 void OnMarketButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
-void OnClanInfoButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void OnClanInfoButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
+  if (const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer())
+    RequestClanInfo(static_cast<uint16_t>(player->clanId));
+}
 
 void OnExperienceButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 

@@ -1,13 +1,18 @@
 #include "client/lobby/LobbyPopups.h"
 
+#include "client/social/rewards/ShowNextReward.h"
+#include "client/social/tournament/TourTimeScreen.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "game/model/PrizeNotify.h"
 
 namespace qlx {
 
-void LobbyPopups::OpenReward(const IntrusivePtr<PrizeNotify>&) {}
+void LobbyPopups::OpenReward(const IntrusivePtr<PrizeNotify>& prize) { ShowReward(prize); }
 
 void LobbyPopups::OpenLevelup() {}
 
-void LobbyPopups::OpenTourTime() {}
+void LobbyPopups::OpenTourTime() {
+  GUIManager::Instance().PushScreen(MakeIntrusive<TourTimeScreen>(), 0, true);
+}
 
 }  // namespace qlx

@@ -6,7 +6,7 @@ namespace qlx {
 
 class LocationScreen;
 
-// The tournament page.
+// The tournament page; for now only its tab, shown for an open tournament the player may see.
 class LobbyTournamentPanel {
  public:
   explicit LobbyTournamentPanel(LocationScreen& screen) : screen_(screen) {}
@@ -15,7 +15,7 @@ class LobbyTournamentPanel {
   void UpdateTournamentPanel();
 
  private:
-  [[maybe_unused]] LocationScreen& screen_;
+  LocationScreen& screen_;
 };
 
 }  // namespace qlx

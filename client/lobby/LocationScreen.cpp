@@ -472,6 +472,10 @@ void LocationScreen::OpenPopup() {
   }
 }
 
+const IntrusivePtr<GlobalMapManager>& LocationScreen::GetGlobalMap() const {
+  return locationPanel_->GetGlobalMap();
+}
+
 void LocationScreen::ProcessInput() {
   GUIScreen::ProcessInput();
   Refresh(false);

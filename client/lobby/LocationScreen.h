@@ -19,6 +19,7 @@ class GUIComponent;
 class GUIEditBox;
 class GUIGrid;
 class GUITab;
+class GlobalMapManager;
 class LobbyButtons;
 class LobbyClanPanel;
 class LobbyGameListPanel;
@@ -103,6 +104,8 @@ class LocationScreen : public GUIScreen {
   int32_t GetCurrentRankKind() const { return rankKind_; }
   int32_t GetCurrentPlayerList() const { return currentPlayerList_; }
   bool IsFirstFrameDone() const { return firstFrameDone_; }
+  // The location page's global map view, or null.
+  const IntrusivePtr<GlobalMapManager>& GetGlobalMap() const;
 
  private:
   void Build();

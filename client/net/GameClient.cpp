@@ -194,7 +194,9 @@ GameClient& GameClient::Instance() { return Singleton<GameClient>::Instance(); }
 GameClient::GameClient()
     : loaderPath_(builtin::kLoaderPath), messageManager_(MakeIntrusive<MessageManager>()) {
   ResetPlayerState();
-  ModelHooksRegistry::Set(std::make_shared<GameClientHooks>());
+  // The program's own hooks (a subclass, installed at start-up) stay.
+  if (dynamic_cast<GameClientHooks*>(&ModelHooksRegistry::Get()) == nullptr)
+    ModelHooksRegistry::Set(std::make_shared<GameClientHooks>());
   LinkManager& links = LinkManager::Instance();
   links.RegisterHandler(u"www", MakeIntrusive<LinkHandler_WWW>());
   links.RegisterHandler(u"nick", MakeIntrusive<LinkHandler_Nick>());

@@ -152,6 +152,10 @@ class ScreenPort {
   // Asked by the loader, intro and options screens.
   // An open lobby rebuilds its first player list and its game list (changed ignore filters apply).
   virtual void RefreshLobbyLists() = 0;
+
+  // Asked by the reward popup's consumers.
+  // Takes the oldest prize off the prize queue and pushes its reward popup; false when none waits.
+  virtual bool ShowNextReward() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -226,6 +230,9 @@ class NullScreenPort : public ScreenPort {
 
   // Loader, intro and options screens.
   void RefreshLobbyLists() override {}
+
+  // Reward popup.
+  bool ShowNextReward() override { return false; }
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -456,6 +456,13 @@ def make_gui_controls():
     write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI)
 
 
+def make_clan_screen():
+    """The clan screen's dotted separator: 4 × 1, two light grey pixels and two clear ones."""
+    folder = os.path.join(GUI, "screen")
+    os.makedirs(folder, exist_ok=True)
+    write_png("dot.png", 4, 1, 6, [[200, 200, 200, 255] * 2 + [0, 0, 0, 0] * 2], folder=folder)
+
+
 OUTFIT_HAIR_COLOURS = {"red": (200, 40, 40), "green": (40, 160, 40), "yellow": (220, 200, 40)}
 
 
@@ -684,6 +691,54 @@ def make_intro():
     write_png("btn_arrow_r.png", 16, 16, 6, arrow_icon_rows(False), folder=ICONS)
 
 
+EFFECT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "effect")
+
+
+def big_star_rows(size):
+    """size × size: a white five-pointed star on transparent ground."""
+    import math
+    centre = (size - 1) / 2.0
+    points = []
+    for i in range(10):
+        angle = -math.pi / 2 + i * math.pi / 5
+        r = centre if i % 2 == 0 else centre * 0.42
+        points.append((centre + r * math.cos(angle), centre + r * math.sin(angle)))
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            inside = False
+            j = len(points) - 1
+            for i in range(len(points)):
+                xi, yi = points[i]
+                xj, yj = points[j]
+                if (yi > y + 0.5) != (yj > y + 0.5) and x + 0.5 < (xj - xi) * (y + 0.5 - yi) / (yj - yi) + xi:
+                    inside = not inside
+                j = i
+            row += [255, 255, 255, 255 if inside else 0]
+        rows.append(row)
+    return rows
+
+
+def ring_rows(width, height, inner, colour):
+    """width × height: an elliptic ring from inner (share of the radius) to the rim."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            d = (((x + 0.5 - width / 2) / (width / 2)) ** 2 + ((y + 0.5 - height / 2) / (height / 2)) ** 2) ** 0.5
+            row += list(colour) + [255] if inner <= d <= 1.0 else CLEAR
+        rows.append(row)
+    return rows
+
+
+def make_map_effects():
+    """The global map view's star, area selector ring and area highlight diamond."""
+    os.makedirs(EFFECT, exist_ok=True)
+    write_png("star.png", 64, 64, 6, big_star_rows(64), folder=EFFECT)
+    write_png("areaselector.png", 90, 44, 6, ring_rows(90, 44, 0.6, (250, 210, 40)), folder=EFFECT)
+    diamond = [[v if i % 4 != 3 or v == 0 else 110 for i, v in enumerate(row)] for row in diamond_rows((255, 255, 170))]
+    write_png("map-area.png", 90, 44, 6, diamond, folder=EFFECT)
 # The results screen's bonus kinds: a 16 × 16 tile per kind, coloured by whether the kind adds or takes
 # experience, with a white mark of its own shape.
 EXP_ICONS = [
@@ -726,6 +781,8 @@ def main():
     make_lobby()
     make_globalmap()
     make_intro()
+    make_clan_screen()
+    make_map_effects()
     make_exp_icons()
 
 

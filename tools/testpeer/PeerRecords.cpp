@@ -11,8 +11,10 @@
 #include "game/model/PlayerItem.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PreGamePlayerSlots.h"
+#include "game/model/PrizeNotify.h"
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
+#include "game/model/Tournament.h"
 #include "game/model/Unit.h"
 #include "game/model/UnitBattleState.h"
 #include "tools/testpeer/WireWriter.h"
@@ -156,6 +158,45 @@ void WriteGameResultSummary(WireWriter& out, const GameResultSummary& summary) {
       .U8(static_cast<uint8_t>(summary.reserved2));
   out.I32(summary.experience).I64(summary.elapsed).U8(static_cast<uint8_t>(summary.reserved3));
   out.U16(summary.expModifiers).I16(summary.money).F32(summary.reserved4);
+}
+
+void WritePrizeNotify(WireWriter& out, const PrizeNotify& prize) {
+  out.I16(static_cast<int16_t>(prize.source)).I32(prize.awardId).I32(prize.awardLevel).I64(prize.stuffId);
+  out.I16(static_cast<int16_t>(prize.abilityKind))
+      .I16(prize.abilityCount)
+      .I32(prize.money)
+      .I16(prize.experience);
+}
+
+void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tournament) {
+  out.U8(show).U8(0);
+  AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+    tournament.settings.Write(file);
+    return true;
+  });
+  const Tournament::Winners& winners = tournament.winners;
+  for (const IntrusivePtr<PlayerTag>& place : winners.places) {
+    const bool present = place && !place->nick.empty();
+    out.U8(present ? 1 : 0);
+    if (present) {
+      out.Str(place->nick).U8(place->level).U8(static_cast<uint8_t>(place->rankStage)).I16(place->clanId);
+      if (place->clanId != 0) out.U8(static_cast<uint8_t>(place->clanRole));
+      out.U16(place->flags & static_cast<uint16_t>(~PlayerTag::kFlagOutfit));
+    }
+  }
+  out.I16(winners.registeredCount)
+      .I16(winners.competitorCount)
+      .U8(static_cast<uint8_t>(winners.currentRound));
+  out.I16(winners.matchCount).I16(winners.matchNumber);
+  const TournamentStanding& standing = tournament.standing;
+  out.U8(static_cast<uint8_t>(standing.state)).U8(static_cast<uint8_t>(standing.round));
+  if (standing.state != TournamentStanding::kStateJoined) return;
+  out.U8(standing.timeMask).I64(standing.battleTime);
+  const PlayerTag empty;
+  const PlayerTag& opponent = standing.opponent ? *standing.opponent : empty;
+  out.Str(opponent.nick).U8(opponent.level).U8(static_cast<uint8_t>(opponent.rankStage)).I16(opponent.clanId);
+  if (opponent.clanId != 0) out.U8(static_cast<uint8_t>(opponent.clanRole));
+  out.U16(opponent.flags & static_cast<uint16_t>(~PlayerTag::kFlagOutfit));
 }
 
 }  // namespace qlx::testpeer

@@ -13,6 +13,8 @@ class GameParamsHeader;
 class Player;
 class PlayerItem;
 class PlayerTag;
+class PrizeNotify;
+class Tournament;
 class Stuff;
 class Unit;
 struct AreaState;
@@ -51,5 +53,11 @@ void WriteBattleUnit(WireWriter& out, int16_t level, uint16_t clanId, const Unit
                      int8_t team, const Unit& unit);
 // The own result of a finished battle, 39 bytes.
 void WriteGameResultSummary(WireWriter& out, const GameResultSummary& summary);
+
+// The prize notification of command 114, 28 bytes.
+void WritePrizeNotify(WireWriter& out, const PrizeNotify& prize);
+// The body of command 207 in mode 0 (settings and winners, no competitors): the show flag, the tournament
+// and the own standing; a standing in state 3 carries its opponent's brief tag (an empty one when none).
+void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tournament);
 
 }  // namespace qlx::testpeer

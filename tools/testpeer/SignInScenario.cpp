@@ -114,13 +114,13 @@ AccountInfo SignInScenario::AccountRecord(const std::string& nick, uint8_t flags
   return account;
 }
 
-Bytes SignInScenario::EnterReplyBody(const std::string& nick, uint8_t accountFlags) {
+Bytes SignInScenario::EnterReplyBody(const std::string& nick, uint8_t accountFlags, int64_t serverTime) {
   WireWriter writer;
   writer.U8(0);
   WriteAccountInfo(writer, AccountRecord(nick, accountFlags));
   // The locks.
   writer.I32(1500).U16(1).I64(1).I64(2).I64(kLockUntil).I64(kLockSince).U16(1).I32(500).WStr(u"fixture lock");
-  writer.I64(kServerTime);
+  writer.I64(serverTime);
   return writer.Get();
 }
 
@@ -245,8 +245,9 @@ void SignInScenario::OnEnter(PeerExchange& exchange) {
   Expect("13.constant", std::to_string(constant), std::to_string(kEnterConstant), false);
   Expect("13.version", std::to_string(version), std::to_string(kSettingsVersion), false);
   ExpectEnd(kEnterId, in.Left(), in.Failed());
-  Bytes body = knobs_.enterStatus == 0 ? EnterReplyBody(knobs_.accountNick, EnterAccountFlags())
-                                       : Bytes{knobs_.enterStatus};
+  Bytes body = knobs_.enterStatus == 0
+                   ? EnterReplyBody(knobs_.accountNick, EnterAccountFlags(), knobs_.serverTime)
+                   : Bytes{knobs_.enterStatus};
   if (knobs_.enterStatus == 0 && knobs_.trailingByte) body.push_back(0);
   Answer(exchange, kEnterId, std::move(body));
   // Only after the reply is queued, so that nothing the hook pushes overtakes it.

@@ -56,6 +56,7 @@ class SignInScenario {
     bool holdFirstLogin = false;       // the first reply 7 waits for ReleaseHeld
     bool holdFirstLoginReply = false;  // the first reply 7, as it would go out, waits for ReleaseHeld
     int64_t loginReplyDelayMs = 0;     // every reply 7 goes out this long after its request
+    int64_t serverTime = kServerTime;  // the server's clock in reply 13
   };
 
   // Listens with "auth" and "game" (ports 0: the system picks).
@@ -86,7 +87,8 @@ class SignInScenario {
   // The fixture bodies, for tests and fuzz seeds.
   static Bytes LoginReplyBody(const std::string& login, uint16_t gamePort);
   static Bytes NickListBody(const std::vector<std::string>& nicks, bool shortForm);
-  static Bytes EnterReplyBody(const std::string& nick, uint8_t accountFlags = 1);
+  static Bytes EnterReplyBody(const std::string& nick, uint8_t accountFlags = 1,
+                              int64_t serverTime = kServerTime);
   // The account record of replies 13 and 104.
   static AccountInfo AccountRecord(const std::string& nick, uint8_t flags);
 

@@ -144,6 +144,9 @@ class FakeScreens : public ScreenPort {
   // Loader, intro and options screens.
   void RefreshLobbyLists() override { Record("RefreshLobbyLists", true); }
 
+  // Reward popup: answers rewardWaiting.
+  bool ShowNextReward() override { return Record("ShowNextReward", rewardWaiting); }
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
     auto screens = std::make_shared<FakeScreens>();
@@ -179,6 +182,9 @@ class FakeScreens : public ScreenPort {
 
   // Battle handlers.
   IntrusivePtr<GameContainer> boundContainer;  // the last container BindChangeStuffScreen took
+
+  // Reward popup.
+  bool rewardWaiting = false;
 
   std::vector<std::string> calls;
   // The callbacks of the last popups, for a test to run.

@@ -40,6 +40,7 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/counter.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/exchange_complete.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/exchange_failed.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/tabsheet_changed.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},

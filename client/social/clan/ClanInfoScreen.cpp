@@ -1,0 +1,650 @@
+#include "client/social/clan/ClanInfoScreen.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "client/net/GameClient.h"
+#include "client/social/clan/ClanRules.h"
+#include "client/social/clan/ClanTexts.h"
+#include "engine/core/log/LogLine.h"
+#include "engine/core/sound/SoundPlayer.h"
+#include "engine/core/tasks/FileTime.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/text/TextLocalizer.h"
+#include "engine/gui/component/GUIEventNames.h"
+#include "engine/gui/input/CheckKeyPress.h"
+#include "engine/gui/input/InputManager.h"
+#include "engine/gui/screen/CloseOwnerScreen.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/text/WrapText.h"
+#include "engine/gui/widget/GUIGrid.h"
+#include "engine/gui/widget/GUIGridItem.h"
+#include "engine/gui/widget/GUIScrollBar.h"
+#include "engine/scene/node/KeyframeNode.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
+#include "engine/scene/registry/Icon.h"
+#include "engine/scene/registry/IconManager.h"
+#include "engine/scene/text/BuildRichText.h"
+#include "engine/scene/text/StripMarkup.h"
+#include "game/model/ClanData.h"
+#include "game/model/ClanDiplomacyTagBlock.h"
+#include "game/model/ClanMedal.h"
+#include "game/model/ClanMedalList.h"
+#include "game/model/ClanTag.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerOutfit.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
+#include "game/model/PlayerTagSortedBlock.h"
+#include "game/model/ServerTime.h"
+
+namespace qlx {
+
+namespace {
+
+// The state that outlives the screens.
+int32_t pendingClanAction = -1;
+int32_t pendingDiplomacyState = -1;
+int16_t diplomacyTargetClan = 0;
+int32_t selectedPage = 0;
+bool tabLatch = false;
+
+constexpr int32_t kClanTabKey = 15;
+constexpr int32_t kClanNickFont = 1;
+constexpr int32_t kClanNickMode = 3;
+constexpr float kClanNickWidth = 160.0f;
+constexpr uint32_t kClanWhite = 0xFFFFFFFFu;
+constexpr uint32_t kClanShadow = 0xFF000000u;
+constexpr uint32_t kClanOfflineTint = 0xFF606060u;
+constexpr uint32_t kClanSelectorColor = 0xFF999999u;
+constexpr int32_t kClanAdminBit = 0x80;
+constexpr float kClanWheelStep = 50.0f;
+constexpr float kClanSloganWidth = 500.0f;
+constexpr int32_t kClanFaceSize = 90;
+constexpr int32_t kClanAwardStripHeight = 40;
+constexpr int32_t kClanBonusSlotSide = 30;
+constexpr int32_t kClanLabelKind = 2;
+constexpr char kClanTabSound[] = "/sound/tabsheet_changed.ogg";
+constexpr char16_t kClanDotTexture[] = u"/texture/gui/screen/dot.png";
+
+ClanInfoScreen* ClanScreenOf(const IntrusivePtr<GUIComponent>& sender) {
+  return sender ? dynamic_cast<ClanInfoScreen*>(sender->GetScreen()) : nullptr;
+}
+
+// The signed-in player's values the screen reads; a viewer without rights before the record arrives.
+struct ClanViewer {
+  uint16_t flags = 0;
+  int16_t clanId = 0;
+  int8_t role = 0;
+  bool silenced = false;
+};
+
+ClanViewer CurrentClanViewer() {
+  ClanViewer viewer;
+  const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+  if (!player) return viewer;
+  viewer.flags = player->flags;
+  viewer.clanId = player->clanId;
+  viewer.role = player->clanRole;
+  viewer.silenced = player->times[1] > ServerNow();
+  return viewer;
+}
+
+IntrusivePtr<GUIComponent> MakeClanLabel(GUIComponent* parent, const std::string& name) {
+  auto component = MakeIntrusive<GUIComponent>(parent, nullptr, kClanLabelKind);
+  component->SetName(name);
+  return component;
+}
+
+// The icon of a "#{name}" markup, or null.
+IntrusivePtr<Icon> ClanIconOf(const std::u16string& markup) {
+  return IconManager::Instance().FindIcon(WideToUtf8(ClanIconNameOf(markup)));
+}
+
+}  // namespace
+
+ClanInfoScreen::ClanInfoScreen(const std::string& layout) {
+  SetName(kName);
+  if (!Load(layout)) {
+    LogLine(LogLevel::Warning) << "ClanInfoScreen::ClanInfoScreen: cannot load " << layout;
+    return;
+  }
+  SetName(kName);
+  for (int32_t i = 0; i < kClanPageCount; ++i) {
+    const std::string number = std::to_string(i + 1);
+    IntrusivePtr<GUIComponent>& tab = tabs_[static_cast<size_t>(i)];
+    if ((tab = GetComponent("tab" + number))) {
+      tab->SetTag(i);
+      tab->SetHandler(kEventClick, &ClanInfoScreen::OnTabClick);
+    }
+    pages_[static_cast<size_t>(i)] = GetComponent("page" + number);
+  }
+  faceRoot_ = GetComponent("faceroot");
+  toolPanel_ = GetComponent("toolpanel");
+  for (int32_t i = 0; i < kStatusButtonCount; ++i) {
+    IntrusivePtr<GUIComponent> button =
+        toolPanel_ ? toolPanel_->FindComponent("statusbtn" + std::to_string(i), true) : nullptr;
+    if (!button) continue;
+    button->SetTag(i);
+    button->SetHandler(kEventClick, &ClanInfoScreen::OnStatusButton);
+    button->SetVisible(false);
+    statusButtons_[static_cast<size_t>(i)] = button;
+  }
+  if ((deleteButton_ = GetComponent("clandelbtn"))) {
+    deleteButton_->SetVisible(false);
+    deleteButton_->SetHandler(kEventClick, &ClanInfoScreen::OnStatusButton);
+    deleteButton_->SetTag(kDeleteButtonTag);
+  }
+  if ((ownerButton_ = GetComponent("ownerbutton")))
+    ownerButton_->SetHandler(kEventClick, &ClanInfoScreen::OnOwnerButton);
+  SetHandler("okbutton", kEventClick, &CloseOwnerScreen);
+  if ((infoEditButton_ = GetComponent("infoeditbtn")))
+    infoEditButton_->SetHandler(kEventClick, &ClanInfoScreen::OnInfoEditButton);
+  if ((messageButton_ = GetComponent("clanmessagebutton")))
+    messageButton_->SetHandler(kEventClick, &ClanInfoScreen::OnClanMessageButton);
+  SetHandler("awardarrangebtn", kEventClick, &ClanInfoScreen::OnAwardArrangeButton);
+
+  if (const IntrusivePtr<GUIComponent> mates = GetComponent("clanmates")) {
+    memberGrid_ = MakeIntrusive<GUIGrid>(*mates, 1, 19, 160.0f, 17.0f);
+    memberGrid_->SetName("clanmates");
+    memberGrid_->SetViewSize(memberGrid_->GetWidth(), memberGrid_->GetHeight());
+    memberGrid_->SetPosition(-6.0f, -45.0f, -1.0f);
+    memberGrid_->SetMultiSelect(true);
+    memberGrid_->SetScreen(this);
+    memberGrid_->SetColor(0);
+    memberGrid_->SetSelectorColor(kClanSelectorColor);
+    memberGrid_->SetHandler(kEventDoubleClick, &ClanInfoScreen::OnMemberDoubleClick);
+    memberGrid_->SetHandler(kEventChange, &ClanInfoScreen::OnMemberSelected);
+    memberGrid_->SetCellSpacing(0, 0);
+    memberGrid_->SetItemCursors(0, 0);
+  }
+  diplomacyPanel_ = GetComponent("diplomacypanel");
+  if (const IntrusivePtr<GUIComponent> root = GetComponent("diplomacyroot")) {
+    diplomacyGrid_ = MakeIntrusive<GUIGrid>(*root, 1, 22, 400.0f, 18.0f);
+    diplomacyGrid_->SetName("diplomacyroot");
+    diplomacyGrid_->SetViewSize(diplomacyGrid_->GetWidth(), diplomacyGrid_->GetHeight());
+    diplomacyGrid_->SetPosition(-6.0f, 10.0f, -1.0f);
+    diplomacyGrid_->SetMultiSelect(true);
+    diplomacyGrid_->SetScreen(this);
+    diplomacyGrid_->SetColor(0);
+    diplomacyGrid_->SetSelectorColor(kClanSelectorColor);
+    diplomacyGrid_->SetHandler(kEventDoubleClick, &ClanInfoScreen::OnDiplomacyDoubleClick);
+    diplomacyGrid_->SetHandler(kEventChange, &ClanInfoScreen::OnDiplomacySelected);
+    diplomacyGrid_->SetCellSpacing(0, 0);
+    diplomacyGrid_->SetItemCursors(0, 0);
+  }
+  for (int32_t i = 0; i < kDiplomacyButtonCount; ++i) {
+    IntrusivePtr<GUIComponent>& button = diplomacyButtons_[static_cast<size_t>(i)];
+    if ((button = GetComponent("dipbtn" + std::to_string(i)))) {
+      button->SetHandler(kEventClick, &ClanInfoScreen::OnDiplomacyButton);
+      button->SetTag(i);
+    }
+  }
+  awardList_ = FindInPage(0, "awardlistroot");
+  slogan_ = FindInPage(0, "slogan");
+  bonusRoot_ = FindInPage(1, "bonusroot");
+  awardRoot_ = FindInPage(1, "awardroot");
+  if (const IntrusivePtr<GUIComponent> frame = GetComponent("awardframe")) {
+    awardScrollBar_ = MakeIntrusive<GUIScrollBar>(*frame, "scrollbar", true, kClanAwardFrameHeight,
+                                                  &ClanInfoScreen::OnAwardScroll);
+    awardScrollBar_->SetPosition(350.0f, 33.0f, -100.0f);
+    awardScrollBar_->SetScreen(this);
+    awardScrollBar_->SetStep(40);
+    awardScrollBar_->SetVisible(false);
+  }
+  SelectPage(selectedPage);
+}
+
+ClanInfoScreen::~ClanInfoScreen() {
+  if (awardScrollBar_) awardScrollBar_->SetCallback(nullptr);
+}
+
+void ClanInfoScreen::Update() {
+  GUIScreen::Update();
+  if (IsLoaded() || closeLogged_) return;
+  closeLogged_ = true;
+  LogLine(LogLevel::Warning) << "ClanInfoScreen::Update: no layout, the screen closes";
+  GUIManager::Instance().PopScreen(IntrusivePtr<Screen>(this));
+}
+
+void ClanInfoScreen::ProcessInput() {
+  GUIScreen::ProcessInput();
+  if (!IsLoaded()) return;
+  const bool tab = CheckKeyPress(kClanTabKey, tabLatch);
+  if (selectedPage == 0 && awardList_ && awardScrollBar_ && awardScrollBar_->IsVisible()) {
+    const int32_t wheel = InputManager::Instance().GetMouseWheel();
+    if (wheel != 0) {
+      const Vector3f at = awardList_->GetPosition();
+      awardList_->SetPosition(at.x, at.y + kClanWheelStep * static_cast<float>(wheel), at.z);
+      ClampAwardList(true);
+    }
+  }
+  if (tab && Sample().ctrl) {
+    ClanTabVisibility visible{};
+    for (int32_t i = 0; i < kClanPageCount; ++i) visible[static_cast<size_t>(i)] = IsTabVisible(i);
+    SelectPage(StepClanPage(selectedPage, Sample().shift ? -1 : 1, visible));
+  }
+}
+
+bool ClanInfoScreen::IsTabVisible(int32_t tab) const {
+  const IntrusivePtr<GUIComponent>& component = tabs_[static_cast<size_t>(tab)];
+  return component && component->IsVisible();
+}
+
+IntrusivePtr<GUIComponent> ClanInfoScreen::FindInPage(int32_t page, const std::string& name) const {
+  const IntrusivePtr<GUIComponent>& root = pages_[static_cast<size_t>(page)];
+  IntrusivePtr<GUIComponent> found = root ? root->FindComponent(name, true) : nullptr;
+  if (!found) LogLine(LogLevel::Warning) << "ClanInfoScreen: page" << page + 1 << " has no " << name;
+  return found;
+}
+
+void ClanInfoScreen::SelectPage(int32_t page) {
+  ClanTabVisibility visible{};
+  for (int32_t i = 0; i < kClanPageCount; ++i) visible[static_cast<size_t>(i)] = IsTabVisible(i);
+  page = ClanVisiblePageFrom(page, visible);
+  if (selectedPage != -1 && selectedPage != page) SoundPlayerRegistry::Get().play(kClanTabSound);
+  selectedPage = page;
+  for (int32_t i = 0; i < kClanPageCount; ++i) {
+    if (const IntrusivePtr<GUIComponent>& tab = tabs_[static_cast<size_t>(i)]) tab->SetEnabled(i != page);
+    if (const IntrusivePtr<GUIComponent>& shown = pages_[static_cast<size_t>(i)])
+      shown->SetVisible(i == page);
+  }
+}
+
+void ClanInfoScreen::SetClanData(const IntrusivePtr<ClanData>& clan,
+                                 const IntrusivePtr<PlayerTagBlock>& members,
+                                 const IntrusivePtr<ClanDiplomacyTagBlock>& diplomacy) {
+  if (!IsLoaded()) return;
+  clan_ = clan;
+  diplomacy_ = diplomacy;
+  members_ = MakeIntrusive<PlayerTagSortedBlock>();
+  members_->SetSortMode(1);
+
+  const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+  if (player && members) {
+    if (const IntrusivePtr<PlayerTag> own = members->FindByNick(player->nick)) {
+      player->SetFlags(own->flags);
+      player->SetClanId(own->clanId);
+      player->SetClanRole(own->clanRole);
+    }
+  }
+  const ClanViewer viewer = CurrentClanViewer();
+  const int32_t viewerLevel = PlayerModeratorLevel(viewer.flags);
+  const int64_t localNow = static_cast<int64_t>(GetFileTimeNow(true));
+  isDormant_ = true;
+  if (members) {
+    for (const IntrusivePtr<PlayerTag>& member : members->tags.items) {
+      if (!member) continue;
+      if (ClanMemberShownOffline(member->flags, viewerLevel)) {
+        member->locationState = PlayerTag::kStateOffline;
+        member->away = 0;
+      }
+      if (member->outfit && ClanMemberSeenRecently(member->outfit->time, localNow)) isDormant_ = false;
+      members_->Update(member);
+    }
+  }
+  const int16_t clanId = clan ? clan->GetId() : 0;
+  if (const IntrusivePtr<ClanTagBlock>& tags = GameClient::Instance().GetClanTags(); tags && clan) {
+    if (const IntrusivePtr<ClanTag> tag = tags->Find(static_cast<uint16_t>(clanId))) {
+      if (const IntrusivePtr<GUIComponent> title = GetComponent("title"))
+        title->SetCaptionText(tag->GetDisplayName());
+    }
+  }
+  isAdmin_ = (viewer.flags & kClanAdminBit) != 0;
+  viewerRole_ = viewer.role;
+  isMember_ = viewer.clanId != 0 && clan && viewer.clanId == clanId;
+
+  FillClanBonuses(bonusRoot_, clan);
+  BuildAwardRows(awardRoot_, clan);
+  if (const IntrusivePtr<GUIComponent> features = GetComponent("clanfeatures"))
+    features->SetCaptionText(BuildClanInfoText(clan, members_, true));
+  if (infoEditButton_)
+    infoEditButton_->SetVisible(ClanInfoEditAllowed(isAdmin_, isMember_, viewerRole_, viewer.silenced));
+
+  if (faceRoot_) faceRoot_->RemoveAllChildren();
+  faces_.clear();
+  BuildMemberList();
+  if (messageButton_) {
+    messageButton_->SetEnabled(ClanMessageAllowed(isMember_, viewer.silenced, FirstOfflineMember()));
+    messageButton_->SetVisible(ClanMessageButtonShown(clanId, isAdmin_));
+  }
+  PlaceFaces();
+  for (size_t i = 2; i < tabs_.size(); ++i) {
+    if (tabs_[i]) tabs_[i]->SetVisible(!isDormant_);
+  }
+  BuildAwardsPage();
+  BuildDiplomacyPage();
+  UpdateMemberTools();
+  SelectPage(selectedPage);
+}
+
+std::optional<int32_t> ClanInfoScreen::FirstOfflineMember() const {
+  int32_t index = 0;
+  for (const IntrusivePtr<PlayerTag>& member : members_->GetTags()) {
+    if (member->locationState == PlayerTag::kStateOffline) return index;
+    ++index;
+  }
+  return std::nullopt;
+}
+
+void ClanInfoScreen::BuildMemberList() {
+  const int32_t selected = memberGrid_ ? memberGrid_->GetSelectedIndex() : -1;
+  if (memberGrid_) {
+    memberGrid_->BeginUpdate();
+    memberGrid_->Clear();
+  }
+  bool separatorMade = false;
+  int32_t index = 0;
+  for (const IntrusivePtr<PlayerTag>& member : members_->GetTags()) {
+    const bool offline = member->locationState == PlayerTag::kStateOffline;
+    std::u16string nickLine;
+    member->BuildNickMarkup(nickLine, kClanNickFont, kClanNickWidth, kClanNickMode, kClanNickMode);
+    std::u16string hint;
+    member->BuildHint(hint);
+    if (memberGrid_) {
+      auto row = MakeIntrusive<SceneNode>();
+      auto text = MakeIntrusive<SceneNode>();
+      BuildRichText(nickLine, text, kClanNickFont, kClanWhite, 0, kClanShadow);
+      text->SetPositionXYZ(-77.0f, -9.0f, -0.2f);
+      row->AddChild(text);
+      if (offline && !separatorMade && index > 0) {
+        auto separator = MakeIntrusive<SceneNode>();
+        VisualProperties look(178.0f, 1.0f, -1.0f, -1.0f);
+        look.anchorx = 83.0f;
+        look.anchory = 10.0f;
+        separator->SetVisualProperties(look);
+        separator->SetTextureByName(kClanDotTexture);
+        row->AddChild(separator);
+      }
+      auto item = MakeIntrusive<GUIGridItem>(row, hint, index);
+      item->SetText(nickLine);
+      memberGrid_->AddItem(item);
+    }
+    if (offline) separatorMade = true;
+    if (member->outfit) AddMemberFace(*member, index, nickLine, hint, offline);
+    ++index;
+  }
+  if (memberGrid_) {
+    memberGrid_->SetScrollOffset(0);
+    memberGrid_->Select(selected);
+    memberGrid_->EndUpdate();
+  }
+}
+
+void ClanInfoScreen::AddMemberFace(const PlayerTag& member, int32_t index, const std::u16string& nickLine,
+                                   const std::u16string& hint, bool offline) {
+  if (!faceRoot_) return;
+  auto container = MakeIntrusive<SceneNode>();
+  const uint8_t variant = (member.flags & PlayerTag::kFlagMale) != 0 ? 1 : 0;
+  if (IntrusivePtr<SceneNode> picture = member.outfit->CreateFacePicture(
+          variant, static_cast<int32_t>(offline ? kClanOfflineTint : kClanWhite))) {
+    picture->SetPositionXYZ(0.0f, 40.0f, 0.0f);
+    container->AddChild(picture);
+  }
+  auto label = MakeIntrusive<SceneNode>();
+  BuildRichText(u"#[!0xAA000000] " + nickLine + u" ", label, kClanNickFont, kClanWhite, 0, kClanShadow);
+  label->SetPositionXYZ(0.0f, 48.0f, -5.0f);
+  container->AddChild(label);
+  label->SetAlignedPosition(Vector2f(0.0f, 48.0f), 0, -1, false);
+  container->SetLayer(GetLayer() + 1, true);
+
+  auto face = MakeIntrusive<GUIComponent>(faceRoot_.get(), nullptr, kClanLabelKind);
+  face->SetName("memberface" + std::to_string(faces_.size()));
+  if (const IntrusivePtr<KeyframeNode>& node = face->GetNode()) node->AddChild(container);
+  face->SetHandler(kEventDoubleClick, &ClanInfoScreen::OnMemberWhois);
+  face->SetHintText(hint);
+  face->SetTag(index);
+  face->SetWidth(kClanFaceSize);
+  face->SetHeight(kClanFaceSize);
+  faces_.push_back(face);
+}
+
+void ClanInfoScreen::PlaceFaces() {
+  const std::optional<int32_t> firstOffline = FirstOfflineMember();
+  // The faces of the members before the first offline one form the first group.
+  int32_t first = 0;
+  for (const IntrusivePtr<GUIComponent>& face : faces_) {
+    if (firstOffline && face->GetTag() >= *firstOffline) break;
+    ++first;
+  }
+  const int32_t count = static_cast<int32_t>(faces_.size());
+  for (int32_t i = 0; i < count; ++i) {
+    const Vector3f at = ClanMemberFacePosition(i, first, count - first);
+    faces_[static_cast<size_t>(i)]->SetPosition(at.x, at.y, at.z);
+  }
+}
+
+std::u16string ClanInfoScreen::BuildClanInfoText(const IntrusivePtr<ClanData>& clan,
+                                                 const IntrusivePtr<PlayerTagSortedBlock>& members,
+                                                 bool withStatLines) {
+  if (!clan) return {};
+  return BuildClanInformation(*clan, members.get(), withStatLines,
+                              static_cast<int64_t>(GetFileTimeNow(true)));
+}
+
+bool ClanInfoScreen::FillClanBonuses(const IntrusivePtr<GUIComponent>& root,
+                                     const IntrusivePtr<ClanData>& clan) {
+  if (!root || !clan) return false;
+  std::array<IntrusivePtr<GUIComponent>, kClanBonusSlotCount> slots;
+  for (int32_t i = 0; i < kClanBonusSlotCount; ++i) {
+    const std::string name = "icon" + std::to_string(i);
+    IntrusivePtr<GUIComponent> slot = root->FindComponent(name, true);
+    if (!slot) {
+      slot = MakeClanLabel(root.get(), name);
+      slot->SetWidth(kClanBonusSlotSide);
+      slot->SetHeight(kClanBonusSlotSide);
+      slot->SetCursor(0);
+      const IntrusivePtr<GUIComponent> counter = MakeClanLabel(slot.get(), "counter");
+      counter->SetCaptionColor(kClanWhite, false);
+      counter->SetCaptionShadow(0, kClanShadow, false);
+      counter->SetWidth(0);
+      CaptionStyle style = counter->GetCaptionStyle();
+      style.horizontalAlign = 1;
+      counter->SetCaptionStyle(style);
+      counter->SetPosition(-13.0f, 9.0f, -1.0f);
+    }
+    slot->SetVisible(false);
+    slots[static_cast<size_t>(i)] = slot;
+  }
+  std::vector<int32_t> filled;
+  for (int32_t feature = 0; feature < kClanFeatureCount; ++feature) {
+    const ClanFeatures::Pair& pair = clan->features.pairs[static_cast<size_t>(feature)];
+    if (pair.level <= 0 && pair.max <= 0) continue;
+    const IntrusivePtr<GUIComponent>& slot = slots[filled.size()];
+    slot->SetCaptionText(ClanFeatureIconMarkup(feature, false));
+    slot->SetHintText(clan->features.BuildHint(feature));
+    slot->SetVisible(true);
+    if (const IntrusivePtr<GUIComponent> counter = slot->FindComponent("counter", false))
+      counter->SetCaptionText(ClanBonusCounterText(feature, pair.level, pair.max));
+    filled.push_back(feature);
+  }
+  const int32_t count = static_cast<int32_t>(filled.size());
+  for (int32_t j = 0; j < count; ++j) {
+    const Vector3f at = ClanBonusSlotPosition(j, count);
+    slots[static_cast<size_t>(j)]->SetPosition(at.x, at.y, at.z);
+  }
+  root->SetVisible(count > 0);
+  return true;
+}
+
+bool ClanInfoScreen::BuildAwardRows(const IntrusivePtr<GUIComponent>& root,
+                                    const IntrusivePtr<ClanData>& clan) {
+  if (!root || !clan) return false;
+  root->RemoveAllChildren();
+  std::vector<IntrusivePtr<ClanMedal>> recent;
+  const int64_t localNow = static_cast<int64_t>(GetFileTimeNow(true));
+  if (clan->medals) clan->medals->CollectInPeriod(localNow - kClanNewAwardSpan, localNow, &recent);
+  const IntrusivePtr<GUIComponent> title =
+      root->GetParent() ? root->GetParent()->FindComponent("awardtitle", true) : nullptr;
+  if (title) title->SetVisible(!recent.empty());
+  if (recent.empty()) return false;
+  std::vector<IntrusivePtr<GUIComponent>> icons;
+  std::vector<float> widths;
+  for (const IntrusivePtr<ClanMedal>& medal : recent) {
+    if (!medal || (medal->GetOrder() < 0 && !isAdmin_ && !isMember_)) continue;
+    const std::u16string markup = medal->GetIconMarkup(true);
+    const IntrusivePtr<Icon> icon = ClanIconOf(markup);
+    const float width = icon ? icon->GetSize().x : kClanAwardUnknownWidth;
+    const IntrusivePtr<GUIComponent> component =
+        MakeClanLabel(root.get(), "awardicon" + std::to_string(icons.size()));
+    component->SetCaptionText(markup);
+    component->SetHintText(medal->BuildHint());
+    component->SetWidth(static_cast<int32_t>(width) - 2);
+    component->SetHeight(kClanAwardStripHeight);
+    component->SetCursor(0);
+    icons.push_back(component);
+    widths.push_back(width);
+  }
+  const std::vector<float> centres = ClanAwardStripCentres(widths);
+  for (size_t i = 0; i < icons.size(); ++i) icons[i]->SetPosition(centres[i], 0.0f, -1.0f);
+  return true;
+}
+
+void ClanInfoScreen::BuildAwardsPage() {
+  if (!clan_ || !IsLoaded()) return;
+  const int32_t awardCount = clan_->medals ? clan_->medals->Count() : 0;
+  if (const IntrusivePtr<GUIComponent> arrange = GetComponent("awardarrangebtn"))
+    arrange->SetVisible(awardCount > 0 && (isAdmin_ || (isMember_ && viewerRole_ == PlayerTag::kRoleLeader)));
+  if (const IntrusivePtr<GUIComponent> holder = GetComponent("awardholder")) {
+    if (const IntrusivePtr<KeyframeNode>& node = holder->GetNode())
+      node->SetClipRegion(-320.0f, -kClanAwardFrameHalf, 320.0f, kClanAwardFrameHalf);
+  }
+  if (!awardList_) return;
+  awardList_->RemoveAllChildren();
+
+  std::vector<ClanAwardCell> cells;
+  // The medals and icons of the cells, index for index.
+  std::vector<std::pair<IntrusivePtr<ClanMedal>, IntrusivePtr<Icon>>> cellMedals;
+  if (clan_->medals) {
+    for (const IntrusivePtr<ClanMedal>& medal : clan_->medals->medals) {
+      if (!medal || medal->GetOrder() < 0) continue;
+      const IntrusivePtr<Icon> icon = ClanIconOf(medal->GetIconMarkup(true));
+      if (!icon) continue;
+      cells.push_back(ClanAwardCell{medal->id, medal->GetOrder(), icon->GetSize().x, icon->GetSize().y});
+      cellMedals.emplace_back(medal, icon);
+    }
+  }
+  int32_t k = 0;
+  for (const ClanAwardPlace& place : ArrangeClanAwards(cells)) {
+    const IntrusivePtr<ClanMedal>& medal = cellMedals[place.source].first;
+    const Vector2f size = cellMedals[place.source].second->GetSize();
+    const IntrusivePtr<GUIComponent> component =
+        MakeClanLabel(awardList_.get(), "award" + std::to_string(k++));
+    component->SetTag(medal->id);
+    component->SetHintText(medal->BuildHint());
+    component->SetWidth(static_cast<int32_t>(size.x) - 2);
+    component->SetHeight(static_cast<int32_t>(size.y) - 4);
+    component->SetCursor(0);
+    component->SetCaptionText(medal->GetIconMarkup(true));
+    component->SetPosition(place.x, place.y, -1.0f);
+  }
+
+  awardBoundsMin_ = Vector2f();
+  awardBoundsMax_ = Vector2f();
+  if (const IntrusivePtr<KeyframeNode>& node = awardList_->GetNode())
+    node->GetBounds(awardBoundsMin_, awardBoundsMax_, true, false);
+  awardListHeight_ = awardBoundsMax_.y - awardBoundsMin_.y;
+  const bool scrolls = ClanAwardListScrolls(awardListHeight_);
+  if (awardScrollBar_) {
+    awardScrollBar_->SetVisible(scrolls);
+    awardScrollBar_->SetRange(ClanAwardScrollRange(awardListHeight_));
+    if (awardListHeight_ > 0.0f) awardScrollBar_->SetThumbRatio(kClanAwardFrameHeight / awardListHeight_);
+  }
+  if (scrolls) {
+    awardList_->SetPosition(0.0f, -kClanAwardFrameHalf - awardBoundsMin_.y, -2.0f);
+  } else if (const IntrusivePtr<KeyframeNode>& node = awardList_->GetNode()) {
+    node->SetAlignedPosition(Vector2f(0.0f, 0.0f), 0, 0, false);
+  }
+
+  const IntrusivePtr<GUIComponent>& slogan = slogan_;
+  if (!slogan) return;
+  const std::u16string description = StripLinkMarkup(clan_->GetDescription());
+  if (description.empty()) {
+    slogan->SetCaptionText(Localize(u"$hierarchy.Stat.infomsgempty"));
+  } else {
+    std::u16string wrapped;
+    std::vector<std::u16string> lines;
+    WrapText(wrapped, description, kClanSloganWidth, slogan->GetCaptionStyle().fontSlot, 0, &lines);
+    std::u16string caption;
+    for (const std::u16string& line : lines) caption += u"\n#[*0]" + line;
+    slogan->SetCaptionText(caption);
+  }
+  const int32_t placed = awardCount - (clan_->medals ? clan_->medals->CountUnplaced() : 0);
+  if (const IntrusivePtr<GUIComponent> separator = slogan->FindComponent("separator", true))
+    separator->SetVisible(placed > 0 && scrolls);
+  slogan->SetPosition(0.0f, placed > 0 ? -kClanAwardFrameHalf : 0.0f, -2.0f);
+}
+
+void ClanInfoScreen::ClampAwardList(bool updateBar) {
+  if (!awardList_ || !awardScrollBar_ || !awardScrollBar_->IsVisible()) return;
+  const Vector3f at = awardList_->GetPosition();
+  const ClanAwardClamp clamp = ClampClanAwardY(at.y, awardBoundsMin_.y, awardBoundsMax_.y, awardListHeight_);
+  awardList_->SetPosition(at.x, clamp.y, at.z);
+  if (updateBar) awardScrollBar_->SetValue(clamp.barValue, false);
+}
+
+void ClanInfoScreen::OnAwardScroll(const IntrusivePtr<GUIScrollBar>& bar) {
+  if (!bar) return;
+  auto* screen = dynamic_cast<ClanInfoScreen*>(bar->GetScreen());
+  if (!screen || !screen->awardList_) return;
+  const Vector3f at = screen->awardList_->GetPosition();
+  screen->awardList_->SetPosition(at.x, ClanAwardScrolledY(bar->GetValue(), screen->awardBoundsMin_.y), at.z);
+  screen->ClampAwardList(false);
+}
+
+void ClanInfoScreen::UpdateMemberTools() {}
+
+void ClanInfoScreen::BuildDiplomacyPage() {}
+
+void ClanInfoScreen::BuildDiplomacyPanel() {}
+
+void ClanInfoScreen::OnTabClick(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  if (ClanInfoScreen* screen = ClanScreenOf(sender))
+    screen->SelectPage(static_cast<int32_t>(sender->GetTag()));
+}
+
+void ClanInfoScreen::OnStatusButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+
+void ClanInfoScreen::OnOwnerButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+
+void ClanInfoScreen::OnInfoEditButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+
+void ClanInfoScreen::OnClanMessageButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+
+void ClanInfoScreen::OnAwardArrangeButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+
+void ClanInfoScreen::OnMemberWhois(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+
+void ClanInfoScreen::OnDiplomacyButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+
+void ClanInfoScreen::OnMemberDoubleClick(const IntrusivePtr<GUIGrid>&, int32_t) {}
+
+void ClanInfoScreen::OnMemberSelected(const IntrusivePtr<GUIGrid>& grid, int32_t) {
+  if (ClanInfoScreen* screen = grid ? dynamic_cast<ClanInfoScreen*>(grid->GetScreen()) : nullptr)
+    screen->UpdateMemberTools();
+}
+
+void ClanInfoScreen::OnDiplomacyDoubleClick(const IntrusivePtr<GUIGrid>&, int32_t) {}
+
+void ClanInfoScreen::OnDiplomacySelected(const IntrusivePtr<GUIGrid>&, int32_t) {}
+
+int32_t ClanInfoScreen::GetSelectedPage() { return selectedPage; }
+
+int32_t ClanInfoScreen::GetPendingClanAction() { return pendingClanAction; }
+
+int32_t ClanInfoScreen::GetPendingDiplomacyState() { return pendingDiplomacyState; }
+
+int16_t ClanInfoScreen::GetDiplomacyTargetClan() { return diplomacyTargetClan; }
+
+void ClanInfoScreen::ResetStateForTest() {
+  pendingClanAction = -1;
+  pendingDiplomacyState = -1;
+  diplomacyTargetClan = 0;
+  selectedPage = 0;
+  tabLatch = false;
+}
+
+}  // namespace qlx

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/LobbyPopupsScenario.h"
+
+namespace qlx::test::e2e_lobby_popups_test {
+namespace {
+
+using testpeer::LobbyPopupsScenario;
+
+// Into the lobby, where two prizes and an open tournament wait: the reward popups one after the other,
+// then the choice of the battle times, which does not come back once sent; the organiser then raises the
+// first prize on the tournament page's settings screen.
+constexpr char kScript[] = R"(# The lobby's own popups: two rewards, then the tournament times.
+timeout 20000
+wait_top LoginScreen 40000
+click editlogin_holder
+type "tester01"
+click editpassword_holder
+type "Pa55-fixture"
+wait loginbutton enabled == true
+click loginbutton
+wait page3 shown == true
+click nicklist#0
+click selnickokbtn
+wait_top MainMenuScreen 30000
+click MainMenuScreen/playbutton
+wait_top RewardScreen 30000
+dump reward_prize
+expect prizemsg text == "Tournament: first place"
+expect prizeicon caption == "5000#{ec}"
+expect award shown == false
+frames 5
+screenshot reward_prize
+click okbutton
+wait award shown == true
+expect prizemsg shown == false
+click okbutton
+wait_top TourTimeScreen
+expect okbutton enabled == false
+click TourTimeScreen/time1/switch
+click TourTimeScreen/time3/switch
+click TourTimeScreen/time4/switch
+expect counter text ~ "3/3"
+expect counter caption ~ "0xFF00FF00"
+expect okbutton enabled == true
+frames 5
+screenshot tour_time
+click okbutton
+wait_top LocationScreen
+frames 60
+expect TourTimeScreen/okbutton exists == false
+# A tab switch lays the tabs out anew, the tournament's among them.
+click LocationScreen/locationbutton
+wait LocationScreen/tournamentbutton shown == true
+click LocationScreen/tournamentbutton
+wait tournamentpage shown == true
+click LocationScreen/tour_settingsbutton
+wait_top TourSettingsScreen
+expect tour_create enabled == false
+expect top/tour_level/incbutton1 shown == false
+expect top/tour_prize1/incbutton1 shown == true
+click TourSettingsScreen/tour_prize1/incbutton1
+wait top/tour_prize1/value caption == "1000#{ec}"
+frames 5
+screenshot tour_settings
+click tour_setprizes
+wait_top LocationScreen
+exit 0
+)";
+
+// The welcome and the six tab help popups already shown, so that none covers the lobby.
+constexpr char kSeenHelp[] = R"(<userconfig>
+    <screen_description_welcome>1</screen_description_welcome>
+    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
+    <screen_description_lp_newgame>1</screen_description_lp_newgame>
+    <screen_description_lp_units>1</screen_description_lp_units>
+    <screen_description_lp_clan>1</screen_description_lp_clan>
+    <screen_description_lp_rank>1</screen_description_lp_rank>
+    <screen_description_lp_location>1</screen_description_lp_location>
+</userconfig>
+)";
+
+TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<LobbyPopupsScenario>());
+  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  // The whole run may take long on a loaded machine; each step still has its own limit.
+  const platform::ProcessExit exit =
+      run.Run(run.LauncherArguments(), kScript, {"QLX_TEST_DRIVER_LIMIT_MS=240000"});
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+
+  // The chat lines: key "", then "/tournament 10 13" and "/tournament 2 1000 0 1 0 0 0 1 0" in UTF-16.
+  std::vector<std::string> said;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.id && *entry.id == 204) said.push_back(entry.bodyHex);
+  }
+  EXPECT_EQ(said,
+            (std::vector<std::string>{
+                "00 00 11 00 2F 00 74 00 6F 00 75 00 72 00 6E 00 61 00 6D 00 65 00 6E 00 74 00 20 00 31 "
+                "00 30 00 20 00 31 00 33 00",
+                "00 00 20 00 2F 00 74 00 6F 00 75 00 72 00 6E 00 61 00 6D 00 65 00 6E 00 74 00 20 00 32 00 "
+                "20 00 31 00 30 00 30 00 30 00 20 00 30 00 20 00 31 00 20 00 30 00 20 00 30 00 20 00 30 00 "
+                "20 00 31 00 20 00 30 00"}));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  for (const char* picture : {"reward_prize.png", "tour_time.png", "tour_settings.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_TRUE(run.HasArtifact("reward_prize.json"));
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_lobby_popups_test
