@@ -6,6 +6,7 @@
 #include "client/lobby/MainMenuScreen.h"
 #include "client/lobby/SwitchToLocationScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
+#include "client/social/SwitchToGameFinishScreen.h"
 #include "client/social/clan/ClanInfoScreen.h"
 #include "client/social/rewards/ShowNextReward.h"
 #include "engine/core/base/IntrusivePtr.h"
@@ -95,5 +96,7 @@ void ClientScreenPort::ShowClanInfo(const IntrusivePtr<ClanData>& clan,
 }
 
 bool ClientScreenPort::ShowNextReward() { return qlx::ShowNextReward(); }
+
+void ClientScreenPort::SwitchToGameFinishScreen() { qlx::SwitchToGameFinishScreen(); }
 
 }  // namespace qlx

@@ -39,6 +39,8 @@ class ClientScreenPort : public NullScreenPort {
                     const IntrusivePtr<ClanDiplomacyTagBlock>& diplomacy) override;
   // Reward popup.
   bool ShowNextReward() override;
+  // Asked by the results screen.
+  void SwitchToGameFinishScreen() override;
 };
 
 }  // namespace qlx

@@ -121,6 +121,10 @@ class BattlePort {
   virtual int16_t GetDangerZoneDepth() = 0;
   // 0 for none.
   virtual int64_t GetSelectedUnitId() = 0;
+
+  // Asked by the results screen.
+  // The game type of the last battle; 0 is the tutorial game.
+  virtual int32_t GetGameType() = 0;
 };
 
 // The port without a battle: none runs, nothing is queued or kept, every value is 0.
@@ -182,6 +186,9 @@ class NullBattlePort : public BattlePort {
   void SetUsedClanBonus(int32_t) override {}
   int16_t GetDangerZoneDepth() override { return 0; }
   int64_t GetSelectedUnitId() override { return 0; }
+
+  // Asked by the results screen. Without a battle the game is not the tutorial.
+  int32_t GetGameType() override { return 1; }
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
       {"exchange_complete.ogg", 0.3, {{659.25, 0.3}, {783.99, 0.2}}, 8.0},
       {"exchange_failed.ogg", 0.3, {{329.63, 0.3}, {311.13, 0.2}}, 8.0},
       {"tabsheet_changed.ogg", 0.1, {{739.99, 0.3}}, 20.0},
+      {"game_win.ogg", 0.5, {{523.25, 0.3}, {659.25, 0.2}, {783.99, 0.2}}, 4.0},
+      {"game_lose.ogg", 0.5, {{293.66, 0.3}, {246.94, 0.2}}, 4.0},
+      {"counter2.ogg", 0.08, {{1174.66, 0.25}}, 30.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

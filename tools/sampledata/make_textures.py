@@ -739,6 +739,25 @@ def make_map_effects():
     write_png("areaselector.png", 90, 44, 6, ring_rows(90, 44, 0.6, (250, 210, 40)), folder=EFFECT)
     diamond = [[v if i % 4 != 3 or v == 0 else 110 for i, v in enumerate(row)] for row in diamond_rows((255, 255, 170))]
     write_png("map-area.png", 90, 44, 6, diamond, folder=EFFECT)
+# The results screen's bonus kinds: a 16 × 16 tile per kind, coloured by whether the kind adds or takes
+# experience, with a white mark of its own shape.
+EXP_ICONS = [
+    ("collector", (60, 160, 90), "dot"), ("penaltylevel", (200, 70, 50), "steps"),
+    ("noobkill", (190, 60, 60), "cross"), ("penaltylimit", (170, 50, 50), "bars"),
+    ("enemynaked1", (200, 120, 40), "dot"), ("enemynaked2", (200, 120, 40), "dots"),
+    ("enemynaked3", (200, 120, 40), "ring"), ("naked1", (180, 90, 40), "dot"),
+    ("naked2", (180, 90, 40), "dots"), ("naked3", (180, 90, 40), "ring"),
+    ("bonuslocation", (50, 150, 200), "diagonal"), ("bonuslevel", (50, 130, 210), "steps"),
+    ("bonustime", (60, 170, 170), "ring"), ("doubleexp", (220, 180, 40), "bars"),
+    ("bonusteam", (80, 110, 200), "dots"), ("bonusmega", (210, 160, 30), "cup"),
+    ("lost", (110, 110, 110), "cross"),
+]
+
+
+def make_exp_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour, shape in EXP_ICONS:
+        write_png("exp_" + name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
 def main():
@@ -764,6 +783,7 @@ def main():
     make_intro()
     make_clan_screen()
     make_map_effects()
+    make_exp_icons()
 
 
 if __name__ == "__main__":

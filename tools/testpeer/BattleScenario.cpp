@@ -9,6 +9,7 @@
 #include "game/model/PreGamePlayerSlots.h"
 #include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/PeerRecords.h"
+#include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
 #include "tools/testpeer/WireWriter.h"
 
@@ -30,6 +31,7 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
     : LobbyScenario(authPort, gamePort), roster_(Roster::Default()) {
   AddVariant(kBaseVariant, [](BattleScenario&) {});
   AddVariant(kRoundTripVariant, RoundTripVariant());
+  AddVariant(kResultsVariant, ResultsVariant());
   OnRequest(kCreateGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kStartGameId, [this](PeerExchange& exchange) { OnStart(exchange); });

@@ -161,6 +161,7 @@ void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
   player.clanId = knobs.clanId;
   player.clanRole = knobs.clanId != 0 ? knobs.clanRole : 0;
   player.flags = knobs.playerFlags;
+  player.statistics[0] = knobs.experience;
 }
 
 Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel) {

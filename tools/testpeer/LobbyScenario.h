@@ -44,6 +44,7 @@ class LobbyScenario : public SignInScenario {
     int16_t clanId = 0;
     int8_t clanRole = 0;
     uint16_t playerFlags = 0;
+    int32_t experience = 0;  // statistic "stat_experience"
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.

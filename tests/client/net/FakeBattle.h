@@ -148,6 +148,9 @@ class FakeBattle : public BattlePort {
   int16_t GetDangerZoneDepth() override { return dangerZoneDepth; }
   int64_t GetSelectedUnitId() override { return selectedUnitId; }
 
+  // Results screen.
+  int32_t GetGameType() override { return gameType; }
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeBattle> Install(bool running = false) {
     auto battle = std::make_shared<FakeBattle>();
@@ -184,6 +187,9 @@ class FakeBattle : public BattlePort {
   UnitEquipmentSummary equipment;
   UnitBattleState unitState;
   ShotRecord shot;
+
+  // Results screen.
+  int32_t gameType = 1;
 
   // When set, every recorded call is appended here too (to interleave with another fake's calls).
   std::vector<std::string>* echo = nullptr;

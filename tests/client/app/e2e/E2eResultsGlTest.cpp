@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tests/support/JsonValue.h"
+#include "tools/testpeer/BattleScenario.h"
+#include "tools/testpeer/ResultsVariant.h"
+
+namespace qlx::test::e2e_results_test {
+namespace {
+
+using testpeer::BattleScenario;
+
+// Signs in and plays into the lobby, where the server's battle result is waiting (the lobby may be replaced
+// within the frame it starts, so the script waits for the results screen alone): the results screen
+// counts its rows (hurried by a click on the panel), shows the player list on its second tab and, once
+// closed, lets the location list the server sent at once bring the lobby back.
+constexpr char kScript[] = R"(# From the login through the results of a battle back into the lobby.
+timeout 20000
+wait_top LoginScreen 40000
+click editlogin_holder
+type "tester01"
+click editpassword_holder
+type "Pa55-fixture"
+wait loginbutton enabled == true
+click loginbutton
+wait page3 shown == true
+click nicklist#0
+click selnickokbtn
+wait_top MainMenuScreen 30000
+click MainMenuScreen/playbutton
+wait_top GameFinishScreen 40000
+expect title text ~ "Victory"
+click panel
+wait okbutton shown == true
+frames 5
+dump h1_results
+screenshot h1_results
+click tabs#1
+wait page2 shown == true
+frames 5
+dump h1_players
+screenshot h1_players
+click okbutton
+wait_top LocationScreen 3000
+exit 0
+)";
+
+// The welcome and the six tab help popups already shown, so that none covers the lobby.
+constexpr char kSeenHelp[] = R"(<userconfig>
+    <screen_description_welcome>1</screen_description_welcome>
+    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
+    <screen_description_lp_newgame>1</screen_description_lp_newgame>
+    <screen_description_lp_units>1</screen_description_lp_units>
+    <screen_description_lp_clan>1</screen_description_lp_clan>
+    <screen_description_lp_rank>1</screen_description_lp_rank>
+    <screen_description_lp_location>1</screen_description_lp_location>
+</userconfig>
+)";
+
+// The first component of that name below the value (depth first), or null.
+const JsonValue* FindNamed(const JsonValue& component, const std::string& name) {
+  if (component["name"].AsString() == name) return &component;
+  for (const JsonValue& child : component["children"].Items()) {
+    if (const JsonValue* found = FindNamed(child, name)) return found;
+  }
+  return nullptr;
+}
+
+// The root of the named screen in a dump, or null.
+const JsonValue* ScreenRoot(const JsonValue& dump, const std::string& screen) {
+  for (const JsonValue& one : dump["screens"].Items()) {
+    if (one["name"].AsString() == screen) return &one["root"];
+  }
+  return nullptr;
+}
+
+std::string ValueText(const JsonValue& root, const std::string& row) {
+  const JsonValue* found = FindNamed(root, row);
+  const JsonValue* value = found ? FindNamed(*found, "value") : nullptr;
+  return value ? (*value)["text"].AsString() : "<missing " + row + ">";
+}
+
+// The children without a name: rows and icons built in code.
+size_t Unnamed(const JsonValue* component) {
+  size_t count = 0;
+  if (component == nullptr) return count;
+  for (const JsonValue& child : (*component)["children"].Items())
+    count += child["name"].AsString().empty() ? 1 : 0;
+  return count;
+}
+
+TEST(E2eResultsGl, ShowsTheBattleResultThenTheLobbyComesBack) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  auto scenario = std::make_unique<BattleScenario>();
+  ASSERT_TRUE(scenario->UseVariant(testpeer::kResultsVariant));
+  ClientRun run(std::move(scenario));
+  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+  for (const char* picture : {"h1_results.png", "h1_players.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+
+  const std::optional<JsonValue> results = run.Dump("h1_results");
+  ASSERT_TRUE(results);
+  // The location list arrived at once, but the dispatcher waits while the results are shown: no second
+  // lobby was built. (The first one stays beneath when its fade was still running as the results came.)
+  size_t lobbies = 0;
+  for (const JsonValue& screen : (*results)["stack"].Items())
+    lobbies += screen.AsString() == "LocationScreen" ? 1 : 0;
+  EXPECT_LE(lobbies, 1u);
+  ASSERT_FALSE((*results)["stack"].Items().empty());
+  EXPECT_EQ((*results)["stack"].Items().back().AsString(), "GameFinishScreen");
+  const JsonValue* root = ScreenRoot(*results, "GameFinishScreen");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(ValueText(*root, "unitskilled"), "2");
+  EXPECT_EQ(ValueText(*root, "elapsed"), "0:02:05");
+  EXPECT_EQ(ValueText(*root, "gameexp"), "1500");
+  EXPECT_EQ(ValueText(*root, "exp"), "1500");
+  EXPECT_EQ(ValueText(*root, "rawexperience"), "1500");  // 700 + 800
+  EXPECT_EQ(Unnamed(FindNamed(*root, "expmodifiers")), 2u);
+  const JsonValue* levelUp = FindNamed(*root, "levelup");
+  ASSERT_NE(levelUp, nullptr);
+  EXPECT_TRUE((*levelUp)["shown"].AsBool());  // 1000 + 1500 passes level 2 at 1200
+
+  const std::optional<JsonValue> players = run.Dump("h1_players");
+  ASSERT_TRUE(players);
+  const JsonValue* page2 = ScreenRoot(*players, "GameFinishScreen");
+  ASSERT_NE(page2, nullptr);
+  page2 = FindNamed(*page2, "page2");
+  ASSERT_NE(page2, nullptr);
+  EXPECT_TRUE((*page2)["shown"].AsBool());
+  EXPECT_EQ(Unnamed(page2), 2u);
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_results_test
