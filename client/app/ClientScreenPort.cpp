@@ -79,4 +79,20 @@ bool ClientScreenPort::IsLobbyOpen() { return static_cast<bool>(FindLocationScre
 
 void ClientScreenPort::SwitchToLocationScreen() { qlx::SwitchToLocationScreen(); }
 
+GameParamsHeaderList* ClientScreenPort::LobbyGames() {
+  const IntrusivePtr<LocationScreen> lobby = FindLocationScreen();
+  return lobby ? &lobby->GetGames() : nullptr;
+}
+
+void ClientScreenPort::UpdateGameList() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateGameList();
+}
+
+void ClientScreenPort::RefreshLobbyLists() {
+  const IntrusivePtr<LocationScreen> lobby = FindLocationScreen();
+  if (!lobby) return;
+  lobby->BuildPlayerList(0);
+  lobby->UpdateGameList();
+}
+
 }  // namespace qlx

@@ -33,6 +33,11 @@ class ClientScreenPort : public NullScreenPort {
   // Battle.
 
   // Loader, intro and options.
+
+  // Asked by the lobby lists.
+  GameParamsHeaderList* LobbyGames() override;
+  void UpdateGameList() override;
+  void RefreshLobbyLists() override;
 };
 
 }  // namespace qlx

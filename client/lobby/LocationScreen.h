@@ -103,6 +103,16 @@ class LocationScreen : public GUIScreen {
   int32_t GetCurrentRankKind() const { return rankKind_; }
   int32_t GetCurrentPlayerList() const { return currentPlayerList_; }
   bool IsFirstFrameDone() const { return firstFrameDone_; }
+  // The lists' panels and handlers reach these.
+  const IntrusivePtr<GUIComponent>& GetJoinButton() const { return joinButton_; }
+  const IntrusivePtr<GUIEditBox>& GetInputBox() const { return inputBox_; }
+  GameParams& NewGameForm() { return newGame_; }
+  IntrusivePtr<GUIComponent> GetPlayerListButton(int32_t list) const;
+  void SetCurrentPlayerList(int32_t list) { currentPlayerList_ = list; }
+  const IntrusivePtr<GUIComponent>& GetPlayerInfoButton() const { return playerInfoButton_; }
+  const IntrusivePtr<GUIComponent>& GetPrivateSayButton() const { return privateSayButton_; }
+  const IntrusivePtr<GUIComponent>& GetTradeButton() const { return tradeButton_; }
+  virtual void UpdatePlayerActionButtons();
 
  private:
   void Build();

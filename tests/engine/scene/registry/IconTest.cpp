@@ -27,7 +27,7 @@ class IconManagerTest : public NodeFileFixture {
 };
 
 TEST_F(IconManagerTest, LoadCountsAndNamesAreCaseInsensitive) {
-  EXPECT_EQ(Logged("Loaded icons: /-gui/icons.xml. Total: 51"), 1u);
+  EXPECT_EQ(Logged("Loaded icons: /-gui/icons.xml. Total: 72"), 1u);
   for (const char* token : {"coin", "COIN", "Coin|24", "coin|"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(Icons().FindIcon(token), Icons().FindIcon("coin"));
@@ -158,7 +158,7 @@ TEST_F(IconManagerTest, ChildElementsWinOverAttributes) {
   Icons().AddIcon(icon);
   EXPECT_EQ(Icons().FindIcon("b"), icon);
   Icons().AddIcon(MakeIntrusive<Icon>());  // invalid: dropped
-  EXPECT_EQ(Icons().Size(), 52u);
+  EXPECT_EQ(Icons().Size(), 73u);
 }
 
 }  // namespace
