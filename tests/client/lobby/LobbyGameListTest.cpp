@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/lobby/LocationScreen.h"
 #include "client/lobby/LobbyState.h"
+#include "client/lobby/LocationScreen.h"
 #include "client/net/GameClient.h"
 #include "client/net/GameHeaderLess.h"
 #include "client/settings/UserConfig.h"
@@ -18,13 +18,13 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/model/GameParamsHeader.h"
 #include "game/model/GameParamsHeaderList.h"
 #include "game/model/LocationArea.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagSortedBlock.h"
-#include "engine/scene/node/SceneNode.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/TokenLocalizer.h"
@@ -54,7 +54,8 @@ IntrusivePtr<PlayerTagSortedBlock> Block(const std::vector<std::string>& nicks) 
 // The game set as the command handler keeps it: sorted by GameHeaderLess.
 GameParamsHeaderList Sorted(std::vector<IntrusivePtr<GameParamsHeader>> headers) {
   GameParamsHeaderList list;
-  std::sort(headers.begin(), headers.end(), [](const auto& a, const auto& b) { return GameHeaderLess(*a, *b); });
+  std::sort(headers.begin(), headers.end(),
+            [](const auto& a, const auto& b) { return GameHeaderLess(*a, *b); });
   list.headers = std::move(headers);
   return list;
 }
@@ -88,10 +89,8 @@ TEST(LobbyGameList, OneSeparatorAboveTheFirstStartedRowButNeverOnRowZero) {
     std::vector<uint16_t> options;  // in set order
     std::vector<int64_t> separators;
   } cases[] = {
-      {"only started games", {1, 1, 1}, {}},
-      {"started game first", {1}, {}},
-      {"only waiting games", {0, 0}, {}},
-      {"mixed", {0, 0, 1, 1}, {2}},
+      {"only started games", {1, 1, 1}, {}}, {"started game first", {1}, {}},
+      {"only waiting games", {0, 0}, {}},    {"mixed", {0, 0, 1, 1}, {2}},
       {"one of each", {2, 1}, {1}},
   };
   for (const auto& c : cases) {
@@ -103,7 +102,8 @@ TEST(LobbyGameList, OneSeparatorAboveTheFirstStartedRowButNeverOnRowZero) {
 }
 
 TEST(LobbyGameList, IgnoredCreatorsAreLeftOutOnlyWhileTheOptionIsOn) {
-  const GameParamsHeaderList games = Sorted({Game(11, 0, "Bravo2"), Game(15, 0, "dave4"), Game(13, 1, "Dave4")});
+  const GameParamsHeaderList games =
+      Sorted({Game(11, 0, "Bravo2"), Game(15, 0, "dave4"), Game(13, 1, "Dave4")});
   const IntrusivePtr<PlayerTagSortedBlock> ignored = Block({"Dave4"});
   GameListSource source;
   source.ignored = ignored.get();
@@ -116,7 +116,8 @@ TEST(LobbyGameList, IgnoredCreatorsAreLeftOutOnlyWhileTheOptionIsOn) {
 }
 
 TEST(LobbyGameList, HintsTellStartedGamesAndShowStaffTheId) {
-  ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{{u"Screen.NewGame.gamealreadystarted", u"Started"}});
+  ScopedTokenLocalizer texts(
+      std::map<std::u16string, std::u16string>{{u"Screen.NewGame.gamealreadystarted", u"Started"}});
   const GameParamsHeaderList games = Sorted({Game(11, 0, "Bravo2"), Game(4294967296, 1, "Nobody")});
   const IntrusivePtr<PlayerTagSortedBlock> players = Block({"Bravo2"});
   std::u16string bravoHint;
@@ -149,9 +150,9 @@ TEST(LobbyGameList, JoinNeedsAListedGameAndStaffForAStartedOne) {
     uint16_t viewer;
     bool join;
   } cases[] = {
-      {0, 0, true},        {0, 0x08, true},        {0x0002, 0, true},     {0x0001, 0, false},
-      {0x0001, 0x08, true}, {0x0001, 0x40, true},  {0x0001, 0x80, true},  {0x0001, 0x20, false},
-      {0x0003, 0x04, false},
+      {0, 0, true},         {0, 0x08, true},       {0x0002, 0, true},
+      {0x0001, 0, false},   {0x0001, 0x08, true},  {0x0001, 0x40, true},
+      {0x0001, 0x80, true}, {0x0001, 0x20, false}, {0x0003, 0x04, false},
   };
   for (const auto& c : cases) {
     const IntrusivePtr<GameParamsHeader> header = Game(1, c.options, "a");
