@@ -82,12 +82,15 @@ void LobbyPlayerListsPanel::BuildPlayerList(int32_t list) {
 }
 
 void LobbyPlayerListsPanel::SelectPlayerList(int32_t list) {
-  if (list != screen_.GetCurrentPlayerList()) screen_.SetCurrentPlayerList(list);
+  const bool changed = list != screen_.GetCurrentPlayerList();
+  if (changed) screen_.SetCurrentPlayerList(list);
   for (int32_t i = 0; i < kPlayerListCount; ++i) {
     if (const IntrusivePtr<GUIGrid>& grid = screen_.GetPlayerListGrid(i)) grid->SetVisible(i == list);
     if (const IntrusivePtr<GUIComponent> button = screen_.GetPlayerListButton(i))
       button->SetEnabled(i != list);
   }
+  // The buttons act on the shown list's row, never on the row of the list shown before.
+  if (changed) screen_.UpdatePlayerActionButtons();
 }
 
 void LobbyPlayerListsPanel::UpdatePlayerListTabs() {
