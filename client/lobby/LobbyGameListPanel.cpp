@@ -21,7 +21,7 @@ namespace qlx {
 
 namespace {
 
-constexpr size_t kIgnoreGameCreate = 3;  // "ignore_gamecreate" among the ignore flags
+constexpr size_t kGameListIgnoreFlag = 3;  // "ignore_gamecreate" among the ignore flags
 constexpr float kIconY = -6.0f;
 constexpr float kIconZ = -1.0f;
 constexpr float kMarkerFront = 0.1f;
@@ -49,7 +49,7 @@ void LobbyGameListPanel::UpdateGameList() {
   source.players = players.get();
   source.ignored = ignored.get();
   source.viewerFlags = GameListViewerFlags();
-  source.ignoreGameCreate = UserConfig::Instance().GetSettings().ignoreFlags[kIgnoreGameCreate];
+  source.ignoreGameCreate = UserConfig::Instance().GetSettings().ignoreFlags[kGameListIgnoreFlag];
   const std::vector<LobbyListRowData> rows = BuildGameListRows(screen_.GetGames(), source);
 
   int32_t select = -1;
