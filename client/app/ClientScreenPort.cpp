@@ -98,5 +98,20 @@ void ClientScreenPort::ShowClanInfo(const IntrusivePtr<ClanData>& clan,
 bool ClientScreenPort::ShowNextReward() { return qlx::ShowNextReward(); }
 
 void ClientScreenPort::SwitchToGameFinishScreen() { qlx::SwitchToGameFinishScreen(); }
+GameParamsHeaderList* ClientScreenPort::LobbyGames() {
+  const IntrusivePtr<LocationScreen> lobby = FindLocationScreen();
+  return lobby ? &lobby->GetGames() : nullptr;
+}
+
+void ClientScreenPort::UpdateGameList() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateGameList();
+}
+
+void ClientScreenPort::RefreshLobbyLists() {
+  const IntrusivePtr<LocationScreen> lobby = FindLocationScreen();
+  if (!lobby) return;
+  lobby->BuildPlayerList(0);
+  lobby->UpdateGameList();
+}
 
 }  // namespace qlx

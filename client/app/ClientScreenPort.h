@@ -41,6 +41,10 @@ class ClientScreenPort : public NullScreenPort {
   bool ShowNextReward() override;
   // Asked by the results screen.
   void SwitchToGameFinishScreen() override;
+  // Asked by the lobby lists.
+  GameParamsHeaderList* LobbyGames() override;
+  void UpdateGameList() override;
+  void RefreshLobbyLists() override;
 };
 
 }  // namespace qlx

@@ -3,6 +3,7 @@
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/text/BuildRichText.h"
 
 namespace qlx {
@@ -12,6 +13,7 @@ namespace {
 constexpr uint32_t kLobbyRowColor = 0xFFFFFFFFu;
 constexpr uint32_t kLobbyRowShadow = 0xFF000000u;
 constexpr int32_t kLobbyRowFont = 1;
+constexpr const char16_t* kSeparatorTexture = u"/texture/gui/screen/dot.png";
 
 }  // namespace
 
@@ -23,6 +25,27 @@ IntrusivePtr<GUIGridItem> MakeLobbyListRow(const GUIGrid& grid, const std::u16st
   auto item = MakeIntrusive<GUIGridItem>(node, hint, value);
   item->SetText(text);
   return item;
+}
+
+void FillLobbyGrid(GUIGrid& grid, const std::vector<LobbyListRowData>& rows,
+                   const LobbySeparatorPlace& separator, int32_t select) {
+  const int32_t scroll = grid.GetScrollOffset();
+  grid.BeginUpdate();
+  grid.Clear();
+  for (const LobbyListRowData& row : rows) {
+    IntrusivePtr<GUIGridItem> item = MakeLobbyListRow(grid, row.text, row.hint, row.tag);
+    if (row.separator && item->GetNode()) {
+      auto line = MakeIntrusive<SceneNode>();
+      line->SetVisualProperties(VisualProperties(separator.width, 1.0f, -1.0f, -1.0f));
+      line->SetTextureByName(kSeparatorTexture);
+      line->SetPositionXYZ(separator.x, separator.y, 0.0f);
+      item->GetNode()->AddChild(line);
+    }
+    grid.AddItem(item);
+  }
+  grid.SetScrollOffset(static_cast<float>(scroll));
+  grid.Select(select);
+  grid.EndUpdate();
 }
 
 }  // namespace qlx

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "client/lobby/LobbyListRowData.h"
 #include "engine/core/base/IntrusivePtr.h"
 
 namespace qlx {
@@ -14,5 +16,17 @@ class GUIGridItem;
 // placed 5 pixels inside the cell's left edge.
 IntrusivePtr<GUIGridItem> MakeLobbyListRow(const GUIGrid& grid, const std::u16string& text,
                                            const std::u16string& hint, int64_t value);
+
+// Where a list's one separator line goes within its row: a 1 px line of the dot texture.
+struct LobbySeparatorPlace {
+  float width = 0.0f;
+  float x = 0.0f;
+  float y = 10.0f;
+};
+
+// Refills the grid with the rows, the separator line in the row that asks for it; keeps the scroll offset
+// and selects the row (-1 none). The change handler fires once, when the layout resumes.
+void FillLobbyGrid(GUIGrid& grid, const std::vector<LobbyListRowData>& rows,
+                   const LobbySeparatorPlace& separator, int32_t select);
 
 }  // namespace qlx

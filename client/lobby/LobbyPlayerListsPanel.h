@@ -15,11 +15,14 @@ class LobbyPlayerListsPanel {
   void BuildPlayerList(int32_t list);
   // Shows the list of that index.
   void SelectPlayerList(int32_t list);
-  // The filter buttons' captions and counts.
+  // The filter buttons' places, hints and the clan tab; falls back to list 0 when the shown list's
+  // button hides.
   void UpdatePlayerListTabs();
+  // The buttons under the lists follow the selected row.
+  void UpdatePlayerActionButtons();
 
  private:
-  [[maybe_unused]] LocationScreen& screen_;
+  LocationScreen& screen_;
 };
 
 }  // namespace qlx

@@ -631,6 +631,7 @@ void LocationScreen::SelectPlayerList(int32_t list) { playerListsPanel_->SelectP
 void LocationScreen::UpdatePlayerListTabs() { playerListsPanel_->UpdatePlayerListTabs(); }
 void LocationScreen::UpdateGameTypeIcons() { gameListPanel_->UpdateGameTypeIcons(); }
 void LocationScreen::SelectGameType() { gameListPanel_->SelectGameType(); }
+void LocationScreen::UpdatePlayerActionButtons() { playerListsPanel_->UpdatePlayerActionButtons(); }
 
 void LocationScreen::SetPopups(std::unique_ptr<LobbyPopups> popups) {
   if (popups) popups_ = std::move(popups);
@@ -658,6 +659,10 @@ const IntrusivePtr<GUIComponent>& LocationScreen::GetRankSubTab(int32_t index) c
 
 const IntrusivePtr<GUIComponent>& LocationScreen::GetGameTypeIcon(int32_t type) const {
   return gameTypeIcons_.at(static_cast<size_t>(type));
+}
+
+IntrusivePtr<GUIComponent> LocationScreen::GetPlayerListButton(int32_t list) const {
+  return list >= 0 && list < kPlayerListCount ? playerListButtons_[static_cast<size_t>(list)] : nullptr;
 }
 
 std::vector<std::string>& LocationScreen::GetPlayerListNicks(int32_t list) {

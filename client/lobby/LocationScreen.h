@@ -106,6 +106,16 @@ class LocationScreen : public GUIScreen {
   bool IsFirstFrameDone() const { return firstFrameDone_; }
   // The location page's global map view, or null.
   const IntrusivePtr<GlobalMapManager>& GetGlobalMap() const;
+  // The lists' panels and handlers reach these.
+  const IntrusivePtr<GUIComponent>& GetJoinButton() const { return joinButton_; }
+  const IntrusivePtr<GUIEditBox>& GetInputBox() const { return inputBox_; }
+  GameParams& NewGameForm() { return newGame_; }
+  IntrusivePtr<GUIComponent> GetPlayerListButton(int32_t list) const;
+  void SetCurrentPlayerList(int32_t list) { currentPlayerList_ = list; }
+  const IntrusivePtr<GUIComponent>& GetPlayerInfoButton() const { return playerInfoButton_; }
+  const IntrusivePtr<GUIComponent>& GetPrivateSayButton() const { return privateSayButton_; }
+  const IntrusivePtr<GUIComponent>& GetTradeButton() const { return tradeButton_; }
+  virtual void UpdatePlayerActionButtons();
 
  private:
   void Build();

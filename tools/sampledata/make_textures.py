@@ -758,6 +758,27 @@ def make_exp_icons():
     os.makedirs(ICONS, exist_ok=True)
     for name, colour, shape in EXP_ICONS:
         write_png("exp_" + name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+# The lobby lists' icons, drawn like the tab icons.
+LIST_ICONS = [
+    ("tournament16", (220, 170, 40), "cup"), ("top_fame16", (200, 160, 30), "dot"),
+    ("gamble16", (160, 60, 170), "dots"), ("dip1", (60, 170, 60), "ring"),
+    ("dip2", (200, 170, 40), "ring"), ("dip3", (200, 100, 40), "ring"),
+    ("dip4", (200, 40, 40), "ring"), ("disc_gold", (230, 190, 40), "dot"),
+    ("disc_silver", (190, 190, 200), "dot"), ("disc_bronze", (180, 110, 50), "dot"),
+    ("disc_iron", (110, 110, 120), "dot"), ("attack16", (200, 60, 50), "cross"),
+    ("defence16", (60, 100, 200), "shield"), ("friendunit", (60, 180, 80), "dot"),
+    ("lost16", (170, 50, 50), "diagonal"), ("ignore16", (90, 90, 90), "cross"),
+    ("bp_defence16", (60, 120, 180), "shield"), ("bp_attack16", (180, 80, 60), "cross"),
+    ("clan45", (120, 60, 160), "shield"), ("clan46", (60, 140, 160), "shield"),
+    ("clan47", (160, 140, 60), "shield"),
+]
+SCREEN = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "gui", "screen")
+
+
+def make_list_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour, shape in LIST_ICONS:
+        write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
 def main():
@@ -784,6 +805,7 @@ def main():
     make_clan_screen()
     make_map_effects()
     make_exp_icons()
+    make_list_icons()
 
 
 if __name__ == "__main__":

@@ -35,6 +35,7 @@ constexpr uint16_t kChatId = 204;
 constexpr uint8_t kLockedFlag = 0x04;
 constexpr uint16_t kAreaStatesId = 205;
 constexpr uint16_t kGameListId = 402;
+constexpr uint16_t kPlayerListEntryId = 210;
 constexpr int32_t kNoCountdown = -1;
 constexpr int16_t kUnitCapacity = 20;
 constexpr int16_t kStorageCapacity = 100;
@@ -83,6 +84,19 @@ LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort) : SignInScena
     OnOther(exchange);
   });
   OnRequest(kMakeTeamId, [this](PeerExchange& exchange) { OnMakeTeam(exchange); });
+  // "/testpeer gamegone <id>": the game leaves the lobby's list.
+  cues_["gamegone"] = [](PeerExchange& exchange) {
+    WireReader in(exchange.BodyBytes());
+    in.Str();
+    const std::u16string text = in.WStr();
+    const size_t blank = text.rfind(u' ');
+    int64_t id = 0;
+    for (size_t i = blank + 1; blank != std::u16string::npos && i < text.size(); ++i) {
+      if (text[i] < u'0' || text[i] > u'9') break;
+      id = id * 10 + (text[i] - u'0');
+    }
+    exchange.Push(kGameListId, GameGoneBody(id));
+  };
 }
 
 LobbyScenario::~LobbyScenario() { StopPeer(); }
@@ -164,11 +178,13 @@ void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
   player.statistics[0] = knobs.experience;
 }
 
-Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel) {
+Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored) {
   WireWriter writer;
   writer.I16(area);
-  WritePlayerTagSortedBlock(
-      writer, {Tag(kPlayerNick, static_cast<uint8_t>(playerLevel)), Tag("Bravo2", 5), Tag("Carol3", 7)});
+  std::vector<IntrusivePtr<PlayerTag>> tags = {Tag(kPlayerNick, static_cast<uint8_t>(playerLevel)),
+                                               Tag("Bravo2", 5), Tag("Carol3", 7)};
+  if (withIgnored) tags.push_back(Tag("Dave4", 8));
+  WritePlayerTagSortedBlock(writer, tags);
   writer.U8(2);
   writer.I64(kServerTime).Str("Bravo2").WStr(u"welcome");
   writer.I64(kServerTime + 10000000).Str("Carol3").WStr(u"hi all");
@@ -199,6 +215,56 @@ Bytes LobbyScenario::GameListBody() {
   writer.U8(0);
   WriteGameParamsHeader(writer, started);
   writer.U8(1);
+  return writer.Get();
+}
+
+Bytes LobbyScenario::LobbyGamesBody() {
+  struct Entry {
+    int64_t id;
+    uint16_t options;
+    const char* creator;
+    const char16_t* name;
+  };
+  constexpr Entry kEntries[] = {{11, 0x0000, "Bravo2", u"open duel"},
+                                {12, 0x0002, "Carol3", u"flagged"},
+                                {13, 0x0001, "Carol3", u"running"},
+                                {14, 0x0005, "Bravo2", u"cup round"},
+                                {15, 0x0000, "Dave4", u"ignored"}};
+  WireWriter writer;
+  writer.U8(1).U16(static_cast<uint16_t>(std::size(kEntries)));
+  for (const Entry& entry : kEntries) {
+    GameParamsHeader header;
+    header.id = entry.id;
+    header.options = entry.options;
+    header.title = entry.creator;
+    header.text = entry.name;
+    WriteGameParamsHeader(writer, header);
+    writer.U8(0);
+  }
+  return writer.Get();
+}
+
+Bytes LobbyScenario::PlayerListEntryBody(int8_t kind,
+                                         const std::vector<std::pair<std::string, int32_t>>& tags) {
+  std::vector<IntrusivePtr<PlayerTag>> records;
+  for (const auto& [nick, state] : tags) {
+    IntrusivePtr<PlayerTag> tag = Tag(nick, 6);
+    tag->locationState = state;
+    records.push_back(tag);
+  }
+  WireWriter writer;
+  writer.U8(static_cast<uint8_t>(kind));
+  WritePlayerTagSortedBlock(writer, records);
+  return writer.Get();
+}
+
+Bytes LobbyScenario::GameGoneBody(int64_t id) {
+  GameParamsHeader gone;
+  gone.id = id;
+  WireWriter writer;
+  writer.U8(0).U16(1);
+  WriteGameParamsHeader(writer, gone);
+  writer.U8(0);
   return writer.Get();
 }
 
@@ -249,9 +315,13 @@ void LobbyScenario::OnOther(PeerExchange& exchange) { ExitOn(exchange); }
 
 void LobbyScenario::EnterLobby(PeerExchange& exchange) {
   exchange.Push(kPlayerDataId, PlayerDataBody(lobbyKnobs_));
-  exchange.Push(kPlayerListId, PlayerListBody(lobbyKnobs_.area, lobbyKnobs_.playerLevel));
+  if (lobbyKnobs_.games) {
+    exchange.Push(kPlayerListEntryId, PlayerListEntryBody(1, {{"Bravo2", 0}, {"Erin5", 4}}));
+    exchange.Push(kPlayerListEntryId, PlayerListEntryBody(2, {{"Dave4", 0}}));
+  }
+  exchange.Push(kPlayerListId, PlayerListBody(lobbyKnobs_.area, lobbyKnobs_.playerLevel, lobbyKnobs_.games));
   exchange.Push(kAreaStatesId, AreaStatesBody());
-  exchange.Push(kGameListId, GameListBody());
+  exchange.Push(kGameListId, lobbyKnobs_.games ? LobbyGamesBody() : GameListBody());
   exchange.Push(kChatId, ChatBody("Bravo2", "", u"hello lobby"));
   for (const Step& step : afterLobby_) step(exchange);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/testpeer/PeerExchange.h"
@@ -45,6 +46,9 @@ class LobbyScenario : public SignInScenario {
     int8_t clanRole = 0;
     uint16_t playerFlags = 0;
     int32_t experience = 0;  // statistic "stat_experience"
+    // The lobby lists: 210 friends ("Bravo2" here, "Erin5" offline) and ignored ("Dave4") before 201,
+    // "Dave4" in the location list and a full 402 of five games (LobbyGamesBody).
+    bool games = false;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.
@@ -70,10 +74,18 @@ class LobbyScenario : public SignInScenario {
   static Bytes PlayerDataBody(const LobbyKnobs& knobs);
   // The player knobs: tutorial counter, minutes played, clan, role and flag word.
   static void ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs);
-  static Bytes PlayerListBody(int16_t area, int16_t playerLevel);
+  // withIgnored adds "Dave4" (the games knob).
+  static Bytes PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored = false);
   // Every area of the locations file, 3 players each, no owner.
   static Bytes AreaStatesBody();
   static Bytes GameListBody();
+  // The five games of the games knob: 11 waiting by "Bravo2", 12 waiting with flag bit 1 and 13 started
+  // by "Carol3", 14 started with 0x0004 by "Bravo2", 15 waiting by "Dave4".
+  static Bytes LobbyGamesBody();
+  // A 210 of the kind with the tags (nick, location state).
+  static Bytes PlayerListEntryBody(int8_t kind, const std::vector<std::pair<std::string, int32_t>>& tags);
+  // A 402 change entry that removes the game: empty title and text.
+  static Bytes GameGoneBody(int64_t id);
   static Bytes ChatBody(const std::string& sender, const std::string& channel, const std::u16string& text);
   // The fixture 106 of the exitOn knob.
   static Bytes ExitBody(uint8_t status);

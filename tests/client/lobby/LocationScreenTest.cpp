@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,11 +170,15 @@ TEST_F(LocationScreenTest, TheLayoutHoldsEveryComponentTheScreenLooksUp) {
     EXPECT_EQ(lobby->GetRankSubTab(i)->GetName(), "ranksubtab" + std::to_string(i));
     EXPECT_EQ(lobby->GetRankSubTab(i)->GetTag(), i);
   }
+  // The icons show the game types the own area offers.
+  std::set<int64_t> offered;
+  if (const IntrusivePtr<LocationArea>& area = GameClient::Instance().GetCurrentArea())
+    area->CollectGameTypes(offered);
   for (int32_t t = 0; t < 4; ++t) {
     const IntrusivePtr<GUIComponent>& icon = lobby->GetGameTypeIcon(t);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->GetName(), "gametypeicon" + std::to_string(t));
-    EXPECT_FALSE(icon->IsVisible());
+    EXPECT_EQ(icon->IsVisible(), offered.count(t) != 0) << t;
     ASSERT_EQ(icon->GetChildren().size(), 2u);
     EXPECT_EQ(icon->GetChildren()[1]->GetCaption(),
               u"$hierarchy.Screen.NewGame.GameType" + std::u16string(1, u'0' + t));

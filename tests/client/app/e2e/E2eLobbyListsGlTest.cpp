@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/LobbyScenario.h"
+
+namespace qlx::test::e2e_lobby_lists_test {
+namespace {
+
+using testpeer::LobbyScenario;
+
+// Into the lobby as the lobby entry run does; then the game list with its join button, the friend and
+// ignore tabs, a trade invitation, a nick link said to the location and a game that goes away.
+constexpr char kScript[] = R"(# The lobby's lists and chat actions.
+timeout 20000
+wait_top LoginScreen 40000
+click editlogin_holder
+type "tester01"
+click editpassword_holder
+type "Pa55-fixture"
+wait loginbutton enabled == true
+click loginbutton
+wait page3 shown == true
+click nicklist#0
+click selnickokbtn
+wait_top MainMenuScreen 30000
+click MainMenuScreen/playbutton
+wait_top LocationScreen 30000
+wait messagelist text ~ "hello lobby"
+# The game list is the tab the lobby opens on.
+expect findgamebutton enabled == false
+wait gamelistpage shown == true
+wait gamelist items == 4
+expect gamelist item[0].value == 12
+expect gamelist item[1].value == 11
+expect gamelist item[2].value == 14
+expect gamelist item[3].value == 13
+frames 5
+screenshot lobby_gamelist
+click LocationScreen/gamelist#2
+expect joingamebutton enabled == false
+click LocationScreen/gamelist#1
+expect joingamebutton enabled == true
+expect playerlistfriend shown == true
+expect playerlistignore shown == true
+expect playerlistfriend hint ~ "2 / "
+expect playerlistignore hint ~ "1 / "
+expect playerlist0 items == 3
+expect playerlist0 item[0].text !~ "Dave4"
+expect playerlist0 item[1].text !~ "Dave4"
+expect playerlist0 item[2].text !~ "Dave4"
+click LocationScreen/playerlistfriend
+wait playerlist1 shown == true
+frames 5
+screenshot lobby_friends
+click LocationScreen/playerlistall
+wait playerlist0 shown == true
+dump lobby_lists
+expect playerlist0 item[1].text ~ "Bravo2"
+# The list tabs cover the middle of the first rows: the press goes to the row's right end.
+click LocationScreen/playerlist0#1@70,0
+wait tradebutton shown == true
+expect privatesaybutton shown == true
+click LocationScreen/tradebutton
+expect playerlist0 item[2].text ~ "Carol3"
+rclick LocationScreen/playerlist0#2
+# The inserted nick is a link: the box's plain text leaves it out, the journal below shows it.
+frames 2
+click LocationScreen/inputbox
+type "hi"
+click LocationScreen/saybutton
+wait inputbox text == ""
+click LocationScreen/gamelist#1
+expect gamelist selected == 1
+sleep 600
+click LocationScreen/inputbox
+type "/testpeer gamegone 11"
+click LocationScreen/saybutton
+wait gamelist items == 3
+expect gamelist item[0].value == 12
+expect gamelist item[1].value == 14
+expect gamelist item[2].value == 13
+expect gamelist selected == -1
+expect joingamebutton enabled == false
+exit 0
+)";
+
+// The welcome and the tab help popups already shown, so that none covers the lobby.
+constexpr char kSeenHelp[] = R"(<userconfig>
+    <screen_description_welcome>1</screen_description_welcome>
+    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
+    <screen_description_lp_newgame>1</screen_description_lp_newgame>
+    <screen_description_lp_units>1</screen_description_lp_units>
+    <screen_description_lp_clan>1</screen_description_lp_clan>
+    <screen_description_lp_rank>1</screen_description_lp_rank>
+    <screen_description_lp_location>1</screen_description_lp_location>
+</userconfig>
+)";
+
+TEST(E2eLobbyListsGl, GameListPlayerListsAndChatActionsAgainstTheLobbyPeer) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<LobbyScenario>());
+  LobbyScenario::LobbyKnobs knobs;
+  knobs.games = true;
+  run.Scenario<LobbyScenario>().SetKnobs(knobs);
+  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+
+  // After the entry: the trade invitation, the said line with the nick link, the cue line.
+  std::vector<std::string> requests;
+  bool entered = false;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.keepAlive || !entry.id) continue;
+    if (*entry.id == 103) {
+      entered = true;
+      continue;
+    }
+    if (entered && *entry.id != 106) requests.push_back(entry.IdText() + ": " + entry.bodyHex);
+  }
+  const std::string emptyKey = "00 00 ";
+  const auto wide = [](const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string hex;
+    const auto byte = [&](uint32_t value) {
+      hex += kHex[(value >> 4) & 0xF];
+      hex += kHex[value & 0xF];
+      hex += ' ';
+    };
+    byte(static_cast<uint32_t>(text.size() & 0xFF));
+    byte(static_cast<uint32_t>(text.size() >> 8));
+    for (const char c : text) {
+      byte(static_cast<uint8_t>(c));
+      byte(0);
+    }
+    hex.pop_back();
+    return hex;
+  };
+  EXPECT_EQ(requests, (std::vector<std::string>{"301: 06 00 42 72 61 76 6F 32",
+                                                "204: " + emptyKey + wide("#{:nick|Carol3} hi"),
+                                                "204: " + emptyKey + wide("/testpeer gamegone 11")}));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  for (const char* picture : {"lobby_gamelist.png", "lobby_friends.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_lobby_lists_test
