@@ -1,8 +1,8 @@
 #include "client/lobby/LobbyTournamentPanel.h"
 
 #include "client/lobby/LobbyState.h"
-#include "client/net/AccountInfo.h"
 #include "client/lobby/LocationScreen.h"
+#include "client/net/AccountInfo.h"
 #include "client/net/GameClient.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "game/model/Player.h"

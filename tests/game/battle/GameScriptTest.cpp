@@ -20,9 +20,9 @@
 #include "game/battle/ScriptTrigger.h"
 #include "game/model/Unit.h"
 #include "tests/game/battle/BattleMapFixture.h"
-#include "tests/support/battle/RecordingBattleView.h"
 #include "tests/support/ReadFileText.h"
 #include "tests/support/XmlText.h"
+#include "tests/support/battle/RecordingBattleView.h"
 
 namespace qlx::test {
 namespace {

@@ -17,8 +17,8 @@
 #include "game/model/PlayerItem.h"
 #include "game/model/TrapProto.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
-#include "tests/support/battle/RecordingBattleView.h"
 #include "tests/support/TokenLocalizer.h"
+#include "tests/support/battle/RecordingBattleView.h"
 
 namespace qlx::test {
 namespace {

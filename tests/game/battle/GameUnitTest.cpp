@@ -24,8 +24,8 @@
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "tests/engine/scene/repository/NodeFileFixture.h"
-#include "tests/support/battle/RecordingBattleView.h"
 #include "tests/support/MemoryFileOf.h"
+#include "tests/support/battle/RecordingBattleView.h"
 
 namespace qlx::test {
 namespace {

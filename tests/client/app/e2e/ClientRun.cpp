@@ -122,6 +122,19 @@ bool ClientRun::WriteStorageFile(const std::string& name, const std::string& tex
   return true;
 }
 
+bool ClientRun::WriteLobbyHelpSeen(const std::string& nick) {
+  return WriteStorageFile(nick + ".cfg", R"(<userconfig>
+    <screen_description_welcome>1</screen_description_welcome>
+    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
+    <screen_description_lp_newgame>1</screen_description_lp_newgame>
+    <screen_description_lp_units>1</screen_description_lp_units>
+    <screen_description_lp_clan>1</screen_description_lp_clan>
+    <screen_description_lp_rank>1</screen_description_lp_rank>
+    <screen_description_lp_location>1</screen_description_lp_location>
+</userconfig>
+)");
+}
+
 void ClientRun::SetConfigValue(const std::string& key, const std::string& value) {
   const std::string open = "<" + key + ">";
   const std::string close = "</" + key + ">";

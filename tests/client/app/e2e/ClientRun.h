@@ -40,6 +40,9 @@ class ClientRun {
   // Seeding before Run. A plain file name only ("/", "\\" and ".." are refused): false and nothing
   // written. E.g. a nick's ".cfg", which reply 13 then loads.
   bool WriteStorageFile(const std::string& name, const std::string& text);
+  // Seeds the nick's settings with the welcome and the lobby tabs' help popups already shown, so that none
+  // covers the lobby.
+  bool WriteLobbyHelpSeen(const std::string& nick);
   // Replaces the text of the config.xml element of that key, or adds the element before "</config>"; the
   // value is escaped as XML.
   void SetConfigValue(const std::string& key, const std::string& value);

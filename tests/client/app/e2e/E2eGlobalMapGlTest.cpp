@@ -58,18 +58,6 @@ screenshot map_dragged
 exit 0
 )";
 
-// The welcome and the six tab help popups already shown, so that none covers the lobby.
-constexpr char kSeenHelp[] = R"(<userconfig>
-    <screen_description_welcome>1</screen_description_welcome>
-    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
-    <screen_description_lp_newgame>1</screen_description_lp_newgame>
-    <screen_description_lp_units>1</screen_description_lp_units>
-    <screen_description_lp_clan>1</screen_description_lp_clan>
-    <screen_description_lp_rank>1</screen_description_lp_rank>
-    <screen_description_lp_location>1</screen_description_lp_location>
-</userconfig>
-)";
-
 // The "cursor" of the first component of that name in a dump; none when it is missing.
 std::optional<int64_t> CursorOf(const JsonValue& component, const std::string& name) {
   if (component["name"].AsString() == name) return component["cursor"].AsInt();
@@ -106,7 +94,7 @@ TEST(E2eGlobalMapGl, HoversWalksAndDragsTheMapOfTheLocationPage) {
     if (exchange.BodyBytes() == testpeer::Bytes{0x02, 0x00})
       exchange.Reply(201, LobbyScenario::PlayerListBody(2, 25));
   });
-  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit =
       run.Run(run.LauncherArguments("tester01"), kScript,
               {std::string(builtin::kAuthSecretVariable) + "=" + LobbyScenario::kPassword});

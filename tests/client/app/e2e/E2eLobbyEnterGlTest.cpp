@@ -67,23 +67,11 @@ screenshot lobby_location
 exit 0
 )";
 
-// The welcome and the six tab help popups already shown, so that none covers the lobby.
-constexpr char kSeenHelp[] = R"(<userconfig>
-    <screen_description_welcome>1</screen_description_welcome>
-    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
-    <screen_description_lp_newgame>1</screen_description_lp_newgame>
-    <screen_description_lp_units>1</screen_description_lp_units>
-    <screen_description_lp_clan>1</screen_description_lp_clan>
-    <screen_description_lp_rank>1</screen_description_lp_rank>
-    <screen_description_lp_location>1</screen_description_lp_location>
-</userconfig>
-)";
-
 TEST(E2eLobbyEnterGl, PlaysFromTheMainMenuIntoTheLobbyAndSwitchesItsTabs) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
   ClientRun run(std::make_unique<LobbyScenario>());
-  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();

@@ -90,18 +90,6 @@ expect joingamebutton enabled == false
 exit 0
 )";
 
-// The welcome and the tab help popups already shown, so that none covers the lobby.
-constexpr char kSeenHelp[] = R"(<userconfig>
-    <screen_description_welcome>1</screen_description_welcome>
-    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
-    <screen_description_lp_newgame>1</screen_description_lp_newgame>
-    <screen_description_lp_units>1</screen_description_lp_units>
-    <screen_description_lp_clan>1</screen_description_lp_clan>
-    <screen_description_lp_rank>1</screen_description_lp_rank>
-    <screen_description_lp_location>1</screen_description_lp_location>
-</userconfig>
-)";
-
 TEST(E2eLobbyListsGl, GameListPlayerListsAndChatActionsAgainstTheLobbyPeer) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
@@ -109,7 +97,7 @@ TEST(E2eLobbyListsGl, GameListPlayerListsAndChatActionsAgainstTheLobbyPeer) {
   LobbyScenario::LobbyKnobs knobs;
   knobs.games = true;
   run.Scenario<LobbyScenario>().SetKnobs(knobs);
-  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();

@@ -75,23 +75,11 @@ wait_top LocationScreen
 exit 0
 )";
 
-// The welcome and the six tab help popups already shown, so that none covers the lobby.
-constexpr char kSeenHelp[] = R"(<userconfig>
-    <screen_description_welcome>1</screen_description_welcome>
-    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
-    <screen_description_lp_newgame>1</screen_description_lp_newgame>
-    <screen_description_lp_units>1</screen_description_lp_units>
-    <screen_description_lp_clan>1</screen_description_lp_clan>
-    <screen_description_lp_rank>1</screen_description_lp_rank>
-    <screen_description_lp_location>1</screen_description_lp_location>
-</userconfig>
-)";
-
 TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
   ClientRun run(std::make_unique<LobbyPopupsScenario>());
-  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   // The whole run may take long on a loaded machine; each step still has its own limit.
   const platform::ProcessExit exit =
       run.Run(run.LauncherArguments(), kScript, {"QLX_TEST_DRIVER_LIMIT_MS=240000"});

@@ -52,18 +52,6 @@ wait_top LocationScreen 3000
 exit 0
 )";
 
-// The welcome and the six tab help popups already shown, so that none covers the lobby.
-constexpr char kSeenHelp[] = R"(<userconfig>
-    <screen_description_welcome>1</screen_description_welcome>
-    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
-    <screen_description_lp_newgame>1</screen_description_lp_newgame>
-    <screen_description_lp_units>1</screen_description_lp_units>
-    <screen_description_lp_clan>1</screen_description_lp_clan>
-    <screen_description_lp_rank>1</screen_description_lp_rank>
-    <screen_description_lp_location>1</screen_description_lp_location>
-</userconfig>
-)";
-
 // The first component of that name below the value (depth first), or null.
 const JsonValue* FindNamed(const JsonValue& component, const std::string& name) {
   if (component["name"].AsString() == name) return &component;
@@ -102,7 +90,7 @@ TEST(E2eResultsGl, ShowsTheBattleResultThenTheLobbyComesBack) {
   auto scenario = std::make_unique<BattleScenario>();
   ASSERT_TRUE(scenario->UseVariant(testpeer::kResultsVariant));
   ClientRun run(std::move(scenario));
-  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
