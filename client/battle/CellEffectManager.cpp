@@ -12,14 +12,14 @@ constexpr float kEffectBaseRise = 70.0f;
 constexpr float kEffectStackZ = -100.0f;
 constexpr float kEffectStackSpeed = 20.0f;
 constexpr float kEffectSpacing = 10.0f;
-constexpr int32_t kEffectLayer = 6;
+constexpr int32_t kStackLayer = 6;
 }  // namespace
 
 CellEffectRoot::CellEffectRoot(CellPoint cell) : cell_(cell) {
   BattleMapView& view = BattleMapView::Instance();
   basePosition_ = view.CellToScreen(cell, false) + Vector2f(0.0f, -kEffectBaseRise);
   node_ = MakeIntrusive<SceneNode>();
-  node_->SetLayer(kEffectLayer, false);
+  node_->SetLayer(kStackLayer, false);
   node_->SetPosition(Vector3f(basePosition_.x, basePosition_.y, kEffectStackZ), true);
   node_->SetTimer(Core::Instance().GetGameTimer(), true, true);
   node_->SetVelocity(Vector3f(0.0f, -kEffectStackSpeed, 0.0f));
@@ -34,7 +34,9 @@ void CellEffectRoot::Push(const IntrusivePtr<SceneNode>& effect) {
   if (!effect || !node_) return;
   Vector2f min, max;
   effect->GetBounds(min, max, true, false);
-  const float h = (max.y - min.y) + kEffectSpacing;
+  // An effect with nothing to measure (no live quad) counts as 0 high, not as the empty box's -2000000.
+  const float measured = max.y >= min.y ? max.y - min.y : 0.0f;
+  const float h = measured + kEffectSpacing;
   const Vector3f e = *effect->GetPosition();
   const Vector3f raised = *node_->GetPosition() + Vector3f(0.0f, -h, 0.0f);
   node_->SetPosition(raised, true);

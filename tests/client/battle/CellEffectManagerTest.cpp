@@ -51,6 +51,18 @@ TEST_F(CellEffectManager, NewestEffectShowsAtTheBaseAndPushesEarlierOnesUp) {
   EXPECT_EQ(root->GetBasePosition(), Base(cell));
 }
 
+TEST_F(CellEffectManager, AnEffectWithoutQuadsCountsAsZeroHigh) {
+  const CellPoint cell(12, 30);
+  IntrusivePtr<SceneNode> first = Effect(16, 1500);
+  Effects().Add(cell, first);
+  IntrusivePtr<SceneNode> empty = MakeNode();
+  empty->SetTimer(Core::Instance().GetGameTimer(), true, true);
+  empty->SetLifetime(1500);
+  Effects().Add(cell, empty);
+  EXPECT_EQ(World(empty), Base(cell));
+  EXPECT_EQ(World(first), Base(cell) + Vector2f(0.0f, -10.0f));
+}
+
 TEST_F(CellEffectManager, CellsHaveTheirOwnStacksThatRise) {
   IntrusivePtr<SceneNode> a = Effect(10, 5000);
   IntrusivePtr<SceneNode> b = Effect(10, 5000);

@@ -15,7 +15,7 @@ namespace qlx::test {
 namespace {
 
 // The bar's parts by their z (children may be kept in draw order): 0 frame, 1 background, 2 fill.
-const SceneNode& Part(const IntrusivePtr<SceneNode>& root, size_t i) {
+const SceneNode& BarPartOf(const IntrusivePtr<SceneNode>& root, size_t i) {
   const float z[] = {-10.0f, -10.1f, -10.2f};
   for (const auto& child : root->ChildSnapshot()) {
     const auto& node = static_cast<const SceneNode&>(*child);
@@ -39,7 +39,7 @@ TEST(CreateHealthBar, FillFollowsTheFraction) {
   for (const Case& c : cases) {
     const IntrusivePtr<SceneNode> bar = CreateHealthBar(true, 24, 2, c.fraction);
     ASSERT_EQ(bar->ChildSnapshot().size(), 3u);
-    const VisualProperties* fill = Part(bar, 2).GetVisualProperties();
+    const VisualProperties* fill = BarPartOf(bar, 2).GetVisualProperties();
     EXPECT_FLOAT_EQ(fill->width, c.width) << c.fraction;
     EXPECT_FALSE(std::isnan(fill->width));
     EXPECT_EQ(fill->height, 2.0f);
@@ -50,9 +50,9 @@ TEST(CreateHealthBar, FillFollowsTheFraction) {
 
 TEST(CreateHealthBar, FrameBackgroundAndFillAreStackedFromTheLeft) {
   const IntrusivePtr<SceneNode> bar = CreateHealthBar(true, 24, 2, 0.5f);
-  const SceneNode& frame = Part(bar, 0);
-  const SceneNode& background = Part(bar, 1);
-  const SceneNode& fill = Part(bar, 2);
+  const SceneNode& frame = BarPartOf(bar, 0);
+  const SceneNode& background = BarPartOf(bar, 1);
+  const SceneNode& fill = BarPartOf(bar, 2);
   EXPECT_EQ(frame.GetVisualProperties()->width, 26.0f);
   EXPECT_EQ(frame.GetVisualProperties()->height, 4.0f);
   EXPECT_EQ(frame.GetVisualProperties()->anchorx, 13.0f);
@@ -71,10 +71,10 @@ TEST(CreateHealthBar, FrameBackgroundAndFillAreStackedFromTheLeft) {
 TEST(CreateHealthBar, UprightBarIsTheSameBarRotated) {
   const IntrusivePtr<SceneNode> bar = CreateHealthBar(false, 40, 4, 0.25f);
   EXPECT_FLOAT_EQ(*bar->GetRotation(), -std::numbers::pi_v<float> / 2.0f);
-  EXPECT_EQ(Part(bar, 0).GetVisualProperties()->width, 42.0f);
-  EXPECT_EQ(Part(bar, 0).GetVisualProperties()->height, 6.0f);
-  EXPECT_FLOAT_EQ(Part(bar, 2).GetVisualProperties()->width, 10.0f);
-  EXPECT_EQ(*Part(bar, 2).GetPosition(), Vector3f(-20.0f, 0.0f, -10.2f));
+  EXPECT_EQ(BarPartOf(bar, 0).GetVisualProperties()->width, 42.0f);
+  EXPECT_EQ(BarPartOf(bar, 0).GetVisualProperties()->height, 6.0f);
+  EXPECT_FLOAT_EQ(BarPartOf(bar, 2).GetVisualProperties()->width, 10.0f);
+  EXPECT_EQ(*BarPartOf(bar, 2).GetPosition(), Vector3f(-20.0f, 0.0f, -10.2f));
 }
 
 }  // namespace
