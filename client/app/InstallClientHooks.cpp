@@ -7,6 +7,7 @@
 #include "client/app/CrashReportSettings.h"
 #include "client/app/InstallClientCrashReporting.h"
 #include "client/app/LoaderRelaunchPort.h"
+#include "client/battle/BattleMapViewPort.h"
 #include "client/battle/BattleSessionPort.h"
 #include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
@@ -14,6 +15,7 @@
 #include "engine/gui/screen/GUISceneGraphHooks.h"
 #include "engine/gui/screen/PopupLayoutPaths.h"
 #include "engine/gui/screen/PopupScreen.h"
+#include "game/battle/BattleViewPort.h"
 #include "game/model/ModelHooks.h"
 
 namespace qlx {
@@ -38,6 +40,7 @@ void InstallClientHooks() {
   PopupLayoutPaths::Set(PopupScreen::kKindConfirm, "/-gui/confirmscreen.xml");
   PopupLayoutPaths::Set(PopupScreen::kKindInfo, "/-gui/infoscreen.xml");
   PopupLayoutPaths::Set(PopupScreen::kKindInput, "/-gui/inputscreen.xml");
+  BattleViewRegistry::Set(std::make_shared<BattleMapViewPort>());
 }
 
 }  // namespace qlx

@@ -1,0 +1,56 @@
+#include "client/battle/BattleMapViewPort.h"
+
+#include "client/battle/BattleMapView.h"
+#include "client/battle/CreateHealthBar.h"
+#include "engine/core/sound/SoundPlayer.h"
+#include "engine/scene/node/SceneNode.h"
+
+namespace qlx {
+
+namespace {
+constexpr float kPortBarLength = 24.0f;
+constexpr float kPortBarThickness = 2.0f;
+}  // namespace
+
+Vector2f BattleMapViewPort::CellToScreen(CellPoint cell) {
+  return BattleMapView::Instance().CellToScreen(cell, false);
+}
+
+void BattleMapViewPort::AddToRoot(const IntrusivePtr<SceneNode>& node) {
+  const IntrusivePtr<SceneNode>& root = BattleMapView::Instance().GetRoot();
+  if (node && root) root->AddChild(node);
+}
+
+void BattleMapViewPort::PlaceOnCell(const IntrusivePtr<SceneNode>& node, CellPoint cell, int32_t layer) {
+  BattleMapView::Instance().PlaceOnCell(cell, node, 0, layer);
+}
+
+IntrusivePtr<SceneNode> BattleMapViewPort::CreateHealthBar(float fraction) {
+  return qlx::CreateHealthBar(true, kPortBarLength, kPortBarThickness, fraction);
+}
+
+// Through the registry: the sound manager plays it, and nothing happens once the manager is gone.
+void BattleMapViewPort::PlaySound(const std::string& path) { SoundPlayerRegistry::Get().play(path); }
+
+void BattleMapViewPort::SetViewSize(int16_t width, int16_t height) {
+  BattleMapView::Instance().SetSize(width, height);
+}
+
+void BattleMapViewPort::InitView(int16_t width, int16_t height, const IntrusivePtr<SceneNode>& groundNode) {
+  BattleMapView::Instance().Init(width, height, groundNode);
+}
+
+void BattleMapViewPort::AddToGroundLayer(const IntrusivePtr<SceneNode>& node) {
+  if (!node) return;
+  BattleMapView& view = BattleMapView::Instance();
+  const IntrusivePtr<SceneNode>& parent = view.GetBackground() ? view.GetBackground() : view.GetRoot();
+  if (!parent) return;
+  node->SetLayer(0, true);
+  parent->AddChild(node);
+}
+
+void BattleMapViewPort::HighlightArea(CellPoint from, CellPoint to) {
+  BattleMapView::Instance().HighlightArea(from, to);
+}
+
+}  // namespace qlx
