@@ -178,11 +178,14 @@ void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
   player.statistics[0] = knobs.experience;
 }
 
-Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored) {
+Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored, int16_t clanId,
+                                    int8_t clanRole) {
   WireWriter writer;
   writer.I16(area);
   std::vector<IntrusivePtr<PlayerTag>> tags = {Tag(kPlayerNick, static_cast<uint8_t>(playerLevel)),
                                                Tag("Bravo2", 5), Tag("Carol3", 7)};
+  tags[0]->clanId = clanId;
+  tags[0]->clanRole = clanId != 0 ? clanRole : 0;
   if (withIgnored) tags.push_back(Tag("Dave4", 8));
   WritePlayerTagSortedBlock(writer, tags);
   writer.U8(2);
@@ -319,7 +322,8 @@ void LobbyScenario::EnterLobby(PeerExchange& exchange) {
     exchange.Push(kPlayerListEntryId, PlayerListEntryBody(1, {{"Bravo2", 0}, {"Erin5", 4}}));
     exchange.Push(kPlayerListEntryId, PlayerListEntryBody(2, {{"Dave4", 0}}));
   }
-  exchange.Push(kPlayerListId, PlayerListBody(lobbyKnobs_.area, lobbyKnobs_.playerLevel, lobbyKnobs_.games));
+  exchange.Push(kPlayerListId, PlayerListBody(lobbyKnobs_.area, lobbyKnobs_.playerLevel, lobbyKnobs_.games,
+                                              lobbyKnobs_.clanId, lobbyKnobs_.clanRole));
   exchange.Push(kAreaStatesId, AreaStatesBody());
   exchange.Push(kGameListId, lobbyKnobs_.games ? LobbyGamesBody() : GameListBody());
   exchange.Push(kChatId, ChatBody("Bravo2", "", u"hello lobby"));

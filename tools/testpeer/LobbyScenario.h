@@ -74,8 +74,9 @@ class LobbyScenario : public SignInScenario {
   static Bytes PlayerDataBody(const LobbyKnobs& knobs);
   // The player knobs: tutorial counter, minutes played, clan, role and flag word.
   static void ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs);
-  // withIgnored adds "Dave4" (the games knob).
-  static Bytes PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored = false);
+  // withIgnored adds "Dave4" (the games knob); the own tag carries the clan knobs.
+  static Bytes PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored = false, int16_t clanId = 0,
+                              int8_t clanRole = 0);
   // Every area of the locations file, 3 players each, no owner.
   static Bytes AreaStatesBody();
   static Bytes GameListBody();
@@ -94,12 +95,13 @@ class LobbyScenario : public SignInScenario {
   // The lobby's pushes and the after-lobby steps; the caller holds the lock.
   void EnterLobby(PeerExchange& exchange);
   uint8_t EnterAccountFlags() const override;
+  // The chat request: checks its end and runs a cue; the caller holds the lock.
+  void OnChat(PeerExchange& exchange);
 
  private:
   void OnEntered(PeerExchange& exchange, const std::string& nick);
   void OnEnterLocation(PeerExchange& exchange);
   void OnMakeTeam(PeerExchange& exchange);
-  void OnChat(PeerExchange& exchange);
   void OnUnlock(PeerExchange& exchange);
   void OnConfirm(PeerExchange& exchange);
   void OnOther(PeerExchange& exchange);

@@ -1,15 +1,24 @@
 #include "tools/testpeer/PeerRecords.h"
 
 #include "client/net/AccountInfo.h"
+#include "engine/core/files/ByteStream.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/AreaState.h"
+#include "game/model/ClanData.h"
+#include "game/model/ClanDiplomacyTag.h"
+#include "game/model/ClanDiplomacyTagBlock.h"
+#include "game/model/ClanMedalList.h"
+#include "game/model/ClanTag.h"
+#include "game/model/ClanTagBlock.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameParams.h"
 #include "game/model/GameParamsHeader.h"
 #include "game/model/GameResultSummary.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
+#include "game/model/PlayerOutfit.h"
 #include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
 #include "game/model/PreGamePlayerSlots.h"
 #include "game/model/PrizeNotify.h"
 #include "game/model/StatManager.h"
@@ -17,6 +26,7 @@
 #include "game/model/Tournament.h"
 #include "game/model/Unit.h"
 #include "game/model/UnitBattleState.h"
+#include "game/model/UnitEquipmentSummary.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::testpeer {
@@ -86,16 +96,44 @@ bool WriteGameContainer(WireWriter& out, const GameContainer& container) {
 }
 
 void WritePlayerTag(WireWriter& out, const PlayerTag& tag) {
-  // The model has no outfit writer: a tag goes out without one.
-  const uint16_t flags = tag.flags & static_cast<uint16_t>(~PlayerTag::kFlagOutfit);
+  const bool withOutfit = tag.outfit && (tag.flags & PlayerTag::kFlagOutfit) != 0;
+  const uint16_t flags =
+      withOutfit ? tag.flags
+                 : static_cast<uint16_t>(tag.flags & static_cast<uint16_t>(~PlayerTag::kFlagOutfit));
   out.Str(tag.nick).U8(tag.level).U8(static_cast<uint8_t>(tag.rankStage)).I16(tag.clanId);
   if (tag.clanId != 0) out.U8(static_cast<uint8_t>(tag.clanRole));
-  out.U16(flags).U8(static_cast<uint8_t>(tag.away)).U8(static_cast<uint8_t>(tag.locationState));
+  out.U16(flags);
+  if (withOutfit) WritePlayerOutfit(out, *tag.outfit);
+  out.U8(static_cast<uint8_t>(tag.away)).U8(static_cast<uint8_t>(tag.locationState));
   out.U8(tag.country);
   if ((flags & PlayerTag::kFlagSilenced) != 0) out.I64(tag.silencedTill);
   if ((flags & PlayerTag::kFlagBanned) != 0) out.I64(tag.bannedTill);
   out.I16(tag.placeId);
   if (tag.placeId >= 0) out.WStr(tag.placeText);
+}
+
+void WritePlayerOutfit(WireWriter& out, const PlayerOutfit& outfit) {
+  for (size_t slot = 0; slot < outfit.equipment.size(); ++slot) {
+    const UnitEquipmentSummary& summary = outfit.equipment[slot];
+    AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+      for (const UnitEquipmentSummary::Weapon& weapon : summary.weapons) {
+        *file << weapon.protoId;
+        if (weapon.protoId == 0) continue;
+        for (uint16_t upgrade : weapon.upgrades) *file << upgrade;
+        weapon.modifications.Write(*file);
+      }
+      *file << summary.armorProtoId;
+      if (summary.armorProtoId != 0) summary.armorModifications.Write(*file);
+      WriteOutfitLayerIds(*file, outfit.layers[slot]);
+      return true;
+    });
+  }
+  out.I64(outfit.time);
+}
+
+void WritePlayerTagBlock(WireWriter& out, const PlayerTagBlock& block) {
+  out.U8(0).U16(static_cast<uint16_t>(block.tags.items.size()));
+  for (const IntrusivePtr<PlayerTag>& tag : block.tags.items) WritePlayerTag(out, *tag);
 }
 
 void WritePlayerTagSortedBlock(WireWriter& out, const std::vector<IntrusivePtr<PlayerTag>>& tags) {
@@ -158,6 +196,51 @@ void WriteGameResultSummary(WireWriter& out, const GameResultSummary& summary) {
       .U8(static_cast<uint8_t>(summary.reserved2));
   out.I32(summary.experience).I64(summary.elapsed).U8(static_cast<uint8_t>(summary.reserved3));
   out.U16(summary.expModifiers).I16(summary.money).F32(summary.reserved4);
+}
+
+void WriteClanData(WireWriter& out, const ClanData& clan) {
+  out.U8(0).I16(clan.id).U8(clan.spare).Str(clan.name);
+  for (int16_t value : clan.statistics) out.I16(value);
+  for (int32_t value : clan.weekly) out.I32(value);
+  for (int64_t value : clan.dates) out.I64(value);
+  AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+    clan.features.Write(*file);
+    return true;
+  });
+  out.I64(clan.leaderId).WStr(clan.description);
+  if (clan.medals) {
+    AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+      clan.medals->Write(file);
+      return true;
+    });
+  } else {
+    out.U16(0);
+  }
+  if (clan.perks) {
+    AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+      clan.perks->Write(file);
+      return true;
+    });
+  } else {
+    StatManager none(StatManager::kClanOwner);
+    AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
+      none.Write(file);
+      return true;
+    });
+  }
+}
+
+void WriteClanTagBlock(WireWriter& out, const ClanTagBlock& block) {
+  out.I16(static_cast<int16_t>(block.tags.size()));
+  for (const IntrusivePtr<ClanTag>& tag : block.tags) out.U16(tag->id).U8(tag->flags).Str(tag->name);
+}
+
+void WriteClanDiplomacyTagBlock(WireWriter& out, const ClanDiplomacyTagBlock& block) {
+  out.U16(static_cast<uint16_t>(block.tags.size()));
+  for (const auto& [clanId, tag] : block.tags) {
+    out.I16(tag->clanId).U8(static_cast<uint8_t>(tag->state));
+    if (tag->state == 2 || tag->state == 4) out.I64(tag->time);
+  }
 }
 
 void WritePrizeNotify(WireWriter& out, const PrizeNotify& prize) {

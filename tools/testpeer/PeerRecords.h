@@ -7,12 +7,17 @@
 
 namespace qlx {
 class AccountInfo;
+class ClanData;
+class ClanDiplomacyTagBlock;
+class ClanTagBlock;
 class GameContainer;
 class GameParams;
 class GameParamsHeader;
 class Player;
 class PlayerItem;
+class PlayerOutfit;
 class PlayerTag;
+class PlayerTagBlock;
 class PrizeNotify;
 class Tournament;
 class Stuff;
@@ -37,8 +42,12 @@ void WriteUnit(WireWriter& out, const Unit& unit);
 // False, writing nothing, for an item without a prototype.
 bool WriteStuff(WireWriter& out, const Stuff& stuff);
 bool WriteGameContainer(WireWriter& out, const GameContainer& container);
-// The full form; the outfit is written when the tag has one and carries its flag.
+// The full form; the outfit follows the flag word when the tag has one, and the flag goes out only then.
 void WritePlayerTag(WireWriter& out, const PlayerTag& tag);
+// Per unit slot the equipment summary and the layer ids, then the time as it stands (the server's clock).
+void WritePlayerOutfit(WireWriter& out, const PlayerOutfit& outfit);
+// The brief flag 0, the count, then the tags in the block's order, full form.
+void WritePlayerTagBlock(WireWriter& out, const PlayerTagBlock& block);
 // uint16 count, then the tags in the given order, full form.
 void WritePlayerTagSortedBlock(WireWriter& out, const std::vector<IntrusivePtr<PlayerTag>>& tags);
 void WriteAreaState(WireWriter& out, const AreaState& state);
@@ -53,6 +62,14 @@ void WriteBattleUnit(WireWriter& out, int16_t level, uint16_t clanId, const Unit
                      int8_t team, const Unit& unit);
 // The own result of a finished battle, 39 bytes.
 void WriteGameResultSummary(WireWriter& out, const GameResultSummary& summary);
+
+// The full form of a clan record: the leader, description and medals follow the features; the perks close
+// it. Dates and medal dates go out as they stand (the server's clock).
+void WriteClanData(WireWriter& out, const ClanData& clan);
+// int16 count, then id, flags and name per tag.
+void WriteClanTagBlock(WireWriter& out, const ClanTagBlock& block);
+// uint16 count, then clan, state and, in states 2 and 4, the time per tag.
+void WriteClanDiplomacyTagBlock(WireWriter& out, const ClanDiplomacyTagBlock& block);
 
 // The prize notification of command 114, 28 bytes.
 void WritePrizeNotify(WireWriter& out, const PrizeNotify& prize);

@@ -1,4 +1,4 @@
-// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle] [--variant NAME]
+// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle|clan] [--variant NAME]
 // A loopback server for trying the client by hand: listens on 127.0.0.1, prints every datagram it
 // receives and, with "echo", answers each request with the same id and body; "signin" plays the sign-in
 // servers, "lobby" goes on into the lobby after the sign-in and "battle" into a battle from there (its
@@ -14,6 +14,7 @@
 
 #include "platform/StopSignal.h"
 #include "tools/testpeer/BattleScenario.h"
+#include "tools/testpeer/ClanScenario.h"
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/SignInScenario.h"
@@ -27,10 +28,11 @@ bool ParsePort(const char* text, uint16_t& port) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle] "
-               "[--variant NAME]\n"
-               "       --variant only with --scenario battle\n");
+  std::fprintf(
+      stderr,
+      "usage: testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle|clan] "
+      "[--variant NAME]\n"
+      "       --variant only with --scenario battle\n");
   return 2;
 }
 
@@ -52,7 +54,7 @@ int main(int argc, char** argv) {
     } else if (option == "--scenario") {
       scenario = value;
       if (scenario != "echo" && scenario != "silent" && scenario != "signin" && scenario != "lobby" &&
-          scenario != "battle")
+          scenario != "battle" && scenario != "clan")
         return Usage();
     } else if (option == "--variant") {
       variant = value;
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
     signIn = std::make_unique<qlx::testpeer::SignInScenario>(authPort, gamePort);
   } else if (scenario == "lobby") {
     signIn = std::make_unique<qlx::testpeer::LobbyScenario>(authPort, gamePort);
+  } else if (scenario == "clan") {
+    signIn = std::make_unique<qlx::testpeer::ClanScenario>(authPort, gamePort);
   } else if (scenario == "battle") {
     auto battle = std::make_unique<qlx::testpeer::BattleScenario>(authPort, gamePort);
     const std::string name = variant.value_or(qlx::testpeer::BattleScenario::kBaseVariant);

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/system/builtin_settings.h"
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tests/support/JsonValue.h"
+#include "tools/testpeer/ClanScenario.h"
+
+namespace qlx::test::e2e_clan_info_test {
+namespace {
+
+using testpeer::ClanScenario;
+
+// Into the lobby as the clan's leader; the own clan's information from the clan page: its members with
+// their faces, the bonus page, page stepping with Ctrl+Tab; then a dormant clan asked for by a chat
+// command, whose hidden pages are skipped.
+constexpr char kScript[] = R"(# The clan information screen.
+timeout 20000
+wait_top LoginScreen 40000
+click nicklist#0
+click selnickokbtn
+wait_top MainMenuScreen 30000
+click playbutton
+wait_top LocationScreen 20000
+click LocationScreen/clanbutton
+click LocationScreen/claninfobutton
+wait_top ClanInfoScreen
+expect title text ~ "Own"
+expect clanmates items == 8
+expect clanmates item[7].text ~ "Hotel8"
+expect clanfeatures text ~ "+25%"
+frames 5
+dump clan_members
+screenshot clan_members
+click tab2
+wait bonusroot shown == true
+expect ClanInfoScreen/bonusroot/icon0 exists == true
+expect ClanInfoScreen/bonusroot/icon1 exists == true
+expect awardtitle shown == true
+expect awardicon0 exists == true
+frames 5
+screenshot clan_bonuses
+key ctrl+tab ctrl+tab
+expect page4 shown == true
+key ctrl+shift+tab
+expect page3 shown == true
+click okbutton
+wait_top LocationScreen
+click LocationScreen/inputbox
+type "/claninfo 46"
+click LocationScreen/saybutton
+wait_top ClanInfoScreen
+expect tab3 shown == false
+expect tab4 shown == false
+expect page1 shown == true
+key ctrl+tab
+expect page2 shown == true
+key ctrl+tab
+expect page1 shown == true
+frames 5
+screenshot clan_dormant
+exit 0
+)";
+
+// The welcome and the six tab help popups already shown, so that none covers the lobby.
+constexpr char kSeenHelp[] = R"(<userconfig>
+    <screen_description_welcome>1</screen_description_welcome>
+    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
+    <screen_description_lp_newgame>1</screen_description_lp_newgame>
+    <screen_description_lp_units>1</screen_description_lp_units>
+    <screen_description_lp_clan>1</screen_description_lp_clan>
+    <screen_description_lp_rank>1</screen_description_lp_rank>
+    <screen_description_lp_location>1</screen_description_lp_location>
+</userconfig>
+)";
+
+// The top edges of the dumped components named "memberface<i>", i from 0, in the order of i.
+void CollectFaceTops(const JsonValue& component, std::map<int32_t, int64_t>& tops) {
+  const std::string name = component["name"].AsString();
+  const std::string prefix = "memberface";
+  if (name.rfind(prefix, 0) == 0 && name.size() > prefix.size() && component["rect"].Items().size() == 4)
+    tops[std::stoi(name.substr(prefix.size()))] = component["rect"].Items()[1].AsInt();
+  for (const JsonValue& child : component["children"].Items()) CollectFaceTops(child, tops);
+}
+
+// The chat request's body: the empty channel key, then the text in UTF-16, as hex.
+std::string ChatBodyHex(const std::string& text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string hex;
+  const auto byte = [&](uint32_t value) {
+    hex += kHex[(value >> 4) & 0xF];
+    hex += kHex[value & 0xF];
+    hex += ' ';
+  };
+  byte(0);
+  byte(0);
+  byte(static_cast<uint32_t>(text.size() & 0xFF));
+  byte(static_cast<uint32_t>(text.size() >> 8));
+  for (const char c : text) {
+    byte(static_cast<uint8_t>(c));
+    byte(0);
+  }
+  hex.pop_back();
+  return hex;
+}
+
+TEST(E2eClanInfoGl, TheOwnClanFromTheClanPageThenADormantClanFromAChatCommand) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<ClanScenario>());
+  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  const platform::ProcessExit exit =
+      run.Run(run.LauncherArguments("tester01"), kScript,
+              {std::string(builtin::kAuthSecretVariable) + "=" + ClanScenario::kPassword,
+               "QLX_TEST_DRIVER_LIMIT_MS=240000"});
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+
+  std::vector<std::string> said;
+  bool entered = false;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.keepAlive || !entry.id) continue;
+    if (*entry.id == 103) entered = true;
+    if (entered && *entry.id == 204) said.push_back(entry.bodyHex);
+  }
+  EXPECT_TRUE(entered);
+  EXPECT_EQ(said, (std::vector<std::string>{ChatBodyHex("/claninfo 45"), ChatBodyHex("/claninfo 46")}));
+
+  // Seven online members in rows of 6 and 1, the hidden one alone in the offline block below.
+  std::map<int32_t, int64_t> tops;
+  if (const std::optional<JsonValue> json = run.Dump("clan_members")) {
+    for (const JsonValue& screen : (*json)["screens"].Items()) {
+      if (screen["name"].AsString() == "ClanInfoScreen") CollectFaceTops(screen["root"], tops);
+    }
+  }
+  ASSERT_EQ(tops.size(), 8u);
+  for (int32_t i = 1; i < 6; ++i) EXPECT_EQ(tops[i], tops[0]) << i;
+  EXPECT_GT(tops[6], tops[0]);
+  EXPECT_GT(tops[7], tops[6]);
+
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
+  for (const char* picture : {"clan_members.png", "clan_bonuses.png", "clan_dormant.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_clan_info_test

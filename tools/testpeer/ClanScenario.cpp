@@ -1,0 +1,233 @@
+#include "tools/testpeer/ClanScenario.h"
+
+#include <string>
+#include <vector>
+
+#include "game/model/ClanData.h"
+#include "game/model/ClanDiplomacyTag.h"
+#include "game/model/ClanDiplomacyTagBlock.h"
+#include "game/model/ClanMedal.h"
+#include "game/model/ClanMedalList.h"
+#include "game/model/ClanTag.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/PlayerOutfit.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
+#include "game/model/StatManager.h"
+#include "tools/testpeer/PeerExchange.h"
+#include "tools/testpeer/PeerRecords.h"
+#include "tools/testpeer/WireWriter.h"
+
+namespace qlx::testpeer {
+
+namespace {
+
+constexpr uint16_t kClanTagsId = 119;
+constexpr uint16_t kClanDiplomacyId = 121;
+constexpr uint16_t kClanInfoId = 123;
+constexpr uint16_t kClanListId = 210;
+constexpr int8_t kClanListKind = 3;
+constexpr uint16_t kClanChatId = 204;
+constexpr uint16_t kClanPerkId = 1;
+
+struct ClanMemberFixture {
+  const char* nick;
+  uint8_t level;
+  int8_t role;
+  uint16_t flags;
+};
+
+// The own clan's members in the order the server lists them.
+constexpr ClanMemberFixture kOwnMembers[] = {
+    {"Alpha1", 3, PlayerTag::kRoleLeader, 0},
+    {"Bravo2", 5, 0, PlayerTag::kFlagMale},
+    {"Carol3", 7, 1, 0},
+    {"Dave4", 2, 2, PlayerTag::kFlagMale},
+    {"Erin5", 9, 3, 0},
+    {"Frank6", 4, 0, PlayerTag::kFlagMale},
+    {"Grace7", 6, 0, 0},
+    {"Hotel8", 8, 0, PlayerTag::kFlagInvisible | 0x40},  // a moderator of level 2
+};
+
+constexpr const char* kRivalNicks[] = {"Kilo1", "Lima2", "Mike3", "Nova4"};
+
+IntrusivePtr<PlayerTag> ClanMemberTag(const std::string& nick, uint8_t level, int16_t clanId, int8_t role,
+                                      uint16_t flags, int32_t state, int64_t seen) {
+  auto tag = MakeIntrusive<PlayerTag>();
+  tag->nick = nick;
+  tag->level = level;
+  tag->clanId = clanId;
+  tag->clanRole = role;
+  tag->flags = static_cast<uint16_t>(flags | PlayerTag::kFlagOutfit);
+  tag->locationState = state;
+  auto outfit = MakeIntrusive<PlayerOutfit>();
+  outfit->time = seen;
+  tag->outfit = outfit;
+  return tag;
+}
+
+}  // namespace
+
+ClanScenario::ClanScenario(uint16_t authPort, uint16_t gamePort) : LobbyScenario(authPort, gamePort) {
+  LobbyKnobs knobs;
+  knobs.clanId = kOwnClan;
+  knobs.clanRole = PlayerTag::kRoleLeader;
+  SetKnobs(knobs);
+  AddAfterLobby([this](PeerExchange& exchange) {
+    exchange.Push(kClanTagsId, ClanTagsBody());
+    exchange.Push(kClanDiplomacyId, OwnDiplomacyBody(SignInKnobs().serverTime));
+    exchange.Push(kClanListId, ClanListBody());
+  });
+  OnRequest(kClanChatId, [this](PeerExchange& exchange) { OnClanChat(exchange); });
+}
+
+ClanScenario::~ClanScenario() = default;
+
+void ClanScenario::OnClanChat(PeerExchange& exchange) {
+  OnChat(exchange);
+  WireReader in(exchange.BodyBytes());
+  in.Str();
+  const std::u16string text = in.WStr();
+  const std::u16string prefix(std::begin(kClanInfoPrefix), std::end(kClanInfoPrefix) - 1);
+  if (in.Failed() || text.rfind(prefix, 0) != 0) return;
+  int32_t clanId = 0;
+  for (size_t i = prefix.size(); i < text.size() && clanId < 100000; ++i) {
+    if (text[i] < u'0' || text[i] > u'9') {
+      clanId = -1;
+      break;
+    }
+    clanId = clanId * 10 + (text[i] - u'0');
+  }
+  const Bytes body = clanId > 0 && clanId < 100000
+                         ? ClanInfoBodyOf(static_cast<int16_t>(clanId), SignInKnobs().serverTime)
+                         : Bytes();
+  if (body.empty()) {
+    Fail("204.claninfo: no clan " + std::to_string(clanId));
+    return;
+  }
+  exchange.Reply(kClanInfoId, body);
+}
+
+IntrusivePtr<ClanData> ClanScenario::OwnClan(int64_t now) {
+  auto clan = MakeIntrusive<ClanData>(kOwnClan, kPlayerId, "Own");
+  clan->description = u"Steady as the hills";
+  clan->dates.fill(now - 30 * kDay);
+  clan->features.pairs[1] = {1, 3};
+  clan->features.pairs[3] = {3, 3};
+  clan->features.pairs[19] = {0, 2};
+  clan->medals = MakeIntrusive<ClanMedalList>();
+  const struct {
+    int32_t id;
+    int64_t age;
+    int16_t order;
+  } medals[] = {{101, 30, 0}, {121, 2, 1}, {601, 30, -1}, {901, 30, 5}};
+  for (const auto& fixture : medals) {
+    // Written by id alone: the peer needs no award prototypes.
+    auto medal = MakeIntrusive<ClanMedal>();
+    medal->id = fixture.id;
+    medal->protoId = fixture.id;
+    medal->date = now - fixture.age * kDay;
+    medal->order = fixture.order;
+    clan->medals->medals.push_back(medal);
+  }
+  clan->perks = MakeIntrusive<StatManager>(StatManager::kClanOwner);
+  clan->perks->AddPerk(kClanPerkId);
+  return clan;
+}
+
+IntrusivePtr<PlayerTagBlock> ClanScenario::OwnMembers(int64_t now) {
+  auto block = MakeIntrusive<PlayerTagBlock>();
+  for (const ClanMemberFixture& member : kOwnMembers) {
+    block->tags.items.push_back(ClanMemberTag(member.nick, member.level, kOwnClan, member.role, member.flags,
+                                              PlayerTag::kStateLocation, now));
+  }
+  return block;
+}
+
+IntrusivePtr<ClanDiplomacyTagBlock> ClanScenario::OwnDiplomacy(int64_t now) {
+  auto block = MakeIntrusive<ClanDiplomacyTagBlock>();
+  auto war = MakeIntrusive<ClanDiplomacyTag>();
+  war->clanId = kRivalClan;
+  war->state = 2;
+  war->time = now - 8 * kDay;
+  block->Set(war);
+  auto marked = MakeIntrusive<ClanDiplomacyTag>();
+  marked->clanId = kFriendClan;
+  marked->state = 1;
+  block->Set(marked);
+  return block;
+}
+
+IntrusivePtr<ClanData> ClanScenario::RivalClan(int64_t now) {
+  auto clan = MakeIntrusive<ClanData>(kRivalClan, 0, "Rival");
+  clan->dates.fill(now - 60 * kDay);
+  clan->medals = MakeIntrusive<ClanMedalList>();
+  clan->perks = MakeIntrusive<StatManager>(StatManager::kClanOwner);
+  return clan;
+}
+
+IntrusivePtr<PlayerTagBlock> ClanScenario::RivalMembers(int64_t now) {
+  auto block = MakeIntrusive<PlayerTagBlock>();
+  int8_t role = PlayerTag::kRoleLeader;
+  for (const char* nick : kRivalNicks) {
+    block->tags.items.push_back(
+        ClanMemberTag(nick, 4, kRivalClan, role, 0, PlayerTag::kStateOffline, now - 11 * kDay));
+    role = 0;
+  }
+  return block;
+}
+
+Bytes ClanScenario::ClanTagsBody() {
+  ClanTagBlock tags;
+  const std::pair<int16_t, const char*> names[] = {
+      {kOwnClan, "Own"}, {kRivalClan, "Rival"}, {kFriendClan, "Friend"}, {kOtherClan, "Other"}};
+  for (const auto& [id, name] : names) {
+    auto tag = MakeIntrusive<ClanTag>();
+    tag->id = static_cast<uint16_t>(id);
+    tag->name = name;
+    tags.Add(tag);
+  }
+  WireWriter out;
+  out.U8(0);
+  WriteClanTagBlock(out, tags);
+  return out.Get();
+}
+
+Bytes ClanScenario::ClanListBody() {
+  std::vector<IntrusivePtr<PlayerTag>> members;
+  for (const ClanMemberFixture& member : kOwnMembers) {
+    if ((member.flags & PlayerTag::kFlagInvisible) != 0) continue;
+    members.push_back(ClanMemberTag(member.nick, member.level, kOwnClan, member.role, member.flags,
+                                    PlayerTag::kStateLocation, 0));
+    members.back()->outfit = nullptr;
+  }
+  WireWriter out;
+  out.U8(static_cast<uint8_t>(kClanListKind));
+  WritePlayerTagSortedBlock(out, members);
+  return out.Get();
+}
+
+Bytes ClanScenario::OwnDiplomacyBody(int64_t now) {
+  WireWriter out;
+  out.U8(0);
+  WriteClanDiplomacyTagBlock(out, *OwnDiplomacy(now));
+  out.U16(0);  // no further hostile clans
+  return out.Get();
+}
+
+Bytes ClanScenario::ClanInfoBody(const ClanData& clan, const PlayerTagBlock& members,
+                                 const ClanDiplomacyTagBlock& diplomacy) {
+  WireWriter out;
+  WriteClanData(out, clan);
+  WritePlayerTagBlock(out, members);
+  WriteClanDiplomacyTagBlock(out, diplomacy);
+  return out.Get();
+}
+
+Bytes ClanScenario::ClanInfoBodyOf(int16_t clanId, int64_t now) {
+  if (clanId == kOwnClan) return ClanInfoBody(*OwnClan(now), *OwnMembers(now), *OwnDiplomacy(now));
+  if (clanId == kRivalClan) return ClanInfoBody(*RivalClan(now), *RivalMembers(now), ClanDiplomacyTagBlock());
+  return {};
+}
+
+}  // namespace qlx::testpeer
