@@ -116,6 +116,8 @@ macro(_qlx_flush_group)
   list(LENGTH group_suites group_members)
   if(group_members GREATER 0)
     set(group "${program}.group${groups}")
+    # The limit of a process of ten tests, for every ten tests the group holds.
+    math(EXPR group_timeout "${arg_TIMEOUT} * ((${group_size} + 9) / 10)")
     set(log "${logs}/${group}.log")
     list(TRANSFORM group_suites APPEND ".*" OUTPUT_VARIABLE patterns)
     list(JOIN patterns ":" filter)
@@ -123,7 +125,7 @@ macro(_qlx_flush_group)
       "add_test([==[${group}]==] sh [==[${run_script}]==] [==[${log}]==] [==[${arg_EXECUTABLE}]==]"
       " [==[--gtest_filter=${filter}]==])\n"
       "set_tests_properties([==[${group}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==]"
-      " TIMEOUT ${arg_TIMEOUT} COST ${group_size} FIXTURES_SETUP [==[${group}]==]")
+      " TIMEOUT ${group_timeout} COST ${group_size} FIXTURES_SETUP [==[${group}]==]")
     if(group_env)
       string(APPEND content " ENVIRONMENT [==[${group_env}]==]")
     endif()

@@ -23,6 +23,10 @@ namespace qlx {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Real time a started client may take to reach a line or to end: a guard against hangs, far above any start
+// on a loaded machine; the waits end as soon as their event comes.
+constexpr int32_t kClientLimitMs = 180000;
 using ExitKind = platform::ProcessExit::Kind;
 
 fs::path RunTemporary() { return fs::path(*platform::GetEnv("TMPDIR")); }
@@ -68,11 +72,12 @@ TEST(RunClientProcess, WithoutALauncherSwitchItStartsTheLoaderAndEnds) {
     platform::ChildProcess client = StartClient(
         arguments, {"QLX_LOADER_PATH=" + LoaderStub().string(), "QLX_LOADER_MARKER=" + marker.string()},
         ConfigHome());
-    const platform::ProcessExit exit = client.Wait(30000);
+    const platform::ProcessExit exit = client.Wait(kClientLimitMs);
     EXPECT_EQ(exit.kind, ExitKind::Exited) << arguments.size();
     EXPECT_EQ(exit.code, 0) << arguments.size();
     std::string text;
-    EXPECT_EQ(test::WaitForFileLine(marker, "started in ", text, 20000), LoaderStub().parent_path().string());
+    EXPECT_EQ(test::WaitForFileLine(marker, "started in ", text, kClientLimitMs),
+              LoaderStub().parent_path().string());
     const std::string log = test::ReadFileText(LogOf(ConfigHome()));
     EXPECT_NE(log.find("##CrashOrigin[Marlek Client]"), std::string::npos);
     EXPECT_NE(log.find("Storage path is: " + (ConfigHome() / "Pelwin" / "Marlek").string()),
@@ -128,10 +133,10 @@ TEST(RunClientProcess, ALauncherThatStaysKeepsTheClientFromStarting) {
   const fs::path output = RunTemporary() / "launcher.txt";
   platform::ChildProcess launcher = platform::ChildProcess::Spawn({QLX_LAUNCHER_STUB}, {}, output.string());
   std::string text;
-  ASSERT_TRUE(test::WaitForFileLine(output, "held", text, 20000));
+  ASSERT_TRUE(test::WaitForFileLine(output, "held", text, kClientLimitMs));
   const auto start = std::chrono::steady_clock::now();
   platform::ChildProcess client = StartClient({"-a"}, {}, ConfigHome());
-  const platform::ProcessExit exit = client.Wait(30000);
+  const platform::ProcessExit exit = client.Wait(kClientLimitMs);
   EXPECT_EQ(exit.kind, ExitKind::Exited);
   EXPECT_EQ(exit.code, 255);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2500));
@@ -148,11 +153,11 @@ TEST(RunClientProcess, AnUpdatedLoaderBesideTheProgramReplacesTheOldOneAndStarts
   platform::ChildProcess client = StartClient(
       {"-a"}, {"QLX_LOADER_PATH=" + (game / "marlek").string(), "QLX_LOADER_MARKER=" + marker.string()},
       ConfigHome(), (game / "marlek-client").string());
-  const platform::ProcessExit exit = client.Wait(30000);
+  const platform::ProcessExit exit = client.Wait(kClientLimitMs);
   EXPECT_EQ(exit.kind, ExitKind::Exited);
   EXPECT_EQ(exit.code, 0);
   std::string text;
-  EXPECT_EQ(test::WaitForFileLine(marker, "started in ", text, 20000), game.string());
+  EXPECT_EQ(test::WaitForFileLine(marker, "started in ", text, kClientLimitMs), game.string());
   EXPECT_FALSE(fs::exists(game / "marlek-"));
   EXPECT_EQ(fs::file_size(game / "marlek"), fs::file_size(LoaderStub()));
   const std::string log = test::ReadFileText(LogOf(ConfigHome()));
@@ -177,11 +182,11 @@ TEST(RunClientProcess, AHostileRuntimeFolderStartsWithoutLocks) {
                     {"XDG_RUNTIME_DIR=" + runtime.string(), "QLX_LOADER_PATH=" + LoaderStub().string(),
                      "QLX_LOADER_MARKER=" + marker.string()},
                     ConfigHome());
-    const platform::ProcessExit exit = client.Wait(30000);
+    const platform::ProcessExit exit = client.Wait(kClientLimitMs);
     EXPECT_EQ(exit.kind, ExitKind::Exited) << runtime;
     EXPECT_EQ(exit.code, 0) << runtime;
     std::string text;
-    EXPECT_TRUE(test::WaitForFileLine(marker, "started in ", text, 20000)) << runtime;
+    EXPECT_TRUE(test::WaitForFileLine(marker, "started in ", text, kClientLimitMs)) << runtime;
     EXPECT_TRUE(fs::is_empty(open)) << "no lock file in a hostile folder";
   }
 }
@@ -191,14 +196,15 @@ TEST(RunClientProcessGl, ASecondCopyWithOneCopyOnlyActivatesTheFirstAndEnds) {
   WriteWindowedConfig(firstHome);
   platform::ChildProcess first = StartClient({"-a", "tester01", "", "127.0.0.1", "12101"}, {}, firstHome);
   std::string text;
-  ASSERT_TRUE(test::WaitForLineWith(LogOf(firstHome), " * Auth. server: ", text, 40000)) << text;
+  ASSERT_TRUE(test::WaitForLineWith(LogOf(firstHome), " * Auth. server: ", text, kClientLimitMs)) << text;
   const fs::path secondHome = RunTemporary() / "second";
   platform::ChildProcess second = StartClient({"-A", "tester01", "", "127.0.0.1", "12101"}, {}, secondHome);
-  const platform::ProcessExit exit = second.Wait(30000);
+  const platform::ProcessExit exit = second.Wait(kClientLimitMs);
   EXPECT_EQ(exit.kind, ExitKind::Exited);
   EXPECT_EQ(exit.code, 0);
   EXPECT_FALSE(fs::exists(LogOf(secondHome)));
-  EXPECT_TRUE(test::WaitForLineWith(LogOf(firstHome), "InstanceLock: activated by another copy", text, 20000))
+  EXPECT_TRUE(test::WaitForLineWith(LogOf(firstHome), "InstanceLock: activated by another copy", text,
+                                    kClientLimitMs))
       << text;
 }
 
@@ -209,9 +215,9 @@ TEST(RunClientProcessGl, CopiesThatAllowOthersRunSideBySide) {
   WriteWindowedConfig(secondHome);
   platform::ChildProcess first = StartClient({"-am", "tester01", "", "127.0.0.1", "12101"}, {}, firstHome);
   std::string text;
-  ASSERT_TRUE(test::WaitForLineWith(LogOf(firstHome), " * Auth. server: ", text, 40000)) << text;
+  ASSERT_TRUE(test::WaitForLineWith(LogOf(firstHome), " * Auth. server: ", text, kClientLimitMs)) << text;
   platform::ChildProcess second = StartClient({"-am", "tester01", "", "127.0.0.1", "12101"}, {}, secondHome);
-  ASSERT_TRUE(test::WaitForLineWith(LogOf(secondHome), " * Auth. server: ", text, 40000)) << text;
+  ASSERT_TRUE(test::WaitForLineWith(LogOf(secondHome), " * Auth. server: ", text, kClientLimitMs)) << text;
   EXPECT_EQ(test::ReadFileText(LogOf(firstHome)).find("InstanceLock: activated"), std::string::npos);
   EXPECT_EQ(first.Wait(0).kind, ExitKind::TimedOut) << "the first copy still runs";
   EXPECT_EQ(second.Wait(0).kind, ExitKind::TimedOut) << "the second copy still runs";
@@ -222,7 +228,7 @@ TEST(RunClientProcessGl, TheLanguagesIconsLoadWithoutAnErrorFirst) {
   WriteWindowedConfig(ConfigHome());
   platform::ChildProcess client = StartClient({"-a", "tester01", "", "127.0.0.1", "12101"}, {}, ConfigHome());
   std::string text;
-  ASSERT_TRUE(test::WaitForLineWith(LogOf(ConfigHome()), " * Auth. server: ", text, 40000)) << text;
+  ASSERT_TRUE(test::WaitForLineWith(LogOf(ConfigHome()), " * Auth. server: ", text, kClientLimitMs)) << text;
   const std::string log = test::ReadFileText(LogOf(ConfigHome()));
   EXPECT_NE(log.find("Loaded icons: /-gui/icons.xml. Total: "), std::string::npos) << log;
   EXPECT_EQ(log.find("Unable to load icons"), std::string::npos) << log;
@@ -240,7 +246,7 @@ TEST(RunClientProcessGl, WithoutAServerAddressTheStartFails) {
       {"-a", "tester01"},
       {"QLX_ADDRESS_FILE_URL=http://127.0.0.1:" + std::to_string(closedPort) + "/platform/authserverip.conf"},
       ConfigHome());
-  const platform::ProcessExit exit = client.Wait(40000);
+  const platform::ProcessExit exit = client.Wait(kClientLimitMs);
   EXPECT_EQ(exit.kind, ExitKind::Exited);
   EXPECT_EQ(exit.code, 255);
   const std::string log = test::ReadFileText(LogOf(ConfigHome()));

@@ -56,7 +56,7 @@ class TestDriverGl : public testing::Test {
     TestDriver::Options options;
     options.script = (folder / "script.txt").string();
     options.artifacts = (folder / "artifacts").string();
-    options.limitMs = 20000;
+    options.limitMs = 120000;
     driver = TestDriver::Start(options);
     graph.Run();
     const int32_t code = Core::Instance().GetExitCode();

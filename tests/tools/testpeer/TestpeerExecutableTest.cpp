@@ -54,8 +54,8 @@ TEST(TestpeerExecutable, EchoScenarioAnswersARoundTripAndStopsOnSigterm) {
   ASSERT_TRUE(WaitForFileLine(pidFile, "", pid, kPumpLimitMs));
   platform::ChildProcess kill =
       platform::ChildProcess::Spawn({"kill", "-TERM", pid.substr(0, pid.find('\n'))});
-  EXPECT_EQ(kill.Wait(10000).code, 0);
-  const platform::ProcessExit exit = shell.Wait(10000);
+  EXPECT_EQ(kill.Wait(kPumpLimitMs).code, 0);
+  const platform::ProcessExit exit = shell.Wait(kPumpLimitMs);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0);
 }
@@ -84,8 +84,8 @@ TEST(TestpeerExecutable, LobbyAndBattleScenariosListenAndStopOnSigterm) {
     ASSERT_TRUE(WaitForFileLine(pidFile, "", pid, kPumpLimitMs));
     platform::ChildProcess kill =
         platform::ChildProcess::Spawn({"kill", "-TERM", pid.substr(0, pid.find('\n'))});
-    EXPECT_EQ(kill.Wait(10000).code, 0);
-    const platform::ProcessExit exit = shell.Wait(10000);
+    EXPECT_EQ(kill.Wait(kPumpLimitMs).code, 0);
+    const platform::ProcessExit exit = shell.Wait(kPumpLimitMs);
     EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited) << arguments[1];
     EXPECT_EQ(exit.code, 0) << arguments[1];
   }
@@ -105,7 +105,7 @@ TEST(TestpeerExecutable, AVariantWithoutBattleAndAnUnknownScenarioGiveTheUsage) 
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     platform::ChildProcess peer = platform::ChildProcess::Spawn(argv, {}, output);
     ASSERT_TRUE(peer.Started());
-    const platform::ProcessExit exit = peer.Wait(10000);
+    const platform::ProcessExit exit = peer.Wait(kPumpLimitMs);
     EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited) << arguments.back();
     EXPECT_EQ(exit.code, 2) << arguments.back();
     EXPECT_NE(ReadFileText(output).find("usage: testpeer"), std::string::npos) << arguments.back();

@@ -69,18 +69,6 @@ screenshot clan_dormant
 exit 0
 )";
 
-// The welcome and the six tab help popups already shown, so that none covers the lobby.
-constexpr char kSeenHelp[] = R"(<userconfig>
-    <screen_description_welcome>1</screen_description_welcome>
-    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
-    <screen_description_lp_newgame>1</screen_description_lp_newgame>
-    <screen_description_lp_units>1</screen_description_lp_units>
-    <screen_description_lp_clan>1</screen_description_lp_clan>
-    <screen_description_lp_rank>1</screen_description_lp_rank>
-    <screen_description_lp_location>1</screen_description_lp_location>
-</userconfig>
-)";
-
 // The top edges of the dumped components named "memberface<i>", i from 0, in the order of i.
 void CollectFaceTops(const JsonValue& component, std::map<int32_t, int64_t>& tops) {
   const std::string name = component["name"].AsString();
@@ -115,11 +103,10 @@ TEST(E2eClanInfoGl, TheOwnClanFromTheClanPageThenADormantClanFromAChatCommand) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
   ClientRun run(std::make_unique<ClanScenario>());
-  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", kSeenHelp));
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit =
       run.Run(run.LauncherArguments("tester01"), kScript,
-              {std::string(builtin::kAuthSecretVariable) + "=" + ClanScenario::kPassword,
-               "QLX_TEST_DRIVER_LIMIT_MS=240000"});
+              {std::string(builtin::kAuthSecretVariable) + "=" + ClanScenario::kPassword});
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
 

@@ -80,9 +80,7 @@ TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
   ASSERT_TRUE(ClientRun::HasProgram());
   ClientRun run(std::make_unique<LobbyPopupsScenario>());
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
-  // The whole run may take long on a loaded machine; each step still has its own limit.
-  const platform::ProcessExit exit =
-      run.Run(run.LauncherArguments(), kScript, {"QLX_TEST_DRIVER_LIMIT_MS=240000"});
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
 
