@@ -114,4 +114,16 @@ void ClientScreenPort::RefreshLobbyLists() {
   lobby->UpdateGameList();
 }
 
+void ClientScreenPort::UpdateRandomGamePanel() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateRandomGamePanel(true);
+}
+
+void ClientScreenPort::UpdateOnlineCount() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateOnlineCount();
+}
+
+void ClientScreenPort::UpdatePlayerCard() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdatePlayerCard();
+}
+
 }  // namespace qlx

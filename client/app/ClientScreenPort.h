@@ -45,6 +45,10 @@ class ClientScreenPort : public NullScreenPort {
   GameParamsHeaderList* LobbyGames() override;
   void UpdateGameList() override;
   void RefreshLobbyLists() override;
+  // Asked by the random-battle panel, the online counter and the player card.
+  void UpdateRandomGamePanel() override;
+  void UpdateOnlineCount() override;
+  void UpdatePlayerCard() override;
 };
 
 }  // namespace qlx

@@ -17,7 +17,7 @@ class LobbyButtons {
   void UpdateTutorialButtons();
 
  private:
-  [[maybe_unused]] LocationScreen& screen_;
+  LocationScreen& screen_;
 };
 
 }  // namespace qlx

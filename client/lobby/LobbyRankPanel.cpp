@@ -1,9 +1,187 @@
 #include "client/lobby/LobbyRankPanel.h"
 
+#include <cmath>
+#include <string>
+
+#include "client/gui/FormatDateTimeText.h"
+#include "client/lobby/LobbyState.h"
+#include "client/lobby/LocationScreen.h"
+#include "client/net/GameClient.h"
+#include "client/net/chat/ChatRequests.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/text/MeasureText.h"
+#include "engine/gui/widget/GUIGrid.h"
+#include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
+#include "engine/scene/text/BuildRichText.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerTagBlock.h"
+#include "game/model/PlayerTop.h"
+
 namespace qlx {
 
-void LobbyRankPanel::BuildRankTables() {}
+namespace {
 
-void LobbyRankPanel::SelectRankKind(int32_t) {}
+constexpr float kRankTabStep = 48.0f;
+constexpr float kRankTabZ = -1.1f;
+constexpr uint32_t kRankRowColour = 0xFFFFFFFFu;
+constexpr uint32_t kRankRowShadow = 0xFF000000u;
+constexpr const char16_t* kRankSeparatorTexture = u"/texture/gui/screen/dot.png";
+
+bool ValidRankTable(int32_t kind, int32_t subTable) {
+  return kind >= 0 && kind < kRankKindCount && subTable >= 0 &&
+         subTable < RankGridCounts[static_cast<size_t>(kind)];
+}
+
+RankViewer RankViewerOfClient(const GameClient& client) {
+  RankViewer viewer;
+  if (const IntrusivePtr<Player>& player = client.GetPlayer()) {
+    viewer.nick = player->nick;
+    viewer.clanId = player->clanId;
+    viewer.flags = player->flags;
+  }
+  viewer.enemies = &client.GetHostileClans();
+  viewer.diplomacy = client.GetClanDiplomacy().get();
+  viewer.battles = client.GetClanBattleTags().get();
+  return viewer;
+}
+
+IntrusivePtr<GUIGridItem> MakeRankGridItem(const GUIGrid& grid, const RankTableRow& row) {
+  auto node = MakeIntrusive<SceneNode>();
+  BuildRichText(row.text, node, 0, kRankRowColour, -1, kRankRowShadow);
+  const float cellWidth = grid.GetCellWidth();
+  node->SetPositionXYZ(-cellWidth / 2.0f, 0.0f, -0.2f);
+  if (row.separator) {
+    const float width = 2.0f * std::floor(cellWidth / 2.0f + 0.5f) + 46.0f;
+    auto line = MakeIntrusive<SceneNode>();
+    line->SetVisualProperties(VisualProperties(width, 1.0f, -1.0f, -1.0f));
+    line->SetTextureByName(kRankSeparatorTexture);
+    line->SetPositionXYZ(width / 2.0f - 14.0f, static_cast<float>(row.height) / 2.0f, 0.0f);
+    node->AddChild(line);
+  }
+  auto item = MakeIntrusive<GUIGridItem>(node, row.hint, row.tag);
+  item->SetText(row.text);
+  item->SetHeight(row.height);
+  item->SetEnabled(row.enabled);
+  return item;
+}
+
+}  // namespace
+
+const std::vector<RankTableRow>& LobbyRankPanel::GetRows(int32_t kind, int32_t subTable) const {
+  static const std::vector<RankTableRow> kNone;
+  if (!ValidRankTable(kind, subTable)) return kNone;
+  return rows_[static_cast<size_t>(kind)][static_cast<size_t>(subTable)];
+}
+
+void LobbyRankPanel::FillRankGrid(int32_t kind, int32_t subTable, std::vector<RankTableRow> rows) {
+  rows_[static_cast<size_t>(kind)][static_cast<size_t>(subTable)] = std::move(rows);
+  const IntrusivePtr<GUIGrid>& grid = screen_.GetRankGrid(kind, subTable);
+  if (!grid) return;
+  int32_t& scroll = screen_.RankScroll(kind, subTable);
+  int32_t& selection = screen_.RankSelection(kind, subTable);
+  if (grid->GetItemCount() > 0) {
+    scroll = grid->GetScrollOffset();
+    selection = grid->GetSelectedIndex();
+  }
+  grid->BeginUpdate();
+  grid->Clear();
+  for (const RankTableRow& row : GetRows(kind, subTable)) grid->AddItem(MakeRankGridItem(*grid, row));
+  grid->SetScrollOffset(static_cast<float>(scroll));
+  grid->Select(selection);
+  grid->EndUpdate();
+}
+
+void LobbyRankPanel::BuildRankTables() {
+  if (LobbyState::Instance().GetCurrentTab() != kLobbyTabRatings) return;
+  const GameClient& client = GameClient::Instance();
+  const RankViewer viewer = RankViewerOfClient(client);
+  const RankRowMeasure measure = [](const std::u16string& text) {
+    return static_cast<int32_t>(std::ceil(MeasureText(0, text).y));
+  };
+  for (int32_t s = 0; s < RankGridCounts[0]; ++s) {
+    const int32_t k = RankClanTopKind(s);
+    const IntrusivePtr<ClanTagBlock> ranking = client.GetClanRanking(k);
+    const IntrusivePtr<ClanTagBlock> thisWeek = client.GetClanRanking(k + 1);
+    FillRankGrid(
+        0, s, BuildClanTopRows(k, ranking.get(), thisWeek.get(), client.GetClanTop().get(), viewer, measure));
+  }
+  const std::array<std::pair<int8_t, int8_t>, 10> noRecords{};
+  const IntrusivePtr<PlayerTop>& top = client.GetPlayerTop();
+  for (int32_t s = 0; s < RankGridCounts[1]; ++s) {
+    const IntrusivePtr<PlayerTagBlock> ranking = client.GetPlayerRanking(s);
+    const PlayerTagList none;
+    FillRankGrid(1, s,
+                 BuildPlayerTopRows(s, ranking ? ranking->tags : none, client.GetOwnRank(s),
+                                    top ? top->pairs : noRecords, viewer));
+  }
+}
+
+void LobbyRankPanel::SelectRankKind(int32_t kind) {
+  if (kind < 0 || kind >= kRankKindCount) return;
+  screen_.SetCurrentRankKind(kind);
+  const int32_t subTable = screen_.RankSubTable(kind);
+  for (int32_t k = 0; k < kRankKindCount; ++k) {
+    for (int32_t s = 0; s < RankGridCounts[static_cast<size_t>(k)]; ++s) {
+      if (const IntrusivePtr<GUIGrid>& grid = screen_.GetRankGrid(k, s))
+        grid->SetVisible(k == kind && s == subTable);
+    }
+  }
+  float y = 0.0f;
+  for (int32_t i = 0; i < kRankSubTypeCount; ++i) {
+    const IntrusivePtr<GUIComponent>& tab = screen_.GetRankSubTab(i);
+    if (!tab) continue;
+    const auto entry = static_cast<size_t>(kind * kRankSubTypeCount + i);
+    const std::u16string_view icon = RankTypeIcons[entry];
+    tab->SetVisible(!icon.empty());
+    if (icon.empty()) continue;
+    tab->SetPosition(0.0f, y, kRankTabZ);
+    y += kRankTabStep;
+    tab->SetCaption(std::u16string(icon));
+    tab->SetHint(std::u16string(RankTypeCaptionKeys[entry]));
+    tab->SetEnabled(i != subTable);
+  }
+  if (const IntrusivePtr<GUIComponent> header = screen_.GetComponent("rankheader"))
+    header->SetCaption(u"$hierarchy.Screen.Main.rankheader" + WidenString(std::to_string(kind)));
+  if (const IntrusivePtr<GUIComponent> updated = screen_.GetComponent("rankupdatetime")) {
+    const GameClient& client = GameClient::Instance();
+    updated->SetCaptionText(
+        FormatDateTimeText(kind == 0 ? client.GetClanTopTime() : client.GetPlayerTopTime()));
+  }
+}
+
+void LobbyRankPanel::FindInRankTable(std::u16string_view text) {
+  const int32_t kind = screen_.GetCurrentRankKind();
+  if (text.empty() || kind < 0 || kind >= kRankKindCount) return;
+  const int32_t subTable = screen_.RankSubTable(kind);
+  if (!ValidRankTable(kind, subTable)) return;
+  const int32_t found = FindRankRow(GetRows(kind, subTable), text);
+  const IntrusivePtr<GUIGrid>& grid = screen_.GetRankGrid(kind, subTable);
+  if (found < 0 || !grid) return;
+  grid->ScrollTo(found);
+  grid->Select(found);
+}
+
+void LobbyRankPanel::OpenRankEntry(int32_t kind, int32_t subTable) {
+  if (!ValidRankTable(kind, subTable)) return;
+  const IntrusivePtr<GUIGrid>& grid = screen_.GetRankGrid(kind, subTable);
+  if (!grid) return;
+  const int32_t index = grid->GetSelectedIndex();
+  const std::vector<RankTableRow>& rows = GetRows(kind, subTable);
+  if (index < 0 || index >= static_cast<int32_t>(rows.size())) return;
+  const RankTableRow& row = rows[static_cast<size_t>(index)];
+  if (row.searchName.empty()) return;  // headers and gaps
+  if (kind == 0) {
+    if (row.tag != 0) RequestClanInfo(static_cast<uint16_t>(row.tag));
+    return;
+  }
+  const IntrusivePtr<PlayerTagBlock> ranking = GameClient::Instance().GetPlayerRanking(subTable);
+  if (!ranking) return;
+  const IntrusivePtr<PlayerTag> entry = ranking->tags.At(static_cast<int32_t>(row.tag));
+  if (entry) RequestWhois(entry->nick);
+}
 
 }  // namespace qlx

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "client/lobby/LobbyRankTables.h"
+#include "client/lobby/LobbyTables.h"
 
 namespace qlx {
 
@@ -11,13 +17,23 @@ class LobbyRankPanel {
  public:
   explicit LobbyRankPanel(LocationScreen& screen) : screen_(screen) {}
 
-  // Rebuilds the tables of the current rank kind.
+  // Rebuilds every table from the game client's tops; only while the ratings tab is current.
   void BuildRankTables();
   // Shows the tables of the kind (0 clans, 1 players).
   void SelectRankKind(int32_t kind);
+  // Selects and scrolls to the first row of the shown table whose name begins with the text.
+  void FindInRankTable(std::u16string_view text);
+  // Asks for the information of the selected row's clan or player of the grid.
+  void OpenRankEntry(int32_t kind, int32_t subTable);
+
+  // The rows of a table as last built.
+  const std::vector<RankTableRow>& GetRows(int32_t kind, int32_t subTable) const;
 
  private:
-  [[maybe_unused]] LocationScreen& screen_;
+  void FillRankGrid(int32_t kind, int32_t subTable, std::vector<RankTableRow> rows);
+
+  LocationScreen& screen_;
+  std::array<std::array<std::vector<RankTableRow>, kRankSubTypeCount>, kRankKindCount> rows_;
 };
 
 }  // namespace qlx

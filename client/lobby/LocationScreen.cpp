@@ -627,6 +627,7 @@ void LocationScreen::UpdateOnlineCount() { buttons_->UpdateOnlineCount(); }
 void LocationScreen::UpdatePlayerCard() { playerCard_->UpdatePlayerCard(); }
 void LocationScreen::UpdateTutorialButtons() { buttons_->UpdateTutorialButtons(); }
 void LocationScreen::SelectRankKind(int32_t kind) { rankPanel_->SelectRankKind(kind); }
+LobbyRankPanel& LocationScreen::GetRankPanel() { return *rankPanel_; }
 void LocationScreen::SelectPlayerList(int32_t list) { playerListsPanel_->SelectPlayerList(list); }
 void LocationScreen::UpdatePlayerListTabs() { playerListsPanel_->UpdatePlayerListTabs(); }
 void LocationScreen::UpdateGameTypeIcons() { gameListPanel_->UpdateGameTypeIcons(); }

@@ -116,6 +116,16 @@ class LocationScreen : public GUIScreen {
   const IntrusivePtr<GUIComponent>& GetPrivateSayButton() const { return privateSayButton_; }
   const IntrusivePtr<GUIComponent>& GetTradeButton() const { return tradeButton_; }
   virtual void UpdatePlayerActionButtons();
+  // The rank panel's state: the shown kind, each kind's sub-table, each grid's saved scroll and selection.
+  void SetCurrentRankKind(int32_t kind) { rankKind_ = kind; }
+  int32_t& RankSubTable(int32_t kind) { return rankSubType_.at(static_cast<size_t>(kind)); }
+  int32_t& RankScroll(int32_t kind, int32_t index) {
+    return rankScroll_.at(static_cast<size_t>(kind)).at(static_cast<size_t>(index));
+  }
+  int32_t& RankSelection(int32_t kind, int32_t index) {
+    return rankSelection_.at(static_cast<size_t>(kind)).at(static_cast<size_t>(index));
+  }
+  LobbyRankPanel& GetRankPanel();
 
  private:
   void Build();

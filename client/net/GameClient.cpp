@@ -1,6 +1,7 @@
 #include "client/net/GameClient.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -64,8 +65,10 @@
 #include "game/model/PlayerTop.h"
 #include "game/model/ShopAssortment.h"
 #include "game/model/ShopBonusManager.h"
+#include "game/model/StatManager.h"
 #include "game/model/Tournament.h"
 #include "game/model/Unit.h"
+#include "game/model/UnitStats.h"
 #include "platform/ChildProcess.h"
 #include "platform/Http.h"
 #include "platform/SecureWipe.h"
@@ -528,6 +531,22 @@ bool GameClient::SetAutoCombat(bool on) {
   ScreenPort& screens = ScreenPortRegistry::Get();
   if (screens.IsLobbyOpen()) screens.UpdateRandomGamePanel();
   return true;
+}
+
+int32_t GameClient::FindOverloadedUnit() const {
+  constexpr int32_t kMaxWeightParameter = 0;
+  const int16_t level = player_ ? player_->level : int16_t{1};
+  for (int32_t i = 0; i < kTeamSize; ++i) {
+    const IntrusivePtr<Unit> unit = GetTeamUnit(i);
+    const IntrusivePtr<GameContainer> container = GetUnitContainer(i);
+    if (!unit || !unit->stats || !container) continue;
+    UnitStats stats;
+    ComputeUnitStats(*unit->stats, stats, level);
+    if (clanData_) stats.Add(clanData_->perkStats);
+    const double maxWeight = std::floor(static_cast<double>(stats.parameters[kMaxWeightParameter]));
+    if (maxWeight < static_cast<double>(container->GetTotalWeight())) return i;
+  }
+  return -1;
 }
 
 void GameClient::SetStorage(IntrusivePtr<GameContainer> storage) { storage_ = std::move(storage); }

@@ -109,6 +109,9 @@ class GameClient {
   // Sends "/autocombat 1" or "/autocombat 0" to the location; when it went, stores the flag and refreshes
   // the open lobby's random-battle panel. Answers whether the line was sent.
   bool SetAutoCombat(bool on);
+  // The first team unit (0..2) whose carried weight is above its floored maximum weight at the player's
+  // level, with the clan's bonuses when clan data is known; -1 when none is.
+  int32_t FindOverloadedUnit() const;
   // The chat's stamps in system-timer ms: the last line sent and the last "/charge " command.
   int64_t GetLastChatTime() const { return lastChatTime_; }
   void SetLastChatTime(int64_t ms) { lastChatTime_ = ms; }

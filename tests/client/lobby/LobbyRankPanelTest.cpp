@@ -1,0 +1,165 @@
+#include "client/lobby/LobbyRankPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "client/lobby/LobbyRankHandlers.h"
+#include "client/lobby/LobbyState.h"
+#include "client/lobby/LobbyTables.h"
+#include "client/lobby/LocationScreen.h"
+#include "client/net/GameClient.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/widget/GUIGrid.h"
+#include "engine/gui/widget/GUIGridItem.h"
+#include "game/model/ClanRankItem.h"
+#include "game/model/ClanTag.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/ClanTop.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
+#include "tests/client/net/FakeBattle.h"
+#include "tests/engine/gui/PopupFixture.h"
+
+namespace qlx::test {
+namespace {
+
+// The lobby on the ratings tab with twelve ranked clans ("Own" second) and a player top of 30.
+class LobbyRankTablesPanel : public PopupFixture {
+ protected:
+  void SetUp() override {
+    PopupFixture::SetUp();
+    LobbyState::ResetForTest();
+    battle_ = FakeBattle::Install();
+    GameClient& client = GameClient::Instance();
+    client.SetState(GameClient::kPlayerReceived);
+    auto player = MakeIntrusive<Player>(0, "Alpha1");
+    player->level = 10;
+    player->area = 1;
+    player->clanId = 45;
+    player->counters[2] = 2;
+    client.SetPlayer(player);
+
+    auto tags = MakeIntrusive<ClanTagBlock>();
+    auto top = MakeIntrusive<ClanTop>();
+    const char* names[] = {"Top", "Own", "Abc", "xab", "c5", "c6", "c7", "c8", "c9", "c10", "c11", "c12"};
+    for (int32_t n = 0; n < 12; ++n) {
+      auto tag = MakeIntrusive<ClanTag>();
+      tag->id = static_cast<uint16_t>(n == 1 ? 45 : 100 + n);
+      tag->name = names[n];
+      tag->flags = 1;
+      tags->Add(tag);
+      auto item = MakeIntrusive<ClanRankItem>();
+      item->clanId = tag->id;
+      for (int32_t k = 0; k < kClanTopTables; ++k) {
+        item->values[static_cast<size_t>(k)] = 1000 - n;
+        item->shortValues[static_cast<size_t>(k)] = static_cast<uint16_t>(n + 1);
+      }
+      top->items[tag->id] = item;
+    }
+    top->rows[0][0].rowValue = 1;
+    top->rows[0][1].rowValue = 2;
+    client.SetClanTags(tags);
+    client.SetClanTop(top);
+    client.RebuildClanRankings();
+
+    auto players = MakeIntrusive<PlayerTagBlock>();
+    for (int32_t n = 0; n < 30; ++n) {
+      auto tag = MakeIntrusive<PlayerTag>();
+      tag->nick = "p" + std::to_string(n);
+      players->tags.items.push_back(tag);
+    }
+    client.SetPlayerRanking(0, players);
+
+    lobby_ = MakeIntrusive<LocationScreen>();
+    GUIManager::Instance().PushScreen(lobby_, 0, true);
+    LobbyState::Instance().SetCurrentTab(kLobbyTabRatings);
+  }
+
+  void TearDown() override {
+    GameClient& client = GameClient::Instance();
+    client.ResetPlayerState();
+    client.SetClanTags(MakeIntrusive<ClanTagBlock>());
+    PopupFixture::TearDown();
+  }
+
+  IntrusivePtr<LocationScreen> lobby_;
+  std::shared_ptr<FakeBattle> battle_;
+};
+
+TEST_F(LobbyRankTablesPanel, BuildsEveryGridOnlyOnTheRatingsTab) {
+  LobbyState::Instance().SetCurrentTab(1);
+  lobby_->BuildRankTables();
+  EXPECT_EQ(lobby_->GetRankGrid(0, 0)->GetItemCount(), 0);
+  LobbyState::Instance().SetCurrentTab(kLobbyTabRatings);
+  lobby_->BuildRankTables();
+  const IntrusivePtr<GUIGrid>& fame = lobby_->GetRankGrid(0, 0);
+  ASSERT_EQ(fame->GetItemCount(), 12);
+  EXPECT_NE(fame->GetItem(1)->GetText().find(u"Own"), std::u16string::npos);
+  EXPECT_EQ(fame->GetItem(0)->GetValue(), 100);
+  EXPECT_FALSE(lobby_->GetRankGrid(0, 1)->GetItem(0)->IsEnabled());
+  EXPECT_EQ(lobby_->GetRankGrid(0, 1)->GetItem(0)->GetHeight(), 20);
+  EXPECT_EQ(lobby_->GetRankGrid(1, 0)->GetItemCount(), 30);
+  EXPECT_EQ(lobby_->GetRankGrid(1, 1)->GetItemCount(), 0);
+}
+
+TEST_F(LobbyRankTablesPanel, RebuildKeepsScrollAndSelection) {
+  lobby_->BuildRankTables();
+  const IntrusivePtr<GUIGrid>& players = lobby_->GetRankGrid(1, 0);
+  players->Select(25);
+  players->ScrollTo(25);
+  const int32_t scroll = players->GetScrollOffset();
+  ASSERT_GT(scroll, 0);
+  // Other rows, as many: the same place in the table.
+  GameClient::Instance().GetPlayerRanking(0)->tags.items[12] = nullptr;
+  lobby_->BuildRankTables();
+  EXPECT_EQ(players->GetItemCount(), 30);
+  EXPECT_EQ(players->GetItem(12)->GetText(), u"    ...");
+  EXPECT_EQ(players->GetSelectedIndex(), 25);
+  EXPECT_EQ(players->GetScrollOffset(), scroll);
+}
+
+TEST_F(LobbyRankTablesPanel, SelectRankKindPlacesSideTabs) {
+  lobby_->RankSubTable(1) = 2;
+  lobby_->SelectRankKind(1);
+  EXPECT_EQ(lobby_->GetCurrentRankKind(), 1);
+  for (int32_t i = 0; i < 5; ++i) {
+    const IntrusivePtr<GUIComponent>& tab = lobby_->GetRankSubTab(i);
+    EXPECT_TRUE(tab->IsVisible()) << i;
+    EXPECT_FLOAT_EQ(tab->GetPosition().y, 48.0f * static_cast<float>(i)) << i;
+    EXPECT_EQ(tab->IsEnabled(), i != 2) << i;
+  }
+  EXPECT_FALSE(lobby_->GetRankSubTab(5)->IsVisible());
+  EXPECT_TRUE(lobby_->GetRankGrid(1, 2)->IsVisible());
+  EXPECT_FALSE(lobby_->GetRankGrid(1, 0)->IsVisible());
+  EXPECT_FALSE(lobby_->GetRankGrid(0, 0)->IsVisible());
+  EXPECT_EQ(lobby_->GetComponent("rankheader")->GetCaption(), u"$hierarchy.Screen.Main.rankheader1");
+  lobby_->SelectRankKind(0);
+  EXPECT_TRUE(lobby_->GetRankSubTab(5)->IsVisible());
+  EXPECT_TRUE(lobby_->GetRankGrid(0, 0)->IsVisible());
+  EXPECT_EQ(lobby_->GetComponent("rankheader")->GetCaption(), u"$hierarchy.Screen.Main.rankheader0");
+}
+
+TEST_F(LobbyRankTablesPanel, SearchSelectsTheFirstNameStartingWithTheText) {
+  lobby_->BuildRankTables();
+  lobby_->SelectRankKind(0);
+  const IntrusivePtr<GUIGrid>& fame = lobby_->GetRankGrid(0, 0);
+  fame->Select(7);
+  lobby_->GetRankPanel().FindInRankTable(u"");
+  EXPECT_EQ(fame->GetSelectedIndex(), 7);
+  lobby_->GetRankPanel().FindInRankTable(u"ab");
+  EXPECT_EQ(fame->GetSelectedIndex(), 2);
+  lobby_->GetRankPanel().FindInRankTable(u"zz");
+  EXPECT_EQ(fame->GetSelectedIndex(), 2);
+  // A sub-tab click shows that table.
+  OnRankSubTab(lobby_->GetRankSubTab(1), 0, 0);
+  EXPECT_EQ(lobby_->RankSubTable(0), 1);
+  EXPECT_TRUE(lobby_->GetRankGrid(0, 1)->IsVisible());
+}
+
+}  // namespace
+}  // namespace qlx::test
