@@ -13,6 +13,23 @@
 
 namespace qlx::test {
 
+// Script lines from the login screen into the game: the peer's login typed, the first nick picked, and play
+// pressed in the main menu (a step limit of 20 s).
+inline constexpr char kTypedSignInAndPlay[] = R"(timeout 20000
+wait_top LoginScreen 40000
+click editlogin_holder
+type "tester01"
+click editpassword_holder
+type "Pa55-fixture"
+wait loginbutton enabled == true
+click loginbutton
+wait page3 shown == true
+click nicklist#0
+click selnickokbtn
+wait_top MainMenuScreen 30000
+click MainMenuScreen/playbutton
+)";
+
 // One run of the real client program against in-process servers (the sign-in scenario or a scenario built
 // on it), driven by a test script: a
 // fresh storage folder with config.xml (1024 × 768, windowed, 60 frames a second), its own runtime folder,

@@ -17,21 +17,8 @@ using testpeer::LobbyScenario;
 // Signs in, plays from the main menu into the lobby, checks the tabs and the chat that only a resumed
 // dispatcher delivers, then switches to the units and the location tabs. Bare names are components of the
 // top screen.
-constexpr char kScript[] = R"(# From the login into the lobby and across two of its tabs.
-timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait page3 shown == true
-click nicklist#0
-click selnickokbtn
-wait_top MainMenuScreen 30000
-click MainMenuScreen/playbutton
-wait_top LocationScreen 30000
+const std::string kScript = std::string("# From the login into the lobby and across two of its tabs.\n") +
+                            kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
 expect findgamebutton shown == true
 expect creategamebutton shown == true
 expect locationbutton shown == true

@@ -16,21 +16,8 @@ using testpeer::LobbyScenario;
 
 // Into the lobby as the lobby entry run does; then the game list with its join button, the friend and
 // ignore tabs, a trade invitation, a nick link said to the location and a game that goes away.
-constexpr char kScript[] = R"(# The lobby's lists and chat actions.
-timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait page3 shown == true
-click nicklist#0
-click selnickokbtn
-wait_top MainMenuScreen 30000
-click MainMenuScreen/playbutton
-wait_top LocationScreen 30000
+const std::string kScript = std::string("# The lobby's lists and chat actions.\n") + kTypedSignInAndPlay +
+                            R"(wait_top LocationScreen 30000
 wait messagelist text ~ "hello lobby"
 # The game list is the tab the lobby opens on.
 expect findgamebutton enabled == false

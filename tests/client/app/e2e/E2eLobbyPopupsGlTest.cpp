@@ -17,21 +17,9 @@ using testpeer::LobbyPopupsScenario;
 // Into the lobby, where two prizes and an open tournament wait: the reward popups one after the other,
 // then the choice of the battle times, which does not come back once sent; the organiser then raises the
 // first prize on the tournament page's settings screen.
-constexpr char kScript[] = R"(# The lobby's own popups: two rewards, then the tournament times.
-timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait page3 shown == true
-click nicklist#0
-click selnickokbtn
-wait_top MainMenuScreen 30000
-click MainMenuScreen/playbutton
-wait_top RewardScreen 30000
+const std::string kScript =
+    std::string("# The lobby's own popups: two rewards, then the tournament times.\n") + kTypedSignInAndPlay +
+    R"(wait_top RewardScreen 30000
 dump reward_prize
 expect prizemsg text == "Tournament: first place"
 expect prizeicon caption == "5000#{ec}"

@@ -21,21 +21,9 @@ using testpeer::BattleScenario;
 // within the frame it starts, so the script waits for the results screen alone): the results screen
 // counts its rows (hurried by a click on the panel), shows the player list on its second tab and, once
 // closed, lets the location list the server sent at once bring the lobby back.
-constexpr char kScript[] = R"(# From the login through the results of a battle back into the lobby.
-timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait page3 shown == true
-click nicklist#0
-click selnickokbtn
-wait_top MainMenuScreen 30000
-click MainMenuScreen/playbutton
-wait_top GameFinishScreen 40000
+const std::string kScript =
+    std::string("# From the login through the results of a battle back into the lobby.\n") +
+    kTypedSignInAndPlay + R"(wait_top GameFinishScreen 40000
 expect title text ~ "Victory"
 click panel
 wait okbutton shown == true
