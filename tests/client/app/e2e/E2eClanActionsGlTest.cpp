@@ -121,7 +121,7 @@ std::string ClanChatHex(const std::string& text) {
 }
 
 // The first component of that name below the value, depth first; with `grid` only one that is a grid (the
-// layout's holder and the grid built in it share the name).
+// grid built in the layout's holder dumps as "<holder>_root").
 const JsonValue* FindClanComponent(const JsonValue& component, const std::string& name, bool grid = false) {
   if (component["name"].AsString() == name && (!grid || component["widget"]["kind"].AsString() == "grid"))
     return &component;
@@ -141,7 +141,7 @@ const JsonValue* ClanDumpComponent(const JsonValue& dump, const std::string& nam
 
 // The dumped text of the diplomacy row of that clan.
 std::string DiplomacyRowText(const JsonValue& dump, int64_t clanId) {
-  const JsonValue* grid = ClanDumpComponent(dump, "diplomacyroot", true);
+  const JsonValue* grid = ClanDumpComponent(dump, "diplomacyroot_root", true);
   if (grid == nullptr) return "<no grid>";
   for (const JsonValue& item : (*grid)["widget"]["items"].Items()) {
     if (item["value"].AsInt() == clanId) return item["text"].AsString();

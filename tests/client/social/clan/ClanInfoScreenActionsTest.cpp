@@ -352,5 +352,42 @@ TEST_F(ClanInfoScreenActions, AnotherClansPageShowsTheOwnViewInYellow) {
   EXPECT_TRUE(screen->GetComponent("dipbtn3")->IsEnabled());
 }
 
+TEST_F(ClanInfoScreenActions, ThePanelNeedsAClanARightAndAnAwakeClan) {
+  auto relations = MakeIntrusive<ClanDiplomacyTagBlock>();
+  relations->Set(MakeIntrusive<ClanDiplomacyTag>(48, 2, 0));
+  // A fighter of the own clan: the title, no buttons.
+  {
+    const IntrusivePtr<ClanInfoScreen> screen = Open(Members({{kOwnNick, 0}, {"Alpha1", 7}}));
+    screen->GetDiplomacyGrid()->Select(0);
+    EXPECT_EQ(ClanInfoScreen::GetDiplomacyTargetClan(), 46);
+    EXPECT_NE(screen->GetComponent("dipstatustitle")->GetCaption().find(u"Rival"), std::u16string::npos);
+    EXPECT_FALSE(screen->GetComponent("diplomacypanel")->IsVisible());
+    GUIManager::Instance().PopAllScreens();
+    script->Idle();
+  }
+  // Without a clan: the list, no panel and no target.
+  {
+    player->clanId = 0;
+    player->clanRole = 7;
+    const IntrusivePtr<ClanInfoScreen> screen = Open(Members({{"Kilo1", 7}}, 47), 47, relations);
+    EXPECT_EQ(screen->GetDiplomacyGrid()->GetItemCount(), 1);
+    EXPECT_EQ(ClanInfoScreen::GetDiplomacyTargetClan(), 0);
+    EXPECT_FALSE(screen->GetComponent("diplomacypanel")->IsVisible());
+    GUIManager::Instance().PopAllScreens();
+    script->Idle();
+  }
+  // A dormant clan: no panel for its own leader either.
+  {
+    player->clanId = 45;
+    auto sleeping = OwnMembers();
+    for (const IntrusivePtr<PlayerTag>& tag : sleeping->tags.items) tag->outfit->time -= 20 * kDay;
+    const IntrusivePtr<ClanInfoScreen> screen = Open(sleeping);
+    ASSERT_TRUE(screen->IsDormant());
+    screen->GetDiplomacyGrid()->Select(0);
+    EXPECT_EQ(ClanInfoScreen::GetDiplomacyTargetClan(), 46);
+    EXPECT_FALSE(screen->GetComponent("diplomacypanel")->IsVisible());
+  }
+}
+
 }  // namespace
 }  // namespace qlx::test::clan_info_screen_actions_test
