@@ -781,6 +781,20 @@ def make_list_icons():
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
+# The clan role icons of the member rows: a 16 × 16 tile per role with the lobby icons' marks.
+CLAN_ROLE_ICONS = [
+    ("clanfighter16", (110, 110, 110), "cross"), ("clancoord16", (60, 140, 200), "dots"),
+    ("clanrecruiter16", (70, 170, 90), "ring"), ("clandiplomat16", (200, 160, 40), "shield"),
+    ("clanleader16", (200, 60, 60), "cup"),
+]
+
+
+def make_clan_role_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour, shape in CLAN_ROLE_ICONS:
+        write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -806,6 +820,7 @@ def main():
     make_map_effects()
     make_exp_icons()
     make_list_icons()
+    make_clan_role_icons()
 
 
 if __name__ == "__main__":
