@@ -2,6 +2,7 @@
 
 #include "client/app/ShowMessagePopup.h"
 #include "client/lobby/LocationScreen.h"
+#include "client/lobby/MapScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
 #include "client/lobby/SwitchToLocationScreen.h"
@@ -124,6 +125,22 @@ void ClientScreenPort::UpdateOnlineCount() {
 
 void ClientScreenPort::UpdatePlayerCard() {
   if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdatePlayerCard();
+}
+
+void ClientScreenPort::UpdateClanBonusPanel() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateClanBonusPanel();
+}
+
+void ClientScreenPort::UpdateBlockpostPanel() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateBlockpostPanel();
+}
+
+void ClientScreenPort::UpdateTournamentPanel() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateTournamentPanel();
+}
+
+void ClientScreenPort::RebuildMapList() {
+  if (const IntrusivePtr<MapScreen> map = FindMapScreen()) map->BuildList();
 }
 
 }  // namespace qlx

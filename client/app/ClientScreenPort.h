@@ -49,6 +49,11 @@ class ClientScreenPort : public NullScreenPort {
   void UpdateRandomGamePanel() override;
   void UpdateOnlineCount() override;
   void UpdatePlayerCard() override;
+  // Asked by the clan, tournament and outpost pages and the map screen.
+  void UpdateClanBonusPanel() override;
+  void UpdateBlockpostPanel() override;
+  void UpdateTournamentPanel() override;
+  void RebuildMapList() override;
 };
 
 }  // namespace qlx
