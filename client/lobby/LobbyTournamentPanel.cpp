@@ -205,9 +205,11 @@ void LobbyTournamentPanel::UpdateTournamentPanel() {
   const bool shown = TournamentTabShown(tournament->settings.state, client.GetAccount().flags, player->flags,
                                         tournament->standing.state);
   if (shown != button->IsVisible()) {
+    // The layout moves the current tab off a hidden one: read it first.
+    const int32_t current = LobbyState::Instance().GetCurrentTab();
     button->SetVisible(shown);
     screen_.LayoutTabs();
-    if (!shown && LobbyState::Instance().GetCurrentTab() == kTourPanelTab) {
+    if (!shown && current == kTourPanelTab) {
       screen_.SelectTab(kTourPanelFallbackTab);
       return;
     }

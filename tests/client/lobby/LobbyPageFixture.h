@@ -16,7 +16,8 @@
 
 namespace qlx::test {
 
-// The lobby over the sample layout, signed in to the loopback peer as "Owner1" (clan 45, level 5); the
+// The lobby over the sample layout, signed in to the loopback peer as "Owner1" (clan 45, level 5, past the
+// tutorial); the
 // local time is 15/12/2026 09:50:00 and the server's clock runs at the same time.
 class LobbyPageFixture : public ChatSendFixture {
  protected:
@@ -26,8 +27,8 @@ class LobbyPageFixture : public ChatSendFixture {
   void SetUp() override {
     ChatSendFixture::SetUp();
     clock->SetFileTime(kNow, 0);
-    Client().SetTimeSynchronizer(MakeIntrusive<TimeSynchronizer>(static_cast<int64_t>(kNow),
-                                                                 static_cast<int64_t>(kNow)));
+    Client().SetTimeSynchronizer(
+        MakeIntrusive<TimeSynchronizer>(static_cast<int64_t>(kNow), static_cast<int64_t>(kNow)));
     LobbyState::ResetForTest();
   }
   void TearDown() override {
@@ -37,6 +38,8 @@ class LobbyPageFixture : public ChatSendFixture {
 
   // Pushes the lobby and runs its first frame.
   void OpenLobby() {
+    // Past the tutorial: the units, game list and location tabs are offered.
+    player->counters[2] = 2;
     lobby = MakeIntrusive<LocationScreen>();
     GUIManager::Instance().PushScreen(lobby, 0, true);
     script->Idle();
