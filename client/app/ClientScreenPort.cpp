@@ -2,9 +2,9 @@
 
 #include "client/app/ShowMessagePopup.h"
 #include "client/lobby/LocationScreen.h"
-#include "client/lobby/MapScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
+#include "client/lobby/MapScreen.h"
 #include "client/lobby/SwitchToLocationScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
 #include "client/social/SwitchToGameFinishScreen.h"

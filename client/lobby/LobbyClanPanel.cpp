@@ -59,9 +59,9 @@ std::u16string ClanAttackAbilityLine(int32_t first, int32_t second) {
   return FormatText(Localize(u"$hierarchy.attack.haveability"), {first, second}, kClanTextLimit);
 }
 
-std::array<float, kClanPowerButtonCount> PackClanPowerButtons(float originX,
-                                                              const std::array<float, kClanPowerButtonCount>& widths,
-                                                              const std::array<bool, kClanPowerButtonCount>& shown) {
+std::array<float, kClanPowerButtonCount> PackClanPowerButtons(
+    float originX, const std::array<float, kClanPowerButtonCount>& widths,
+    const std::array<bool, kClanPowerButtonCount>& shown) {
   std::array<float, kClanPowerButtonCount> xs{};
   float x = originX;
   for (size_t i = 0; i < xs.size(); ++i) {

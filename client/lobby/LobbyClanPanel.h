@@ -39,9 +39,9 @@ std::u16string ClanAttackAbilityLine(int32_t first, int32_t second);
 
 // The x of each shown button packed from originX to the right, a 30 px gap between neighbours; a hidden
 // button keeps originX.
-std::array<float, kClanPowerButtonCount> PackClanPowerButtons(float originX,
-                                                              const std::array<float, kClanPowerButtonCount>& widths,
-                                                              const std::array<bool, kClanPowerButtonCount>& shown);
+std::array<float, kClanPowerButtonCount> PackClanPowerButtons(
+    float originX, const std::array<float, kClanPowerButtonCount>& widths,
+    const std::array<bool, kClanPowerButtonCount>& shown);
 
 // The clan page: bonuses, power buttons and the clan's places.
 class LobbyClanPanel {

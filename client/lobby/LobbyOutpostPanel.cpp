@@ -58,7 +58,9 @@ std::u16string OutpostNickLine(const PlayerTagBlock* block, size_t index, float 
   return line;
 }
 
-size_t OutpostSideSize(const PlayerTagBlock* block) { return block != nullptr ? block->tags.items.size() : 0; }
+size_t OutpostSideSize(const PlayerTagBlock* block) {
+  return block != nullptr ? block->tags.items.size() : 0;
+}
 
 }  // namespace
 
@@ -119,8 +121,8 @@ OutpostPanelView BuildOutpostPanel(const BlockpostInfo& outpost, const OutpostCo
     }
   }
   info += u"\n\n";
-  if (const IntrusivePtr<ClanTag> owner = outpost.ownerClanId != 0 ? OutpostClan(context.tags, outpost.ownerClanId)
-                                                                   : nullptr) {
+  if (const IntrusivePtr<ClanTag> owner =
+          outpost.ownerClanId != 0 ? OutpostClan(context.tags, outpost.ownerClanId) : nullptr) {
     info += Localize(u"$hierarchy.blockpost.owner") + kOutpostColumn + owner->GetDisplayName();
     if (outpost.ownerCount > 1) info += u" (x" + OutpostNumber(outpost.ownerCount) + u")";
     info += u"\n\n";
@@ -132,8 +134,8 @@ OutpostPanelView BuildOutpostPanel(const BlockpostInfo& outpost, const OutpostCo
       const int64_t start = context.localNow + context.secondsToStart * kOutpostTicksPerSecond;
       info += Localize(u"$hierarchy.blockpost.time") + kOutpostColumn +
               WidenString(FormatDateTime(static_cast<uint64_t>(start), false, false, 0)) + u"\n";
-      info += Localize(u"$hierarchy.blockpost.level") + kOutpostColumn + OutpostNumber(settings.levelMin) + u"-" +
-              OutpostNumber(settings.levelMax) + u"\n";
+      info += Localize(u"$hierarchy.blockpost.level") + kOutpostColumn + OutpostNumber(settings.levelMin) +
+              u"-" + OutpostNumber(settings.levelMax) + u"\n";
     }
     const auto side0 = static_cast<int64_t>(outpost.registeredNames[0].size());
     const auto side1 = static_cast<int64_t>(outpost.registeredNames[1].size());
@@ -148,9 +150,9 @@ OutpostPanelView BuildOutpostPanel(const BlockpostInfo& outpost, const OutpostCo
     const int32_t side = outpost.FindRegisteredName(viewer.nick);
     for (int32_t i = 0; i < 2; ++i) {
       const auto index = static_cast<size_t>(i);
-      view.helpCaptions[index] =
-          (i == side ? std::u16string(u"#{checkbox}#{<-32}#{btn_ok}#{!0xFF00FF00} ") : std::u16string(u"#{checkbox} ")) +
-          Localize(u"$hierarchy.blockpost.allyhelp" + OutpostNumber(i));
+      view.helpCaptions[index] = (i == side ? std::u16string(u"#{checkbox}#{<-32}#{btn_ok}#{!0xFF00FF00} ")
+                                            : std::u16string(u"#{checkbox} ")) +
+                                 Localize(u"$hierarchy.blockpost.allyhelp" + OutpostNumber(i));
       view.helpTags[index] = i == side ? -1 : i;
     }
     view.helpVisible[0] = OutpostRelation(context.diplomacy, outpost.ownerClanId) == kOutpostAllied;
@@ -192,14 +194,16 @@ void LobbyOutpostPanel::UpdateBlockpostPanel() {
   context.localNow = static_cast<int64_t>(GetFileTimeNow(true));
   const IntrusivePtr<TimeSynchronizer>& clock = client.GetTimeSynchronizer();
   if (settings)
-    context.secondsToStart = settings->SecondsUntilStart(clock ? clock->ServerTimeAt(context.localNow) : context.localNow);
+    context.secondsToStart =
+        settings->SecondsUntilStart(clock ? clock->ServerTimeAt(context.localNow) : context.localNow);
   const OutpostPanelView view = BuildOutpostPanel(*outpost, context);
 
   if (const IntrusivePtr<GUIComponent> enter = screen_.GetComponent("bp_entergamebtn")) {
     enter->SetVisible(view.enterGameVisible);
     enter->SetEnabled(view.enterGameEnabled);
   }
-  if (const IntrusivePtr<GUIComponent> join = screen_.GetComponent("bp_joinbtn")) join->SetVisible(view.canRegister);
+  if (const IntrusivePtr<GUIComponent> join = screen_.GetComponent("bp_joinbtn"))
+    join->SetVisible(view.canRegister);
   if (const IntrusivePtr<GUIComponent> error = screen_.GetComponent("bp_joinerr")) {
     error->SetVisible(!view.canRegister);
     error->SetCaptionText(view.registrationKey.empty() ? std::u16string() : Localize(view.registrationKey));
@@ -219,8 +223,10 @@ void LobbyOutpostPanel::UpdateBlockpostPanel() {
     }
     grid->EndUpdate();
   }
-  if (const IntrusivePtr<GUIComponent> info = screen_.GetComponent("bp_info")) info->SetCaptionText(view.info);
-  if (const IntrusivePtr<GUIComponent> helper = screen_.GetComponent("bp_helper")) helper->SetVisible(view.helperVisible);
+  if (const IntrusivePtr<GUIComponent> info = screen_.GetComponent("bp_info"))
+    info->SetCaptionText(view.info);
+  if (const IntrusivePtr<GUIComponent> helper = screen_.GetComponent("bp_helper"))
+    helper->SetVisible(view.helperVisible);
   for (size_t i = 0; i < view.helpCaptions.size(); ++i) {
     const IntrusivePtr<GUIComponent> button = screen_.GetComponent("bp_helpteam" + std::to_string(i));
     if (!button || outpost->battleTime != 0) continue;

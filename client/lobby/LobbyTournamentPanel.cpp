@@ -8,16 +8,16 @@
 #include "client/net/GameClient.h"
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/FormatText.h"
-#include "engine/core/text/TextLocalizer.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "game/model/GameContainer.h"
-#include "game/model/Stuff.h"
 #include "game/model/LocationArea.h"
 #include "game/model/LocationManager.h"
 #include "game/model/ModelTables.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTag.h"
+#include "game/model/Stuff.h"
 #include "game/model/Tournament.h"
 
 namespace qlx {
@@ -51,7 +51,8 @@ std::u16string TourDateTime(int64_t fileTime) {
 }
 
 std::u16string TourRulesLine(std::u16string_view key, const std::u16string& value, const char16_t* end) {
-  return Localize(std::u16string(u"$hierarchy.tournament.") + std::u16string(key)) + kTourColumn + value + end;
+  return Localize(std::u16string(u"$hierarchy.tournament.") + std::u16string(key)) + kTourColumn + value +
+         end;
 }
 
 std::u16string TourNickLine(const PlayerTag& tag, float width) {
@@ -120,9 +121,10 @@ std::u16string TournamentStateText(const Tournament& tournament) {
   if (!finished && winners.currentRound > 0) {
     text += Localize(u"$hierarchy.tournament.round") + kTourColumn + TourNumber(winners.currentRound) + u"\n";
     if (winners.matchNumber != 0) {
-      text += FormatText(Localize(u"$hierarchy.tournament.info_matches"),
-                         {static_cast<int32_t>(winners.matchCount), static_cast<int32_t>(winners.matchNumber)},
-                         kTourStateLimit);
+      text +=
+          FormatText(Localize(u"$hierarchy.tournament.info_matches"),
+                     {static_cast<int32_t>(winners.matchCount), static_cast<int32_t>(winners.matchNumber)},
+                     kTourStateLimit);
     }
   }
   return text;
@@ -134,10 +136,11 @@ std::u16string TournamentBattleText(const Tournament& tournament) {
     for (size_t place = 0; place < tournament.winners.places.size(); ++place) {
       const IntrusivePtr<PlayerTag>& winner = tournament.winners.places[place];
       if (!TourHasNick(winner)) continue;
-      text += FormatText(u"#[@1]#[*0]%s\n#[@1]#[*0]#{!0xFFFFFF00}%s\n\n",
-                         {Localize(u"$hierarchy.tournament.place" + TourNumber(static_cast<int64_t>(place) + 1)),
-                          TourNickLine(*winner, 150.0f)},
-                         2000);
+      text +=
+          FormatText(u"#[@1]#[*0]%s\n#[@1]#[*0]#{!0xFFFFFF00}%s\n\n",
+                     {Localize(u"$hierarchy.tournament.place" + TourNumber(static_cast<int64_t>(place) + 1)),
+                      TourNickLine(*winner, 150.0f)},
+                     2000);
     }
     return text;
   }

@@ -70,7 +70,8 @@ std::u16string MapOutpostText(const LocationArea& area, int32_t seconds, int16_t
   const int32_t minutes = seconds / 60 + 1;
   const std::u16string count =
       area.ownerCount > 1 ? FormatText(u"(x%d)", {static_cast<int32_t>(area.ownerCount)}) : std::u16string();
-  const IntrusivePtr<ClanTag> owner = tags != nullptr && area.ownerClanId != 0 ? tags->Find(area.ownerClanId) : nullptr;
+  const IntrusivePtr<ClanTag> owner =
+      tags != nullptr && area.ownerClanId != 0 ? tags->Find(area.ownerClanId) : nullptr;
   return FormatText(u"%s%s#{^260}%d-%d#{^360}%02d:%02d#{^420}%s#{^440}%s#{^625}%s",
                     {colour, area.GetTitle(), static_cast<int32_t>(settings.levelMin),
                      static_cast<int32_t>(settings.levelMax), minutes / 60, minutes % 60, count,
@@ -115,12 +116,12 @@ MapRows BuildMapRows(const std::map<int16_t, IntrusivePtr<LocationArea>>& areas,
   std::sort(outposts.begin(), outposts.end());
   MapRows rows;
   for (const auto& [level, id, area] : plain) {
-    rows.areas.push_back({FormatText(u"%s#{^260}%d-%d#{^500}%d",
-                                     {area->GetTitle(), static_cast<int32_t>(area->requiredLevelMin),
-                                      static_cast<int32_t>(area->requiredLevelMax),
-                                      static_cast<int32_t>(area->players)},
-                                     kMapRowLimit),
-                          id});
+    rows.areas.push_back(
+        {FormatText(u"%s#{^260}%d-%d#{^500}%d",
+                    {area->GetTitle(), static_cast<int32_t>(area->requiredLevelMin),
+                     static_cast<int32_t>(area->requiredLevelMax), static_cast<int32_t>(area->players)},
+                    kMapRowLimit),
+         id});
   }
   for (const auto& [seconds, id, area] : outposts)
     rows.outposts.push_back({MapOutpostText(*area, seconds, ownClanId, tags), id});
@@ -174,8 +175,9 @@ void MapScreen::BuildList() {
   if (!areaGrid_ && !outpostGrid_) return;
   GameClient& client = GameClient::Instance();
   const IntrusivePtr<Player>& player = client.GetPlayer();
-  const MapRows rows = BuildMapRows(LocationManager::Instance().GetAreas(), LobbyState::Instance().mapServerTime,
-                                    player ? player->clanId : 0, client.GetClanTags().get());
+  const MapRows rows =
+      BuildMapRows(LocationManager::Instance().GetAreas(), LobbyState::Instance().mapServerTime,
+                   player ? player->clanId : 0, client.GetClanTags().get());
   if (areaGrid_) FillMapGrid(*areaGrid_, rows.areas, -8.0f);
   if (outpostGrid_) FillMapGrid(*outpostGrid_, rows.outposts, -17.0f);
 }

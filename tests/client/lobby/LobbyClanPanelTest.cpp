@@ -36,7 +36,7 @@ TEST(LobbyClanPanelRules, EnlargeStopsAtThreePlacesAndNeedsThePrice) {
     bool visible;
     bool enabled;
   } cases[] = {
-      {0, 20000, 20000, true, true}, {1, 30000, 50000, true, true}, {2, 40000, 39999, true, false},
+      {0, 20000, 20000, true, true},  {1, 30000, 50000, true, true}, {2, 40000, 39999, true, false},
       {3, 50000, 90000, false, true}, {4, 60000, 0, false, false},
   };
   for (const auto& c : cases) {
@@ -139,7 +139,8 @@ TEST_F(LobbyClanPanelPage, PackedPlacesHoldOverRebuilds) {
   std::vector<float> first;
   for (int32_t round = 0; round < 3; ++round) {
     lobby->UpdateClanBonusPanel();
-    const std::vector<float> places = {PlaceX("clanpowerbtn0"), PlaceX("clanpowerbtn2"), PlaceX("clanpowerbtn3")};
+    const std::vector<float> places = {PlaceX("clanpowerbtn0"), PlaceX("clanpowerbtn2"),
+                                       PlaceX("clanpowerbtn3")};
     if (round == 0) first = places;
     EXPECT_EQ(places, first) << round;
   }
@@ -179,7 +180,8 @@ TEST_F(LobbyClanPanelPage, PowerClickWithoutClanDataOpensNothing) {
 
 TEST_F(LobbyClanPanelPage, ConfirmedPowerSendsTheUpgrade) {
   OnClanPowerButton(Get("clanpowerbtn0"), 0, 0);
-  const IntrusivePtr<PopupScreen> popup(dynamic_cast<PopupScreen*>(GUIManager::Instance().GetTopScreen().get()));
+  const IntrusivePtr<PopupScreen> popup(
+      dynamic_cast<PopupScreen*>(GUIManager::Instance().GetTopScreen().get()));
   ASSERT_TRUE(popup);
   EXPECT_EQ(popup->tag, 1);
   EXPECT_EQ(popup->GetYesCallback(), &OnClanPowerConfirmed);

@@ -38,8 +38,8 @@ ScopedTokenLocalizer OutpostTexts() {
 
 IntrusivePtr<ClanTagBlock> OutpostTags() {
   auto tags = MakeIntrusive<ClanTagBlock>();
-  for (const auto& [id, name] : std::vector<std::pair<uint16_t, std::string>>{
-           {45, "Own"}, {46, "Rival"}, {47, "Friend"}}) {
+  for (const auto& [id, name] :
+       std::vector<std::pair<uint16_t, std::string>>{{45, "Own"}, {46, "Rival"}, {47, "Friend"}}) {
     auto tag = MakeIntrusive<ClanTag>();
     tag->id = id;
     tag->name = name;
@@ -140,19 +140,17 @@ TEST_F(LobbyOutpostPanelRules, RegistrationMessageTakesTheFirstThatApplies) {
 TEST_F(LobbyOutpostPanelRules, InformationTextWhileClansRegister) {
   outpost.registeredNames[1] = {"Alpha1"};
   const std::u16string rival = tags->Find(46)->GetDisplayName();
-  EXPECT_EQ(BuildOutpostPanel(outpost, context).info,
-            u"\n\nowner#{^240}#{!0xFFFFFF00}" + rival +
-                u" (x3)\n\n"
-                u"time#{^240}#{!0xFFFFFF00}15/12/2026 10:00:00\n"
-                u"level#{^240}#{!0xFFFFFF00}20-40\n"
-                u"allies#{^240}#{!0xFFFFFF00}0:1\n");
+  EXPECT_EQ(BuildOutpostPanel(outpost, context).info, u"\n\nowner#{^240}#{!0xFFFFFF00}" + rival +
+                                                          u" (x3)\n\n"
+                                                          u"time#{^240}#{!0xFFFFFF00}15/12/2026 10:00:00\n"
+                                                          u"level#{^240}#{!0xFFFFFF00}20-40\n"
+                                                          u"allies#{^240}#{!0xFFFFFF00}0:1\n");
   outpost.ownerCount = 1;
   outpost.registeredNames[1].clear();
-  EXPECT_EQ(BuildOutpostPanel(outpost, context).info,
-            u"\n\nowner#{^240}#{!0xFFFFFF00}" + rival +
-                u"\n\n"
-                u"time#{^240}#{!0xFFFFFF00}15/12/2026 10:00:00\n"
-                u"level#{^240}#{!0xFFFFFF00}20-40\n");
+  EXPECT_EQ(BuildOutpostPanel(outpost, context).info, u"\n\nowner#{^240}#{!0xFFFFFF00}" + rival +
+                                                          u"\n\n"
+                                                          u"time#{^240}#{!0xFFFFFF00}15/12/2026 10:00:00\n"
+                                                          u"level#{^240}#{!0xFFFFFF00}20-40\n");
   // An unknown owner and a bonus naming no perk leave their lines out.
   outpost.ownerClanId = 99;
   settings.bonusId = 999;
@@ -183,10 +181,10 @@ TEST_F(LobbyOutpostPanelRules, HelperButtonsNeedAnAllyOrModeratorBeforeTheStart)
     uint16_t flags;
     bool shown;
   } cases[] = {
-      {45, 25, 46, 600, {47}, 0, true},      {45, 40, 46, 899, {47}, 0, true},
-      {45, 41, 46, 600, {47}, 0, false},     {45, 25, 0, 600, {47}, 0, false},
-      {45, 25, 45, 600, {47}, 0, false},     {45, 25, 46, 900, {47}, 0, false},
-      {45, 25, 46, 600, {46}, 0, false},     {45, 25, 46, 600, {46}, 0x08, true},
+      {45, 25, 46, 600, {47}, 0, true},    {45, 40, 46, 899, {47}, 0, true},
+      {45, 41, 46, 600, {47}, 0, false},   {45, 25, 0, 600, {47}, 0, false},
+      {45, 25, 45, 600, {47}, 0, false},   {45, 25, 46, 900, {47}, 0, false},
+      {45, 25, 46, 600, {46}, 0, false},   {45, 25, 46, 600, {46}, 0x08, true},
       {0, 25, 46, 600, {47}, 0x80, false},
   };
   for (const auto& c : cases) {
@@ -277,7 +275,8 @@ class LobbyOutpostPanelPage : public LobbyPageFixture {
 
   // The state of area 5 as the step "area 5" of the test peer sends it.
   static IntrusivePtr<BlockpostInfo> AreaFive(uint16_t area = 5) {
-    auto outpost = MakeIntrusive<BlockpostInfo>(LocationManager::Instance().Find(static_cast<int16_t>(area), false));
+    auto outpost =
+        MakeIntrusive<BlockpostInfo>(LocationManager::Instance().Find(static_cast<int16_t>(area), false));
     outpost->areaId = area;
     outpost->ownerClanId = 46;
     outpost->ownerCount = 3;

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "client/lobby/LobbyState.h"
 #include "client/lobby/LocationScreen.h"
@@ -58,6 +59,26 @@ class LobbyPageFixture : public ChatSendFixture {
   float PlaceX(const std::string& name) const {
     const IntrusivePtr<GUIComponent> found = Get(name);
     return found->GetPosition().x + found->GetParent()->GetPosition().x;
+  }
+
+  // The game requests the peer received since the mark as "<id>: <body hex>", fenced by the marker
+  // request 103 (left out, as are keep-alives).
+  std::vector<std::string> RequestsSince(size_t mark) {
+    EXPECT_TRUE(SendEnterLocation(kOwnPlayerId));
+    std::vector<std::string> requests;
+    const bool arrived = PumpTasksUntil([&] {
+      requests.clear();
+      bool fenced = false;
+      const std::vector<testpeer::JournalEntry> journal = scenario->Peer().Journal();
+      for (size_t i = mark; i < journal.size(); ++i) {
+        if (journal[i].listener != "game" || journal[i].keepAlive) continue;
+        fenced = journal[i].id == 103;
+        if (!fenced) requests.push_back(journal[i].IdText() + ": " + journal[i].bodyHex);
+      }
+      return fenced;
+    });
+    EXPECT_TRUE(arrived);
+    return requests;
   }
 
   IntrusivePtr<LocationScreen> lobby;

@@ -65,14 +65,15 @@ TEST(LobbyTournamentPanelRules, TabShownFollowsStateAccountAndStanding) {
     int8_t standing;
     bool shown;
   } cases[] = {
-      {0x0001, 0x02, 0, 0, true},   {0x0005, 0x02, 0, 0, true},     {0x0009, 0x02, 0x80, 3, false},
+      {0x0001, 0x02, 0, 0, true},     {0x0005, 0x02, 0, 0, true},     {0x0009, 0x02, 0x80, 3, false},
       {0x0000, 0x02, 0x80, 3, false}, {0x0001, 0x01, 0x80, 3, false}, {0x0041, 0x02, 0, 0, false},
-      {0x0041, 0x02, 0, 2, false},  {0x0041, 0x02, 0, 3, true},     {0x0041, 0x02, 0x80, 0, true},
+      {0x0041, 0x02, 0, 2, false},    {0x0041, 0x02, 0, 3, true},     {0x0041, 0x02, 0x80, 0, true},
       {0x0041, 0x02, 0x48, 0, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(TournamentTabShown(c.state, c.account, c.flags, c.standing), c.shown)
-        << std::hex << c.state << " " << int{c.account} << " " << c.flags << " " << std::dec << int{c.standing};
+        << std::hex << c.state << " " << int{c.account} << " " << c.flags << " " << std::dec
+        << int{c.standing};
   }
 }
 
@@ -327,8 +328,7 @@ TEST_F(LobbyTournamentPanelPage, JoinHidesTheButtonAndSendsTheOwnNick) {
   EXPECT_FALSE(Shown("tour_joinbutton"));
   AdvanceTime(1000);
   OnTournamentInfoButton(Get("tour_getinfobutton"), 0, 0);
-  EXPECT_EQ(SaidSince(mark),
-            (std::vector<SaidLine>{{"", u"/jointournament Owner1"}, {"", u"/tournament"}}));
+  EXPECT_EQ(SaidSince(mark), (std::vector<SaidLine>{{"", u"/jointournament Owner1"}, {"", u"/tournament"}}));
 }
 
 TEST_F(LobbyTournamentPanelPage, GuideOpensOnceWithinThreeSeconds) {
