@@ -159,6 +159,8 @@ IntrusivePtr<GUIGrid> MapScreen::MakeGrid(const std::string& holder, const std::
   auto grid = MakeIntrusive<GUIGrid>(*owner, 1, rows, kMapCellWidth, cellHeight);
   grid->SetName(name);
   grid->SetViewSize(grid->GetWidth(), grid->GetHeight());
+  // Rows are picked by a press.
+  grid->SetMultiSelect(true);
   grid->SetPosition(-6.0f, 10.0f, -1.0f);
   grid->SetScreen(this);
   grid->SetColor(kMapGridColor);
