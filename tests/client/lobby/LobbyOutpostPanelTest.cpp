@@ -309,13 +309,16 @@ TEST_F(LobbyOutpostPanelPage, AnotherAreasStateIsDroppedAndThePageKept) {
   Client().SetBlockpost(AreaFive());
   lobby->UpdateBlockpostPanel();
   const std::u16string info = CaptionOf("bp_info");
-  auto other = AreaFive(2);
-  other->ownerCount = 7;
-  Client().SetBlockpost(other);
-  lobby->UpdateBlockpostPanel();
-  EXPECT_FALSE(Client().GetBlockpost());
-  EXPECT_EQ(CaptionOf("bp_info"), info);
-  EXPECT_EQ(lobby->GetOutpostClanGrid()->GetItemCount(), 2);
+  // Area 2, and area 77 that the locations file lacks (no settings).
+  for (const uint16_t area : {2, 77}) {
+    auto other = AreaFive(area);
+    other->ownerCount = 7;
+    Client().SetBlockpost(other);
+    lobby->UpdateBlockpostPanel();
+    EXPECT_FALSE(Client().GetBlockpost()) << area;
+    EXPECT_EQ(CaptionOf("bp_info"), info) << area;
+    EXPECT_EQ(lobby->GetOutpostClanGrid()->GetItemCount(), 2) << area;
+  }
 }
 
 TEST_F(LobbyOutpostPanelPage, RegistrationOpensAtNineHundredSeconds) {

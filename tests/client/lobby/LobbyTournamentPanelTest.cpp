@@ -291,6 +291,12 @@ TEST_F(LobbyTournamentPanelPage, FillsThePageOfAShownTournament) {
   EXPECT_TRUE(Shown("tour_joinbutton"));
 }
 
+TEST_F(LobbyTournamentPanelPage, AnUnknownAreaIsNamedInappropriate) {
+  tournament->settings.areaId = 65535;
+  lobby->UpdateTournamentPanel();
+  EXPECT_NE(CaptionOf("tour_rules").find(u"#{!0xFFFF0000}<inappropriate area>\n"), std::u16string::npos);
+}
+
 TEST_F(LobbyTournamentPanelPage, AModeratorWhoCouldJoinSeesNeitherButtonNorStatus) {
   tournament->settings.state = 0x0001;
   player->flags = 0x40;
