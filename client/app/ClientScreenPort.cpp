@@ -4,6 +4,7 @@
 #include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
+#include "client/lobby/MapScreen.h"
 #include "client/lobby/SwitchToLocationScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
 #include "client/social/SwitchToGameFinishScreen.h"
@@ -130,6 +131,22 @@ void ClientScreenPort::BuildClanDiplomacyPage() {
   if (auto* screen =
           dynamic_cast<ClanInfoScreen*>(GUIManager::Instance().FindScreen(ClanInfoScreen::kName).get()))
     screen->BuildDiplomacyPage();
+}
+
+void ClientScreenPort::UpdateClanBonusPanel() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateClanBonusPanel();
+}
+
+void ClientScreenPort::UpdateBlockpostPanel() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateBlockpostPanel();
+}
+
+void ClientScreenPort::UpdateTournamentPanel() {
+  if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdateTournamentPanel();
+}
+
+void ClientScreenPort::RebuildMapList() {
+  if (const IntrusivePtr<MapScreen> map = FindMapScreen()) map->BuildList();
 }
 
 }  // namespace qlx

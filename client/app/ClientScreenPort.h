@@ -51,6 +51,11 @@ class ClientScreenPort : public NullScreenPort {
   void UpdatePlayerCard() override;
   // Asked by the clan actions.
   void BuildClanDiplomacyPage() override;
+  // Asked by the clan, tournament and outpost pages and the map screen.
+  void UpdateClanBonusPanel() override;
+  void UpdateBlockpostPanel() override;
+  void UpdateTournamentPanel() override;
+  void RebuildMapList() override;
 };
 
 }  // namespace qlx

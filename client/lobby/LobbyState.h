@@ -35,6 +35,11 @@ class LobbyState {
   std::array<std::u16string, kLobbyTabCount>& TabIcons() { return tabIcons_; }
   std::array<std::u16string, kLobbyTabCount>& TabTitles() { return tabTitles_; }
 
+  // The system-timer time (ms) of the last tournament guide opening; 0 for never.
+  int64_t tourGuideOpenedAt = 0;
+  // The server time of the map screen's last rebuild: the reference of its outpost order.
+  int64_t mapServerTime = 0;
+
  private:
   int32_t currentTab_ = -1;
   TabAvailable tabAvailable_;

@@ -158,6 +158,7 @@ void LocationScreen::Build() {
   if (gameNameBox_) gameNameBox_->SetText(newGame_.text);
 
   FindControls();
+  clanPanel_->ReadPowerButtonPlaces();
   if (marketButton_) {
     marketButton_->SetVisible(ShowsMarketButton(client.GetAccount().flags, player ? player->flags : 0, level,
                                                 GameSettings::Instance().market_minlevel));

@@ -41,6 +41,7 @@ constexpr int16_t kUnitCapacity = 20;
 constexpr int16_t kStorageCapacity = 100;
 constexpr uint16_t kWeaponProto = 50001;
 constexpr uint16_t kArmourProto = 10001;
+constexpr uint16_t kTicketProto = 101;
 constexpr int32_t kTeamSize = 3;
 // 13 uint16 permanent ids, 13 uint16 time-limited ids, 13 int64 expiry times.
 constexpr size_t kOutfitBytes = 156;
@@ -140,7 +141,9 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
   player.nick = kPlayerNick;
   player.level = knobs.playerLevel;
   player.area = knobs.area;
-  player.statistics[9] = 1500;  // "money", as the account's cash
+  player.statistics[9] = knobs.money;    // "money", as the account's cash
+  player.statistics[10] = knobs.money2;  // the second kind
+  for (const auto& [kind, value] : knobs.abilities) player.abilities.Add(kind, value);
   player.times = {};
   for (size_t slot = 0; slot < 3; ++slot) player.unitIds[slot] = kUnits[slot].id;
   ApplyPlayerKnobs(player, knobs);
@@ -148,6 +151,7 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
   GameContainer storage(kPlayerId, kStorageCapacity);
   storage.Add(Item(9002, kWeaponProto, 150));
   storage.Add(Item(9003, kArmourProto, 80));
+  if (knobs.ticket) storage.Add(Item(9004, kTicketProto, 1));
 
   WireWriter writer;
   writer.U8(0xFF);

@@ -49,6 +49,12 @@ class LobbyScenario : public SignInScenario {
     // The lobby lists: 210 friends ("Bravo2" here, "Erin5" offline) and ignored ("Dave4") before 201,
     // "Dave4" in the location list and a full 402 of five games (LobbyGamesBody).
     bool games = false;
+    // The own player's money of both kinds, abilities (kind, value) and a tournament ticket (item
+    // prototype 101) in storage.
+    int32_t money = 1500;
+    int32_t money2 = 0;
+    std::vector<std::pair<uint8_t, int16_t>> abilities;
+    bool ticket = false;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.

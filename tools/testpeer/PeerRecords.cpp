@@ -1,9 +1,13 @@
 #include "tools/testpeer/PeerRecords.h"
 
+#include <set>
+#include <string>
+
 #include "client/net/AccountInfo.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/AreaState.h"
+#include "game/model/BlockpostInfo.h"
 #include "game/model/ClanData.h"
 #include "game/model/ClanDiplomacyTag.h"
 #include "game/model/ClanDiplomacyTagBlock.h"
@@ -280,6 +284,26 @@ void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tourn
   out.Str(opponent.nick).U8(opponent.level).U8(static_cast<uint8_t>(opponent.rankStage)).I16(opponent.clanId);
   if (opponent.clanId != 0) out.U8(static_cast<uint8_t>(opponent.clanRole));
   out.U16(opponent.flags & static_cast<uint16_t>(~PlayerTag::kFlagOutfit));
+}
+
+void WriteBlockpostInfo(WireWriter& out, const BlockpostInfo& outpost) {
+  out.U16(outpost.areaId).U16(outpost.ownerClanId).I16(outpost.ownerCount).I64(outpost.battleTime);
+  if (outpost.battleTime != 0) {
+    for (size_t side = 0; side < outpost.sideClanIds.size(); ++side) {
+      out.U16(outpost.sideClanIds[side]);
+      if (outpost.sidePlayers[side])
+        WritePlayerTagBlock(out, *outpost.sidePlayers[side]);
+      else
+        out.U8(0).U16(0);
+    }
+    return;
+  }
+  out.U16(static_cast<uint16_t>(outpost.clans.size()));
+  for (const int16_t clan : outpost.clans) out.I16(clan);
+  for (const std::set<std::string>& names : outpost.registeredNames) {
+    out.U16(static_cast<uint16_t>(names.size()));
+    for (const std::string& name : names) out.Str(name);
+  }
 }
 
 }  // namespace qlx::testpeer

@@ -7,6 +7,7 @@
 
 namespace qlx {
 class AccountInfo;
+class BlockpostInfo;
 class ClanData;
 class ClanDiplomacyTagBlock;
 class ClanTagBlock;
@@ -76,5 +77,9 @@ void WritePrizeNotify(WireWriter& out, const PrizeNotify& prize);
 // The body of command 207 in mode 0 (settings and winners, no competitors): the show flag, the tournament
 // and the own standing; a standing in state 3 carries its opponent's brief tag (an empty one when none).
 void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tournament);
+
+// The outpost state of command 208: area, owner, holds and battle id; with a battle the two sides (clan and
+// player block each), else the registered clans and the two sides' helper names.
+void WriteBlockpostInfo(WireWriter& out, const BlockpostInfo& outpost);
 
 }  // namespace qlx::testpeer

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/ClanOutpostScenario.h"
+
+namespace qlx::test::e2e_lobby_clan_outpost_test {
+namespace {
+
+using testpeer::ClanOutpostScenario;
+
+// Into the lobby as a clan leader; a clan power bought from the clan page, the tournament joined, a move
+// into the outpost area by a cue, its page, then the map information and a double click back to area 1.
+// The pauses of 40 frames keep two chat lines more than the flood gap apart.
+const std::string kScript = std::string("# The clan, tournament and outpost pages and the map screen.\n") +
+                            kTypedSignInAndPlay + R"script(wait_top LocationScreen 30000
+wait clanbutton shown == true
+wait tournamentbutton shown == true
+click LocationScreen/clanbutton
+wait clanenlargebtn shown == true
+expect clanenlargebtn enabled == true
+expect clanenlargebtn hint ~ "30000"
+expect clanpowerbtn0 shown == true
+expect clanpowerbtn1 shown == false
+expect clanpowerbtn2 shown == false
+expect clanpowerbtn3 shown == false
+expect clanpowerbtn4 shown == false
+frames 5
+screenshot lobby_clan
+click clanpowerbtn0
+click top/yesbutton
+wait_top LocationScreen
+frames 40
+click LocationScreen/tournamentbutton
+wait tour_rules caption ~ "5000#{ec} + "
+expect tour_joinbutton shown == true
+click tour_joinbutton
+expect tour_joinbutton shown == false
+frames 5
+screenshot lobby_tournament
+frames 40
+click LocationScreen/inputbox
+type "/testpeer area 5"
+click LocationScreen/saybutton
+wait blockpostbutton shown == true
+click LocationScreen/blockpostbutton
+wait bp_joinerr shown == true
+wait bpclangrid items == 2
+expect bp_joinerr text ~ "Your clan is registered"
+expect bp_joinbtn shown == false
+expect bp_info caption ~ " (x3)"
+expect bp_helper shown == true
+expect bp_helpteam1 tag == -1
+expect bp_helpteam1 caption ~ "#{btn_ok}"
+expect bpclangrid item[1].text ~ "Friend"
+frames 5
+screenshot lobby_outpost
+click LocationScreen/locationbutton
+wait locationpage shown == true
+click LocationScreen/mapinfobtn
+wait_top MapScreen
+expect outpostlist item[0].text ~ "(x3)"
+expect arealist item[0].value == 1
+frames 5
+screenshot mapscreen
+dclick MapScreen/arealist#0
+wait_top LocationScreen
+exit 0
+)script";
+
+// The chat request's body: the empty channel key, then the text in UTF-16, as hex.
+std::string SaidHex(const std::string& text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string hex;
+  const auto byte = [&](uint32_t value) {
+    hex += kHex[(value >> 4) & 0xF];
+    hex += kHex[value & 0xF];
+    hex += ' ';
+  };
+  byte(0);
+  byte(0);
+  byte(static_cast<uint32_t>(text.size() & 0xFF));
+  byte(static_cast<uint32_t>(text.size() >> 8));
+  for (const char c : text) {
+    byte(static_cast<uint8_t>(c));
+    byte(0);
+  }
+  hex.pop_back();
+  return hex;
+}
+
+TEST(E2eLobbyClanOutpostGl, ClanPowerTournamentOutpostAndMapScreen) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<ClanOutpostScenario>());
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+
+  // After the entry: the two chat commands, the cue and the area change, in this order.
+  std::vector<std::string> requests;
+  bool entered = false;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.keepAlive || !entry.id) continue;
+    if (*entry.id == 103) entered = true;
+    if (entered && (*entry.id == 204 || *entry.id == 201))
+      requests.push_back(entry.IdText() + ": " + entry.bodyHex);
+  }
+  EXPECT_TRUE(entered);
+  EXPECT_EQ(requests, (std::vector<std::string>{"204: " + SaidHex("/clanupgrade 45 power 1"),
+                                                "204: " + SaidHex("/jointournament Alpha1"),
+                                                "204: " + SaidHex("/testpeer area 5"), "201: 01 00"}));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  for (const char* picture : {"lobby_clan.png", "lobby_tournament.png", "lobby_outpost.png", "mapscreen.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_lobby_clan_outpost_test
