@@ -789,6 +789,7 @@ RANK_ICONS = (
        ("r-promoter", (40, 160, 90), "dots"), ("r-donater", (220, 180, 40), "dot"),
        ("award171", (230, 190, 40), "cup"), ("award172", (190, 190, 200), "cup"),
        ("clanaward622s", (200, 120, 60), "shield"), ("r-enemy", (200, 30, 30), "diagonal")]
+    + [("clan%d" % clan, (40 + 15 * (clan - 48), 120, 160 - 10 * (clan - 48)), "shield") for clan in range(48, 57)]
 )
 
 
