@@ -126,4 +126,10 @@ void ClientScreenPort::UpdatePlayerCard() {
   if (const IntrusivePtr<LocationScreen> lobby = FindLocationScreen()) lobby->UpdatePlayerCard();
 }
 
+void ClientScreenPort::BuildClanDiplomacyPage() {
+  if (auto* screen =
+          dynamic_cast<ClanInfoScreen*>(GUIManager::Instance().FindScreen(ClanInfoScreen::kName).get()))
+    screen->BuildDiplomacyPage();
+}
+
 }  // namespace qlx

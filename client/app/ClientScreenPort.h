@@ -49,6 +49,8 @@ class ClientScreenPort : public NullScreenPort {
   void UpdateRandomGamePanel() override;
   void UpdateOnlineCount() override;
   void UpdatePlayerCard() override;
+  // Asked by the clan actions.
+  void BuildClanDiplomacyPage() override;
 };
 
 }  // namespace qlx

@@ -781,6 +781,20 @@ def make_list_icons():
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
+# The clan role icons of the member rows: a 16 × 16 tile per role with the lobby icons' marks.
+CLAN_ROLE_ICONS = [
+    ("clanfighter16", (110, 110, 110), "cross"), ("clancoord16", (60, 140, 200), "dots"),
+    ("clanrecruiter16", (70, 170, 90), "ring"), ("clandiplomat16", (200, 160, 40), "shield"),
+    ("clanleader16", (200, 60, 60), "cup"),
+]
+
+
+def make_clan_role_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour, shape in CLAN_ROLE_ICONS:
+        write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+
+
 # The rank tables' icons: a stage tile per rank stage (-2 to 19), the rank frames, the player awards, the
 # clan award and the enemy mark, drawn like the tab icons.
 RANK_ICONS = (
@@ -824,6 +838,7 @@ def main():
     make_map_effects()
     make_exp_icons()
     make_list_icons()
+    make_clan_role_icons()
     make_rank_icons()
 
 

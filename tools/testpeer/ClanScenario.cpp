@@ -1,5 +1,7 @@
 #include "tools/testpeer/ClanScenario.h"
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,37 @@ constexpr ClanMemberFixture kOwnMembers[] = {
 };
 
 constexpr const char* kRivalNicks[] = {"Kilo1", "Lima2", "Mike3", "Nova4"};
+constexpr uint16_t kClanAdminFlag = 0x80;
+constexpr int8_t kClanLastState = 4;
+
+// The words of a narrow command line; the quoted rest of a slogan is taken whole by the caller.
+std::vector<std::string> ClanCommandWords(const std::string& line) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : line) {
+    if (c == ' ') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word.push_back(c);
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+// A decimal number, or none.
+std::optional<int32_t> ClanCommandNumber(const std::string& word) {
+  if (word.empty() || word.size() > 6) return std::nullopt;
+  int32_t value = 0;
+  size_t at = word[0] == '-' ? 1 : 0;
+  if (at == word.size()) return std::nullopt;
+  for (; at < word.size(); ++at) {
+    if (word[at] < '0' || word[at] > '9') return std::nullopt;
+    value = value * 10 + (word[at] - '0');
+  }
+  return word[0] == '-' ? -value : value;
+}
 
 IntrusivePtr<PlayerTag> ClanMemberTag(const std::string& nick, uint8_t level, int16_t clanId, int8_t role,
                                       uint16_t flags, int32_t state, int64_t seen) {
@@ -81,6 +114,24 @@ ClanScenario::ClanScenario(uint16_t authPort, uint16_t gamePort) : LobbyScenario
   OnRequest(kClanChatId, [this](PeerExchange& exchange) { OnClanChat(exchange); });
 }
 
+void ClanScenario::MakeLeaderAdministrator() {
+  const auto lock = Lock();
+  leaderFlags_ = kClanAdminFlag;
+  LobbyKnobs knobs;
+  knobs.clanId = kOwnClan;
+  knobs.clanRole = PlayerTag::kRoleLeader;
+  knobs.playerFlags = kClanAdminFlag;
+  SetKnobs(knobs);
+}
+
+void ClanScenario::EnsureOwnRecords() {
+  if (ownClan_) return;
+  const int64_t now = SignInKnobs().serverTime;
+  ownClan_ = OwnClan(now);
+  ownMembers_ = OwnMembers(now, leaderFlags_);
+  ownDiplomacy_ = OwnDiplomacy(now);
+}
+
 ClanScenario::~ClanScenario() = default;
 
 void ClanScenario::OnClanChat(PeerExchange& exchange) {
@@ -88,24 +139,93 @@ void ClanScenario::OnClanChat(PeerExchange& exchange) {
   WireReader in(exchange.BodyBytes());
   in.Str();
   const std::u16string text = in.WStr();
-  const std::u16string prefix(std::begin(kClanInfoPrefix), std::end(kClanInfoPrefix) - 1);
-  if (in.Failed() || text.rfind(prefix, 0) != 0) return;
+  if (in.Failed()) return;
+  std::string line;
+  for (const char16_t c : text) line.push_back(c < 128 ? static_cast<char>(c) : '?');
+  if (OnClanCommand(exchange, line)) return;
+  const std::string prefix = kClanInfoPrefix;
+  if (line.rfind(prefix, 0) != 0) return;
   int32_t clanId = 0;
-  for (size_t i = prefix.size(); i < text.size() && clanId < 100000; ++i) {
-    if (text[i] < u'0' || text[i] > u'9') {
+  for (size_t i = prefix.size(); i < line.size() && clanId < 100000; ++i) {
+    if (line[i] < '0' || line[i] > '9') {
       clanId = -1;
       break;
     }
-    clanId = clanId * 10 + (text[i] - u'0');
+    clanId = clanId * 10 + (line[i] - '0');
   }
-  const Bytes body = clanId > 0 && clanId < 100000
-                         ? ClanInfoBodyOf(static_cast<int16_t>(clanId), SignInKnobs().serverTime)
-                         : Bytes();
+  const int64_t now = SignInKnobs().serverTime;
+  Bytes body;
+  if (clanId == kOwnClan) {
+    EnsureOwnRecords();
+    body = ClanInfoBody(*ownClan_, *ownMembers_, *ownDiplomacy_);
+  } else if (clanId > 0 && clanId < 100000) {
+    body = ClanInfoBodyOf(static_cast<int16_t>(clanId), now);
+  }
   if (body.empty()) {
     Fail("204.claninfo: no clan " + std::to_string(clanId));
     return;
   }
   exchange.Reply(kClanInfoId, body);
+}
+
+bool ClanScenario::OnClanCommand(PeerExchange& exchange, const std::string& line) {
+  const std::vector<std::string> words = ClanCommandWords(line);
+  if (words.empty()) return false;
+  const std::string& verb = words[0];
+  if (verb != "/clanpermission" && verb != "/clanjoin" && verb != "/clanslogan" && verb != "/clandiplomacy")
+    return false;
+  EnsureOwnRecords();
+  const std::optional<int32_t> clan = words.size() > 1 ? ClanCommandNumber(words[1]) : std::nullopt;
+  const auto member = [&](const std::string& nick) -> IntrusivePtr<PlayerTag> {
+    for (const IntrusivePtr<PlayerTag>& tag : ownMembers_->tags.items) {
+      if (tag && tag->nick == nick) return tag;
+    }
+    return nullptr;
+  };
+  if (verb == "/clanpermission") {
+    const std::optional<int32_t> role = words.size() == 4 ? ClanCommandNumber(words[3]) : std::nullopt;
+    const IntrusivePtr<PlayerTag> tag = words.size() == 4 ? member(words[2]) : nullptr;
+    if (clan != kOwnClan || !tag || !role || *role < 0 || *role > PlayerTag::kRoleLeader) {
+      Fail("204.clanpermission: " + line);
+      return true;
+    }
+    tag->clanRole = static_cast<int8_t>(*role);
+  } else if (verb == "/clanjoin") {
+    if (words.size() != 3 || (clan != 0 && clan != kOwnClan)) {
+      Fail("204.clanjoin: " + line);
+      return true;
+    }
+    std::vector<IntrusivePtr<PlayerTag>>& items = ownMembers_->tags.items;
+    const IntrusivePtr<PlayerTag> tag = member(words[2]);
+    if (*clan == 0 && tag) {
+      items.erase(std::find(items.begin(), items.end(), tag));
+    } else if (*clan == kOwnClan && !tag) {
+      items.push_back(
+          ClanMemberTag(words[2], 1, kOwnClan, 0, 0, PlayerTag::kStateLocation, SignInKnobs().serverTime));
+    }
+  } else if (verb == "/clanslogan") {
+    const size_t open = line.find('"');
+    const size_t close = line.rfind('"');
+    if (clan != kOwnClan || open == std::string::npos || close == open) {
+      Fail("204.clanslogan: " + line);
+      return true;
+    }
+    ownClan_->description.clear();
+    for (size_t i = open + 1; i < close; ++i) ownClan_->description.push_back(static_cast<char16_t>(line[i]));
+  } else {
+    const std::optional<int32_t> state = words.size() == 3 ? ClanCommandNumber(words[2]) : std::nullopt;
+    if (!clan || *clan < kRivalClan || *clan > kOtherClan || !state || *state < 0 ||
+        *state > kClanLastState) {
+      Fail("204.clandiplomacy: " + line);
+      return true;
+    }
+    const int64_t time = *state == 2 || *state == 4 ? SignInKnobs().serverTime : 0;
+    ownDiplomacy_->Set(
+        MakeIntrusive<ClanDiplomacyTag>(static_cast<int16_t>(*clan), static_cast<int8_t>(*state), time));
+    exchange.Reply(kClanDiplomacyId,
+                   OneDiplomacyBody(static_cast<int16_t>(*clan), static_cast<int8_t>(*state), time));
+  }
+  return true;
 }
 
 IntrusivePtr<ClanData> ClanScenario::OwnClan(int64_t now) {
@@ -135,10 +255,12 @@ IntrusivePtr<ClanData> ClanScenario::OwnClan(int64_t now) {
   return clan;
 }
 
-IntrusivePtr<PlayerTagBlock> ClanScenario::OwnMembers(int64_t now) {
+IntrusivePtr<PlayerTagBlock> ClanScenario::OwnMembers(int64_t now, uint16_t leaderFlags) {
   auto block = MakeIntrusive<PlayerTagBlock>();
   for (const ClanMemberFixture& member : kOwnMembers) {
-    block->tags.items.push_back(ClanMemberTag(member.nick, member.level, kOwnClan, member.role, member.flags,
+    const uint16_t flags =
+        static_cast<uint16_t>(member.flags | (member.role == PlayerTag::kRoleLeader ? leaderFlags : 0));
+    block->tags.items.push_back(ClanMemberTag(member.nick, member.level, kOwnClan, member.role, flags,
                                               PlayerTag::kStateLocation, now));
   }
   return block;
@@ -175,6 +297,37 @@ IntrusivePtr<PlayerTagBlock> ClanScenario::RivalMembers(int64_t now) {
     role = 0;
   }
   return block;
+}
+
+IntrusivePtr<ClanData> ClanScenario::FriendClan(int64_t now) {
+  auto clan = MakeIntrusive<ClanData>(kFriendClan, 0, "Friend");
+  clan->dates.fill(now - 40 * kDay);
+  clan->medals = MakeIntrusive<ClanMedalList>();
+  clan->perks = MakeIntrusive<StatManager>(StatManager::kClanOwner);
+  return clan;
+}
+
+IntrusivePtr<PlayerTagBlock> ClanScenario::FriendMembers(int64_t now) {
+  auto block = MakeIntrusive<PlayerTagBlock>();
+  block->tags.items.push_back(
+      ClanMemberTag("Erin5", 9, kFriendClan, PlayerTag::kRoleLeader, 0, PlayerTag::kStateLocation, now));
+  return block;
+}
+
+IntrusivePtr<ClanDiplomacyTagBlock> ClanScenario::FriendDiplomacy() {
+  auto block = MakeIntrusive<ClanDiplomacyTagBlock>();
+  block->Set(MakeIntrusive<ClanDiplomacyTag>(kOwnClan, 1, 0));
+  block->Set(MakeIntrusive<ClanDiplomacyTag>(kOtherClan, 2, 0));
+  return block;
+}
+
+Bytes ClanScenario::OneDiplomacyBody(int16_t clanId, int8_t state, int64_t time) {
+  WireWriter out;
+  out.U8(1);
+  out.I16(clanId);
+  out.U8(static_cast<uint8_t>(state));
+  if (state == 2 || state == 4) out.I64(time);
+  return out.Get();
 }
 
 Bytes ClanScenario::ClanTagsBody() {
@@ -227,6 +380,7 @@ Bytes ClanScenario::ClanInfoBody(const ClanData& clan, const PlayerTagBlock& mem
 Bytes ClanScenario::ClanInfoBodyOf(int16_t clanId, int64_t now) {
   if (clanId == kOwnClan) return ClanInfoBody(*OwnClan(now), *OwnMembers(now), *OwnDiplomacy(now));
   if (clanId == kRivalClan) return ClanInfoBody(*RivalClan(now), *RivalMembers(now), ClanDiplomacyTagBlock());
+  if (clanId == kFriendClan) return ClanInfoBody(*FriendClan(now), *FriendMembers(now), *FriendDiplomacy());
   return {};
 }
 

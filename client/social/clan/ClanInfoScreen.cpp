@@ -5,11 +5,19 @@
 #include <utility>
 
 #include "client/net/GameClient.h"
+#include "client/net/chat/ChatRequests.h"
+#include "client/net/chat/IsValidNick.h"
+#include "client/net/chat/SendSay.h"
+#include "client/net/chat/TextCommands.h"
+#include "client/social/clan/ClanCommandText.h"
 #include "client/social/clan/ClanRules.h"
 #include "client/social/clan/ClanTexts.h"
+#include "client/social/clan/ClanToolRules.h"
+#include "client/social/clan/DiplomacyRules.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/tasks/FileTime.h"
+#include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIEventNames.h"
@@ -17,7 +25,10 @@
 #include "engine/gui/input/InputManager.h"
 #include "engine/gui/screen/CloseOwnerScreen.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/PopupScreen.h"
+#include "engine/gui/screen/ShowInfoPopup.h"
 #include "engine/gui/text/WrapText.h"
+#include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUIScrollBar.h"
@@ -102,6 +113,32 @@ IntrusivePtr<GUIComponent> MakeClanLabel(GUIComponent* parent, const std::string
 // The icon of a "#{name}" markup, or null.
 IntrusivePtr<Icon> ClanIconOf(const std::u16string& markup) {
   return IconManager::Instance().FindIcon(WideToUtf8(ClanIconNameOf(markup)));
+}
+
+// The display name of a clan the tag cache knows; empty otherwise.
+std::u16string KnownClanName(int16_t clanId) {
+  const IntrusivePtr<ClanTagBlock>& clans = GameClient::Instance().GetClanTags();
+  const IntrusivePtr<ClanTag> tag = clans ? clans->Find(static_cast<uint16_t>(clanId)) : nullptr;
+  return tag ? tag->GetDisplayName() : std::u16string();
+}
+
+void OpenClanPopup(int32_t kind, const std::u16string& message, GUIScreen::ClosedCallback onYes) {
+  auto popup = MakeIntrusive<PopupScreen>(kind);
+  popup->SetMessage(message, 1, 0);
+  popup->SetYesCallback(onYes);
+  GUIManager::Instance().PushScreen(popup, 0, true);
+}
+
+// The text popup of the slogan and the clan message: the limit in the question and in the edit box.
+void OpenClanInputPopup(int32_t limit, const std::u16string& text) {
+  auto popup = MakeIntrusive<PopupScreen>(PopupScreen::kKindInput);
+  popup->SetMessage(FormatText(Localize(u"$hierarchy.Stat.infomsgbox"), {limit}), 1, 0);
+  popup->SetYesCaption(Localize(u"$hierarchy.ok"));
+  popup->SetNoCaption(Localize(u"$hierarchy.cancel"));
+  popup->SetYesCallback(&ClanInfoScreen::SendClanCommand);
+  if (popup->GetEditBox()) popup->GetEditBox()->SetMaxLength(limit);
+  popup->SetEditText(text.substr(0, static_cast<size_t>(limit)));
+  GUIManager::Instance().PushScreen(popup, 0, true);
 }
 
 }  // namespace
@@ -595,41 +632,286 @@ void ClanInfoScreen::OnAwardScroll(const IntrusivePtr<GUIScrollBar>& bar) {
   screen->ClampAwardList(false);
 }
 
-void ClanInfoScreen::UpdateMemberTools() {}
+IntrusivePtr<PlayerTag> ClanInfoScreen::MemberAtRow(int32_t row) const {
+  if (!memberGrid_ || !members_) return nullptr;
+  const IntrusivePtr<GUIGridItem> item = memberGrid_->GetItem(row);
+  if (!item || item->GetValue() < 0 || item->GetValue() > std::numeric_limits<int32_t>::max()) return nullptr;
+  return members_->At(static_cast<int32_t>(item->GetValue()));
+}
 
-void ClanInfoScreen::BuildDiplomacyPage() {}
+IntrusivePtr<PlayerTag> ClanInfoScreen::SelectedMember() const {
+  return memberGrid_ ? MemberAtRow(memberGrid_->GetSelectedIndex()) : nullptr;
+}
 
-void ClanInfoScreen::BuildDiplomacyPanel() {}
+void ClanInfoScreen::UpdateMemberTools() {
+  if (!IsLoaded()) return;
+  const ClanViewer viewer = CurrentClanViewer();
+  const ClanToolViewer tools{isAdmin_, isMember_, viewerRole_};
+  if (ownerButton_) {
+    const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+    ClanOwnerButtonState owner;
+    if (player && clan_)
+      owner = ClanOwnerButtonFor(clan_->GetLeaderId(), player->id, viewer.clanId, clan_->GetId(), tools);
+    ownerButton_->SetVisible(owner.shown);
+    ownerButton_->SetEnabled(owner.enabled);
+    ownerButton_->SetHintText(owner.errorHint ? Localize(u"$hierarchy.clan.ownerleadership_err") : u"");
+  }
+  if (toolPanel_) toolPanel_->SetVisible(false);
+  const IntrusivePtr<PlayerTag> member = SelectedMember();
+  if (!member) return;
+  if (toolPanel_) {
+    toolPanel_->SetVisible(true);
+    if (const IntrusivePtr<GUIComponent> status = toolPanel_->FindComponent("clanstatus", true)) {
+      status->SetCaptionText(Localize(u"$hierarchy.clan.clanstatushint") +
+                             WidenString(std::to_string(member->clanRole)));
+    }
+  }
+  if (deleteButton_) deleteButton_->SetVisible(ClanDeleteButtonShown(tools, member->clanRole));
+  const bool statusShown = ClanStatusButtonsShown(tools, member->clanRole);
+  const bool offline = member->locationState == PlayerTag::kStateOffline;
+  for (int32_t i = 0; i < kStatusButtonCount; ++i) {
+    const IntrusivePtr<GUIComponent>& button = statusButtons_[static_cast<size_t>(i)];
+    if (!button) continue;
+    button->SetVisible(statusShown);
+    button->SetEnabled(ClanStatusButtonEnabled(i, member->clanRole, offline, isAdmin_));
+  }
+}
+
+void ClanInfoScreen::OpenAwardArrange() {}
+
+void ClanInfoScreen::BuildDiplomacyPage() {
+  if (!diplomacy_ || !IsLoaded()) return;
+  const ClanViewer viewer = CurrentClanViewer();
+  const IntrusivePtr<ClanDiplomacyTagBlock>& own = GameClient::Instance().GetClanDiplomacy();
+  const int16_t shownClan = clan_ ? clan_->GetId() : 0;
+  if (isMember_) {
+    diplomacy_ = own ? own : MakeIntrusive<ClanDiplomacyTagBlock>();
+  } else if (viewer.clanId != 0 && own) {
+    ReconcileShownDiplomacy(*diplomacy_, *own, viewer.clanId, shownClan);
+  }
+  const DiplomacyList list =
+      BuildDiplomacyList(*diplomacy_, GameClient::Instance().GetClanTags().get(), viewer.clanId);
+  if (diplomacyGrid_) {
+    const int32_t selected = diplomacyGrid_->GetSelectedIndex();
+    const int32_t offset = diplomacyGrid_->GetScrollOffset();
+    diplomacyGrid_->BeginUpdate();
+    diplomacyGrid_->Clear();
+    for (const DiplomacyRow& entry : list.rows) {
+      auto row = MakeIntrusive<SceneNode>();
+      auto text = MakeIntrusive<SceneNode>();
+      BuildRichText(entry.text, text, kClanNickFont, kClanWhite, 0, kClanShadow);
+      text->SetPositionXYZ(-200.0f, -8.0f, -0.2f);
+      row->AddChild(text);
+      auto item = MakeIntrusive<GUIGridItem>(row, DiplomacyRowHint(entry.time), entry.clanId);
+      item->SetText(entry.text);
+      diplomacyGrid_->AddItem(item);
+    }
+    diplomacyGrid_->SetScrollOffset(static_cast<float>(offset));
+    diplomacyGrid_->Select(selected);
+    diplomacyGrid_->EndUpdate();
+  }
+  if (const IntrusivePtr<GUIComponent> counter = GetComponent("dipcounter"))
+    counter->SetCaptionText(FormatText(Localize(u"$hierarchy.diplomacy.count"), {list.alliances, list.wars}));
+  BuildDiplomacyPanel();
+}
+
+void ClanInfoScreen::BuildDiplomacyPanel() {
+  if (!IsLoaded()) return;
+  if (diplomacyPanel_) diplomacyPanel_->SetVisible(false);
+  diplomacyTargetClan = 0;
+  const ClanViewer viewer = CurrentClanViewer();
+  if (viewer.clanId == 0 || !clan_) return;
+  GameClient& client = GameClient::Instance();
+  const IntrusivePtr<ClanDiplomacyTagBlock>& own = client.GetClanDiplomacy();
+  std::optional<int16_t> selectedClan;
+  if (diplomacyGrid_) {
+    if (const IntrusivePtr<GUIGridItem> item = diplomacyGrid_->GetItem(diplomacyGrid_->GetSelectedIndex()))
+      selectedClan = static_cast<int16_t>(item->GetValue());
+  }
+  const std::optional<DiplomacyEntry> entry =
+      ChooseDiplomacyEntry(isMember_, selectedClan, diplomacy_.get(), own.get(), clan_->GetId());
+  if (!entry) return;
+  const IntrusivePtr<ClanTagBlock>& clans = client.GetClanTags();
+  const IntrusivePtr<ClanTag> target = clans ? clans->Find(static_cast<uint16_t>(entry->clanId)) : nullptr;
+  if (!target) return;
+  diplomacyTargetClan = entry->clanId;
+  if (const IntrusivePtr<GUIComponent> title = GetComponent("dipstatustitle")) {
+    title->SetCaptionText(FormatText(Localize(u"$hierarchy.diplomacy.newstate"),
+                                     {target->GetDisplayName(), DiplomacyStateText(entry->state)}));
+  }
+  if ((viewerRole_ != 3 && viewerRole_ != PlayerTag::kRoleLeader) || isDormant_) return;
+  if (diplomacyPanel_) diplomacyPanel_->SetVisible(true);
+
+  DiplomacyPanelFacts facts;
+  facts.state = entry->state;
+  facts.localTime = ToLocalTime(entry->time);
+  facts.localNow = static_cast<int64_t>(GetFileTimeNow(true));
+  if (own) {
+    own->CollectByState(kDiplomacyAlliance, facts.own2);
+    own->CollectByState(kDiplomacyWar, facts.own1);
+  }
+  // The own clan's page holds no relations of the selected clan: the server decides there.
+  if (!isMember_ && diplomacy_) {
+    diplomacy_->CollectByState(kDiplomacyAlliance, facts.shown2);
+    diplomacy_->CollectByState(kDiplomacyWar, facts.shown1);
+    std::vector<DiplomacyMember> members;
+    if (members_) {
+      for (const IntrusivePtr<PlayerTag>& member : members_->GetTags())
+        members.push_back({member->clanRole, member->locationState == PlayerTag::kStateOffline});
+    }
+    facts.canAnswer = DiplomacyCanAnswer(members);
+  }
+  facts.clans = clans.get();
+  const DiplomacyButtons plan = PlanDiplomacyButtons(facts);
+  for (int32_t i = 0; i < kDiplomacyButtonCount; ++i) {
+    const IntrusivePtr<GUIComponent>& button = diplomacyButtons_[static_cast<size_t>(i)];
+    if (!button) continue;
+    const DiplomacyButton& planned = plan[static_cast<size_t>(i)];
+    button->SetVisible(planned.shown);
+    button->SetEnabled(planned.enabled);
+    button->SetHintText(planned.hint);
+    if (planned.shown) button->SetPosition(planned.position.x, planned.position.y, planned.position.z);
+  }
+}
 
 void ClanInfoScreen::OnTabClick(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (ClanInfoScreen* screen = ClanScreenOf(sender))
     screen->SelectPage(static_cast<int32_t>(sender->GetTag()));
 }
 
-void ClanInfoScreen::OnStatusButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ClanInfoScreen::OnStatusButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  if (!sender) return;
+  pendingClanAction = static_cast<int32_t>(sender->GetTag());
+  if (pendingClanAction < 0 || pendingClanAction >= static_cast<int32_t>(ClanActionConfirmKeys.size()))
+    return;
+  ClanInfoScreen* screen = ClanScreenOf(sender);
+  const IntrusivePtr<PlayerTag> member = screen ? screen->SelectedMember() : nullptr;
+  if (!member) return;
+  if (!IsValidNick(member->nick)) {
+    LogLine(LogLevel::Warning) << "ClanInfoScreen::OnStatusButton: the member's nick is not valid";
+    return;
+  }
+  const std::u16string key(ClanActionConfirmKeys[static_cast<size_t>(pendingClanAction)]);
+  OpenClanPopup(PopupScreen::kKindConfirm, FormatText(Localize(key), {WidenString(member->nick)}),
+                &ClanInfoScreen::SendClanCommand);
+}
 
-void ClanInfoScreen::OnOwnerButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ClanInfoScreen::OnOwnerButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
+  pendingClanAction = kClanActionOwner;
+  OpenClanPopup(PopupScreen::kKindConfirm, Localize(u"$hierarchy.clan.ownerleadership_confirm"),
+                &ClanInfoScreen::SendClanCommand);
+}
 
-void ClanInfoScreen::OnInfoEditButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ClanInfoScreen::OnInfoEditButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  ClanInfoScreen* screen = ClanScreenOf(sender);
+  if (!screen || !screen->clan_) return;
+  pendingClanAction = kClanActionSlogan;
+  OpenClanInputPopup(kClanSloganLimit, screen->clan_->GetDescription());
+}
 
-void ClanInfoScreen::OnClanMessageButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ClanInfoScreen::OnClanMessageButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
+  pendingClanAction = kClanActionMessage;
+  OpenClanInputPopup(kClanMessageLimit, std::u16string());
+}
 
-void ClanInfoScreen::OnAwardArrangeButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ClanInfoScreen::OnAwardArrangeButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  if (ClanInfoScreen* screen = ClanScreenOf(sender); screen && screen->clan_) screen->OpenAwardArrange();
+}
 
-void ClanInfoScreen::OnMemberWhois(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ClanInfoScreen::SendClanCommand(const IntrusivePtr<GUIScreen>& popup) {
+  auto* screen = dynamic_cast<ClanInfoScreen*>(GUIManager::Instance().FindScreen(kName).get());
+  if (!screen || !screen->clan_) return;
+  const ClanViewer viewer = CurrentClanViewer();
+  const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+  ClanCommandInput input;
+  input.action = pendingClanAction;
+  input.clanId = screen->clan_->GetId();
+  input.ownNick = player ? player->nick : std::string();
+  input.ownClanId = viewer.clanId;
+  input.viewerRole = screen->viewerRole_;
+  input.isAdmin = screen->isAdmin_;
+  input.isMember = screen->isMember_;
+  if (const IntrusivePtr<PlayerTag> member = screen->SelectedMember()) input.memberNick = member->nick;
+  if (const auto* asked = dynamic_cast<const PopupScreen*>(popup.get())) input.typed = asked->GetResult();
+  const ClanCommandLines lines = BuildClanCommand(input);
+  if (lines.profane) {
+    ShowInfoPopup(Localize(u"$hierarchy.msg.antibrutal"), 1);
+    return;
+  }
+  if (lines.badNick) {
+    LogLine(LogLevel::Warning) << "ClanInfoScreen::SendClanCommand: the nick is not valid, nothing is sent";
+    return;
+  }
+  const bool sent = SendClanCommandLines(lines, [](const std::u16string& line, bool floodCheck) {
+    bool blocked = false;
+    return SendSay(std::string(), line, blocked, floodCheck);
+  });
+  if (sent && lines.hidesMessageButton && screen->messageButton_) screen->messageButton_->SetVisible(false);
+}
 
-void ClanInfoScreen::OnDiplomacyButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ClanInfoScreen::AskMemberCard(const IntrusivePtr<PlayerTag>& member) {
+  if (!member) return;
+  if (!IsValidNick(member->nick)) {
+    LogLine(LogLevel::Warning) << "ClanInfoScreen: the member's nick is not valid, no card is asked for";
+    return;
+  }
+  RequestWhois(member->nick);
+  Close(nullptr);
+}
 
-void ClanInfoScreen::OnMemberDoubleClick(const IntrusivePtr<GUIGrid>&, int32_t) {}
+void ClanInfoScreen::OnMemberWhois(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  ClanInfoScreen* screen = ClanScreenOf(sender);
+  if (!screen || !screen->members_ || sender->GetTag() < 0 ||
+      sender->GetTag() > std::numeric_limits<int32_t>::max())
+    return;
+  screen->AskMemberCard(screen->members_->At(static_cast<int32_t>(sender->GetTag())));
+}
+
+void ClanInfoScreen::OnMemberDoubleClick(const IntrusivePtr<GUIGrid>& grid, int32_t index) {
+  if (ClanInfoScreen* screen = grid ? dynamic_cast<ClanInfoScreen*>(grid->GetScreen()) : nullptr)
+    screen->AskMemberCard(screen->MemberAtRow(index));
+}
 
 void ClanInfoScreen::OnMemberSelected(const IntrusivePtr<GUIGrid>& grid, int32_t) {
   if (ClanInfoScreen* screen = grid ? dynamic_cast<ClanInfoScreen*>(grid->GetScreen()) : nullptr)
     screen->UpdateMemberTools();
 }
 
-void ClanInfoScreen::OnDiplomacyDoubleClick(const IntrusivePtr<GUIGrid>&, int32_t) {}
+void ClanInfoScreen::OnDiplomacyButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  if (!sender) return;
+  pendingDiplomacyState = static_cast<int32_t>(sender->GetTag());
+  if (pendingDiplomacyState < 0 || diplomacyTargetClan <= 0) return;
+  const std::u16string name = KnownClanName(diplomacyTargetClan);
+  if (name.empty()) return;
+  OpenClanPopup(PopupScreen::kKindConfirm,
+                FormatText(Localize(u"$hierarchy.diplomacy.confirm" +
+                                    WidenString(std::to_string(pendingDiplomacyState))),
+                           {name}),
+                &ClanInfoScreen::SendDiplomacy);
+}
 
-void ClanInfoScreen::OnDiplomacySelected(const IntrusivePtr<GUIGrid>&, int32_t) {}
+void ClanInfoScreen::SendDiplomacy(const IntrusivePtr<GUIScreen>&) {
+  if (!GUIManager::Instance().FindScreen(kName) || diplomacyTargetClan <= 0 ||
+      KnownClanName(diplomacyTargetClan).empty() || pendingDiplomacyState < 0 ||
+      pendingDiplomacyState >= kDiplomacyButtonCount)
+    return;
+  bool blocked = false;
+  SendSay(std::string(), TextCommands::ClanDiplomacy(diplomacyTargetClan, pendingDiplomacyState), blocked,
+          true);
+}
+
+void ClanInfoScreen::OnDiplomacyDoubleClick(const IntrusivePtr<GUIGrid>& grid, int32_t index) {
+  if (!grid) return;
+  IntrusivePtr<GUIGridItem> item = grid->GetItem(index);
+  if (!item) item = grid->GetItem(grid->GetSelectedIndex());
+  if (item && item->GetValue() > 0 && item->GetValue() <= std::numeric_limits<int16_t>::max())
+    RequestClanInfo(static_cast<uint16_t>(item->GetValue()));
+}
+
+void ClanInfoScreen::OnDiplomacySelected(const IntrusivePtr<GUIGrid>& grid, int32_t) {
+  if (ClanInfoScreen* screen = grid ? dynamic_cast<ClanInfoScreen*>(grid->GetScreen()) : nullptr)
+    screen->BuildDiplomacyPanel();
+}
 
 int32_t ClanInfoScreen::GetSelectedPage() { return selectedPage; }
 

@@ -61,10 +61,16 @@ class ClanInfoScreen : public GUIScreen {
   // Keeps the award list against the frame; with updateBar the bar follows.
   void ClampAwardList(bool updateBar);
 
-  // The member tools and the diplomacy page are built by the clan actions.
+  // The owner button, the tool panel and its buttons for the viewer and the selected member.
   void UpdateMemberTools();
+  // The relations list, its counter and the panel; the own clan's page shows the live own block.
   void BuildDiplomacyPage();
+  // The proposals towards the chosen clan; hidden without a clan, a right or an awake clan.
   void BuildDiplomacyPanel();
+  // Opens the award arrangement on the shown clan.
+  virtual void OpenAwardArrange();
+  // The selected member, or null (none selected, or a row past the member block).
+  IntrusivePtr<PlayerTag> SelectedMember() const;
 
   // Handlers.
   static void OnTabClick(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
@@ -80,6 +86,9 @@ class ClanInfoScreen : public GUIScreen {
   static void OnDiplomacyDoubleClick(const IntrusivePtr<GUIGrid>& grid, int32_t index);
   static void OnDiplomacySelected(const IntrusivePtr<GUIGrid>& grid, int32_t index);
   static void OnAwardScroll(const IntrusivePtr<GUIScrollBar>& bar);
+  // The yes callbacks of the action and proposal popups; they find the open screen again by name.
+  static void SendClanCommand(const IntrusivePtr<GUIScreen>& popup);
+  static void SendDiplomacy(const IntrusivePtr<GUIScreen>& popup);
 
   // The state that outlives the screens.
   static int32_t GetSelectedPage();
@@ -111,6 +120,10 @@ class ClanInfoScreen : public GUIScreen {
   std::optional<int32_t> FirstOfflineMember() const;
   bool IsTabVisible(int32_t tab) const;
   IntrusivePtr<GUIComponent> FindInPage(int32_t page, const std::string& name) const;
+  // The member a grid row stands for, or null.
+  IntrusivePtr<PlayerTag> MemberAtRow(int32_t row) const;
+  // Asks for a member's card and closes the screen; a bad nick is logged and does nothing.
+  void AskMemberCard(const IntrusivePtr<PlayerTag>& member);
 
   IntrusivePtr<GUIComponent> toolPanel_;
   std::array<IntrusivePtr<GUIComponent>, kStatusButtonCount> statusButtons_;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,13 +10,10 @@
 #include "client/battle/GameScreen.h"
 #include "client/battle/UnitWayPointManager.h"
 #include "client/battle/VisualMap.h"
-#include "client/net/AutorizationClient.h"
 #include "client/net/BattlePort.h"
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
 #include "client/net/requests/AccountRequests.h"
-#include "engine/core/tasks/Core.h"
-#include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
@@ -28,8 +24,8 @@
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
 #include "game/model/Unit.h"
-#include "platform/Environment.h"
 #include "tests/client/battle/BattleClock.h"
+#include "tests/client/net/BattleStartSignIn.h"
 #include "tests/client/net/FakeScreens.h"
 #include "tests/client/net/SignInFixture.h"
 #include "tests/engine/gui/TestScreen.h"
@@ -64,30 +60,7 @@ class BattleSessionUpdateTest : public testing::Test {
                                                  {u"yes", u"Yes"},
                                                  {u"no", u"No"}}));
     scenario = std::make_unique<BattleScenario>();
-    ASSERT_TRUE(scenario->IsListening());
-    testpeer::LobbyScenario::LobbyKnobs lobby;
-    lobby.enterAtOnce = true;
-    scenario->SetKnobs(lobby);
-    BattleScenario::BattleKnobs start;
-    start.startAtOnce = true;
-    scenario->SetKnobs(start);
-    ASSERT_TRUE(scenario->UseVariant(BattleScenario::kBaseVariant));
-    const std::filesystem::path storage =
-        std::filesystem::path(platform::GetEnv("TMPDIR").value_or("/tmp")) / "storage";
-    std::filesystem::create_directories(storage);
-    Core::Instance().SetStorageFolder(Utf8ToWide(storage.string() + "/"));
-
-    AutorizationClient& auth = AutorizationClient::Instance();
-    auth.SetHost("127.0.0.1");
-    auth.SetPort(scenario->AuthPort());
-    LoginData& data = GameClient::Instance().GetLoginData();
-    data.login = testpeer::SignInScenario::kLogin;
-    data.SetPasswordHash(testpeer::SignInScenario::kPasswordHash);
-    data.ResetSession();
-    ASSERT_TRUE(auth.Login(data.login, data.GetPasswordHash()));
-    ASSERT_TRUE(PumpTasksUntil([&] { return data.loginStatus != LoginData::kNoStatus; }));
-    GameClient::Instance().EnterGameServerByNick(testpeer::LobbyScenario::kPlayerNick, 1);
-    ASSERT_TRUE(PumpTasksUntil([&] { return log->HasLineWith(" <-- event: 505,"); }));
+    ASSERT_NO_FATAL_FAILURE(SignInToBattleStart(*scenario, BattleScenario::kBaseVariant, *log));
     BuildBattle();
   }
 

@@ -38,6 +38,29 @@ bool PumpTasksUntil(Predicate predicate, int64_t limitMs = kSignInPumpLimitMs) {
   return predicate();
 }
 
+// Makes a storage folder of the test's own under TMPDIR the core's storage folder.
+inline std::filesystem::path UseTestStorageFolder() {
+  const std::filesystem::path storage =
+      std::filesystem::path(platform::GetEnv("TMPDIR").value_or("/tmp")) / "storage";
+  std::filesystem::create_directories(storage);
+  Core::Instance().SetStorageFolder(Utf8ToWide(storage.string() + "/"));
+  return storage;
+}
+
+// Aims the sign-in client at the peer's port on 127.0.0.1, logs in with the fixture account and waits for
+// the reply.
+inline void LogInToPeer(uint16_t authPort, const std::string& login = testpeer::SignInScenario::kLogin) {
+  AutorizationClient& auth = AutorizationClient::Instance();
+  auth.SetHost("127.0.0.1");
+  auth.SetPort(authPort);
+  LoginData& data = GameClient::Instance().GetLoginData();
+  data.login = login;
+  data.SetPasswordHash(testpeer::SignInScenario::kPasswordHash);
+  data.ResetSession();
+  ASSERT_TRUE(auth.Login(data.login, data.GetPasswordHash()));
+  ASSERT_TRUE(PumpTasksUntil([&] { return data.loginStatus != LoginData::kNoStatus; }));
+}
+
 // The sign-in servers on 127.0.0.1, the clients aimed at them, fake screens and battle, a log recorder and
 // a storage folder of the test's own. Every request the servers received must have passed their checks.
 class SignInFixture : public testing::Test {
@@ -50,9 +73,7 @@ class SignInFixture : public testing::Test {
     battle_ = FakeBattle::Install();
     AutorizationClient::Instance().SetHost("127.0.0.1");
     AutorizationClient::Instance().SetPort(scenario_->AuthPort());
-    storage_ = std::filesystem::path(platform::GetEnv("TMPDIR").value_or("/tmp")) / "storage";
-    std::filesystem::create_directories(storage_);
-    Core::Instance().SetStorageFolder(Utf8ToWide(storage_.string() + "/"));
+    storage_ = UseTestStorageFolder();
   }
 
   void TearDown() override {

@@ -116,7 +116,7 @@ TEST(ClanScenario, TheRivalClanHasFourMembersLastSeenElevenDaysAgo) {
     ASSERT_TRUE(member->outfit) << member->nick;
     EXPECT_EQ(member->outfit->time, kNow - 11 * kDay) << member->nick;
   }
-  EXPECT_TRUE(ClanScenario::ClanInfoBodyOf(47, kNow).empty());
+  EXPECT_TRUE(ClanScenario::ClanInfoBodyOf(49, kNow).empty());
 }
 
 TEST(ClanScenario, AMemberTagWithItsOutfitIsTheHandWrittenBytes) {
@@ -208,6 +208,72 @@ TEST(ClanScenario, TheLobbyIsFollowedByTheClanNamesAndRelationsAndChatAsksForCla
         kRawLimitMs))
         << c.failure;
   }
+}
+
+TEST(ClanScenario, ClanCommandsChangeTheOwnClanBeforeTheNextInformation) {
+  ClanScenario scenario;
+  ASSERT_TRUE(scenario.IsListening());
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(EnterLocationRequest(77));
+  ASSERT_EQ(client.Next(8).size(), 8u);
+
+  client.Raw().Send(ChatRequest(u"/clanpermission 45 Bravo2 3"));
+  client.Raw().Send(ChatRequest(u"/clanslogan 45 \"Stand firm\""));
+  client.Raw().Send(ChatRequest(u"/clanjoin 0 Carol3"));
+  client.Raw().Send(ChatRequest(u"/clanmessage 45 \"Meet at 8\""));
+  client.Raw().Send(ChatRequest(u"/claninfo 45"));
+  const std::vector<Bytes> info = client.Next(1);
+  ASSERT_EQ(info.size(), 1u);
+  ASSERT_EQ(IdOf(info[0]), 123);
+  ReadClanInfo read;
+  ASSERT_TRUE(ReadBack(Bytes(info[0].begin() + 2, info[0].end()), read));
+  EXPECT_EQ(read.clan->GetDescription(), u"Stand firm");
+  ASSERT_EQ(read.members->tags.items.size(), 7u);
+  for (const IntrusivePtr<PlayerTag>& tag : read.members->tags.items) {
+    EXPECT_NE(tag->nick, "Carol3");
+    if (tag->nick == "Bravo2") {
+      EXPECT_EQ(tag->clanRole, 3);
+    }
+  }
+
+  client.Raw().Send(ChatRequest(u"/clandiplomacy 47 3"));
+  client.Raw().Send(ChatRequest(u"/claninfo 47"));
+  EXPECT_EQ(client.Next(2), (std::vector<Bytes>{Command(121, ClanScenario::OneDiplomacyBody(47, 3, 0)),
+                                                Command(123, ClanScenario::ClanInfoBodyOf(47, kNow))}));
+  ReadClanInfo friendly;
+  ASSERT_TRUE(ReadBack(ClanScenario::ClanInfoBodyOf(47, kNow), friendly));
+  ASSERT_EQ(friendly.members->tags.items.size(), 1u);
+  EXPECT_EQ(friendly.members->tags.items[0]->nick, "Erin5");
+  EXPECT_EQ(friendly.members->tags.items[0]->clanRole, 7);
+  EXPECT_EQ(friendly.members->tags.items[0]->outfit->time, kNow);
+  ASSERT_TRUE(friendly.diplomacy->Find(45));
+  EXPECT_EQ(friendly.diplomacy->Find(45)->state, 1);
+  EXPECT_EQ(friendly.diplomacy->Find(48)->state, 2);
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+
+  const struct {
+    std::u16string line;
+    std::string failure;
+  } bad[] = {{u"/clandiplomacy 99 3", "204.clandiplomacy: /clandiplomacy 99 3"},
+             {u"/clandiplomacy 47 9", "204.clandiplomacy: /clandiplomacy 47 9"},
+             {u"/clanpermission 45 Zed 3", "204.clanpermission: /clanpermission 45 Zed 3"}};
+  for (const auto& c : bad) {
+    client.Raw().Send(ChatRequest(c.line));
+    ASSERT_TRUE(scenario.Peer().WaitUntil(
+        [&] {
+          const std::vector<std::string> failures = scenario.CheckFailures();
+          return std::find(failures.begin(), failures.end(), c.failure) != failures.end();
+        },
+        kRawLimitMs))
+        << c.failure;
+  }
+}
+
+TEST(ClanScenario, AnAdministratorLeaderCarriesTheFlagInTheMemberList) {
+  const IntrusivePtr<PlayerTagBlock> members = ClanScenario::OwnMembers(kNow, 0x80);
+  EXPECT_EQ(members->tags.items[0]->flags & 0x80, 0x80);
+  EXPECT_EQ(members->tags.items[1]->flags & 0x80, 0);
 }
 
 }  // namespace

@@ -3,20 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "client/net/AutorizationClient.h"
 #include "client/net/GameClient.h"
 #include "client/net/chat/MSGData.h"
 #include "client/net/chat/MessageList.h"
 #include "client/net/requests/AccountRequests.h"
 #include "engine/core/phrases/PhraseList.h"
-#include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
-#include "platform/Environment.h"
 #include "tests/client/net/SignInFixture.h"
 #include "tests/client/net/chat/ChatFixture.h"
 #include "tools/testpeer/PeerServer.h"
@@ -61,18 +57,8 @@ class ChatSendFixture : public ChatFixture {
     AdvanceTime(100000);
     scenario = std::make_unique<testpeer::SignInScenario>();
     ASSERT_TRUE(scenario->IsListening());
-    AutorizationClient::Instance().SetHost("127.0.0.1");
-    AutorizationClient::Instance().SetPort(scenario->AuthPort());
-    const std::filesystem::path storage =
-        std::filesystem::path(platform::GetEnv("TMPDIR").value_or("/tmp")) / "storage";
-    std::filesystem::create_directories(storage);
-    Core::Instance().SetStorageFolder(Utf8ToWide(storage.string() + "/"));
-    LoginData& data = Client().GetLoginData();
-    data.login = testpeer::SignInScenario::kLogin;
-    data.SetPasswordHash(testpeer::SignInScenario::kPasswordHash);
-    data.ResetSession();
-    ASSERT_TRUE(AutorizationClient::Instance().Login(data.login, data.GetPasswordHash()));
-    ASSERT_TRUE(PumpTasksUntil([&] { return data.loginStatus != LoginData::kNoStatus; }));
+    UseTestStorageFolder();
+    ASSERT_NO_FATAL_FAILURE(LogInToPeer(scenario->AuthPort()));
     Client().EnterGameServerByNick(kOwnNick, 1);
     ASSERT_TRUE(PumpTasksUntil([&] { return Client().GetState() == GameClient::kEntered; }));
     player->id = kOwnPlayerId;

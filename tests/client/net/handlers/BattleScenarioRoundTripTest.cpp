@@ -1,24 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "client/net/AutorizationClient.h"
 #include "client/net/GameClient.h"
 #include "client/net/LastGameRecord.h"
 #include "client/net/handlers/FindBattleRoute.h"
 #include "client/net/requests/BattleRequests.h"
-#include "engine/core/tasks/Core.h"
-#include "engine/core/text/TextConversion.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/Unit.h"
-#include "platform/Environment.h"
+#include "tests/client/net/BattleStartSignIn.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/client/net/FakeScreens.h"
 #include "tests/client/net/SignInFixture.h"
@@ -48,31 +44,8 @@ class BattleScenarioRoundTrip : public testing::Test {
     screens = FakeScreens::Install();
     battle = FakeBattle::Install();
     scenario = std::make_unique<BattleScenario>();
-    ASSERT_TRUE(scenario->IsListening());
-    testpeer::LobbyScenario::LobbyKnobs lobby;
-    lobby.enterAtOnce = true;
-    scenario->SetKnobs(lobby);
-    BattleScenario::BattleKnobs start;
-    start.startAtOnce = true;
-    scenario->SetKnobs(start);
     scenario->AddVariant(BattleScenario::kRoundTripVariant, testpeer::RoundTripVariant(knobs));
-    ASSERT_TRUE(scenario->UseVariant(BattleScenario::kRoundTripVariant));
-    const std::filesystem::path storage =
-        std::filesystem::path(platform::GetEnv("TMPDIR").value_or("/tmp")) / "storage";
-    std::filesystem::create_directories(storage);
-    Core::Instance().SetStorageFolder(Utf8ToWide(storage.string() + "/"));
-
-    AutorizationClient& auth = AutorizationClient::Instance();
-    auth.SetHost("127.0.0.1");
-    auth.SetPort(scenario->AuthPort());
-    LoginData& data = GameClient::Instance().GetLoginData();
-    data.login = testpeer::SignInScenario::kLogin;
-    data.SetPasswordHash(testpeer::SignInScenario::kPasswordHash);
-    data.ResetSession();
-    ASSERT_TRUE(auth.Login(data.login, data.GetPasswordHash()));
-    ASSERT_TRUE(PumpTasksUntil([&] { return data.loginStatus != LoginData::kNoStatus; }));
-    GameClient::Instance().EnterGameServerByNick(testpeer::LobbyScenario::kPlayerNick, 1);
-    ASSERT_TRUE(PumpTasksUntil([&] { return log->HasLineWith(" <-- event: 505,"); }));
+    ASSERT_NO_FATAL_FAILURE(SignInToBattleStart(*scenario, BattleScenario::kRoundTripVariant, *log));
     EnterBattle();
   }
 
