@@ -293,14 +293,15 @@ bool TestDriver::StepPress(const TestCommand& command) {
     phase_ = Phase::Input;
   }
   if (phase_ == Phase::Input) {
-    if (input_.StepsPushed() == 1) pressMs_ = Now();
+    // A double click is timed as the program times it: from the first release to the second.
+    if (input_.StepsPushed() == (command.kind == K::DoubleClick ? 2u : 1u)) pressMs_ = Now();
     if (!input_.PushNext()) {
       Fail(std::string("SDL refused an event: ") + SDL_GetError());
       return false;
     }
     if (input_.IsDone()) {
       if (command.kind == K::DoubleClick && Now() - pressMs_ > kDoubleClickMs) {
-        Fail("the second release came " + std::to_string(Now() - pressMs_) + " ms after the first press");
+        Fail("the second release came " + std::to_string(Now() - pressMs_) + " ms after the first release");
         return false;
       }
       phase_ = Phase::Settle;

@@ -149,6 +149,7 @@ std::optional<TestValue> ReadItem(GUIBaseObject* widget, const std::string& prop
     }
     if (property == "item.text") return TextValue(item->GetText());
     if (property == "item.hint") return TextValue(item->GetHint());
+    if (property == "item.enabled") return BoolValue(item->IsEnabled());
     return IntValue(item->GetValue());
   }
   if (auto* list = dynamic_cast<GUIList*>(widget)) {
@@ -158,7 +159,7 @@ std::optional<TestValue> ReadItem(GUIBaseObject* widget, const std::string& prop
     }
     if (property == "item.text") return TextValue(list->GetLineText(index));
     if (property == "item.value") return IntValue(index);
-    reason = "a list line has no hint";
+    reason = "a list line has no " + property.substr(5);
     return std::nullopt;
   }
   reason = name + " is neither a grid nor a list";

@@ -115,7 +115,7 @@ struct PropertyInfo {
   PropertyKind kind;
 };
 
-constexpr std::array<PropertyInfo, 15> kProperties = {{
+constexpr std::array<PropertyInfo, 16> kProperties = {{
     {"exists", false, PropertyKind::Bool},
     {"shown", false, PropertyKind::Bool},
     {"visible", false, PropertyKind::Bool},
@@ -131,6 +131,7 @@ constexpr std::array<PropertyInfo, 15> kProperties = {{
     {"item.text", true, PropertyKind::String},
     {"item.hint", true, PropertyKind::String},
     {"item.value", true, PropertyKind::Int},
+    {"item.enabled", true, PropertyKind::Bool},
 }};
 
 constexpr std::array<const char*, 6> kOps = {"==", "!=", "~", "!~", ">=", "<="};

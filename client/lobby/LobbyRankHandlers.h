@@ -9,6 +9,7 @@ namespace qlx {
 class GUIComponent;
 class GUIEditBox;
 class GUIGrid;
+class GUIScreen;
 class GUITab;
 
 // The handlers of the rank tables, the random battle, the player card and the lobby buttons.
@@ -25,5 +26,9 @@ void OnSkillsButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t
 void OnInventoryButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 void OnTutorialButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 void OnSkipTutorialButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+// The yes of the lobby's confirmation popups.
+void OnSkipTutorialConfirmed(const IntrusivePtr<GUIScreen>& popup);
+void OnActivationMailConfirmed(const IntrusivePtr<GUIScreen>& popup);
+void OnQuitConfirmed(const IntrusivePtr<GUIScreen>& popup);
 
 }  // namespace qlx

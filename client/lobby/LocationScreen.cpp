@@ -627,8 +627,12 @@ void LocationScreen::UpdateRandomGamePanel(bool force) { randomGame_->UpdateRand
 void LocationScreen::UpdateOnlineCount() { buttons_->UpdateOnlineCount(); }
 void LocationScreen::UpdatePlayerCard() { playerCard_->UpdatePlayerCard(); }
 void LocationScreen::UpdateTutorialButtons() { buttons_->UpdateTutorialButtons(); }
+// The units screens live in the items folder, which has none yet: nothing opens.
+void LocationScreen::PushUnitStorageScreen() {}
+void LocationScreen::PushUnitPercScreen() {}
 void LocationScreen::SelectRankKind(int32_t kind) { rankPanel_->SelectRankKind(kind); }
 LobbyRankPanel& LocationScreen::GetRankPanel() { return *rankPanel_; }
+LobbyPlayerCard& LocationScreen::GetPlayerCard() { return *playerCard_; }
 void LocationScreen::SelectPlayerList(int32_t list) { playerListsPanel_->SelectPlayerList(list); }
 void LocationScreen::UpdatePlayerListTabs() { playerListsPanel_->UpdatePlayerListTabs(); }
 void LocationScreen::UpdateGameTypeIcons() { gameListPanel_->UpdateGameTypeIcons(); }

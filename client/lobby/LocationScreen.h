@@ -79,6 +79,9 @@ class LocationScreen : public GUIScreen {
   virtual void UpdatePlayerListTabs();
   virtual void UpdateGameTypeIcons();
   virtual void SelectGameType();
+  // The units screens the inventory and skills buttons open.
+  virtual void PushUnitStorageScreen();
+  virtual void PushUnitPercScreen();
 
   // The popups the frame opens; tests install a recording one.
   void SetPopups(std::unique_ptr<LobbyPopups> popups);
@@ -126,6 +129,7 @@ class LocationScreen : public GUIScreen {
     return rankSelection_.at(static_cast<size_t>(kind)).at(static_cast<size_t>(index));
   }
   LobbyRankPanel& GetRankPanel();
+  LobbyPlayerCard& GetPlayerCard();
 
  private:
   void Build();

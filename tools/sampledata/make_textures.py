@@ -795,6 +795,24 @@ def make_clan_role_icons():
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
+# The rank tables' icons: a stage tile per rank stage (-2 to 19), the rank frames, the player awards, the
+# clan award and the enemy mark, drawn like the tab icons.
+RANK_ICONS = (
+    [("r%d" % stage, (60 + 9 * (stage + 2), 90, 200 - 7 * (stage + 2)), "bars") for stage in range(-2, 20)]
+    + [("r-normal", (90, 90, 110), "ring"), ("r-deserter", (170, 40, 40), "cross"),
+       ("r-promoter", (40, 160, 90), "dots"), ("r-donater", (220, 180, 40), "dot"),
+       ("award171", (230, 190, 40), "cup"), ("award172", (190, 190, 200), "cup"),
+       ("clanaward622s", (200, 120, 60), "shield"), ("r-enemy", (200, 30, 30), "diagonal")]
+    + [("clan%d" % clan, (40 + 15 * (clan - 48), 120, 160 - 10 * (clan - 48)), "shield") for clan in range(48, 57)]
+)
+
+
+def make_rank_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour, shape in RANK_ICONS:
+        write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -821,6 +839,7 @@ def main():
     make_exp_icons()
     make_list_icons()
     make_clan_role_icons()
+    make_rank_icons()
 
 
 if __name__ == "__main__":

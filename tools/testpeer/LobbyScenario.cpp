@@ -8,11 +8,17 @@
 #include "client/net/AccountInfo.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/AreaState.h"
+#include "game/model/ClanRankItem.h"
+#include "game/model/ClanTag.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/ClanTop.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameParamsHeader.h"
 #include "game/model/LocationManager.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
+#include "game/model/PlayerTop.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "tools/testpeer/PeerRecords.h"
@@ -36,6 +42,11 @@ constexpr uint8_t kLockedFlag = 0x04;
 constexpr uint16_t kAreaStatesId = 205;
 constexpr uint16_t kGameListId = 402;
 constexpr uint16_t kPlayerListEntryId = 210;
+constexpr uint16_t kClanTagsId = 119;
+constexpr uint16_t kClanTopId = 122;
+constexpr uint16_t kPlayerTopId = 124;
+constexpr int32_t kRankedClans = 12;
+constexpr int32_t kTopPlayers = 100;
 constexpr int32_t kNoCountdown = -1;
 constexpr int16_t kUnitCapacity = 20;
 constexpr int16_t kStorageCapacity = 100;
@@ -180,6 +191,7 @@ void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
   player.clanRole = knobs.clanId != 0 ? knobs.clanRole : 0;
   player.flags = knobs.playerFlags;
   player.statistics[0] = knobs.experience;
+  player.counters[3] = knobs.autobattleCredit;
 }
 
 Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored, int16_t clanId,
@@ -282,6 +294,64 @@ Bytes LobbyScenario::ChatBody(const std::string& sender, const std::string& chan
   return writer.Get();
 }
 
+Bytes LobbyScenario::ClanTagsBody() {
+  ClanTagBlock block;
+  for (int32_t n = 0; n < kRankedClans; ++n) {
+    auto tag = MakeIntrusive<ClanTag>();
+    tag->id = static_cast<uint16_t>(45 + n);
+    tag->name = n == 0 ? "Own" : n == 1 ? "Abc" : n == 2 ? "xab" : "Clan" + std::to_string(45 + n);
+    block.Add(tag);
+  }
+  WireWriter writer;
+  writer.U8(0);
+  WriteClanTagBlock(writer, block);
+  return writer.Get();
+}
+
+Bytes LobbyScenario::ClanTopBody() {
+  // Places in table 0 by clan: 46 first, 45 second, then 47 to 56.
+  ClanTop top;
+  for (int32_t n = 0; n < kRankedClans; ++n) {
+    auto item = MakeIntrusive<ClanRankItem>();
+    item->clanId = static_cast<uint16_t>(45 + n);
+    const int32_t place = n == 0 ? 2 : n == 1 ? 1 : n + 1;
+    item->values[0] = 2000 - place * 10;
+    item->shortValues[0] = static_cast<uint16_t>(place);
+    if (n < 5) {
+      item->values[2] = 500 - n;
+      item->values[3] = 400 - n;
+    }
+    top.items[item->clanId] = item;
+  }
+  top.rows[0][0] = {3, {621}};
+  top.rows[0][1] = {2, {622}};
+  WireWriter writer;
+  writer.I64(kServerTime);
+  WriteClanTop(writer, top);
+  return writer.Get();
+}
+
+Bytes LobbyScenario::PlayerTopBody() {
+  PlayerTop top;
+  for (int32_t n = 0; n < kTopPlayers; ++n) {
+    IntrusivePtr<PlayerTag> tag = Tag("Top" + std::to_string(n + 1), 20);
+    top.players->tags.items.push_back(tag);
+  }
+  for (int32_t n = 0; n < kRankedClans; ++n)
+    top.tables[0].push_back({static_cast<uint16_t>(n), 5000 - n * 100});
+  for (int32_t n = 0; n < kTopPlayers; ++n) top.tables[1].push_back({static_cast<uint16_t>(n), 900 - n});
+  top.pairs[0] = {3, 1};
+  top.pairs[1] = {2, 2};
+  WireWriter writer;
+  writer.I64(kServerTime);
+  WritePlayerTop(writer, top);
+  // The own places and values of the five tops.
+  constexpr int16_t kOwnPlaces[] = {150, 340, 0, 0, 0};
+  constexpr int32_t kOwnValues[] = {120, 45, 0, 0, 0};
+  for (size_t i = 0; i < std::size(kOwnPlaces); ++i) writer.I16(kOwnPlaces[i]).I32(kOwnValues[i]);
+  return writer.Get();
+}
+
 Bytes LobbyScenario::ExitBody(uint8_t status) { return {status}; }
 
 uint8_t LobbyScenario::EnterAccountFlags() const { return locked_ ? (1 | kLockedFlag) : 1; }
@@ -328,6 +398,11 @@ void LobbyScenario::EnterLobby(PeerExchange& exchange) {
   }
   exchange.Push(kPlayerListId, PlayerListBody(lobbyKnobs_.area, lobbyKnobs_.playerLevel, lobbyKnobs_.games,
                                               lobbyKnobs_.clanId, lobbyKnobs_.clanRole));
+  if (lobbyKnobs_.ranks) {
+    exchange.Push(kClanTagsId, ClanTagsBody());
+    exchange.Push(kClanTopId, ClanTopBody());
+    exchange.Push(kPlayerTopId, PlayerTopBody());
+  }
   exchange.Push(kAreaStatesId, AreaStatesBody());
   exchange.Push(kGameListId, lobbyKnobs_.games ? LobbyGamesBody() : GameListBody());
   exchange.Push(kChatId, ChatBody("Bravo2", "", u"hello lobby"));

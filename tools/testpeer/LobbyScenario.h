@@ -55,6 +55,9 @@ class LobbyScenario : public SignInScenario {
     int32_t money2 = 0;
     std::vector<std::pair<uint8_t, int16_t>> abilities;
     bool ticket = false;
+    int16_t autobattleCredit = 0;  // counter "autobattle_credit"
+    // The rating tables after 201: the clan tags (119), the clan top (122) and the player top (124).
+    bool ranks = false;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.
@@ -94,6 +97,14 @@ class LobbyScenario : public SignInScenario {
   // A 402 change entry that removes the game: empty title and text.
   static Bytes GameGoneBody(int64_t id);
   static Bytes ChatBody(const std::string& sender, const std::string& channel, const std::u16string& text);
+  // The ranks knob's records. 119: clans 45 "Own", 46 "Abc", 47 "xab" and 48 to 56 ("Clan48"...).
+  static Bytes ClanTagsBody();
+  // 122: table 0 ranks all twelve ("Abc" first, "Own" second) with streaks and awards 621 and 622 on
+  // places 1 and 2; tables 2 and 3 rank five clans each.
+  static Bytes ClanTopBody();
+  // 124: top 0 of twelve players with streak and award pairs, top 1 of 100 players, the own places (340
+  // in top 1) and values.
+  static Bytes PlayerTopBody();
   // The fixture 106 of the exitOn knob.
   static Bytes ExitBody(uint8_t status);
 

@@ -12,8 +12,10 @@
 #include "game/model/ClanDiplomacyTag.h"
 #include "game/model/ClanDiplomacyTagBlock.h"
 #include "game/model/ClanMedalList.h"
+#include "game/model/ClanRankItem.h"
 #include "game/model/ClanTag.h"
 #include "game/model/ClanTagBlock.h"
+#include "game/model/ClanTop.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameParams.h"
 #include "game/model/GameParamsHeader.h"
@@ -23,6 +25,7 @@
 #include "game/model/PlayerOutfit.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagBlock.h"
+#include "game/model/PlayerTop.h"
 #include "game/model/PreGamePlayerSlots.h"
 #include "game/model/PrizeNotify.h"
 #include "game/model/StatManager.h"
@@ -237,6 +240,36 @@ void WriteClanData(WireWriter& out, const ClanData& clan) {
 void WriteClanTagBlock(WireWriter& out, const ClanTagBlock& block) {
   out.I16(static_cast<int16_t>(block.tags.size()));
   for (const IntrusivePtr<ClanTag>& tag : block.tags) out.U16(tag->id).U8(tag->flags).Str(tag->name);
+}
+
+void WriteClanTop(WireWriter& out, const ClanTop& top) {
+  out.U16(static_cast<uint16_t>(top.items.size()));
+  for (const auto& [id, item] : top.items) {
+    out.U16(item->clanId);
+    for (int32_t table = 0; table < kClanTopTables; ++table)
+      out.U16(item->shortValues[static_cast<size_t>(table)]).I32(item->values[static_cast<size_t>(table)]);
+    out.U16(item->extra);
+  }
+  for (int32_t kind = 0; kind < kClanTopTables; ++kind) {
+    if (!IsClanTopPrimaryKind(kind) && kind != kClanTopTables - 1) continue;
+    for (const ClanTop::Row& row : top.rows[static_cast<size_t>(kind)]) {
+      out.I16(row.rowValue).U8(static_cast<uint8_t>(row.awards.size()));
+      for (const int16_t award : row.awards) out.I16(award);
+    }
+  }
+}
+
+void WritePlayerTop(WireWriter& out, const PlayerTop& top) {
+  WritePlayerTagBlock(out, *top.players);
+  for (size_t table = 0; table < top.tables.size(); ++table) {
+    out.U16(static_cast<uint16_t>(top.tables[table].size()));
+    for (const PlayerTop::Entry& entry : top.tables[table]) {
+      out.U16(entry.index);
+      if (table < 2) out.I32(entry.value);
+    }
+  }
+  for (const auto& [first, second] : top.pairs)
+    out.U8(static_cast<uint8_t>(first)).U8(static_cast<uint8_t>(second));
 }
 
 void WriteClanDiplomacyTagBlock(WireWriter& out, const ClanDiplomacyTagBlock& block) {

@@ -11,6 +11,7 @@ class BlockpostInfo;
 class ClanData;
 class ClanDiplomacyTagBlock;
 class ClanTagBlock;
+class ClanTop;
 class GameContainer;
 class GameParams;
 class GameParamsHeader;
@@ -19,6 +20,7 @@ class PlayerItem;
 class PlayerOutfit;
 class PlayerTag;
 class PlayerTagBlock;
+class PlayerTop;
 class PrizeNotify;
 class Tournament;
 class Stuff;
@@ -71,6 +73,12 @@ void WriteClanData(WireWriter& out, const ClanData& clan);
 void WriteClanTagBlock(WireWriter& out, const ClanTagBlock& block);
 // uint16 count, then clan, state and, in states 2 and 4, the time per tag.
 void WriteClanDiplomacyTagBlock(WireWriter& out, const ClanDiplomacyTagBlock& block);
+
+// uint16 count, the rank items, then the ten rows of each table that carries them (kinds 0, 2, 4, 6, 8
+// and 10): streak value, award count, award ids.
+void WriteClanTop(WireWriter& out, const ClanTop& top);
+// The tag block, the five tables (values in tables 0 and 1 only), then the ten pairs.
+void WritePlayerTop(WireWriter& out, const PlayerTop& top);
 
 // The prize notification of command 114, 28 bytes.
 void WritePrizeNotify(WireWriter& out, const PrizeNotify& prize);

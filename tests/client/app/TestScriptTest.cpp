@@ -159,6 +159,8 @@ TEST(TestScript, ReadsComparisonsWithTheirPropertyOperatorAndValue) {
       {"wait grid item[3].value <= 9 500", K::Wait, "item.value", 3, "<=", TestValue::Kind::Int, "", 9,
        false},
       {"expect menublock shown != true", K::Expect, "shown", {}, "!=", TestValue::Kind::Bool, "", 0, true},
+      {"expect grid item[0].enabled == false", K::Expect, "item.enabled", 0, "==", TestValue::Kind::Bool, "",
+       0, false},
   };
   for (const Case& c : cases) {
     const TestCommand command = ParseOne(c.line);

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "engine/core/files/MemoryFile.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/ClanTop.h"
 #include "game/model/Player.h"
+#include "game/model/PlayerTop.h"
 #include "tests/support/MemoryFileOf.h"
 #include "tests/tools/testpeer/HexFixture.h"
 #include "tests/tools/testpeer/LobbyClient.h"
@@ -201,6 +204,60 @@ TEST(LobbyScenario, ExitOnAnswersItsRequestWithTheLocationStatusAlone) {
   client.Raw().Send(EmptyRequest(117));
   EXPECT_EQ(client.Next(1), std::vector<Bytes>{Command(106, {0x03})});
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST(LobbyScenario, TheRanksKnobPushesTheRatingTablesAfterThePlayerList) {
+  LobbyScenario scenario;
+  ASSERT_TRUE(scenario.IsListening());
+  LobbyScenario::LobbyKnobs knobs;
+  knobs.ranks = true;
+  knobs.autobattleCredit = 7;
+  scenario.SetKnobs(knobs);
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(EnterLocationRequest(77));
+  const std::vector<Bytes> pushes = client.Next(8);
+  ASSERT_EQ(pushes.size(), 8u);
+  std::vector<int32_t> ids;
+  for (const Bytes& push : pushes) ids.push_back(push.size() >= 2 ? push[0] | (push[1] << 8) : -1);
+  EXPECT_EQ(ids, (std::vector<int32_t>{105, 201, 119, 122, 124, 205, 402, 204}));
+  EXPECT_EQ(pushes[2], Command(119, LobbyScenario::ClanTagsBody()));
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+
+  // The bodies read back through the model's readers, to their ends.
+  const Bytes tagsBody = LobbyScenario::ClanTagsBody();
+  ASSERT_EQ(tagsBody.at(0), 0);
+  const IntrusivePtr<MemoryFile> tagsFile = FileOf(Bytes(tagsBody.begin() + 1, tagsBody.end()));
+  ClanTagBlock tags;
+  ASSERT_TRUE(tags.Read(IntrusivePtr<BaseFile>(tagsFile.get())));
+  ASSERT_EQ(tags.tags.size(), 12u);
+  EXPECT_EQ(tags.tags[0]->name, "Own");
+  EXPECT_EQ(tags.tags[2]->name, "xab");
+
+  const Bytes topBody = LobbyScenario::ClanTopBody();
+  const IntrusivePtr<MemoryFile> topFile = FileOf(Bytes(topBody.begin() + 8, topBody.end()));
+  ClanTop top;
+  ASSERT_TRUE(top.Read(IntrusivePtr<BaseFile>(topFile.get())));
+  EXPECT_EQ(topFile->GetPosition(), topFile->GetSize());
+  ASSERT_EQ(top.items.size(), 12u);
+  EXPECT_GT(top.items[46]->values[0], top.items[45]->values[0]);
+  EXPECT_GT(top.items[45]->values[0], top.items[47]->values[0]);
+  EXPECT_EQ(top.rows[0][1].awards, std::vector<int16_t>{622});
+  EXPECT_EQ(top.rows[0][2].rowValue, 0);
+
+  const Bytes playersBody = LobbyScenario::PlayerTopBody();
+  const IntrusivePtr<MemoryFile> playersFile = FileOf(Bytes(playersBody.begin() + 8, playersBody.end()));
+  PlayerTop players;
+  ASSERT_TRUE(players.Read(IntrusivePtr<BaseFile>(playersFile.get())));
+  EXPECT_EQ(players.tables[0].size(), 12u);
+  EXPECT_EQ(players.tables[1].size(), 100u);
+  // The five own places and values close the body.
+  EXPECT_EQ(playersFile->GetSize() - playersFile->GetPosition(), 5 * 6);
+
+  const Bytes data = LobbyScenario::PlayerDataBody(knobs);
+  Player player;
+  ASSERT_TRUE(player.Read(IntrusivePtr<BaseFile>(FileOf(Bytes(data.begin() + 1, data.end())).get())));
+  EXPECT_EQ(player.counters[3], 7);
 }
 
 }  // namespace

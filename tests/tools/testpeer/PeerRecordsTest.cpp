@@ -6,13 +6,19 @@
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/AreaState.h"
+#include "game/model/ClanRankItem.h"
+#include "game/model/ClanTag.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/ClanTop.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameParams.h"
 #include "game/model/GameParamsHeader.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
 #include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
 #include "game/model/PlayerTagSortedBlock.h"
+#include "game/model/PlayerTop.h"
 #include "game/model/PreGamePlayerSlots.h"
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
@@ -334,6 +340,87 @@ TEST(PeerRecords, AccountInfoAreaStatesSlotsPlayerItemAndBattleUnitReadBack) {
   EXPECT_EQ(stateRead.commonActionPoints, 5);
   EXPECT_EQ(team, 2);
   EXPECT_EQ(unitRead.unitId, 7701);
+}
+
+TEST(PeerRecords, ClanTagBlockEqualsHandWrittenBytesAndReadsBack) {
+  ClanTagBlock block;
+  for (const auto& [id, name] : {std::pair<uint16_t, const char*>{45, "Own"}, {46, "Abc"}}) {
+    auto tag = MakeIntrusive<ClanTag>();
+    tag->id = id;
+    tag->flags = 1;
+    tag->name = name;
+    block.Add(tag);
+  }
+  WireWriter out;
+  testpeer::WriteClanTagBlock(out, block);
+  EXPECT_EQ(out.Get(), (Bytes{0x02, 0x00, 0x2D, 0x00, 0x01, 0x03, 0x00, 'O', 'w', 'n',  //
+                              0x2E, 0x00, 0x01, 0x03, 0x00, 'A', 'b', 'c'}));
+  ReadBack in(out.Get());
+  ClanTagBlock read;
+  ASSERT_TRUE(read.Read(in.stream));
+  EXPECT_TRUE(in.AllTaken());
+  ASSERT_EQ(read.tags.size(), 2u);
+  EXPECT_EQ(read.tags[1]->id, 46);
+  EXPECT_EQ(read.tags[1]->name, "Abc");
+}
+
+TEST(PeerRecords, ClanTopReadsBackItemsAndTheRowsOfEveryCarriedTable) {
+  ClanTop top;
+  for (uint16_t id : {45, 46}) {
+    auto item = MakeIntrusive<ClanRankItem>();
+    item->clanId = id;
+    for (size_t k = 0; k < item->values.size(); ++k) {
+      item->values[k] = static_cast<int32_t>(id * 100 + k);
+      item->shortValues[k] = static_cast<uint16_t>(k + 1);
+    }
+    item->extra = 9;
+    top.items[id] = item;
+  }
+  top.rows[0][0] = {3, {621}};
+  top.rows[0][1] = {2, {622, 621}};
+  top.rows[10][9] = {-5, {}};
+  WireWriter out;
+  testpeer::WriteClanTop(out, top);
+  const Bytes bytes = out.Get();
+  // The count, the first clan id, its first (short, value) pair: 1 and 4500.
+  ASSERT_GE(bytes.size(), 10u);
+  EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 10),
+            (Bytes{0x02, 0x00, 0x2D, 0x00, 0x01, 0x00, 0x94, 0x11, 0x00, 0x00}));
+  // Two items of 70 bytes, six tables of ten rows of 3 bytes, three award ids.
+  EXPECT_EQ(bytes.size(), 2u + 2 * 70 + 6 * 10 * 3 + 3 * 2);
+  ReadBack in(bytes);
+  ClanTop read;
+  ASSERT_TRUE(read.Read(in.stream));
+  EXPECT_TRUE(in.AllTaken());
+  ASSERT_EQ(read.items.size(), 2u);
+  EXPECT_EQ(read.items[46]->values, top.items[46]->values);
+  EXPECT_EQ(read.items[46]->shortValues, top.items[46]->shortValues);
+  EXPECT_EQ(read.items[46]->extra, 9);
+  EXPECT_EQ(read.rows, top.rows);
+}
+
+TEST(PeerRecords, PlayerTopReadsBackTagsTablesAndPairs) {
+  PlayerTop top;
+  for (const char* nick : {"Top1", "Top2", "Top3"}) {
+    auto tag = MakeIntrusive<PlayerTag>();
+    tag->nick = nick;
+    top.players->tags.items.push_back(tag);
+  }
+  top.tables[0] = {{0, 900}, {1, 800}, {2, 700}};
+  top.tables[1] = {{2, 50}};
+  top.tables[3] = {{1, 0}, {0, 0}};
+  top.pairs[0] = {3, 1};
+  top.pairs[1] = {-5, 2};
+  WireWriter out;
+  testpeer::WritePlayerTop(out, top);
+  ReadBack in(out.Get());
+  PlayerTop read;
+  ASSERT_TRUE(read.Read(in.stream));
+  EXPECT_TRUE(in.AllTaken());
+  ASSERT_EQ(read.players->tags.items.size(), 3u);
+  EXPECT_EQ(read.players->tags.items[2]->nick, "Top3");
+  EXPECT_EQ(read.tables, top.tables);
+  EXPECT_EQ(read.pairs, top.pairs);
 }
 
 }  // namespace

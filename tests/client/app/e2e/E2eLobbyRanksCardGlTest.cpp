@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/LobbyScenario.h"
+
+namespace qlx::test::e2e_lobby_ranks_card_test {
+namespace {
+
+using testpeer::LobbyScenario;
+
+// Into the lobby as the lobby entry run does; then the clan and player ratings with search and a double
+// click, the random battle, the player card, the shop and the way out to the main menu. The sleeps keep
+// chat lines apart by more than the client's flood interval.
+const std::string kScript = std::string("# Ratings, random battle and player card.\n") + kTypedSignInAndPlay +
+                            R"(wait_top LocationScreen 30000
+wait messagelist text ~ "hello lobby"
+click LocationScreen/ratingbutton
+wait rankgrid0_0 shown == true
+wait rankgrid0_0 items == 12
+expect rankgrid0_0 item[0].text ~ "Abc"
+expect rankgrid0_0 item[1].text ~ "Own"
+frames 5
+screenshot lobby_ranks
+click LocationScreen/ranksubtab1
+wait rankgrid0_1 shown == true
+expect rankgrid0_1 item[0].enabled == false
+click LocationScreen/ranksubtab0
+wait rankgrid0_0 shown == true
+click LocationScreen/searcheditbox
+type "ab"
+wait rankgrid0_0 selected == 0
+expect rankgrid0_0 item[0].text ~ "Abc"
+dclick LocationScreen/rankgrid0_0#0
+click LocationScreen/ranktab#1
+click LocationScreen/ranksubtab1
+wait rankgrid1_1 shown == true
+expect rankgrid1_1 items == 101
+expect rankgrid1_1 item[100].text ~ "341"
+sleep 600
+click LocationScreen/creategamebutton
+wait randomgamebutton shown == true
+click LocationScreen/randomgamebutton
+wait randomgamepanel shown == true
+expect randcash caption == "7#{ec}"
+click LocationScreen/unitsbutton
+wait unitspage shown == true
+expect playernamevalue text == "Alpha1"
+expect playervalues text ~ "Rank:"
+expect playervalues text ~ "Games won / lost:0 / 0"
+expect playervalues text ~ "Units killed / lost:0 / 0"
+expect playervalues text ~ "Damage dealt / taken:0 / 0"
+frames 5
+screenshot lobby_card
+click LocationScreen/shopbutton
+click LocationScreen/quitbutton
+wait_top confirmscreen
+click top/yesbutton
+# The main menu of a signed-out client opens the login screen over itself.
+wait_top LoginScreen 30000
+expect MainMenuScreen/playbutton exists == true
+exit 0
+)";
+
+TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobbyPeer) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<LobbyScenario>());
+  LobbyScenario::LobbyKnobs knobs;
+  knobs.playerLevel = 10;
+  knobs.clanId = 45;
+  knobs.clanRole = 7;
+  knobs.autobattleCredit = 7;
+  knobs.accountFlags = 0x03;
+  knobs.ranks = true;
+  run.Scenario<LobbyScenario>().SetKnobs(knobs);
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+
+  // After the entry: the clan information asked for by the double click, the random battle, the shop and
+  // the logout.
+  const auto chat = [](const std::string& text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string hex = "204: 00 00 ";
+    const auto byte = [&](uint32_t value) {
+      hex += kHex[(value >> 4) & 0xF];
+      hex += kHex[value & 0xF];
+      hex += ' ';
+    };
+    byte(static_cast<uint32_t>(text.size() & 0xFF));
+    byte(static_cast<uint32_t>(text.size() >> 8));
+    for (const char c : text) {
+      byte(static_cast<uint8_t>(c));
+      byte(0);
+    }
+    hex.pop_back();
+    return hex;
+  };
+  std::vector<std::string> requests;
+  bool entered = false;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.keepAlive || !entry.id) continue;
+    if (*entry.id == 103) {
+      entered = true;
+      continue;
+    }
+    if (!entered) continue;
+    requests.push_back(*entry.id == 204 ? entry.IdText() + ": " + entry.bodyHex : entry.IdText());
+  }
+  EXPECT_EQ(requests, (std::vector<std::string>{chat("/claninfo 46"), chat("/autocombat 1"), "112", "106"}));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  for (const char* picture : {"lobby_ranks.png", "lobby_card.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_lobby_ranks_card_test
