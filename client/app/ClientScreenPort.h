@@ -49,6 +49,9 @@ class ClientScreenPort : public NullScreenPort {
   void UpdateRandomGamePanel() override;
   void UpdateOnlineCount() override;
   void UpdatePlayerCard() override;
+  // Asked by the market screen.
+  void RefreshMarket() override;
+  void PushMarketScreen() override;
 };
 
 }  // namespace qlx
