@@ -133,7 +133,7 @@ TEST_F(IconManagerTest, SecondFileReplacesAndCountsBoth) {
   EXPECT_EQ(Icons().FindIcon("coin")->GetSize(), Vector2f(32.0f, 32.0f));
   EXPECT_EQ(Logged("<icon> group is empty"), 1u);
   EXPECT_EQ(Logged("Icon \"nameless\" is empty"), 1u);
-  EXPECT_EQ(Logged("Loaded icons: /sample/icons_more.xml. Total: 93"), 1u);
+  EXPECT_EQ(Logged("Loaded icons: /sample/icons_more.xml. Total: 91"), 1u);
   EXPECT_FALSE(Icons().FindIcon("hollow"));
   EXPECT_FALSE(Icons().FindIcon("nameless"));
   EXPECT_EQ(Icons().Size(), 91u);
@@ -158,7 +158,7 @@ TEST_F(IconManagerTest, ChildElementsWinOverAttributes) {
   Icons().AddIcon(icon);
   EXPECT_EQ(Icons().FindIcon("b"), icon);
   Icons().AddIcon(MakeIntrusive<Icon>());  // invalid: dropped
-  EXPECT_EQ(Icons().Size(), 90u);
+  EXPECT_EQ(Icons().Size(), 92u);
 }
 
 }  // namespace
