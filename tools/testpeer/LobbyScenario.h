@@ -49,6 +49,9 @@ class LobbyScenario : public SignInScenario {
     // The lobby lists: 210 friends ("Bravo2" here, "Erin5" offline) and ignored ("Dave4") before 201,
     // "Dave4" in the location list and a full 402 of five games (LobbyGamesBody).
     bool games = false;
+    // The storage also holds a modified rifle (9102, modification 3) and a market ticket (9101, prototype
+    // 102).
+    bool marketItems = false;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.
