@@ -332,6 +332,7 @@ IntrusivePtr<GUIGrid> MarketScreen::MakeGrid(const std::string& holder, int32_t 
   grid->SetViewSize(grid->GetWidth(), grid->GetHeight());
   grid->SetPosition(-5.0f, 0.0f, -10.0f);
   grid->SetScreen(this);
+  grid->SetMultiSelect(true);
   grid->SetHandler(kEventClick, onChange);
   grid->SetHandler(kEventChange, onChange);
   return grid;

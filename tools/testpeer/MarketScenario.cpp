@@ -36,6 +36,7 @@ MarketScenario::MarketScenario(uint16_t authPort, uint16_t gamePort) : LobbyScen
   LobbyKnobs knobs;
   knobs.playerLevel = 12;
   knobs.marketItems = true;
+  knobs.accountFlags = 3;  // bit 1: the account may use the market
   SetKnobs(knobs);
   AddCue("market", [this](PeerExchange& exchange) { PushListings(exchange); });
   OnRequest(kMarketChatId, [this](PeerExchange& exchange) { OnMarketChat(exchange); });

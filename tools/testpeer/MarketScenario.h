@@ -9,10 +9,10 @@
 
 namespace qlx::testpeer {
 
-// The lobby of a level-12 player whose storage holds a modified rifle (9102), a market ticket (9101) and
-// two plain items. The first "/market show …" chat line is answered by a search result (128, form 0):
-// found 3 (2 more), a fixed-price rifle 9301 at 300, an auction 9302 at 500 without a bid and an auction
-// 9303 at 500 with a bid of 700. The cue "market" (a "/testpeer market" line, Cue(), or the first
+// The lobby of a level-12 player of a market account whose storage holds a modified rifle (9102), a market
+// ticket (9101) and two plain items. The first "/market show …" chat line is answered by a search result
+// (128, form 0): found 3 (2 more), a fixed-price rifle 9301 at 300, an auction 9302 at 500 without a bid and
+// an auction 9303 at 500 with a bid of 700. The cue "market" (a "/testpeer market" line, Cue(), or the first
 // "/market put …" line) pushes once the own listings (126: the rifle 9102 at 150) and the buyer listings
 // (127: the rifle 9401 won for 400 and paid in full). Every chat line is recorded; other lines get no
 // answer.
