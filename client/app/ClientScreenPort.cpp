@@ -1,6 +1,7 @@
 #include "client/app/ClientScreenPort.h"
 
 #include "client/app/ShowMessagePopup.h"
+#include "client/items/MarketScreen.h"
 #include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
@@ -147,6 +148,15 @@ void ClientScreenPort::UpdateTournamentPanel() {
 
 void ClientScreenPort::RebuildMapList() {
   if (const IntrusivePtr<MapScreen> map = FindMapScreen()) map->BuildList();
+}
+
+void ClientScreenPort::RefreshMarket() {
+  const IntrusivePtr<Screen> open = GUIManager::Instance().FindScreen(MarketScreen::kName);
+  if (auto* market = dynamic_cast<MarketScreen*>(open.get())) market->Refresh();
+}
+
+void ClientScreenPort::PushMarketScreen() {
+  GUIManager::Instance().PushScreen(MakeIntrusive<MarketScreen>(), 0, true);
 }
 
 }  // namespace qlx

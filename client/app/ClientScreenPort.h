@@ -56,6 +56,9 @@ class ClientScreenPort : public NullScreenPort {
   void UpdateBlockpostPanel() override;
   void UpdateTournamentPanel() override;
   void RebuildMapList() override;
+  // Asked by the market screen.
+  void RefreshMarket() override;
+  void PushMarketScreen() override;
 };
 
 }  // namespace qlx

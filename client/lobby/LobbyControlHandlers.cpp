@@ -1,14 +1,18 @@
 #include "client/lobby/LobbyControlHandlers.h"
 
+#include "client/items/MarketScreen.h"
 #include "client/net/GameClient.h"
 #include "client/net/chat/ChatRequests.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "game/model/Player.h"
 
 namespace qlx {
 
 void OnAwardsButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
-void OnMarketButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void OnMarketButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
+  GUIManager::Instance().PushScreen(MakeIntrusive<MarketScreen>(), 0, true);
+}
 
 void OnClanInfoButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
   if (const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer())

@@ -82,7 +82,7 @@ inline void RunChatInput(const uint8_t* data, size_t size) {
   if (whois.has_value() != IsValidNick(nick)) std::abort();
   for (const TextCommands::Line& command :
        {TextCommands::ClanMessage(45, line), TextCommands::SetInfoMessage("Alpha1", line),
-        TextCommands::Line(TextCommands::MarketSearch(1, line))}) {
+        TextCommands::MarketSearch(1, line)}) {
     if (!command) continue;
     const size_t open = command->find(u'"');
     const size_t close = command->rfind(u'"');

@@ -811,6 +811,15 @@ def make_rank_icons():
     os.makedirs(ICONS, exist_ok=True)
     for name, colour, shape in RANK_ICONS:
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+def make_market_icons():
+    """The market's ticked check box and its auction mark."""
+    os.makedirs(ICONS, exist_ok=True)
+    ticked = painted_rows(16, 16, [(1, 1, 15, 15, (220, 220, 220)), (3, 3, 13, 13, (40, 40, 40)),
+                                   (5, 5, 11, 11, (60, 210, 60))])
+    write_png("checkbox2.png", 16, 16, 6, ticked, folder=ICONS)
+    gavel = painted_rows(16, 16, [(2, 3, 11, 8, (200, 150, 60)), (6, 8, 9, 15, (150, 100, 40)),
+                                  (1, 13, 15, 15, (120, 120, 130))])
+    write_png("auction.png", 16, 16, 6, gavel, folder=ICONS)
 
 
 def main():
@@ -840,6 +849,7 @@ def main():
     make_list_icons()
     make_clan_role_icons()
     make_rank_icons()
+    make_market_icons()
 
 
 if __name__ == "__main__":

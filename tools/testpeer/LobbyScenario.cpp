@@ -163,6 +163,12 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
   storage.Add(Item(9002, kWeaponProto, 150));
   storage.Add(Item(9003, kArmourProto, 80));
   if (knobs.ticket) storage.Add(Item(9004, kTicketProto, 1));
+  if (knobs.marketItems) {
+    IntrusivePtr<Stuff> rifle = Item(9102, kWeaponProto, 150);
+    rifle->modifications.SetSlot(0, 3);
+    storage.Add(rifle);
+    storage.Add(Item(9101, 102, 1));
+  }
 
   WireWriter writer;
   writer.U8(0xFF);

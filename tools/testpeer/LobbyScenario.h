@@ -58,6 +58,9 @@ class LobbyScenario : public SignInScenario {
     int16_t autobattleCredit = 0;  // counter "autobattle_credit"
     // The rating tables after 201: the clan tags (119), the clan top (122) and the player top (124).
     bool ranks = false;
+    // The storage also holds a modified rifle (9102, modification 3) and a market ticket (9101, prototype
+    // 102).
+    bool marketItems = false;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.

@@ -1,7 +1,8 @@
-// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle|clan] [--variant NAME]
-// A loopback server for trying the client by hand: listens on 127.0.0.1, prints every datagram it
-// receives and, with "echo", answers each request with the same id and body; "signin" plays the sign-in
-// servers, "lobby" goes on into the lobby after the sign-in and "battle" into a battle from there (its
+// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle|clan|market]
+// [--variant NAME] A loopback server for trying the client by hand: listens on 127.0.0.1, prints every
+// datagram it receives and, with "echo", answers each request with the same id and body; "signin" plays the
+// sign-in servers, "lobby" goes on into the lobby after the sign-in and "battle" into a battle from there
+// (its
 // --variant, "base" by default, picks the roster); those three print each failed request check. Stops on
 // SIGINT/SIGTERM.
 #include <charconv>
@@ -16,6 +17,7 @@
 #include "tools/testpeer/BattleScenario.h"
 #include "tools/testpeer/ClanScenario.h"
 #include "tools/testpeer/LobbyScenario.h"
+#include "tools/testpeer/MarketScenario.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/SignInScenario.h"
 
@@ -28,11 +30,11 @@ bool ParsePort(const char* text, uint16_t& port) {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle|clan] "
-      "[--variant NAME]\n"
-      "       --variant only with --scenario battle\n");
+  std::fprintf(stderr,
+               "usage: testpeer [--auth-port N] [--game-port N] [--scenario "
+               "echo|silent|signin|lobby|battle|clan|market] "
+               "[--variant NAME]\n"
+               "       --variant only with --scenario battle\n");
   return 2;
 }
 
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
     } else if (option == "--scenario") {
       scenario = value;
       if (scenario != "echo" && scenario != "silent" && scenario != "signin" && scenario != "lobby" &&
-          scenario != "battle" && scenario != "clan")
+          scenario != "battle" && scenario != "clan" && scenario != "market")
         return Usage();
     } else if (option == "--variant") {
       variant = value;
@@ -74,6 +76,8 @@ int main(int argc, char** argv) {
     signIn = std::make_unique<qlx::testpeer::LobbyScenario>(authPort, gamePort);
   } else if (scenario == "clan") {
     signIn = std::make_unique<qlx::testpeer::ClanScenario>(authPort, gamePort);
+  } else if (scenario == "market") {
+    signIn = std::make_unique<qlx::testpeer::MarketScenario>(authPort, gamePort);
   } else if (scenario == "battle") {
     auto battle = std::make_unique<qlx::testpeer::BattleScenario>(authPort, gamePort);
     const std::string name = variant.value_or(qlx::testpeer::BattleScenario::kBaseVariant);

@@ -72,8 +72,10 @@ bool SendSay(std::string key, std::u16string text, bool& blocked, bool floodChec
   blocked = false;
   GameClient& client = GameClient::Instance();
   const Player* player = client.GetPlayer().get();
+  // A text command keeps its trailing blanks: an empty last argument is still an argument.
   if (player == nullptr || (player->flags & kMarkupPrivilege) == 0)
-    text = StripMarkup(text, kStripAllButLinks);
+    text = StripMarkup(text,
+                       IsTextCommand(text) ? kStripAllButLinks & ~kStripTrailingBlanks : kStripAllButLinks);
   if (text.empty() || text.size() > kMaxLineLength) return false;
 
   const int64_t silence = SilenceLeft(player);

@@ -7,6 +7,7 @@
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/scene/text/StripMarkup.h"
+#include "game/model/MarketFilter.h"
 
 namespace qlx {
 
@@ -153,8 +154,10 @@ std::u16string TextCommands::MarketShow(const std::array<int32_t, 7>& f) {
   return FormatText(u"/market show %d %d %d %d %d %d %d", {f[0], f[1], f[2], f[3], f[4], f[5], f[6]});
 }
 
-std::u16string TextCommands::MarketSearch(int32_t page, std::u16string_view search) {
-  return FormatText(u"/market show 65535 1 50 1 15 0 %d %s", {page, CleanFreeText(search)});
+Line TextCommands::MarketSearch(int32_t page, std::u16string_view password) {
+  const std::u16string clean = CleanFreeText(password);
+  if (clean.empty() || !IsValidMarketPassword(clean)) return std::nullopt;
+  return FormatText(u"/market show 65535 1 50 1 15 0 %d %s", {page, clean});
 }
 
 std::u16string TextCommands::MarketBuy(int64_t lot) { return FormatText(u"/market buy %I64d", {lot}); }
@@ -169,9 +172,10 @@ std::u16string TextCommands::MarketOffer(int64_t lot, int32_t price) {
   return FormatText(u"/market offer %I64d %d", {lot, price});
 }
 
-std::u16string TextCommands::MarketPut(int64_t item, int32_t first, int32_t second,
-                                       std::u16string_view text) {
-  return FormatText(u"/market put %I64d %d %d %s", {item, first, second, CleanFreeText(text)});
+Line TextCommands::MarketPut(int64_t item, int32_t price, int32_t auction, std::u16string_view password) {
+  const std::u16string clean = CleanFreeText(password);
+  if (!IsValidMarketPassword(clean)) return std::nullopt;
+  return FormatText(u"/market put %I64d %d %d %s", {item, price, auction, clean});
 }
 
 Line TextCommands::MarketDebugPay(int64_t lot, int32_t amount) {

@@ -54,13 +54,16 @@ class TextCommands {
   static Line Trace(std::string_view nick);
   static Line Watch(std::string_view nick);
   static std::u16string MarketShow(const std::array<int32_t, 7>& filter);
-  static std::u16string MarketSearch(int32_t page, std::u16string_view search);
+  // None for an empty password or one IsValidMarketPassword refuses (after cleaning).
+  static Line MarketSearch(int32_t page, std::u16string_view password);
   static std::u16string MarketBuy(int64_t lot);
   static std::u16string MarketPay(int64_t lot);
   static std::u16string MarketGet(int64_t lot);
   static std::u16string MarketReject(int64_t lot);
   static std::u16string MarketOffer(int64_t lot, int32_t price);
-  static std::u16string MarketPut(int64_t item, int32_t first, int32_t second, std::u16string_view text);
+  // The empty password leaves the line ending in a blank; none for a password IsValidMarketPassword
+  // refuses (after cleaning).
+  static Line MarketPut(int64_t item, int32_t price, int32_t auction, std::u16string_view password);
   // None for an amount outside 1..99999.
   static Line MarketDebugPay(int64_t lot, int32_t amount);
   // "/tournament <action>" with the number after it when given.

@@ -17,6 +17,8 @@ inline constexpr char kDefaultHomeLink[] = "https://example.invalid/";
 // without a trailing "/".
 inline constexpr char kShopSite[] = "https://example.invalid";
 inline constexpr char kWebPlatform[] = "https://example.invalid";
+// The market guide page.
+inline constexpr char kMarketHelpPage[] = "https://example.invalid/market-help";
 
 // Datagram framing shared with both servers.
 inline constexpr uint8_t kScrambleKey = 0x5C;
