@@ -164,6 +164,7 @@ void TestDriver::StartCommand(const TestCommand& command) {
   lastReason_.clear();
   settle_ = 0;
   pressMs_ = -1;
+  doubleClickTries_ = 0;
   Transcript("line " + std::to_string(command.line) + ": " + command.shown);
 }
 
@@ -300,8 +301,16 @@ bool TestDriver::StepPress(const TestCommand& command) {
       return false;
     }
     if (input_.IsDone()) {
-      if (command.kind == K::DoubleClick && Now() - pressMs_ > kDoubleClickMs) {
-        Fail("the second release came " + std::to_string(Now() - pressMs_) + " ms after the first release");
+      if (command.kind == K::DoubleClick && Now() - pressMs_ >= kDoubleClickMs) {
+        // The program saw two single clicks: press again from the start.
+        const std::string apart = std::to_string(Now() - pressMs_) + " ms after the first release";
+        if (++doubleClickTries_ >= kDoubleClickTries) {
+          Fail("the second release came " + apart + " in each of " + std::to_string(kDoubleClickTries) +
+               " tries");
+          return false;
+        }
+        Transcript("dclick again: the second release came " + apart);
+        phase_ = Phase::Waiting;
         return false;
       }
       phase_ = Phase::Settle;

@@ -24,6 +24,8 @@ class TestDriver : public Task {
   static constexpr int64_t kDefaultTimeoutMs = 10000;
   static constexpr int64_t kDefaultLimitMs = 120000;
   static constexpr int64_t kDoubleClickMs = 350;
+  // Presses of a double click that slow frames split into two clicks before the command fails.
+  static constexpr int32_t kDoubleClickTries = 5;
   static constexpr int32_t kFailExitCode = 3;
 
   struct Options {
@@ -84,6 +86,7 @@ class TestDriver : public Task {
   int64_t commandStartMs_ = 0;
   int64_t timeoutMs_ = kDefaultTimeoutMs;
   int64_t pressMs_ = -1;
+  int32_t doubleClickTries_ = 0;
   int32_t settle_ = 0;
   int32_t captureWait_ = 0;
   std::string lastReason_;

@@ -42,7 +42,7 @@ constexpr uint8_t kLockedFlag = 0x04;
 constexpr uint16_t kAreaStatesId = 205;
 constexpr uint16_t kGameListId = 402;
 constexpr uint16_t kPlayerListEntryId = 210;
-constexpr uint16_t kClanTagsId = 119;
+constexpr uint16_t kLobbyClanTagsId = 119;
 constexpr uint16_t kClanTopId = 122;
 constexpr uint16_t kPlayerTopId = 124;
 constexpr int32_t kRankedClans = 12;
@@ -405,7 +405,7 @@ void LobbyScenario::EnterLobby(PeerExchange& exchange) {
   exchange.Push(kPlayerListId, PlayerListBody(lobbyKnobs_.area, lobbyKnobs_.playerLevel, lobbyKnobs_.games,
                                               lobbyKnobs_.clanId, lobbyKnobs_.clanRole));
   if (lobbyKnobs_.ranks) {
-    exchange.Push(kClanTagsId, ClanTagsBody());
+    exchange.Push(kLobbyClanTagsId, ClanTagsBody());
     exchange.Push(kClanTopId, ClanTopBody());
     exchange.Push(kPlayerTopId, PlayerTopBody());
   }

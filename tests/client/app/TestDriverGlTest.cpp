@@ -46,7 +46,7 @@ class TestDriverGl : public testing::Test {
     // Other windows on the display may take the focus: the screens stay active.
     graph.GetEngine()->SetFocusHandlers([] {}, [] {});
     Core::Instance().SetActive(true);
-    graph.GetEngine()->SetMaxFps(60);
+    graph.GetEngine()->SetMaxFps(maxFps);
     InputResumeTime::ResetForTest();
     EXPECT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
     screen = MakeIntrusive<TestScreen>();
@@ -72,6 +72,7 @@ class TestDriverGl : public testing::Test {
   std::string Artifact(const std::string& name) const { return (folder / "artifacts" / name).string(); }
 
   fs::path folder;
+  int32_t maxFps = 60;
   std::shared_ptr<RecordingLogTarget> log;
   IntrusivePtr<TestScreen> screen;
   IntrusivePtr<TestDriver> driver;
@@ -126,6 +127,23 @@ TEST_F(TestDriverGl, ATabOfAStripAndAPointBesideACentreArePressed) {
   EXPECT_EQ(code, 5);
   EXPECT_EQ(scripts, (std::vector<std::string>{"say centre"}));
   EXPECT_FALSE(log->HasLineWith("FAIL"));
+}
+
+TEST_F(TestDriverGl, ADoubleClickThatSlowFramesSplitIsPressedAgainUntilTheTriesRunOut) {
+  QLX_REQUIRE_DISPLAY();
+  // Frames of at least 250 ms part the two releases by more than the double-click time.
+  maxFps = 4;
+  EXPECT_EQ(Run("wait_top basic\ndclick okbutton\nexit 0\n"), TestDriver::kFailExitCode);
+  const std::string transcript = ReadFileText(Artifact("driver.log"));
+  size_t again = 0;
+  for (size_t at = transcript.find("dclick again: the second release came "); at != std::string::npos;
+       at = transcript.find("dclick again: ", at + 1)) {
+    ++again;
+  }
+  EXPECT_EQ(again, static_cast<size_t>(TestDriver::kDoubleClickTries - 1)) << transcript;
+  EXPECT_TRUE(log->HasLineWith("in each of 5 tries")) << transcript;
+  // The program took each earlier try as two single clicks.
+  EXPECT_GE(scripts.size(), static_cast<size_t>(2 * (TestDriver::kDoubleClickTries - 1)));
 }
 
 struct FailureCase {
