@@ -49,6 +49,12 @@ class ClientScreenPort : public NullScreenPort {
   void UpdateRandomGamePanel() override;
   void UpdateOnlineCount() override;
   void UpdatePlayerCard() override;
+  // Asked by the pre-game room.
+  bool IsPreGameScreenOpen() override;
+  void SwitchToPreGameScreen(const IntrusivePtr<GameParamsHeader>& header,
+                             const PreGamePlayerSlots& slots) override;
+  void UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader>& header,
+                             const PreGamePlayerSlots& slots) override;
 };
 
 }  // namespace qlx

@@ -8,11 +8,11 @@
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "game/model/GameParamsHeader.h"
+#include "game/model/PlayerTag.h"
 #include "game/model/PreGamePlayerSlots.h"
 
 namespace qlx {
 
-class PlayerTag;
 
 // One team of the room: its first slot (-1 none), the level sum and the players of its taken slots.
 struct PreGameTeamEntry {
