@@ -35,6 +35,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUITab.h"
+#include "engine/gui/widget/GUITabItem.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
@@ -356,10 +357,14 @@ void PreGameScreen::AttachChat() {
   chat.AttachPanel(chatTabs_, messageList_, inputBox_);
   chat.RemoveChannels(ChatChannelKeys[kChatBattleTeam]);
   chat.RemoveChannels(ChatChannelKeys[kChatBattleAll]);
-  if (const IntrusivePtr<MsgChannelData> lobby = chat.FindChannel("")) chat.SetActiveChannel(lobby);
+  // The lobby channel's tab is the one shown; lines typed without a prefix go to the battle-common one.
+  if (const IntrusivePtr<MsgChannelData> lobby = chat.FindChannel(ChatChannelKeys[kChatLocation])) {
+    lobby->SetHidden(false);
+    lobby->UpdateTab(true);
+  }
   chat.RefreshTabs();
   chat.CreateChannel(ChatChannelKeys[kChatBattleTeam], true, false);
-  chat.SetActiveChannel(chat.CreateChannel(ChatChannelKeys[kChatBattleAll], true, true));
+  chat.SetActiveChannel(chat.CreateChannel(ChatChannelKeys[kChatBattleAll], true, false));
 }
 
 void PreGameScreen::UpdateGameType(const GameParamsHeader& header, const PreGamePlayerSlots& slots) {

@@ -49,6 +49,8 @@ class LobbyScenario : public SignInScenario {
     // The lobby lists: 210 friends ("Bravo2" here, "Erin5" offline) and ignored ("Dave4") before 201,
     // "Dave4" in the location list and a full 402 of five games (LobbyGamesBody).
     bool games = false;
+    // The three units carry nothing (their weapons stay in the storage), so that no unit is overloaded.
+    bool unarmedUnits = false;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.
@@ -90,6 +92,13 @@ class LobbyScenario : public SignInScenario {
   static Bytes ChatBody(const std::string& sender, const std::string& channel, const std::u16string& text);
   // The fixture 106 of the exitOn knob.
   static Bytes ExitBody(uint8_t status);
+
+  // The pre-game room: the cue "room host" pushes a 403 of game 77 created by "Alpha1" (slot 0 "Alpha1"
+  // ready, slot 5 "Bravo2" not ready, markers 10 and 11, the rest free) and then a chat line of "Bravo2";
+  // "room guest" pushes the same game created by "Bravo2" with both not ready. Request 501 is answered
+  // by the lobby's 201 of area 1.
+  void AddPreGameRoomCues();
+  static Bytes PreGameRoomBody(const std::string& creator, bool creatorReady);
 
  protected:
   // The lobby's pushes and the after-lobby steps; the caller holds the lock.

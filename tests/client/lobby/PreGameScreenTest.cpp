@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "client/app/ClientScreenPort.h"
 #include "client/gui/MusicSwitcher.h"
 #include "client/net/BattlePort.h"
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
 #include "client/net/OutgoingObserver.h"
+#include "client/net/ScreenPort.h"
 #include "client/net/chat/ChatChannelKeys.h"
 #include "client/net/chat/MessageManager.h"
 #include "client/net/chat/MsgChannelData.h"
@@ -427,6 +429,32 @@ TEST_F(PreGameScreenTest, BadStatesLeaveTheRoomSafe) {
   for (int32_t slot = 0; slot < 10; ++slot)
     EXPECT_FALSE(Part(room, "slot" + std::to_string(slot))->IsVisible());
   EXPECT_TRUE(requests_->sent.empty());
+}
+
+class PreGameScreenPort : public PreGameScreenFixture {
+ protected:
+  void TearDown() override {
+    ScreenPortRegistry::Set(nullptr);
+    PreGameScreenFixture::TearDown();
+  }
+};
+
+TEST_F(PreGameScreenPort, TheClientPortOpensRefreshesAndFindsTheRoom) {
+  ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
+  ScreenPort& port = ScreenPortRegistry::Get();
+  EXPECT_FALSE(port.IsPreGameScreenOpen());
+  port.SwitchToPreGameScreen(MakeIntrusive<GameParamsHeader>(header_), slots_);
+  for (int32_t i = 0; i < 200 && !port.IsPreGameScreenOpen(); ++i) script->Idle();
+  ASSERT_TRUE(port.IsPreGameScreenOpen());
+  IntrusivePtr<PreGameScreen> room(
+      dynamic_cast<PreGameScreen*>(GUIManager::Instance().FindScreen(PreGameScreen::kName).get()));
+  ASSERT_TRUE(room);
+  Take(3, "Charlie3", true, 12);
+  port.UpdatePreGameGameType(MakeIntrusive<GameParamsHeader>(header_), slots_);
+  EXPECT_EQ(room->Room().PlayerCount(), 3);
+  // Leaving every activity leaves the room.
+  GameClient::Instance().CloseActivities(500);
+  EXPECT_NE(std::find(requests_->sent.begin(), requests_->sent.end(), "501: 00"), requests_->sent.end());
 }
 
 }  // namespace
