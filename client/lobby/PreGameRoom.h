@@ -13,7 +13,6 @@
 
 namespace qlx {
 
-
 // One team of the room: its first slot (-1 none), the level sum and the players of its taken slots.
 struct PreGameTeamEntry {
   int8_t firstSlot = -1;
