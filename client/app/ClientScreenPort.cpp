@@ -6,6 +6,7 @@
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
 #include "client/lobby/MapScreen.h"
+#include "client/lobby/PreGameScreen.h"
 #include "client/lobby/SwitchToLocationScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
 #include "client/social/SwitchToGameFinishScreen.h"
@@ -157,6 +158,33 @@ void ClientScreenPort::RefreshMarket() {
 
 void ClientScreenPort::PushMarketScreen() {
   GUIManager::Instance().PushScreen(MakeIntrusive<MarketScreen>(), 0, true);
+}
+
+// Pre-game room.
+
+namespace {
+
+IntrusivePtr<PreGameScreen> FindPreGameScreen() {
+  return IntrusivePtr<PreGameScreen>(
+      dynamic_cast<PreGameScreen*>(GUIManager::Instance().FindScreen(PreGameScreen::kName).get()));
+}
+
+}  // namespace
+
+bool ClientScreenPort::IsPreGameScreenOpen() {
+  return static_cast<bool>(GUIManager::Instance().FindScreen(PreGameScreen::kName));
+}
+
+void ClientScreenPort::SwitchToPreGameScreen(const IntrusivePtr<GameParamsHeader>& header,
+                                             const PreGamePlayerSlots& slots) {
+  if (header) qlx::SwitchToPreGameScreen(*header, slots);
+}
+
+void ClientScreenPort::UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader>& header,
+                                             const PreGamePlayerSlots& slots) {
+  if (const IntrusivePtr<PreGameScreen> room = FindPreGameScreen(); room && header) {
+    room->UpdateGameType(*header, slots);
+  }
 }
 
 }  // namespace qlx

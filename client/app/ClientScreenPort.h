@@ -59,6 +59,12 @@ class ClientScreenPort : public NullScreenPort {
   // Asked by the market screen.
   void RefreshMarket() override;
   void PushMarketScreen() override;
+  // Asked by the pre-game room.
+  bool IsPreGameScreenOpen() override;
+  void SwitchToPreGameScreen(const IntrusivePtr<GameParamsHeader>& header,
+                             const PreGamePlayerSlots& slots) override;
+  void UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader>& header,
+                             const PreGamePlayerSlots& slots) override;
 };
 
 }  // namespace qlx

@@ -7,6 +7,7 @@
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Vector2.h"
+#include "game/model/GameParamsHeader.h"
 
 namespace qlx {
 
@@ -125,6 +126,11 @@ class BattlePort {
   // Asked by the results screen.
   // The game type of the last battle; 0 is the tutorial game.
   virtual int32_t GetGameType() = 0;
+
+  // Asked by the pre-game room.
+  // The game's parameters as the room last received or edited them.
+  virtual void SetGameHeader(const GameParamsHeader& header) = 0;
+  virtual GameParamsHeader GetGameHeader() = 0;
 };
 
 // The port without a battle: none runs, nothing is queued or kept, every value is 0.
@@ -189,6 +195,13 @@ class NullBattlePort : public BattlePort {
 
   // Asked by the results screen. Without a battle the game is not the tutorial.
   int32_t GetGameType() override { return 1; }
+
+  // Asked by the pre-game room: kept here, so every port that derives from this one keeps it.
+  void SetGameHeader(const GameParamsHeader& header) override { gameHeader_ = header; }
+  GameParamsHeader GetGameHeader() override { return gameHeader_; }
+
+ private:
+  GameParamsHeader gameHeader_;
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -109,6 +109,8 @@ class GameClient {
   // Sends "/autocombat 1" or "/autocombat 0" to the location; when it went, stores the flag and refreshes
   // the open lobby's random-battle panel. Answers whether the line was sent.
   bool SetAutoCombat(bool on);
+  // Forgets the wish without telling the server (the pre-game room's entry).
+  void ClearAutoCombatFlag() { autoCombat_ = false; }
   // The first team unit (0..2) whose carried weight is above its floored maximum weight at the player's
   // level, with the clan's bonuses when clan data is known; -1 when none is.
   int32_t FindOverloadedUnit() const;

@@ -157,6 +157,10 @@ int main(int argc, char** argv) {
       {"game_win.ogg", 0.5, {{523.25, 0.3}, {659.25, 0.2}, {783.99, 0.2}}, 4.0},
       {"game_lose.ogg", 0.5, {{293.66, 0.3}, {246.94, 0.2}}, 4.0},
       {"counter2.ogg", 0.08, {{1174.66, 0.25}}, 30.0},
+      {"enter_combat.ogg", 0.3, {{392.0, 0.3}, {587.33, 0.2}}, 8.0},
+      {"stuffget.ogg", 0.1, {{880.0, 0.3}}, 25.0},
+      {"stuffput.ogg", 0.1, {{659.25, 0.3}}, 25.0},
+      {"stuffdropped.ogg", 0.15, {{246.94, 0.3}}, 15.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

@@ -193,7 +193,7 @@ LOBBY_ICONS = [
     ("top_pipe1", (60, 160, 200), "steps"), ("top_pipe2", (40, 120, 170), "steps"),
     ("top_war1", (190, 50, 50), "cross"), ("top_exp", (150, 80, 200), "bars"),
     ("top_rank", (200, 120, 40), "ring"), ("top_promo", (50, 170, 150), "dots"),
-    ("clanaward621s", (210, 190, 60), "shield"),
+    ("clanaward621s", (210, 190, 60), "shield"), ("btn_cancel", (200, 60, 50), "cross"),
 ]
 
 

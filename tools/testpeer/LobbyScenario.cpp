@@ -19,6 +19,7 @@
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagBlock.h"
 #include "game/model/PlayerTop.h"
+#include "game/model/PreGamePlayerSlots.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "tools/testpeer/PeerRecords.h"
@@ -177,12 +178,12 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
   for (const UnitFixture& fixture : kUnits) {
     Unit unit(fixture.id, kPlayerId);
     unit.name = fixture.name;
-    unit.slotStuffIds = {0, fixture.weapon, 0};
+    unit.slotStuffIds = {0, knobs.unarmedUnits ? 0 : fixture.weapon, 0};
     WriteUnit(writer, unit);
   }
   for (const UnitFixture& fixture : kUnits) {
     GameContainer backpack(fixture.id, kUnitCapacity);
-    if (fixture.weapon != 0) backpack.Add(Item(fixture.weapon, kWeaponProto, 150));
+    if (fixture.weapon != 0 && !knobs.unarmedUnits) backpack.Add(Item(fixture.weapon, kWeaponProto, 150));
     WriteGameContainer(writer, backpack);
   }
   return writer.Get();
@@ -470,6 +471,58 @@ void LobbyScenario::OnChat(PeerExchange& exchange) {
     return;
   }
   cue->second(exchange);
+}
+
+Bytes LobbyScenario::PreGameRoomBody(const std::string& creator, bool creatorReady) {
+  GameParamsHeader header;
+  header.id = 77;
+  header.title = creator;
+  header.gameType = 1;
+  header.teamCount = 2;
+  header.turnTime = 60;
+  header.levelMin = 1;
+  header.levelMax = 50;
+  header.options = 0;
+  PreGamePlayerSlots slots;
+  const struct {
+    int32_t slot;
+    const char* nick;
+    bool ready;
+    uint32_t marker;
+  } taken[] = {{0, "Alpha1", creatorReady, 10}, {5, "Bravo2", false, 11}};
+  for (const auto& entry : taken) {
+    auto tag = MakeIntrusive<PlayerTag>();
+    tag->nick = entry.nick;
+    tag->level = 5;
+    slots.states[static_cast<size_t>(entry.slot)] = 1;
+    slots.tags[static_cast<size_t>(entry.slot)] = tag;
+    slots.ready[static_cast<size_t>(entry.slot)] = entry.ready;
+    slots.values[static_cast<size_t>(entry.slot)] = entry.marker;
+  }
+  WireWriter writer;
+  WriteGameParamsHeader(writer, header);
+  WritePreGamePlayerSlots(writer, slots);
+  return writer.Get();
+}
+
+void LobbyScenario::AddPreGameRoomCues() {
+  static constexpr uint16_t kGameHeaderId = 403;
+  static constexpr uint16_t kLeaveGameId = 501;
+  AddCue("room", [](PeerExchange& exchange) {
+    WireReader in(exchange.BodyBytes());
+    in.Str();
+    const std::u16string text = in.WStr();
+    if (text.find(u" guest") != std::u16string::npos) {
+      exchange.Push(kGameHeaderId, PreGameRoomBody("Bravo2", false));
+      return;
+    }
+    exchange.Push(kGameHeaderId, PreGameRoomBody("Alpha1", true));
+    exchange.Push(kChatId, ChatBody("Bravo2", "", u"hello room"));
+  });
+  OnRequest(kLeaveGameId, [this](PeerExchange& exchange) {
+    exchange.Push(kPlayerListId, PlayerListBody(1, lobbyKnobs_.playerLevel, lobbyKnobs_.games,
+                                                lobbyKnobs_.clanId, lobbyKnobs_.clanRole));
+  });
 }
 
 }  // namespace qlx::testpeer

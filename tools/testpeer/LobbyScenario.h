@@ -61,6 +61,8 @@ class LobbyScenario : public SignInScenario {
     // The storage also holds a modified rifle (9102, modification 3) and a market ticket (9101, prototype
     // 102).
     bool marketItems = false;
+    // The three units carry nothing (their weapons stay in the storage), so that no unit is overloaded.
+    bool unarmedUnits = false;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.
@@ -110,6 +112,13 @@ class LobbyScenario : public SignInScenario {
   static Bytes PlayerTopBody();
   // The fixture 106 of the exitOn knob.
   static Bytes ExitBody(uint8_t status);
+
+  // The pre-game room: the cue "room host" pushes a 403 of game 77 created by "Alpha1" (slot 0 "Alpha1"
+  // ready, slot 5 "Bravo2" not ready, markers 10 and 11, the rest free) and then a chat line of "Bravo2";
+  // "room guest" pushes the same game created by "Bravo2" with both not ready. Request 501 is answered
+  // by the lobby's 201 of area 1.
+  void AddPreGameRoomCues();
+  static Bytes PreGameRoomBody(const std::string& creator, bool creatorReady);
 
  protected:
   // The lobby's pushes and the after-lobby steps; the caller holds the lock.

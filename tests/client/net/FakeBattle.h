@@ -151,6 +151,13 @@ class FakeBattle : public BattlePort {
   // Results screen.
   int32_t GetGameType() override { return gameType; }
 
+  // Pre-game room.
+  void SetGameHeader(const GameParamsHeader& header) override {
+    gameHeader = header;
+    Record("SetGameHeader");
+  }
+  GameParamsHeader GetGameHeader() override { return gameHeader; }
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeBattle> Install(bool running = false) {
     auto battle = std::make_shared<FakeBattle>();
@@ -173,6 +180,7 @@ class FakeBattle : public BattlePort {
   int64_t gameId = 0;
   uint16_t gameFlags = 0;
   IntrusivePtr<GameUnitManager> units;
+  GameParamsHeader gameHeader;
   // Game-start handler.
   IntrusivePtr<MemoryFile> startData;
 
