@@ -9,6 +9,7 @@ namespace qlx::test {
 
 void RecordingLogTarget::Put(int32_t level, int32_t, const std::string& channel, const std::string&,
                              const std::string& text) {
+  const std::lock_guard<std::mutex> hold(mutex_);
   if (level == -1) {
     if (keepChannelLines_) lines.push_back(Line{level, channel});
     return;
@@ -17,6 +18,7 @@ void RecordingLogTarget::Put(int32_t level, int32_t, const std::string& channel,
 }
 
 std::vector<std::string> RecordingLogTarget::Texts() const {
+  const std::lock_guard<std::mutex> hold(mutex_);
   std::vector<std::string> texts;
   for (const Line& line : lines) texts.push_back(line.text);
   return texts;
@@ -25,6 +27,7 @@ std::vector<std::string> RecordingLogTarget::Texts() const {
 bool RecordingLogTarget::HasLine(std::string_view text) const { return CountLines(text) > 0; }
 
 size_t RecordingLogTarget::CountLines(std::string_view text) const {
+  const std::lock_guard<std::mutex> hold(mutex_);
   return static_cast<size_t>(
       std::count_if(lines.begin(), lines.end(), [&](const Line& line) { return line.text == text; }));
 }
@@ -32,6 +35,7 @@ size_t RecordingLogTarget::CountLines(std::string_view text) const {
 bool RecordingLogTarget::HasLineWith(std::string_view fragment) const { return CountLinesWith(fragment) > 0; }
 
 size_t RecordingLogTarget::CountLinesWith(std::string_view fragment) const {
+  const std::lock_guard<std::mutex> hold(mutex_);
   return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const Line& line) {
     return line.text.find(fragment) != std::string::npos;
   }));

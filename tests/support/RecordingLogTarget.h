@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,12 @@ class RecordingLogTarget : public LogTarget {
   bool HasLineWith(std::string_view fragment) const;
   size_t CountLinesWith(std::string_view fragment) const;
 
+  // Read directly only while no other thread logs; the calls above may run beside a logging thread.
   std::vector<Line> lines;
 
  private:
   bool keepChannelLines_;
+  mutable std::mutex mutex_;
 };
 
 // Adds a new recording target to the log holder's log and returns it.

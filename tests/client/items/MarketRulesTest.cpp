@@ -12,7 +12,7 @@
 #include "game/model/MarketItem.h"
 #include "game/model/Stuff.h"
 
-namespace qlx::test {
+namespace qlx::test::market_rules_test {
 namespace {
 
 constexpr int64_t kHour = 36'000'000'000;
@@ -362,4 +362,4 @@ TEST(MarketRules, PagesOfTabsAndTheBlink) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::market_rules_test

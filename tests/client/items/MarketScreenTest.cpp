@@ -36,7 +36,7 @@
 #include "tests/support/FakeOpener.h"
 #include "tests/support/MemoryFileOf.h"
 
-namespace qlx::test {
+namespace qlx::test::market_screen_test {
 namespace {
 
 constexpr int32_t kCtrl = 0x1D;
@@ -555,4 +555,4 @@ TEST_F(MarketScreen, HostileListingsDrawSafely) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::market_screen_test

@@ -27,10 +27,9 @@
 namespace qlx::test::stuff_icon_gl_test {
 namespace {
 
-// The picture colours of the sample rifle and silencer, and the grey ground drawn behind everything.
+// The picture colours of the sample rifle and silencer.
 constexpr uint32_t kRifleSteel = 0xBEBEC8;
 constexpr uint32_t kSilencerBlue = 0x2896DC;
-constexpr int32_t kGround = 0x60;
 
 // A window box [left, right) × [top, bottom) and what lies in it.
 struct Box {
