@@ -157,6 +157,9 @@ int main(int argc, char** argv) {
       {"game_win.ogg", 0.5, {{523.25, 0.3}, {659.25, 0.2}, {783.99, 0.2}}, 4.0},
       {"game_lose.ogg", 0.5, {{293.66, 0.3}, {246.94, 0.2}}, 4.0},
       {"counter2.ogg", 0.08, {{1174.66, 0.25}}, 30.0},
+      {"step_1.ogg", 0.08, {{110.0, 0.3}}, 40.0},
+      {"step_2.ogg", 0.08, {{98.0, 0.3}}, 40.0},
+      {"unit_eliminated.ogg", 0.4, {{196.0, 0.3}, {146.83, 0.2}}, 6.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;
