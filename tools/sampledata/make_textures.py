@@ -832,11 +832,13 @@ def figure_atlas(name):
              "  <texture>/texture/outfit/%s.png</texture>" % name,
              "  <width>%d</width>" % FIGURE_SHEET, "  <height>%d</height>" % FIGURE_SHEET,
              "  <count>%d</count>" % FIGURE_FRAMES]
+    # Each frame turns about its centre.
     for frame in range(FIGURE_FRAMES):
         lines.append("  <packednode><index>%d</index><width>%d</width><height>%d</height>"
-                     "<textureoffsetx>%d</textureoffsetx><textureoffsety>%d</textureoffsety></packednode>"
+                     "<textureoffsetx>%d</textureoffsetx><textureoffsety>%d</textureoffsety>"
+                     "<anchorx>%d</anchorx><anchory>%d</anchory></packednode>"
                      % (frame, FIGURE_FRAME_W, FIGURE_FRAME_H, (frame % FIGURE_COLUMNS) * FIGURE_FRAME_W,
-                        (frame // FIGURE_COLUMNS) * FIGURE_FRAME_H))
+                        (frame // FIGURE_COLUMNS) * FIGURE_FRAME_H, FIGURE_FRAME_W // 2, FIGURE_FRAME_H // 2))
     lines.append("</packednodes>")
     return "\n".join(lines) + "\n"
 
