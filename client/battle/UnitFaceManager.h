@@ -6,14 +6,14 @@
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/scene/repository/MultiLayerAnimation.h"
+#include "engine/scene/repository/PackedNodeSet.h"
 #include "game/model/UnitEquipmentSummary.h"
 #include "game/model/UnitFaceComposer.h"
 #include "game/model/UnitOutfit.h"
 
 namespace qlx {
 
-class MultiLayerAnimation;
-class PackedNodeSet;
 class SceneNode;
 struct UnitFacePart;
 

@@ -132,29 +132,42 @@ TEST_F(VisualUnit, ATeleportJumpsFacesSevenAndShowsTheGhosts) {
   EXPECT_EQ((FacePose{7, 0}), visual->GetFace()->GetDirection());
   EXPECT_FALSE(visual->IsTeleportPending());
 
+  // The holder may keep its children in draw order: the arrival ghost is the scaled one.
   const auto ghosts = visual->GetEffectsHolder()->ChildSnapshot();
   ASSERT_EQ(4u, ghosts.size());
-  const auto& arrival = static_cast<const SceneNode&>(*ghosts[0]);
-  EXPECT_EQ(Vector2f(1.1f, 1.1f), *arrival.GetScale());
-  EXPECT_EQ(1, arrival.GetMaterial());
-  EXPECT_EQ(now + 2000, arrival.GetDeathTime());
-  ASSERT_EQ(1u, arrival.GetKeyframes().size());
-  EXPECT_EQ(now + 2000, arrival.GetKeyframes()[0]->GetTime());
-  EXPECT_EQ(0x00FFFFFFu, arrival.GetKeyframes()[0]->GetColor());
-  EXPECT_EQ(Vector2f(1.0f, 1.0f), arrival.GetKeyframes()[0]->GetScale());
-  const Vector3f offsets[] = {{-70.0f, 0.0f, 0.0f}, {70.0f, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f}};
-  for (size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    const auto& echo = static_cast<const SceneNode&>(*ghosts[i + 1]);
-    EXPECT_EQ(offsets[i], *echo.GetPosition());
-    EXPECT_EQ(0x55FFFFFFu, echo.GetVisualProperties()->color[0]);
-    EXPECT_EQ(1, echo.GetMaterial());
-    EXPECT_EQ(now + 300, echo.GetDeathTime());
-    ASSERT_EQ(1u, echo.GetKeyframes().size());
-    EXPECT_EQ(now + 500, echo.GetKeyframes()[0]->GetTime());
-    EXPECT_EQ(0xFFFFFFFFu, echo.GetKeyframes()[0]->GetColor());
-    EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), echo.GetKeyframes()[0]->GetPosition());
+  std::vector<const SceneNode*> echoes;
+  const SceneNode* arrival = nullptr;
+  for (const auto& ghost : ghosts) {
+    const auto* node = static_cast<const SceneNode*>(ghost.get());
+    if (node->GetScale()->x > 1.05f) {
+      arrival = node;
+    } else {
+      echoes.push_back(node);
+    }
   }
+  ASSERT_NE(nullptr, arrival);
+  EXPECT_EQ(Vector2f(1.1f, 1.1f), *arrival->GetScale());
+  EXPECT_EQ(1, arrival->GetMaterial());
+  EXPECT_EQ(now + 2000, arrival->GetDeathTime());
+  ASSERT_EQ(1u, arrival->GetKeyframes().size());
+  EXPECT_EQ(now + 2000, arrival->GetKeyframes()[0]->GetTime());
+  EXPECT_EQ(0x00FFFFFFu, arrival->GetKeyframes()[0]->GetColor());
+  EXPECT_EQ(Vector2f(1.0f, 1.0f), arrival->GetKeyframes()[0]->GetScale());
+  ASSERT_EQ(3u, echoes.size());
+  std::vector<Vector3f> starts;
+  for (const SceneNode* echo : echoes) {
+    starts.push_back(*echo->GetPosition());
+    EXPECT_EQ(0x55FFFFFFu, echo->GetVisualProperties()->color[0]);
+    EXPECT_EQ(1, echo->GetMaterial());
+    EXPECT_EQ(now + 300, echo->GetDeathTime());
+    ASSERT_EQ(1u, echo->GetKeyframes().size());
+    EXPECT_EQ(now + 500, echo->GetKeyframes()[0]->GetTime());
+    EXPECT_EQ(0xFFFFFFFFu, echo->GetKeyframes()[0]->GetColor());
+    EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), echo->GetKeyframes()[0]->GetPosition());
+  }
+  std::sort(starts.begin(), starts.end(),
+            [](const Vector3f& a, const Vector3f& b) { return a.x != b.x ? a.x < b.x : a.y < b.y; });
+  EXPECT_EQ((std::vector<Vector3f>{{-70.0f, 0.0f, 0.0f}, {0.0f, -90.0f, 0.0f}, {70.0f, 0.0f, 0.0f}}), starts);
 
   Step(20);
   visual->MoveTo(CellPoint(9, 8), 1);
