@@ -88,7 +88,8 @@ VisualUnit::VisualUnit(const UnitOutfit& outfit, const UnitEquipmentSummary& equ
 }
 
 VisualUnit::~VisualUnit() {
-  Core::Instance().GetTaskManager().RemoveTask(faceTask_);
+  // Figures released while the process ends must not bring the core back.
+  if (Core* core = Core::Peek()) core->GetTaskManager().RemoveTask(faceTask_);
   VisualExpire(teamColorNode_);
   // Through the registry: once the sound manager is gone nothing plays.
   SoundPlayerRegistry::Get().play(kVisualEliminatedSound);
