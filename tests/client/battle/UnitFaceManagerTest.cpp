@@ -67,10 +67,10 @@ class UnitFaceManagerAnimation : public FaceFixture {
     output = MakeIntrusive<SceneNode>();
     face->SetOutputNode(output);
   }
-  // The drawn frame node, or null.
-  const HierarchyNode* Drawn() const {
+  // The drawn frame node, or null. Callers hold it, so a new node never takes a released one's address.
+  IntrusivePtr<HierarchyNode> Drawn() const {
     const auto children = output->ChildSnapshot();
-    return children.empty() ? nullptr : children.front().get();
+    return children.empty() ? nullptr : children.front();
   }
 
   IntrusivePtr<UnitFaceManager> face;
@@ -94,7 +94,7 @@ TEST_F(UnitFaceManagerAnimation, WalkingShowsTenFramesASecondWithStepSounds) {
     std::vector<int32_t> frames;
     std::vector<size_t> heard;
     int32_t redraws = 0;
-    const HierarchyNode* last = nullptr;
+    IntrusivePtr<HierarchyNode> last;
     for (size_t pass = 0; frames.size() < c.frames.size(); ++pass) {
       ASSERT_LT(pass, 200u);
       face->Update(true);
@@ -139,7 +139,7 @@ TEST_F(UnitFaceManagerAnimation, TheActionPoseHoldsHalfASecondThenStands) {
   face->SetDirection(FacePose{0, 2});
   face->Update(true);
   EXPECT_EQ(90, face->GetFrame());
-  const HierarchyNode* action = Drawn();
+  const IntrusivePtr<HierarchyNode> action = Drawn();
   Step(500);
   face->Update(true);
   EXPECT_EQ(90, face->GetFrame());
@@ -155,7 +155,7 @@ TEST_F(UnitFaceManagerAnimation, TheActionPoseHoldsHalfASecondThenStands) {
 TEST_F(UnitFaceManagerAnimation, AStandingFigureRedrawsOnlyWhenDirty) {
   face->Update(true);
   EXPECT_EQ(34, face->GetFrame());
-  const HierarchyNode* drawn = Drawn();
+  const IntrusivePtr<HierarchyNode> drawn = Drawn();
   Step(500);
   face->Update(true);
   EXPECT_EQ(drawn, Drawn());
