@@ -9,6 +9,7 @@
 #include "client/app/LoaderRelaunchPort.h"
 #include "client/battle/BattleMapViewPort.h"
 #include "client/battle/BattleSessionPort.h"
+#include "client/battle/UnitFaceManagerFactory.h"
 #include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
 #include "client/net/ScreenPort.h"
@@ -17,6 +18,7 @@
 #include "engine/gui/screen/PopupScreen.h"
 #include "game/battle/BattleViewPort.h"
 #include "game/model/ModelHooks.h"
+#include "game/model/UnitFaceComposer.h"
 
 namespace qlx {
 
@@ -41,6 +43,7 @@ void InstallClientHooks() {
   PopupLayoutPaths::Set(PopupScreen::kKindInfo, "/-gui/infoscreen.xml");
   PopupLayoutPaths::Set(PopupScreen::kKindInput, "/-gui/inputscreen.xml");
   BattleViewRegistry::Set(std::make_shared<BattleMapViewPort>());
+  UnitFaceComposerRegistry::Set(std::make_shared<UnitFaceManagerFactory>());
 }
 
 }  // namespace qlx

@@ -2,6 +2,8 @@
 
 #include "client/battle/BattleMapView.h"
 #include "client/battle/CreateHealthBar.h"
+#include "client/battle/UnitFaceManager.h"
+#include "client/battle/VisualUnit.h"
 #include "engine/core/sound/SoundPlayer.h"
 #include "engine/scene/node/SceneNode.h"
 
@@ -51,6 +53,25 @@ void BattleMapViewPort::AddToGroundLayer(const IntrusivePtr<SceneNode>& node) {
 
 void BattleMapViewPort::HighlightArea(CellPoint from, CellPoint to) {
   BattleMapView::Instance().HighlightArea(from, to);
+}
+
+IntrusivePtr<VisualUnitBase> BattleMapViewPort::CreateVisualUnit(const UnitOutfit& outfit,
+                                                                 const UnitEquipmentSummary& equipment,
+                                                                 uint8_t flag) {
+  return MakeIntrusive<VisualUnit>(outfit, equipment, flag != 0);
+}
+
+IntrusivePtr<SceneNode> BattleMapViewPort::BuildGhostFace(
+    const UnitOutfit& outfit, uint8_t flag, const std::optional<std::vector<int32_t>>& elements) {
+  auto face = MakeIntrusive<UnitFaceManager>(outfit, flag != 0);
+  if (elements) {
+    const UnitFaceManager::LayerFilter filter(elements->begin(), elements->end());
+    face->Rebuild(&filter);
+  }
+  auto node = MakeIntrusive<SceneNode>();
+  face->SetOutputNode(node);
+  face->Update(false);
+  return node;
 }
 
 }  // namespace qlx

@@ -5,7 +5,7 @@
 namespace qlx {
 
 // The battle model's view over the battle map view: projection, root and ground layer, nodes on cells,
-// bars, sounds and the highlight. Unit figures, ghost faces and trap sprites are null here.
+// bars, sounds, the highlight, unit figures and ghost faces. Trap sprites are null here.
 class BattleMapViewPort : public NullBattleViewPort {
  public:
   Vector2f CellToScreen(CellPoint cell) override;
@@ -17,6 +17,10 @@ class BattleMapViewPort : public NullBattleViewPort {
   void InitView(int16_t width, int16_t height, const IntrusivePtr<SceneNode>& groundNode) override;
   void AddToGroundLayer(const IntrusivePtr<SceneNode>& node) override;
   void HighlightArea(CellPoint from, CellPoint to) override;
+  IntrusivePtr<VisualUnitBase> CreateVisualUnit(const UnitOutfit& outfit,
+                                                const UnitEquipmentSummary& equipment, uint8_t flag) override;
+  IntrusivePtr<SceneNode> BuildGhostFace(const UnitOutfit& outfit, uint8_t flag,
+                                         const std::optional<std::vector<int32_t>>& elements) override;
 };
 
 }  // namespace qlx

@@ -12,6 +12,7 @@
 #include "client/battle/UnitWayPointManager.h"
 #include "client/battle/VisualMap.h"
 #include "client/battle/VisualPetManager.h"
+#include "client/battle/VisualUnit.h"
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
 #include "client/net/ScreenPort.h"
@@ -47,6 +48,9 @@ namespace {
 constexpr int32_t kActivateLockMs = 500;
 constexpr int64_t kBirdCheckMs = 15000;
 constexpr int64_t kStallCheckMs = 50;
+// A walk without a step for longer than this has stalled.
+constexpr int64_t kStalledWalkMs = 600;
+constexpr int32_t kMapMarkActionMode = 5;
 constexpr int64_t kEndTurnCheckMs = 1000;
 constexpr int64_t kDeadUnitHoldMs = 100;
 constexpr int64_t kChecksumDelayMs = 5000;
@@ -253,7 +257,31 @@ void BattleSession::CheckStalledWalks() {
   const int64_t now = SessionGameNow();
   if (now - lastStallCheck < kStallCheckMs) return;
   lastStallCheck = now;
-  // A stalled walk shows in a unit figure's walk state; the figures report none yet.
+  if (!unitManager) return;
+  const IntrusivePtr<GameUnit> selected =
+      selectedUnitId != 0 ? unitManager->FindUnit(selectedUnitId) : nullptr;
+  const bool ownMove = GameClient::Instance().IsOwnPlayer(turnPlayerId) && selected != nullptr &&
+                       selected->GetRelation() == kOwnRelation;
+  const bool followerRunning = pendingAction != nullptr && pendingAction->HasStepsLeft();
+  bool stopped = false;
+  for (const IntrusivePtr<GameUnit>& unit : unitManager->GetUnits()) {
+    if (!unit || unit->GetState().hitPoints <= 0) continue;
+    auto* visual = dynamic_cast<VisualUnit*>(unit->GetVisual().get());
+    if (visual == nullptr || visual->GetFace()->GetDirection().state != 1) continue;
+    if (now - visual->GetWalkStart() <= kStalledWalkMs) continue;
+    if (ownMove && followerRunning && pendingAction->GetUnitId() == unit->GetUnitId()) {
+      visual->SetWalkStart(now);
+      continue;
+    }
+    visual->SetDirection(FacePose{visual->GetFace()->GetDirection().direction, 0});
+    stopped = stopped || ownMove;
+  }
+  if (!stopped) return;
+  ClearPendingAction();
+  if (actionMode != kMapMarkActionMode) {
+    actionMode = 0;
+    actionItemProto = 0;
+  }
 }
 
 void BattleSession::CheckAutoEndTurn() {

@@ -21,11 +21,8 @@ class UnitFaceComposer : public Counted {
   virtual void SetOutputNode(const IntrusivePtr<SceneNode>& node) = 0;
   // One animation step.
   virtual void Update(int32_t step) = 0;
-  // Turns the face (direction 0 to 7) in a state (0 standing, 1 walking); a still picture ignores it.
-  virtual void SetPose(int32_t direction, int32_t state) {
-    static_cast<void>(direction);
-    static_cast<void>(state);
-  }
+  // Turns the face (direction 0 to 7) in a state (0 standing, 1 walking, 2 the action pose).
+  virtual void SetPose(int32_t direction, int32_t state) = 0;
 };
 
 // Makes face composers for the model. The battle client registers its own at start-up; tests register

@@ -161,6 +161,9 @@ int main(int argc, char** argv) {
       {"stuffget.ogg", 0.1, {{880.0, 0.3}}, 25.0},
       {"stuffput.ogg", 0.1, {{659.25, 0.3}}, 25.0},
       {"stuffdropped.ogg", 0.15, {{246.94, 0.3}}, 15.0},
+      {"step_1.ogg", 0.08, {{110.0, 0.3}}, 40.0},
+      {"step_2.ogg", 0.08, {{98.0, 0.3}}, 40.0},
+      {"unit_eliminated.ogg", 0.4, {{196.0, 0.3}, {146.83, 0.2}}, 6.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

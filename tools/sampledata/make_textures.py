@@ -667,6 +667,8 @@ def make_globalmap():
     os.makedirs(GLOBALMAP, exist_ok=True)
     for name, colour in GLOBALMAP_TILES.items():
         write_png(name, 90, 44, 6, diamond_rows(colour), folder=GLOBALMAP)
+
+
 INTRO = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "intro")
 
 
@@ -739,6 +741,8 @@ def make_map_effects():
     write_png("areaselector.png", 90, 44, 6, ring_rows(90, 44, 0.6, (250, 210, 40)), folder=EFFECT)
     diamond = [[v if i % 4 != 3 or v == 0 else 110 for i, v in enumerate(row)] for row in diamond_rows((255, 255, 170))]
     write_png("map-area.png", 90, 44, 6, diamond, folder=EFFECT)
+
+
 # The results screen's bonus kinds: a 16 × 16 tile per kind, coloured by whether the kind adds or takes
 # experience, with a white mark of its own shape.
 EXP_ICONS = [
@@ -758,6 +762,8 @@ def make_exp_icons():
     os.makedirs(ICONS, exist_ok=True)
     for name, colour, shape in EXP_ICONS:
         write_png("exp_" + name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+
+
 # The lobby lists' icons, drawn like the tab icons.
 LIST_ICONS = [
     ("tournament16", (220, 170, 40), "cup"), ("top_fame16", (200, 160, 30), "dot"),
@@ -811,6 +817,8 @@ def make_rank_icons():
     os.makedirs(ICONS, exist_ok=True)
     for name, colour, shape in RANK_ICONS:
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+
+
 def make_market_icons():
     """The market's ticked check box and its auction mark."""
     os.makedirs(ICONS, exist_ok=True)
@@ -820,6 +828,78 @@ def make_market_icons():
     gavel = painted_rows(16, 16, [(2, 3, 11, 8, (200, 150, 60)), (6, 8, 9, 15, (150, 100, 40)),
                                   (1, 13, 15, 15, (120, 120, 130))])
     write_png("auction.png", 16, 16, 6, gavel, folder=ICONS)
+
+
+FIGURE_ATLASES = os.path.join(os.path.dirname(__file__), "..", "..", "data", "-object", "outfit")
+FIGURE_FRAME_W = 32
+FIGURE_FRAME_H = 64
+FIGURE_COLUMNS = 16
+FIGURE_FRAMES = 108
+FIGURE_SHEET = 512
+# Per figure picture: the boxes (x0, y0, x1, y1, colour) drawn in every frame, exclusive ends.
+FIGURE_PARTS = {
+    "figure_body": [(8, 16, 24, 60, (128, 128, 128))],
+    "figure_shorthair_red": [(10, 8, 22, 14, (200, 40, 40))],
+    "figure_shorthair_green": [(10, 8, 22, 14, (40, 160, 40))],
+    "figure_shorthair_yellow": [(10, 8, 22, 14, (220, 200, 40))],
+    "figure_hair_long": [(9, 6, 23, 18, (100, 60, 20))],
+    "figure_undershirt": [(10, 20, 22, 34, (240, 240, 240))],
+    "figure_hat": [(8, 2, 24, 8, (30, 30, 200))],
+    "figure_rifle_barrel": [(0, 30, 32, 34, (190, 190, 200))],
+    "figure_rifle_stock": [(20, 34, 30, 40, (160, 110, 60))],
+    "figure_armour_vest": [(9, 18, 23, 36, (90, 110, 50))],
+    "figure_armour_pads": [(6, 18, 26, 22, (70, 90, 40))],
+    "figure_armour_collar": [(12, 14, 20, 18, (60, 80, 30))],
+}
+
+
+def figure_number_colour(frame):
+    """The colour of the frame-number block on the body's legs: green counts the frame."""
+    return (200, 20 + 2 * frame, 40)
+
+
+def figure_rows(name):
+    """A 512 × 512 sheet of 108 frames of 32 × 64, 16 a row; the body carries its frame number as the colour
+    of a block on the legs (x 12..20, y 50..58 of the frame)."""
+    rows = [[0, 0, 0, 0] * FIGURE_SHEET for _ in range(FIGURE_SHEET)]
+    for frame in range(FIGURE_FRAMES):
+        fx = (frame % FIGURE_COLUMNS) * FIGURE_FRAME_W
+        fy = (frame // FIGURE_COLUMNS) * FIGURE_FRAME_H
+        boxes = list(FIGURE_PARTS[name])
+        if name == "figure_body":
+            boxes.append((12, 50, 20, 58, figure_number_colour(frame)))
+        for x0, y0, x1, y1, colour in boxes:
+            for y in range(fy + y0, fy + y1):
+                row = rows[y]
+                for x in range(fx + x0, fx + x1):
+                    row[4 * x:4 * x + 4] = list(colour) + [255]
+    return rows
+
+
+def figure_atlas(name):
+    lines = ['<?xml version="1.0" encoding="utf-8"?>', "<packednodes>",
+             "  <texture>/texture/outfit/%s.png</texture>" % name,
+             "  <width>%d</width>" % FIGURE_SHEET, "  <height>%d</height>" % FIGURE_SHEET,
+             "  <count>%d</count>" % FIGURE_FRAMES]
+    # Each frame turns about its centre.
+    for frame in range(FIGURE_FRAMES):
+        lines.append("  <packednode><index>%d</index><width>%d</width><height>%d</height>"
+                     "<textureoffsetx>%d</textureoffsetx><textureoffsety>%d</textureoffsety>"
+                     "<anchorx>%d</anchorx><anchory>%d</anchory></packednode>"
+                     % (frame, FIGURE_FRAME_W, FIGURE_FRAME_H, (frame % FIGURE_COLUMNS) * FIGURE_FRAME_W,
+                        (frame // FIGURE_COLUMNS) * FIGURE_FRAME_H, FIGURE_FRAME_W // 2, FIGURE_FRAME_H // 2))
+    lines.append("</packednodes>")
+    return "\n".join(lines) + "\n"
+
+
+def make_figures():
+    """Battle figure pictures: sheets of 108 frames per face element part, with their packed node atlases."""
+    os.makedirs(OUTFIT, exist_ok=True)
+    os.makedirs(FIGURE_ATLASES, exist_ok=True)
+    for name in FIGURE_PARTS:
+        write_png(name + ".png", FIGURE_SHEET, FIGURE_SHEET, 6, figure_rows(name), folder=OUTFIT)
+        with open(os.path.join(FIGURE_ATLASES, name + ".xml"), "w", encoding="utf-8") as handle:
+            handle.write(figure_atlas(name))
 
 
 def main():
@@ -850,6 +930,7 @@ def main():
     make_clan_role_icons()
     make_rank_icons()
     make_market_icons()
+    make_figures()
 
 
 if __name__ == "__main__":

@@ -32,6 +32,17 @@ bool MultiLayerAnimation::SetLayers(const std::vector<IntrusivePtr<PackedNodeSet
   return true;
 }
 
+bool MultiLayerAnimation::SetLayer(int32_t index, const IntrusivePtr<PackedNodeSet>& layer) {
+  if (index < 0 || index >= static_cast<int32_t>(layers_.size())) return false;
+  layers_[static_cast<size_t>(index)] = layer;
+  return true;
+}
+
+IntrusivePtr<PackedNodeSet> MultiLayerAnimation::GetLayer(int32_t index) const {
+  if (index < 0 || index >= static_cast<int32_t>(layers_.size())) return nullptr;
+  return layers_[static_cast<size_t>(index)];
+}
+
 IntrusivePtr<LayerOrderListItem> MultiLayerAnimation::FindOrder(int32_t frame) const {
   for (const auto& order : orders_) {
     if (order->GetFrameIndex() <= frame) return order;

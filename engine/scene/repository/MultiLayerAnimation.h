@@ -28,7 +28,13 @@ class MultiLayerAnimation : public Counted {
   // The order that applies to the frame, or null for the natural order.
   IntrusivePtr<LayerOrderListItem> FindOrder(int32_t frame) const;
 
+  // Replaces one layer in place (null clears it); the frame count stays. False for an index outside the list.
+  bool SetLayer(int32_t index, const IntrusivePtr<PackedNodeSet>& layer);
+  // The layer at the index, or null (also outside the list).
+  IntrusivePtr<PackedNodeSet> GetLayer(int32_t index) const;
+
   int32_t GetFrameCount() const { return frameCount_; }
+  const std::vector<IntrusivePtr<PackedNodeSet>>& GetLayers() const { return layers_; }
 
  private:
   std::vector<IntrusivePtr<PackedNodeSet>> layers_;

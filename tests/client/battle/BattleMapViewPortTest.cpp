@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "client/battle/BattleMapView.h"
+#include "client/battle/VisualUnit.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
+#include "engine/scene/render/QlxTexture.h"
 #include "game/battle/BattleViewPort.h"
+#include "game/battle/GameUnit.h"
 #include "game/battle/GroundCompound.h"
 #include "game/battle/Map.h"
 #include "game/battle/MapDynamicObject.h"
@@ -19,6 +23,8 @@
 #include "game/battle/MapObjectProto.h"
 #include "game/battle/MapSetting.h"
 #include "game/battle/SeededRandom.h"
+#include "game/model/Unit.h"
+#include "tests/client/battle/FaceFixture.h"
 #include "tests/client/battle/MapViewFixture.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tools/mapgen_dump/GoldenMapCases.h"
@@ -156,6 +162,91 @@ TEST_F(BattleMapViewPort, GeneratingThroughTheViewGivesTheSameMap) {
     if (node.GetLayer() == 0 && node.GetPosition()->z == GroundCompound::kVisualDepth) ++groundLayer;
   }
   EXPECT_GT(groundLayer, 0u);
+}
+
+}  // namespace
+}  // namespace qlx::test
+
+namespace qlx::test {
+namespace {
+
+// The real port over a 20 × 20 view with the figure fixtures.
+class BattleMapViewPortFigures : public FaceFixture {
+ protected:
+  void SetUp() override {
+    FaceFixture::SetUp();
+    BattleViewRegistry::Set(port);
+    BattleViewRegistry::Get().InitView(20, 20, nullptr);
+  }
+  void TearDown() override {
+    BattleViewRegistry::Set(nullptr);
+    FaceFixture::TearDown();
+  }
+  // A male unit of body, coloured hair and a hat.
+  static IntrusivePtr<GameUnit> NewUnit() {
+    auto unit = MakeIntrusive<GameUnit>();
+    auto record = MakeIntrusive<Unit>(7701, 77);
+    record->outfit = Outfit({{0, 1}, {6, 2}, {8, 5}});
+    unit->SetUnit(record);
+    unit->SetFlag(1);
+    unit->GetState().hitPoints = 40;
+    return unit;
+  }
+  // The texture names of every node under the node.
+  static void CollectTextures(const HierarchyNode& node, std::multiset<std::string>& names) {
+    const auto* scene = static_cast<const SceneNode*>(&node);
+    if (scene->GetTexture()) names.insert(scene->GetTexture()->GetName());
+    for (const auto& child : node.ChildSnapshot()) CollectTextures(*child, names);
+  }
+
+  std::shared_ptr<qlx::BattleMapViewPort> port = std::make_shared<qlx::BattleMapViewPort>();
+};
+
+TEST_F(BattleMapViewPortFigures, AMoveCreatesTheUnitsFigure) {
+  IntrusivePtr<GameUnit> unit = NewUnit();
+  unit->MoveTo(CellPoint(3, 4), 2);
+  auto* visual = dynamic_cast<qlx::VisualUnit*>(unit->GetVisual().get());
+  ASSERT_NE(nullptr, visual);
+  EXPECT_EQ(CellPoint(3, 4), visual->GetCell());
+  EXPECT_TRUE(visual->IsMale());
+  EXPECT_EQ(1u, visual->GetHealthHolder()->ChildSnapshot().size());
+  EXPECT_TRUE(View().GetRoot()->HasChild(visual->GetRoot().get()));
+  std::multiset<std::string> textures;
+  CollectTextures(*visual->GetFaceNode(), textures);
+  EXPECT_EQ(1u, textures.count("/texture/outfit/figure_body.png"));
+  EXPECT_EQ(1u, textures.count("/texture/sample/white.png"));  // the shadow
+}
+
+TEST_F(BattleMapViewPortFigures, AFallenUnitsGhostDrawsTheHeadLayersWithoutAShadow) {
+  IntrusivePtr<GameUnit> unit = NewUnit();
+  unit->MoveTo(CellPoint(3, 4), 2);
+  const IntrusivePtr<SceneNode> figure = static_cast<qlx::VisualUnit&>(*unit->GetVisual()).GetRoot();
+  unit->GetState().hitPoints = 0;
+  unit->PlayLeaveEffects();
+  EXPECT_FALSE(unit->GetVisual());
+  // Beside the released figure (kept a while longer) the effects hold the ghost: hair layers only.
+  std::multiset<std::string> textures;
+  for (const auto& child : View().GetRoot()->ChildSnapshot()) {
+    if (child.get() != figure.get()) CollectTextures(*child, textures);
+  }
+  EXPECT_EQ(1u, textures.count("/texture/outfit/figure_hair_long.png"));
+  EXPECT_EQ(1u, textures.count("/texture/outfit/figure_shorthair_green.png"));
+  EXPECT_EQ(0u, textures.count("/texture/outfit/figure_body.png"));
+  EXPECT_EQ(0u, textures.count("/texture/sample/white.png"));
+  const IntrusivePtr<SceneNode> ghost =
+      port->BuildGhostFace(Outfit({{0, 1}, {6, 2}, {8, 5}}), 1, std::vector<int32_t>{14, 15, 16, 17, 18, 19});
+  std::multiset<std::string> ghostTextures;
+  CollectTextures(*ghost, ghostTextures);
+  EXPECT_EQ((std::multiset<std::string>{"/texture/outfit/figure_hair_long.png",
+                                        "/texture/outfit/figure_shorthair_green.png"}),
+            ghostTextures);
+  // Without an element set the whole figure draws, still without a shadow.
+  std::multiset<std::string> whole;
+  CollectTextures(*port->BuildGhostFace(Outfit({{0, 1}, {6, 2}, {8, 5}}), 0, std::nullopt), whole);
+  EXPECT_EQ((std::multiset<std::string>{
+                "/texture/outfit/figure_body.png", "/texture/outfit/figure_hair_long.png",
+                "/texture/outfit/figure_shorthair_yellow.png", "/texture/outfit/figure_hat.png"}),
+            whole);
 }
 
 }  // namespace

@@ -55,6 +55,7 @@ class SquareFace : public UnitFaceComposer {
     node->AddChild(square);
   }
   void Update(int32_t) override {}
+  void SetPose(int32_t, int32_t) override {}
 };
 
 class SquareFaces : public UnitFaceComposerFactory {

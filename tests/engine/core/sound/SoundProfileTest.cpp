@@ -48,6 +48,9 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/stuffget.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/stuffput.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/stuffdropped.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/step_1.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/step_2.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/unit_eliminated.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
@@ -67,7 +70,7 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
     EXPECT_EQ(profile->chunk, nullptr);
   }
 
-  ASSERT_EQ(Manager().playlists().size(), 3u);
+  ASSERT_EQ(Manager().playlists().size(), 4u);
   const auto menu = Manager().find_playlist("/sound/menumusic.xml");
   ASSERT_TRUE(menu);
   EXPECT_FALSE(menu->random());
@@ -89,6 +92,11 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
   EXPECT_TRUE(doors->playonce());
   EXPECT_EQ(doors->group(), 0);
   EXPECT_EQ(doors->entries().size(), 3u);
+
+  const auto steps = Manager().find_playlist("/sound/group_step.xml");
+  ASSERT_TRUE(steps);
+  EXPECT_TRUE(steps->playonce());
+  EXPECT_EQ(steps->entries().size(), 2u);
 
   EXPECT_TRUE(Lines(2).empty());
   EXPECT_TRUE(Lines(3).empty());

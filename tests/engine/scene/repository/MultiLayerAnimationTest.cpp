@@ -120,6 +120,21 @@ TEST_F(MultiLayerAnimationTest, UnequalFrameCountsKeepTheFirst) {
   EXPECT_EQ(3, animation.GetFrameCount());
 }
 
+TEST_F(MultiLayerAnimationTest, ALayerReplacedInPlaceKeepsTheCountAndDrawsOnlyItsFrames) {
+  MultiLayerAnimation animation(ThreeLayers(12), nullptr, -0.01f);
+  EXPECT_TRUE(animation.SetLayer(1, Layer("short", 4)));
+  EXPECT_TRUE(animation.SetLayer(2, nullptr));
+  EXPECT_FALSE(animation.SetLayer(3, Layer("d", 12)));
+  EXPECT_FALSE(animation.SetLayer(-1, Layer("d", 12)));
+  EXPECT_EQ(12, animation.GetFrameCount());
+  EXPECT_EQ(3u, animation.GetLayers().size());
+  EXPECT_EQ(nullptr, animation.GetLayer(2));
+  EXPECT_EQ(nullptr, animation.GetLayer(7));
+  EXPECT_EQ((std::vector<Drawn>{{"a", 0.0f}, {"short", -0.01f}}), DrawnOf(animation.BuildFrame(3)));
+  // Past the short set's end only the full layer draws.
+  EXPECT_EQ((std::vector<Drawn>{{"a", 0.0f}}), DrawnOf(animation.BuildFrame(9)));
+}
+
 class LayerOrder : public NodeFileFixture {
  protected:
   struct Entry {
