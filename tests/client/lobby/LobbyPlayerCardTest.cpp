@@ -45,6 +45,9 @@ class CardRecordingFace : public UnitFaceComposer {
     Record("SetOutputNode");
   }
   void Update(int32_t step) override { Record("Update " + std::to_string(step)); }
+  void SetPose(int32_t direction, int32_t state) override {
+    Record("SetPose " + std::to_string(direction) + " " + std::to_string(state));
+  }
 
   IntrusivePtr<SceneNode> output;
 
