@@ -22,20 +22,8 @@ namespace {
 constexpr uint32_t kGround = 0x808080;
 constexpr float kBarScale = 4.0f;
 
-// Whether every channel is within tolerance of 0xRRGGBB.
-bool Close(const Rgb& c, uint32_t rgb, int32_t tolerance) {
-  return std::abs(c.r - static_cast<int32_t>((rgb >> 16) & 0xFF)) <= tolerance &&
-         std::abs(c.g - static_cast<int32_t>((rgb >> 8) & 0xFF)) <= tolerance &&
-         std::abs(c.b - static_cast<int32_t>(rgb & 0xFF)) <= tolerance;
-}
-
 class BattleMapViewGl : public testing::Test {
  protected:
-  // The window pixel of a view point (the view's origin is the window's middle).
-  Rgb AtView(float x, float y) const {
-    return frame.At(frame.width / 2 + static_cast<int32_t>(std::floor(x)),
-                    frame.height / 2 + static_cast<int32_t>(std::floor(y)));
-  }
   CapturedFrame frame;
 };
 
@@ -68,28 +56,35 @@ TEST_F(BattleMapViewGl, Draws) {
     const float hw = static_cast<float>(frame.width) / 2.0f - 4.0f;
     const float hh = static_cast<float>(frame.height) / 2.0f - 4.0f;
     for (const Vector2f corner : {Vector2f(-hw, -hh), Vector2f(hw, -hh), Vector2f(-hw, hh), Vector2f(hw, hh)})
-      EXPECT_TRUE(Close(AtView(corner.x, corner.y), 0x000000, 2)) << corner.x << "," << corner.y;
+      EXPECT_TRUE(IsNear(frame.AtFromMiddle(corner.x, corner.y), 0x000000, 2)) << corner.x << "," << corner.y;
     const Vector2f margin = view.CellToScreen(CellPoint(10, -5), true);
-    EXPECT_TRUE(Close(AtView(margin.x, margin.y), kGround, 2)) << AtView(margin.x, margin.y);
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(margin.x, margin.y), kGround, 2))
+        << frame.AtFromMiddle(margin.x, margin.y);
     const Vector2f outside = view.CellToScreen(CellPoint(2, 2), true);
-    EXPECT_TRUE(Close(AtView(outside.x, outside.y), kGround, 2)) << AtView(outside.x, outside.y);
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(outside.x, outside.y), kGround, 2))
+        << frame.AtFromMiddle(outside.x, outside.y);
 
     // The highlight's half-transparent blue over the ground inside the area, not beside it.
     for (const CellPoint cell : {CellPoint(5, 5), CellPoint(8, 7), CellPoint(6, 6)}) {
       const Vector2f p = view.CellToScreen(cell, true);
-      const Rgb c = AtView(p.x, p.y);
-      EXPECT_TRUE(Close(c, 0x5AA6C0, 8)) << cell.x << "," << cell.y << " " << c;
+      const Rgb c = frame.AtFromMiddle(p.x, p.y);
+      EXPECT_TRUE(IsNear(c, 0x5AA6C0, 8)) << cell.x << "," << cell.y << " " << c;
     }
     const Vector2f beside = view.CellToScreen(CellPoint(9, 6), true);
-    EXPECT_TRUE(Close(AtView(beside.x, beside.y), kGround, 2)) << AtView(beside.x, beside.y);
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(beside.x, beside.y), kGround, 2))
+        << frame.AtFromMiddle(beside.x, beside.y);
 
     // The bar over cell (10, 10): yellow fill on the left half, black on the right, green frame around.
     const Vector2f b = view.CellToScreen(CellPoint(10, 10), true);
     const float s = kBarScale;
-    EXPECT_TRUE(Close(AtView(b.x - 6.0f * s, b.y), 0xFFFF00, 2)) << AtView(b.x - 6.0f * s, b.y);
-    EXPECT_TRUE(Close(AtView(b.x + 6.0f * s, b.y), 0x000000, 2)) << AtView(b.x + 6.0f * s, b.y);
-    EXPECT_TRUE(Close(AtView(b.x, b.y - 1.5f * s), 0x1FB013, 2)) << AtView(b.x, b.y - 1.5f * s);
-    EXPECT_TRUE(Close(AtView(b.x + 12.5f * s, b.y), 0x1FB013, 2)) << AtView(b.x + 12.5f * s, b.y);
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(b.x - 6.0f * s, b.y), 0xFFFF00, 2))
+        << frame.AtFromMiddle(b.x - 6.0f * s, b.y);
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(b.x + 6.0f * s, b.y), 0x000000, 2))
+        << frame.AtFromMiddle(b.x + 6.0f * s, b.y);
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(b.x, b.y - 1.5f * s), 0x1FB013, 2))
+        << frame.AtFromMiddle(b.x, b.y - 1.5f * s);
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(b.x + 12.5f * s, b.y), 0x1FB013, 2))
+        << frame.AtFromMiddle(b.x + 12.5f * s, b.y);
   }
   Singleton<BattleMapView>::Destroy();
   SceneRepository::DestroyInstance();

@@ -24,19 +24,8 @@ namespace {
 constexpr uint32_t kFrame24 = 0xC84428;
 constexpr uint32_t kShadow = 0x900000;
 
-bool Close(const Rgb& c, uint32_t rgb, int32_t tolerance) {
-  return std::abs(c.r - static_cast<int32_t>((rgb >> 16) & 0xFF)) <= tolerance &&
-         std::abs(c.g - static_cast<int32_t>((rgb >> 8) & 0xFF)) <= tolerance &&
-         std::abs(c.b - static_cast<int32_t>(rgb & 0xFF)) <= tolerance;
-}
-
 class VisualUnitGl : public testing::Test {
  protected:
-  // The window pixel of a view point (the view's origin is the window's middle).
-  Rgb AtView(float x, float y) const {
-    return frame.At(frame.width / 2 + static_cast<int32_t>(std::floor(x)),
-                    frame.height / 2 + static_cast<int32_t>(std::floor(y)));
-  }
   CapturedFrame frame;
 };
 
@@ -76,15 +65,16 @@ TEST_F(VisualUnitGl, Draws) {
     // y 50..58 of the frame) lies 23 pixels above the point; the shadow (28 × 8) lies 3 above it.
     const Vector2f cell = view.CellToScreen(CellPoint(10, 10), true);
     for (const Vector2f at : {Vector2f(0.0f, -23.0f), Vector2f(-3.0f, -20.0f), Vector2f(3.0f, -26.0f)}) {
-      const Rgb c = AtView(cell.x + at.x, cell.y + at.y);
-      EXPECT_TRUE(Close(c, kFrame24, 3)) << at.x << "," << at.y << " " << c;
+      const Rgb c = frame.AtFromMiddle(cell.x + at.x, cell.y + at.y);
+      EXPECT_TRUE(IsNear(c, kFrame24, 3)) << at.x << "," << at.y << " " << c;
     }
     for (const Vector2f at : {Vector2f(11.0f, -3.0f), Vector2f(-11.0f, -4.0f)}) {
-      const Rgb c = AtView(cell.x + at.x, cell.y + at.y);
-      EXPECT_TRUE(Close(c, kShadow, 3)) << at.x << "," << at.y << " " << c;
+      const Rgb c = frame.AtFromMiddle(cell.x + at.x, cell.y + at.y);
+      EXPECT_TRUE(IsNear(c, kShadow, 3)) << at.x << "," << at.y << " " << c;
     }
     // Above the hat, nothing.
-    EXPECT_TRUE(Close(AtView(cell.x, cell.y - 80.0f), 0x000000, 2)) << AtView(cell.x, cell.y - 80.0f);
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(cell.x, cell.y - 80.0f), 0x000000, 2))
+        << frame.AtFromMiddle(cell.x, cell.y - 80.0f);
     visual.reset();
   }
   Singleton<BattleMapView>::Destroy();

@@ -28,45 +28,23 @@
 #include "game/model/UnitFaceComposer.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/engine/gui/PopupFixture.h"
+#include "tests/game/model/RecordingFaceComposer.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/TokenLocalizer.h"
 
 namespace qlx::test {
 namespace {
 
-// Records the calls of the card's face composers: "<slot>: <call>".
-class CardRecordingFace : public UnitFaceComposer {
- public:
-  CardRecordingFace(std::vector<std::string>& calls, size_t slot) : calls_(calls), slot_(slot) {}
-  void SetTint(int32_t color) override { Record("SetTint " + std::to_string(color)); }
-  void SetFace(const UnitEquipmentSummary&) override { Record("SetFace"); }
-  void SetOutputNode(const IntrusivePtr<SceneNode>& node) override {
-    output = node;
-    Record("SetOutputNode");
-  }
-  void Update(int32_t step) override { Record("Update " + std::to_string(step)); }
-  void SetPose(int32_t direction, int32_t state) override {
-    Record("SetPose " + std::to_string(direction) + " " + std::to_string(state));
-  }
-
-  IntrusivePtr<SceneNode> output;
-
- private:
-  void Record(const std::string& call) { calls_.push_back(std::to_string(slot_) + ": " + call); }
-  std::vector<std::string>& calls_;
-  size_t slot_;
-};
-
 class CardRecordingFaceFactory : public UnitFaceComposerFactory {
  public:
   IntrusivePtr<UnitFaceComposer> Create(const UnitOutfit::LayerIds& layers, uint8_t faceKind) override {
     const size_t slot = faces.size();
     calls.push_back("create layer6 " + std::to_string(layers[6]) + " kind " + std::to_string(faceKind));
-    faces.push_back(MakeIntrusive<CardRecordingFace>(calls, slot));
+    faces.push_back(MakeIntrusive<RecordingFaceComposer>(calls, slot));
     return faces.back();
   }
   std::vector<std::string> calls;
-  std::vector<IntrusivePtr<CardRecordingFace>> faces;
+  std::vector<IntrusivePtr<RecordingFaceComposer>> faces;
 };
 
 constexpr int64_t kCardNow = 1000LL * 86'400 * 10'000'000;
@@ -204,9 +182,9 @@ TEST_F(LobbyPlayerCard, ThreeFacesFromTheFactoryWithTheOutfitInfoInTheHint) {
 
   lobby_->UpdatePlayerCard();
   const std::vector<std::string> expected = {
-      "create layer6 620 kind 1", "0: SetOutputNode", "0: SetFace", "0: Update 1",
-      "create layer6 0 kind 1",   "1: SetOutputNode", "1: SetFace", "1: Update 1",
-      "create layer6 0 kind 1",   "2: SetOutputNode", "2: SetFace", "2: Update 1"};
+      "create layer6 620 kind 1", "0: SetOutputNode", "0: SetFace weapon 0", "0: Update 1",
+      "create layer6 0 kind 1",   "1: SetOutputNode", "1: SetFace weapon 0", "1: Update 1",
+      "create layer6 0 kind 1",   "2: SetOutputNode", "2: SetFace weapon 0", "2: Update 1"};
   EXPECT_EQ(factory_->calls, expected);
   // The info line follows the unit hint only where an element is rented.
   for (int32_t slot = 0; slot < 3; ++slot) {

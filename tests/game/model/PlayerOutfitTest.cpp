@@ -14,6 +14,7 @@
 #include "game/model/UnitFaceComposer.h"
 #include "tests/game/model/ModelTestSupport.h"
 #include "tests/game/model/PlayerFixtures.h"
+#include "tests/game/model/RecordingFaceComposer.h"
 #include "tests/game/model/ViewerHooks.h"
 
 namespace qlx::test {
@@ -69,44 +70,18 @@ TEST(PlayerOutfit, ShorterPrefixesFailAndKeepTheOutfit) {
   }
 }
 
-// Records what the outfit asks of its face composers, in order.
-class RecordingComposer : public UnitFaceComposer {
- public:
-  RecordingComposer(std::vector<std::string>& calls, int32_t slot) : calls_(calls), slot_(slot) {}
-  void SetTint(int32_t color) override { Record("SetTint " + std::to_string(color)); }
-  void SetFace(const UnitEquipmentSummary& equipment) override {
-    Record("SetFace weapon " + std::to_string(equipment.weapons[0].protoId));
-  }
-  void SetOutputNode(const IntrusivePtr<SceneNode>& node) override {
-    output = node;
-    Record("SetOutputNode");
-  }
-  void Update(int32_t step) override { Record("Update " + std::to_string(step)); }
-  void SetPose(int32_t direction, int32_t state) override {
-    Record("SetPose " + std::to_string(direction) + " " + std::to_string(state));
-  }
-
-  IntrusivePtr<SceneNode> output;
-
- private:
-  void Record(const std::string& call) { calls_.push_back(std::to_string(slot_) + ": " + call); }
-
-  std::vector<std::string>& calls_;
-  int32_t slot_;
-};
-
 class RecordingComposerFactory : public UnitFaceComposerFactory {
  public:
   IntrusivePtr<UnitFaceComposer> Create(const UnitOutfit::LayerIds& layers, uint8_t faceKind) override {
-    const int32_t slot = static_cast<int32_t>(composers.size());
+    const size_t slot = composers.size();
     calls.push_back(std::to_string(slot) + ": Create layer0 " + std::to_string(layers[0]) + " layer12 " +
                     std::to_string(layers[12]) + " kind " + std::to_string(faceKind));
-    composers.push_back(MakeIntrusive<RecordingComposer>(calls, slot));
+    composers.push_back(MakeIntrusive<RecordingFaceComposer>(calls, slot));
     return composers.back();
   }
 
   std::vector<std::string> calls;
-  std::vector<IntrusivePtr<RecordingComposer>> composers;
+  std::vector<IntrusivePtr<RecordingFaceComposer>> composers;
 };
 
 std::string PositionOf(const HierarchyNode& child) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -37,15 +38,20 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
   return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
 }
 
-bool IsNear(const Rgb& c, uint32_t rgb) {
+bool IsNear(const Rgb& c, uint32_t rgb, int32_t tolerance) {
   const int32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-  return std::abs(c.r - r) <= 2 && std::abs(c.g - g) <= 2 && std::abs(c.b - b) <= 2;
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
 }
 
 Rgb CapturedFrame::At(int32_t x, int32_t y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return Rgb{-1, -1, -1};
   const size_t index = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
   return Rgb{pixels[index], pixels[index + 1], pixels[index + 2]};
+}
+
+Rgb CapturedFrame::AtFromMiddle(float x, float y) const {
+  return At(width / 2 + static_cast<int32_t>(std::floor(x)),
+            height / 2 + static_cast<int32_t>(std::floor(y)));
 }
 
 std::string ArtifactsFolder() { return QLX_ARTIFACTS_DIR; }

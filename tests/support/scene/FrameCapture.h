@@ -14,8 +14,8 @@ struct Rgb {
 };
 std::ostream& operator<<(std::ostream& out, const Rgb& c);
 
-// Whether c is within 2 of the colour 0xRRGGBB in every channel.
-bool IsNear(const Rgb& c, uint32_t rgb);
+// Whether c is within the tolerance of the colour 0xRRGGBB in every channel.
+bool IsNear(const Rgb& c, uint32_t rgb, int32_t tolerance = 2);
 
 // The build tree's folder where pixel tests leave their frames for a person to look at.
 std::string ArtifactsFolder();
@@ -31,6 +31,8 @@ struct CapturedFrame {
 
   // The pixel at window coordinates; outside the frame {-1, -1, -1}.
   Rgb At(int32_t x, int32_t y) const;
+  // The pixel at a point given from the frame's middle (a view whose origin is the window's middle).
+  Rgb AtFromMiddle(float x, float y) const;
   // Writes the frame as <name>.png into the build tree's artifacts folder.
   void SavePng(const std::string& name) const;
 };

@@ -30,6 +30,38 @@ wait_top MainMenuScreen 30000
 click MainMenuScreen/playbutton
 )";
 
+// Script lines from the login screen of a launcher start into the lobby: the first nick picked and play
+// pressed in the main menu (a step limit of 20 s).
+inline constexpr char kPickedNickIntoLobby[] = R"(timeout 20000
+wait_top LoginScreen 40000
+click nicklist#0
+click selnickokbtn
+wait_top MainMenuScreen 30000
+click playbutton
+wait_top LocationScreen 20000
+)";
+
+// A chat request's body as the journal shows it: the empty channel key, then the text in UTF-16, in hex.
+inline std::string ChatRequestHex(const std::string& text) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string hex;
+  const auto byte = [&](uint32_t value) {
+    hex += kHex[(value >> 4) & 0xF];
+    hex += kHex[value & 0xF];
+    hex += ' ';
+  };
+  byte(0);
+  byte(0);
+  byte(static_cast<uint32_t>(text.size() & 0xFF));
+  byte(static_cast<uint32_t>(text.size() >> 8));
+  for (const char c : text) {
+    byte(static_cast<uint8_t>(c));
+    byte(0);
+  }
+  hex.pop_back();
+  return hex;
+}
+
 // One run of the real client program against in-process servers (the sign-in scenario or a scenario built
 // on it), driven by a test script: a
 // fresh storage folder with config.xml (1024 × 768, windowed, 60 frames a second), its own runtime folder,

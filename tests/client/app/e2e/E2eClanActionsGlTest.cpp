@@ -23,15 +23,8 @@ using testpeer::ClanScenario;
 // then proposes a truce on the diplomacy page, opens the other clan from the list and a member's card.
 // Each "sleep 600" lets the chat's flood interval pass before the next command goes out; a row is
 // selected before its double click, which then only asks.
-constexpr char kScript[] = R"(# Clan actions and diplomacy.
-timeout 20000
-wait_top LoginScreen 40000
-click nicklist#0
-click selnickokbtn
-wait_top MainMenuScreen 30000
-click playbutton
-wait_top LocationScreen 20000
-click LocationScreen/clanbutton
+const std::string kScript =
+    std::string("# Clan actions and diplomacy.\n") + kPickedNickIntoLobby + R"(click LocationScreen/clanbutton
 click LocationScreen/claninfobutton
 wait_top ClanInfoScreen
 expect ownerbutton shown == true
@@ -99,27 +92,6 @@ wait_top LocationScreen
 exit 0
 )";
 
-// The chat request's body: the empty channel key, then the text in UTF-16, as hex.
-std::string ClanChatHex(const std::string& text) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string hex;
-  const auto byte = [&](uint32_t value) {
-    hex += kHex[(value >> 4) & 0xF];
-    hex += kHex[value & 0xF];
-    hex += ' ';
-  };
-  byte(0);
-  byte(0);
-  byte(static_cast<uint32_t>(text.size() & 0xFF));
-  byte(static_cast<uint32_t>(text.size() >> 8));
-  for (const char c : text) {
-    byte(static_cast<uint8_t>(c));
-    byte(0);
-  }
-  hex.pop_back();
-  return hex;
-}
-
 // The first component of that name below the value, depth first; with `grid` only one that is a grid (the
 // grid built in the layout's holder dumps as "<holder>_root").
 const JsonValue* FindClanComponent(const JsonValue& component, const std::string& name, bool grid = false) {
@@ -182,11 +154,11 @@ TEST(E2eClanActionsGl, RolesSloganMessagesAndAProposalFromTheClanScreen) {
   EXPECT_EQ(exit.code, 0) << run.Transcript();
 
   const std::vector<std::string> expected = {
-      ClanChatHex("/claninfo 45"), ClanChatHex("/clanpermission 45 Bravo2 3"),
-      ClanChatHex("/claninfo 45"), ClanChatHex("/clanslogan 45 \"Stand firm\""),
-      ClanChatHex("/claninfo 45"), ClanChatHex("/clanmessage 45 \"Meet at 8\""),
-      ClanChatHex("/claninfo 45"), ClanChatHex("/clandiplomacy 47 3"),
-      ClanChatHex("/claninfo 47"), ClanChatHex("/whois Erin5")};
+      ChatRequestHex("/claninfo 45"), ChatRequestHex("/clanpermission 45 Bravo2 3"),
+      ChatRequestHex("/claninfo 45"), ChatRequestHex("/clanslogan 45 \"Stand firm\""),
+      ChatRequestHex("/claninfo 45"), ChatRequestHex("/clanmessage 45 \"Meet at 8\""),
+      ChatRequestHex("/claninfo 45"), ChatRequestHex("/clandiplomacy 47 3"),
+      ChatRequestHex("/claninfo 47"), ChatRequestHex("/whois Erin5")};
   std::vector<std::string> said;
   const auto collect = [&] {
     said.clear();

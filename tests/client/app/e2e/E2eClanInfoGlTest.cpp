@@ -21,15 +21,8 @@ using testpeer::ClanScenario;
 // Into the lobby as the clan's leader; the own clan's information from the clan page: its members with
 // their faces, the bonus page, page stepping with Ctrl+Tab; then a dormant clan asked for by a chat
 // command, whose hidden pages are skipped.
-constexpr char kScript[] = R"(# The clan information screen.
-timeout 20000
-wait_top LoginScreen 40000
-click nicklist#0
-click selnickokbtn
-wait_top MainMenuScreen 30000
-click playbutton
-wait_top LocationScreen 20000
-click LocationScreen/clanbutton
+const std::string kScript = std::string("# The clan information screen.\n") + kPickedNickIntoLobby +
+                            R"(click LocationScreen/clanbutton
 click LocationScreen/claninfobutton
 wait_top ClanInfoScreen
 expect title text ~ "Own"
@@ -78,27 +71,6 @@ void CollectFaceTops(const JsonValue& component, std::map<int32_t, int64_t>& top
   for (const JsonValue& child : component["children"].Items()) CollectFaceTops(child, tops);
 }
 
-// The chat request's body: the empty channel key, then the text in UTF-16, as hex.
-std::string ChatBodyHex(const std::string& text) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string hex;
-  const auto byte = [&](uint32_t value) {
-    hex += kHex[(value >> 4) & 0xF];
-    hex += kHex[value & 0xF];
-    hex += ' ';
-  };
-  byte(0);
-  byte(0);
-  byte(static_cast<uint32_t>(text.size() & 0xFF));
-  byte(static_cast<uint32_t>(text.size() >> 8));
-  for (const char c : text) {
-    byte(static_cast<uint8_t>(c));
-    byte(0);
-  }
-  hex.pop_back();
-  return hex;
-}
-
 TEST(E2eClanInfoGl, TheOwnClanFromTheClanPageThenADormantClanFromAChatCommand) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
@@ -118,7 +90,7 @@ TEST(E2eClanInfoGl, TheOwnClanFromTheClanPageThenADormantClanFromAChatCommand) {
     if (entered && *entry.id == 204) said.push_back(entry.bodyHex);
   }
   EXPECT_TRUE(entered);
-  EXPECT_EQ(said, (std::vector<std::string>{ChatBodyHex("/claninfo 45"), ChatBodyHex("/claninfo 46")}));
+  EXPECT_EQ(said, (std::vector<std::string>{ChatRequestHex("/claninfo 45"), ChatRequestHex("/claninfo 46")}));
 
   // Seven online members in rows of 6 and 1, the hidden one alone in the offline block below.
   std::map<int32_t, int64_t> tops;

@@ -73,27 +73,6 @@ wait_top LocationScreen
 exit 0
 )script";
 
-// The chat request's body: the empty channel key, then the text in UTF-16, as hex.
-std::string SaidHex(const std::string& text) {
-  static const char* const kHex = "0123456789ABCDEF";
-  std::string hex;
-  const auto byte = [&](uint32_t value) {
-    hex += kHex[(value >> 4) & 0xF];
-    hex += kHex[value & 0xF];
-    hex += ' ';
-  };
-  byte(0);
-  byte(0);
-  byte(static_cast<uint32_t>(text.size() & 0xFF));
-  byte(static_cast<uint32_t>(text.size() >> 8));
-  for (const char c : text) {
-    byte(static_cast<uint8_t>(c));
-    byte(0);
-  }
-  hex.pop_back();
-  return hex;
-}
-
 TEST(E2eLobbyClanOutpostGl, ClanPowerTournamentOutpostAndMapScreen) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
@@ -113,9 +92,9 @@ TEST(E2eLobbyClanOutpostGl, ClanPowerTournamentOutpostAndMapScreen) {
       requests.push_back(entry.IdText() + ": " + entry.bodyHex);
   }
   EXPECT_TRUE(entered);
-  EXPECT_EQ(requests, (std::vector<std::string>{"204: " + SaidHex("/clanupgrade 45 power 1"),
-                                                "204: " + SaidHex("/jointournament Alpha1"),
-                                                "204: " + SaidHex("/testpeer area 5"), "201: 01 00"}));
+  EXPECT_EQ(requests, (std::vector<std::string>{"204: " + ChatRequestHex("/clanupgrade 45 power 1"),
+                                                "204: " + ChatRequestHex("/jointournament Alpha1"),
+                                                "204: " + ChatRequestHex("/testpeer area 5"), "201: 01 00"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   for (const char* picture : {"lobby_clan.png", "lobby_tournament.png", "lobby_outpost.png", "mapscreen.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;

@@ -23,46 +23,21 @@
 #include "game/model/UnitFaceComposer.h"
 #include "tests/engine/gui/TestScreen.h"
 #include "tests/engine/scene/graph/GraphFixture.h"
+#include "tests/game/model/RecordingFaceComposer.h"
 
 namespace qlx::test {
-
-// Records what the map asks of its face composers, in order: "<slot>: <call>".
-class MapRecordingFace : public UnitFaceComposer {
- public:
-  MapRecordingFace(std::vector<std::string>& calls, size_t slot) : calls_(calls), slot_(slot) {}
-  void SetTint(int32_t color) override { Record("SetTint " + std::to_string(color)); }
-  void SetFace(const UnitEquipmentSummary& equipment) override {
-    Record("SetFace weapon " + std::to_string(equipment.weapons[0].protoId));
-  }
-  void SetOutputNode(const IntrusivePtr<SceneNode>& node) override {
-    output = node;
-    Record("SetOutputNode");
-  }
-  void Update(int32_t step) override { Record("Update " + std::to_string(step)); }
-  void SetPose(int32_t direction, int32_t state) override {
-    Record("SetPose " + std::to_string(direction) + " " + std::to_string(state));
-  }
-
-  IntrusivePtr<SceneNode> output;
-
- private:
-  void Record(const std::string& call) { calls_.push_back(std::to_string(slot_) + ": " + call); }
-
-  std::vector<std::string>& calls_;
-  size_t slot_;
-};
 
 class MapRecordingFaceFactory : public UnitFaceComposerFactory {
  public:
   IntrusivePtr<UnitFaceComposer> Create(const UnitOutfit::LayerIds& layers, uint8_t faceKind) override {
     const size_t slot = created++;
     calls.push_back("create layer0 " + std::to_string(layers[0]) + " kind " + std::to_string(faceKind));
-    faces.push_back(MakeIntrusive<MapRecordingFace>(calls, slot));
+    faces.push_back(MakeIntrusive<RecordingFaceComposer>(calls, slot));
     return faces.back();
   }
 
   std::vector<std::string> calls;
-  std::vector<IntrusivePtr<MapRecordingFace>> faces;
+  std::vector<IntrusivePtr<RecordingFaceComposer>> faces;
   size_t created = 0;
 };
 
