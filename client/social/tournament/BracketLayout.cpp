@@ -16,22 +16,22 @@ namespace qlx {
 
 namespace {
 
-constexpr uint32_t kOwnCaptionColour = 0xFFFFFF00;
-constexpr float kFrameHalfWidth = 110.0f;
-constexpr float kMatchTop = -24.0f;
-constexpr float kMatchBottom = 25.0f;
-constexpr float kPlaceTop = -28.0f;
-constexpr float kPlaceBottom = 30.0f;
+constexpr uint32_t kBracketOwnCaptionColour = 0xFFFFFF00;
+constexpr float kBracketFrameHalfWidth = 110.0f;
+constexpr float kBracketMatchTop = -24.0f;
+constexpr float kBracketMatchBottom = 25.0f;
+constexpr float kBracketPlaceTop = -28.0f;
+constexpr float kBracketPlaceBottom = 30.0f;
 
 std::string BracketNickOf(const Tournament& tournament, int32_t index) {
   const IntrusivePtr<Competitor> competitor = tournament.FindCompetitor(index);
   return competitor && competitor->tag ? competitor->tag->nick : std::string();
 }
 
-std::u16string NumberText(int32_t value) { return WidenString(std::to_string(value)); }
+std::u16string BracketNumberText(int32_t value) { return WidenString(std::to_string(value)); }
 
 // One axis of the clamp: gaps between the tree and the view edges.
-float ClampAxis(float p, float treeMin, float treeMax, float viewMin, float viewMax, float slack) {
+float BracketClampAxis(float p, float treeMin, float treeMax, float viewMin, float viewMax, float slack) {
   const float low = p + treeMin - viewMin;
   const float high = viewMax - (treeMax + p);
   if (slack < 0) {
@@ -48,7 +48,7 @@ float ClampAxis(float p, float treeMin, float treeMax, float viewMin, float view
   return p;
 }
 
-float ShowAxis(float p, float margin, float viewMin, float viewMax) {
+float BracketShowAxis(float p, float margin, float viewMin, float viewMax) {
   if (p - margin < viewMin) return viewMin - (p - margin);
   if (p + margin > viewMax) return viewMax - (p + margin);
   return 0.0f;
@@ -65,8 +65,8 @@ BracketGeometry BracketGeometry::ForReference(float width, float height) {
 
 Vector2<float> BracketGeometry::Clamp(Vector2<float> position) const {
   const Vector2<float> slack = Slack();
-  return {ClampAxis(position.x, treeMin.x, treeMax.x, viewMin.x, viewMax.x, slack.x),
-          ClampAxis(position.y, treeMin.y, treeMax.y, viewMin.y, viewMax.y, slack.y)};
+  return {BracketClampAxis(position.x, treeMin.x, treeMax.x, viewMin.x, viewMax.x, slack.x),
+          BracketClampAxis(position.y, treeMin.y, treeMax.y, viewMin.y, viewMax.y, slack.y)};
 }
 
 Vector2<float> BracketGeometry::InitialPosition(Vector2<int32_t> saved) const {
@@ -84,7 +84,8 @@ int32_t BracketGeometry::ScrollBarValue(Vector2<float> clamped) const {
 }
 
 Vector2<float> BracketGeometry::ShowMatchDelta(Vector2<float> frame) const {
-  return {ShowAxis(frame.x, 120.0f, viewMin.x, viewMax.x), ShowAxis(frame.y, 34.0f, viewMin.y, viewMax.y)};
+  return {BracketShowAxis(frame.x, 120.0f, viewMin.x, viewMax.x),
+          BracketShowAxis(frame.y, 34.0f, viewMin.y, viewMax.y)};
 }
 
 bool BracketGeometry::InDragArea(Vector2<int32_t> mouse) const {
@@ -101,7 +102,7 @@ BracketContent BracketLayout::Build(const Tournament& tournament, const std::str
     BracketHeader header;
     header.round = r;
     header.position = {x, 0.0f};
-    header.title = Localize(u"$hierarchy.tournament.round") + NumberText(r + 1);
+    header.title = Localize(u"$hierarchy.tournament.round") + BracketNumberText(r + 1);
     header.time = FormatDateTimeText(tournament.RoundBaseTime(r)) + u" - " +
                   FormatDateTimeText(tournament.RoundBaseTime(r + 1));
     content.headers.push_back(std::move(header));
@@ -133,13 +134,13 @@ BracketContent BracketLayout::Build(const Tournament& tournament, const std::str
         else if (code != 0)
           slot.suffix = u"#{^160}#{lost16}";
         if (!slot.nick.empty() && slot.nick == ownNick) {
-          slot.captionColour = kOwnCaptionColour;
+          slot.captionColour = kBracketOwnCaptionColour;
           frame.own = true;
         }
         if (code != 0) {
           if (!hint.empty()) hint += u"\n";
           hint += StripAllMarkup(WidenString(slot.nick)) +
-                  Localize(u": #{^100}$hierarchy.tournament.matchresult" + NumberText(code));
+                  Localize(u": #{^100}$hierarchy.tournament.matchresult" + BracketNumberText(code));
         }
       }
       frame.state = advances ? 2 : (out ? 1 : 0);
@@ -162,7 +163,7 @@ BracketContent BracketLayout::Build(const Tournament& tournament, const std::str
         BracketPlaceBox box;
         box.place = p;
         box.position = {x, kMatchStep * static_cast<float>(n + p)};
-        box.title = Localize(u"$hierarchy.tournament.place") + NumberText(p + 1);
+        box.title = Localize(u"$hierarchy.tournament.place") + BracketNumberText(p + 1);
         box.nick = BracketNickOf(tournament, index);
         content.places.push_back(std::move(box));
       }
@@ -176,11 +177,11 @@ void BracketLayout::TreeBounds(const BracketContent& content, Vector2<float>& mi
   min = {kBig, kBig};
   max = {-kBig, -kBig};
   auto add = [&](Vector2<float> at, float top, float bottom) {
-    min = {std::min(min.x, at.x - kFrameHalfWidth), std::min(min.y, at.y + top)};
-    max = {std::max(max.x, at.x + kFrameHalfWidth), std::max(max.y, at.y + bottom)};
+    min = {std::min(min.x, at.x - kBracketFrameHalfWidth), std::min(min.y, at.y + top)};
+    max = {std::max(max.x, at.x + kBracketFrameHalfWidth), std::max(max.y, at.y + bottom)};
   };
-  for (const auto& frame : content.frames) add(frame.position, kMatchTop, kMatchBottom);
-  for (const auto& box : content.places) add(box.position, kPlaceTop, kPlaceBottom);
+  for (const auto& frame : content.frames) add(frame.position, kBracketMatchTop, kBracketMatchBottom);
+  for (const auto& box : content.places) add(box.position, kBracketPlaceTop, kBracketPlaceBottom);
   if (min.x > max.x) {
     min = {};
     max = {};

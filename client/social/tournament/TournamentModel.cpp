@@ -16,12 +16,12 @@ namespace qlx {
 
 namespace {
 
-const std::string& ItemNick(const CompetitorItem& item) {
+const std::string& CompetitorItemNick(const CompetitorItem& item) {
   static const std::string kNone;
   return item.competitor && item.competitor->tag ? item.competitor->tag->nick : kNone;
 }
 
-bool IsResultCode(int32_t code) { return code >= 1 && code <= 4; }
+bool IsTournamentResultCode(int32_t code) { return code >= 1 && code <= 4; }
 
 }  // namespace
 
@@ -44,8 +44,8 @@ bool CompetitorItemLess::operator()(const IntrusivePtr<CompetitorItem>& a,
       if (sa && a->match->winner != b->match->winner) return a->match->winner < b->match->winner;
     }
   }
-  const std::string ua = ToUpper(ItemNick(*a));
-  const std::string ub = ToUpper(ItemNick(*b));
+  const std::string ua = ToUpper(CompetitorItemNick(*a));
+  const std::string ub = ToUpper(CompetitorItemNick(*b));
   if (ua != ub) return ua < ub;
   return a->index < b->index;
 }
@@ -145,7 +145,7 @@ std::u16string TournamentModel::RowText(std::u16string_view nickMarkup, std::u16
 void TournamentModel::ApplySwitch(Match& edited, int32_t tag) {
   const int32_t side = tag > 9 ? 1 : 0;
   const int32_t value = tag % 10;
-  if (tag < 1 || tag > 14 || !IsResultCode(value)) return;
+  if (tag < 1 || tag > 14 || !IsTournamentResultCode(value)) return;
   int8_t& code = edited.scores[static_cast<size_t>(side)];
   code = code == value ? 0 : static_cast<int8_t>(value);
 }
@@ -165,8 +165,8 @@ std::optional<std::string> TournamentModel::ApplyCommand(const Tournament& tourn
       selectedMatch >= static_cast<int32_t>(tournament.rounds.back().size()))
     return std::nullopt;
   const IntrusivePtr<Match>& match = tournament.rounds.back()[static_cast<size_t>(selectedMatch)];
-  if (!match || !match->HasBothCompetitors() || !IsResultCode(edited.scores[0]) ||
-      !IsResultCode(edited.scores[1]) || !ApplyEnabled(edited))
+  if (!match || !match->HasBothCompetitors() || !IsTournamentResultCode(edited.scores[0]) ||
+      !IsTournamentResultCode(edited.scores[1]) || !ApplyEnabled(edited))
     return std::nullopt;
   return "/tournament 4 " + std::to_string(selectedMatch) + " " + std::to_string(edited.scores[0]) + " " +
          std::to_string(edited.scores[1]);
@@ -178,7 +178,7 @@ int32_t TournamentModel::SearchRow(const CompetitorItemSet& items, std::string_v
   const std::string wanted = ToLower(text);
   int32_t row = 0;
   for (const auto& item : items) {
-    if (ToLower(ItemNick(*item)).starts_with(wanted)) {
+    if (ToLower(CompetitorItemNick(*item)).starts_with(wanted)) {
       found = item->index;
       return row;
     }
