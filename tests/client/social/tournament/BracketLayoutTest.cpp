@@ -195,6 +195,9 @@ TEST_F(BracketLayout, ScrollBarRule) {
   const BracketGeometry g = WithTree(300, 1500);
   EXPECT_FLOAT_EQ(g.ThumbRatio(), 834.0f / 1500.0f);
   EXPECT_FLOAT_EQ(WithTree(300, 100).ThumbRatio(), 1.0f);
+  // Positions beyond either end give the ends of the range once clamped.
+  EXPECT_EQ(g.ScrollBarValue(g.Clamp({0, 5000})), 0);
+  EXPECT_EQ(g.ScrollBarValue(g.Clamp({0, -5000})), 666);
   // Top on the view's top is 0; the scroll value round-trips through the tree's y.
   for (int32_t value : {0, 100, 666}) {
     const V p = g.Clamp({0, g.TreeYForScrollValue(value)});
