@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "client/lobby/LobbyInputRules.h"
 #include "client/lobby/LobbyState.h"
 #include "client/lobby/LobbyTables.h"
 #include "client/lobby/LocationScreen.h"
@@ -11,7 +12,6 @@
 #include "client/net/chat/MessageList.h"
 #include "client/net/requests/AccountRequests.h"
 #include "client/social/globalmap/GlobalMapManager.h"
-#include "client/social/globalmap/GlobalMapTile.h"
 #include "client/social/globalmap/GlobalMapView.h"
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/TextLocalizer.h"
@@ -69,11 +69,10 @@ void LobbyInput::ProcessGlobalMap() {
   if (map->IsPointInView(mouse)) {
     if (sample.left) {
       if (wasDown && mouse != previous) {
-        const float a = static_cast<float>(mouse.x - previous.x) / static_cast<float>(kGlobalMapTileWidth);
-        const float b = static_cast<float>(mouse.y - previous.y) / static_cast<float>(kGlobalMapTileHeight);
+        const Vector2f move = MapDragMove(mouse.x - previous.x, mouse.y - previous.y);
         map->SetFollow(false);
         const Vector2f centre = map->GetViewCenter();
-        map->SetViewCenter(Vector2f(centre.x - (a - b), centre.y - (a + b)));
+        map->SetViewCenter(Vector2f(centre.x + move.x, centre.y + move.y));
         screen_.SetCursor(kDragCursor);
         mapDragged_ = true;
       }

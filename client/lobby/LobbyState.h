@@ -37,6 +37,9 @@ class LobbyState {
 
   // The system-timer time (ms) of the last tournament guide opening; 0 for never.
   int64_t tourGuideOpenedAt = 0;
+  // The system-timer times (ms) of the last outpost help-team request and outpost guide opening.
+  int64_t helpTeamRequestedAt = 0;
+  int64_t outpostGuideOpenedAt = 0;
   // The server time of the map screen's last rebuild: the reference of its outpost order.
   int64_t mapServerTime = 0;
 
