@@ -1,5 +1,6 @@
 #include "client/battle/BattleSession.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -34,6 +35,7 @@
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
+#include "game/battle/Map.h"
 #include "game/battle/MapDynamicObjectManager.h"
 #include "game/battle/RouteManager.h"
 #include "game/battle/TrapManager.h"
@@ -388,6 +390,19 @@ void BattleSession::OnAttackPopupYes(const IntrusivePtr<GUIScreen>&) {
   const std::string nick = player ? player->GetNick() : std::string();
   bool blocked = false;
   SendSay(std::string(), u"/attack " + Utf8ToWide(nick), blocked, false);
+}
+
+bool BattleSession::IsInDangerZone(CellPoint cell) const {
+  if (dangerZoneDepth == 0 || !visualMap || !visualMap->GetMap()) return false;
+  const Map& map = *visualMap->GetMap();
+  if (!map.IsValidCell(cell)) return false;
+  const int32_t width = map.GetWidth();
+  const int32_t height = map.GetHeight();
+  const int32_t side = std::max(width, height);
+  const int32_t x = int32_t(cell.x) + (side - width) / 2;
+  const int32_t y = int32_t(cell.y) + (side - height) / 2;
+  const int32_t depth = dangerZoneDepth;
+  return x < depth || y < depth || x > side - depth - 1 || y > side - depth - 1;
 }
 
 }  // namespace qlx

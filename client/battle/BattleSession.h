@@ -93,6 +93,9 @@ class BattleSession {
   void CheckAutoEndTurn();
   // Plays the leave effects of the units that fell.
   void RemoveDeadUnits();
+  // The border band of dangerZoneDepth cells, taken on the map centred in a square of its larger side;
+  // false without a depth, without a map and off the map.
+  bool IsInDangerZone(CellPoint cell) const;
 
   // The leave offer's answers.
   static void OnLeavePopupNo(const IntrusivePtr<GUIScreen>& popup);
