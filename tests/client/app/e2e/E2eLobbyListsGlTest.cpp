@@ -100,27 +100,9 @@ TEST(E2eLobbyListsGl, GameListPlayerListsAndChatActionsAgainstTheLobbyPeer) {
     }
     if (entered && *entry.id != 106) requests.push_back(entry.IdText() + ": " + entry.bodyHex);
   }
-  const std::string emptyKey = "00 00 ";
-  const auto wide = [](const std::string& text) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string hex;
-    const auto byte = [&](uint32_t value) {
-      hex += kHex[(value >> 4) & 0xF];
-      hex += kHex[value & 0xF];
-      hex += ' ';
-    };
-    byte(static_cast<uint32_t>(text.size() & 0xFF));
-    byte(static_cast<uint32_t>(text.size() >> 8));
-    for (const char c : text) {
-      byte(static_cast<uint8_t>(c));
-      byte(0);
-    }
-    hex.pop_back();
-    return hex;
-  };
   EXPECT_EQ(requests, (std::vector<std::string>{"301: 06 00 42 72 61 76 6F 32",
-                                                "204: " + emptyKey + wide("#{:nick|Carol3} hi"),
-                                                "204: " + emptyKey + wide("/testpeer gamegone 11")}));
+                                                "204: " + ChatRequestHex("#{:nick|Carol3} hi"),
+                                                "204: " + ChatRequestHex("/testpeer gamegone 11")}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   for (const char* picture : {"lobby_gamelist.png", "lobby_friends.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;

@@ -86,23 +86,7 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
 
   // After the entry: the clan information asked for by the double click, the random battle, the shop and
   // the logout.
-  const auto chat = [](const std::string& text) {
-    static const char* const kHex = "0123456789ABCDEF";
-    std::string hex = "204: 00 00 ";
-    const auto byte = [&](uint32_t value) {
-      hex += kHex[(value >> 4) & 0xF];
-      hex += kHex[value & 0xF];
-      hex += ' ';
-    };
-    byte(static_cast<uint32_t>(text.size() & 0xFF));
-    byte(static_cast<uint32_t>(text.size() >> 8));
-    for (const char c : text) {
-      byte(static_cast<uint8_t>(c));
-      byte(0);
-    }
-    hex.pop_back();
-    return hex;
-  };
+  const auto chat = [](const std::string& text) { return "204: " + ChatRequestHex(text); };
   std::vector<std::string> requests;
   bool entered = false;
   for (const testpeer::JournalEntry& entry : run.Journal("game")) {
