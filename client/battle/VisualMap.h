@@ -8,6 +8,7 @@
 namespace qlx {
 
 class Map;
+class SceneNode;
 
 // The mini map and occluders over the generated map, which it holds. A shell so far: it keeps the map.
 class VisualMap : public Counted {
@@ -18,6 +19,8 @@ class VisualMap : public Counted {
   const IntrusivePtr<Map>& GetMap() const { return map_; }
   // The generator's check value of the held map; 0 without one.
   uint32_t GetCheckValue() const;
+  // A copy of the mini map for the battle screen's panel; null while there is none.
+  IntrusivePtr<SceneNode> GetMiniMapNode() const;
 
  private:
   IntrusivePtr<Map> map_;
