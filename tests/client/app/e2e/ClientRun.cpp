@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/core/xml/EscapeXml.h"
+#include "tests/client/app/e2e/PrivateDisplay.h"
 #include "tests/support/ReadFileText.h"
 #include "tools/testpeer/FrameBuilder.h"
 #include "tools/testpeer/PeerServer.h"
@@ -109,6 +111,13 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
       "SDL_AUDIODRIVER=dummy",
       "LIBGL_ALWAYS_SOFTWARE=1",
   };
+  // The run's own display, unless the test names one.
+  const bool namesDisplay = std::any_of(environment.begin(), environment.end(), [](const std::string& entry) {
+    return entry.rfind("DISPLAY=", 0) == 0;
+  });
+  const std::optional<PrivateDisplay> display =
+      namesDisplay ? std::nullopt : std::make_optional<PrivateDisplay>(artifacts_);
+  if (display && !display->Name().empty()) env.push_back("DISPLAY=" + display->Name());
   env.insert(env.end(), environment.begin(), environment.end());
   platform::ChildProcess child = platform::ChildProcess::Spawn(argv, env, artifacts_ + "/stdout.txt");
   EXPECT_TRUE(child.Started()) << "start error " << child.StartError();

@@ -1,0 +1,67 @@
+#include "tests/client/app/e2e/PrivateDisplay.h"
+
+#include <signal.h>
+
+#include <cctype>
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace qlx::test {
+
+namespace {
+
+// Whether the process has ended (a zombie or gone), without reaping it: the ChildProcess still owns it.
+bool HasEnded(int32_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  if (!stat) return true;
+  std::string line;
+  std::getline(stat, line);
+  const size_t paren = line.rfind(')');
+  return paren == std::string::npos || paren + 2 >= line.size() || line[paren + 2] == 'Z' ||
+         line[paren + 2] == 'X';
+}
+
+// The display number once the server has written its whole line; empty before.
+std::string ReadDisplayLine(const std::string& path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string line = text.str();
+  const size_t end = line.find('\n');
+  if (end == std::string::npos || end == 0) return {};
+  for (size_t i = 0; i < end; ++i) {
+    if (std::isdigit(static_cast<unsigned char>(line[i])) == 0) return {};
+  }
+  return line.substr(0, end);
+}
+
+}  // namespace
+
+PrivateDisplay::PrivateDisplay(const std::string& folder) {
+  const std::string output = folder + "/xvfb-display.txt";
+  server_ = platform::ChildProcess::Spawn(
+      {"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, output);
+  if (!server_.Started()) return;
+  // The server writes its number once it takes connections; a hung start is only guarded against.
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (std::chrono::steady_clock::now() < guard) {
+    const std::string number = ReadDisplayLine(output);
+    if (!number.empty()) {
+      name_ = ":" + number;
+      return;
+    }
+    if (HasEnded(server_.Pid())) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  server_ = platform::ChildProcess();
+}
+
+PrivateDisplay::~PrivateDisplay() {
+  if (!server_.Started()) return;
+  ::kill(server_.Pid(), SIGTERM);
+  server_.Wait(30000);
+}
+
+}  // namespace qlx::test
