@@ -264,7 +264,13 @@ bool TestDriver::StepPress(const TestCommand& command) {
       lastReason_ = reason;
       return false;
     }
+    if (command.kind == K::DoubleClick && IsClickTooRecent(*found->component)) {
+      // Its first release would end a double click with the last one.
+      lastReason_ = "the last click on the target is too recent";
+      return false;
+    }
     const Vector2i window = GuiToWindow(found->point);
+    pressMs_ = Now();
     switch (command.kind) {
       case K::Click:
         input_.Begin(TestInput::Click(window, SDL_BUTTON_LEFT));
@@ -294,30 +300,41 @@ bool TestDriver::StepPress(const TestCommand& command) {
     phase_ = Phase::Input;
   }
   if (phase_ == Phase::Input) {
-    // A double click is timed as the program times it: from the first release to the second.
-    if (input_.StepsPushed() == (command.kind == K::DoubleClick ? 2u : 1u)) pressMs_ = Now();
     if (!input_.PushNext()) {
       Fail(std::string("SDL refused an event: ") + SDL_GetError());
       return false;
     }
-    if (input_.IsDone()) {
-      if (command.kind == K::DoubleClick && Now() - pressMs_ >= kDoubleClickMs) {
-        // The program saw two single clicks: press again from the start.
-        const std::string apart = std::to_string(Now() - pressMs_) + " ms after the first release";
-        if (++doubleClickTries_ >= kDoubleClickTries) {
-          Fail("the second release came " + apart + " in each of " + std::to_string(kDoubleClickTries) +
-               " tries");
-          return false;
-        }
-        Transcript("dclick again: the second release came " + apart);
-        phase_ = Phase::Waiting;
-        return false;
-      }
-      phase_ = Phase::Settle;
-    }
+    if (input_.IsDone()) phase_ = Phase::Settle;
     return false;
   }
-  return ++settle_ > kSettleFrames;
+  if (++settle_ <= kSettleFrames) return false;
+  if (command.kind == K::DoubleClick && TookTwoSingleClicks(command)) {
+    // Slow frames parted the releases by more than the double-click time: press the whole double click again.
+    if (++doubleClickTries_ >= kDoubleClickTries) {
+      Fail("the program took two single clicks in each of " + std::to_string(kDoubleClickTries) + " tries");
+      return false;
+    }
+    Transcript("dclick again: the program took two single clicks");
+    // Each try has the whole step limit.
+    commandStartMs_ = Now();
+    settle_ = 0;
+    phase_ = Phase::Waiting;
+    return false;
+  }
+  return true;
+}
+
+bool TestDriver::IsClickTooRecent(const GUIComponent& target) const {
+  const int64_t last = target.Input().lastClickTime;
+  return last >= 0 && Now() - last < kDoubleClickMs;
+}
+
+bool TestDriver::TookTwoSingleClicks(const TestCommand& command) const {
+  // A double click clears the time of the last release; a single click sets it. A target that went away or
+  // never took the pointer counts as done.
+  std::string reason;
+  const std::optional<TestProbe::Found> found = TestProbe::Find(command.target, reason);
+  return found && found->component && found->component->Input().lastClickTime >= pressMs_;
 }
 
 void TestDriver::RequestCapture() {

@@ -14,6 +14,7 @@
 
 namespace qlx {
 
+class GUIComponent;
 class TestLogRecorder;
 
 // The opt-in test driver: a task that runs a script's commands one at a time, one step per frame, each
@@ -24,8 +25,8 @@ class TestDriver : public Task {
   static constexpr int64_t kDefaultTimeoutMs = 10000;
   static constexpr int64_t kDefaultLimitMs = 120000;
   static constexpr int64_t kDoubleClickMs = 350;
-  // Presses of a double click that slow frames split into two clicks before the command fails.
-  static constexpr int32_t kDoubleClickTries = 5;
+  // Presses of a double click that the program took as two single clicks before the command fails.
+  static constexpr int32_t kDoubleClickTries = 8;
   static constexpr int32_t kFailExitCode = 3;
 
   struct Options {
@@ -62,6 +63,10 @@ class TestDriver : public Task {
   // Runs the current command one frame on; true when it is done.
   bool Step(const TestCommand& command);
   bool StepPress(const TestCommand& command);
+  // Whether the program took the last release on the target less than a double-click time ago.
+  bool IsClickTooRecent(const GUIComponent& target) const;
+  // Whether the program took the double click just pressed as two single clicks.
+  bool TookTwoSingleClicks(const TestCommand& command) const;
   bool StepCapture(const TestCommand& command);
   void NextCommand();
   void Fail(const std::string& reason);

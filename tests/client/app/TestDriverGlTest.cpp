@@ -136,12 +136,13 @@ TEST_F(TestDriverGl, ADoubleClickThatSlowFramesSplitIsPressedAgainUntilTheTriesR
   EXPECT_EQ(Run("wait_top basic\ndclick okbutton\nexit 0\n"), TestDriver::kFailExitCode);
   const std::string transcript = ReadFileText(Artifact("driver.log"));
   size_t again = 0;
-  for (size_t at = transcript.find("dclick again: the second release came "); at != std::string::npos;
-       at = transcript.find("dclick again: ", at + 1)) {
+  for (size_t at = transcript.find("dclick again: the program took two single clicks");
+       at != std::string::npos; at = transcript.find("dclick again: ", at + 1)) {
     ++again;
   }
   EXPECT_EQ(again, static_cast<size_t>(TestDriver::kDoubleClickTries - 1)) << transcript;
-  EXPECT_TRUE(log->HasLineWith("in each of 5 tries")) << transcript;
+  EXPECT_TRUE(log->HasLineWith("in each of " + std::to_string(TestDriver::kDoubleClickTries) + " tries"))
+      << transcript;
   // The program took each earlier try as two single clicks.
   EXPECT_GE(scripts.size(), static_cast<size_t>(2 * (TestDriver::kDoubleClickTries - 1)));
 }
