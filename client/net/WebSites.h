@@ -5,7 +5,8 @@
 namespace qlx {
 
 // The web hosts the client builds page addresses on, read at the time of use: the shop site, the web
-// platform and the administrator's player page. They start as the built-in values; tests point them at a loopback listener.
+// platform and the administrator's player page. They start as the built-in values; tests point them at a
+// loopback listener.
 class WebSites {
  public:
   static WebSites& Instance();

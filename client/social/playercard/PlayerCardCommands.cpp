@@ -63,8 +63,8 @@ std::u16string PlayerCardCommands::AskText(int32_t tag, std::string_view nick, b
   return FormatText(Localize(key), {WidenString(nick)});
 }
 
-PlayerCardCommands::Line PlayerCardCommands::RequestLine(int32_t tag, std::string_view nick, int16_t viewerClan,
-                                                         int16_t shownClan) {
+PlayerCardCommands::Line PlayerCardCommands::RequestLine(int32_t tag, std::string_view nick,
+                                                         int16_t viewerClan, int16_t shownClan) {
   switch (tag) {
     case 0:
     case 1:
@@ -109,13 +109,16 @@ std::u16string PlayerCardCommands::CleanUnitName(std::u16string_view text, bool 
   return CleanCardText(text, admin, abusive);
 }
 
-bool PlayerCardCommands::IsAcceptedUnitName(std::u16string_view name, const std::array<std::string, 3>& unitNames) {
-  const std::string narrow = NarrowString(name);
-  if (narrow.empty()) return false;
+bool PlayerCardCommands::IsAcceptedUnitName(std::u16string_view name,
+                                            const std::array<std::string, 3>& unitNames) {
+  if (name.empty()) return false;
+  // Each character itself must be allowed: a wide character whose low byte is allowed is not.
   const std::string_view allowed(AllowedNameChars);
-  if (!std::all_of(narrow.begin(), narrow.end(),
-                   [&](char c) { return allowed.find(c) != std::string_view::npos; }))
+  if (!std::all_of(name.begin(), name.end(), [&](char16_t c) {
+        return c < 0x80 && allowed.find(static_cast<char>(c)) != std::string_view::npos;
+      }))
     return false;
+  const std::string narrow = NarrowString(name);
   const std::string upper = ToUpper(narrow);
   return std::none_of(unitNames.begin(), unitNames.end(),
                       [&](const std::string& unitName) { return ToUpper(unitName) == upper; });
@@ -123,7 +126,8 @@ bool PlayerCardCommands::IsAcceptedUnitName(std::u16string_view name, const std:
 
 int32_t PlayerCardCommands::ClampUnitIndex(int32_t tag) { return std::clamp(tag, 0, 2); }
 
-std::optional<std::string> PlayerCardCommands::AccountPageAddress(std::string_view page, std::string_view nick,
+std::optional<std::string> PlayerCardCommands::AccountPageAddress(std::string_view page,
+                                                                  std::string_view nick,
                                                                   std::string_view ip) {
   constexpr std::string_view kHttps = "https://";
   constexpr std::string_view kHttp = "http://";

@@ -26,20 +26,21 @@
 namespace qlx {
 
 const std::array<const char*, 249> CountryCodes = {
-    "  ", "AD", "AE", "AF", "AG", "AI", "AL", "AM", "AN", "AO", "AQ", "AR", "AS", "AT", "AU", "AW", "AX", "AZ",
-    "BA", "BB", "BD", "BE", "BF", "BG", "BH", "BI", "BJ", "BM", "BN", "BO", "BR", "BS", "BT", "BV", "BW", "BY",
-    "BZ", "CA", "CD", "CF", "CG", "CH", "CI", "CK", "CL", "CM", "CN", "CO", "CR", "CS", "CU", "CV", "CY", "CZ",
-    "DE", "DJ", "DK", "DM", "DO", "DZ", "EC", "EE", "EG", "ER", "ES", "ET", "FI", "FJ", "FK", "FM", "FO", "FR",
-    "GA", "GB", "GD", "GE", "GF", "GH", "GI", "GL", "GM", "GN", "GP", "GQ", "GR", "GS", "GT", "GU", "GW", "GY",
-    "HK", "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IM", "IN", "IO", "IQ", "IR", "IS", "IT", "JE", "JM", "JO",
-    "JP", "KE", "KG", "KH", "KI", "KM", "KN", "KR", "KW", "KY", "KZ", "LA", "LB", "LC", "LI", "LK", "LR", "LS",
-    "LT", "LU", "LV", "LY", "MA", "MC", "MD", "ME", "MG", "MH", "MK", "ML", "MM", "MN", "MO", "MP", "MQ", "MR",
-    "MS", "MT", "MU", "MV", "MW", "MX", "MY", "MZ", "NA", "NC", "NE", "NF", "NG", "NI", "NL", "NO", "NP", "NR",
-    "NU", "NZ", "OM", "PA", "PE", "PF", "PG", "PH", "PK", "PL", "PM", "PR", "PS", "PT", "PW", "PY", "QA", "RE",
-    "RO", "RS", "RU", "RW", "SA", "SB", "SC", "SD", "SE", "SG", "SI", "SK", "SL", "SM", "SN", "SO", "SR", "ST",
-    "SV", "SY", "SZ", "TC", "TD", "TF", "TG", "TH", "TJ", "TK", "TL", "TM", "TN", "TO", "TR", "TT", "TV", "TW",
-    "TZ", "UA", "UG", "UM", "US", "UY", "UZ", "VA", "VC", "VE", "VG", "VI", "VN", "VU", "WF", "WS", "YE", "YT",
-    "ZA", "ZM", "ZW", "GG", "KP", "MF", "A1", "A2", "AP", "CC", "CX", "EH", "EU", "SH", "SJ"};
+    "  ", "AD", "AE", "AF", "AG", "AI", "AL", "AM", "AN", "AO", "AQ", "AR", "AS", "AT", "AU", "AW", "AX",
+    "AZ", "BA", "BB", "BD", "BE", "BF", "BG", "BH", "BI", "BJ", "BM", "BN", "BO", "BR", "BS", "BT", "BV",
+    "BW", "BY", "BZ", "CA", "CD", "CF", "CG", "CH", "CI", "CK", "CL", "CM", "CN", "CO", "CR", "CS", "CU",
+    "CV", "CY", "CZ", "DE", "DJ", "DK", "DM", "DO", "DZ", "EC", "EE", "EG", "ER", "ES", "ET", "FI", "FJ",
+    "FK", "FM", "FO", "FR", "GA", "GB", "GD", "GE", "GF", "GH", "GI", "GL", "GM", "GN", "GP", "GQ", "GR",
+    "GS", "GT", "GU", "GW", "GY", "HK", "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IM", "IN", "IO", "IQ",
+    "IR", "IS", "IT", "JE", "JM", "JO", "JP", "KE", "KG", "KH", "KI", "KM", "KN", "KR", "KW", "KY", "KZ",
+    "LA", "LB", "LC", "LI", "LK", "LR", "LS", "LT", "LU", "LV", "LY", "MA", "MC", "MD", "ME", "MG", "MH",
+    "MK", "ML", "MM", "MN", "MO", "MP", "MQ", "MR", "MS", "MT", "MU", "MV", "MW", "MX", "MY", "MZ", "NA",
+    "NC", "NE", "NF", "NG", "NI", "NL", "NO", "NP", "NR", "NU", "NZ", "OM", "PA", "PE", "PF", "PG", "PH",
+    "PK", "PL", "PM", "PR", "PS", "PT", "PW", "PY", "QA", "RE", "RO", "RS", "RU", "RW", "SA", "SB", "SC",
+    "SD", "SE", "SG", "SI", "SK", "SL", "SM", "SN", "SO", "SR", "ST", "SV", "SY", "SZ", "TC", "TD", "TF",
+    "TG", "TH", "TJ", "TK", "TL", "TM", "TN", "TO", "TR", "TT", "TV", "TW", "TZ", "UA", "UG", "UM", "US",
+    "UY", "UZ", "VA", "VC", "VE", "VG", "VI", "VN", "VU", "WF", "WS", "YE", "YT", "ZA", "ZM", "ZW", "GG",
+    "KP", "MF", "A1", "A2", "AP", "CC", "CX", "EH", "EU", "SH", "SJ"};
 
 namespace {
 
@@ -102,8 +103,9 @@ std::u16string CardStatusLine(const Player& shown, const Player& viewer, const P
   } else {
     const int64_t ban = bannedUntil - now;
     if (ban > kCardGrace) {
-      text += FormatText(Localize(u"$hierarchy.playerlocationstatus.bannedfor"),
-                         {static_cast<int32_t>(ban / kCardHour), static_cast<int32_t>(ban % kCardHour / kCardMinute)});
+      text += FormatText(
+          Localize(u"$hierarchy.playerlocationstatus.bannedfor"),
+          {static_cast<int32_t>(ban / kCardHour), static_cast<int32_t>(ban % kCardHour / kCardMinute)});
     } else if ((shown.flags & kCardFlagOldBanForever) != 0 && ban < kCardOldBan) {
       text += Localize(u"$hierarchy.playerlocationstatus.bannedforever");
     }
@@ -145,7 +147,8 @@ void CardAwards(PlayerCardView& view, const Player& shown, const Player& viewer,
     PlayerCardAward award;
     award.caption = FormatAwardIconTag(kind, static_cast<uint8_t>(level), true);
     award.hint = FormatAwardDescription(kind, static_cast<uint8_t>(level), false, viewer.level < 8);
-    if (view.isSelf || view.isAdmin) award.hint += FormatAwardProgress(shown.awards, shown.statistics[12], kind);
+    if (view.isSelf || view.isAdmin)
+      award.hint += FormatAwardProgress(shown.awards, shown.statistics[12], kind);
     view.awards.push_back(award);
   }
   if (view.awards.size() > static_cast<size_t>(2 * kCardAwardsPerRow))
@@ -212,8 +215,10 @@ int32_t QuitPercent(int32_t lost, int32_t quit) {
   if (lost == 0) return 0;
   const float value = std::floor(static_cast<float>(quit) / static_cast<float>(lost) * 100.0f + 0.5f);
   if (std::isnan(value)) return 0;
-  if (value >= static_cast<float>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-  if (value <= static_cast<float>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+  if (value >= static_cast<float>(std::numeric_limits<int32_t>::max()))
+    return std::numeric_limits<int32_t>::max();
+  if (value <= static_cast<float>(std::numeric_limits<int32_t>::min()))
+    return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(value);
 }
 
@@ -295,7 +300,8 @@ PlayerCardView PlayerCardView::Compute(const PlayerCardViewer& viewerIn, const P
   }
 
   PlayerCardPart& attack = parts["attackbtn"];
-  attack.visible = !self && viewer.clanId != 0 && (viewer.flags & (kCardFlagModerator1 | kCardFlagModerator2)) == 0;
+  attack.visible =
+      !self && viewer.clanId != 0 && (viewer.flags & (kCardFlagModerator1 | kCardFlagModerator2)) == 0;
   attack.enabled = viewerIn.overloadedUnit < 0 && card.attackStatus == 0;
   if (viewerIn.overloadedUnit >= 0) {
     attack.hint = Localize(u"$hierarchy.Screen.PreGame.overloaded");
@@ -325,7 +331,8 @@ PlayerCardView PlayerCardView::Compute(const PlayerCardViewer& viewerIn, const P
   PlayerCardPart& drop = parts["dropquitstatbtn"];
   drop.enabled = dropAllowed && quit != 0;
   drop.visible = (view.isAdmin || self) && quitShown;
-  drop.hint = Localize(dropAllowed ? u"$hierarchy.Stat.quitstatbtn_hint" : u"$hierarchy.Stat.quitstatbtn_hint2");
+  drop.hint =
+      Localize(dropAllowed ? u"$hierarchy.Stat.quitstatbtn_hint" : u"$hierarchy.Stat.quitstatbtn_hint2");
 
   parts["status"].caption =
       CardStatusLine(shown, viewer, card, view, moderator, outranks, serverNow, locations);
@@ -357,8 +364,8 @@ PlayerCardView PlayerCardView::Compute(const PlayerCardViewer& viewerIn, const P
 
   PlayerCardPart& ignoreButton = parts["ignorebtn"];
   ignoreButton.tag = ignored ? 3 : 2;
-  ignoreButton.hint = Localize(ignored ? u"$hierarchy.Screen.Main.ignorelist_del"
-                                       : u"$hierarchy.Screen.Main.ignorelist_add");
+  ignoreButton.hint =
+      Localize(ignored ? u"$hierarchy.Screen.Main.ignorelist_del" : u"$hierarchy.Screen.Main.ignorelist_add");
   ignoreButton.plusVisible = !ignored;
   ignoreButton.minusVisible = ignored;
   ignoreButton.visible = (!isFriend || ignored) && !self &&

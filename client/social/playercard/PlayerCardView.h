@@ -76,8 +76,8 @@ struct PlayerCardView {
   const PlayerCardPart& Of(const std::string& name) const;
 
   static PlayerCardView Compute(const PlayerCardViewer& viewer, const PlayerCardData& card,
-                                const PlayerCardLists& lists, int64_t serverNow, const LocationManager& locations,
-                                const ClanTagBlock* clanTags);
+                                const PlayerCardLists& lists, int64_t serverNow,
+                                const LocationManager& locations, const ClanTagBlock* clanTags);
 };
 
 // The attack item that names the nick: the first matching item of each container, a later container's

@@ -118,7 +118,8 @@ PlayerInfoScreen::PlayerInfoScreen(const std::string& layout) {
   }
   SetName(kName);
   isAdmin_ = (CardViewerFlags() & kCardViewerAdmin) != 0;
-  const auto find = [this](IntrusivePtr<GUIComponent>& field, const char* name, GUIComponent::Handler handler) {
+  const auto find = [this](IntrusivePtr<GUIComponent>& field, const char* name,
+                           GUIComponent::Handler handler) {
     field = GetComponent(name);
     if (!field) {
       LogLine(LogLevel::Warning) << "PlayerInfoScreen::PlayerInfoScreen: no component " << name;
@@ -138,9 +139,12 @@ PlayerInfoScreen::PlayerInfoScreen(const std::string& layout) {
   find(attackbtn_, "attackbtn", &PlayerInfoScreen::OnAttackButton);
   find(saybtn_, "saybtn", &PlayerInfoScreen::OnSayButton);
   if (saybtn_) saybtn_->SetVisible(true);
-  for (auto [field, name] : {std::pair{&friendbtn_, "friendbtn"}, {&ignorebtn_, "ignorebtn"},
-                             {&givemoneybtn_, "givemoneybtn"}, {&tradebtn_, "tradebtn"},
-                             {&clanbtn_, "clanbtn"}, {&clanleaderbtn_, "clanleaderbtn"}}) {
+  for (auto [field, name] : {std::pair{&friendbtn_, "friendbtn"},
+                             {&ignorebtn_, "ignorebtn"},
+                             {&givemoneybtn_, "givemoneybtn"},
+                             {&tradebtn_, "tradebtn"},
+                             {&clanbtn_, "clanbtn"},
+                             {&clanleaderbtn_, "clanleaderbtn"}}) {
     find(*field, name, &PlayerInfoScreen::OnRequestButton);
     if (*field) (*field)->SetVisible(false);
   }
@@ -201,8 +205,8 @@ void PlayerInfoScreen::SetPlayer(const PlayerCardData& card) {
   PlayerCardLists lists;
   lists.isFriend = client.IsInPlayerList(kCardFriendList, card_.player->nick);
   lists.isIgnored = client.IsInPlayerList(kCardIgnoreList, card_.player->nick);
-  const PlayerCardView view =
-      PlayerCardView::Compute(viewer, card_, lists, now, LocationManager::Instance(), client.GetClanTags().get());
+  const PlayerCardView view = PlayerCardView::Compute(viewer, card_, lists, now, LocationManager::Instance(),
+                                                      client.GetClanTags().get());
   card_.locationStatus = view.locationStatus;
   Apply(view);
   FillFaces();
@@ -270,7 +274,8 @@ void PlayerInfoScreen::FillFaces() {
 void PlayerInfoScreen::SelectSheet(int32_t index) {
   selectedSheet = index;
   for (int32_t k = 0; k < 2; ++k) {
-    if (const IntrusivePtr<GUIComponent>& sheet = sheets_[static_cast<size_t>(k)]) sheet->SetEnabled(k != index);
+    if (const IntrusivePtr<GUIComponent>& sheet = sheets_[static_cast<size_t>(k)])
+      sheet->SetEnabled(k != index);
     if (const IntrusivePtr<GUIComponent>& page = pages_[static_cast<size_t>(k)]) page->SetVisible(k == index);
   }
 }
@@ -283,7 +288,8 @@ PlayerInfoScreen* PlayerInfoScreen::OwnerOf(const IntrusivePtr<GUIComponent>& se
 }
 
 IntrusivePtr<PlayerInfoScreen> PlayerInfoScreen::FindOpenCard() {
-  IntrusivePtr<PlayerInfoScreen> card(dynamic_cast<PlayerInfoScreen*>(GUIManager::Instance().FindScreen(kName).get()));
+  IntrusivePtr<PlayerInfoScreen> card(
+      dynamic_cast<PlayerInfoScreen*>(GUIManager::Instance().FindScreen(kName).get()));
   return card && card->IsLoaded() && card->card_.player ? card : nullptr;
 }
 
@@ -319,8 +325,8 @@ void PlayerInfoScreen::SendRequest(const IntrusivePtr<GUIScreen>&) {
   if (!card) return;
   const IntrusivePtr<Player>& viewer = GameClient::Instance().GetPlayer();
   const Player& shown = *card->card_.player;
-  SayCardLine(
-      PlayerCardCommands::RequestLine(pendingRequest, shown.nick, viewer ? viewer->clanId : int16_t{0}, shown.clanId));
+  SayCardLine(PlayerCardCommands::RequestLine(pendingRequest, shown.nick,
+                                              viewer ? viewer->clanId : int16_t{0}, shown.clanId));
   card->Close(nullptr);
 }
 
@@ -372,9 +378,10 @@ void PlayerInfoScreen::OnStatsVisibleButton(const IntrusivePtr<GUIComponent>& se
   PlayerInfoScreen* card = OwnerOf(sender);
   if (!card) return;
   const bool visible = (card->card_.player->flags & kCardStatsVisibleFlag) != 0;
-  OpenCardPopup(PopupScreen::kKindConfirm,
-                Localize(visible ? u"$hierarchy.Stat.statvisible_off_ask" : u"$hierarchy.Stat.statvisible_on_ask"),
-                &PlayerInfoScreen::SendStatsVisible);
+  OpenCardPopup(
+      PopupScreen::kKindConfirm,
+      Localize(visible ? u"$hierarchy.Stat.statvisible_off_ask" : u"$hierarchy.Stat.statvisible_on_ask"),
+      &PlayerInfoScreen::SendStatsVisible);
 }
 
 void PlayerInfoScreen::SendStatsVisible(const IntrusivePtr<GUIScreen>&) {
@@ -395,9 +402,10 @@ void PlayerInfoScreen::OnAwardsVisibleButton(const IntrusivePtr<GUIComponent>& s
   PlayerInfoScreen* card = OwnerOf(sender);
   if (!card) return;
   const bool hidden = (card->card_.player->flags & kCardAwardsHiddenFlag) != 0;
-  OpenCardPopup(PopupScreen::kKindConfirm,
-                Localize(hidden ? u"$hierarchy.Stat.awardvisible_on_ask" : u"$hierarchy.Stat.awardvisible_off_ask"),
-                &PlayerInfoScreen::SendAwardsVisible);
+  OpenCardPopup(
+      PopupScreen::kKindConfirm,
+      Localize(hidden ? u"$hierarchy.Stat.awardvisible_on_ask" : u"$hierarchy.Stat.awardvisible_off_ask"),
+      &PlayerInfoScreen::SendAwardsVisible);
 }
 
 void PlayerInfoScreen::SendAwardsVisible(const IntrusivePtr<GUIScreen>&) {
@@ -417,9 +425,10 @@ void PlayerInfoScreen::SendAwardsVisible(const IntrusivePtr<GUIScreen>&) {
 void PlayerInfoScreen::OnDropQuitStatButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   PlayerInfoScreen* card = OwnerOf(sender);
   if (!card) return;
-  OpenCardPopup(PopupScreen::kKindConfirm,
-                FormatText(Localize(u"$hierarchy.msg.dropquitstat_ask"), {WidenString(card->card_.player->nick)}),
-                &PlayerInfoScreen::SendDropQuitStat);
+  OpenCardPopup(
+      PopupScreen::kKindConfirm,
+      FormatText(Localize(u"$hierarchy.msg.dropquitstat_ask"), {WidenString(card->card_.player->nick)}),
+      &PlayerInfoScreen::SendDropQuitStat);
 }
 
 void PlayerInfoScreen::SendDropQuitStat(const IntrusivePtr<GUIScreen>&) {
@@ -442,7 +451,8 @@ void PlayerInfoScreen::SendInfoMessage(const IntrusivePtr<GUIScreen>& popup) {
   const IntrusivePtr<PlayerInfoScreen> card = FindOpenCard();
   if (!card) return;
   bool abusive = false;
-  const std::u16string text = PlayerCardCommands::CleanInfoMessage(PopupResult(popup), card->isAdmin_, abusive);
+  const std::u16string text =
+      PlayerCardCommands::CleanInfoMessage(PopupResult(popup), card->isAdmin_, abusive);
   if (abusive) {
     OpenCardPopup(PopupScreen::kKindInfo, Localize(u"$hierarchy.msg.antibrutal"), nullptr);
     return;
@@ -485,8 +495,8 @@ void PlayerInfoScreen::SendRenameUnit(const IntrusivePtr<GUIScreen>& popup) {
 void PlayerInfoScreen::OnAdminCommand(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   PlayerInfoScreen* card = OwnerOf(sender);
   if (!card || (CardViewerFlags() & kCardViewerAdmin) == 0) return;
-  const std::array<const IntrusivePtr<GUIComponent>*, 4> buttons = {&card->tracebtn_, &card->watchbtn_,
-                                                                    &card->expfarmbtn_, &card->paydisablebtn_};
+  const std::array<const IntrusivePtr<GUIComponent>*, 4> buttons = {
+      &card->tracebtn_, &card->watchbtn_, &card->expfarmbtn_, &card->paydisablebtn_};
   for (size_t i = 0; i < buttons.size(); ++i) {
     if (buttons[i]->get() != sender.get()) continue;
     SayCardLine(PlayerCardCommands::AdminLine(static_cast<int32_t>(i), card->card_.player->nick));
