@@ -8,6 +8,7 @@
 #include "client/net/PlayerCardData.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/Player.h"
+#include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "tests/support/MemoryFileOf.h"
 #include "tools/testpeer/WireWriter.h"

@@ -18,7 +18,9 @@ using testpeer::PlayerCardScenario;
 
 // Into the lobby as "Alpha1"; Bravo2's card from the player list, its second sheet; Carol3's card after
 // Bravo2's from a chat command, on the remembered sheet; a friend request and a trade invitation; the own
-// card: the information message, the statistics toggle and a unit's new name.
+// card: the information message, the statistics toggle and a unit's new name. A chat line sent within the
+// chat's flood interval (500 ms on the client's clock) of the one before is refused, so the script lets
+// that interval pass before each line that follows another.
 const std::string kScript = std::string("# The player card.\n") + kPickedNickIntoLobby +
                             R"(expect LocationScreen/playerlist0 item[1].text ~ "Bravo2"
 click LocationScreen/playerlist0#1
@@ -40,6 +42,7 @@ click okbutton
 wait_top LocationScreen
 click LocationScreen/inputbox
 type "/whois Carol3"
+sleep 600
 click LocationScreen/saybutton
 wait_top PlayerInfoScreen
 expect title text ~ "Carol3"
@@ -57,12 +60,14 @@ click friendbtn
 wait_top confirmscreen
 click confirmscreen/yesbutton
 wait_top LocationScreen
+sleep 600
 click LocationScreen/playerinfobutton
 wait_top PlayerInfoScreen
 click tradebtn
 frames 10
 click LocationScreen/inputbox
 type "/whois Alpha1"
+sleep 600
 click LocationScreen/saybutton
 wait_top PlayerInfoScreen
 expect unhidestatsbtn shown == true
@@ -72,17 +77,20 @@ expect saybtn shown == false
 click infoeditbtn
 wait_top inputscreen
 type "Hold \"the\" line"
+sleep 600
 click inputscreen/yesbutton
 wait_top PlayerInfoScreen
 wait info text ~ "Hold the line"
 screenshot card_own
 click unhidestatsbtn
+sleep 600
 click confirmscreen/yesbutton
 wait_top PlayerInfoScreen
 dump card_hint
-click unitpanel1/renamebtn
+click PlayerInfoScreen/unitpanel1/renamebtn
 wait_top inputscreen
 type "Rex-2"
+sleep 600
 click inputscreen/yesbutton
 frames 10
 exit 0
