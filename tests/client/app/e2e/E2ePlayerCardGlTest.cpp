@@ -89,6 +89,8 @@ wait_top PlayerInfoScreen
 dump card_hint
 click PlayerInfoScreen/unitpanel1/renamebtn
 wait_top inputscreen
+# The box holds the unit's name "Ash": three back steps empty it.
+key back back back
 type "Rex-2"
 sleep 600
 click inputscreen/yesbutton
