@@ -37,7 +37,7 @@ std::u16string CleanCardText(std::u16string_view text, bool admin, bool& abusive
   return TextCommands::CleanFreeText(clean);
 }
 
-bool IsLoopbackWebHost(std::string_view rest) {
+bool IsCardLoopbackHost(std::string_view rest) {
   for (const std::string_view host : {"127.0.0.1", "localhost"}) {
     if (rest.substr(0, host.size()) != host) continue;
     if (rest.size() == host.size() || rest[host.size()] == '/' || rest[host.size()] == ':') return true;
@@ -132,7 +132,8 @@ std::optional<std::string> PlayerCardCommands::AccountPageAddress(std::string_vi
   constexpr std::string_view kHttps = "https://";
   constexpr std::string_view kHttp = "http://";
   const bool secure = page.substr(0, kHttps.size()) == kHttps && page.size() > kHttps.size();
-  const bool loopback = page.substr(0, kHttp.size()) == kHttp && IsLoopbackWebHost(page.substr(kHttp.size()));
+  const bool loopback =
+      page.substr(0, kHttp.size()) == kHttp && IsCardLoopbackHost(page.substr(kHttp.size()));
   if (!secure && !loopback) return std::nullopt;
   return std::string(page) + "?login=" + PercentEncode(nick) + "&currentip=" + PercentEncode(ip);
 }

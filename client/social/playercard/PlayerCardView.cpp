@@ -18,29 +18,13 @@
 #include "game/model/LocationManager.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerRank.h"
+#include "game/model/PlayerTables.h"
 #include "game/model/ServerTime.h"
 #include "game/model/SpecialProto.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 
 namespace qlx {
-
-const std::array<const char*, 249> CountryCodes = {
-    "  ", "AD", "AE", "AF", "AG", "AI", "AL", "AM", "AN", "AO", "AQ", "AR", "AS", "AT", "AU", "AW", "AX",
-    "AZ", "BA", "BB", "BD", "BE", "BF", "BG", "BH", "BI", "BJ", "BM", "BN", "BO", "BR", "BS", "BT", "BV",
-    "BW", "BY", "BZ", "CA", "CD", "CF", "CG", "CH", "CI", "CK", "CL", "CM", "CN", "CO", "CR", "CS", "CU",
-    "CV", "CY", "CZ", "DE", "DJ", "DK", "DM", "DO", "DZ", "EC", "EE", "EG", "ER", "ES", "ET", "FI", "FJ",
-    "FK", "FM", "FO", "FR", "GA", "GB", "GD", "GE", "GF", "GH", "GI", "GL", "GM", "GN", "GP", "GQ", "GR",
-    "GS", "GT", "GU", "GW", "GY", "HK", "HN", "HR", "HT", "HU", "ID", "IE", "IL", "IM", "IN", "IO", "IQ",
-    "IR", "IS", "IT", "JE", "JM", "JO", "JP", "KE", "KG", "KH", "KI", "KM", "KN", "KR", "KW", "KY", "KZ",
-    "LA", "LB", "LC", "LI", "LK", "LR", "LS", "LT", "LU", "LV", "LY", "MA", "MC", "MD", "ME", "MG", "MH",
-    "MK", "ML", "MM", "MN", "MO", "MP", "MQ", "MR", "MS", "MT", "MU", "MV", "MW", "MX", "MY", "MZ", "NA",
-    "NC", "NE", "NF", "NG", "NI", "NL", "NO", "NP", "NR", "NU", "NZ", "OM", "PA", "PE", "PF", "PG", "PH",
-    "PK", "PL", "PM", "PR", "PS", "PT", "PW", "PY", "QA", "RE", "RO", "RS", "RU", "RW", "SA", "SB", "SC",
-    "SD", "SE", "SG", "SI", "SK", "SL", "SM", "SN", "SO", "SR", "ST", "SV", "SY", "SZ", "TC", "TD", "TF",
-    "TG", "TH", "TJ", "TK", "TL", "TM", "TN", "TO", "TR", "TT", "TV", "TW", "TZ", "UA", "UG", "UM", "US",
-    "UY", "UZ", "VA", "VC", "VE", "VG", "VI", "VN", "VU", "WF", "WS", "YE", "YT", "ZA", "ZM", "ZW", "GG",
-    "KP", "MF", "A1", "A2", "AP", "CC", "CX", "EH", "EU", "SH", "SJ"};
 
 namespace {
 
@@ -71,9 +55,9 @@ constexpr int64_t kCardBanForever = -1;
 constexpr float kCardInfoWidth = 250.0f;
 constexpr int32_t kCardInfoWordLength = 30;
 
-const PlayerCardPart kNoPart;
+const PlayerCardPart kCardNoPart;
 
-std::u16string Decimal(int64_t value) { return WidenString(std::to_string(value)); }
+std::u16string CardDecimal(int64_t value) { return WidenString(std::to_string(value)); }
 
 std::u16string CardStatusLine(const Player& shown, const Player& viewer, const PlayerCardData& card,
                               const PlayerCardView& view, bool moderator, bool outranks, int64_t now,
@@ -167,7 +151,7 @@ void CardAwards(PlayerCardView& view, const Player& shown, const Player& viewer,
 
 const PlayerCardPart& PlayerCardView::Of(const std::string& name) const {
   const auto found = parts.find(name);
-  return found != parts.end() ? found->second : kNoPart;
+  return found != parts.end() ? found->second : kCardNoPart;
 }
 
 IntrusivePtr<Stuff> FindPlayerCardAttackItem(const std::array<IntrusivePtr<GameContainer>, 3>& containers,
@@ -283,8 +267,8 @@ PlayerCardView PlayerCardView::Compute(const PlayerCardViewer& viewerIn, const P
     if (const IntrusivePtr<ClanTag> tag = clanTags->Find(static_cast<uint16_t>(shown.clanId)))
       parts["playerclanvalue"].caption = tag->GetDisplayName();
   }
-  parts["playerlevelvalue"].caption = Decimal(shown.level);
-  parts["playerexpvalue"].caption = Decimal(shown.statistics[0]);
+  parts["playerlevelvalue"].caption = CardDecimal(shown.level);
+  parts["playerexpvalue"].caption = CardDecimal(shown.statistics[0]);
   parts["donatermark"].visible = moderator && (shown.flags & kCardFlagDonater) != 0;
 
   const bool statsVisible = (shown.flags & kCardFlagStatsVisible) != 0;
@@ -293,10 +277,10 @@ PlayerCardView PlayerCardView::Compute(const PlayerCardViewer& viewerIn, const P
   if (canSee) {
     const std::u16string prefix = statsVisible ? u"" : u"#{!0xFF999999}";
     const auto& s = shown.statistics;
-    parts["gamewinsvalue"].caption = prefix + Decimal(s[5]);
-    parts["gamelostvalue"].caption = prefix + Decimal(s[6]);
-    parts["unitkilledlostvalue"].caption = prefix + Decimal(s[1]) + u" / " + Decimal(s[2]);
-    parts["damagetakengivenvalue"].caption = prefix + Decimal(s[4]) + u" / " + Decimal(s[3]);
+    parts["gamewinsvalue"].caption = prefix + CardDecimal(s[5]);
+    parts["gamelostvalue"].caption = prefix + CardDecimal(s[6]);
+    parts["unitkilledlostvalue"].caption = prefix + CardDecimal(s[1]) + u" / " + CardDecimal(s[2]);
+    parts["damagetakengivenvalue"].caption = prefix + CardDecimal(s[4]) + u" / " + CardDecimal(s[3]);
   }
 
   PlayerCardPart& attack = parts["attackbtn"];
@@ -322,8 +306,8 @@ PlayerCardView PlayerCardView::Compute(const PlayerCardViewer& viewerIn, const P
 
   const int32_t quit = shown.statistics[7];
   view.quitPercent = QuitPercent(shown.statistics[6], quit);
-  std::u16string quitText = Decimal(quit);
-  if (moderator) quitText += u" (" + Decimal(view.quitPercent) + u"%)";
+  std::u16string quitText = CardDecimal(quit);
+  if (moderator) quitText += u" (" + CardDecimal(view.quitPercent) + u"%)";
   parts["gamequitvalue"].caption = quitText;
   const bool quitShown = moderator || (view.quitPercent > 5 && quit > 5);
   parts["gamequit"].visible = quitShown;

@@ -18,9 +18,6 @@ class Player;
 class PlayerCardData;
 class Stuff;
 
-// The country codes by a player's country index; entry 0 is two blanks.
-extern const std::array<const char*, 249> CountryCodes;
-
 // What one card component shows after a fill; none leaves that property as the previous fill left it.
 struct PlayerCardPart {
   std::optional<bool> visible;

@@ -89,7 +89,7 @@ bool SayCardLine(const std::optional<std::u16string>& line) {
   return SendSay("", *line, blocked, true);
 }
 
-std::u16string PopupResult(const IntrusivePtr<GUIScreen>& popup) {
+std::u16string CardPopupResult(const IntrusivePtr<GUIScreen>& popup) {
   const auto* asked = dynamic_cast<const PopupScreen*>(popup.get());
   return asked ? asked->GetResult() : std::u16string();
 }
@@ -452,7 +452,7 @@ void PlayerInfoScreen::SendInfoMessage(const IntrusivePtr<GUIScreen>& popup) {
   if (!card) return;
   bool abusive = false;
   const std::u16string text =
-      PlayerCardCommands::CleanInfoMessage(PopupResult(popup), card->isAdmin_, abusive);
+      PlayerCardCommands::CleanInfoMessage(CardPopupResult(popup), card->isAdmin_, abusive);
   if (abusive) {
     OpenCardPopup(PopupScreen::kKindInfo, Localize(u"$hierarchy.msg.antibrutal"), nullptr);
     return;
@@ -476,7 +476,8 @@ void PlayerInfoScreen::SendRenameUnit(const IntrusivePtr<GUIScreen>& popup) {
   const IntrusivePtr<PlayerInfoScreen> card = FindOpenCard();
   if (!card) return;
   bool abusive = false;
-  const std::u16string name = PlayerCardCommands::CleanUnitName(PopupResult(popup), card->isAdmin_, abusive);
+  const std::u16string name =
+      PlayerCardCommands::CleanUnitName(CardPopupResult(popup), card->isAdmin_, abusive);
   if (abusive) {
     OpenCardPopup(PopupScreen::kKindInfo, Localize(u"$hierarchy.Screen.MakeTeam.badnameerr"), nullptr);
     return;
