@@ -11,6 +11,7 @@
 #include "client/lobby/SwitchToMainMenuScreen.h"
 #include "client/social/SwitchToGameFinishScreen.h"
 #include "client/social/clan/ClanInfoScreen.h"
+#include "client/social/playercard/PlayerInfoScreen.h"
 #include "client/social/rewards/ShowNextReward.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
@@ -185,6 +186,18 @@ void ClientScreenPort::UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader
   if (const IntrusivePtr<PreGameScreen> room = FindPreGameScreen(); room && header) {
     room->UpdateGameType(*header, slots);
   }
+}
+
+void ClientScreenPort::ShowPlayerCard(const IntrusivePtr<PlayerCardData>& card) {
+  if (!card) return;
+  GUIManager& manager = GUIManager::Instance();
+  IntrusivePtr<PlayerInfoScreen> screen(
+      dynamic_cast<PlayerInfoScreen*>(manager.FindScreen(PlayerInfoScreen::kName).get()));
+  if (!screen) {
+    screen = MakeIntrusive<PlayerInfoScreen>();
+    manager.PushScreen(screen, 0, true);
+  }
+  screen->SetPlayer(*card);
 }
 
 }  // namespace qlx

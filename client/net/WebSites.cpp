@@ -7,6 +7,9 @@ namespace qlx {
 
 WebSites& WebSites::Instance() { return Singleton<WebSites>::Instance(); }
 
-WebSites::WebSites() : shopSite(builtin::kShopSite), webPlatform(builtin::kWebPlatform) {}
+WebSites::WebSites()
+    : shopSite(builtin::kShopSite),
+      webPlatform(builtin::kWebPlatform),
+      adminPlayerInfoPage(builtin::kAdminPlayerInfoPage) {}
 
 }  // namespace qlx

@@ -4,8 +4,9 @@
 
 namespace qlx {
 
-// The web hosts the client builds page addresses on, read at the time of use: the shop site and the web
-// platform. They start as the built-in values; tests point them at a loopback listener.
+// The web hosts the client builds page addresses on, read at the time of use: the shop site, the web
+// platform and the administrator's player page. They start as the built-in values; tests point them at a
+// loopback listener.
 class WebSites {
  public:
   static WebSites& Instance();
@@ -14,6 +15,8 @@ class WebSites {
 
   std::string shopSite;
   std::string webPlatform;
+  // The administrator's page about a player.
+  std::string adminPlayerInfoPage;
 };
 
 }  // namespace qlx

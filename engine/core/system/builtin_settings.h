@@ -19,6 +19,8 @@ inline constexpr char kShopSite[] = "https://example.invalid";
 inline constexpr char kWebPlatform[] = "https://example.invalid";
 // The market guide page.
 inline constexpr char kMarketHelpPage[] = "https://example.invalid/market-help";
+// The administrator's page about a player, on the game's web site.
+inline constexpr char kAdminPlayerInfoPage[] = "https://example.invalid/features/admin/playerinfo.php";
 
 // Datagram framing shared with both servers.
 inline constexpr uint8_t kScrambleKey = 0x5C;

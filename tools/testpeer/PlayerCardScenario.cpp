@@ -1,0 +1,122 @@
+#include "tools/testpeer/PlayerCardScenario.h"
+
+#include <string>
+
+#include "game/model/Player.h"
+#include "game/model/Unit.h"
+#include "tools/testpeer/PeerExchange.h"
+#include "tools/testpeer/PeerRecords.h"
+#include "tools/testpeer/WireWriter.h"
+
+namespace qlx::testpeer {
+
+namespace {
+
+constexpr uint16_t kCardId = 107;
+constexpr uint16_t kCardChatId = 204;
+constexpr int16_t kCardViewerLevel = 10;
+constexpr int16_t kCardViewerClan = 45;
+constexpr int8_t kCardLeaderRole = 7;
+constexpr uint8_t kCardAccountFlags = 0x03;
+constexpr uint16_t kCardViewerFlags = 0x0010;
+constexpr uint8_t kCardRenameAbility = 8;
+constexpr int64_t kCardUnitBase = 7800;
+
+LobbyScenario::LobbyKnobs CardViewerKnobs() {
+  LobbyScenario::LobbyKnobs knobs;
+  knobs.playerLevel = kCardViewerLevel;
+  knobs.clanId = kCardViewerClan;
+  knobs.clanRole = kCardLeaderRole;
+  knobs.accountFlags = kCardAccountFlags;
+  knobs.playerFlags = kCardViewerFlags;
+  knobs.abilities = {{kCardRenameAbility, 1}};
+  return knobs;
+}
+
+Player CardPlayer(int64_t id, const std::string& nick, uint16_t flags) {
+  Player player;
+  player.id = id;
+  player.nick = nick;
+  player.level = 12;
+  player.flags = flags;
+  player.times = {};
+  player.statistics[5] = 20;
+  player.statistics[6] = 40;
+  player.statistics[7] = 3;
+  return player;
+}
+
+}  // namespace
+
+PlayerCardScenario::PlayerCardScenario(uint16_t authPort, uint16_t gamePort)
+    : LobbyScenario(authPort, gamePort) {
+  SetKnobs(CardViewerKnobs());
+  OnRequest(kCardChatId, [this](PeerExchange& exchange) { OnCardChat(exchange); });
+}
+
+PlayerCardScenario::~PlayerCardScenario() = default;
+
+Bytes PlayerCardScenario::PlayerCardBody(const Player& player, const std::array<std::string, 3>& unitNames,
+                                         const CardTail& tail) {
+  WireWriter writer;
+  WritePlayer(writer, player);
+  for (size_t i = 0; i < unitNames.size(); ++i) {
+    Unit unit(kCardUnitBase + static_cast<int64_t>(i), player.id);
+    unit.name = unitNames[i];
+    WriteUnit(writer, unit);
+    // An empty equipment summary: no weapon in either slot, no armour.
+    writer.U16(0).U16(0).U16(0);
+  }
+  writer.U8(tail.locationStatus)
+      .WStr(tail.combatName)
+      .U8(tail.attackStatus)
+      .U8(tail.moneyFlags)
+      .U8(tail.country);
+  return writer.Get();
+}
+
+Bytes PlayerCardScenario::BravoCardBody() {
+  CardTail tail;
+  tail.moneyFlags = 2;
+  tail.country = 5;
+  return PlayerCardBody(CardPlayer(78, "Bravo2", 0x8010), {"Rex", "Kit", "Max"}, tail);
+}
+
+Bytes PlayerCardScenario::CarolCardBody() {
+  CardTail tail;
+  tail.locationStatus = 4;
+  return PlayerCardBody(CardPlayer(80, "Carol3", 0x8000), {"Ada", "Bo", "Cy"}, tail);
+}
+
+Bytes PlayerCardScenario::OwnCardBody() {
+  const LobbyKnobs knobs = CardViewerKnobs();
+  Player own = CardPlayer(kPlayerId, kPlayerNick, 0);
+  own.level = knobs.playerLevel;
+  own.area = knobs.area;
+  for (const auto& [kind, value] : knobs.abilities) own.abilities.Add(kind, value);
+  ApplyPlayerKnobs(own, knobs);
+  return PlayerCardBody(own, {"Ash", "Birch", "Cedar"}, CardTail{});
+}
+
+void PlayerCardScenario::OnCardChat(PeerExchange& exchange) {
+  OnChat(exchange);
+  WireReader in(exchange.BodyBytes());
+  in.Str();
+  const std::u16string text = in.WStr();
+  if (in.Failed()) return;
+  const std::u16string prefix(std::begin(kWhoisPrefix), std::end(kWhoisPrefix) - 1);
+  if (text.rfind(prefix, 0) != 0) return;
+  const std::u16string nick = text.substr(prefix.size());
+  if (nick == u"Bravo2") {
+    exchange.Reply(kCardId, BravoCardBody());
+  } else if (nick == u"Carol3") {
+    exchange.Reply(kCardId, BravoCardBody());
+    exchange.Push(kCardId, CarolCardBody());
+  } else if (nick == u"Alpha1") {
+    exchange.Reply(kCardId, OwnCardBody());
+  } else {
+    Fail("204.whois: no card for the nick");
+  }
+}
+
+}  // namespace qlx::testpeer
