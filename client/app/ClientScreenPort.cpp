@@ -1,6 +1,7 @@
 #include "client/app/ClientScreenPort.h"
 
 #include "client/app/ShowMessagePopup.h"
+#include "client/battle/SwitchToGameScreen.h"
 #include "client/items/MarketScreen.h"
 #include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
@@ -186,5 +187,7 @@ void ClientScreenPort::UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader
     room->UpdateGameType(*header, slots);
   }
 }
+
+void ClientScreenPort::SwitchToGameScreen() { qlx::SwitchToGameScreen(); }
 
 }  // namespace qlx
