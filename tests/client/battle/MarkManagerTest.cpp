@@ -114,8 +114,11 @@ TEST_F(MarkManager, ShowAllDecidesWhoseMarksAreVisible) {
   struct Step {
     bool showAll;
     bool own, first, second;
+    CellPoint firstKeyed;  // (-9, -9): no cell mark yet
   };
-  const Step steps[] = {{false, true, false, false}, {true, true, true, true}, {false, true, false, false}};
+  const Step steps[] = {{false, true, false, false, CellPoint(-9, -9)},
+                        {true, true, true, true, CellPoint(2, 2)},
+                        {false, true, false, false, CellPoint(-1, -1)}};
   for (const Step& step : steps) {
     marks.SetShowAll(step.showAll);
     EXPECT_EQ(own->IsShown(), step.own) << step.showAll;
@@ -123,7 +126,7 @@ TEST_F(MarkManager, ShowAllDecidesWhoseMarksAreVisible) {
     EXPECT_EQ(second->IsShown(), step.second) << step.showAll;
     EXPECT_EQ(first->GetPoleNode()->IsVisible(), step.first) << step.showAll;
     EXPECT_EQ(first->GetMiniMapNode()->IsVisible(), step.first) << step.showAll;
-    EXPECT_EQ(KeyedCell(-1001.0f), step.first ? CellPoint(2, 2) : CellPoint(-1, -1)) << step.showAll;
+    EXPECT_EQ(KeyedCell(-1001.0f), step.firstKeyed) << step.showAll;
   }
 }
 
