@@ -98,6 +98,19 @@ std::vector<uint32_t> VisualMap::PaintMiniMap(Map& map) {
   std::vector<uint32_t> texels(size_t(width) * size_t(height), 0u);
   const IntrusivePtr<Matrix<int>> passability = map.MakePassabilityMatrix(1);
   const Matrix<int>& ground = map.GetGround();
+  // Cells under doors and containers, marked once, so the pass stays linear in the cells.
+  std::vector<bool> covered(texels.size(), false);
+  for (const IntrusivePtr<MapItem>& item : map.GetItems()) {
+    if (!item || !item->HasPrototype() || (item->GetType() != 1 && item->GetType() != 2)) continue;
+    const CellPoint at = item->GetCell();
+    for (int32_t dx = 0; dx < item->GetWidth(); ++dx)
+      for (int32_t dy = 0; dy < item->GetHeight(); ++dy) {
+        const int32_t x = at.x + dx;
+        const int32_t y = at.y + dy;
+        if (x >= 0 && x < width && y >= 0 && y < height)
+          covered[size_t(x) + size_t(y) * size_t(width)] = true;
+      }
+  }
   for (int32_t x = 0; x < width; ++x) {
     for (int32_t y = 0; y < height; ++y) {
       uint32_t& texel = texels[size_t(x) + size_t(y) * size_t(width)];
@@ -106,8 +119,7 @@ std::vector<uint32_t> VisualMap::PaintMiniMap(Map& map) {
       if (kind == 6) texel = kMiniGroundWater;
       const int obstacle = passability && passability->IsInside(x, y) ? passability->At(x, y) : 0;
       if (obstacle == 0) continue;
-      const CellPoint cell{int16_t(x), int16_t(y)};
-      if (map.GetItemAt(cell, 2, false) || map.GetItemAt(cell, 1, false)) continue;
+      if (covered[size_t(x) + size_t(y) * size_t(width)]) continue;
       texel = obstacle >= kHighObstacle ? kMiniHighObstacle : kMiniLowObstacle;
     }
   }
