@@ -26,8 +26,8 @@ void BM_FogPictures(benchmark::State& state) {
     unit.own = i < 3;
     units.push_back(unit);
   }
-  const int32_t depth = 3;
-  const auto dangerous = [side, depth](CellPoint cell) {
+  constexpr int32_t depth = 3;
+  const auto dangerous = [side](CellPoint cell) {
     return cell.x < depth || cell.y < depth || cell.x >= side - depth || cell.y >= side - depth;
   };
   for (auto _ : state) {
