@@ -1,6 +1,7 @@
 #include "client/app/ClientScreenPort.h"
 
 #include "client/app/ShowMessagePopup.h"
+#include "client/battle/SwitchToGameScreen.h"
 #include "client/items/MarketScreen.h"
 #include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
@@ -199,5 +200,7 @@ void ClientScreenPort::ShowPlayerCard(const IntrusivePtr<PlayerCardData>& card) 
   }
   screen->SetPlayer(*card);
 }
+
+void ClientScreenPort::SwitchToGameScreen() { qlx::SwitchToGameScreen(); }
 
 }  // namespace qlx

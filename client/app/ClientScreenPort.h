@@ -67,6 +67,8 @@ class ClientScreenPort : public NullScreenPort {
                              const PreGamePlayerSlots& slots) override;
   // Asked by the player card.
   void ShowPlayerCard(const IntrusivePtr<PlayerCardData>& card) override;
+  // Asked by the game-start handler.
+  void SwitchToGameScreen() override;
 };
 
 }  // namespace qlx

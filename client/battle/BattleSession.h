@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,7 @@ class GUIScreen;
 class GameScreen;
 class GameScript;
 class GameTurnManager;
+class GameUnit;
 class GameUnitManager;
 class Log;
 class MapDynamicObjectManager;
@@ -176,6 +178,22 @@ class BattleSession {
   // Step 10 of Update: chat lines over the map.
   void ShowNewChatLines();
   void UpdateBirds(int64_t gameNow);
+
+ public:
+  // Recomputes what the own side sees and redraws the map fog and the mini map's fog and unit layers;
+  // resetViews drops the optic views and the map-mark highlight first.
+  void RebuildFog(bool resetViews);
+  // Builds the battle from startBody and releases it; false when the body cannot make a battle, which
+  // ends in the failure popup with nothing left running.
+  bool Start();
+  // The hot item ids of the start body.
+  bool IsMarkedInBattle(int64_t stuffId) const { return stuffId != 0 && hotItemIds.contains(stuffId); }
+
+ private:
+  void AbortStart(const std::string& reason, uint16_t settingId);
+  void OpenBattleLog(int64_t gameId, int32_t seed, uint32_t checksum);
+  void SetUpUnits(const std::vector<IntrusivePtr<GameUnit>>& units);
+  void PostStartMessages();
 };
 
 }  // namespace qlx

@@ -2,6 +2,7 @@
 
 #include "client/battle/BattleSession.h"
 #include "client/net/DataGram.h"
+#include "engine/core/files/MemoryFile.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnitManager.h"
 
@@ -42,5 +43,8 @@ int32_t BattleSessionPort::GetUsedClanBonus() { return PortSession().usedClanBon
 void BattleSessionPort::SetUsedClanBonus(int32_t value) { PortSession().usedClanBonus = value; }
 int16_t BattleSessionPort::GetDangerZoneDepth() { return PortSession().dangerZoneDepth; }
 int64_t BattleSessionPort::GetSelectedUnitId() { return PortSession().selectedUnitId; }
+
+void BattleSessionPort::SetStartData(const IntrusivePtr<MemoryFile>& body) { PortSession().startBody = body; }
+bool BattleSessionPort::IsMarkedInBattle(int64_t stuffId) { return PortSession().IsMarkedInBattle(stuffId); }
 
 }  // namespace qlx

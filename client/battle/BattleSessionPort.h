@@ -40,6 +40,10 @@ class BattleSessionPort : public NullBattlePort {
   void SetUsedClanBonus(int32_t value) override;
   int16_t GetDangerZoneDepth() override;
   int64_t GetSelectedUnitId() override;
+
+  // Asked by the battle start.
+  void SetStartData(const IntrusivePtr<MemoryFile>& body) override;
+  bool IsMarkedInBattle(int64_t stuffId) override;
 };
 
 }  // namespace qlx

@@ -131,6 +131,10 @@ class BattlePort {
   // The game's parameters as the room last received or edited them.
   virtual void SetGameHeader(const GameParamsHeader& header) = 0;
   virtual GameParamsHeader GetGameHeader() = 0;
+
+  // Asked by the item icons during a battle.
+  // The item is one of the battle start's hot items.
+  virtual bool IsMarkedInBattle(int64_t stuffId) = 0;
 };
 
 // The port without a battle: none runs, nothing is queued or kept, every value is 0.
@@ -199,6 +203,9 @@ class NullBattlePort : public BattlePort {
   // Asked by the pre-game room: kept here, so every port that derives from this one keeps it.
   void SetGameHeader(const GameParamsHeader& header) override { gameHeader_ = header; }
   GameParamsHeader GetGameHeader() override { return gameHeader_; }
+
+  // Asked by the item icons during a battle.
+  bool IsMarkedInBattle(int64_t) override { return false; }
 
  private:
   GameParamsHeader gameHeader_;

@@ -1,5 +1,6 @@
 #include "client/net/GameClientHooks.h"
 
+#include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
 #include "client/net/chat/ExpandMessageText.h"
 #include "engine/core/base/Singleton.h"
@@ -49,6 +50,10 @@ bool GameClientHooks::IsEnemyClan(int16_t clanId) {
 
 std::u16string GameClientHooks::ExpandMessageText(const std::u16string& text) {
   return ::qlx::ExpandMessageText(text);
+}
+
+bool GameClientHooks::IsMarkedInBattle(int64_t stuffId) {
+  return BattlePortRegistry::Get().IsMarkedInBattle(stuffId);
 }
 
 }  // namespace qlx

@@ -24,6 +24,8 @@ class GameClientHooks : public ModelHooks {
   bool IsEnemyClan(int16_t clanId) override;
   // The chat's expansion of a message text.
   std::u16string ExpandMessageText(const std::u16string& text) override;
+  // The battle's hot items; false without a battle.
+  bool IsMarkedInBattle(int64_t stuffId) override;
 };
 
 }  // namespace qlx

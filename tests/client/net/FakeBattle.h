@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -158,6 +159,12 @@ class FakeBattle : public BattlePort {
   }
   GameParamsHeader GetGameHeader() override { return gameHeader; }
 
+  // Item icons during a battle.
+  bool IsMarkedInBattle(int64_t stuffId) override {
+    Record("IsMarkedInBattle(" + Str(stuffId) + ")");
+    return markedInBattle.contains(stuffId);
+  }
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeBattle> Install(bool running = false) {
     auto battle = std::make_shared<FakeBattle>();
@@ -198,6 +205,7 @@ class FakeBattle : public BattlePort {
 
   // Results screen.
   int32_t gameType = 1;
+  std::set<int64_t> markedInBattle;
 
   // When set, every recorded call is appended here too (to interleave with another fake's calls).
   std::vector<std::string>* echo = nullptr;
