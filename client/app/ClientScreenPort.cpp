@@ -16,6 +16,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
 #include "engine/gui/screen/ShowQuestionPopup.h"
+#include "game/model/ClanData.h"
 
 namespace qlx {
 
@@ -185,6 +186,23 @@ void ClientScreenPort::UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader
   if (const IntrusivePtr<PreGameScreen> room = FindPreGameScreen(); room && header) {
     room->UpdateGameType(*header, slots);
   }
+}
+
+namespace {
+
+ClanInfoScreen* OpenClanInfoScreen() {
+  return dynamic_cast<ClanInfoScreen*>(GUIManager::Instance().FindScreen(ClanInfoScreen::kName).get());
+}
+
+}  // namespace
+
+int32_t ClientScreenPort::GetShownClanId() {
+  const ClanInfoScreen* screen = OpenClanInfoScreen();
+  return screen && screen->GetClan() ? screen->GetClan()->GetId() : -1;
+}
+
+void ClientScreenPort::RebuildClanAwardsPage() {
+  if (ClanInfoScreen* screen = OpenClanInfoScreen()) screen->BuildAwardsPage();
 }
 
 }  // namespace qlx

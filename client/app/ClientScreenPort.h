@@ -65,6 +65,9 @@ class ClientScreenPort : public NullScreenPort {
                              const PreGamePlayerSlots& slots) override;
   void UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader>& header,
                              const PreGamePlayerSlots& slots) override;
+  // Asked by the award arrangement.
+  int32_t GetShownClanId() override;
+  void RebuildClanAwardsPage() override;
 };
 
 }  // namespace qlx
