@@ -4,6 +4,7 @@
 
 #include "game/model/LocationArea.h"
 #include "game/model/LocationManager.h"
+#include "game/model/PercProto.h"
 #include "game/model/StatManager.h"
 
 namespace qlx {
@@ -49,6 +50,8 @@ PerkIdSet NewLevelPerks(const StatManager& stats, int16_t previous, int16_t curr
   PerkIdSet first;
   PerkIdSet before;
   PerkIdSet perks;
+  // The lookup loads the perk family when nothing has read it yet.
+  stats.FindProto(0);
   stats.CollectAvailablePerks(first, 1);
   stats.CollectAvailablePerks(before, previous);
   stats.CollectAvailablePerks(perks, current);
