@@ -371,8 +371,13 @@ void AwardArrangeScreen::ProcessInput() {
 void AwardArrangeScreen::ApplyKeys() {
   const bool enter = CheckKeyPress(kKeyReturn, returnLatch_);
   const bool back = CheckKeyPress(kKeyBack, backLatch_);
-  const bool previous = CheckKeyPress(kKeyLeft, leftLatch_) | CheckKeyPress(kKeyUp, upLatch_);
-  const bool next = CheckKeyPress(kKeyRight, rightLatch_) | CheckKeyPress(kKeyDown, downLatch_);
+  // Every latch is sampled each frame, so no key is read twice.
+  const bool leftKey = CheckKeyPress(kKeyLeft, leftLatch_);
+  const bool upKey = CheckKeyPress(kKeyUp, upLatch_);
+  const bool rightKey = CheckKeyPress(kKeyRight, rightLatch_);
+  const bool downKey = CheckKeyPress(kKeyDown, downLatch_);
+  const bool previous = leftKey || upKey;
+  const bool next = rightKey || downKey;
   const bool remove = CheckKeyPress(kKeyDelete, deleteLatch_);
   if (!selectionFrame_) return;
   const int64_t selected = selectionFrame_->GetTag();
