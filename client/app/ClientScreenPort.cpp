@@ -18,6 +18,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
 #include "engine/gui/screen/ShowQuestionPopup.h"
+#include "game/model/ClanData.h"
 
 namespace qlx {
 
@@ -202,5 +203,22 @@ void ClientScreenPort::ShowPlayerCard(const IntrusivePtr<PlayerCardData>& card) 
 }
 
 void ClientScreenPort::SwitchToGameScreen() { qlx::SwitchToGameScreen(); }
+
+namespace {
+
+ClanInfoScreen* OpenClanInfoScreen() {
+  return dynamic_cast<ClanInfoScreen*>(GUIManager::Instance().FindScreen(ClanInfoScreen::kName).get());
+}
+
+}  // namespace
+
+int32_t ClientScreenPort::GetShownClanId() {
+  const ClanInfoScreen* screen = OpenClanInfoScreen();
+  return screen && screen->GetClan() ? screen->GetClan()->GetId() : -1;
+}
+
+void ClientScreenPort::RebuildClanAwardsPage() {
+  if (ClanInfoScreen* screen = OpenClanInfoScreen()) screen->BuildAwardsPage();
+}
 
 }  // namespace qlx

@@ -69,6 +69,9 @@ class ClientScreenPort : public NullScreenPort {
   void ShowPlayerCard(const IntrusivePtr<PlayerCardData>& card) override;
   // Asked by the game-start handler.
   void SwitchToGameScreen() override;
+  // Asked by the award arrangement.
+  int32_t GetShownClanId() override;
+  void RebuildClanAwardsPage() override;
 };
 
 }  // namespace qlx

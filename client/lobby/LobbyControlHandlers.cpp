@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "client/items/AwardScreen.h"
 #include "client/items/MarketScreen.h"
 #include "client/lobby/LobbyActionRules.h"
 #include "client/lobby/LobbyState.h"
@@ -73,7 +74,9 @@ void FireLobbyClick(const IntrusivePtr<GUIComponent>& button) {
 
 }  // namespace
 
-void OnAwardsButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void OnAwardsButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
+  GUIManager::Instance().PushScreen(MakeIntrusive<AwardScreen>(), 0, true);
+}
 
 void OnMarketButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
   GUIManager::Instance().PushScreen(MakeIntrusive<MarketScreen>(), 0, true);

@@ -1,5 +1,6 @@
 #include "client/lobby/LobbyPopups.h"
 
+#include "client/items/LevelupScreen.h"
 #include "client/social/rewards/ShowNextReward.h"
 #include "client/social/tournament/TourTimeScreen.h"
 #include "engine/gui/screen/GUIManager.h"
@@ -9,7 +10,9 @@ namespace qlx {
 
 void LobbyPopups::OpenReward(const IntrusivePtr<PrizeNotify>& prize) { ShowReward(prize); }
 
-void LobbyPopups::OpenLevelup() {}
+void LobbyPopups::OpenLevelup() {
+  GUIManager::Instance().PushScreen(MakeIntrusive<LevelupScreen>(), 0, true);
+}
 
 void LobbyPopups::OpenTourTime() {
   GUIManager::Instance().PushScreen(MakeIntrusive<TourTimeScreen>(), 0, true);

@@ -156,6 +156,12 @@ class ScreenPort {
   // Asked by the reward popup's consumers.
   // Takes the oldest prize off the prize queue and pushes its reward popup; false when none waits.
   virtual bool ShowNextReward() = 0;
+
+  // Award arrangement.
+  // The id of the clan the open clan information screen shows; -1 without one.
+  virtual int32_t GetShownClanId() = 0;
+  // The open clan information screen rebuilds its awards page.
+  virtual void RebuildClanAwardsPage() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -233,6 +239,10 @@ class NullScreenPort : public ScreenPort {
 
   // Reward popup.
   bool ShowNextReward() override { return false; }
+
+  // Award arrangement.
+  int32_t GetShownClanId() override { return -1; }
+  void RebuildClanAwardsPage() override {}
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

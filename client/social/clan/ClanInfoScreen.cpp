@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "client/items/AwardArrangeScreen.h"
 #include "client/net/GameClient.h"
 #include "client/net/chat/ChatRequests.h"
 #include "client/net/chat/IsValidNick.h"
@@ -677,7 +678,10 @@ void ClanInfoScreen::UpdateMemberTools() {
   }
 }
 
-void ClanInfoScreen::OpenAwardArrange() {}
+void ClanInfoScreen::OpenAwardArrange() {
+  if (clan_ && clan_->medals)
+    GUIManager::Instance().PushScreen(MakeIntrusive<AwardArrangeScreen>(clan_->medals), 0, true);
+}
 
 void ClanInfoScreen::BuildDiplomacyPage() {
   if (!diplomacy_ || !IsLoaded()) return;

@@ -147,6 +147,13 @@ class FakeScreens : public ScreenPort {
   // Reward popup: answers rewardWaiting.
   bool ShowNextReward() override { return Record("ShowNextReward", rewardWaiting); }
 
+  // Award arrangement: answers shownClanId.
+  int32_t GetShownClanId() override {
+    calls.emplace_back("GetShownClanId");
+    return shownClanId;
+  }
+  void RebuildClanAwardsPage() override { Record("RebuildClanAwardsPage", true); }
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
     auto screens = std::make_shared<FakeScreens>();
@@ -185,6 +192,9 @@ class FakeScreens : public ScreenPort {
 
   // Reward popup.
   bool rewardWaiting = false;
+
+  // Award arrangement.
+  int32_t shownClanId = -1;
 
   std::vector<std::string> calls;
   // The callbacks of the last popups, for a test to run.
