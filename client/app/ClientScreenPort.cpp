@@ -12,6 +12,7 @@
 #include "client/social/SwitchToGameFinishScreen.h"
 #include "client/social/clan/ClanInfoScreen.h"
 #include "client/social/rewards/ShowNextReward.h"
+#include "client/social/tournament/TournamentScreen.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
@@ -185,6 +186,17 @@ void ClientScreenPort::UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader
   if (const IntrusivePtr<PreGameScreen> room = FindPreGameScreen(); room && header) {
     room->UpdateGameType(*header, slots);
   }
+}
+
+// Tournament screen.
+
+void ClientScreenPort::ShowTournamentScreen() {
+  GUIManager& manager = GUIManager::Instance();
+  if (auto* open = dynamic_cast<TournamentScreen*>(manager.FindScreen(TournamentScreen::kName).get())) {
+    open->SetTournament();
+    return;
+  }
+  manager.PushScreen(MakeIntrusive<TournamentScreen>(), 0, true);
 }
 
 }  // namespace qlx

@@ -65,6 +65,8 @@ class ClientScreenPort : public NullScreenPort {
                              const PreGamePlayerSlots& slots) override;
   void UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader>& header,
                              const PreGamePlayerSlots& slots) override;
+  // Tournament screen.
+  void ShowTournamentScreen() override;
 };
 
 }  // namespace qlx
