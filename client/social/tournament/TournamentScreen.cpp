@@ -69,6 +69,14 @@ TournamentScreen* TournamentScreenOf(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<TournamentScreen*>(sender->GetScreen()) : nullptr;
 }
 
+// The screen of a widget: its own, else its root component's.
+TournamentScreen* TournamentScreenOfWidget(const GUIBaseObject* widget) {
+  if (!widget) return nullptr;
+  GUIScreen* screen = widget->GetScreen();
+  if (!screen && widget->GetRoot()) screen = widget->GetRoot()->GetScreen();
+  return dynamic_cast<TournamentScreen*>(screen);
+}
+
 const Tournament* CurrentTournament() { return GameClient::Instance().GetTournament().get(); }
 
 bool SayTournamentLine(const std::u16string& line) {
@@ -413,6 +421,8 @@ void TournamentScreen::BuildMarker() {
   marker_ = MakeIntrusive<GUIComponent>(treeRoot_.get(), nullptr, kTourLabelKind);
   marker_->SetName("searchmarker");
   marker_->SetCursor(0);
+  marker_->SetWidth(232);
+  marker_->SetHeight(57);
   AddTourFrame(marker_->GetNode(), kTourFrameSample, 0x88000000u, -116.0f, -28.0f, 116.0f, 29.0f, -14.0f,
                14.0f);
   if (const IntrusivePtr<KeyframeNode>& node = marker_->GetNode()) node->SetColorRecursive(kTourWhite, true);
@@ -593,8 +603,8 @@ void TournamentScreen::OnListDoubleClick(const IntrusivePtr<GUIGrid>& grid, int3
 }
 
 void TournamentScreen::OnSearchChange(const IntrusivePtr<GUIEditBox>& box) {
-  auto* screen = box ? dynamic_cast<TournamentScreen*>(box->GetScreen()) : nullptr;
-  if (screen) screen->Search(NarrowString(box->GetText(false, false)));
+  if (TournamentScreen* screen = TournamentScreenOfWidget(box.get()))
+    screen->Search(NarrowString(box->GetText(false, false)));
 }
 
 void TournamentScreen::OnFindNext(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
@@ -602,7 +612,7 @@ void TournamentScreen::OnFindNext(const IntrusivePtr<GUIComponent>& sender, int3
 }
 
 void TournamentScreen::OnScrollBar(const IntrusivePtr<GUIScrollBar>& bar) {
-  auto* screen = bar ? dynamic_cast<TournamentScreen*>(bar->GetScreen()) : nullptr;
+  TournamentScreen* screen = TournamentScreenOfWidget(bar.get());
   if (!screen || !screen->treeRoot_) return;
   const Vector3f at = screen->treeRoot_->GetPosition();
   screen->treeRoot_->SetPosition(at.x, screen->geometry_.TreeYForScrollValue(bar->GetValue()), at.z);

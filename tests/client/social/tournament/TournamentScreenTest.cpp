@@ -8,6 +8,7 @@
 #include "client/app/ClientScreenPort.h"
 #include "engine/core/window/KeyCodes.h"
 #include "engine/gui/component/GUIEventNames.h"
+#include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUIScrollBar.h"
@@ -65,7 +66,11 @@ TEST_F(TournamentScreen, ARebuildClosesTheMatchPanelAndEnablesTheTree) {
   const auto screen = OpenScreen();
   ASSERT_TRUE(screen->IsLoaded());
   screen->SelectPage(1);
-  screen->SelectMatch(0);
+  // A double click on the frame's left strip.
+  const Vector3f frame = MatchFrame(screen, 1, 0)->GetWorldPosition();
+  const auto x = static_cast<int32_t>(frame.x) - 100;
+  const auto y = static_cast<int32_t>(frame.y);
+  script->Run({Frame(x, y), Frame(x, y, true), Frame(x, y), Frame(x, y, true), Frame(x, y)});
   ASSERT_TRUE(Shown(screen, "matchpanel"));
   EXPECT_FALSE(screen->GetTreeRoot()->IsEnabled());
   EXPECT_EQ(WideToUtf8(Find(screen, "m1")->GetCaption()), "Alpha1");
@@ -169,7 +174,9 @@ TEST_F(TournamentScreen, TheBracketStartsOnTheViewsEdgesAndTheNextScreenKeepsIts
 TEST_F(TournamentScreen, SearchAndFindNextMoveTheMarkerFromRoundToRound) {
   UseEightCompetitors();
   const auto screen = OpenScreen();
-  screen->Search("da");
+  const auto box = DynamicPointerCast<GUIEditBox>(screen->FindBaseObject("searcheditbox", nullptr));
+  ASSERT_TRUE(box);
+  box->SetText(u"da");
   EXPECT_EQ(screen->GetGrid()->GetSelectedIndex(), 1);
   EXPECT_EQ(screen->GetFoundCompetitor(), 3);
   screen->SelectPage(1);
@@ -241,7 +248,19 @@ TEST_F(TournamentScreen, ShowingTheTournamentTwiceKeepsOneScreen) {
 
 TEST_F(TournamentScreen, ABracketTabHiddenByTheStateKeepsTheListPage) {
   UseEightCompetitors(0x0001);
+  tournament->competitors[7]->tag->nick = "Owner1";
   const auto screen = OpenScreen();
+  // The own row in the own colour.
+  bool own = false;
+  for (int32_t i = 0; i < screen->GetGrid()->GetItemCount(); ++i) {
+    const IntrusivePtr<GUIGridItem> item = screen->GetGrid()->GetItem(i);
+    if (item->GetValue() != 7) continue;
+    own = true;
+    const std::string text = WideToUtf8(item->GetText());
+    EXPECT_EQ(text.rfind("#{!0xFFFFFF00}", 0), 0u) << text;
+    EXPECT_NE(text.find("Owner1"), std::string::npos) << text;
+  }
+  EXPECT_TRUE(own);
   EXPECT_FALSE(Shown(screen, "tab2"));
   EXPECT_TRUE(Shown(screen, "page1"));
   script->Run({Frame(0, 0).Hold({kKeyLeftControl, kKeyTab}), Frame(0, 0)});
