@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/tasks/FileTime.h"
 #include "game/model/Competitor.h"
 #include "game/model/Match.h"
 #include "game/model/PlayerTag.h"
@@ -48,7 +49,10 @@ Tournament TournamentScenario::Record(int64_t serverTime, bool decided) {
   tournament.settings.id = 601;
   tournament.settings.state = 0x0003;
   tournament.settings.roundHours = 24;
-  tournament.settings.startTime = serverTime - serverTime % kDay;
+  // The client moves server times by its clock's distance to the server's: this start shows as today's
+  // local midnight.
+  const auto localNow = static_cast<int64_t>(GetFileTimeNow(true));
+  tournament.settings.startTime = serverTime - localNow % kDay;
   tournament.settings.prizeStuff = {-1, -1};
   for (const char* nick : {"Alpha1", "Bravo2", "Carol3", "Dave4", "Erin5", "Frank6", "Gus7", "Hal8"}) {
     auto competitor = MakeIntrusive<Competitor>();
