@@ -3,7 +3,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench/SilentRenderer.h"
 #include "client/items/MarketRules.h"
+#include "client/items/MarketScreen.h"
+#include "client/net/GameClient.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/gui/style/GUIStyleManager.h"
+#include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/Font.h"
+#include "game/model/MarketFilter.h"
+#include "game/model/MarketItem.h"
+#include "game/model/MarketPage.h"
+#include "game/model/Player.h"
+#include "game/model/PrototypeRepository.h"
+#include "game/model/Stuff.h"
 
 namespace market_bench {
 namespace {
@@ -39,6 +52,55 @@ void BM_MarketSortListings(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_MarketSortListings)->Arg(100)->Arg(10000)->Complexity(benchmark::oNLogN);
+
+// A search result of n listings of the sample rifle and medkit, every third an auction, every fifth with
+// a bid.
+IntrusivePtr<MarketPage> MarketBenchPage(int64_t count) {
+  auto page = MakeIntrusive<MarketPage>(MakeIntrusive<MarketFilter>());
+  for (int64_t i = 0; i < count; ++i) {
+    auto stuff = MakeIntrusive<Stuff>();
+    stuff->SetPrototype(i % 2 == 0 ? 50001 : 20001);
+    stuff->id = 1000 + i;
+    auto listing = MakeIntrusive<MarketItem>(0, 0, stuff, static_cast<int32_t>(100 + i * 7 % 900),
+                                             std::u16string(), i % 3 == 0);
+    listing->bid = i % 5 == 0 ? listing->price + 100 : 0;
+    page->listings.push_back(listing);
+  }
+  page->found = static_cast<int32_t>(count);
+  return page;
+}
+
+// The market screen on its real layout over the silent GL table: the block font in slots 0 to 2, the
+// sample styles and stuff prototypes, a level-12 player.
+struct MarketScreenBench {
+  MarketScreenBench() {
+    bench::UseSilentRenderer();
+    SceneRepository::Instance();
+    for (int32_t slot = 0; slot < 3; ++slot) {
+      if (!Font::GetByIndex(slot)) Font::Load(slot, "/sample/font/block8x16.xml");
+    }
+    GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false);
+    PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
+    auto player = MakeIntrusive<Player>(0, "Alpha1");
+    player->level = 12;
+    GameClient::Instance().SetPlayer(player);
+  }
+};
+
+// The buy grid of a page of n listings, sorted and one cell each: linear in the listings.
+void BM_MarketBuildBuyList(benchmark::State& state) {
+  static MarketScreenBench setup;
+  GameClient::Instance().SetMarketPage(MarketBenchPage(state.range(0)));
+  const auto screen = MakeIntrusive<MarketScreen>();
+  screen->SelectPage(MarketScreen::kBuyPage);
+  for (auto _ : state) {
+    screen->BuildBuyList();
+    benchmark::ClobberMemory();
+  }
+  state.SetComplexityN(state.range(0));
+  GameClient::Instance().SetMarketPage(nullptr);
+}
+BENCHMARK(BM_MarketBuildBuyList)->Arg(100);
 
 }  // namespace
 }  // namespace market_bench

@@ -14,6 +14,7 @@
 #include "client/social/clan/ClanInfoScreen.h"
 #include "client/social/playercard/PlayerInfoScreen.h"
 #include "client/social/rewards/ShowNextReward.h"
+#include "client/social/tournament/TournamentScreen.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
@@ -219,6 +220,17 @@ int32_t ClientScreenPort::GetShownClanId() {
 
 void ClientScreenPort::RebuildClanAwardsPage() {
   if (ClanInfoScreen* screen = OpenClanInfoScreen()) screen->BuildAwardsPage();
+}
+
+// Tournament screen.
+
+void ClientScreenPort::ShowTournamentScreen() {
+  GUIManager& manager = GUIManager::Instance();
+  if (auto* open = dynamic_cast<TournamentScreen*>(manager.FindScreen(TournamentScreen::kName).get())) {
+    open->SetTournament();
+    return;
+  }
+  manager.PushScreen(MakeIntrusive<TournamentScreen>(), 0, true);
 }
 
 }  // namespace qlx

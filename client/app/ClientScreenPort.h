@@ -72,6 +72,8 @@ class ClientScreenPort : public NullScreenPort {
   // Asked by the award arrangement.
   int32_t GetShownClanId() override;
   void RebuildClanAwardsPage() override;
+  // Tournament screen.
+  void ShowTournamentScreen() override;
 };
 
 }  // namespace qlx

@@ -16,10 +16,12 @@
 #include "game/model/ClanTag.h"
 #include "game/model/ClanTagBlock.h"
 #include "game/model/ClanTop.h"
+#include "game/model/Competitor.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameParams.h"
 #include "game/model/GameParamsHeader.h"
 #include "game/model/GameResultSummary.h"
+#include "game/model/Match.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
 #include "game/model/PlayerOutfit.h"
@@ -288,8 +290,34 @@ void WritePrizeNotify(WireWriter& out, const PrizeNotify& prize) {
       .I16(prize.experience);
 }
 
-void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tournament) {
-  out.U8(show).U8(0);
+namespace {
+
+// Mode 2's competitors (number, flags, brief tag) and rounds (matches with slot, sides and codes).
+void WriteTournamentBracket(WireWriter& out, const Tournament& tournament) {
+  out.U16(static_cast<uint16_t>(tournament.competitors.size()));
+  for (const IntrusivePtr<Competitor>& competitor : tournament.competitors) {
+    out.I16(competitor->number).U8(competitor->flags);
+    const PlayerTag empty;
+    const PlayerTag& tag = competitor->tag ? *competitor->tag : empty;
+    out.Str(tag.nick).U8(tag.level).U8(static_cast<uint8_t>(tag.rankStage)).I16(tag.clanId);
+    if (tag.clanId != 0) out.U8(static_cast<uint8_t>(tag.clanRole));
+    out.U16(tag.flags & static_cast<uint16_t>(~PlayerTag::kFlagOutfit));
+  }
+  out.U16(static_cast<uint16_t>(tournament.rounds.size()));
+  for (const Tournament::Round& round : tournament.rounds) {
+    out.U16(static_cast<uint16_t>(round.size()));
+    for (const IntrusivePtr<Match>& match : round) {
+      out.U8(match->winner);
+      for (size_t side = 0; side < match->competitors.size(); ++side)
+        out.I16(match->competitors[side]).U8(static_cast<uint8_t>(match->scores[side]));
+    }
+  }
+}
+
+}  // namespace
+
+void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tournament, uint8_t mode) {
+  out.U8(show).U8(mode);
   AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
     tournament.settings.Write(file);
     return true;
@@ -308,6 +336,7 @@ void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tourn
       .I16(winners.competitorCount)
       .U8(static_cast<uint8_t>(winners.currentRound));
   out.I16(winners.matchCount).I16(winners.matchNumber);
+  if (mode == 2) WriteTournamentBracket(out, tournament);
   const TournamentStanding& standing = tournament.standing;
   out.U8(static_cast<uint8_t>(standing.state)).U8(static_cast<uint8_t>(standing.round));
   if (standing.state != TournamentStanding::kStateJoined) return;

@@ -82,9 +82,10 @@ void WritePlayerTop(WireWriter& out, const PlayerTop& top);
 
 // The prize notification of command 114, 28 bytes.
 void WritePrizeNotify(WireWriter& out, const PrizeNotify& prize);
-// The body of command 207 in mode 0 (settings and winners, no competitors): the show flag, the tournament
-// and the own standing; a standing in state 3 carries its opponent's brief tag (an empty one when none).
-void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tournament);
+// The body of command 207 in mode 0 (settings and winners, no competitors) or mode 2 (with the competitors'
+// brief tags and the rounds): the show flag, the tournament and the own standing; a standing in state 3
+// carries its opponent's brief tag (an empty one when none).
+void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tournament, uint8_t mode = 0);
 
 // The outpost state of command 208: area, owner, holds and battle id; with a battle the two sides (clan and
 // player block each), else the registered clans and the two sides' helper names.
