@@ -24,7 +24,7 @@ namespace {
 constexpr uint32_t kGround = 0x808080;
 
 // The last of a few frames with the view moved so that the cell is in the window's middle.
-CapturedFrame FrameCentredOn(BattleMapView& view, CellPoint cell) {
+CapturedFrame FrameCentredOn(qlx::BattleMapView& view, CellPoint cell) {
   view.SetViewOffset(Vector2f(0.0f, 0.0f) - view.CellToScreen(cell, false));
   std::vector<CapturedFrame> frames = FrameRunner().Run(3);
   EXPECT_EQ(frames.size(), 3u);
@@ -39,7 +39,7 @@ TEST(BattleSessionFogGl, Draws) {
   ASSERT_TRUE(graph.IsEngineStarted());
   graph.GetEngine()->SetMaxFps(0);
   {
-    BattleMapView& view = BattleMapView::Instance();
+    qlx::BattleMapView& view = qlx::BattleMapView::Instance();
     auto ground = MakeIntrusive<SceneNode>();
     VisualProperties groundLooks(4000.0f, 4000.0f, -1.0f, -1.0f);
     groundLooks.SetColor(0xFF000000u | kGround);
@@ -76,7 +76,7 @@ TEST(BattleSessionFogGl, Draws) {
     session.opticViewZones.clear();
     session.dangerZoneDepth = 0;
   }
-  Singleton<BattleMapView>::Destroy();
+  Singleton<qlx::BattleMapView>::Destroy();
   SceneRepository::DestroyInstance();
   SceneGraph::Destroy();
 }
