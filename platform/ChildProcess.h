@@ -42,6 +42,11 @@ class ChildProcess {
   // id, 0 when none was started.
   int32_t Release();
 
+  // Whether the child has ended, without collecting its exit: Wait still reports it.
+  bool HasEnded() const;
+  // Asks the child to end (SIGTERM), so that it can clean up; Wait collects it.
+  void Terminate();
+
   // Waits up to timeout_ms for the child to end; a child still running then is killed and reported TimedOut.
   ProcessExit Wait(uint32_t timeout_ms);
 

@@ -99,6 +99,19 @@ ChildProcess::~ChildProcess() { KillAndReap(); }
 
 int32_t ChildProcess::Release() { return std::exchange(pid_, 0); }
 
+bool ChildProcess::HasEnded() const {
+  if (pid_ <= 0) return true;
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) < 0) {
+    if (errno != EINTR) return true;
+  }
+  return info.si_pid == pid_;
+}
+
+void ChildProcess::Terminate() {
+  if (pid_ > 0) ::kill(pid_, SIGTERM);
+}
+
 ProcessExit ChildProcess::Wait(uint32_t timeout_ms) {
   if (pid_ <= 0) return {};
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);

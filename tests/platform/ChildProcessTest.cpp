@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <thread>
 
 namespace qlx::platform {
 namespace {
@@ -77,6 +78,20 @@ TEST(ChildProcess, DestroyingARunningChildEndsIt) {
     EXPECT_TRUE(moved.Started());
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
+TEST(ChildProcess, TerminateEndsTheChildAndHasEndedLeavesItsExitToWait) {
+  ChildProcess child = ChildProcess::Spawn({"sleep", "600"});
+  ASSERT_TRUE(child.Started());
+  EXPECT_FALSE(child.HasEnded());
+  child.Terminate();
+  // Waits for the end itself: the signal takes effect whenever the child is scheduled.
+  while (!child.HasEnded()) std::this_thread::yield();
+  EXPECT_TRUE(child.HasEnded());
+  const ProcessExit exit = child.Wait(600000);
+  EXPECT_EQ(exit.kind, Kind::Signalled);
+  EXPECT_EQ(exit.code, 15);
+  EXPECT_TRUE(child.HasEnded());
 }
 
 TEST(ChildProcess, AMissingProgramDoesNotStart) {

@@ -1,7 +1,5 @@
 #include "tests/client/app/e2e/PrivateDisplay.h"
 
-#include <signal.h>
-
 #include <cctype>
 #include <chrono>
 #include <fstream>
@@ -11,17 +9,6 @@
 namespace qlx::test {
 
 namespace {
-
-// Whether the process has ended (a zombie or gone), without reaping it: the ChildProcess still owns it.
-bool HasEnded(int32_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  if (!stat) return true;
-  std::string line;
-  std::getline(stat, line);
-  const size_t paren = line.rfind(')');
-  return paren == std::string::npos || paren + 2 >= line.size() || line[paren + 2] == 'Z' ||
-         line[paren + 2] == 'X';
-}
 
 // The display number once the server has written its whole line; empty before.
 std::string ReadDisplayLine(const std::string& path) {
@@ -52,7 +39,7 @@ PrivateDisplay::PrivateDisplay(const std::string& folder) {
       name_ = ":" + number;
       return;
     }
-    if (HasEnded(server_.Pid())) break;
+    if (server_.HasEnded()) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   server_ = platform::ChildProcess();
@@ -60,7 +47,7 @@ PrivateDisplay::PrivateDisplay(const std::string& folder) {
 
 PrivateDisplay::~PrivateDisplay() {
   if (!server_.Started()) return;
-  ::kill(server_.Pid(), SIGTERM);
+  server_.Terminate();
   server_.Wait(30000);
 }
 

@@ -58,7 +58,7 @@ Tables Snapshot() {
 TEST_F(StyleRepository, TheSampleLogsItsCounts) {
   ASSERT_TRUE(Styles().Load(kSample, false));
   const std::vector<std::string> counts = {"* Parameters loaded: 2", "* Node aliases loaded: 1",
-                                           "* Sound aliases loaded: 2", "* GUI styles loaded: 3",
+                                           "* Sound aliases loaded: 2", "* GUI styles loaded: 4",
                                            "* GUIPanel styles loaded: 2"};
   for (const std::string& line : counts) EXPECT_EQ(log->CountLines(line), 1u) << line;
   EXPECT_EQ(Styles().GetRepositoryPath(), kSample);
@@ -104,7 +104,7 @@ TEST_F(StyleRepository, AnIncludeOnlyRootGivesTheTablesOfItsContentInlined) {
   EXPECT_EQ(Snapshot(), inlined);
   // The earlier of two same-named styles wins; the later of two aliases wins.
   EXPECT_EQ(inlined.scrollbarArrowHeight, 16.0f);
-  EXPECT_EQ(inlined.styles.size(), 4u);
+  EXPECT_EQ(inlined.styles.size(), 5u);
   EXPECT_EQ(inlined.sounds, (std::map<std::string, std::string>{{"btn_click", "/sound/mouseover.ogg"}}));
   EXPECT_EQ(inlined.parameters, (std::map<std::string, std::string>{{"version", "2"}}));
   EXPECT_EQ(inlined.aliases, 1u);
@@ -114,7 +114,7 @@ TEST_F(StyleRepository, AnIncludeOnlyRootGivesTheTablesOfItsContentInlined) {
 TEST_F(StyleRepository, AReloadEmptiesFirstAndAMissingFileKeepsEverything) {
   ASSERT_TRUE(Styles().Load(kSample, false));
   EXPECT_FALSE(Styles().Load("/sample/gui/not_there.xml", false));
-  EXPECT_EQ(Styles().GetStyles().size(), 3u);
+  EXPECT_EQ(Styles().GetStyles().size(), 4u);
   EXPECT_EQ(Styles().GetRepositoryPath(), kSample);
   EXPECT_TRUE(SceneRepository::Instance().FindPanel("window"));
 
