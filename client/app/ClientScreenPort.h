@@ -65,6 +65,10 @@ class ClientScreenPort : public NullScreenPort {
                              const PreGamePlayerSlots& slots) override;
   void UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader>& header,
                              const PreGamePlayerSlots& slots) override;
+  // Asked by the request handler, the chat frame and the storage screen: the approval dialog.
+  void ShowNextApproveRequest() override;
+  bool QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& request) override;
+  bool CancelShownTradeRequest() override;
 };
 
 }  // namespace qlx

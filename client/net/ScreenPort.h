@@ -156,6 +156,11 @@ class ScreenPort {
   // Asked by the reward popup's consumers.
   // Takes the oldest prize off the prize queue and pushes its reward popup; false when none waits.
   virtual bool ShowNextReward() = 0;
+
+  // Approval dialog.
+  // An open approval dialog that shows a trade invitation answers it cancelled and closes; answers
+  // whether one did.
+  virtual bool CancelShownTradeRequest() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -233,6 +238,9 @@ class NullScreenPort : public ScreenPort {
 
   // Reward popup.
   bool ShowNextReward() override { return false; }
+
+  // Approval dialog.
+  bool CancelShownTradeRequest() override { return false; }
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

@@ -147,6 +147,9 @@ class FakeScreens : public ScreenPort {
   // Reward popup: answers rewardWaiting.
   bool ShowNextReward() override { return Record("ShowNextReward", rewardWaiting); }
 
+  // Approval dialog: answers tradeRequestShown.
+  bool CancelShownTradeRequest() override { return Record("CancelShownTradeRequest", tradeRequestShown); }
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
     auto screens = std::make_shared<FakeScreens>();
@@ -185,6 +188,9 @@ class FakeScreens : public ScreenPort {
 
   // Reward popup.
   bool rewardWaiting = false;
+
+  // Approval dialog.
+  bool tradeRequestShown = false;
 
   std::vector<std::string> calls;
   // The callbacks of the last popups, for a test to run.
