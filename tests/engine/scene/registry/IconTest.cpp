@@ -158,7 +158,7 @@ TEST_F(IconManagerTest, ChildElementsWinOverAttributes) {
   Icons().AddIcon(icon);
   EXPECT_EQ(Icons().FindIcon("b"), icon);
   Icons().AddIcon(MakeIntrusive<Icon>());  // invalid: dropped
-  EXPECT_EQ(Icons().Size(), 144u);
+  EXPECT_EQ(Icons().Size(), 148u);
 }
 
 }  // namespace
