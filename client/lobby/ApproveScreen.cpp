@@ -94,7 +94,7 @@ ApproveScreen::ApproveScreen(const IntrusivePtr<PlayerRequest>& request, const s
     buttons_[i] = GetComponent(kApproveButtonNames[i]);
     if (buttons_[i]) buttons_[i]->SetHandler(kEventClick, &OnApproveButton);
   }
-  AddInputBlockArea(*this, Vector2f(-kHalfWidth, -kHalfHeight), Vector2f(kHalfWidth, kHalfHeight));
+  SetInputBlock(true);
 }
 
 ApproveScreen::~ApproveScreen() {
@@ -125,10 +125,22 @@ void ApproveScreen::Fill() {
     caption->SetCaptionText(ApproveRequestIcon(kind));
 }
 
+void ApproveScreen::SetInputBlock(bool on) {
+  if (on == blocking_) return;
+  blocking_ = on;
+  if (on) {
+    AddInputBlockArea(*this, Vector2f(-kHalfWidth, -kHalfHeight), Vector2f(kHalfWidth, kHalfHeight));
+  } else {
+    RemoveInputBlockAreas(*this);
+  }
+}
+
 void ApproveScreen::Update() {
   GUIScreen::Update();
   if (!IsLoaded()) return;
-  if (!IsTopBySerial()) GUIScreen::ProcessInput();
+  const bool top = IsTopBySerial();
+  SetInputBlock(top);
+  if (!top) GUIScreen::ProcessInput();
   if (request_ && request_->IsExpired()) {
     if (const IntrusivePtr<GUIComponent>& cancel = buttons_[kCancel]) {
       cancel->FireClick(true);

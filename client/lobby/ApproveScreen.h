@@ -40,9 +40,13 @@ class ApproveScreen : public GUIScreen {
   enum Button { kCancel, kNo, kYes, kButtonCount };
 
   void Fill();
+  // The dialog's window keeps clicks from the screens below only while it is on top: a screen pushed over
+  // it (the money confirmation) takes clicks there.
+  void SetInputBlock(bool on);
 
   std::array<IntrusivePtr<GUIComponent>, kButtonCount> buttons_;
   IntrusivePtr<PlayerRequest> request_;
+  bool blocking_ = false;
 };
 
 // The click handler of the three answer buttons.

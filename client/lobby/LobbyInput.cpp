@@ -45,9 +45,9 @@ namespace qlx {
 namespace {
 
 constexpr int32_t kDragCursor = 2;
-constexpr int32_t kLobbyTabClan = 5;
-constexpr size_t kWelcomeFlag = 0;
-constexpr size_t kGameMinutesStat = 8;
+constexpr int32_t kLobbyHelpTabClan = 5;
+constexpr size_t kLobbyWelcomeFlag = 0;
+constexpr size_t kLobbyGameMinutesStat = 8;
 constexpr int32_t kLobbyInputPopupFont = 1;
 
 int64_t LobbyInputNow() { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
@@ -97,7 +97,7 @@ LobbyTabHelp LobbyTabHelpOf(int32_t tab) {
       return {u"$hierarchy.hintpopup.tab_newgame", 5};
     case kLobbyTabUnits:
       return {u"$hierarchy.hintpopup.tab_units", 6};
-    case kLobbyTabClan:
+    case kLobbyHelpTabClan:
       return {u"$hierarchy.hintpopup.tab_clan", 7};
     case kLobbyTabRatings:
       return {u"$hierarchy.hintpopup.tab_rank", 8};
@@ -146,8 +146,8 @@ void LobbyInput::Sample() {
 
 void LobbyInput::CheckWelcome() {
   const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
-  bool& shown = UserConfig::Instance().GetSettings().screenDescriptions[kWelcomeFlag];
-  shown = player && player->statistics[kGameMinutesStat] > 0;
+  bool& shown = UserConfig::Instance().GetSettings().screenDescriptions[kLobbyWelcomeFlag];
+  shown = player && player->statistics[kLobbyGameMinutesStat] > 0;
   if (shown) return;
   shown = true;
   auto popup = MakeIntrusive<PopupScreen>(PopupScreen::kKindInfo);

@@ -13,8 +13,7 @@ namespace qlx {
 
 namespace {
 
-constexpr int32_t kIgnoreList = 2;
-constexpr size_t kIgnoreRequestFlag = 5;
+constexpr size_t kApproveIgnoreRequestFlag = 5;
 
 }  // namespace
 
@@ -33,8 +32,8 @@ bool ShowNextApproveRequest() {
     queue.Answer(request->id, PlayerRequestQueue::kAnswerCancelled);
     return true;
   }
-  if (client.IsInPlayerList(kIgnoreList, request->senderNick) &&
-      UserConfig::Instance().GetSettings().ignoreFlags[kIgnoreRequestFlag]) {
+  if (client.IsInPlayerList(GameClient::kIgnoreList, request->senderNick) &&
+      UserConfig::Instance().GetSettings().ignoreFlags[kApproveIgnoreRequestFlag]) {
     queue.Answer(request->id, PlayerRequestQueue::kAnswerDeclined);
     return true;
   }

@@ -174,6 +174,14 @@ TEST_F(ApproveScreenTest, TheDialogBlocksClicksOnItsWindowOnly) {
   EXPECT_FALSE(IsOutsideInputBlockAreas(*lobby, Vector2f(-320.0f, -250.0f)));
   EXPECT_TRUE(IsOutsideInputBlockAreas(*lobby, Vector2f(330.0f, 0.0f)));
   EXPECT_TRUE(IsOutsideInputBlockAreas(*lobby, Vector2f(0.0f, 260.0f)));
+  // A screen over the dialog takes clicks on the dialog's window.
+  const IntrusivePtr<TestScreen> over = Push(kModal);
+  script->Idle();
+  EXPECT_TRUE(IsOutsideInputBlockAreas(*over, Vector2f(0.0f, 0.0f)));
+  EXPECT_TRUE(IsOutsideInputBlockAreas(*lobby, Vector2f(300.0f, 200.0f)));
+  GUIManager::Instance().PopScreen(over);
+  script->Idle(2);
+  EXPECT_FALSE(IsOutsideInputBlockAreas(*lobby, Vector2f(300.0f, 200.0f)));
   OpenDialog()->AnswerAndClose(1);
   ASSERT_TRUE(RunUntilDialogGone());
   script->Idle();
