@@ -7,7 +7,9 @@
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
 #include "client/lobby/MapScreen.h"
+#include "client/lobby/PlayerRequestQueue.h"
 #include "client/lobby/PreGameScreen.h"
+#include "client/lobby/ShowNextApproveRequest.h"
 #include "client/lobby/SwitchToLocationScreen.h"
 #include "client/lobby/SwitchToMainMenuScreen.h"
 #include "client/social/SwitchToGameFinishScreen.h"
@@ -232,5 +234,15 @@ void ClientScreenPort::ShowTournamentScreen() {
   }
   manager.PushScreen(MakeIntrusive<TournamentScreen>(), 0, true);
 }
+
+// Approval dialog.
+
+void ClientScreenPort::ShowNextApproveRequest() { qlx::ShowNextApproveRequest(); }
+
+bool ClientScreenPort::QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& request) {
+  return PlayerRequestQueue::Instance().Add(request);
+}
+
+bool ClientScreenPort::CancelShownTradeRequest() { return qlx::CancelShownTradeRequest(); }
 
 }  // namespace qlx

@@ -74,6 +74,10 @@ class ClientScreenPort : public NullScreenPort {
   void RebuildClanAwardsPage() override;
   // Tournament screen.
   void ShowTournamentScreen() override;
+  // Asked by the request handler, the chat frame and the storage screen: the approval dialog.
+  void ShowNextApproveRequest() override;
+  bool QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& request) override;
+  bool CancelShownTradeRequest() override;
 };
 
 }  // namespace qlx

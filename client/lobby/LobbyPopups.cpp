@@ -18,4 +18,6 @@ void LobbyPopups::OpenTourTime() {
   GUIManager::Instance().PushScreen(MakeIntrusive<TourTimeScreen>(), 0, true);
 }
 
+void LobbyPopups::OpenTabHint(const std::u16string&) {}
+
 }  // namespace qlx

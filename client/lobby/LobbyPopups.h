@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/base/IntrusivePtr.h"
 
 namespace qlx {
@@ -17,6 +19,8 @@ class LobbyPopups {
   virtual void OpenLevelup();
   // The choice of the tournament's battle times.
   virtual void OpenTourTime();
+  // A tab's help text, once per nickname; the hint popup comes with its own screen.
+  virtual void OpenTabHint(const std::u16string& text);
 };
 
 }  // namespace qlx

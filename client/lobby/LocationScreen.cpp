@@ -479,7 +479,6 @@ const IntrusivePtr<GlobalMapManager>& LocationScreen::GetGlobalMap() const {
 
 void LocationScreen::ProcessInput() {
   GUIScreen::ProcessInput();
-  Refresh(false);
   input_->ProcessInput();
 }
 

@@ -52,7 +52,7 @@ class LocationScreen : public GUIScreen {
   // The first frame resumes the game client and selects the stored tab; every frame files one chat
   // message and may open one popup.
   void Update() override;
-  // The input pass, the player lists' refresh, then the lobby's input extras.
+  // The input pass, then the lobby's input hook (which refreshes the lists and the random-battle panel).
   void ProcessInput() override;
   void OnActivate() override;
 
@@ -130,6 +130,8 @@ class LocationScreen : public GUIScreen {
   }
   LobbyRankPanel& GetRankPanel();
   LobbyPlayerCard& GetPlayerCard();
+  // The popups the lobby opens on its own.
+  LobbyPopups& GetPopups() { return *popups_; }
 
  private:
   void Build();

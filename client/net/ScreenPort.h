@@ -162,6 +162,10 @@ class ScreenPort {
   virtual int32_t GetShownClanId() = 0;
   // The open clan information screen rebuilds its awards page.
   virtual void RebuildClanAwardsPage() = 0;
+  // Approval dialog.
+  // An open approval dialog that shows a trade invitation answers it cancelled and closes; answers
+  // whether one did.
+  virtual bool CancelShownTradeRequest() = 0;
 };
 
 // The port without screens: no login screen is open and nothing is shown; the window flash reaches the
@@ -243,6 +247,8 @@ class NullScreenPort : public ScreenPort {
   // Award arrangement.
   int32_t GetShownClanId() override { return -1; }
   void RebuildClanAwardsPage() override {}
+  // Approval dialog.
+  bool CancelShownTradeRequest() override { return false; }
 };
 
 // The registered port: the null port until one is set. Reset with the singletons.

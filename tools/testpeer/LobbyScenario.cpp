@@ -16,6 +16,7 @@
 #include "game/model/GameParamsHeader.h"
 #include "game/model/LocationManager.h"
 #include "game/model/Player.h"
+#include "game/model/PlayerRequest.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagBlock.h"
 #include "game/model/PlayerTop.h"
@@ -523,6 +524,40 @@ void LobbyScenario::AddPreGameRoomCues() {
     exchange.Push(kPlayerListId, PlayerListBody(1, lobbyKnobs_.playerLevel, lobbyKnobs_.games,
                                                 lobbyKnobs_.clanId, lobbyKnobs_.clanRole));
   });
+}
+
+void LobbyScenario::AddPlayerRequestCues() {
+  static constexpr uint16_t kPlayerRequestId = 211;
+  static constexpr int64_t kTradeDelayMs = 2000;
+  // Built here, on the caller's thread: a request record reads the system timer when made.
+  const Bytes friendBody = PlayerRequestBody(501, "Bravo2", 0, 0, 60000);
+  const Bytes moneyBody = PlayerRequestBody(502, "Bravo2", 0, 4, 60000);
+  const Bytes tradeBody = PlayerRequestBody(503, "Bravo2", 0, 2, 8000);
+  AddCue("request", [friendBody, moneyBody, tradeBody](PeerExchange& exchange) {
+    WireReader in(exchange.BodyBytes());
+    in.Str();
+    const std::u16string text = in.WStr();
+    if (text.find(u" trade") != std::u16string::npos) {
+      exchange.DelayReply(kTradeDelayMs);
+      exchange.Push(kPlayerRequestId, tradeBody);
+    } else if (text.find(u" money") != std::u16string::npos) {
+      exchange.Push(kPlayerRequestId, moneyBody);
+    } else if (text.find(u" friend") != std::u16string::npos) {
+      exchange.Push(kPlayerRequestId, friendBody);
+    }
+  });
+}
+
+Bytes LobbyScenario::PlayerRequestBody(int32_t id, const std::string& nick, int16_t clanId, uint32_t kind,
+                                       int32_t lifetime) {
+  PlayerRequest request(0, 0, 0, kind);
+  request.id = id;
+  request.senderNick = nick;
+  request.argument = clanId;
+  request.lifetime = lifetime;
+  WireWriter writer;
+  WritePlayerRequest(writer, request);
+  return writer.Get();
 }
 
 }  // namespace qlx::testpeer

@@ -25,6 +25,7 @@
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
 #include "game/model/PlayerOutfit.h"
+#include "game/model/PlayerRequest.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagBlock.h"
 #include "game/model/PlayerTop.h"
@@ -366,6 +367,11 @@ void WriteBlockpostInfo(WireWriter& out, const BlockpostInfo& outpost) {
     out.U16(static_cast<uint16_t>(names.size()));
     for (const std::string& name : names) out.Str(name);
   }
+}
+
+void WritePlayerRequest(WireWriter& out, const PlayerRequest& request) {
+  out.I32(request.id).I64(request.senderId).Str(request.senderNick).I16(request.argument).U32(request.kind);
+  out.I32(request.lifetime);
 }
 
 }  // namespace qlx::testpeer

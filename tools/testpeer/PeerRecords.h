@@ -18,6 +18,7 @@ class GameParamsHeader;
 class Player;
 class PlayerItem;
 class PlayerOutfit;
+class PlayerRequest;
 class PlayerTag;
 class PlayerTagBlock;
 class PlayerTop;
@@ -90,5 +91,8 @@ void WriteTournamentState(WireWriter& out, uint8_t show, const Tournament& tourn
 // The outpost state of command 208: area, owner, holds and battle id; with a battle the two sides (clan and
 // player block each), else the registered clans and the two sides' helper names.
 void WriteBlockpostInfo(WireWriter& out, const BlockpostInfo& outpost);
+
+// Another player's request of command 211: id, sender id, nick, argument (the clan), kind and lifetime.
+void WritePlayerRequest(WireWriter& out, const PlayerRequest& request);
 
 }  // namespace qlx::testpeer

@@ -8,11 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "client/lobby/ApproveScreen.h"
 #include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
+#include "client/lobby/PlayerRequestQueue.h"
 #include "client/net/GameClient.h"
 #include "client/net/ScreenPort.h"
+#include "client/net/handlers/LobbyCommands.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
@@ -20,8 +23,10 @@
 #include "engine/gui/screen/PopupScreen.h"
 #include "game/model/Player.h"
 #include "tests/client/lobby/AccountFixtures.h"
+#include "tests/client/net/handlers/HandlerFixture.h"
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/TokenLocalizer.h"
+#include "tools/testpeer/WireWriter.h"
 
 namespace qlx::test::client_screen_port_test {
 namespace {
@@ -147,6 +152,47 @@ TEST_F(ClientScreenPortTest, TheLobbyIsSwitchedToAndFoundOnTheStack) {
   EXPECT_FALSE(client.IsPaused());
   GUIManager::Instance().PopAllScreens();
   EXPECT_FALSE(Port().IsLobbyOpen());
+}
+
+TEST_F(ClientScreenPortTest, HostileRequestsOpenNoDialog) {
+  auto lobby = MakeIntrusive<TestScreen>();
+  ASSERT_TRUE(lobby->Load(kStack));
+  lobby->SetName(LocationScreen::kName);
+  GUIManager::Instance().PushScreen(lobby, 0, true);
+  script->Idle();
+  // id, sender, nick, clan, kind, lifetime.
+  const auto body = [](const std::string& nick, uint32_t kind, int32_t lifetime) {
+    testpeer::WireWriter writer;
+    writer.I32(31).I64(6001).Str(nick).I16(0).U32(kind).I32(lifetime);
+    return writer.Get();
+  };
+  const testpeer::Bytes whole = body("Bravo2", 0, 60000);
+  const struct {
+    const char* name;
+    testpeer::Bytes body;
+    const char* logged;
+  } cases[] = {
+      {"unknown kind", body("Bravo2", 4294967295u, 60000), "unknown kind 4294967295"},
+      {"no nick", body("", 0, 60000), "without a nick"},
+      {"negative lifetime", body("Bravo2", 0, -1), "with lifetime -1"},
+      {"cut body", testpeer::Bytes(whole.begin(), whole.begin() + 9),
+       "HandlePlayerRequest: the body is cut short"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    log->lines.clear();
+    HandlePlayerRequest(MessageOf(211, c.body));
+    Port().ShowNextApproveRequest();
+    script->Idle();
+    EXPECT_FALSE(GUIManager::Instance().FindScreen(ApproveScreen::kName));
+    EXPECT_TRUE(PlayerRequestQueue::Instance().GetRequests().empty());
+    size_t lines = 0;
+    for (const auto& line : log->lines) lines += line.text.find(c.logged) != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1u);
+  }
+  HandlePlayerRequest(MessageOf(211, whole));
+  Port().ShowNextApproveRequest();
+  EXPECT_TRUE(GUIManager::Instance().FindScreen(ApproveScreen::kName)) << "a sound request is shown";
 }
 
 }  // namespace

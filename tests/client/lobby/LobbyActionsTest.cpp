@@ -25,6 +25,8 @@
 #include "game/model/GameParamsHeader.h"
 #include "game/model/GameParamsHeaderList.h"
 #include "game/model/Player.h"
+#include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagSortedBlock.h"
 #include "tests/client/lobby/LobbyPageFixture.h"
 #include "tests/support/FakeOpener.h"
 #include "tests/support/RecordingLogTarget.h"
@@ -247,6 +249,43 @@ TEST_F(LobbyActionsJoin, RightClickCopiesTheIdForModeratorsOnly) {
   EXPECT_EQ(input->GetText(false, false), u"11 ");
 }
 
+TEST_F(LobbyActionsJoin, ABusyClientNeitherJoinsEntersNorCreates) {
+  lobby->GetGameNameBox()->SetText(u"My game");
+  Client().CloseActivities(5000);
+  const size_t mark = Mark();
+  SelectGame(11);
+  OnJoinGameButton(nullptr, 0, 0);
+  OnGameListDoubleClick(lobby->GetGameListGrid(), lobby->GetGameListGrid()->GetSelectedIndex());
+  OnNewGameButton(nullptr, 0, 0);
+  player->flags = 0x40;
+  SelectGame(13);
+  OnJoinGameButton(nullptr, 0, 0);
+  EXPECT_TRUE(RequestsSince(mark).empty());
+}
+
+TEST_F(LobbyActionsJoin, ADoubleClickOnAPlayerAsksWhoItIs) {
+  auto list = MakeIntrusive<PlayerTagSortedBlock>();
+  for (const char* nick : {"Bravo2", "Carol3"}) {
+    auto tag = MakeIntrusive<PlayerTag>();
+    tag->nick = nick;
+    ASSERT_TRUE(list->Insert(tag));
+  }
+  Client().UpdatePlayerList(1, list);
+  lobby->SelectPlayerList(1);
+  lobby->BuildPlayerList(1);
+  const IntrusivePtr<GUIGrid>& grid = lobby->GetPlayerListGrid(1);
+  ASSERT_TRUE(grid);
+  ASSERT_EQ(grid->GetItemCount(), 2);
+  const size_t mark = Mark();
+  OnPlayerListDoubleClick(grid, 0);
+  grid->Select(1);
+  OnPlayerListDoubleClick(grid, 1);
+  const std::vector<SaidLine> said = SaidSince(mark);
+  ASSERT_EQ(said.size(), 1u) << "nothing without a selected row";
+  EXPECT_EQ(said[0].text, u"/whois " + WidenString(lobby->GetPlayerListNicks(1)[1]));
+  EXPECT_TRUE(said[0].text == u"/whois Bravo2" || said[0].text == u"/whois Carol3");
+}
+
 // The lobby in area 5 while clans register for its outpost; the player leads clan 45.
 class LobbyActionsPanels : public LobbyPageFixture {
  protected:
@@ -300,6 +339,26 @@ TEST_F(LobbyActionsPanels, HelpTeamRequestsShareOneAntifloodTimer) {
   const std::vector<SaidLine> said = SaidSince(mark);
   ASSERT_EQ(said.size(), 2u);
   for (const SaidLine& line : said) EXPECT_EQ(line.text.rfind(u"/blockpost 5 helper Owner1 ", 0), 0u);
+}
+
+TEST_F(LobbyActionsPanels, HelpTeamCarriesTheSideOrMinusOneForTheOwnSide) {
+  const struct {
+    const char* button;
+    bool registeredOnSide1;
+    const char16_t* sent;
+  } cases[] = {{"bp_helpteam0", false, u"/blockpost 5 helper Owner1 0"},
+               {"bp_helpteam1", false, u"/blockpost 5 helper Owner1 1"},
+               {"bp_helpteam1", true, u"/blockpost 5 helper Owner1 -1"},
+               {"bp_helpteam0", true, u"/blockpost 5 helper Owner1 0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
+    Client().GetBlockpost()->registeredNames[1].clear();
+    if (c.registeredOnSide1) Client().GetBlockpost()->registeredNames[1].insert("Owner1");
+    AdvanceTime(3000);
+    const size_t mark = Mark();
+    OnOutpostHelpTeamButton(Get(c.button), 0, 0);
+    EXPECT_EQ(SaidSince(mark), (std::vector<SaidLine>{{"", c.sent}}));
+  }
 }
 
 TEST_F(LobbyActionsPanels, OutpostGuideOpensOnceWithinThreeSeconds) {

@@ -8,24 +8,10 @@
 
 #include "engine/core/base/Random.h"
 #include "engine/core/window/KeyCodes.h"
+#include "tests/support/ScriptedRand.h"
 
 namespace qlx::test::lobby_input_rules_test {
 namespace {
-
-// Rand() answers the values in turn; restored on destruction.
-class ScriptedRand {
- public:
-  explicit ScriptedRand(std::vector<uint32_t> values) : values_(std::move(values)) {
-    SetRandForTest([this] { return next_ < values_.size() ? values_[next_++] : 0u; });
-  }
-  ~ScriptedRand() { SetRandForTest({}); }
-  ScriptedRand(const ScriptedRand&) = delete;
-  ScriptedRand& operator=(const ScriptedRand&) = delete;
-
- private:
-  std::vector<uint32_t> values_;
-  size_t next_ = 0;
-};
 
 TEST(LobbyInputHookRules, ReturnFiresOnItsFirstFrameOnly) {
   // Pressed in two consecutive frames, then held: one press.

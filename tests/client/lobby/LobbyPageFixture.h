@@ -31,6 +31,8 @@ class LobbyPageFixture : public ChatSendFixture {
     Client().SetTimeSynchronizer(
         MakeIntrusive<TimeSynchronizer>(static_cast<int64_t>(kNow), static_cast<int64_t>(kNow)));
     LobbyState::ResetForTest();
+    // Played before: the first lobby frame opens no welcome.
+    player->statistics[8] = 120;
   }
   void TearDown() override {
     lobby.reset();

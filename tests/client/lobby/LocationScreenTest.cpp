@@ -104,6 +104,8 @@ class LocationScreenTest : public PopupFixture {
     player->level = level;
     player->area = 1;
     player->counters[2] = tutorial;
+    // Played before: the first lobby frame opens no welcome.
+    player->statistics[8] = 120;
     client.SetPlayer(player);
     return player;
   }

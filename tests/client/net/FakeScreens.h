@@ -153,6 +153,8 @@ class FakeScreens : public ScreenPort {
     return shownClanId;
   }
   void RebuildClanAwardsPage() override { Record("RebuildClanAwardsPage", true); }
+  // Approval dialog: answers tradeRequestShown.
+  bool CancelShownTradeRequest() override { return Record("CancelShownTradeRequest", tradeRequestShown); }
 
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeScreens> Install(bool loginOpen = true) {
@@ -195,6 +197,8 @@ class FakeScreens : public ScreenPort {
 
   // Award arrangement.
   int32_t shownClanId = -1;
+  // Approval dialog.
+  bool tradeRequestShown = false;
 
   std::vector<std::string> calls;
   // The callbacks of the last popups, for a test to run.

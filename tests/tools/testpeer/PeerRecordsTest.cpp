@@ -15,6 +15,7 @@
 #include "game/model/GameParamsHeader.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
+#include "game/model/PlayerRequest.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagBlock.h"
 #include "game/model/PlayerTagSortedBlock.h"
@@ -421,6 +422,32 @@ TEST(PeerRecords, PlayerTopReadsBackTagsTablesAndPairs) {
   EXPECT_EQ(read.players->tags.items[2]->nick, "Top3");
   EXPECT_EQ(read.tables, top.tables);
   EXPECT_EQ(read.pairs, top.pairs);
+}
+
+TEST(PeerRecords, PlayerRequestEqualsTheWireAndReadsBack) {
+  PlayerRequest request(0, 0, 0, 2);
+  request.id = 503;
+  request.senderId = 0x0102;
+  request.senderNick = "Bravo2";
+  request.argument = 45;
+  request.lifetime = 8000;
+  WireWriter out;
+  testpeer::WritePlayerRequest(out, request);
+  // id, sender id, nick (16-bit length), clan, kind, lifetime.
+  const Bytes expected = {0xF7, 0x01, 0x00, 0x00, 0x02, 0x01, 0x00, 0x00, 0x00, 0x00,
+                          0x00, 0x00, 0x06, 0x00, 'B',  'r',  'a',  'v',  'o',  '2',
+                          0x2D, 0x00, 0x02, 0x00, 0x00, 0x00, 0x40, 0x1F, 0x00, 0x00};
+  EXPECT_EQ(out.Get(), expected);
+  ReadBack in(out.Get());
+  PlayerRequest read(0, 0, 0, 0);
+  ASSERT_TRUE(read.Read(in.stream));
+  EXPECT_TRUE(in.AllTaken());
+  EXPECT_EQ(read.id, 503);
+  EXPECT_EQ(read.senderId, 0x0102);
+  EXPECT_EQ(read.senderNick, "Bravo2");
+  EXPECT_EQ(read.argument, 45);
+  EXPECT_EQ(read.kind, 2u);
+  EXPECT_EQ(read.lifetime, 8000);
 }
 
 }  // namespace
