@@ -137,7 +137,7 @@ class BattleSessionStartTest : public FaceFixture {
     storage = UseTestStorageFolder();
     std::filesystem::remove(storage / "game.txt");
     std::filesystem::remove(storage / "game_old.txt");
-    BattleViewRegistry::Set(std::make_shared<BattleMapViewPort>());
+    BattleViewRegistry::Set(std::make_shared<qlx::BattleMapViewPort>());
     BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
     screens = FakeScreens::Install();
     GameClient& client = GameClient::Instance();
