@@ -32,7 +32,6 @@ namespace qlx::test::lobby_input_hook_test {
 namespace {
 
 constexpr float kAppearWidth = 120.0f;  // the sample sheetappears.xml
-constexpr float kStarWidth = 24.0f;     // the sample star.xml
 
 class RecordingLobbyPopups : public LobbyPopups {
  public:
@@ -81,6 +80,15 @@ class LobbyInputHookTest : public LobbyPageFixture {
     return UserConfig::Instance().GetSettings().screenDescriptions;
   }
   // Registered effect nodes by their mesh width.
+  // The star effects: the only lobby effects that spawn particles.
+  std::vector<const SceneNode*> Stars() const {
+    std::vector<const SceneNode*> found;
+    for (const HierarchyNode* node : graph->Registered()) {
+      const auto* scene = NodeCast<const SceneNode>(node);
+      if (scene != nullptr && scene->GetEmitter()) found.push_back(scene);
+    }
+    return found;
+  }
   std::vector<const SceneNode*> Effects(float width) const {
     std::vector<const SceneNode*> found;
     for (const HierarchyNode* node : graph->Registered()) {
@@ -217,17 +225,17 @@ TEST_F(LobbyInputHookTest, TheStarComesEveryHalfSecondAtARandomPointOfTheMarker)
   // x draws first: 0 gives the right and bottom edge, size - 1 the left and top.
   const ScriptedRand draws({0, 0, 39, 19});
   script->Idle();
-  ASSERT_EQ(Effects(kStarWidth).size(), 1u);
-  EXPECT_EQ(*Effects(kStarWidth)[0]->GetPosition(), Vector3f(120.0f, 60.0f, -100.0f));
+  ASSERT_EQ(Stars().size(), 1u);
+  EXPECT_EQ(*Stars()[0]->GetPosition(), Vector3f(120.0f, 60.0f, -100.0f));
   script->Idle(500 / FrameScript::kFrameMs - 1);
-  EXPECT_EQ(Effects(kStarWidth).size(), 1u) << "not before half a second";
+  EXPECT_EQ(Stars().size(), 1u) << "not before half a second";
   script->Idle(2);
-  ASSERT_EQ(Effects(kStarWidth).size(), 2u);
-  EXPECT_EQ(*Effects(kStarWidth)[1]->GetPosition(), Vector3f(81.0f, 41.0f, -100.0f));
+  ASSERT_EQ(Stars().size(), 2u);
+  EXPECT_EQ(*Stars()[1]->GetPosition(), Vector3f(81.0f, 41.0f, -100.0f));
 
   marker.tab = 5;  // another tab than the current one
   script->Idle(40);
-  EXPECT_EQ(Effects(kStarWidth).size(), 2u);
+  EXPECT_EQ(Stars().size(), 2u);
 }
 
 TEST_F(LobbyInputHookTest, ATipOnTheFirstFrameAndAfterHalfAnHourWithTheTradeWarningInATradeChannel) {
