@@ -1,6 +1,7 @@
 #include "client/battle/BattleSessionPort.h"
 
 #include "client/battle/BattleSession.h"
+#include "client/battle/GameScreen.h"
 #include "client/net/DataGram.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnitManager.h"
@@ -42,5 +43,12 @@ int32_t BattleSessionPort::GetUsedClanBonus() { return PortSession().usedClanBon
 void BattleSessionPort::SetUsedClanBonus(int32_t value) { PortSession().usedClanBonus = value; }
 int16_t BattleSessionPort::GetDangerZoneDepth() { return PortSession().dangerZoneDepth; }
 int64_t BattleSessionPort::GetSelectedUnitId() { return PortSession().selectedUnitId; }
+
+void BattleSessionPort::SetGameRestTime(int64_t ms) {
+  if (const IntrusivePtr<GameScreen>& screen = PortSession().gameScreen) screen->restTimeMs = ms;
+}
+void BattleSessionPort::ShowBanner(const std::u16string& text) {
+  if (const IntrusivePtr<GameScreen>& screen = PortSession().gameScreen) screen->ShowBanner(text, 0);
+}
 
 }  // namespace qlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "client/net/BattlePort.h"
 
@@ -40,6 +41,10 @@ class BattleSessionPort : public NullBattlePort {
   void SetUsedClanBonus(int32_t value) override;
   int16_t GetDangerZoneDepth() override;
   int64_t GetSelectedUnitId() override;
+
+  // The battle screen's.
+  void SetGameRestTime(int64_t ms) override;
+  void ShowBanner(const std::u16string& text) override;
 };
 
 }  // namespace qlx
