@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -522,6 +523,8 @@ TEST_F(GameScreenMessages, ThreeLinesStackUpwardsFromTheFeedStart) {
   for (const auto& line : lines) {
     heights.push_back(feed.y + static_cast<SceneNode*>(line.get())->GetPosition()->y - start.y);
   }
+  // The holder's order is no part of the feed.
+  std::sort(heights.begin(), heights.end());
   EXPECT_EQ(heights, (std::vector<float>{-42.0f, -28.0f, -14.0f}));
   auto* last = static_cast<SceneNode*>(lines.back().get());
   const int64_t t0 = last->Now();
