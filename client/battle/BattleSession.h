@@ -12,6 +12,7 @@
 #include "client/battle/BattleHintFlags.h"
 #include "client/battle/BattlePacketQueue.h"
 #include "client/battle/BattleUpdateMemory.h"
+#include "client/battle/GameScreenMemory.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/base/Vector2.h"
@@ -169,6 +170,22 @@ class BattleSession {
   std::function<bool()> savedQuitHandler;
   // While set, the end of the own turn closes the overlay screens first; the end-turn request clears it.
   bool overlayFlag = false;
+
+  // The battle screen's operations. The selection, hover, click, cursor and weapon rules fill them.
+  bool OnCellHover(CellPoint cell, bool force);
+  void OnCellAction(CellPoint cell, bool leftClick, bool fromRoute);
+  void UpdateCursorHint();
+  bool SelectNextUnit(bool includeSpent, bool stay);
+  bool SelectUnit(int64_t unitId, bool centre);
+  bool EnterThrowMode();
+  void OnFlagAction();
+  void OpenUnitInventory(int64_t unitId);
+  bool SwitchWeapon();
+  // Width and height of the map that visualMap holds; (0, 0) without one.
+  CellPoint GetMapSize() const;
+
+  // Kept across battles: Reset leaves it.
+  GameScreenMemory screenMemory;
 
  private:
   // Step 12 of Update: opens, counts down and closes the leave offer of an attack battle.

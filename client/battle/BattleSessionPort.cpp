@@ -1,6 +1,7 @@
 #include "client/battle/BattleSessionPort.h"
 
 #include "client/battle/BattleSession.h"
+#include "client/battle/GameScreen.h"
 #include "client/net/DataGram.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/battle/GameTurnManager.h"
@@ -46,5 +47,11 @@ int64_t BattleSessionPort::GetSelectedUnitId() { return PortSession().selectedUn
 
 void BattleSessionPort::SetStartData(const IntrusivePtr<MemoryFile>& body) { PortSession().startBody = body; }
 bool BattleSessionPort::IsMarkedInBattle(int64_t stuffId) { return PortSession().IsMarkedInBattle(stuffId); }
+void BattleSessionPort::SetGameRestTime(int64_t ms) {
+  if (const IntrusivePtr<GameScreen>& screen = PortSession().gameScreen) screen->restTimeMs = ms;
+}
+void BattleSessionPort::ShowBanner(const std::u16string& text) {
+  if (const IntrusivePtr<GameScreen>& screen = PortSession().gameScreen) screen->ShowBanner(text, 0);
+}
 
 }  // namespace qlx

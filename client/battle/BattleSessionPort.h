@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "client/net/BattlePort.h"
 
@@ -44,6 +45,9 @@ class BattleSessionPort : public NullBattlePort {
   // Asked by the battle start.
   void SetStartData(const IntrusivePtr<MemoryFile>& body) override;
   bool IsMarkedInBattle(int64_t stuffId) override;
+  // The battle screen's.
+  void SetGameRestTime(int64_t ms) override;
+  void ShowBanner(const std::u16string& text) override;
 };
 
 }  // namespace qlx

@@ -1,25 +1,125 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "client/battle/BattleHud.h"
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
+#include "engine/core/base/Vector3f.h"
 #include "engine/gui/screen/GUIScreen.h"
 
 namespace qlx {
 
+class BattleCommands;
+class GUIBaseObject;
+class GUIEditBox;
 class GameUnit;
+class SceneNode;
 
-// The battle screen, named "GameScreen". A shell so far: it carries the name the battle looks it up by
-// and takes the battle's calls without acting on them.
+// The battle screen, named "GameScreen": the mini map with the visible area, the turn and battle timers,
+// the countdown of the own turn's last seconds, a centred banner, a message feed, the battle chat, and
+// the input pass that turns the mouse and the keyboard into battle commands.
 class GameScreen : public GUIScreen {
  public:
-  GameScreen();
+  static constexpr const char* kName = "GameScreen";
+  static constexpr const char* kLayout = "/-gui/gamescreen.xml";
+
+  // Null commands: the battle session's.
+  explicit GameScreen(std::shared_ptr<BattleCommands> commands = nullptr,
+                      const std::string& layout = kLayout);
   ~GameScreen() override;
 
+  void Update() override;
+  // The input pass: the GUI pass first, then the battle's.
+  void ProcessInput() override { HandleInput(); }
+  void HandleInput();
+
+  // An empty text shows nothing.
+  void ShowBanner(const std::u16string& text, int32_t delayMs);
+  // One line of the message feed; nothing for an empty text or while the chat panel is shown.
+  void ShowGameMessage(const std::u16string& text);
+  // Enables the end-turn button on the own turn and the cinema otherwise, and disables the other.
+  void SetTurnState(bool ownTurn);
+  // Takes the node (null: none) as the mini map, with the view rectangle; nothing once one is taken or
+  // while the map has no cells. The mini-map step offers it the battle map's copy.
+  void TakeMinimapNode(const IntrusivePtr<SceneNode>& node);
+  CellPoint MinimapPointToCell(Vector2f point) const;
+  // True when map clicks at the pointer position must be ignored.
+  bool IsPointerOverPanels() const;
+  void ToggleChat();
+
+  // The unit panels; their contents come with the panel rules.
   // Shows the unit (null: none) in the unit panels.
   void SetCurrentUnit(const IntrusivePtr<GameUnit>& unit);
-  // One chat line over the map, faded out after a while.
-  void ShowGameMessage(const std::u16string& line);
+  void ShowActionPoints(const IntrusivePtr<GameUnit>& unit, int32_t mode, int32_t cost);
+  void UpdatePlayerList();
+  void UpdateClanBonusPanel();
+
+  // Handlers; the sender's screen is the battle screen.
+  static void OnChatButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnChatPanelShown(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnCloseChat(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnBonusPanelClose(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnCancelButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnMenuButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnEndTurnButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnEndTurnConfirmed(const IntrusivePtr<GUIScreen>& popup);
+  static void OnFlagButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnNextUnitButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnInventoryButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnSwapWeaponButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnWeaponSlot(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnSwapWeaponMouseIn(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnSwapWeaponMouseOut(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnToolbarButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnToolbarButtonHover(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+
+  BattleHud hud;
+  Vector2f pointerPosition{0.0f, 0.0f};
+  IntrusivePtr<GUIComponent> debugLabel;
+  IntrusivePtr<GUIComponent> restTimerLabel;
+  CellPoint minimapCell{-1, -1};
+  IntrusivePtr<GUIComponent> chatButton;
+  IntrusivePtr<GUIComponent> chatPanel;
+  IntrusivePtr<GUIComponent> flagButton;
+  IntrusivePtr<GUIComponent> clanBonusPanel;
+  IntrusivePtr<GUIBaseObject> chatTabs;
+  IntrusivePtr<GUIBaseObject> messageList;
+  IntrusivePtr<GUIEditBox> chatEdit;
+  // Milliseconds of battle left; the turn packet writes it.
+  int64_t restTimeMs = 0;
+  bool sayToAll = true;
+  // System timer ms.
+  int64_t lastTurnTick = 0;
+  int64_t lastMinimapTick = 0;
+  int64_t lastRestTick = 0;
+  int32_t messageCount = 0;
+  Vector3f minimapOrigin;
+  // Left, right, top, bottom.
+  float scrollBox[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  std::vector<std::u16string> playerLines;
+  int32_t turnLineIndex = -1;
+  IntrusivePtr<SceneNode> messageFeed;
+
+ private:
+  void FindComponents();
+  void AttachChat();
+  void UpdateMinimap();
+  void UpdateTurnTimer(int64_t now);
+  void UpdateRestTimer(int64_t now);
+  void ShowCountdown(int32_t seconds);
+  bool IsInputBoxShown() const;
+  void CloseChatInput();
+  // The chat button's two actions.
+  void SendTypedLine();
+  void OpenInputBox();
+  void RefreshPrompt();
+  void CancelChain();
+
+  std::shared_ptr<BattleCommands> commands_;
 };
 
 }  // namespace qlx

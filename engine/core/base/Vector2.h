@@ -58,6 +58,13 @@ class Vector2 {
     return length;
   }
 
+  // Scales to the given length; a zero vector stays unchanged.
+  void SetLength(float length) requires std::is_floating_point_v<T> {
+    if (Normalize() == 0.0f) return;
+    x *= length;
+    y *= length;
+  }
+
   Vector2 Normalized() const requires std::is_floating_point_v<T> {
     Vector2 copy = *this;
     copy.Normalize();

@@ -108,6 +108,19 @@ TEST(Vector2, Normalize) {
   EXPECT_EQ(Vector2f(0.0f, 2.0f).Normalized(), Vector2f(0.0f, 1.0f));
 }
 
+TEST(Vector2, SetLengthScalesAndLeavesZeroUnchanged) {
+  Vector2f diagonal(-30.0f, -30.0f);
+  diagonal.SetLength(20.0f);
+  EXPECT_FLOAT_EQ(diagonal.x, -14.142136f);
+  EXPECT_FLOAT_EQ(diagonal.y, -14.142136f);
+  Vector2f shorter(3.0f, 4.0f);
+  shorter.SetLength(10.0f);
+  EXPECT_EQ(shorter, Vector2f(6.0f, 8.0f));
+  Vector2f zero;
+  zero.SetLength(20.0f);
+  EXPECT_EQ(zero, Vector2f());
+}
+
 TEST(Vector2, RotateTurnsCounterClockwiseInMath) {
   Vector2f v(1.0f, 0.0f);
   v.Rotate(kPi / 2.0f);

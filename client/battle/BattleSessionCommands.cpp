@@ -1,0 +1,28 @@
+#include "client/battle/BattleSessionCommands.h"
+
+#include "client/battle/BattleSession.h"
+
+namespace qlx {
+
+bool BattleSessionCommands::OnCellHover(CellPoint cell, bool force) {
+  return BattleSession::Instance().OnCellHover(cell, force);
+}
+void BattleSessionCommands::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute) {
+  BattleSession::Instance().OnCellAction(cell, leftClick, fromRoute);
+}
+void BattleSessionCommands::UpdateCursorHint() { BattleSession::Instance().UpdateCursorHint(); }
+bool BattleSessionCommands::SelectNextUnit(bool includeSpent, bool stay) {
+  return BattleSession::Instance().SelectNextUnit(includeSpent, stay);
+}
+bool BattleSessionCommands::SelectUnit(int64_t unitId, bool centre) {
+  return BattleSession::Instance().SelectUnit(unitId, centre);
+}
+bool BattleSessionCommands::EnterThrowMode() { return BattleSession::Instance().EnterThrowMode(); }
+void BattleSessionCommands::OnFlagAction() { BattleSession::Instance().OnFlagAction(); }
+void BattleSessionCommands::OpenUnitInventory(int64_t unitId) {
+  BattleSession::Instance().OpenUnitInventory(unitId);
+}
+bool BattleSessionCommands::SwitchWeapon() { return BattleSession::Instance().SwitchWeapon(); }
+CellPoint BattleSessionCommands::GetMapSize() { return BattleSession::Instance().GetMapSize(); }
+
+}  // namespace qlx
