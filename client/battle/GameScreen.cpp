@@ -9,6 +9,7 @@
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/BattleSessionCommands.h"
+#include "client/battle/MarkManager.h"
 #include "client/battle/VisualMap.h"
 #include "client/gui/MusicSwitcher.h"
 #include "client/net/GameClient.h"
@@ -292,6 +293,9 @@ void GameScreen::TakeMinimapNode(const IntrusivePtr<SceneNode>& node) {
     node->AddChild(hud.viewRect);
   }
   NodeGraphRegistry::Get().Register(node.get(), true, true);
+  // The players' marks made before hang their squares under it from now on.
+  if (const IntrusivePtr<MarkManager>& marks = BattleSession::Instance().markManager)
+    marks->AttachMiniMap(node);
 }
 
 void GameScreen::UpdateMinimap() {
