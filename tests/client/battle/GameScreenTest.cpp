@@ -188,6 +188,7 @@ TEST_F(GameScreenUpdate, NoMinimapForAMapWithoutCells) {
 }
 
 TEST_F(GameScreenUpdate, WithoutAMinimapNodeOnlyTheTickMoves) {
+  Session().visualMap = nullptr;
   GameScreen& screen = Open();
   Session().fogDirty = true;
   AdvanceTime(20);
@@ -198,7 +199,17 @@ TEST_F(GameScreenUpdate, WithoutAMinimapNodeOnlyTheTickMoves) {
   EXPECT_TRUE(Session().fogDirty);
 }
 
+TEST_F(GameScreenUpdate, TheVisualMapsMiniMapIsTakenOnTheFirstTick) {
+  GameScreen& screen = Open();
+  AdvanceTime(20);
+  screen.Update();
+  ASSERT_TRUE(screen.hud.minimapNode);
+  EXPECT_TRUE(screen.hud.minimapNode->HasChild(screen.hud.viewRect.get()));
+}
+
 TEST_F(GameScreenUpdate, DirtyFogGetsANewHolder) {
+  // The test's own node stands for the visual map's.
+  Session().visualMap = nullptr;
   GameScreen& screen = Open();
   const auto minimap = MakeIntrusive<SceneNode>();
   screen.TakeMinimapNode(minimap);
