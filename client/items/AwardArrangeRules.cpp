@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "client/gui/ScrollClamp.h"
 #include "game/model/ClanMedal.h"
 
 namespace qlx {
@@ -83,21 +84,8 @@ AwardDropTarget FindDropTarget(const std::vector<Vector2f>& positions, const Vec
 }
 
 AwardHolderScroll ClampHolderScroll(float y, float minY, float maxY, float contentHeight) {
-  const float top = minY + y + kAwardHolderHalfHeight;
-  const float bottom = kAwardHolderHalfHeight - (maxY + y);
   AwardHolderScroll result;
-  result.y = y;
-  if (contentHeight > kAwardHolderHeight) {
-    if (top > 0.0f) {
-      result.y = y - top;
-    } else if (bottom > 0.0f) {
-      result.y = y + bottom;
-    }
-  } else if (top < 0.0f) {
-    result.y = y - top;
-  } else if (bottom < 0.0f) {
-    result.y = y + bottom;
-  }
+  result.y = ClampScrolledY(y, minY, maxY, contentHeight, kAwardHolderHeight);
   const float clampedTop = minY + result.y + kAwardHolderHalfHeight;
   result.barValue = static_cast<int32_t>(std::clamp(-clampedTop, -1.0e9f, 1.0e9f));
   return result;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "client/gui/ScrollClamp.h"
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
@@ -206,20 +207,8 @@ float ClanAwardScrolledY(int32_t barValue, float minY) {
 
 ClanAwardClamp ClampClanAwardY(float y, float minY, float maxY, float height) {
   const float over = y + minY + kClanAwardFrameHalf;
-  const float gap = kClanAwardFrameHalf - (y + maxY);
   ClanAwardClamp result;
-  result.y = y;
-  if (height > kClanAwardFrameHeight) {
-    if (over > 0.0f) {
-      result.y = y - over;
-    } else if (gap > 0.0f) {
-      result.y = y + gap;
-    }
-  } else if (over < 0.0f) {
-    result.y = y - over;
-  } else if (gap < 0.0f) {
-    result.y = y + gap;
-  }
+  result.y = ClampScrolledY(y, minY, maxY, height, kClanAwardFrameHeight);
   const float value = std::clamp(-over, -2.0e9f, 2.0e9f);
   result.barValue = static_cast<int32_t>(value);
   return result;
