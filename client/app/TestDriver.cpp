@@ -12,6 +12,7 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/gui/component/ComponentPointer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/debug/ComponentDump.h"
 #include "engine/gui/input/WindowToGui.h"
@@ -103,7 +104,10 @@ IntrusivePtr<TestDriver> TestDriver::Start(const Options& options) {
 
 TestDriver::TestDriver(Options options) : Task("*TestDriver"), options_(std::move(options)) {}
 
-TestDriver::~TestDriver() { ClearHook(); }
+TestDriver::~TestDriver() {
+  ClearHook();
+  ComponentPointer::SetDoubleClickTime(ComponentPointer::kDoubleClickTime);
+}
 
 int64_t TestDriver::Now() const { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
 
@@ -264,11 +268,7 @@ bool TestDriver::StepPress(const TestCommand& command) {
       lastReason_ = reason;
       return false;
     }
-    if (command.kind == K::DoubleClick && IsClickTooRecent(*found->component)) {
-      // Its first release would end a double click with the last one.
-      lastReason_ = "the last click on the target is too recent";
-      return false;
-    }
+    if (command.kind == K::DoubleClick) BeginDoubleClick(*found->component);
     const Vector2i window = GuiToWindow(found->point);
     pressMs_ = Now();
     switch (command.kind) {
@@ -308,7 +308,9 @@ bool TestDriver::StepPress(const TestCommand& command) {
     return false;
   }
   if (++settle_ <= kSettleFrames) return false;
-  if (command.kind == K::DoubleClick && TookTwoSingleClicks(command)) {
+  if (command.kind != K::DoubleClick) return true;
+  ComponentPointer::SetDoubleClickTime(ComponentPointer::kDoubleClickTime);
+  if (TookTwoSingleClicks(command)) {
     // Slow frames parted the releases by more than the double-click time: press the whole double click again.
     if (++doubleClickTries_ >= kDoubleClickTries) {
       Fail("the program took two single clicks in each of " + std::to_string(kDoubleClickTries) + " tries");
@@ -324,9 +326,12 @@ bool TestDriver::StepPress(const TestCommand& command) {
   return true;
 }
 
-bool TestDriver::IsClickTooRecent(const GUIComponent& target) const {
-  const int64_t last = target.Input().lastClickTime;
-  return last >= 0 && Now() - last < kDoubleClickMs;
+void TestDriver::BeginDoubleClick(GUIComponent& target) {
+  // The first release starts a pair on the target and its holders, whatever clicks came before; the
+  // program's double-click time is widened until the command settles.
+  for (GUIComponent* component = &target; component != nullptr; component = component->GetParent())
+    component->Input().lastClickTime = -1;
+  ComponentPointer::SetDoubleClickTime(kDrivenDoubleClickMs);
 }
 
 bool TestDriver::TookTwoSingleClicks(const TestCommand& command) const {
@@ -395,6 +400,7 @@ bool TestDriver::WriteDump(const std::string& name) {
 void TestDriver::Fail(const std::string& reason) {
   if (failing_) return;
   failing_ = true;
+  ComponentPointer::SetDoubleClickTime(ComponentPointer::kDoubleClickTime);
   const TestCommand* command = Current();
   std::string line;
   if (!script_) {
@@ -428,6 +434,7 @@ void TestDriver::FinishFailure() {
 
 void TestDriver::OnRemove() {
   ClearHook();
+  ComponentPointer::SetDoubleClickTime(ComponentPointer::kDoubleClickTime);
   if (!finished_) {
     const TestCommand* command = Current();
     Transcript("the program ended" +

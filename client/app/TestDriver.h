@@ -24,7 +24,9 @@ class TestDriver : public Task {
  public:
   static constexpr int64_t kDefaultTimeoutMs = 10000;
   static constexpr int64_t kDefaultLimitMs = 120000;
-  static constexpr int64_t kDoubleClickMs = 350;
+  // The program's double-click time while the driver presses a double click: slow frames part the two
+  // releases by far less.
+  static constexpr int64_t kDrivenDoubleClickMs = 5000;
   // Presses of a double click that the program took as two single clicks before the command fails.
   static constexpr int32_t kDoubleClickTries = 8;
   static constexpr int32_t kFailExitCode = 3;
@@ -63,8 +65,8 @@ class TestDriver : public Task {
   // Runs the current command one frame on; true when it is done.
   bool Step(const TestCommand& command);
   bool StepPress(const TestCommand& command);
-  // Whether the program took the last release on the target less than a double-click time ago.
-  bool IsClickTooRecent(const GUIComponent& target) const;
+  // Readies the program for the driver's double click on the target.
+  void BeginDoubleClick(GUIComponent& target);
   // Whether the program took the double click just pressed as two single clicks.
   bool TookTwoSingleClicks(const TestCommand& command) const;
   bool StepCapture(const TestCommand& command);

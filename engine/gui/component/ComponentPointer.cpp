@@ -19,6 +19,8 @@ namespace qlx {
 
 namespace {
 
+int64_t doubleClickTime = ComponentPointer::kDoubleClickTime;
+
 bool IsWithin(int32_t x, int32_t y, int32_t fromX, int32_t fromY, int32_t distance) {
   return std::abs(x - fromX) <= distance && std::abs(y - fromY) <= distance;
 }
@@ -158,7 +160,7 @@ void ComponentPointer::ProcessOne(GUIComponent& c) {
           s.dragStarted = false;
         }
       }
-      if (s.lastClickTime >= 0 && now - s.lastClickTime < kDoubleClickTime &&
+      if (s.lastClickTime >= 0 && now - s.lastClickTime < DoubleClickTime() &&
           std::abs(mx - s.lastClickX) < kDoubleClickDistance &&
           std::abs(my - s.lastClickY) < kDoubleClickDistance) {
         s.lastClickTime = -1;
@@ -208,5 +210,9 @@ void ComponentPointer::ProcessOne(GUIComponent& c) {
     if (edge && clickable) fire(kEventClick, mx, my);
   }
 }
+
+int64_t ComponentPointer::DoubleClickTime() { return doubleClickTime; }
+
+void ComponentPointer::SetDoubleClickTime(int64_t ms) { doubleClickTime = ms; }
 
 }  // namespace qlx

@@ -20,6 +20,10 @@ class ComponentPointer {
   static constexpr int32_t kFingerDragDistance = 20;
   // A second release within this time and closer than this distance to the last one is a double click.
   static constexpr int64_t kDoubleClickTime = 350;
+  // The double-click time in force: kDoubleClickTime, unless the test driver widens it while it presses a
+  // double click of its own, so that slow frames cannot part the two releases.
+  static int64_t DoubleClickTime();
+  static void SetDoubleClickTime(int64_t ms);
   static constexpr int32_t kDoubleClickDistance = 5;
   // The first repeat while held, the second, and the floor the later ones shrink to by 10 ms each.
   static constexpr int32_t kFirstRepeat = 600;

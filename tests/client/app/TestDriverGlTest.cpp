@@ -9,6 +9,7 @@
 #include "client/app/TestDriver.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/window/QlxEngine.h"
+#include "engine/gui/component/ComponentPointer.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/style/GUIStyleManager.h"
 #include "engine/scene/graph/InputResumeTime.h"
@@ -129,22 +130,16 @@ TEST_F(TestDriverGl, ATabOfAStripAndAPointBesideACentreArePressed) {
   EXPECT_FALSE(log->HasLineWith("FAIL"));
 }
 
-TEST_F(TestDriverGl, ADoubleClickThatSlowFramesSplitIsPressedAgainUntilTheTriesRunOut) {
+TEST_F(TestDriverGl, ADoubleClickGoesThroughAtFourFramesASecond) {
   QLX_REQUIRE_DISPLAY();
-  // Frames of at least 250 ms part the two releases by more than the double-click time.
+  // Frames of at least 250 ms part the two releases by more than the program's own double-click time.
   maxFps = 4;
-  EXPECT_EQ(Run("wait_top basic\ndclick okbutton\nexit 0\n"), TestDriver::kFailExitCode);
+  EXPECT_EQ(Run("wait_top basic\nclick okbutton\ndclick okbutton\nexit 0\n"), 0);
   const std::string transcript = ReadFileText(Artifact("driver.log"));
-  size_t again = 0;
-  for (size_t at = transcript.find("dclick again: the program took two single clicks");
-       at != std::string::npos; at = transcript.find("dclick again: ", at + 1)) {
-    ++again;
-  }
-  EXPECT_EQ(again, static_cast<size_t>(TestDriver::kDoubleClickTries - 1)) << transcript;
-  EXPECT_TRUE(log->HasLineWith("in each of " + std::to_string(TestDriver::kDoubleClickTries) + " tries"))
-      << transcript;
-  // The program took each earlier try as two single clicks.
-  EXPECT_GE(scripts.size(), static_cast<size_t>(2 * (TestDriver::kDoubleClickTries - 1)));
+  EXPECT_EQ(transcript.find("dclick again"), std::string::npos) << transcript;
+  // The click before does not pair with the double click's first release; each release clicks.
+  EXPECT_EQ(scripts, (std::vector<std::string>{"say ok", "say ok", "say ok"}));
+  EXPECT_EQ(ComponentPointer::DoubleClickTime(), ComponentPointer::kDoubleClickTime);
 }
 
 struct FailureCase {
