@@ -21,7 +21,7 @@ bool AwardArrangeOrderLess(const ClanMedal& a, const ClanMedal& b) {
   return a.id > b.id;
 }
 
-std::vector<AwardRowPlace> LayoutAwardRows(const std::vector<AwardRowItem>& items) {
+std::vector<AwardRowPlace> LayoutAwardRows(const std::vector<AwardRowItem>& items, float rowLimit) {
   std::vector<AwardRowPlace> places;
   places.reserve(items.size());
   float rowTop = 0.0f;
@@ -38,7 +38,7 @@ std::vector<AwardRowPlace> LayoutAwardRows(const std::vector<AwardRowItem>& item
   };
   for (const AwardRowItem& item : items) {
     const bool gap = places.size() > rowStart && static_cast<int64_t>(item.order) > lastOrder + 1;
-    const bool full = places.size() > rowStart && rowWidth + item.width > kAwardHolderWidth;
+    const bool full = places.size() > rowStart && rowWidth + item.width > rowLimit;
     if (gap || full) {
       finishRow();
       rowTop += rowHeight;

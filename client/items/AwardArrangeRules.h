@@ -33,9 +33,10 @@ struct AwardRowPlace {
   float x = 0.0f;
   float y = 0.0f;
 };
-// Rows left to right: a gap in the orders or a row wider than 640 starts a new row; each row is centred on
-// x 0 and sits below the previous ones. One place per item, index for index.
-std::vector<AwardRowPlace> LayoutAwardRows(const std::vector<AwardRowItem>& items);
+// Rows left to right: a gap in the orders or a row wider than the limit (the holder's 640) starts a new row;
+// each row is centred on x 0 and sits below the previous ones. One place per item, index for index.
+std::vector<AwardRowPlace> LayoutAwardRows(const std::vector<AwardRowItem>& items,
+                                           float rowLimit = kAwardHolderWidth);
 
 // The holder's scroll bar for content of that height: shown only above 325.
 struct AwardHolderBar {

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "client/gui/ScrollClamp.h"
+#include "client/items/AwardArrangeRules.h"
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
@@ -160,36 +161,19 @@ std::vector<ClanAwardPlace> ArrangeClanAwards(const std::vector<ClanAwardCell>& 
   for (size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(),
                    [&](size_t a, size_t b) { return ClanAwardBoardLess(awards[a], awards[b]); });
+  std::vector<AwardRowItem> items;
   std::vector<ClanAwardPlace> places;
-  places.reserve(awards.size());
-  float rowTop = 0.0f;
-  float rowWidth = 0.0f;
-  float rowHeight = 0.0f;
-  int32_t lastOrder = 0;
-  size_t rowStart = 0;
-  const auto closeRow = [&] {
-    for (size_t i = rowStart; i < places.size(); ++i) {
-      places[i].x -= rowWidth / 2.0f;
-      places[i].y = rowTop + rowHeight / 2.0f;
-    }
-    rowStart = places.size();
-  };
   for (const size_t source : order) {
     const ClanAwardCell& award = awards[source];
     if (award.order < 0) continue;
-    if (static_cast<int64_t>(award.order) > static_cast<int64_t>(lastOrder) + 1 ||
-        rowWidth + award.width > kClanAwardRowWidth) {
-      closeRow();
-      rowTop += rowHeight;
-      rowWidth = 0.0f;
-      rowHeight = 0.0f;
-    }
-    rowHeight = std::max(rowHeight, award.height);
-    places.push_back(ClanAwardPlace{award.id, source, rowWidth + award.width / 2.0f, rowTop});
-    rowWidth += award.width;
-    lastOrder = award.order;
+    items.push_back(AwardRowItem{award.order, award.width, award.height});
+    places.push_back(ClanAwardPlace{award.id, source, 0.0f, 0.0f});
   }
-  closeRow();
+  const std::vector<AwardRowPlace> rows = LayoutAwardRows(items, kClanAwardRowWidth);
+  for (size_t i = 0; i < places.size(); ++i) {
+    places[i].x = rows[i].x;
+    places[i].y = rows[i].y;
+  }
   return places;
 }
 
