@@ -250,7 +250,7 @@ bool TestDriver::Step(const TestCommand& command) {
       ClearHook();
       Transcript("exit " + std::to_string(command.number));
       LogLine(LogLevel::Info) << "TestDriver: exit " << command.number;
-      Core::Instance().Shutdown(static_cast<int32_t>(command.number));
+      EndProgram(static_cast<int32_t>(command.number));
       return false;
   }
   return false;
@@ -430,7 +430,13 @@ void TestDriver::FinishFailure() {
   if (captured_) WriteCapture("fail");
   ClearHook();
   finished_ = true;
-  Core::Instance().Shutdown(kFailExitCode);
+  EndProgram(kFailExitCode);
+}
+
+void TestDriver::EndProgram(int32_t code) {
+  // The script's end is final: a battle's quit questions would keep the program running.
+  Core::Instance().SetQuitHandler(nullptr);
+  Core::Instance().Shutdown(code);
 }
 
 void TestDriver::OnRemove() {
