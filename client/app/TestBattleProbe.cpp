@@ -27,44 +27,44 @@ namespace qlx {
 namespace {
 
 // Window pixels around the ideal point that the search for a pointer position in the cell tries.
-constexpr int32_t kBattlePointSearch = 4;
+constexpr int32_t kBattleProbeSearch = 4;
 
-TestValue BattleBool(bool value) {
+TestValue BattleProbeBool(bool value) {
   TestValue out;
   out.kind = TestValue::Kind::Bool;
   out.boolean = value;
   return out;
 }
 
-TestValue BattleInt(int64_t value) {
+TestValue BattleProbeInt(int64_t value) {
   TestValue out;
   out.kind = TestValue::Kind::Int;
   out.number = value;
   return out;
 }
 
-TestValue BattleText(std::string text) {
+TestValue BattleProbeText(std::string text) {
   TestValue out;
   out.kind = TestValue::Kind::String;
   out.text = std::move(text);
   return out;
 }
 
-std::string PlainText(std::u16string_view text) { return WideToUtf8(StripMarkup(text, kStripAll)); }
+std::string BattleProbePlain(std::u16string_view text) { return WideToUtf8(StripMarkup(text, kStripAll)); }
 
-std::string CellText(CellPoint cell) { return std::to_string(cell.x) + "," + std::to_string(cell.y); }
+std::string BattleProbeCell(CellPoint cell) { return std::to_string(cell.x) + "," + std::to_string(cell.y); }
 
-std::string ViewOffsetText() {
+std::string BattleProbeViewOffset() {
   const Vector2f offset = BattleMapView::Instance().GetViewOffset();
   return std::to_string(std::lround(offset.x)) + "," + std::to_string(std::lround(offset.y));
 }
 
-const BattleSession* RunningBattle() {
+const BattleSession* RunningBattleSession() {
   const BattleSession* session = BattleSession::Peek();
   return session != nullptr && session->battleRunning ? session : nullptr;
 }
 
-IntrusivePtr<MapItem> FindMapItem(const BattleSession& session, int64_t id) {
+IntrusivePtr<MapItem> BattleProbeMapItem(const BattleSession& session, int64_t id) {
   if (!session.visualMap || !session.visualMap->GetMap()) return nullptr;
   for (const IntrusivePtr<MapItem>& item : session.visualMap->GetMap()->GetItems()) {
     if (item && item->GetId() == id) return item;
@@ -72,47 +72,47 @@ IntrusivePtr<MapItem> FindMapItem(const BattleSession& session, int64_t id) {
   return nullptr;
 }
 
-std::string TurnLine(const GameScreen& screen) {
+std::string BattleProbeTurnLine(const GameScreen& screen) {
   const int32_t index = screen.turnLineIndex;
   if (index < 0 || static_cast<size_t>(index) >= screen.playerLines.size()) return std::string();
-  return PlainText(screen.playerLines[static_cast<size_t>(index)]);
+  return BattleProbePlain(screen.playerLines[static_cast<size_t>(index)]);
 }
 
-std::optional<TestValue> ReadUnit(const BattleSession& session, const std::string& property, int64_t id,
-                                  std::string& reason) {
+std::optional<TestValue> BattleProbeUnit(const BattleSession& session, const std::string& property,
+                                         int64_t id, std::string& reason) {
   const IntrusivePtr<GameUnit> unit = session.unitManager ? session.unitManager->FindUnit(id) : nullptr;
   if (!unit) {
     reason = "no unit " + std::to_string(id);
     return std::nullopt;
   }
-  if (property == "unit.cell") return BattleText(CellText(unit->GetCell()));
-  if (property == "unit.hp") return BattleInt(unit->GetState().hitPoints);
-  if (property == "unit.move") return BattleInt(unit->GetState().moveActionPoints);
-  return BattleInt(unit->GetState().commonActionPoints);
+  if (property == "unit.cell") return BattleProbeText(BattleProbeCell(unit->GetCell()));
+  if (property == "unit.hp") return BattleProbeInt(unit->GetState().hitPoints);
+  if (property == "unit.move") return BattleProbeInt(unit->GetState().moveActionPoints);
+  return BattleProbeInt(unit->GetState().commonActionPoints);
 }
 
-std::optional<TestValue> ReadScreen(const BattleSession& session, const std::string& property,
-                                    std::optional<int64_t> id, std::string& reason) {
+std::optional<TestValue> BattleProbeScreen(const BattleSession& session, const std::string& property,
+                                           std::optional<int64_t> id, std::string& reason) {
   const GameScreen* screen = session.gameScreen.get();
   if (screen == nullptr) {
     reason = "no battle screen";
     return std::nullopt;
   }
-  if (property == "cursor") return BattleInt(screen->GetRequestedCursor());
-  if (property == "hint") return BattleText(PlainText(screen->GetScreenHint()));
-  if (property == "rest_ms") return BattleInt(screen->restTimeMs);
-  if (property == "turn_line") return BattleText(TurnLine(*screen));
-  if (property == "messages") return BattleInt(screen->messageCount);
+  if (property == "cursor") return BattleProbeInt(screen->GetRequestedCursor());
+  if (property == "hint") return BattleProbeText(BattleProbePlain(screen->GetScreenHint()));
+  if (property == "rest_ms") return BattleProbeInt(screen->restTimeMs);
+  if (property == "turn_line") return BattleProbeText(BattleProbeTurnLine(*screen));
+  if (property == "messages") return BattleProbeInt(screen->messageCount);
   // player_line[i]
   if (!id || *id >= static_cast<int64_t>(screen->playerLines.size())) {
     reason = "no player line " + std::to_string(id.value_or(-1));
     return std::nullopt;
   }
-  return BattleText(PlainText(screen->playerLines[static_cast<size_t>(*id)]));
+  return BattleProbeText(BattleProbePlain(screen->playerLines[static_cast<size_t>(*id)]));
 }
 
 // The candidate's GUI point after the round trip through window pixels, as the program reads the pointer.
-Vector2f ReadBack(Vector2i gui) {
+Vector2f BattleProbeReadBack(Vector2i gui) {
   const Vector2i back = WindowToGui(GuiToWindow(gui));
   return Vector2f(static_cast<float>(back.x), static_cast<float>(back.y));
 }
@@ -121,54 +121,54 @@ Vector2f ReadBack(Vector2i gui) {
 
 std::optional<TestValue> TestBattleProbe::Read(const std::string& property, std::optional<int64_t> id,
                                                std::string& reason) {
-  const BattleSession* session = RunningBattle();
-  if (property == "running") return BattleBool(session != nullptr);
+  const BattleSession* session = RunningBattleSession();
+  if (property == "running") return BattleProbeBool(session != nullptr);
   if (session == nullptr) {
     reason = "no battle runs";
     return std::nullopt;
   }
-  if (property.rfind("unit.", 0) == 0) return ReadUnit(*session, property, id.value_or(0), reason);
+  if (property.rfind("unit.", 0) == 0) return BattleProbeUnit(*session, property, id.value_or(0), reason);
   if (property == "units")
-    return BattleInt(session->unitManager ? static_cast<int64_t>(session->unitManager->GetUnits().size())
-                                          : 0);
+    return BattleProbeInt(session->unitManager ? static_cast<int64_t>(session->unitManager->GetUnits().size())
+                                               : 0);
   if (property == "check_value") {
     if (!session->visualMap || !session->visualMap->GetMap()) {
       reason = "no battle map";
       return std::nullopt;
     }
-    return BattleInt(session->visualMap->GetMap()->GetCheckValue());
+    return BattleProbeInt(session->visualMap->GetMap()->GetCheckValue());
   }
-  if (property == "map_crc") return BattleInt(session->mapCrc);
-  if (property == "selected") return BattleInt(session->selectedUnitId);
-  if (property == "mode") return BattleInt(session->actionMode);
-  if (property == "proto") return BattleInt(session->actionItemProto);
-  if (property == "hover") return BattleText(CellText(session->hoverCell));
-  if (property == "turn") return BattleInt(session->turnPlayerId);
-  if (property == "route_valid") return BattleBool(session->routePreviewValid);
-  if (property == "view_offset") return BattleText(ViewOffsetText());
-  if (property == "queue") return BattleInt(static_cast<int64_t>(session->packetQueue.Size()));
+  if (property == "map_crc") return BattleProbeInt(session->mapCrc);
+  if (property == "selected") return BattleProbeInt(session->selectedUnitId);
+  if (property == "mode") return BattleProbeInt(session->actionMode);
+  if (property == "proto") return BattleProbeInt(session->actionItemProto);
+  if (property == "hover") return BattleProbeText(BattleProbeCell(session->hoverCell));
+  if (property == "turn") return BattleProbeInt(session->turnPlayerId);
+  if (property == "route_valid") return BattleProbeBool(session->routePreviewValid);
+  if (property == "view_offset") return BattleProbeText(BattleProbeViewOffset());
+  if (property == "queue") return BattleProbeInt(static_cast<int64_t>(session->packetQueue.Size()));
   if (property == "trap.cell") {
     const IntrusivePtr<GameTrap> trap = session->trapManager ? session->trapManager->FindTrap(*id) : nullptr;
     if (!trap) {
       reason = "no trap " + std::to_string(*id);
       return std::nullopt;
     }
-    return BattleText(CellText(trap->GetCell()));
+    return BattleProbeText(BattleProbeCell(trap->GetCell()));
   }
   if (property == "item.state") {
-    const IntrusivePtr<MapItem> item = FindMapItem(*session, *id);
+    const IntrusivePtr<MapItem> item = BattleProbeMapItem(*session, *id);
     if (!item) {
       reason = "no map item " + std::to_string(*id);
       return std::nullopt;
     }
-    return BattleInt(item->GetStateByte());
+    return BattleProbeInt(item->GetStateByte());
   }
-  return ReadScreen(*session, property, id, reason);
+  return BattleProbeScreen(*session, property, id, reason);
 }
 
 std::optional<Vector2i> TestBattleProbe::PointOf(const GUIScreen& screen, const TestBattlePoint& point,
                                                  std::string& reason) {
-  const BattleSession* session = RunningBattle();
+  const BattleSession* session = RunningBattleSession();
   if (session == nullptr) {
     reason = "no battle runs";
     return std::nullopt;
@@ -181,9 +181,9 @@ std::optional<Vector2i> TestBattleProbe::PointOf(const GUIScreen& screen, const 
   const CellPoint cell(static_cast<int16_t>(point.x), static_cast<int16_t>(point.y));
   const CellPoint size = session->GetMapSize();
   const bool minimap = point.kind == TestBattlePoint::Kind::Minimap;
-  const std::string name = std::string(minimap ? "@minimap:" : "@cell:") + CellText(cell);
+  const std::string name = std::string(minimap ? "@minimap:" : "@cell:") + BattleProbeCell(cell);
   if (cell.x >= size.x || cell.y >= size.y) {
-    reason = name + " is off the " + CellText(size) + " map";
+    reason = name + " is off the " + BattleProbeCell(size) + " map";
     return std::nullopt;
   }
   const BattleMapView& view = BattleMapView::Instance();
@@ -203,7 +203,7 @@ std::optional<Vector2i> TestBattleProbe::PointOf(const GUIScreen& screen, const 
     ideal = view.CellToScreen(cell, false) * scale + view.GetViewOffset();
   }
   const auto reads = [&](Vector2i gui) {
-    const Vector2f back = ReadBack(gui);
+    const Vector2f back = BattleProbeReadBack(gui);
     return minimap ? game->MinimapPointToCell(back) == cell : view.ScreenToCellPoint(back, true) == cell;
   };
   const Vector2i window = GuiToWindow(
@@ -211,8 +211,8 @@ std::optional<Vector2i> TestBattleProbe::PointOf(const GUIScreen& screen, const 
   // The nearest window pixel whose GUI point lands in the cell.
   std::optional<Vector2i> best;
   int32_t bestDistance = 0;
-  for (int32_t dy = -kBattlePointSearch; dy <= kBattlePointSearch; ++dy) {
-    for (int32_t dx = -kBattlePointSearch; dx <= kBattlePointSearch; ++dx) {
+  for (int32_t dy = -kBattleProbeSearch; dy <= kBattleProbeSearch; ++dy) {
+    for (int32_t dx = -kBattleProbeSearch; dx <= kBattleProbeSearch; ++dx) {
       const Vector2i gui = WindowToGui(Vector2i(window.x + dx, window.y + dy));
       const int32_t distance = dx * dx + dy * dy;
       if ((!best || distance < bestDistance) && reads(gui)) {
@@ -226,7 +226,7 @@ std::optional<Vector2i> TestBattleProbe::PointOf(const GUIScreen& screen, const 
 }
 
 void TestBattleProbe::WriteDump(JsonWriter& out) {
-  const BattleSession* session = RunningBattle();
+  const BattleSession* session = RunningBattleSession();
   if (session == nullptr) return;
   out.Key("battle").BeginObject();
   out.Key("running").Bool(true);
@@ -236,7 +236,7 @@ void TestBattleProbe::WriteDump(JsonWriter& out) {
       if (!unit) continue;
       out.BeginObject();
       out.Key("id").Int(unit->GetUnitId());
-      out.Key("cell").Utf8(CellText(unit->GetCell()));
+      out.Key("cell").Utf8(BattleProbeCell(unit->GetCell()));
       out.Key("hp").Int(unit->GetState().hitPoints);
       out.Key("move").Int(unit->GetState().moveActionPoints);
       out.Key("common").Int(unit->GetState().commonActionPoints);
@@ -250,10 +250,10 @@ void TestBattleProbe::WriteDump(JsonWriter& out) {
   out.Key("selected").Int(session->selectedUnitId);
   out.Key("mode").Int(session->actionMode);
   out.Key("proto").Int(session->actionItemProto);
-  out.Key("hover").Utf8(CellText(session->hoverCell));
+  out.Key("hover").Utf8(BattleProbeCell(session->hoverCell));
   out.Key("turn").Int(session->turnPlayerId);
   out.Key("route_valid").Bool(session->routePreviewValid);
-  out.Key("view_offset").Utf8(ViewOffsetText());
+  out.Key("view_offset").Utf8(BattleProbeViewOffset());
   out.Key("queue").Int(static_cast<int64_t>(session->packetQueue.Size()));
   out.Key("traps").BeginArray();
   if (session->trapManager) {
@@ -261,7 +261,7 @@ void TestBattleProbe::WriteDump(JsonWriter& out) {
     session->trapManager->GetTraps(traps);
     for (const IntrusivePtr<GameTrap>& trap : traps) {
       if (!trap) continue;
-      out.BeginObject().Key("id").Int(trap->GetId()).Key("cell").Utf8(CellText(trap->GetCell()));
+      out.BeginObject().Key("id").Int(trap->GetId()).Key("cell").Utf8(BattleProbeCell(trap->GetCell()));
       out.EndObject();
     }
   }
@@ -276,11 +276,11 @@ void TestBattleProbe::WriteDump(JsonWriter& out) {
   out.EndArray();
   if (const GameScreen* screen = session->gameScreen.get()) {
     out.Key("cursor").Int(screen->GetRequestedCursor());
-    out.Key("hint").Utf8(PlainText(screen->GetScreenHint()));
+    out.Key("hint").Utf8(BattleProbePlain(screen->GetScreenHint()));
     out.Key("rest_ms").Int(screen->restTimeMs);
-    out.Key("turn_line").Utf8(TurnLine(*screen));
+    out.Key("turn_line").Utf8(BattleProbeTurnLine(*screen));
     out.Key("player_lines").BeginArray();
-    for (const std::u16string& line : screen->playerLines) out.Utf8(PlainText(line));
+    for (const std::u16string& line : screen->playerLines) out.Utf8(BattleProbePlain(line));
     out.EndArray();
     out.Key("messages").Int(screen->messageCount);
   }

@@ -185,7 +185,7 @@ std::optional<TestValue> ReadTab(const GUITab& tabs, const std::string& property
   return BoolValue(title->IsEnabledInTree());
 }
 
-bool TakesPointer(const GUIComponent& c) {
+bool ProbeTakesPointer(const GUIComponent& c) {
   return c.TakesMouseInput() && c.IsVisibleInTree() && c.IsNodeAlive();
 }
 
@@ -204,7 +204,7 @@ bool CanPressBattlePoint(const TestProbe::Found& found, std::string& reason) {
     const bool own = above == &screen;
     for (const IntrusivePtr<GUIComponent>& c :
          GUIComponent::GetComponentsAt(*above->GetRoot(), found.point.x, found.point.y)) {
-      if (!TakesPointer(*c) || c == above->GetRoot() || (own && !found.onMap)) continue;
+      if (!ProbeTakesPointer(*c) || c == above->GetRoot() || (own && !found.onMap)) continue;
       reason = "covered by " + above->GetName() + "/" + c->GetName();
       return false;
     }
