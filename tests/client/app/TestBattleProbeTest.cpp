@@ -167,6 +167,43 @@ TEST_F(TestBattleProbePoint, OffTheMapOrOffTheBattleScreenIsRefused) {
   EXPECT_EQ(reason, "no battle runs");
 }
 
+TEST_F(TestBattleProbePoint, TheDriverFindsTheCellAndWaitsUntilNothingElseTakesThePoint) {
+  GameScreen& screen = Open();
+  TestTarget target;
+  target.screen = "GameScreen";
+  target.battlePoint = TestBattlePoint{TestBattlePoint::Kind::Cell, 20, 10};
+  std::string reason;
+  std::optional<TestProbe::Found> found = TestProbe::Find(target, reason);
+  ASSERT_TRUE(found) << reason;
+  EXPECT_EQ(found->point.x, 30);
+  EXPECT_EQ(found->point.y, 0);
+  EXPECT_TRUE(found->battlePoint);
+  EXPECT_TRUE(found->onMap);
+  EXPECT_TRUE(TestProbe::CanPress(*found, reason)) << reason;
+
+  target.offset = TestOffset{0, -10};
+  found = TestProbe::Find(target, reason);
+  ASSERT_TRUE(found) << reason;
+  EXPECT_EQ(found->point.y, -10);
+  EXPECT_TRUE(found->shifted);
+
+  // A screen above with a component that takes the pointer there.
+  auto cover = MakeIntrusive<TestScreen>();
+  ASSERT_TRUE(cover->LoadText(
+      "<screen><name>cover</name><rootcomponent><name>root</name><event><name>create</name><node/></event>"
+      "<component><name>blocker</name><width>200</width><height>200</height><cursor>1</cursor>"
+      "<event><name>create</name><node><mesh width=\"200\" height=\"200\"/></node></event></component>"
+      "</rootcomponent></screen>"));
+  GUIManager::Instance().PushScreen(cover, 0, true);
+  script->Idle();
+  EXPECT_FALSE(TestProbe::CanPress(*found, reason));
+  EXPECT_EQ(reason, "GameScreen takes no input");
+  // Taking input below the top, the battle screen still waits for the component above.
+  screen.SetInputMode(qlx::Screen::kInputBelowTop);
+  EXPECT_FALSE(TestProbe::CanPress(*found, reason));
+  EXPECT_EQ(reason, "covered by cover/blocker");
+}
+
 using TestBattleProbeDump = TestBattleProbeFixture;
 
 TEST_F(TestBattleProbeDump, TheBattleObjectComesOnlyDuringABattle) {
