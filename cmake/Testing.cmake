@@ -30,8 +30,11 @@ function(qlx_add_tests library)
   endif()
   # Sanitized test programs link without PIE: as PIE, every start applies millions of relocations to the
   # sanitizers' check data, most of a short test process's system time.
+  # The test code itself is checked by AddressSanitizer only: the undefined-behaviour checks stay on the
+  # libraries under test, and at -O0 they cost more than a third of a test source's compile time.
   if(QLX_SANITIZE)
     target_link_options(${exe} PRIVATE -no-pie)
+    target_compile_options(${exe} PRIVATE -fno-sanitize=undefined)
   endif()
   # The test main sets each test's environment (drivers, folders, sanitizer options): entries set
   # nothing but the shard.
