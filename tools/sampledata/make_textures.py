@@ -819,6 +819,34 @@ def make_rank_icons():
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
+# The award popup's icons (awards 2 and 7 at levels 1 to 4, 64 × 64) and the large clan award icons of the
+# sample medals (32 × 32): the tab icons' tiles drawn at four and two times their size.
+AWARD_LEVEL_COLOURS = [(170, 110, 60), (170, 170, 180), (220, 180, 40), (120, 200, 220)]
+AWARD_ICONS = (
+    [("award02%d" % level, AWARD_LEVEL_COLOURS[level - 1], "cup", 4) for level in range(1, 5)]
+    + [("award07%d" % level, AWARD_LEVEL_COLOURS[level - 1], "ring", 4) for level in range(1, 5)]
+    + [("clanaward%d" % medal, colour, "shield", 2) for medal, colour in
+       [(1, (200, 60, 60)), (2, (60, 140, 200)), (101, (70, 170, 90)), (121, (200, 160, 40)),
+        (601, (150, 80, 200)), (901, (220, 120, 40))]]
+)
+
+
+def scaled_rows(rows, scale):
+    out = []
+    for row in rows:
+        pixels = [row[i:i + 4] for i in range(0, len(row), 4)]
+        wide = [value for pixel in pixels for _ in range(scale) for value in pixel]
+        out += [list(wide) for _ in range(scale)]
+    return out
+
+
+def make_award_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour, shape, scale in AWARD_ICONS:
+        size = 16 * scale
+        write_png(name + ".png", size, size, 6, scaled_rows(lobby_icon_rows(colour, shape), scale), folder=ICONS)
+
+
 def make_market_icons():
     """The market's ticked check box and its auction mark."""
     os.makedirs(ICONS, exist_ok=True)
@@ -930,6 +958,7 @@ def main():
     make_clan_role_icons()
     make_rank_icons()
     make_market_icons()
+    make_award_icons()
     make_figures()
 
 

@@ -200,6 +200,9 @@ void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
   player.flags = knobs.playerFlags;
   player.statistics[0] = knobs.experience;
   player.counters[3] = knobs.autobattleCredit;
+  for (const auto& [award, level] : knobs.awardLevels) {
+    if (award < player.awards.flags.size()) player.awards.flags[award] = level;
+  }
 }
 
 Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored, int16_t clanId,

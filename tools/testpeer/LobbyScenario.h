@@ -63,6 +63,8 @@ class LobbyScenario : public SignInScenario {
     bool marketItems = false;
     // The three units carry nothing (their weapons stay in the storage), so that no unit is overloaded.
     bool unarmedUnits = false;
+    // Award levels (award 0..17, level) of the own player in 105.
+    std::vector<std::pair<uint8_t, uint8_t>> awardLevels;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.

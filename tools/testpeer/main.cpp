@@ -1,4 +1,4 @@
-// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle|clan|market]
+// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle|clan|market|awards]
 // [--variant NAME] A loopback server for trying the client by hand: listens on 127.0.0.1, prints every
 // datagram it receives and, with "echo", answers each request with the same id and body; "signin" plays the
 // sign-in servers, "lobby" goes on into the lobby after the sign-in and "battle" into a battle from there
@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/StopSignal.h"
+#include "tools/testpeer/AwardsScenario.h"
 #include "tools/testpeer/BattleScenario.h"
 #include "tools/testpeer/ClanScenario.h"
 #include "tools/testpeer/LobbyScenario.h"
@@ -32,7 +33,7 @@ bool ParsePort(const char* text, uint16_t& port) {
 int Usage() {
   std::fprintf(stderr,
                "usage: testpeer [--auth-port N] [--game-port N] [--scenario "
-               "echo|silent|signin|lobby|battle|clan|market] "
+               "echo|silent|signin|lobby|battle|clan|market|awards] "
                "[--variant NAME]\n"
                "       --variant only with --scenario battle\n");
   return 2;
@@ -56,7 +57,7 @@ int main(int argc, char** argv) {
     } else if (option == "--scenario") {
       scenario = value;
       if (scenario != "echo" && scenario != "silent" && scenario != "signin" && scenario != "lobby" &&
-          scenario != "battle" && scenario != "clan" && scenario != "market")
+          scenario != "battle" && scenario != "clan" && scenario != "market" && scenario != "awards")
         return Usage();
     } else if (option == "--variant") {
       variant = value;
@@ -76,6 +77,8 @@ int main(int argc, char** argv) {
     signIn = std::make_unique<qlx::testpeer::LobbyScenario>(authPort, gamePort);
   } else if (scenario == "clan") {
     signIn = std::make_unique<qlx::testpeer::ClanScenario>(authPort, gamePort);
+  } else if (scenario == "awards") {
+    signIn = std::make_unique<qlx::testpeer::AwardsScenario>(authPort, gamePort);
   } else if (scenario == "market") {
     signIn = std::make_unique<qlx::testpeer::MarketScenario>(authPort, gamePort);
   } else if (scenario == "battle") {

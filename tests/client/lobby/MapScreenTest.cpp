@@ -192,7 +192,7 @@ TEST_F(MapScreenTest, TheLobbyButtonOpensBothLists) {
   EXPECT_EQ(map->GetAreaGrid()->GetName(), "arealist");
   EXPECT_EQ(map->GetOutpostGrid()->GetName(), "outpostlist");
   // Area 9 offers no valid setting and is not loaded.
-  ASSERT_EQ(map->GetAreaGrid()->GetItemCount(), 2);
+  ASSERT_EQ(map->GetAreaGrid()->GetItemCount(), 3);
   EXPECT_EQ(map->GetAreaGrid()->GetItem(0)->GetValue(), 1);
   ASSERT_EQ(map->GetOutpostGrid()->GetItemCount(), 1);
   const std::u16string outpost = map->GetOutpostGrid()->GetItem(0)->GetText();

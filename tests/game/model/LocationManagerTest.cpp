@@ -49,9 +49,9 @@ TEST_F(LocationManagerTest, LoadsTheSampleOnFirstUse) {
   LocationManager& manager = LocationManager::Instance();
 
   EXPECT_EQ(manager.GetPath(), "data/preset/locations.xml");
-  EXPECT_TRUE(log->HasLine("LocationManager: locations loaded: 3"));
+  EXPECT_TRUE(log->HasLine("LocationManager: locations loaded: 4"));
   EXPECT_EQ(Problems(*log), std::vector<std::string>{});
-  EXPECT_EQ(RegisteredAreaIds(), (std::vector<int16_t>{1, 2, 5}));
+  EXPECT_EQ(RegisteredAreaIds(), (std::vector<int16_t>{1, 2, 3, 5}));
   ASSERT_EQ(hooks->maps.size(), 1u);
   ASSERT_TRUE(hooks->maps[0]->FindChild("terrain"));
 
@@ -89,7 +89,7 @@ TEST_F(LocationManagerTest, LoadsTheSampleOnFirstUse) {
 
 TEST_F(LocationManagerTest, WithoutAGlobalMapTheElementIsSkipped) {
   LocationManager::ResetForTest("data/preset/locations.xml");
-  EXPECT_EQ(LocationManager::Instance().GetAreas().size(), 3u);
+  EXPECT_EQ(LocationManager::Instance().GetAreas().size(), 4u);
   EXPECT_EQ(Problems(*log), std::vector<std::string>{});
 }
 

@@ -682,7 +682,7 @@ TEST_F(PlayerTagText, HintNamesTheAreaBeforeTheCombat) {
       {1, 0, u"", "\nArea: Training Grounds"},
       {1, 1, u"Ridge", "\nIn combat\nArea: Training Grounds\nCombat: Ridge"},
       {2, 0, u"Ridge", "\nArea: $hierarchy.Screen.Map.area2\nCombat: Ridge"},
-      {3, 0, u"Ridge", "\nCombat: Ridge"},
+      {4, 0, u"Ridge", "\nCombat: Ridge"},  // an area the locations file lacks
       {1, 4, u"Ridge", "\nOffline"},
   };
   for (const auto& c : cases) {

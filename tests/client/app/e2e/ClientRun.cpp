@@ -185,6 +185,38 @@ std::vector<testpeer::JournalEntry> ClientRun::Journal(const std::string& listen
   return entries;
 }
 
+EnteredRequests ClientRun::RequestsAfterEntry(const EnteredRequestFilter& filter) const {
+  constexpr uint16_t kEnterId = 103;
+  constexpr uint16_t kLogoutId = 106;
+  constexpr int64_t kEntryWaitMs = 20000;
+  EnteredRequests found;
+  const auto collect = [&] {
+    found = EnteredRequests();
+    for (const testpeer::JournalEntry& entry : Journal("game")) {
+      if (!entry.id) continue;
+      if (*entry.id == kEnterId) {
+        found.entered = true;
+        continue;
+      }
+      if (!found.entered || (!filter.withLogout && *entry.id == kLogoutId)) continue;
+      if (!filter.only.empty() &&
+          std::find(filter.only.begin(), filter.only.end(), *entry.id) == filter.only.end())
+        continue;
+      found.requests.push_back(entry);
+    }
+    return found.requests.size() >= filter.atLeast;
+  };
+  while (!collect()) {
+    const size_t known = servers_->Peer().Journal().size();
+    if (!servers_->Peer().WaitForJournal(known + 1, kEntryWaitMs)) break;
+  }
+  return found;
+}
+
+std::string ClientRun::RequestLine(const testpeer::JournalEntry& entry) {
+  return entry.IdText() + ": " + entry.bodyHex;
+}
+
 std::string ClientRun::HexOf(const std::string& text) {
   return testpeer::ToHex(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }

@@ -62,6 +62,22 @@ inline std::string ChatRequestHex(const std::string& text) {
   return hex;
 }
 
+// Which of the game server's requests after the lobby entry (103) a test reads.
+struct EnteredRequestFilter {
+  std::vector<uint16_t> only;  // these ids alone (empty: every id)
+  bool withLogout = true;      // the logout (106) too
+  // While fewer were collected, waits for each further journal entry (up to 20 s each): the last request
+  // may still be on its way to the peer when the program has ended.
+  size_t atLeast = 0;
+};
+
+// The game server's requests after the first lobby entry, in order, without the entries (103) themselves
+// and without entries that carry no id.
+struct EnteredRequests {
+  bool entered = false;  // a 103 was seen
+  std::vector<testpeer::JournalEntry> requests;
+};
+
 // One run of the real client program against in-process servers (the sign-in scenario or a scenario built
 // on it), driven by a test script: a
 // fresh storage folder with config.xml (1024 × 768, windowed, 60 frames a second), its own runtime folder,
@@ -117,6 +133,10 @@ class ClientRun {
   std::string ArtifactText(const std::string& file) const;
   // The servers' journal entries of one listener, in order.
   std::vector<testpeer::JournalEntry> Journal(const std::string& listener) const;
+  // The game server's requests after the lobby entry that pass the filter.
+  EnteredRequests RequestsAfterEntry(const EnteredRequestFilter& filter = {}) const;
+  // A request as "<id>: <body hex>".
+  static std::string RequestLine(const testpeer::JournalEntry& entry);
 
   // The UTF-8 bytes of a text as the journal shows them ("74 65 ...").
   static std::string HexOf(const std::string& text);

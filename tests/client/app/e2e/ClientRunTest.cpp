@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
+#include "tests/tools/testpeer/LobbyClient.h"
+#include "tools/testpeer/FrameBuilder.h"
 #include "tools/testpeer/LobbyScenario.h"
+#include "tools/testpeer/PeerServer.h"
+#include "tools/testpeer/WireWriter.h"
 
 namespace qlx::test {
 namespace {
@@ -47,6 +53,58 @@ TEST(ClientRunSeeding, ScenarioAnswersTheTypeTheServersWereMadeAs) {
   EXPECT_EQ(&lobby, &run.Servers());
   ClientRun plain;
   EXPECT_THROW(plain.Scenario<testpeer::LobbyScenario>(), std::bad_cast);
+}
+
+// A bare client that signs in, says "a", enters the lobby (103), says "b", changes the area, says "c" and
+// logs out (106); the requests after the entry are read with each filter.
+TEST(ClientRunJournal, RequestsAfterEntryTakeTheFilteredRequestsAfterTheLobbyEntry) {
+  ClientRun run(std::make_unique<testpeer::LobbyScenario>());
+  {
+    LobbyClient client(run.Scenario<testpeer::LobbyScenario>(), "Alpha1");
+    client.Raw().Send(ChatRequest(u"a"));
+    client.Raw().Send(EnterLocationRequest(77));
+    client.Raw().Send(ChatRequest(u"b"));
+    testpeer::WireWriter area;
+    area.U16(201).I16(2);
+    client.Raw().Send(testpeer::BuildFrame(area.Get(), 7));
+    client.Raw().Send(ChatRequest(u"c"));
+    client.Raw().Send(EmptyRequest(106));
+    // The four requests after the entry are taken as they arrive.
+    const EnteredRequests all = run.RequestsAfterEntry({{}, true, 4});
+    EXPECT_TRUE(all.entered);
+    std::vector<std::string> lines;
+    for (const testpeer::JournalEntry& entry : all.requests) lines.push_back(ClientRun::RequestLine(entry));
+    EXPECT_EQ(lines, (std::vector<std::string>{"204: 00 00 01 00 62 00", "201: 02 00",
+                                               "204: 00 00 01 00 63 00", "106: "}));
+  }
+  const struct {
+    const char* name;
+    EnteredRequestFilter filter;
+    std::vector<std::string> bodies;
+  } cases[] = {
+      {"chat only", {{204}}, {"00 00 01 00 62 00", "00 00 01 00 63 00"}},
+      {"chat and area", {{204, 201}}, {"00 00 01 00 62 00", "02 00", "00 00 01 00 63 00"}},
+      {"without the logout", {{}, false}, {"00 00 01 00 62 00", "02 00", "00 00 01 00 63 00"}},
+      {"a request never sent", {{130}}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const EnteredRequests found = run.RequestsAfterEntry(c.filter);
+    EXPECT_TRUE(found.entered);
+    std::vector<std::string> bodies;
+    for (const testpeer::JournalEntry& entry : found.requests) bodies.push_back(entry.bodyHex);
+    EXPECT_EQ(bodies, c.bodies);
+  }
+}
+
+TEST(ClientRunJournal, WithoutALobbyEntryThereAreNoRequests) {
+  ClientRun run(std::make_unique<testpeer::LobbyScenario>());
+  LobbyClient client(run.Scenario<testpeer::LobbyScenario>(), "Alpha1");
+  client.Raw().Send(ChatRequest(u"a"));
+  ASSERT_TRUE(run.Servers().Peer().WaitForJournal(3, kRawLimitMs));
+  const EnteredRequests found = run.RequestsAfterEntry();
+  EXPECT_FALSE(found.entered);
+  EXPECT_TRUE(found.requests.empty());
 }
 
 }  // namespace

@@ -160,21 +160,9 @@ TEST(E2eClanActionsGl, RolesSloganMessagesAndAProposalFromTheClanScreen) {
       ChatRequestHex("/claninfo 45"), ChatRequestHex("/clandiplomacy 47 3"),
       ChatRequestHex("/claninfo 47"), ChatRequestHex("/whois Erin5")};
   std::vector<std::string> said;
-  const auto collect = [&] {
-    said.clear();
-    bool entered = false;
-    for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-      if (!entry.id) continue;
-      if (*entry.id == 103) entered = true;
-      if (entered && *entry.id == 204) said.push_back(entry.bodyHex);
-    }
-    return said.size() >= expected.size();
-  };
   // The last line may still be on its way to the peer when the program has ended.
-  while (!collect()) {
-    const size_t known = run.Servers().Peer().Journal().size();
-    if (!run.Servers().Peer().WaitForJournal(known + 1, 20000)) break;
-  }
+  for (const testpeer::JournalEntry& entry : run.RequestsAfterEntry({{204}, true, expected.size()}).requests)
+    said.push_back(entry.bodyHex);
   EXPECT_EQ(said, expected);
 
   if (const std::optional<JsonValue> dump = run.Dump("clan_diplomacy")) {

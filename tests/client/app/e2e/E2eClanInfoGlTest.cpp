@@ -83,13 +83,9 @@ TEST(E2eClanInfoGl, TheOwnClanFromTheClanPageThenADormantClanFromAChatCommand) {
   EXPECT_EQ(exit.code, 0) << run.Transcript();
 
   std::vector<std::string> said;
-  bool entered = false;
-  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-    if (entry.keepAlive || !entry.id) continue;
-    if (*entry.id == 103) entered = true;
-    if (entered && *entry.id == 204) said.push_back(entry.bodyHex);
-  }
-  EXPECT_TRUE(entered);
+  const EnteredRequests chat = run.RequestsAfterEntry({{204}});
+  for (const testpeer::JournalEntry& entry : chat.requests) said.push_back(entry.bodyHex);
+  EXPECT_TRUE(chat.entered);
   EXPECT_EQ(said, (std::vector<std::string>{ChatRequestHex("/claninfo 45"), ChatRequestHex("/claninfo 46")}));
 
   // Seven online members in rows of 6 and 1, the hidden one alone in the offline block below.

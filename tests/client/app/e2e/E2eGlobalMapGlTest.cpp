@@ -103,16 +103,9 @@ TEST(E2eGlobalMapGl, HoversWalksAndDragsTheMapOfTheLocationPage) {
 
   // After 103 the client asked for exactly one change of area: into area 2.
   std::vector<std::string> after;
-  bool entered = false;
-  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-    if (entry.keepAlive || !entry.id) continue;
-    if (*entry.id == 103) {
-      entered = true;
-      continue;
-    }
-    if (entered && *entry.id == 201) after.push_back(entry.bodyHex);
-  }
-  EXPECT_TRUE(entered);
+  const EnteredRequests changes = run.RequestsAfterEntry({{201}});
+  for (const testpeer::JournalEntry& entry : changes.requests) after.push_back(entry.bodyHex);
+  EXPECT_TRUE(changes.entered);
   EXPECT_EQ(after, (std::vector<std::string>{"02 00"}));
 
   EXPECT_EQ(DumpedCursor(run, "map_hover2"), std::optional<int64_t>(1));

@@ -92,15 +92,8 @@ TEST(E2eLobbyActionsGl, CreatesJoinsChatsAndAnswersRequests) {
 
   // After the entry: the created and the joined game, the chat line, the cue lines and the answers.
   std::vector<std::string> requests;
-  bool entered = false;
-  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-    if (entry.keepAlive || !entry.id) continue;
-    if (*entry.id == 103) {
-      entered = true;
-      continue;
-    }
-    if (entered && *entry.id != 106) requests.push_back(entry.IdText() + ": " + entry.bodyHex);
-  }
+  for (const testpeer::JournalEntry& entry : run.RequestsAfterEntry({{}, false}).requests)
+    requests.push_back(ClientRun::RequestLine(entry));
   ASSERT_GE(requests.size(), 8u) << testing::PrintToString(requests);
   EXPECT_EQ(requests[0].substr(0, 5), "401: ");
   // The name in the form: "My game 50?" in UTF-16.

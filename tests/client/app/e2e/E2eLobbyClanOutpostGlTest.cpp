@@ -84,14 +84,10 @@ TEST(E2eLobbyClanOutpostGl, ClanPowerTournamentOutpostAndMapScreen) {
 
   // After the entry: the two chat commands, the cue and the area change, in this order.
   std::vector<std::string> requests;
-  bool entered = false;
-  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-    if (entry.keepAlive || !entry.id) continue;
-    if (*entry.id == 103) entered = true;
-    if (entered && (*entry.id == 204 || *entry.id == 201))
-      requests.push_back(entry.IdText() + ": " + entry.bodyHex);
-  }
-  EXPECT_TRUE(entered);
+  const EnteredRequests after = run.RequestsAfterEntry({{204, 201}});
+  for (const testpeer::JournalEntry& entry : after.requests)
+    requests.push_back(ClientRun::RequestLine(entry));
+  EXPECT_TRUE(after.entered);
   EXPECT_EQ(requests, (std::vector<std::string>{"204: " + ChatRequestHex("/clanupgrade 45 power 1"),
                                                 "204: " + ChatRequestHex("/jointournament Alpha1"),
                                                 "204: " + ChatRequestHex("/testpeer area 5"), "201: 01 00"}));

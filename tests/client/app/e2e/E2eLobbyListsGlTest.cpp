@@ -91,15 +91,8 @@ TEST(E2eLobbyListsGl, GameListPlayerListsAndChatActionsAgainstTheLobbyPeer) {
 
   // After the entry: the trade invitation, the said line with the nick link, the cue line.
   std::vector<std::string> requests;
-  bool entered = false;
-  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-    if (entry.keepAlive || !entry.id) continue;
-    if (*entry.id == 103) {
-      entered = true;
-      continue;
-    }
-    if (entered && *entry.id != 106) requests.push_back(entry.IdText() + ": " + entry.bodyHex);
-  }
+  for (const testpeer::JournalEntry& entry : run.RequestsAfterEntry({{}, false}).requests)
+    requests.push_back(ClientRun::RequestLine(entry));
   EXPECT_EQ(requests, (std::vector<std::string>{"301: 06 00 42 72 61 76 6F 32",
                                                 "204: " + ChatRequestHex("#{:nick|Carol3} hi"),
                                                 "204: " + ChatRequestHex("/testpeer gamegone 11")}));

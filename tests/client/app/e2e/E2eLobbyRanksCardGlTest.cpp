@@ -88,16 +88,8 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
   // the logout.
   const auto chat = [](const std::string& text) { return "204: " + ChatRequestHex(text); };
   std::vector<std::string> requests;
-  bool entered = false;
-  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-    if (entry.keepAlive || !entry.id) continue;
-    if (*entry.id == 103) {
-      entered = true;
-      continue;
-    }
-    if (!entered) continue;
-    requests.push_back(*entry.id == 204 ? entry.IdText() + ": " + entry.bodyHex : entry.IdText());
-  }
+  for (const testpeer::JournalEntry& entry : run.RequestsAfterEntry().requests)
+    requests.push_back(*entry.id == 204 ? ClientRun::RequestLine(entry) : entry.IdText());
   EXPECT_EQ(requests, (std::vector<std::string>{chat("/claninfo 46"), chat("/autocombat 1"), "112", "106"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   for (const char* picture : {"lobby_ranks.png", "lobby_card.png"})

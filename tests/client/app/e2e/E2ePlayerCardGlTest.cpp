@@ -118,16 +118,9 @@ TEST(E2ePlayerCardGl, CardsFromTheListAndFromChatActOnOthersAndOnTheOwnCard) {
   EXPECT_EQ(exit.code, 0) << run.Transcript();
 
   std::vector<std::pair<uint16_t, std::string>> requests;
-  bool entered = false;
-  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-    if (entry.keepAlive || !entry.id) continue;
-    if (*entry.id == 103) {
-      entered = true;
-      continue;
-    }
-    if (entered && (*entry.id == 204 || *entry.id == 301)) requests.emplace_back(*entry.id, entry.bodyHex);
-  }
-  EXPECT_TRUE(entered);
+  const EnteredRequests after = run.RequestsAfterEntry({{204, 301}});
+  for (const testpeer::JournalEntry& entry : after.requests) requests.emplace_back(*entry.id, entry.bodyHex);
+  EXPECT_TRUE(after.entered);
   const std::vector<std::pair<uint16_t, std::string>> expected = {
       {204, ChatRequestHex("/whois Bravo2")},   {204, ChatRequestHex("/whois Carol3")},
       {204, ChatRequestHex("/whois Bravo2")},   {204, ChatRequestHex("/friend Bravo2 1")},

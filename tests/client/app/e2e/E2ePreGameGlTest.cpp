@@ -77,14 +77,7 @@ TEST(E2ePreGameGl, HostsARoomEditsItAndLeavesAsAGuest) {
   // so a run of 405s counts as one whose last request carries the final turn time of 120 s.
   std::vector<uint16_t> requests;
   std::vector<std::string> bodies;
-  bool entered = false;
-  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-    if (entry.keepAlive || !entry.id) continue;
-    if (*entry.id == 103) {
-      entered = true;
-      continue;
-    }
-    if (!entered || *entry.id == 106) continue;
+  for (const testpeer::JournalEntry& entry : run.RequestsAfterEntry({{}, false}).requests) {
     if (*entry.id == 405 && !requests.empty() && requests.back() == 405) {
       bodies.back() = entry.bodyHex;
       continue;

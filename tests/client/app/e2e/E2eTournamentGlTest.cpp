@@ -135,15 +135,12 @@ TEST(E2eTournamentGl, ListSearchBracketResultsAndCardsOfARunningTournament) {
   EXPECT_EQ(exit.code, 0) << run.Transcript();
 
   std::vector<std::string> said;
-  bool entered = false;
-  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
-    if (entry.keepAlive || !entry.id) continue;
-    if (*entry.id == 103) entered = true;
+  const EnteredRequests chat = run.RequestsAfterEntry({{204}});
+  for (const testpeer::JournalEntry& entry : chat.requests) {
     // A double click the driver presses again may reach the program twice.
-    if (entered && *entry.id == 204 && (said.empty() || said.back() != entry.bodyHex))
-      said.push_back(entry.bodyHex);
+    if (said.empty() || said.back() != entry.bodyHex) said.push_back(entry.bodyHex);
   }
-  EXPECT_TRUE(entered);
+  EXPECT_TRUE(chat.entered);
   EXPECT_EQ(said,
             (std::vector<std::string>{ChatRequestHex("/tournament"), ChatRequestHex("/tournament 4 0 4 1"),
                                       ChatRequestHex("/tournament 3"), ChatRequestHex("/whois Dave4"),

@@ -95,7 +95,7 @@ TEST(ExpandMessageText, AreasAndClans) {
   ExpectExpansions({
       {u"%s|A~1", u"Training Grounds"},
       {u"$hierarchy.test.one|A~2", u"A Old Harbour"},
-      {u"%s|A~3", u"A~3"},
+      {u"%s|A~4", u"A~4"},  // an area the locations file lacks
       {u"%s|A~x", u"A~x"},
       {u"%s|A~", u"A~"},
       {u"%s|C~45", u"#{clan45} Wolves"},

@@ -104,8 +104,8 @@ TEST_F(GlobalMapEffects, TwoMapViewsShareTheStarTime) {
 TEST_F(GlobalMapEffects, HighlightsComeAtTheFirstUpdateAndThenEveryMinute) {
   const IntrusivePtr<GlobalMapManager> map = OpenMap();
   Step(*map, 20);
-  // Level 25 in clan 45 at 09:52: areas 1 and 2, and outpost 5 that starts in 480 s.
-  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 5}));
+  // Level 25 in clan 45 at 09:52: areas 1, 2 and 3, and outpost 5 that starts in 480 s.
+  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 3, 5}));
   const IntrusivePtr<SceneNode> first2 = map->GetHighlights().at(2);
   const IntrusivePtr<SceneNode> first5 = map->GetHighlights().at(5);
   EXPECT_EQ(first2->GetParentNode(), map->GetLabels().at(2).get());
@@ -118,17 +118,17 @@ TEST_F(GlobalMapEffects, HighlightsComeAtTheFirstUpdateAndThenEveryMinute) {
   EXPECT_NE(map->GetHighlights().at(2), first2);
   EXPECT_FALSE(first2->IsAlive());
   EXPECT_FALSE(first5->IsAlive());
-  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 5}));
+  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 3, 5}));
 }
 
 TEST_F(GlobalMapEffects, AnOutpostIsHighlightedOnlyFromAnHourBeforeItsStart) {
   SetServerTime(8, 59, 59);
   const IntrusivePtr<GlobalMapManager> map = OpenMap();
   Step(*map, 20);
-  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2}));
+  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 3}));
   SetServerTime(9, 0, 0);
   Step(*map, 60020);
-  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 5}));
+  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 3, 5}));
 }
 
 TEST_F(GlobalMapEffects, AModeratorSeesHighlightsOutsideTheLevelRange) {
@@ -136,12 +136,12 @@ TEST_F(GlobalMapEffects, AModeratorSeesHighlightsOutsideTheLevelRange) {
   {
     const IntrusivePtr<GlobalMapManager> map = OpenMap();
     Step(*map, 20);
-    EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2}));
+    EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 3}));
   }
   player->flags |= 0x08;
   const IntrusivePtr<GlobalMapManager> map = OpenMap();
   Step(*map, 20);
-  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 5}));
+  EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 3, 5}));
 }
 
 TEST_F(GlobalMapEffects, TheTeamMarkerHoldsTheSquadFacesAndIsRebuiltFresh) {

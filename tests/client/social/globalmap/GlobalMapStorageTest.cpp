@@ -622,7 +622,7 @@ TEST_F(GlobalMapStorageSample, TheLocationsLoadFillsTheStorage) {
   ASSERT_TRUE(storage.GetCells());
   EXPECT_EQ(storage.GetTerrains().size(), 3u);
   EXPECT_EQ(storage.GetLandscapes().size(), 5u);
-  ASSERT_EQ(manager.GetAreas().size(), 3u);
+  ASSERT_EQ(manager.GetAreas().size(), 4u);
   for (const auto& [id, area] : manager.GetAreas()) {
     const CellPoint cell = area->position;
     ASSERT_TRUE(storage.IsInside(cell)) << id;
@@ -633,7 +633,7 @@ TEST_F(GlobalMapStorageSample, TheLocationsLoadFillsTheStorage) {
   }
   EXPECT_EQ(log->Texts(), (std::vector<std::string>{"GlobalMapStorage: invalid terrain found!",
                                                     "GlobalMapStorage size: 16x12",
-                                                    "LocationManager: locations loaded: 3"}));
+                                                    "LocationManager: locations loaded: 4"}));
 }
 
 TEST_F(GlobalMapStorageSample, UnderOtherHooksTheStorageStaysEmpty) {
