@@ -11,6 +11,7 @@
 #include "game/model/ClanMedalProto.h"
 #include "game/model/ModelHooks.h"
 #include "game/model/PrototypeRepository.h"
+#include "game/model/ServerTime.h"
 
 namespace qlx {
 
@@ -51,7 +52,7 @@ bool ClanMedal::Read(const IntrusivePtr<BaseFile>& file) {
   id = readId;
   protoId = readProto;
   order = readOrder;
-  date = readDate;
+  date = ToLocalTime(readDate);
   dirty = false;
   FindProto();
   return true;
@@ -59,7 +60,7 @@ bool ClanMedal::Read(const IntrusivePtr<BaseFile>& file) {
 
 void ClanMedal::Write(const IntrusivePtr<BaseFile>& file) const {
   if (!file) return;
-  *file << id << static_cast<int16_t>(protoId) << order << date;
+  *file << id << static_cast<int16_t>(protoId) << order << ToServerTime(date);
 }
 
 void ClanMedal::SetOrder(int16_t value) {

@@ -19,9 +19,11 @@ class ClanMedal : public Counted {
   ClanMedal(int32_t id, int32_t protoId, int64_t date, int16_t order);
   ~ClanMedal() override;
 
-  // int32 id, int16 protoId, int16 order, int64 date; clears dirty and looks the prototype up again.
+  // int32 id, int16 protoId, int16 order, int64 date (moved onto the local clock; 0 stays 0); clears dirty
+  // and looks the prototype up again.
   // False (this unchanged) on a truncated record or a failed stream.
   bool Read(const IntrusivePtr<BaseFile>& file);
+  // The record as the server keeps it: the date back on the server's clock.
   void Write(const IntrusivePtr<BaseFile>& file) const;
 
   int16_t GetOrder() const { return order; }

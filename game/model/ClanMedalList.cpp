@@ -6,7 +6,6 @@
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/files/MemoryFile.h"
 #include "engine/core/log/LogLine.h"
-#include "game/model/ServerTime.h"
 
 namespace qlx {
 
@@ -17,9 +16,7 @@ constexpr int16_t kRemovedOrder = -10000;
 
 }  // namespace
 
-bool ClanMedalList::Read(const IntrusivePtr<BaseFile>& file) { return ReadMedals(file, true); }
-
-bool ClanMedalList::ReadMedals(const IntrusivePtr<BaseFile>& file, bool toLocalClock) {
+bool ClanMedalList::Read(const IntrusivePtr<BaseFile>& file) {
   if (!file || file->HasReadError()) return false;
   uint16_t count = 0;
   *file >> count;
@@ -31,7 +28,6 @@ bool ClanMedalList::ReadMedals(const IntrusivePtr<BaseFile>& file, bool toLocalC
   for (uint32_t i = 0; i < count; ++i) {
     auto medal = MakeIntrusive<ClanMedal>();
     if (!medal->Read(file)) return false;
-    if (toLocalClock) medal->date = ToLocalTime(medal->date);
     read.push_back(std::move(medal));
   }
   medals = std::move(read);
@@ -49,7 +45,7 @@ void ClanMedalList::CopyFrom(const ClanMedalList& other) {
   IntrusivePtr<BaseFile> file(buffer.get());
   other.Write(file);
   file->Seek(0, BaseFile::kSeekBegin);
-  ReadMedals(file, false);
+  Read(file);
   changed = true;
 }
 

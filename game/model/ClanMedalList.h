@@ -18,6 +18,7 @@ class ClanMedalList : public Counted {
   // uint16 count, then the medals; dates move onto the local clock (0 stays 0). False (this unchanged) on
   // a truncated record or a failed stream.
   bool Read(const IntrusivePtr<BaseFile>& file);
+  // Dates go back onto the server's clock, so a read and a write give the received bytes back.
   void Write(const IntrusivePtr<BaseFile>& file) const;
   // A copy through the stream form that keeps the source dates; sets changed.
   void CopyFrom(const ClanMedalList& other);
@@ -42,7 +43,6 @@ class ClanMedalList : public Counted {
   std::vector<IntrusivePtr<ClanMedal>> medals;
 
  private:
-  bool ReadMedals(const IntrusivePtr<BaseFile>& file, bool toLocalClock);
   // The board position of the key pair (previous, current) of a gap operation, or −1.
   int32_t FindGapPair(int32_t id, bool before) const;
   int32_t IndexOf(int32_t id) const;

@@ -16,6 +16,14 @@ int64_t ToLocalTime(int64_t serverTime) {
   return local;
 }
 
+int64_t ToServerTime(int64_t localTime) {
+  if (localTime == 0) return 0;
+  int64_t server = 0;
+  if (__builtin_add_overflow(localTime, ModelHooksRegistry::Get().ServerTimeOffset(), &server))
+    return localTime < 0 ? INT64_MIN : INT64_MAX;
+  return server;
+}
+
 int64_t ServerNow() {
   return static_cast<int64_t>(GetFileTimeNow(true)) + ModelHooksRegistry::Get().ServerTimeOffset();
 }

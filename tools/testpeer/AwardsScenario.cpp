@@ -85,12 +85,17 @@ void AwardsScenario::OnArrange(PeerExchange& exchange) {
   WireReader in(exchange.BodyBytes());
   const auto clanId = static_cast<int16_t>(in.U16());
   const uint16_t count = in.U16();
-  // Each medal: int32 id, int16 prototype, int16 order, int64 date.
+  // Each medal: int32 id, int16 prototype, int16 order, int64 date; the dates come back as the 123 gave them.
+  const IntrusivePtr<ClanData> sent = AwardsClan(SignInKnobs().serverTime);
   for (uint32_t i = 0; i < count && !in.Failed(); ++i) {
-    in.I32();
+    const int32_t id = in.I32();
     in.U16();
     in.U16();
-    in.I64();
+    const int64_t date = in.I64();
+    if (in.Failed()) break;
+    const IntrusivePtr<ClanMedal> medal = sent->medals->FindById(id);
+    Expect("130.date." + std::to_string(id), std::to_string(date),
+           medal ? std::to_string(medal->date) : std::string("no such medal"), false);
   }
   Expect("130.clanId", std::to_string(clanId), std::to_string(kClanId), false);
   ExpectEnd(kAwardsArrangeId, in.Left(), in.Failed());

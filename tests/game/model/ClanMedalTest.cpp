@@ -15,6 +15,7 @@
 #include "game/model/ClanAwardTexts.h"
 #include "game/model/ClanMedalList.h"
 #include "game/model/ModelHooks.h"
+#include "game/model/ServerTime.h"
 #include "tests/game/model/ModelTestSupport.h"
 #include "tests/game/model/SampleLanguage.h"
 #include "tests/support/TokenLocalizer.h"
@@ -96,6 +97,22 @@ TEST_F(ClanMedalTest, AMissingPrototypeLogsBothLines) {
   EXPECT_FALSE(none.proto);
 }
 
+TEST_F(ClanMedalTest, DatesMoveBetweenTheClocksAndSaturate) {
+  hooks->offset = 10000000;
+  struct Row {
+    int64_t server;
+    int64_t local;
+  };
+  for (const Row& row : {Row{0, 0}, Row{10000001, 1}, Row{-5, -10000005}, Row{INT64_MIN + 5, INT64_MIN}}) {
+    SCOPED_TRACE(row.server);
+    EXPECT_EQ(ToLocalTime(row.server), row.local);
+  }
+  for (const Row& row : {Row{0, 0}, Row{10000001, 1}, Row{INT64_MAX, INT64_MAX - 5}}) {
+    SCOPED_TRACE(row.local);
+    EXPECT_EQ(ToServerTime(row.local), row.server);
+  }
+}
+
 TEST_F(ClanMedalTest, ListReadMovesDatesButZero) {
   hooks->offset = 10000000;
   ClanMedalList list;
@@ -110,7 +127,9 @@ TEST_F(ClanMedalTest, ListReadMovesDatesButZero) {
   EXPECT_FALSE(list.changed);
 }
 
-TEST_F(ClanMedalTest, WriteGivesTheFixtureBack) {
+// The arrange request sends the list back: its dates must leave on the server's clock again.
+TEST_F(ClanMedalTest, WriteGivesTheReceivedBytesBackUnderAClockOffset) {
+  hooks->offset = 10000000;
   ClanMedalList list;
   ASSERT_TRUE(list.Read(StreamOf(kMedalList)));
   EXPECT_EQ(Written(list), kMedalList);

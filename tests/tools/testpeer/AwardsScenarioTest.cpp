@@ -52,7 +52,8 @@ const Bytes kOneMedalArrangement = {0x2D, 0x00,              // clan 45
                                     0x59, 0x02, 0x00, 0x00,  // id 601
                                     0x59, 0x02,              // prototype 601
                                     0x02, 0x00,              // order 2
-                                    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x01};
+                                    // the 123's date: 30 days before the sign-in's server time
+                                    0x00, 0x40, 0x25, 0x7E, 0xB2, 0x24, 0xDA, 0x01};
 
 TEST(AwardsScenario, TheLobbyHoldsTwoAwardsAndTheCueRaisesTheLevelToSix) {
   AwardsScenario scenario;
@@ -142,6 +143,13 @@ TEST(AwardsScenario, TheArrangementIsCheckedForItsClanAndItsWholeMedalList) {
          return body;
        }(),
        {"130.clanId: expected \"45\", got \"46\""}},
+      {"another date",
+       [] {
+         Bytes body = kOneMedalArrangement;
+         body[13] = 0x48;  // 2048 ticks later
+         return body;
+       }(),
+       {"130.date.601: expected \"133459488000000000\", got \"133459488000002048\""}},
       {"cut in the date",
        Bytes(kOneMedalArrangement.begin(), kOneMedalArrangement.end() - 3),
        {"130: body ends early", "130: 5 bytes left"}},

@@ -75,8 +75,8 @@ const JsonValue* LevelupRoot(const JsonValue& dump) {
   return nullptr;
 }
 
-// A body in the journal's hex with every date of the medal list left out: the client writes the dates on
-// its own clock, which moves with the sign-in's clock offset.
+// A body in the journal's hex with every date of the medal list left out: the dates follow the run's sign-in
+// time, and the peer checks them against the list it sent.
 std::string WithoutMedalDates(const std::string& hex) {
   // Clan id (2 bytes), count (2), then per medal id (4), prototype (2), order (2) and date (8).
   constexpr size_t kHead = 4 * 3;
