@@ -172,7 +172,8 @@ void BattleSession::UpdatePlayerMark(const IntrusivePtr<PlayerItem>& player) {
 }
 
 void BattleSession::ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bool force) {
-  if (!unit) return;
+  // Nothing after the battle ended, as with every player and turn operation.
+  if (!unit || !turnManager) return;
   auto* visual = dynamic_cast<VisualUnit*>(unit->GetVisual().get());
   if (visual == nullptr) return;
   const CellPoint cell = unit->GetCell();

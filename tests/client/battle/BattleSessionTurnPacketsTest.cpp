@@ -261,6 +261,9 @@ TEST_F(BattleSessionTurnPackets, WithoutATurnManagerNothingHappens) {
   EXPECT_FALSE(session.OnPlayerQuit(kEnemyPlayer));
   EXPECT_FALSE(session.SetPlayerFlags(kEnemyPlayer, 4));
   EXPECT_FALSE(session.SetPlayerStatus(kEnemyPlayer, 2));
+  session.dangerZoneDepth = 2;
+  session.ShowDangerousZoneHint(UnitOf(7702), true);
+  EXPECT_FALSE(VisualOf(7702)->GetHintBubble());
   EXPECT_TRUE(sounds->played.empty());
 }
 
