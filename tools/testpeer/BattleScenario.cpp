@@ -8,6 +8,7 @@
 #include "game/model/PlayerTag.h"
 #include "game/model/PreGamePlayerSlots.h"
 #include "tools/testpeer/BattleStartBody.h"
+#include "tools/testpeer/DangerKnob.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
@@ -25,6 +26,8 @@ constexpr uint16_t kStartGameId = 409;
 constexpr uint16_t kBattleStartId = 505;
 constexpr uint16_t kTurnId = 512;
 constexpr uint16_t kEndTurnId = 513;
+constexpr uint16_t kPlayerQuitId = 501;
+constexpr uint16_t kDangerPlacesId = 511;
 
 }  // namespace
 
@@ -125,8 +128,12 @@ Bytes BattleScenario::GameHeaderBody(const Roster& roster) {
 Bytes BattleScenario::TurnBody(int64_t playerId) { return TurnBody(playerId, kRestTimeMs); }
 
 Bytes BattleScenario::TurnBody(int64_t playerId, int64_t restTimeMs) {
+  return TurnBody(playerId, restTimeMs, 0);
+}
+
+Bytes BattleScenario::TurnBody(int64_t playerId, int64_t restTimeMs, int16_t counter) {
   WireWriter writer;
-  writer.I64(playerId).I32(kTurnTimeMs).I16(0).I64(restTimeMs);
+  writer.I64(playerId).I32(kTurnTimeMs).I16(counter).I64(restTimeMs);
   return writer.Get();
 }
 
@@ -155,6 +162,7 @@ void BattleScenario::OnStart(PeerExchange& exchange) {
 }
 
 void BattleScenario::Start(PeerExchange& exchange) {
+  if (battleKnobs_.danger) AddDangerUnits(roster_);
   const std::optional<Bytes> body =
       BattleStartBody(roster_, roster_.settingId, roster_.seed, roster_.flags, startExtras_);
   if (!body || roster_.players.empty()) {
@@ -168,6 +176,8 @@ void BattleScenario::Start(PeerExchange& exchange) {
   startedAt_ = std::chrono::steady_clock::now();
   exchange.Push(kTurnId, TurnBody(turnOwner_, battleKnobs_.turns ? kTurnsRestTimeMs : kRestTimeMs));
   for (const Step& step : afterFirstTurn_) step(exchange);
+  // Every unit's place again, the danger knob's units with them.
+  if (battleKnobs_.danger) exchange.Push(kDangerPlacesId, UnitPlacesBody(roster_));
 }
 
 void BattleScenario::OnEndTurn(PeerExchange& exchange) {
@@ -183,8 +193,11 @@ void BattleScenario::OnEndTurn(PeerExchange& exchange) {
   const int64_t gapMs = battleKnobs_.turns ? kTurnsGapMs : battleKnobs_.turnGapMs;
   turnOwner_ = roster_.players[1].id;
   turnBackAt_ = now + std::chrono::milliseconds(gapMs);
-  exchange.Push(kTurnId, TurnBody(turnOwner_, RestTimeMs(0)));
-  exchange.PushAfter(gapMs, kTurnId, TurnBody(roster_.players.front().id, RestTimeMs(gapMs)));
+  const int16_t counter = battleKnobs_.danger ? kDangerDepth : int16_t{0};
+  exchange.Push(kTurnId, TurnBody(turnOwner_, RestTimeMs(0), counter));
+  exchange.PushAfter(gapMs, kTurnId, TurnBody(roster_.players.front().id, RestTimeMs(gapMs), counter));
+  if (battleKnobs_.danger)
+    exchange.PushAfter(gapMs + kDangerQuitDelayMs, kPlayerQuitId, PlayerQuitBody(roster_.players[1].id));
 }
 
 }  // namespace qlx::testpeer

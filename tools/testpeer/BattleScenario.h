@@ -30,6 +30,9 @@ class BattleScenario : public LobbyScenario {
     // The battle's time runs: the first turn carries kTurnsRestTimeMs, each later one that less the time
     // since the start; the turn comes back after kTurnsGapMs instead of turnGapMs.
     bool turns = false;
+    // The own side's units in a dangerous border band, a band depth on the answered turns and the other
+    // player's quit (DangerKnob.h).
+    bool danger = false;
   };
   static constexpr int64_t kTurnsRestTimeMs = 1200000;
   static constexpr int64_t kTurnsGapMs = 1500;
@@ -62,6 +65,7 @@ class BattleScenario : public LobbyScenario {
   static Bytes GameHeaderBody(const Roster& roster);
   static Bytes TurnBody(int64_t playerId);
   static Bytes TurnBody(int64_t playerId, int64_t restTimeMs);
+  static Bytes TurnBody(int64_t playerId, int64_t restTimeMs, int16_t counter);
 
  private:
   void OnJoin(PeerExchange& exchange);

@@ -395,5 +395,42 @@ TEST(BattleScenario, TurnsKnobCountsTheBattleTimeDown) {
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
+TEST(BattleScenario, DangerKnobAddsTheUnitsTheBandDepthAndTheQuit) {
+  BattleScenario scenario;
+  ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
+  BattleScenario::BattleKnobs knobs;
+  knobs.turnGapMs = 50;
+  knobs.danger = true;
+  scenario.SetKnobs(knobs);
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  // The start, the first turn, the variant's places and the places of every unit with the knob's.
+  const std::vector<Bytes> received = Next(client, 4);
+  ASSERT_EQ(received.size(), 4u);
+  EXPECT_EQ(received[1], kTurnOf77);
+  for (size_t i = 2; i < 4; ++i) EXPECT_EQ(received[i][0] | received[i][1] << 8, 511) << i;
+  EXPECT_GT(received[3].size(), received[2].size());
+
+  client.Send(Request(513));
+  const std::vector<Bytes> answer = Next(client, 3);
+  ASSERT_EQ(answer.size(), 3u);
+  // Both turns carry depth 2; then player 88 quits.
+  const Bytes turnOf88 = {0x00, 0x02, 0x58, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x02, 0x00};
+  const Bytes turnOf77 = {0x00, 0x02, 0x4D, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x02, 0x00};
+  ASSERT_EQ(answer[0].size(), 24u);
+  ASSERT_EQ(answer[1].size(), 24u);
+  EXPECT_EQ(Bytes(answer[0].begin(), answer[0].begin() + 16), turnOf88);
+  EXPECT_EQ(Bytes(answer[1].begin(), answer[1].begin() + 16), turnOf77);
+  EXPECT_EQ(answer[2], (Bytes{0xF5, 0x01, 0x58, 0, 0, 0, 0, 0, 0, 0}));
+
+  Roster roster = scenario.GetRoster();
+  std::vector<int64_t> units;
+  for (const Roster::Unit& unit : roster.units) units.push_back(unit.id);
+  EXPECT_EQ(units, (std::vector<int64_t>{7701, 8801, 7702, 7703}));
+  EXPECT_EQ(roster.units[3].x, 0);
+  EXPECT_EQ(roster.units[3].y, 5);
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
 }  // namespace
 }  // namespace qlx::test

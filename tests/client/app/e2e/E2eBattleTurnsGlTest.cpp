@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/BattleScenario.h"
+#include "tools/testpeer/DangerKnob.h"
+#include "tools/testpeer/StartVariant.h"
+
+namespace qlx::test::e2e_battle_turns_test {
+namespace {
+
+using testpeer::BattleScenario;
+
+// The script with the roster's ids filled in: the own player <P1> with units <O1>..<O3>, the enemy <P2>.
+std::string TurnsScript(const testpeer::Roster& roster) {
+  std::string script =
+      R"(# Turns: the own turn selects, the flag mode comes and goes, the enemy's turn, the band and the quit.
+timeout 20000
+wait_top LoginScreen 40000
+click editlogin_holder
+type "tester01"
+click editpassword_holder
+type "Pa55-fixture"
+wait loginbutton enabled == true
+click loginbutton
+wait nicklist items >= 1
+click nicklist#0
+click selnickokbtn
+wait_top GameScreen 40000
+wait @battle running == true
+wait @battle turn == <P1>
+wait @battle selected == <O1>
+wait @battle messages >= 1
+screenshot battle_turns_own
+key KEY_TAB
+wait @battle selected == <O2>
+key KEY_3
+wait @battle selected == <O3>
+key KEY_1
+wait @battle selected == <O1>
+click flagbutton
+wait @battle mode == 5
+click flagbutton
+wait @battle mode == 0
+key KEY_E
+wait_top confirmscreen
+click yesbutton
+wait_top GameScreen
+wait @battle turn == <P2> 5000
+expect endbutton enabled == false
+expect cinema enabled == true
+screenshot battle_turns_enemy
+wait @battle turn == <P1> 5000
+expect @battle selected == <O1>
+screenshot battle_turns_danger
+wait objective visible == true 5000
+expect debugmsg visible == false
+expect_no_log "Error: "
+exit 0
+)";
+  const auto fill = [&](const std::string& key, int64_t value) {
+    for (size_t at = script.find(key); at != std::string::npos; at = script.find(key))
+      script.replace(at, key.size(), std::to_string(value));
+  };
+  fill("<P1>", roster.players.at(0).id);
+  fill("<P2>", roster.players.at(1).id);
+  std::vector<int64_t> own;
+  for (const testpeer::Roster::Unit& unit : roster.units) {
+    if (unit.owner == roster.players.at(0).id) own.push_back(unit.id);
+  }
+  fill("<O1>", own.at(0));
+  fill("<O2>", own.at(1));
+  fill("<O3>", own.at(2));
+  return script;
+}
+
+// Off until the client places units from the map-object packet (511): before that every unit stays off the
+// map without hit points, so no own unit can be selected.
+TEST(E2eBattleTurnsGl, DISABLED_SelectsMarksEndsTheTurnAndSeesTheBandAndTheQuit) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  auto scenario = std::make_unique<BattleScenario>();
+  ASSERT_TRUE(scenario->UseVariant(testpeer::kStartVariant));
+  testpeer::LobbyScenario::LobbyKnobs lobby;
+  lobby.enterAtOnce = true;
+  scenario->SetKnobs(lobby);
+  BattleScenario::BattleKnobs battle;
+  battle.startAtOnce = true;
+  battle.turns = true;
+  battle.danger = true;
+  scenario->SetKnobs(battle);
+  // The roster as the battle start will carry it, with the knob's units.
+  testpeer::Roster roster = scenario->GetRoster();
+  testpeer::AddDangerUnits(roster);
+  ClientRun run(std::move(scenario));
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), TurnsScript(roster));
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+  for (const char* picture : {"battle_turns_own.png", "battle_turns_enemy.png", "battle_turns_danger.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+
+  int32_t emptyMarks = 0;
+  int32_t endTurns = 0;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.keepAlive || !entry.id) continue;
+    if (*entry.id == 526 && entry.bodyHex == "FF FF FF FF") ++emptyMarks;
+    if (*entry.id == 513) ++endTurns;
+  }
+  EXPECT_EQ(emptyMarks, 1);
+  EXPECT_EQ(endTurns, 1);
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_battle_turns_test
