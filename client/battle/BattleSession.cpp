@@ -407,8 +407,6 @@ bool BattleSession::IsInDangerZone(CellPoint cell) const {
 
 bool BattleSession::OnCellHover(CellPoint, bool) { return false; }
 
-void BattleSession::OnCellAction(CellPoint, bool, bool) {}
-
 void BattleSession::UpdateCursorHint() {}
 
 bool BattleSession::SelectNextUnit(bool, bool) { return false; }
@@ -418,8 +416,6 @@ bool BattleSession::SelectUnit(int64_t, bool) { return false; }
 bool BattleSession::EnterThrowMode() { return false; }
 
 void BattleSession::OnFlagAction() {}
-
-void BattleSession::OpenUnitInventory(int64_t) {}
 
 bool BattleSession::SwitchWeapon() { return false; }
 

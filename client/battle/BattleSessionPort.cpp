@@ -5,6 +5,7 @@
 #include "client/net/DataGram.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/battle/GameTurnManager.h"
+#include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
 
 namespace qlx {
@@ -44,6 +45,24 @@ int32_t BattleSessionPort::GetUsedClanBonus() { return PortSession().usedClanBon
 void BattleSessionPort::SetUsedClanBonus(int32_t value) { PortSession().usedClanBonus = value; }
 int16_t BattleSessionPort::GetDangerZoneDepth() { return PortSession().dangerZoneDepth; }
 int64_t BattleSessionPort::GetSelectedUnitId() { return PortSession().selectedUnitId; }
+
+// The preview with the selected unit's points when on; off removes it.
+void BattleSessionPort::ShowRoutePreview(bool on) {
+  BattleSession& session = PortSession();
+  int32_t points = 0;
+  if (on && session.unitManager) {
+    if (const IntrusivePtr<GameUnit> unit = session.unitManager->FindActiveUnit(session.selectedUnitId))
+      points = unit->GetActionPoints(2);
+  }
+  session.ShowRoutePreview(points);
+}
+bool BattleSessionPort::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynamicObject>>& objects) {
+  return PortSession().OnMapObjectsChanged(objects);
+}
+bool BattleSessionPort::ShowMapMarks(int64_t playerId, CellPoint origin, int16_t size,
+                                     const std::vector<CellPoint>& cells) {
+  return PortSession().ShowMapMarks(playerId, origin, size, cells);
+}
 
 void BattleSessionPort::SetStartData(const IntrusivePtr<MemoryFile>& body) { PortSession().startBody = body; }
 bool BattleSessionPort::IsMarkedInBattle(int64_t stuffId) { return PortSession().IsMarkedInBattle(stuffId); }
