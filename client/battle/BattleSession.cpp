@@ -405,17 +405,9 @@ bool BattleSession::IsInDangerZone(CellPoint cell) const {
   return x < depth || y < depth || x > side - depth - 1 || y > side - depth - 1;
 }
 
-bool BattleSession::OnCellHover(CellPoint, bool) { return false; }
-
 void BattleSession::UpdateCursorHint() {}
 
-bool BattleSession::SelectNextUnit(bool, bool) { return false; }
-
-bool BattleSession::SelectUnit(int64_t, bool) { return false; }
-
 bool BattleSession::EnterThrowMode() { return false; }
-
-void BattleSession::OnFlagAction() {}
 
 bool BattleSession::SwitchWeapon() { return false; }
 

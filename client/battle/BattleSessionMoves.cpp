@@ -129,6 +129,7 @@ bool IsCtrlHeld() {
 
 void BattleSession::ShowRoutePreview(int32_t points) {
   DetachNode(routeNode);
+  DetachNode(routeNode2);
   ShowApCost(Vector2f(0.0f, 0.0f), 1, -1, false);
   routePreviewValid = false;
   if (!routeFinder || !unitManager || pendingAction || points == 0 || actionMode != 0) return;

@@ -5,7 +5,6 @@
 #include "client/net/DataGram.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/battle/GameTurnManager.h"
-#include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
 
 namespace qlx {
@@ -46,16 +45,6 @@ void BattleSessionPort::SetUsedClanBonus(int32_t value) { PortSession().usedClan
 int16_t BattleSessionPort::GetDangerZoneDepth() { return PortSession().dangerZoneDepth; }
 int64_t BattleSessionPort::GetSelectedUnitId() { return PortSession().selectedUnitId; }
 
-// The preview with the selected unit's points when on; off removes it.
-void BattleSessionPort::ShowRoutePreview(bool on) {
-  BattleSession& session = PortSession();
-  int32_t points = 0;
-  if (on && session.unitManager) {
-    if (const IntrusivePtr<GameUnit> unit = session.unitManager->FindActiveUnit(session.selectedUnitId))
-      points = unit->GetActionPoints(2);
-  }
-  session.ShowRoutePreview(points);
-}
 bool BattleSessionPort::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynamicObject>>& objects) {
   return PortSession().OnMapObjectsChanged(objects);
 }
@@ -71,6 +60,34 @@ void BattleSessionPort::SetGameRestTime(int64_t ms) {
 }
 void BattleSessionPort::ShowBanner(const std::u16string& text) {
   if (const IntrusivePtr<GameScreen>& screen = PortSession().gameScreen) screen->ShowBanner(text, 0);
+}
+
+bool BattleSessionPort::OnPlayerQuit(int64_t playerId) { return PortSession().OnPlayerQuit(playerId); }
+bool BattleSessionPort::SetPlayerFlags(int64_t playerId, uint8_t flags) {
+  return PortSession().SetPlayerFlags(playerId, flags);
+}
+bool BattleSessionPort::SetPlayerStatus(int64_t playerId, int32_t status) {
+  return PortSession().SetPlayerStatus(playerId, status);
+}
+bool BattleSessionPort::OnTurnChanged(int64_t playerId, int32_t turnTime, int16_t turnCounter) {
+  return PortSession().OnTurnChanged(playerId, turnTime, turnCounter);
+}
+void BattleSessionPort::UpdatePlayerMark(const IntrusivePtr<PlayerItem>& player) {
+  PortSession().UpdatePlayerMark(player);
+}
+void BattleSessionPort::ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bool force) {
+  PortSession().ShowDangerousZoneHint(unit, force);
+}
+void BattleSessionPort::SetActionMode(int32_t mode, int32_t itemProtoId) {
+  const bool fits = itemProtoId >= 0 && itemProtoId <= 0xFFFF;
+  PortSession().SetActionMode(mode, fits ? static_cast<uint16_t>(itemProtoId) : uint16_t{0});
+}
+void BattleSessionPort::SetCurrentUnit(const IntrusivePtr<GameUnit>& unit) {
+  if (const IntrusivePtr<GameScreen>& screen = PortSession().gameScreen) screen->SetCurrentUnit(unit);
+}
+void BattleSessionPort::ShowRoutePreview(bool on) {
+  // The port only ever clears; a preview needs the points the session knows.
+  if (!on) PortSession().ShowRoutePreview(0);
 }
 
 }  // namespace qlx

@@ -42,8 +42,7 @@ class BattleSessionPort : public NullBattlePort {
   int16_t GetDangerZoneDepth() override;
   int64_t GetSelectedUnitId() override;
 
-  // Moving and map objects.
-  void ShowRoutePreview(bool on) override;
+  // Map objects.
   bool OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynamicObject>>& objects) override;
   bool ShowMapMarks(int64_t playerId, CellPoint origin, int16_t size,
                     const std::vector<CellPoint>& cells) override;
@@ -54,6 +53,18 @@ class BattleSessionPort : public NullBattlePort {
   // The battle screen's.
   void SetGameRestTime(int64_t ms) override;
   void ShowBanner(const std::u16string& text) override;
+
+  // Players, turns and the selection.
+  bool OnPlayerQuit(int64_t playerId) override;
+  bool SetPlayerFlags(int64_t playerId, uint8_t flags) override;
+  bool SetPlayerStatus(int64_t playerId, int32_t status) override;
+  bool OnTurnChanged(int64_t playerId, int32_t turnTime, int16_t turnCounter) override;
+  void UpdatePlayerMark(const IntrusivePtr<PlayerItem>& player) override;
+  void ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bool force) override;
+  // A prototype id outside 0..65535 counts as 0.
+  void SetActionMode(int32_t mode, int32_t itemProtoId) override;
+  void SetCurrentUnit(const IntrusivePtr<GameUnit>& unit) override;
+  void ShowRoutePreview(bool on) override;
 };
 
 }  // namespace qlx
