@@ -19,12 +19,12 @@
 namespace qlx::test {
 namespace {
 
-using Requests = std::vector<std::string>;
+using SentList = std::vector<std::string>;
 
 #define U7701 "15 1E 00 00 00 00 00 00"
 #define U7702 "16 1E 00 00 00 00 00 00"
 
-int64_t GameNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
+int64_t CellActionNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
 
 // Own units 7701 at (4, 4) (3 move, 5 common points, selected) and 7702 at (7, 5), the enemy's 8801 at
 // (15, 6) on a free 20 × 8 map; the own turn, the distance wave of 7701 built, the preview valid.
@@ -68,7 +68,7 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
     CellPoint cell;
     bool left;
     bool fromRoute;
-    Requests requests;
+    SentList requests;
     int32_t modeAfter;
     int64_t selectedAfter;
     bool followerAfter;
@@ -76,7 +76,7 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
   };
   const auto none = [](BattleSessionCellAction&) {};
   const auto follower = [](BattleSessionCellAction&) {
-    Session().pendingAction = MakeIntrusive<UnitWayPointManager>(std::vector<CellPoint>{}, false);
+    Session().pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
   };
   const Case cases[] = {
       {"a free cell walks", none, {6, 2}, true, false, {"509: " U7701 " FF 01 05 03"}, 0, 7701, true, false},
@@ -139,8 +139,8 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
        false,
        false},
       {"satellite level 1",
-       [](BattleSessionCellAction& f) {
-         f.own->clanFeatures.pairs[5].level = 1;
+       [this](BattleSessionCellAction&) {
+         own->clanFeatures.pairs[5].level = 1;
          Session().actionMode = 8;
        },
        {6, 2},
@@ -162,8 +162,8 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
        false,
        false},
       {"teleport level 2 with 7 common points at 3.16",
-       [](BattleSessionCellAction& f) {
-         f.own->clanFeatures.pairs[6].level = 2;
+       [this](BattleSessionCellAction&) {
+         own->clanFeatures.pairs[6].level = 2;
          UnitOf(7701)->GetState().commonActionPoints = 7;
          Session().actionMode = 6;
        },
@@ -176,8 +176,8 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
        false,
        false},
       {"teleport level 2 with 5 common points",
-       [](BattleSessionCellAction& f) {
-         f.own->clanFeatures.pairs[6].level = 2;
+       [this](BattleSessionCellAction&) {
+         own->clanFeatures.pairs[6].level = 2;
          Session().actionMode = 6;
        },
        {7, 5},
@@ -389,7 +389,7 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
        true},
       {"a distant chest walks next to it and acts at the end",
        [](BattleSessionCellAction&) {
-         Place("container-chest", CellPoint(8, 2), 9001);
+         Place("container-chest", CellPoint(8, 2), 9001, 2);
          BuildRouteFinder(CellPoint(4, 4));
        },
        {8, 2},
@@ -401,7 +401,7 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
        true,
        false},
       {"during the hold after a text nothing walks",
-       [](BattleSessionCellAction&) { Session().packetQueue.SetHoldUntil(GameNow() + 200); },
+       [](BattleSessionCellAction&) { Session().packetQueue.SetHoldUntil(CellActionNow() + 150); },
        {6, 2},
        true,
        false,
@@ -413,7 +413,7 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
       {"during the hold a shot is not sent either",
        [](BattleSessionCellAction&) {
          ArmRifle();
-         Session().packetQueue.SetHoldUntil(GameNow() + 200);
+         Session().packetQueue.SetHoldUntil(CellActionNow() + 150);
        },
        {6, 4},
        true,
@@ -441,7 +441,7 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
     DrawField();
     Session().pendingClanBonus = -1;
     c.setUp(*this);
-    const int64_t before = GameNow();
+    const int64_t before = CellActionNow();
     Session().OnCellAction(c.cell, c.left, c.fromRoute);
     EXPECT_EQ(Requests(), c.requests) << c.name;
     EXPECT_EQ(Session().actionMode, c.modeAfter) << c.name;
@@ -461,3 +461,6 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
 
 }  // namespace
 }  // namespace qlx::test
+
+#undef U7701
+#undef U7702

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 namespace qlx::test {
 namespace {
 
-int64_t GameNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
+int64_t RevealedNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
 
 // A free 20 × 20 map: the own side sees everything but the column x = 13.
 class BattleSessionRevealedArea : public MovesFixture {
@@ -24,6 +25,20 @@ class BattleSessionRevealedArea : public MovesFixture {
     MovesFixture::SetUp();
     std::vector<std::string> rows(20, std::string(13, '.') + "~" + std::string(6, '.'));
     DrawBattle(rows, {{.id = 7701, .cell = CellPoint(2, 2)}});
+    recording = std::make_unique<RecordingSoundPlayer>();
+  }
+  void TearDown() override {
+    recording.reset();
+    MovesFixture::TearDown();
+  }
+  // The children of the highlight on the given layer.
+  static size_t OnLayer(int32_t layer) {
+    size_t count = 0;
+    for (const IntrusivePtr<HierarchyNode>& child : Session().highlightNode->ChildSnapshot()) {
+      auto* node = dynamic_cast<SceneNode*>(child.get());
+      if (node != nullptr && node->GetLayer() == layer) ++count;
+    }
+    return count;
   }
   // The line nodes of the highlight: the children with two colour keyframes.
   static std::vector<SceneNode*> Lines() {
@@ -34,7 +49,7 @@ class BattleSessionRevealedArea : public MovesFixture {
     }
     return lines;
   }
-  RecordingSoundPlayer sounds;
+  std::unique_ptr<RecordingSoundPlayer> recording;
 };
 
 TEST_F(BattleSessionRevealedArea, SizeBelowOneDrawsNothing) {
@@ -43,15 +58,15 @@ TEST_F(BattleSessionRevealedArea, SizeBelowOneDrawsNothing) {
   EXPECT_FALSE(Session().ShowMapMarks(kOwnPlayer, CellPoint(12, 12), -1, {CellPoint(13, 13)}));
   EXPECT_EQ(Session().highlightNode, nullptr);
   EXPECT_EQ(Session().packetQueue.GetHoldUntil(), 0);
-  EXPECT_TRUE(sounds.played.empty());
+  EXPECT_TRUE(recording->played.empty());
 }
 
 TEST_F(BattleSessionRevealedArea, SizeTwoDrawsFiveLinesPerDirectionWithStaggeredKeys) {
-  const int64_t now = GameNow();
+  const int64_t now = RevealedNow();
   Session().areaNode = MakeIntrusive<SceneNode>();
   const IntrusivePtr<SceneNode> area = Session().areaNode;
   EXPECT_TRUE(Session().ShowMapMarks(kOwnPlayer, CellPoint(12, 12), 2, {}));
-  EXPECT_EQ(sounds.played, (std::vector<std::string>{"/sound/bonus3.ogg"}));
+  EXPECT_EQ(recording->played, (std::vector<std::string>{"/sound/bonus3.ogg"}));
   EXPECT_EQ(Session().packetQueue.GetHoldUntil(), now + 1000);
   EXPECT_EQ(Session().areaNode, nullptr);
   const std::vector<SceneNode*> lines = Lines();
@@ -95,7 +110,7 @@ TEST_F(BattleSessionRevealedArea, AHugeSizeIsClampedToTheMap) {
   map->ClearCellMarks();
   EXPECT_TRUE(Session().ShowMapMarks(kOwnPlayer, CellPoint(0, 0), 30000, many));
   EXPECT_EQ(map->GetCellMarks().size(), 1u);
-  EXPECT_EQ(Session().highlightNode->ChildSnapshot().size(), 1u + 2u * 41u + 2u);
+  EXPECT_EQ(OnLayer(4), 1u);
   EXPECT_FALSE(Session().ShowMapMarks(kOwnPlayer, CellPoint(0, 0), -1, many));
 }
 

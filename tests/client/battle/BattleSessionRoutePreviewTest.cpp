@@ -16,11 +16,11 @@ namespace qlx::test {
 namespace {
 
 // One polyline of the route group: its line count, width and colour.
-struct Stroke {
+struct RouteStroke {
   size_t lines = 0;
   float width = 0.0f;
   uint32_t colour = 0;
-  bool operator==(const Stroke&) const = default;
+  bool operator==(const RouteStroke&) const = default;
 };
 
 // Own unit 7701 at (2, 2) selected on a free 30 × 10 map with a walled-in cell at (27, 8); its distance
@@ -44,20 +44,25 @@ class BattleSessionRoutePreview : public MovesFixture {
   }
   static int32_t Cursor() { return Session().gameScreen->GetRequestedCursor(); }
   // The polylines of the route group, thick first.
-  static std::vector<Stroke> Strokes() {
-    std::vector<Stroke> strokes;
+  static std::vector<RouteStroke> Strokes() {
+    std::vector<RouteStroke> strokes;
     if (!Session().routeNode) return strokes;
     for (const IntrusivePtr<HierarchyNode>& child : Session().routeNode->ChildSnapshot()) {
       auto* node = dynamic_cast<SceneNode*>(child.get());
       if (node == nullptr || node->GetLayer() == 4) continue;
-      const std::vector<IntrusivePtr<HierarchyNode>> lines = node->ChildSnapshot();
-      if (lines.empty()) continue;
-      const auto* first = dynamic_cast<SceneNode*>(lines.front().get());
-      const VisualProperties* looks = first->GetVisualProperties();
-      strokes.push_back({lines.size(), looks->height, looks->color[0]});
+      // The segments of the polyline; its joints scale with neither axis.
+      RouteStroke stroke;
+      for (const IntrusivePtr<HierarchyNode>& part : node->ChildSnapshot()) {
+        const auto* line = dynamic_cast<SceneNode*>(part.get());
+        if (line == nullptr || line->GetVisualProperties()->ignore_scale_x) continue;
+        ++stroke.lines;
+        stroke.width = line->GetVisualProperties()->height;
+        stroke.colour = line->GetVisualProperties()->color[0];
+      }
+      if (stroke.lines > 0) strokes.push_back(stroke);
     }
     std::sort(strokes.begin(), strokes.end(),
-              [](const Stroke& a, const Stroke& b) { return a.width > b.width; });
+              [](const RouteStroke& a, const RouteStroke& b) { return a.width > b.width; });
     return strokes;
   }
   static SceneNode* Ghost() {
@@ -74,7 +79,7 @@ TEST_F(BattleSessionRoutePreview, ThreeStepsWithFivePointsAreThreeSolidGreenDash
   Preview(CellPoint(5, 2), 5);
   EXPECT_TRUE(Session().routePreviewValid);
   EXPECT_EQ(Cursor(), 10);
-  EXPECT_EQ(Strokes(), (std::vector<Stroke>{{5, 4.0f, 0xFF00FF00u}}));
+  EXPECT_EQ(Strokes(), (std::vector<RouteStroke>{{5, 4.0f, 0xFF00FF00u}}));
   EXPECT_EQ(Session().routeNode->GetLayer(), 3);
 }
 
@@ -82,14 +87,14 @@ TEST_F(BattleSessionRoutePreview, EightStepsAddTheFaintTailAndStayValid) {
   Preview(CellPoint(10, 2), 5);
   EXPECT_TRUE(Session().routePreviewValid);
   EXPECT_EQ(Cursor(), 7);
-  EXPECT_EQ(Strokes(), (std::vector<Stroke>{{9, 4.0f, 0xFF00FF00u}, {7, 1.0f, 0x6600FF00u}}));
+  EXPECT_EQ(Strokes(), (std::vector<RouteStroke>{{9, 4.0f, 0xFF00FF00u}, {7, 1.0f, 0x6600FF00u}}));
 }
 
 TEST_F(BattleSessionRoutePreview, TwentyStepsAreRedAndRefused) {
   Preview(CellPoint(22, 2), 5);
   EXPECT_FALSE(Session().routePreviewValid);
   EXPECT_EQ(Cursor(), 4);
-  const std::vector<Stroke> strokes = Strokes();
+  const std::vector<RouteStroke> strokes = Strokes();
   ASSERT_EQ(strokes.size(), 2u);
   EXPECT_EQ(strokes[0].colour, 0xFFFF0000u);
   EXPECT_EQ(strokes[1].colour, 0x66FF0000u);
@@ -99,13 +104,13 @@ TEST_F(BattleSessionRoutePreview, TwentyStepsAreRedAndRefused) {
 }
 
 TEST_F(BattleSessionRoutePreview, AChestThreeAwayIsAWalkThatActs) {
-  Place("container-chest", CellPoint(5, 2), 9001);
+  Place("container-chest", CellPoint(5, 2), 9001, 2);
   BuildRouteFinder(CellPoint(2, 2));
   Preview(CellPoint(5, 2), 5);
   EXPECT_TRUE(Session().routePreviewValid);
   // The chest cannot be entered: the cursor stays.
   EXPECT_EQ(Cursor(), 7);
-  EXPECT_EQ(Strokes(), (std::vector<Stroke>{{3, 4.0f, 0xFF00FF00u}}));
+  EXPECT_EQ(Strokes(), (std::vector<RouteStroke>{{3, 4.0f, 0xFF00FF00u}}));
 }
 
 TEST_F(BattleSessionRoutePreview, ADoorNextToTheUnitOnlyShowsTheLabel) {
@@ -123,7 +128,7 @@ TEST_F(BattleSessionRoutePreview, NothingIsDrawnInAModeOrDuringAWalk) {
   EXPECT_EQ(Session().routeNode, nullptr);
   EXPECT_FALSE(Session().routePreviewValid);
   Session().actionMode = 0;
-  Session().pendingAction = MakeIntrusive<UnitWayPointManager>(std::vector<CellPoint>{}, false);
+  Session().pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
   Preview(CellPoint(5, 2), 5);
   EXPECT_EQ(Session().routeNode, nullptr);
   Session().pendingAction = nullptr;
@@ -145,7 +150,7 @@ TEST_F(BattleSessionRoutePreview, TheGhostStandsWhereThePointsRunOut) {
   Preview(CellPoint(10, 2), 5);
   SceneNode* ghost = Ghost();
   ASSERT_NE(ghost, nullptr);
-  const Vector2f cell = BattleMapView::Instance().CellToScreen(CellPoint(7, 2), false);
+  const Vector2f cell = qlx::BattleMapView::Instance().CellToScreen(CellPoint(7, 2), false);
   EXPECT_EQ(ghost->GetPosition()->x, cell.x);
   EXPECT_EQ(ghost->GetPosition()->y, cell.y);
   EXPECT_EQ(ghost->GetPosition()->z, -cell.y);

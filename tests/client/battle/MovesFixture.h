@@ -17,6 +17,7 @@
 #include "game/battle/Map.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapItem.h"
+#include "game/battle/Matrix.h"
 #include "game/battle/RouteManager.h"
 #include "tests/client/battle/BattleFixture.h"
 #include "tests/client/net/SignInFixture.h"
@@ -79,9 +80,15 @@ class MovesFixture : public BattleFixture {
     return item;
   }
 
-  // The distance wave of the selected unit over the current passability.
+  // The distance wave from the origin over the current passability, every obstacle blocked.
   static void BuildRouteFinder(CellPoint origin) {
-    Session().routeFinder = MakeIntrusive<RouteManager>(Session().passabilityMatrix, origin);
+    auto blocked = MakeIntrusive<Matrix<int>>(*Session().passabilityMatrix);
+    for (int32_t y = 0; y < blocked->GetHeight(); ++y) {
+      for (int32_t x = 0; x < blocked->GetWidth(); ++x) {
+        if (blocked->At(x, y) != 0) blocked->At(x, y) = RouteManager::kBlocked;
+      }
+    }
+    Session().routeFinder = MakeIntrusive<RouteManager>(blocked, origin);
   }
 
   std::vector<std::string>& Requests() { return recorder->requests; }
