@@ -11,18 +11,19 @@
 namespace qlx::test {
 namespace {
 
-// Own unit 7701 at (2, 2) selected on a free 10 × 10 map.
+// Own unit 7701 at (2, 2) selected on a free 10 × 10 map, the block font in slot 0.
 class BattleSessionApCost : public MovesFixture {
  protected:
   void SetUp() override {
     MovesFixture::SetUp();
     DrawBattle(std::vector<std::string>(10, std::string(10, '.')), {{.id = 7701, .cell = CellPoint(2, 2)}});
     Session().selectedUnitId = 7701;
+    Font::Load(0, "/sample/font/block8x16.xml");
+    ASSERT_TRUE(Font::GetByIndex(0));
   }
 };
 
 TEST_F(BattleSessionApCost, TheLabelSitsBesideThePosition) {
-  if (!Font::GetByIndex(0)) GTEST_SKIP() << "no font 0 in this fixture";
   Session().ShowApCost(Vector2f(100.0f, 50.0f), 1, 3, true);
   ASSERT_NE(Session().apTextNode, nullptr);
   EXPECT_EQ(*Session().apTextNode->GetPosition(), Vector3f(102.0f, 40.0f, -100.0f));
