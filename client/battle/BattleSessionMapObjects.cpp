@@ -43,31 +43,31 @@ namespace qlx {
 
 namespace {
 
-constexpr int64_t kMapObjectsHoldMs = 290;
-constexpr int64_t kRevealedAreaHoldMs = 1000;
-constexpr int32_t kDoorKind = 1;
-constexpr int32_t kContainerKind = 2;
-constexpr int32_t kTrapKind = 3;
-constexpr int32_t kUnitKind = 4;
-constexpr int32_t kVisualItemKind = 5;
-constexpr int32_t kHighlightLayer = 6;
-constexpr int32_t kBubbleLayer = 6;
-constexpr int32_t kAreaLayer = 3;
-constexpr int32_t kAreaMarkLayer = 4;
-constexpr int32_t kMapMarkMode = 5;
-constexpr uint32_t kAreaQuadColour = 0x552222FFu;
+constexpr int64_t kObjectsHoldMs = 290;
+constexpr int64_t kObjectsRevealedAreaHoldMs = 1000;
+constexpr int32_t kObjectsDoorKind = 1;
+constexpr int32_t kObjectsContainerKind = 2;
+constexpr int32_t kObjectsTrapKind = 3;
+constexpr int32_t kObjectsUnitKind = 4;
+constexpr int32_t kObjectsVisualItemKind = 5;
+constexpr int32_t kObjectsHighlightLayer = 6;
+constexpr int32_t kObjectsBubbleLayer = 6;
+constexpr int32_t kObjectsAreaLayer = 3;
+constexpr int32_t kObjectsAreaMarkLayer = 4;
+constexpr int32_t kObjectsMapMarkMode = 5;
+constexpr uint32_t kObjectsAreaQuadColour = 0x552222FFu;
 
 int64_t MapObjectsGameNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
 int64_t MapObjectsSystemNow() { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
 
-void PlayMapSound(const char* path) { SoundPlayerRegistry::Get().play(path); }
+void PlayObjectSound(const char* path) { SoundPlayerRegistry::Get().play(path); }
 
 IntrusivePtr<SceneNode> MapObjectsNode(const char* path) {
   if (Singleton<SceneRepository>::IsDestroyed()) return nullptr;
   return SceneRepository::Instance().CreateNode(path, 0);
 }
 
-bool IsCellSeen(const IntrusivePtr<Matrix<int>>& seen, CellPoint cell) {
+bool IsObjectCellSeen(const IntrusivePtr<Matrix<int>>& seen, CellPoint cell) {
   return seen && seen->IsInsideCell(cell) && seen->AtCell(cell) > 0;
 }
 
@@ -81,13 +81,13 @@ struct MapObjectsPass {
   CellPoint lookCell{-1, -1};
 };
 
-void CentreViewOn(CellPoint cell) {
+void CentreViewOnObject(CellPoint cell) {
   BattleMapView& view = BattleMapView::Instance();
   const Vector2f point = view.CellToScreen(cell, false);
   view.CenterOnCell(Vector2f(-point.x, -point.y), true);
 }
 
-IntrusivePtr<SceneNode> MakeHintBubble(const std::u16string& key) {
+IntrusivePtr<SceneNode> MakeObjectHintBubble(const std::u16string& key) {
   MusicSwitcher* music = MusicSwitcher::Peek();
   if (music == nullptr) return nullptr;
   return music->MakeTextBubble(Localize(key), 0, 0, true);
@@ -97,7 +97,7 @@ IntrusivePtr<SceneNode> MakeHintBubble(const std::u16string& key) {
 
 bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynamicObject>>& objects) {
   const int64_t gameNow = MapObjectsGameNow();
-  packetQueue.SetHoldUntil(std::max(packetQueue.GetHoldUntil(), gameNow + kMapObjectsHoldMs));
+  packetQueue.SetHoldUntil(std::max(packetQueue.GetHoldUntil(), gameNow + kObjectsHoldMs));
   if (mapObjectManager) mapObjectManager->Apply(objects, nullptr, nullptr);
   Map* map = visualMap ? visualMap->GetMap().get() : nullptr;
   BattleMapView& view = BattleMapView::Instance();
@@ -111,7 +111,7 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
     const MapDynamicObject& object = *record;
     if (object.state < 0) {
       if (mapObjectManager) mapObjectManager->RemoveObject(object.id);
-      if (object.kind != kTrapKind && map != nullptr) {
+      if (object.kind != kObjectsTrapKind && map != nullptr) {
         if (const IntrusivePtr<MapItem> item = map->FindItem(object.id)) {
           map->RemoveItem(item);
         } else {
@@ -119,13 +119,13 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
         }
       }
       pass.changed = true;
-      if (object.kind == kUnitKind && unitManager) {
+      if (object.kind == kObjectsUnitKind && unitManager) {
         const IntrusivePtr<GameUnit> unit = unitManager->FindUnit(object.id);
         if (unit && unit->GetRelation() != 2) pass.seeing = true;
       }
-      if (object.kind == kTrapKind && trapManager) {
+      if (object.kind == kObjectsTrapKind && trapManager) {
         const IntrusivePtr<GameTrap> trap = trapManager->FindTrap(object.id);
-        if (trap && object.state == -2 && IsCellSeen(visibilityMatrix, trap->GetCell()))
+        if (trap && object.state == -2 && IsObjectCellSeen(visibilityMatrix, trap->GetCell()))
           trap->SetTriggered(true);
         if (object.state != -1) {
           trapManager->RemoveTrap(object.id);
@@ -134,7 +134,7 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
       }
     }
     switch (object.kind) {
-      case kUnitKind: {
+      case kObjectsUnitKind: {
         const IntrusivePtr<GameUnit> unit = unitManager ? unitManager->FindActiveUnit(object.id) : nullptr;
         if (!unit) break;
         const CellPoint oldCell = unit->GetCell();
@@ -151,7 +151,7 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
             RebuildRouteFinder();
           }
           if (!onMap(oldCell) && !pass.viewCentred) {
-            CentreViewOn(object.cell);
+            CentreViewOnObject(object.cell);
             pass.viewCentred = true;
           }
           if (unit->GetUnitId() == selectedUnitId) {
@@ -165,9 +165,10 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
           pass.changed = true;
           pass.discovered = true;
           pass.lookCell = object.cell;
-          PlayMapSound("/sound/lookedenemy.ogg");
+          PlayObjectSound("/sound/lookedenemy.ogg");
           if (hints.enemyHintEnabled && visual != nullptr && !visual->GetHintBubble()) {
-            if (const IntrusivePtr<SceneNode> bubble = MakeHintBubble(u"$hierarchy.gamehint.enemyunit")) {
+            if (const IntrusivePtr<SceneNode> bubble =
+                    MakeObjectHintBubble(u"$hierarchy.gamehint.enemyunit")) {
               bubble->SetPositionXYZ(0.0f, -55.0f, -20.0f);
               visual->GetRoot()->AddChild(bubble);
               visual->SetHintBubble(bubble);
@@ -176,11 +177,11 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
           }
         }
         if (!own && onMap(object.cell) && !view.IsCellOnScreen(object.cell) && !pass.viewCentred) {
-          CentreViewOn(object.cell);
+          CentreViewOnObject(object.cell);
         }
         break;
       }
-      case kTrapKind: {
+      case kObjectsTrapKind: {
         const IntrusivePtr<GameTrap> trap = trapManager ? trapManager->FindTrap(object.id) : nullptr;
         if (!trap) break;
         const CellPoint oldCell = trap->GetCell();
@@ -190,30 +191,31 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
           pass.changed = true;
           pass.discovered = true;
           pass.lookCell = object.cell;
-          PlayMapSound("/sound/lookedenemy.ogg");
+          PlayObjectSound("/sound/lookedenemy.ogg");
         }
         break;
       }
-      case kContainerKind: {
+      case kObjectsContainerKind: {
         if (map == nullptr) break;
         map->SetDirty();
         const IntrusivePtr<MapItem> item =
-            onMap(object.cell) ? map->GetItemAt(object.cell, kContainerKind, false) : nullptr;
+            onMap(object.cell) ? map->GetItemAt(object.cell, kObjectsContainerKind, false) : nullptr;
         if (item) {
           if (item->GetStateByte() == 0) {
             const bool counts = !item->IsBag() && gameParams.gameType != 0;
             pass.discovered = counts;
             pass.changed = counts;
             pass.lookCell = object.cell;
-            PlayMapSound("/sound/lookedcontainer.ogg");
+            PlayObjectSound("/sound/lookedcontainer.ogg");
             if (hints.containerHintEnabled && object.state == 1) {
-              if (const IntrusivePtr<SceneNode> bubble = MakeHintBubble(u"$hierarchy.gamehint.container")) {
-                view.PlaceOnCell(object.cell, bubble, 0, kBubbleLayer);
+              if (const IntrusivePtr<SceneNode> bubble =
+                      MakeObjectHintBubble(u"$hierarchy.gamehint.container")) {
+                view.PlaceOnCell(object.cell, bubble, 0, kObjectsBubbleLayer);
                 containerMarkerNodes.push_back(bubble);
               }
             }
-          } else if (IsCellSeen(visibilityMatrix, object.cell)) {
-            PlayMapSound("/sound/open_inventory.ogg");
+          } else if (IsObjectCellSeen(visibilityMatrix, object.cell)) {
+            PlayObjectSound("/sound/open_inventory.ogg");
           }
           item->SetState(object.state, 0);
           item->SetId(object.id);
@@ -233,29 +235,29 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
         }
         break;
       }
-      case kVisualItemKind: {
+      case kObjectsVisualItemKind: {
         if (map == nullptr) break;
         map->SetDirty();
         const IntrusivePtr<MapItem> item =
-            onMap(object.cell) ? map->GetItemAt(object.cell, kVisualItemKind, false) : nullptr;
+            onMap(object.cell) ? map->GetItemAt(object.cell, kObjectsVisualItemKind, false) : nullptr;
         if (!item) break;
         if (item->GetStateByte() == 0) {
           const bool counts = gameParams.gameType != 0;
           pass.discovered = counts;
           pass.changed = counts;
           pass.lookCell = object.cell;
-          PlayMapSound("/sound/lookedcontainer.ogg");
+          PlayObjectSound("/sound/lookedcontainer.ogg");
         }
         item->SetState(object.state, 0);
         item->SetHitPoints(object.value);
         item->SetId(object.id);
         break;
       }
-      case kDoorKind: {
+      case kObjectsDoorKind: {
         if (map == nullptr) break;
         map->SetDirty();
         const IntrusivePtr<MapItem> door =
-            onMap(object.cell) ? map->GetItemAt(object.cell, kDoorKind, false) : nullptr;
+            onMap(object.cell) ? map->GetItemAt(object.cell, kObjectsDoorKind, false) : nullptr;
         if (!door) {
           LogLine(LogLevel::Warning) << "MapDynObj: Unknown Gate ID: " << object.id;
           break;
@@ -263,8 +265,8 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
         pass.changed = true;
         door->SetState(object.state, 0);
         door->SetId(object.id);
-        if (!opticJustUsed && IsCellSeen(visibilityMatrix, door->GetCell())) {
-          PlayMapSound(object.state != 0 ? "/sound/group_door_open.xml" : "/sound/group_door_close.xml");
+        if (!opticJustUsed && IsObjectCellSeen(visibilityMatrix, door->GetCell())) {
+          PlayObjectSound(object.state != 0 ? "/sound/group_door_open.xml" : "/sound/group_door_close.xml");
         }
         break;
       }
@@ -283,7 +285,7 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
       }
     }
     if (hints.containerHintEnabled) {
-      for (const IntrusivePtr<MapItem>& item : map->FindItemsOfType(kContainerKind)) {
+      for (const IntrusivePtr<MapItem>& item : map->FindItemsOfType(kObjectsContainerKind)) {
         if (item->GetStateByte() == 1) map->AddCellMark(item->GetCell(), 0.0f, 0);
       }
     }
@@ -312,11 +314,11 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
   }
   if (pass.lookCell.x >= 0) {
     if (const IntrusivePtr<SceneNode> highlight = MapObjectsNode("/-object/effect/highlight.xml")) {
-      view.PlaceOnCell(pass.lookCell, highlight, 0, kHighlightLayer);
+      view.PlaceOnCell(pass.lookCell, highlight, 0, kObjectsHighlightLayer);
     }
   }
   opticJustUsed = false;
-  if (actionMode != kMapMarkMode) SetActionMode(0, 0);
+  if (actionMode != kObjectsMapMarkMode) SetActionMode(0, 0);
   if (script && !script->IsInitialized() && map != nullptr) script->Init(unitManager, visualMap->GetMap());
   return true;
 }
@@ -332,14 +334,14 @@ bool BattleSession::ShowMapMarks(int64_t playerId, CellPoint origin, int16_t siz
   const CellPoint mapSize = GetMapSize();
   const int16_t largest = std::max<int16_t>(1, std::max(mapSize.x, mapSize.y));
   const int32_t side = std::min<int32_t>(size, largest);
-  PlayMapSound("/sound/bonus3.ogg");
+  PlayObjectSound("/sound/bonus3.ogg");
   const int64_t now = MapObjectsGameNow();
   BattleMapView& view = BattleMapView::Instance();
 
   highlightNode = MakeIntrusive<SceneNode>();
   highlightNode->SetTimer(Core::Instance().GetGameTimer(), true, true);
   const CellPoint extent(static_cast<int16_t>(side), static_cast<int16_t>(side));
-  if (const IntrusivePtr<SceneNode> quad = ShowAreaRect(origin, extent, kAreaQuadColour)) {
+  if (const IntrusivePtr<SceneNode> quad = ShowAreaRect(origin, extent, kObjectsAreaQuadColour)) {
     quad->SetColor(0x002222FFu);
     const std::pair<int64_t, uint32_t> keys[] = {
         {300, 0x882222FFu}, {1500, 0x882222FFu}, {2000, 0x222222FFu}};
@@ -379,7 +381,7 @@ bool BattleSession::ShowMapMarks(int64_t playerId, CellPoint origin, int16_t siz
       highlightNode->AddChild(line);
     }
   }
-  highlightNode->SetLayer(kAreaLayer, true);
+  highlightNode->SetLayer(kObjectsAreaLayer, true);
 
   const bool ownSide = turnManager && [&] {
     const IntrusivePtr<PlayerItem> player = turnManager->FindPlayer(playerId);
@@ -394,8 +396,9 @@ bool BattleSession::ShowMapMarks(int64_t playerId, CellPoint origin, int16_t siz
       if (!marked.emplace(cell.x, cell.y).second) continue;
       if (map != nullptr) map->AddCellMark(cell, 0.0f, 0);
       const Vector2f spot = view.CellToScreen(cell, false);
-      const std::pair<const char*, int32_t> nodes[] = {{"/-object/status/mapmark-unit.xml", kAreaMarkLayer},
-                                                       {"/-object/status/highlight_area.xml", kAreaLayer}};
+      const std::pair<const char*, int32_t> nodes[] = {
+          {"/-object/status/mapmark-unit.xml", kObjectsAreaMarkLayer},
+          {"/-object/status/highlight_area.xml", kObjectsAreaLayer}};
       for (const auto& [path, layer] : nodes) {
         const IntrusivePtr<SceneNode> node = MapObjectsNode(path);
         if (!node) continue;
@@ -406,12 +409,12 @@ bool BattleSession::ShowMapMarks(int64_t playerId, CellPoint origin, int16_t siz
     }
   }
   if (const IntrusivePtr<SceneNode>& root = view.GetRoot()) root->AddChild(highlightNode);
-  CentreViewOn(origin);
+  CentreViewOnObject(origin);
   if (areaNode) {
     areaNode->Expire(true);
     areaNode = nullptr;
   }
-  packetQueue.SetHoldUntil(now + kRevealedAreaHoldMs);
+  packetQueue.SetHoldUntil(now + kObjectsRevealedAreaHoldMs);
   return true;
 }
 

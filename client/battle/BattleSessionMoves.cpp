@@ -64,18 +64,18 @@ constexpr uint32_t kMovesRed = 0xFF0000u;
 constexpr int64_t kMovesTextHoldMs = 200;
 constexpr uint16_t kMovesKeyProto = 201;
 // Feature indices of the clan bonuses a click can use.
-constexpr size_t kSatelliteFeature = 5;
-constexpr size_t kTeleportFeature = 6;
-constexpr size_t kVampirismFeature = 11;
-constexpr uint8_t kSatelliteKind = 5;
-constexpr uint8_t kTeleportKind = 6;
-constexpr uint8_t kVampirismKind = 11;
+constexpr size_t kMovesSatelliteFeature = 5;
+constexpr size_t kMovesTeleportFeature = 6;
+constexpr size_t kMovesVampirismFeature = 11;
+constexpr uint8_t kMovesSatelliteKind = 5;
+constexpr uint8_t kMovesTeleportKind = 6;
+constexpr uint8_t kMovesVampirismKind = 11;
 // Moderator rights in the own player's flag byte.
-constexpr uint16_t kModeratorFlags = 0x40 | 0x80;
-constexpr int32_t kWeaponKind = 1;
-constexpr int32_t kMedikitKind = 2;
-constexpr int32_t kOpticKind = 5;
-constexpr int32_t kWeaponSlot = 1;
+constexpr uint16_t kMovesModeratorFlags = 0x40 | 0x80;
+constexpr int32_t kMovesWeaponKind = 1;
+constexpr int32_t kMovesMedikitKind = 2;
+constexpr int32_t kMovesOpticKind = 5;
+constexpr int32_t kMovesWeaponSlot = 1;
 
 int64_t MovesGameNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
 
@@ -84,7 +84,7 @@ Map* MovesMap(const BattleSession& session) {
   return session.visualMap ? session.visualMap->GetMap().get() : nullptr;
 }
 
-bool IsChestPrototype(const MapItem& item) { return item.IsChest() != 0; }
+bool IsLockableChest(const MapItem& item) { return item.IsChest() != 0; }
 
 // A container on the cell that is not a bag: the walk ends acting on it.
 bool HasActableContainer(const Map& map, CellPoint cell) {
@@ -92,7 +92,7 @@ bool HasActableContainer(const Map& map, CellPoint cell) {
   return container && !container->IsBag();
 }
 
-void DetachNode(IntrusivePtr<SceneNode>& node) {
+void DetachMovesNode(IntrusivePtr<SceneNode>& node) {
   if (!node) return;
   node->Expire(true);
   if (const IntrusivePtr<HierarchyNode> parent = node->GetParent()) {
@@ -103,7 +103,7 @@ void DetachNode(IntrusivePtr<SceneNode>& node) {
   node = nullptr;
 }
 
-ClickUnitFacts UnitFacts(const IntrusivePtr<GameUnit>& unit) {
+ClickUnitFacts ClickFactsOf(const IntrusivePtr<GameUnit>& unit) {
   ClickUnitFacts facts;
   if (!unit) return facts;
   facts.present = true;
@@ -115,12 +115,12 @@ ClickUnitFacts UnitFacts(const IntrusivePtr<GameUnit>& unit) {
   return facts;
 }
 
-int32_t FeatureLevel(const IntrusivePtr<PlayerItem>& player, size_t index) {
+int32_t ClanFeatureLevel(const IntrusivePtr<PlayerItem>& player, size_t index) {
   if (!player || index >= player->clanFeatures.pairs.size()) return 0;
   return std::max<int32_t>(0, player->clanFeatures.pairs[index].level);
 }
 
-bool IsCtrlHeld() {
+bool IsClickCtrlHeld() {
   InputManager* input = Singleton<InputManager>::Peek();
   return input != nullptr && (input->IsKeyDown(kKeyLeftControl) || input->IsKeyDown(kKeyRightControl));
 }
@@ -128,8 +128,8 @@ bool IsCtrlHeld() {
 }  // namespace
 
 void BattleSession::ShowRoutePreview(int32_t points) {
-  DetachNode(routeNode);
-  DetachNode(routeNode2);
+  DetachMovesNode(routeNode);
+  DetachMovesNode(routeNode2);
   ShowApCost(Vector2f(0.0f, 0.0f), 1, -1, false);
   routePreviewValid = false;
   if (!routeFinder || !unitManager || pendingAction || points == 0 || actionMode != 0) return;
@@ -195,7 +195,7 @@ void BattleSession::ShowRoutePreview(int32_t points) {
 }
 
 void BattleSession::ShowApCost(Vector2f position, int32_t mode, int32_t cost, bool showRemaining) {
-  DetachNode(apTextNode);
+  DetachMovesNode(apTextNode);
   if (!unitManager || !GameClient::Instance().IsOwnPlayer(turnPlayerId)) return;
   const IntrusivePtr<GameUnit> unit = unitManager->FindActiveUnit(selectedUnitId);
   if (!unit) return;
@@ -228,16 +228,16 @@ void BattleSession::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute)
   // Only what the first steps read is needed before they end the click.
   if (!(facts.leftClick && !fromRoute && facts.inputLocked) && !facts.otherScreenOnTop && actionMode != 5 &&
       unitManager) {
-    facts.ctrl = IsCtrlHeld();
+    facts.ctrl = IsClickCtrlHeld();
     const IntrusivePtr<GameUnit> candidate =
         selectedUnitId != 0 ? unitManager->FindActiveUnit(selectedUnitId) : nullptr;
     const IntrusivePtr<GameUnit> target = unitManager->FindUnitAtCell(cell);
-    facts.candidate = UnitFacts(candidate);
-    facts.target = UnitFacts(target);
+    facts.candidate = ClickFactsOf(candidate);
+    facts.target = ClickFactsOf(target);
     const IntrusivePtr<PlayerItem> turnPlayer = turnManager ? turnManager->FindPlayer(turnPlayerId) : nullptr;
-    facts.satelliteLevel = FeatureLevel(turnPlayer, kSatelliteFeature);
-    facts.teleportLevel = FeatureLevel(turnPlayer, kTeleportFeature);
-    facts.vampirismLevel = FeatureLevel(turnPlayer, kVampirismFeature);
+    facts.satelliteLevel = ClanFeatureLevel(turnPlayer, kMovesSatelliteFeature);
+    facts.teleportLevel = ClanFeatureLevel(turnPlayer, kMovesTeleportFeature);
+    facts.vampirismLevel = ClanFeatureLevel(turnPlayer, kMovesVampirismFeature);
     facts.followerRuns = pendingAction != nullptr;
     facts.busy = MovesGameNow() <= packetQueue.GetHoldUntil() || pendingAction != nullptr;
     facts.routeFinderExists = routeFinder != nullptr;
@@ -246,14 +246,14 @@ void BattleSession::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute)
     const Map* map = MovesMap(*this);
     facts.cellValid = map != nullptr && map->IsValidCell(cell);
     if (const IntrusivePtr<Player>& own = client.GetPlayer()) {
-      facts.moderatorRights = (own->flags & kModeratorFlags) != 0;
+      facts.moderatorRights = (own->flags & kMovesModeratorFlags) != 0;
     }
     if (actor && actor->GetRelation() == 0 && facts.ownTurn && actionItemProto != 0) {
       if (const IntrusivePtr<StuffProto> proto = PrototypeRepository::Instance().FindStuff(actionItemProto)) {
         const int32_t kind = proto->GetKind();
-        if (kind == kWeaponKind) facts.itemKind = ClickItemKind::kWeapon;
-        if (kind == kMedikitKind) facts.itemKind = ClickItemKind::kMedikit;
-        if (kind == kOpticKind) facts.itemKind = ClickItemKind::kOptic;
+        if (kind == kMovesWeaponKind) facts.itemKind = ClickItemKind::kWeapon;
+        if (kind == kMovesMedikitKind) facts.itemKind = ClickItemKind::kMedikit;
+        if (kind == kMovesOpticKind) facts.itemKind = ClickItemKind::kOptic;
         if (facts.itemKind == ClickItemKind::kOptic && map != nullptr) {
           const auto* optic = dynamic_cast<const OpticProto*>(proto.get());
           const int16_t radius =
@@ -273,7 +273,7 @@ void BattleSession::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute)
     if (map != nullptr)
       facts.destructibleOnCell = map->GetItemAt(cell, kMovesDestructibleType, false) != nullptr;
     if (actor && facts.itemKind == ClickItemKind::kWeapon) {
-      IntrusivePtr<Stuff> weapon = actor->GetWeapon(kWeaponSlot);
+      IntrusivePtr<Stuff> weapon = actor->GetWeapon(kMovesWeaponSlot);
       if (!weapon || weapon->prototypeId != actionItemProto) {
         weapon = MakeIntrusive<StuffWeapon>();
         weapon->SetPrototype(actionItemProto);
@@ -302,7 +302,7 @@ void BattleSession::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute)
         facts.containerIsBag = container->IsBag();
         const bool hasKey = actor->GetContainer() && actor->GetContainer()->FindByProtoId(kMovesKeyProto);
         facts.containerLockedWithoutKey =
-            IsChestPrototype(*container) && container->GetStateByte() == 1 && !hasKey;
+            IsLockableChest(*container) && container->GetStateByte() == 1 && !hasKey;
       }
       if (const IntrusivePtr<MapItem> door = map->GetItemAt(cell, kMovesDoorType, true)) {
         facts.doorCoversCell = true;
@@ -325,13 +325,13 @@ void BattleSession::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute)
       SendMapMark(outcome.requestCell);
       break;
     case ClickRequest::kSatellite:
-      SendUseClanBonus(kSatelliteKind, 0, 0, outcome.requestCell);
+      SendUseClanBonus(kMovesSatelliteKind, 0, 0, outcome.requestCell);
       break;
     case ClickRequest::kTeleport:
-      SendUseClanBonus(kTeleportKind, outcome.actorId, outcome.targetId, outcome.requestCell);
+      SendUseClanBonus(kMovesTeleportKind, outcome.actorId, outcome.targetId, outcome.requestCell);
       break;
     case ClickRequest::kVampirism:
-      SendUseClanBonus(kVampirismKind, outcome.actorId, outcome.targetId, outcome.requestCell);
+      SendUseClanBonus(kMovesVampirismKind, outcome.actorId, outcome.targetId, outcome.requestCell);
       break;
     case ClickRequest::kShoot:
       SendShoot(outcome.actorId, outcome.requestCell);

@@ -42,6 +42,8 @@ class BattleSessionCellAction : public MovesFixture {
     Session().selectedUnitId = 7701;
     BuildRouteFinder(CellPoint(4, 4));
     Session().routePreviewValid = true;
+    Session().actionMode = 0;
+    Session().actionItemProto = 0;
     Requests().clear();
   }
 
