@@ -25,7 +25,7 @@ CellClickFacts OwnTurnClick() {
   return facts;
 }
 
-ClickUnitFacts Unit(int64_t id, int32_t relation, CellPoint cell, bool hurt = false) {
+ClickUnitFacts ClickUnit(int64_t id, int32_t relation, CellPoint cell, bool hurt = false) {
   return {true, id, relation, cell, 4, hurt};
 }
 
@@ -105,7 +105,7 @@ TEST(CellClickRules, OneTableOfClicks) {
          f.candidate.commonPoints = 7;
          f.candidate.cell = CellPoint(0, 0);
          f.cell = CellPoint(3, 2);
-         f.target = Unit(kOther, 0, CellPoint(3, 2));
+         f.target = ClickUnit(kOther, 0, CellPoint(3, 2));
        },
        "none"},
       {"teleport level 2, 7 common points, 3.16 away",
@@ -115,7 +115,7 @@ TEST(CellClickRules, OneTableOfClicks) {
          f.candidate.commonPoints = 7;
          f.candidate.cell = CellPoint(0, 0);
          f.cell = CellPoint(3, 1);
-         f.target = Unit(kOther, 0, CellPoint(3, 1));
+         f.target = ClickUnit(kOther, 0, CellPoint(3, 1));
        },
        "teleport(7701,7702,0,0) reset"},
       {"teleport level 2, 5 common points",
@@ -125,7 +125,7 @@ TEST(CellClickRules, OneTableOfClicks) {
          f.candidate.commonPoints = 5;
          f.candidate.cell = CellPoint(0, 0);
          f.cell = CellPoint(3, 1);
-         f.target = Unit(kOther, 0, CellPoint(3, 1));
+         f.target = ClickUnit(kOther, 0, CellPoint(3, 1));
        },
        "none"},
       {"vampirism at a diagonal, one hurt",
@@ -133,21 +133,21 @@ TEST(CellClickRules, OneTableOfClicks) {
          f.actionMode = 7;
          f.vampirismLevel = 1;
          f.cell = CellPoint(5, 5);
-         f.target = Unit(kOther, 0, CellPoint(5, 5), true);
+         f.target = ClickUnit(kOther, 0, CellPoint(5, 5), true);
        },
        "vampirism(7701,7702,0,0) reset"},
       {"vampirism at distance 2",
        [](CellClickFacts& f) {
          f.actionMode = 7;
          f.vampirismLevel = 1;
-         f.target = Unit(kOther, 0, CellPoint(6, 4), true);
+         f.target = ClickUnit(kOther, 0, CellPoint(6, 4), true);
        },
        "none"},
       {"vampirism with an enemy target is an ordinary click",
        [](CellClickFacts& f) {
          f.actionMode = 7;
          f.vampirismLevel = 1;
-         f.target = Unit(kEnemy, 2, CellPoint(6, 4), true);
+         f.target = ClickUnit(kEnemy, 2, CellPoint(6, 4), true);
        },
        "none move"},
       {"right click with a follower",
@@ -165,31 +165,31 @@ TEST(CellClickRules, OneTableOfClicks) {
        },
        "none"},
       {"another own unit without Ctrl is selected",
-       [](CellClickFacts& f) { f.target = Unit(kOther, 0, CellPoint(6, 4)); }, "none select:7702"},
+       [](CellClickFacts& f) { f.target = ClickUnit(kOther, 0, CellPoint(6, 4)); }, "none select:7702"},
       {"another own unit with Ctrl, not adjacent: its inventory",
        [](CellClickFacts& f) {
          f.ctrl = true;
-         f.target = Unit(kOther, 0, CellPoint(6, 4));
+         f.target = ClickUnit(kOther, 0, CellPoint(6, 4));
        },
        "none inventory:7702"},
       {"another own unit with Ctrl, adjacent: preview refused, nothing",
        [](CellClickFacts& f) {
          f.ctrl = true;
          f.cell = CellPoint(5, 4);
-         f.target = Unit(kOther, 0, CellPoint(5, 4));
+         f.target = ClickUnit(kOther, 0, CellPoint(5, 4));
          f.routePreviewValid = false;
        },
        "none"},
       {"the own cell: inventory",
        [](CellClickFacts& f) {
          f.cell = CellPoint(4, 4);
-         f.target = Unit(kActor, 0, CellPoint(4, 4));
+         f.target = ClickUnit(kActor, 0, CellPoint(4, 4));
        },
        "none inventory:7701"},
       {"the own cell with a bag: open it",
        [](CellClickFacts& f) {
          f.cell = CellPoint(4, 4);
-         f.target = Unit(kActor, 0, CellPoint(4, 4));
+         f.target = ClickUnit(kActor, 0, CellPoint(4, 4));
          f.containerOnCell = true;
          f.containerIsBag = true;
          f.containerId = 9100;
@@ -199,14 +199,14 @@ TEST(CellClickRules, OneTableOfClicks) {
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kMedikit;
          f.cell = CellPoint(5, 5);
-         f.target = Unit(kOther, 0, CellPoint(5, 5));
+         f.target = ClickUnit(kOther, 0, CellPoint(5, 5));
          f.medikitItemId = 5500;
        },
        "useitem(7701,7702,5,5) reset"},
       {"medikit at distance 2",
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kMedikit;
-         f.target = Unit(kOther, 0, CellPoint(6, 4));
+         f.target = ClickUnit(kOther, 0, CellPoint(6, 4));
          f.medikitItemId = 5500;
        },
        "none"},
@@ -214,7 +214,7 @@ TEST(CellClickRules, OneTableOfClicks) {
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kMedikit;
          f.cell = CellPoint(5, 4);
-         f.target = Unit(kEnemy, 2, CellPoint(5, 4));
+         f.target = ClickUnit(kEnemy, 2, CellPoint(5, 4));
          f.medikitItemId = 5500;
        },
        "none"},
@@ -222,7 +222,7 @@ TEST(CellClickRules, OneTableOfClicks) {
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kMedikit;
          f.cell = CellPoint(5, 4);
-         f.target = Unit(kOther, 0, CellPoint(5, 4));
+         f.target = ClickUnit(kOther, 0, CellPoint(5, 4));
        },
        "none reset"},
       {"optic revealing nothing", [](CellClickFacts& f) { f.itemKind = ClickItemKind::kOptic; }, "none"},
@@ -256,13 +256,13 @@ TEST(CellClickRules, OneTableOfClicks) {
       {"weapon on an enemy out of range",
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kWeapon;
-         f.target = Unit(kEnemy, 2, CellPoint(6, 4));
+         f.target = ClickUnit(kEnemy, 2, CellPoint(6, 4));
        },
        "none reset"},
       {"weapon on an enemy with too few points",
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kWeapon;
-         f.target = Unit(kEnemy, 2, CellPoint(6, 4));
+         f.target = ClickUnit(kEnemy, 2, CellPoint(6, 4));
          f.weaponInRange = true;
          f.weaponUseCost = 5;
        },
@@ -270,7 +270,7 @@ TEST(CellClickRules, OneTableOfClicks) {
       {"weapon on an enemy without ammunition",
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kWeapon;
-         f.target = Unit(kEnemy, 2, CellPoint(6, 4));
+         f.target = ClickUnit(kEnemy, 2, CellPoint(6, 4));
          f.weaponInRange = true;
          f.ammoPerShot = 1;
        },
@@ -278,7 +278,7 @@ TEST(CellClickRules, OneTableOfClicks) {
       {"weapon on an enemy with ammunition",
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kWeapon;
-         f.target = Unit(kEnemy, 2, CellPoint(6, 4));
+         f.target = ClickUnit(kEnemy, 2, CellPoint(6, 4));
          f.weaponInRange = true;
          f.ammoPerShot = 1;
          f.ammoCount = 30;
@@ -287,7 +287,7 @@ TEST(CellClickRules, OneTableOfClicks) {
       {"weapon on a cell off the map",
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kWeapon;
-         f.target = Unit(kEnemy, 2, CellPoint(6, 4));
+         f.target = ClickUnit(kEnemy, 2, CellPoint(6, 4));
          f.weaponInRange = true;
          f.cellValid = false;
        },
@@ -298,7 +298,7 @@ TEST(CellClickRules, OneTableOfClicks) {
          f.ctrl = true;
          f.moderatorRights = true;
          f.weaponInRange = true;
-         f.target = Unit(kOther, 0, CellPoint(6, 4));
+         f.target = ClickUnit(kOther, 0, CellPoint(6, 4));
        },
        "shoot(7701,0,6,4) reset"},
       {"Ctrl at an own unit without rights: inventory",
@@ -306,7 +306,7 @@ TEST(CellClickRules, OneTableOfClicks) {
          f.itemKind = ClickItemKind::kWeapon;
          f.ctrl = true;
          f.weaponInRange = true;
-         f.target = Unit(kOther, 0, CellPoint(6, 4));
+         f.target = ClickUnit(kOther, 0, CellPoint(6, 4));
        },
        "none inventory:7702"},
       {"Ctrl at an adjacent allied unit without rights: a move",
@@ -315,13 +315,13 @@ TEST(CellClickRules, OneTableOfClicks) {
          f.ctrl = true;
          f.weaponInRange = true;
          f.cell = CellPoint(5, 4);
-         f.target = Unit(kOther, 1, CellPoint(5, 4));
+         f.target = ClickUnit(kOther, 1, CellPoint(5, 4));
        },
        "none move"},
       {"a shot while busy goes on and does not move",
        [](CellClickFacts& f) {
          f.itemKind = ClickItemKind::kWeapon;
-         f.target = Unit(kEnemy, 2, CellPoint(6, 4));
+         f.target = ClickUnit(kEnemy, 2, CellPoint(6, 4));
          f.weaponInRange = true;
          f.busy = true;
        },
@@ -477,7 +477,7 @@ TEST(CellClickRules, AdjacencyAndActor) {
   EXPECT_FALSE(IsAdjacentCell(CellPoint(4, 4), CellPoint(6, 4)));
   EXPECT_FALSE(IsAdjacentCell(CellPoint(-1, -1), CellPoint(1, 1)));
   CellClickFacts facts;
-  facts.target = Unit(kOther, 0, CellPoint(1, 1));
+  facts.target = ClickUnit(kOther, 0, CellPoint(1, 1));
   EXPECT_EQ(SelectClickActor(facts).id, kOther);
   facts.selectedUnitId = kActor;
   EXPECT_FALSE(SelectClickActor(facts).present);
