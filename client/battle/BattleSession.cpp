@@ -405,13 +405,9 @@ bool BattleSession::IsInDangerZone(CellPoint cell) const {
   return x < depth || y < depth || x > side - depth - 1 || y > side - depth - 1;
 }
 
-void BattleSession::OnCellAction(CellPoint, bool, bool) {}
-
 void BattleSession::UpdateCursorHint() {}
 
 bool BattleSession::EnterThrowMode() { return false; }
-
-void BattleSession::OpenUnitInventory(int64_t) {}
 
 bool BattleSession::SwitchWeapon() { return false; }
 

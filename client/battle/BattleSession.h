@@ -34,6 +34,7 @@ class GameUnit;
 class GameUnitManager;
 class HoverPreviews;
 class Log;
+class MapDynamicObject;
 class MapDynamicObjectManager;
 class MarkManager;
 class MemoryFile;
@@ -186,6 +187,16 @@ class BattleSession {
   bool SwitchWeapon();
   // Width and height of the map that visualMap holds; (0, 0) without one.
   CellPoint GetMapSize() const;
+
+  // Moving and map objects: the route and action-point previews, the click rules, the map-objects
+  // packet and the revealed area.
+  // ShowRoutePreview (declared with the previews below) draws the walk of the selected unit to hoverCell
+  // with `points` to spend.
+  // The action-point label at the view-space position; mode 0 common points, 1 move points first.
+  void ShowApCost(Vector2f position, int32_t mode, int32_t cost, bool showRemaining);
+  bool OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynamicObject>>& objects);
+  // False for a size below 1.
+  bool ShowMapMarks(int64_t playerId, CellPoint origin, int16_t size, const std::vector<CellPoint>& cells);
 
   // Kept across battles: Reset leaves it.
   GameScreenMemory screenMemory;

@@ -45,6 +45,14 @@ void BattleSessionPort::SetUsedClanBonus(int32_t value) { PortSession().usedClan
 int16_t BattleSessionPort::GetDangerZoneDepth() { return PortSession().dangerZoneDepth; }
 int64_t BattleSessionPort::GetSelectedUnitId() { return PortSession().selectedUnitId; }
 
+bool BattleSessionPort::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynamicObject>>& objects) {
+  return PortSession().OnMapObjectsChanged(objects);
+}
+bool BattleSessionPort::ShowMapMarks(int64_t playerId, CellPoint origin, int16_t size,
+                                     const std::vector<CellPoint>& cells) {
+  return PortSession().ShowMapMarks(playerId, origin, size, cells);
+}
+
 void BattleSessionPort::SetStartData(const IntrusivePtr<MemoryFile>& body) { PortSession().startBody = body; }
 bool BattleSessionPort::IsMarkedInBattle(int64_t stuffId) { return PortSession().IsMarkedInBattle(stuffId); }
 void BattleSessionPort::SetGameRestTime(int64_t ms) {

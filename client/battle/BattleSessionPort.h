@@ -42,6 +42,11 @@ class BattleSessionPort : public NullBattlePort {
   int16_t GetDangerZoneDepth() override;
   int64_t GetSelectedUnitId() override;
 
+  // Map objects.
+  bool OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynamicObject>>& objects) override;
+  bool ShowMapMarks(int64_t playerId, CellPoint origin, int16_t size,
+                    const std::vector<CellPoint>& cells) override;
+
   // Asked by the battle start.
   void SetStartData(const IntrusivePtr<MemoryFile>& body) override;
   bool IsMarkedInBattle(int64_t stuffId) override;

@@ -15,12 +15,6 @@ void ExpirePreviewNode(IntrusivePtr<SceneNode>& node) {
 
 }  // namespace
 
-void BattleSession::ShowRoutePreview(int32_t) {
-  ExpirePreviewNode(routeNode);
-  ExpirePreviewNode(routeNode2);
-  routePreviewValid = false;
-}
-
 void BattleSession::ShowShotZones(const IntrusivePtr<GameUnit>&, CellPoint, const IntrusivePtr<Stuff>&,
                                   bool) {
   ExpirePreviewNode(areaNode);

@@ -168,6 +168,10 @@ int main(int argc, char** argv) {
       {"beep.ogg", 0.1, {{1760.0, 0.3}}, 20.0},
       {"combatstarted.ogg", 0.4, {{392.0, 0.3}, {523.25, 0.2}, {659.25, 0.15}}, 6.0},
       {"startround.ogg", 0.25, {{587.33, 0.3}, {880.0, 0.2}}, 10.0},
+      {"lookedenemy.ogg", 0.25, {{440.0, 0.3}, {415.3, 0.2}}, 10.0},
+      {"lookedcontainer.ogg", 0.2, {{698.46, 0.3}, {880.0, 0.15}}, 12.0},
+      {"open_inventory.ogg", 0.15, {{392.0, 0.25}, {493.88, 0.15}}, 15.0},
+      {"bonus3.ogg", 0.4, {{587.33, 0.3}, {739.99, 0.2}, {880.0, 0.15}}, 6.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

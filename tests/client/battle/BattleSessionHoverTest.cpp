@@ -126,7 +126,8 @@ TEST_F(BattleSessionHover, ThePacketHoldAndTheFollowerGateTheCursorHint) {
     SCOPED_TRACE(c.what);
     BattleSession& session = Session();
     session.packetQueue.SetHoldUntil(GameNow() + c.holdFromNow);
-    session.pendingAction = c.follower ? MakeIntrusive<UnitWayPointManager>() : nullptr;
+    session.pendingAction =
+        c.follower ? MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false) : nullptr;
     Take();
     session.OnCellHover(CellPoint(x++, 0), c.force);
     EXPECT_EQ(Take(), c.calls);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/battle/BattleMapViewPort.h"
 #include "client/battle/BattleSession.h"
@@ -38,7 +39,7 @@ class BattleSessionStallCheck : public FaceFixture {
     session.unitManager = MakeIntrusive<GameUnitManager>(GameUnitManager::UnitList{own, foreign});
     session.turnPlayerId = kOwnPlayer;
     session.selectedUnitId = 7701;
-    session.pendingAction = MakeIntrusive<UnitWayPointManager>();
+    session.pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
     session.actionMode = 2;
     session.actionItemProto = 50001;
     Step(1000);
@@ -88,7 +89,7 @@ TEST_F(BattleSessionStallCheck, AWalkWithoutAStepForMoreThan600MsStands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.elapsed);
     WalkForeign();
-    Session().pendingAction = MakeIntrusive<UnitWayPointManager>();
+    Session().pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
     Step(c.elapsed);
     Session().CheckStalledWalks();
     EXPECT_EQ(c.stands ? 0 : 1, State(foreign));
@@ -125,7 +126,7 @@ TEST_F(BattleSessionStallCheck, OutsideTheOwnMoveOnlyTheFigureStands) {
     SCOPED_TRACE(c.name);
     Session().turnPlayerId = c.turnPlayer;
     Session().selectedUnitId = c.selected;
-    Session().pendingAction = MakeIntrusive<UnitWayPointManager>();
+    Session().pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
     WalkForeign();
     Step(700);
     Session().CheckStalledWalks();
@@ -144,7 +145,7 @@ TEST_F(BattleSessionStallCheck, TheMapMarkModeStaysAndFallenUnitsAreSkipped) {
   EXPECT_FALSE(Session().pendingAction);
   EXPECT_EQ(5, Session().actionMode);
 
-  Session().pendingAction = MakeIntrusive<UnitWayPointManager>();
+  Session().pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
   WalkForeign();
   foreign->GetState().hitPoints = 0;
   Step(700);

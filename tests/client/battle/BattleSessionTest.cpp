@@ -197,7 +197,7 @@ TEST_F(BattleSession, ResetClearsTheBattleAndKeepsWhatTheNextStartReplaces) {
   // Kept by the reset.
   auto visualMap = MakeIntrusive<VisualMap>(MakeIntrusive<Map>(4, 4));
   session.visualMap = visualMap;
-  session.pendingAction = MakeIntrusive<UnitWayPointManager>();
+  session.pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
   session.usedClanBonus = 2;
   session.pendingClanBonus = 3;
   session.actionMode = 5;
@@ -326,7 +326,7 @@ TEST_F(BattleSession, ThePortAnswersFromTheSessionsFields) {
   session.usedClanBonus = 3;
   session.dangerZoneDepth = 2;
   session.selectedUnitId = 7701;
-  session.pendingAction = MakeIntrusive<UnitWayPointManager>();
+  session.pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
   EXPECT_TRUE(port.IsRunning());
   EXPECT_EQ(port.GetStartTime(), 4321);
   EXPECT_EQ(port.GetWeaponSwitchFlag(), 1);

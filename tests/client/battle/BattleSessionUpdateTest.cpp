@@ -267,7 +267,7 @@ TEST_F(BattleSessionUpdate, TheOwnTurnEndsWhenItsTimeIsUsedUpBehindAPopupUnlessA
   BattleSession& session = Session();
   own->timeLeft = 0;
   PushScreen("PopupScreen");
-  session.pendingAction = MakeIntrusive<UnitWayPointManager>();
+  session.pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
   clock->Advance(1000);
   session.CheckAutoEndTurn();
   EXPECT_EQ(session.turnPlayerId, kOwnPlayer);

@@ -32,11 +32,12 @@ TEST_F(MapDataRepositoryTest, PreloadReadsTheSampleSetWithoutWarnings) {
   EXPECT_LT(protos, small);
   EXPECT_LT(small, wall);
   EXPECT_LT(wall, tutorial);
-  for (const char* name : {"house", "crates", "camp", "wall", "gate"})
+  EXPECT_TRUE(log->HasLine("MapSetting loaded. Name: test-battle.xml, ID: 4"));
+  for (const char* name : {"house", "crates", "camp", "wall", "gate", "chest"})
     EXPECT_EQ(1u, log->CountLines(std::string("Loaded map compound: ") + name)) << name;
   EXPECT_EQ(1u, log->CountLines("Loaded map groundcompound: crossing"));
-  EXPECT_EQ(3u, Data().GetMapSettings().size());
-  EXPECT_EQ(5u, Data().GetCompounds().size());
+  EXPECT_EQ(4u, Data().GetMapSettings().size());
+  EXPECT_EQ(6u, Data().GetCompounds().size());
   EXPECT_EQ(1u, Data().GetGroundCompounds().size());
 
   log->lines.clear();

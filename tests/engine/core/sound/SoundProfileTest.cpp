@@ -55,6 +55,10 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/beep.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/combatstarted.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/startround.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/lookedenemy.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/lookedcontainer.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/open_inventory.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bonus3.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
@@ -74,7 +78,7 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
     EXPECT_EQ(profile->chunk, nullptr);
   }
 
-  ASSERT_EQ(Manager().playlists().size(), 4u);
+  ASSERT_EQ(Manager().playlists().size(), 5u);
   const auto menu = Manager().find_playlist("/sound/menumusic.xml");
   ASSERT_TRUE(menu);
   EXPECT_FALSE(menu->random());
@@ -96,6 +100,11 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
   EXPECT_TRUE(doors->playonce());
   EXPECT_EQ(doors->group(), 0);
   EXPECT_EQ(doors->entries().size(), 3u);
+
+  const auto closing = Manager().find_playlist("/sound/group_door_close.xml");
+  ASSERT_TRUE(closing);
+  EXPECT_TRUE(closing->playonce());
+  EXPECT_EQ(closing->entries().size(), 2u);
 
   const auto steps = Manager().find_playlist("/sound/group_step.xml");
   ASSERT_TRUE(steps);
