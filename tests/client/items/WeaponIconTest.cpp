@@ -10,8 +10,8 @@
 #include "game/model/GameContainer.h"
 #include "game/model/Stuff.h"
 #include "game/model/WeaponProto.h"
+#include "tests/client/net/FakeBattle.h"
 #include "tests/engine/scene/text/TextFixture.h"
-#include "tests/game/model/FakeModelHooks.h"
 #include "tests/game/model/ModelTestSupport.h"
 
 namespace qlx::test::weapon_icon_test {
@@ -73,7 +73,15 @@ std::string TextureOf(const SceneNode* badge) {
 // Node files, the block font in slot 0, the sample icons and the sample prototypes, read headless.
 class WeaponIcon : public TextFixture {
  protected:
-  ScopedFakeModelHooks hooks;
+  void SetUp() override {
+    TextFixture::SetUp();
+    battle = FakeBattle::Install(true);
+  }
+  void TearDown() override {
+    BattlePortRegistry::Set(nullptr);
+    TextFixture::TearDown();
+  }
+  std::shared_ptr<FakeBattle> battle;
 };
 
 TEST_F(WeaponIcon, AmmunitionBadgeAndCount) {
@@ -84,18 +92,18 @@ TEST_F(WeaponIcon, AmmunitionBadgeAndCount) {
     bool dimmed;
     float countWidth;  // 0: no count text
   };
-  // A block-font digit is 8 wide, its shadow one step further: two digits 16.8, one 8.8.
+  // A block-font digit is 8 wide and its type-0 shadow lies one pixel further: two digits 17, one 9.
   const std::vector<Case> cases = {
       {"three stacks of 12",
        {Item(2, kAmmo, 12), Item(3, kAmmo, 12), Item(4, kAmmo, 12)},
        false,
        false,
-       16.8f},
+       17.0f},
       {"stacks between other items",
        {Item(5, kMedikit), Item(2, kAmmo, 7), Item(6, kMedikit)},
        false,
        false,
-       8.8f},
+       9.0f},
       {"none carried", {Item(5, kMedikit)}, false, true, 0.0f},
       {"empty container", {}, false, true, 0.0f},
       {"no container", {}, true, true, 0.0f},
@@ -144,13 +152,13 @@ TEST_F(WeaponIcon, LauncherGrenadeBadge) {
   };
   const std::vector<Case> cases = {
       {"no grenade", {Item(2, kAmmo, 12)}, false, false, 0.0f},
-      {"two grenades in one stack", {Item(2, kAmmo, 12), Item(7, kLauncherGrenade, 2)}, false, true, 8.8f},
+      {"two grenades in one stack", {Item(2, kAmmo, 12), Item(7, kLauncherGrenade, 2)}, false, true, 9.0f},
       {"two single grenades",
        {Item(7, kLauncherGrenade, 1), Item(8, kLauncherGrenade, 1)},
        false,
        true,
-       8.8f},
-      {"a spent stack still counts", {Item(7, kLauncherGrenade, 0)}, false, true, 8.8f},
+       9.0f},
+      {"a spent stack still counts", {Item(7, kLauncherGrenade, 0)}, false, true, 9.0f},
       {"a thrown grenade is not the launcher's", {Item(9, 59001, 2)}, false, false, 0.0f},
       {"no container", {}, true, false, 0.0f},
   };
@@ -189,7 +197,7 @@ TEST_F(WeaponIcon, NoneForOtherItems) {
 }
 
 TEST_F(WeaponIcon, VividWithTheBattlesHotMark) {
-  hooks->marked = {1};
+  battle->markedInBattle = {1};
   GameContainer container(1, 20);
   auto marked = BuildWeaponIcon(Item(1, kRifle), &container, nullptr);
   auto plain = BuildWeaponIcon(Item(3, kRifle), &container, nullptr);
