@@ -48,6 +48,9 @@ class BattleSessionPort : public NullBattlePort {
   // The battle screen's.
   void SetGameRestTime(int64_t ms) override;
   void ShowBanner(const std::u16string& text) override;
+  // The item exchange screen's.
+  void ClearMarkerNodes() override;
+  IntrusivePtr<SceneNode> CopyMapItemNode(int64_t mapItemId) override;
 };
 
 }  // namespace qlx
