@@ -18,6 +18,8 @@
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QlxTexture.h"
+#include "game/battle/GameUnit.h"
+#include "game/battle/GameUnitManager.h"
 #include "game/model/GameContainer.h"
 #include "game/model/Player.h"
 #include "game/model/PrototypeRepository.h"
@@ -229,6 +231,30 @@ TEST_F(ChangeStuffScreen, SlotMarkersOnEquippedItems) {
   };
   EXPECT_EQ(0, markers(0));
   EXPECT_EQ(1, markers(2));
+}
+
+TEST_F(ChangeStuffScreen, OverweightFollowsTheBattleUnitsLimit) {
+  // The battle unit carries 5; the backpack weighs 8 (two medikits of 1, the armour of 6).
+  auto unit = MakeIntrusive<GameUnit>();
+  unit->SetUnit(MakeIntrusive<Unit>(kUnit0, 0));
+  unit->GetStats().parameters[0] = 5.0f;
+  battle->units = MakeIntrusive<GameUnitManager>(GameUnitManager::UnitList{unit});
+  auto screen = Open();
+  const IntrusivePtr<GUIComponent> weight = screen->GetComponent("leftweightvalue");
+  EXPECT_TRUE(screen->GetComponent("leftoverweight")->IsVisible());
+  EXPECT_EQ("highlight", weight->GetLastRunEvent());
+  EXPECT_EQ(u"$hierarchy.hint.overweighthint", weight->GetHint());
+  EXPECT_EQ(u"8/5", weight->GetCaption());
+  // The chest has no limit.
+  EXPECT_FALSE(screen->GetComponent("rightoverweight")->IsVisible());
+  EXPECT_EQ(u"3", screen->GetComponent("rightweightvalue")->GetCaption());
+  // The armour leaves: the mark goes and the caption is unhighlighted.
+  Exchange::OnExchangeGridRightClick(screen->GetGrid(0), 2);
+  EXPECT_FALSE(screen->GetComponent("leftoverweight")->IsVisible());
+  EXPECT_EQ("unhighlight", weight->GetLastRunEvent());
+  EXPECT_EQ(u"", weight->GetHint());
+  EXPECT_EQ(u"2/5", weight->GetCaption());
+  EXPECT_EQ(u"9", screen->GetComponent("rightweightvalue")->GetCaption());
 }
 
 TEST_F(ChangeStuffScreen, ContainerHintsOpenThenCloseOnce) {
