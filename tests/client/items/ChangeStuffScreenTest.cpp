@@ -290,6 +290,20 @@ TEST_F(ChangeStuffScreen, ClosingSendsBothContainersOnce) {
   EXPECT_NE(std::find(battle->calls.begin(), battle->calls.end(), "LockInput(500)"), battle->calls.end());
 }
 
+TEST_F(ChangeStuffScreen, ClosingShowsTheSelectedUnitAgain) {
+  auto unit = MakeIntrusive<GameUnit>();
+  unit->SetUnit(MakeIntrusive<Unit>(kUnit0, 0));
+  unit->GetState().hitPoints = 50;
+  battle->units = MakeIntrusive<GameUnitManager>(GameUnitManager::UnitList{unit});
+  battle->selectedUnitId = kUnit0;
+  auto screen = Open();
+  battle->calls.clear();
+  Close(screen);
+  ASSERT_EQ(1u, requests->bodies.size());
+  EXPECT_EQ((std::vector<std::string>{"LockInput(500)", "SetCurrentUnit(7701)", "SetActionMode(0, 0)"}),
+            battle->calls);
+}
+
 TEST_F(ChangeStuffScreen, NothingIsSentAfterTheBattle) {
   auto screen = Open();
   battle->running = false;
