@@ -31,6 +31,9 @@ class ClientScreenPort : public NullScreenPort {
   // Shop, market, clan and trade.
 
   // Battle.
+  // The item exchange screen.
+  void PushChangeStuffScreen() override;
+  void BindChangeStuffScreen(int32_t a, int32_t b, const IntrusivePtr<GameContainer>& container) override;
 
   // Loader, intro and options.
 

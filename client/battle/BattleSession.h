@@ -108,6 +108,11 @@ class BattleSession {
   static void OnLeavePopupNo(const IntrusivePtr<GUIScreen>& popup);
   static void OnAttackPopupYes(const IntrusivePtr<GUIScreen>& popup);
 
+  // The weapon's picture with its ammunition badges, as the item screens build it.
+  static IntrusivePtr<SceneNode> BuildWeaponIcon(const IntrusivePtr<class Stuff>& item,
+                                                 const class GameContainer* container,
+                                                 const struct UnitStats* stats);
+
   IntrusivePtr<MemoryFile> startBody;
   bool routePreviewValid = false;
   bool opticJustUsed = false;

@@ -65,6 +65,9 @@ class BattleSessionPort : public NullBattlePort {
   void SetActionMode(int32_t mode, int32_t itemProtoId) override;
   void SetCurrentUnit(const IntrusivePtr<GameUnit>& unit) override;
   void ShowRoutePreview(bool on) override;
+  // The item exchange screen's.
+  void ClearMarkerNodes() override;
+  IntrusivePtr<SceneNode> CopyMapItemNode(int64_t mapItemId) override;
 };
 
 }  // namespace qlx

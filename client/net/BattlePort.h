@@ -18,6 +18,7 @@ class GameUnitManager;
 class MapDynamicObject;
 class MemoryFile;
 class PlayerItem;
+class SceneNode;
 struct ShotRecord;
 struct UnitBattleState;
 struct UnitEquipmentSummary;
@@ -135,6 +136,12 @@ class BattlePort {
   // Asked by the item icons during a battle.
   // The item is one of the battle start's hot items.
   virtual bool IsMarkedInBattle(int64_t stuffId) = 0;
+
+  // Asked by the item exchange screen.
+  // Ends the container markers and the battle's container hint.
+  virtual void ClearMarkerNodes() = 0;
+  // A copy of the first scene node of the battle map's item; null without one.
+  virtual IntrusivePtr<SceneNode> CopyMapItemNode(int64_t mapItemId) = 0;
 };
 
 // The port without a battle: none runs, nothing is queued or kept, every value is 0.
@@ -206,6 +213,8 @@ class NullBattlePort : public BattlePort {
 
   // Asked by the item icons during a battle.
   bool IsMarkedInBattle(int64_t) override { return false; }
+  void ClearMarkerNodes() override {}
+  IntrusivePtr<SceneNode> CopyMapItemNode(int64_t) override { return nullptr; }
 
  private:
   GameParamsHeader gameHeader_;

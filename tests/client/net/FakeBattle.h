@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -11,6 +12,7 @@
 #include "client/net/BattlePort.h"
 #include "client/net/DataGram.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
@@ -165,6 +167,14 @@ class FakeBattle : public BattlePort {
     return markedInBattle.contains(stuffId);
   }
 
+  // Item exchange screen.
+  void ClearMarkerNodes() override { Record("ClearMarkerNodes"); }
+  IntrusivePtr<SceneNode> CopyMapItemNode(int64_t mapItemId) override {
+    Record("CopyMapItemNode(" + Str(mapItemId) + ")");
+    const auto found = mapItemNodes.find(mapItemId);
+    return found != mapItemNodes.end() ? found->second : nullptr;
+  }
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeBattle> Install(bool running = false) {
     auto battle = std::make_shared<FakeBattle>();
@@ -206,6 +216,7 @@ class FakeBattle : public BattlePort {
   // Results screen.
   int32_t gameType = 1;
   std::set<int64_t> markedInBattle;
+  std::map<int64_t, IntrusivePtr<SceneNode>> mapItemNodes;
 
   // When set, every recorded call is appended here too (to interleave with another fake's calls).
   std::vector<std::string>* echo = nullptr;
