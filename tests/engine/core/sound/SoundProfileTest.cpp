@@ -54,6 +54,14 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/invite.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/beep.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/startround.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/ambient/wind.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/ambient/birds.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_parrot.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_raven.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_gull.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_eagle.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_cricket.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_owl.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
@@ -73,7 +81,7 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
     EXPECT_EQ(profile->chunk, nullptr);
   }
 
-  ASSERT_EQ(Manager().playlists().size(), 4u);
+  ASSERT_EQ(Manager().playlists().size(), 10u);
   const auto menu = Manager().find_playlist("/sound/menumusic.xml");
   ASSERT_TRUE(menu);
   EXPECT_FALSE(menu->random());
