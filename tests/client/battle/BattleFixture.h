@@ -281,9 +281,9 @@ class BattleFixture : public FaceFixture {
     session.petManager = MakeIntrusive<VisualPetManager>();
     session.passabilityMatrix = map->MakePassabilityMatrix(1);
     session.visibilityMatrix = seen;
-    BattleMapView::Instance().Init(width, height, nullptr);
+    qlx::BattleMapView::Instance().Init(width, height, nullptr);
     session.selectNode = MakeIntrusive<SceneNode>();
-    if (const IntrusivePtr<SceneNode>& root = BattleMapView::Instance().GetRoot())
+    if (const IntrusivePtr<SceneNode>& root = qlx::BattleMapView::Instance().GetRoot())
       root->AddChild(session.selectNode);
     session.gameScreen = MakeIntrusive<GameScreen>();
     GUIManager::Instance().PushScreen(session.gameScreen, 0, true);
