@@ -11,6 +11,7 @@
 #include "client/battle/VisualPet.h"
 #include "client/battle/VisualPetManager.h"
 #include "game/battle/MapDataRepository.h"
+#include "game/battle/MapSetting.h"
 #include "tests/client/battle/BattleFixture.h"
 #include "tests/client/battle/DecorationFixture.h"
 #include "tests/support/XmlText.h"

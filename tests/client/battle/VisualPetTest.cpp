@@ -384,6 +384,11 @@ TEST_F(VisualPet, FirstDecisionShowsThePetBesideItsOwner) {
   EXPECT_EQ(pet->GetCell(), CellPoint(11, 9));
   EXPECT_EQ(pet->GetLastDecision(), 0);
   EXPECT_EQ(ColorKeys(*pet->GetRoot()), std::vector<uint32_t>{0xFFFFFFFFu});
+  // A second pet of the player finds (11, 9) taken and shows up on the next ring cell, (11, 10).
+  const IntrusivePtr<qlx::VisualPet> second = AddPet();
+  Step(100);
+  second->UpdateBehaviour();
+  EXPECT_EQ(second->GetCell(), CellPoint(11, 10));
 }
 
 TEST_F(VisualPet, HidesWhenTheOwnerCannotBeSeen) {
