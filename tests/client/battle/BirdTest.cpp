@@ -20,28 +20,28 @@ constexpr int32_t kFirefly = 4;
 constexpr int32_t kOwl = 5;
 
 // Birds over a 20 × 20 map view; cell (10, 10) is the view point (30, 0).
-class BirdTest : public DecorationFixture {
+class Bird : public DecorationFixture {
  protected:
   void SetUp() override {
     DecorationFixture::SetUp();
     View().Init(20, 20, nullptr);
   }
   // A bird of the kind on the cell whose first call lies far ahead.
-  IntrusivePtr<Bird> Make(int32_t kind, CellPoint cell, int32_t serial = 0) {
+  IntrusivePtr<qlx::Bird> Make(int32_t kind, CellPoint cell, int32_t serial = 0) {
     Script({32767});
-    return MakeIntrusive<Bird>(kind, cell, serial);
+    return MakeIntrusive<qlx::Bird>(kind, cell, serial);
   }
-  static const MovementTarget& Target(const Bird& bird) {
+  static const MovementTarget& Target(const qlx::Bird& bird) {
     return bird.GetRootNode()->GetMovementTargets().front();
   }
 };
 
-using BirdManagerTest = BirdTest;
+using BirdManager = Bird;
 
-TEST_F(BirdTest, ConstructionPlacesBirdAndShadowOnTheKindsFrames) {
+TEST_F(Bird, ConstructionPlacesBirdAndShadowOnTheKindsFrames) {
   const int64_t now = GameNow();
   Script({12345});
-  const auto bird = MakeIntrusive<Bird>(kRaven, CellPoint(10, 10), 0);
+  const auto bird = MakeIntrusive<qlx::Bird>(kRaven, CellPoint(10, 10), 0);
   EXPECT_EQ(bird->GetNextCall(), now + 12345);
   EXPECT_EQ(bird->GetStartPosition(), Vector3f(30, 0, 0));
   const IntrusivePtr<SceneNode>& root = bird->GetRootNode();
@@ -63,13 +63,13 @@ TEST_F(BirdTest, ConstructionPlacesBirdAndShadowOnTheKindsFrames) {
   EXPECT_EQ(bird->GetCell(), CellPoint(10, 10));
   // The generator's range tops out at 32767, below the 60000 of the rule.
   Script({32767 + 32768});
-  const auto late = MakeIntrusive<Bird>(kOwl, CellPoint(0, 0), 1);
+  const auto late = MakeIntrusive<qlx::Bird>(kOwl, CellPoint(0, 0), 1);
   EXPECT_EQ(late->GetNextCall(), now + 32767);
   EXPECT_EQ(late->GetBirdNode()->GetAnimation()->framebegin, 20);
   EXPECT_EQ(*late->GetBirdNode()->GetPosition(), Vector3f(0, -150, -100));
 }
 
-TEST_F(BirdTest, FlyToSetsSpeedOneTargetAndTheNextWander) {
+TEST_F(Bird, FlyToSetsSpeedOneTargetAndTheNextWander) {
   struct Case {
     const char* name;
     bool scared;
@@ -88,7 +88,7 @@ TEST_F(BirdTest, FlyToSetsSpeedOneTargetAndTheNextWander) {
       {"draws above 1000", false, 1000 + 500, 32768 + 0, 70.0f, 350.0f, 13500},
   };
   for (const Case& c : cases) {
-    const IntrusivePtr<Bird> bird = Make(kRaven, CellPoint(10, 10));
+    const IntrusivePtr<qlx::Bird> bird = Make(kRaven, CellPoint(10, 10));
     const int64_t now = GameNow();
     const int64_t flapBefore = bird->GetFlapTime();
     bird->GetRootNode()->AddMovementTarget({Vector3f(1, 1, 0), 1.0f, 0, 0, 0});
@@ -106,8 +106,8 @@ TEST_F(BirdTest, FlyToSetsSpeedOneTargetAndTheNextWander) {
   }
 }
 
-TEST_F(BirdTest, UpdateWorksAtMostEvery50Ms) {
-  const IntrusivePtr<Bird> bird = Make(kRaven, CellPoint(10, 10));
+TEST_F(Bird, UpdateWorksAtMostEvery50Ms) {
+  const IntrusivePtr<qlx::Bird> bird = Make(kRaven, CellPoint(10, 10));
   Script({0, 0});
   bird->FlyTo(CellPoint(10, 10), true);  // flapTime = now
   Step(1);
@@ -122,8 +122,8 @@ TEST_F(BirdTest, UpdateWorksAtMostEvery50Ms) {
   EXPECT_NE(*bird->GetBirdNode()->GetPosition(), bob);
 }
 
-TEST_F(BirdTest, FlapsAtLeastTwoSecondsThenGlidesOnAThirdOfTheChances) {
-  const IntrusivePtr<Bird> bird = Make(kGull, CellPoint(10, 10));  // glides 2000 ms
+TEST_F(Bird, FlapsAtLeastTwoSecondsThenGlidesOnAThirdOfTheChances) {
+  const IntrusivePtr<qlx::Bird> bird = Make(kGull, CellPoint(10, 10));  // glides 2000 ms
   Script({0, 0});
   bird->FlyTo(CellPoint(10, 10), true);
   const int64_t scaredAt = GameNow();
@@ -162,8 +162,8 @@ TEST_F(BirdTest, FlapsAtLeastTwoSecondsThenGlidesOnAThirdOfTheChances) {
   EXPECT_EQ(drawn, 0);
 }
 
-TEST_F(BirdTest, HeadingTurnsBothSprites) {
-  const IntrusivePtr<Bird> bird = Make(kParrot, CellPoint(10, 10));
+TEST_F(Bird, HeadingTurnsBothSprites) {
+  const IntrusivePtr<qlx::Bird> bird = Make(kParrot, CellPoint(10, 10));
   Step(50);
   bird->Update();
   // Flying along +x: π from the −x axis, plus 3π/2.
@@ -171,9 +171,9 @@ TEST_F(BirdTest, HeadingTurnsBothSprites) {
   EXPECT_NEAR(*bird->GetShadowNode()->GetRotation(), 7.853982f, 1e-4f);
 }
 
-TEST_F(BirdTest, TwoBirdsBobOutOfStep) {
-  const IntrusivePtr<Bird> first = Make(kParrot, CellPoint(10, 10), 0);
-  const IntrusivePtr<Bird> second = Make(kParrot, CellPoint(10, 10), 1);
+TEST_F(Bird, TwoBirdsBobOutOfStep) {
+  const IntrusivePtr<qlx::Bird> first = Make(kParrot, CellPoint(10, 10), 0);
+  const IntrusivePtr<qlx::Bird> second = Make(kParrot, CellPoint(10, 10), 1);
   Step(50);
   first->Update();
   second->Update();
@@ -187,7 +187,7 @@ TEST_F(BirdTest, TwoBirdsBobOutOfStep) {
   EXPECT_EQ(first->GetBirdNode()->GetPosition()->z, -100.0f);
 }
 
-TEST_F(BirdTest, CallsOnAThirdOfItsChancesAndWaitsFiveToSixMinutes) {
+TEST_F(Bird, CallsOnAThirdOfItsChancesAndWaitsFiveToSixMinutes) {
   struct Case {
     uint32_t callDraw;
     uint32_t delayDraw;
@@ -198,7 +198,7 @@ TEST_F(BirdTest, CallsOnAThirdOfItsChancesAndWaitsFiveToSixMinutes) {
       {0, 0, true, 300000}, {3, 59, true, 359000}, {1, 0, false, 300000}, {2, 60 + 7, false, 307000}};
   for (const Case& c : cases) {
     Script({0});
-    const auto bird = MakeIntrusive<Bird>(kRaven, CellPoint(10, 10), 0);
+    const auto bird = MakeIntrusive<qlx::Bird>(kRaven, CellPoint(10, 10), 0);
     sounds.played.clear();
     Step(50);
     Script({c.callDraw, c.delayDraw});
@@ -209,13 +209,13 @@ TEST_F(BirdTest, CallsOnAThirdOfItsChancesAndWaitsFiveToSixMinutes) {
   }
 }
 
-TEST_F(BirdManagerTest, SpawnDrawsStartCellCallAndFirstFlight) {
-  BirdManager manager;
+TEST_F(BirdManager, SpawnDrawsStartCellCallAndFirstFlight) {
+  qlx::BirdManager manager;
   // Start (3, 5), y first; call; destination (9, 7); speed and wander factors.
   Script({5, 3, 100, 7, 9, 0, 0});
   manager.Spawn(kEagle, 1);
   ASSERT_EQ(manager.GetBirds().size(), 1u);
-  const Bird& bird = *manager.GetBirds()[0];
+  const qlx::Bird& bird = *manager.GetBirds()[0];
   EXPECT_EQ(bird.GetKind(), kEagle);
   EXPECT_EQ(bird.GetStartPosition(), Vector3f(-330, 30, 0));
   EXPECT_EQ(bird.GetNextCall(), GameNow() + 100);
@@ -228,7 +228,7 @@ TEST_F(BirdManagerTest, SpawnDrawsStartCellCallAndFirstFlight) {
   EXPECT_EQ(manager.GetBirds().size(), 1u);
 }
 
-TEST_F(BirdManagerTest, AttractionReachesSevenCellsAndOnlyRavensAndEagles) {
+TEST_F(BirdManager, AttractionReachesSevenCellsAndOnlyRavensAndEagles) {
   struct Case {
     const char* name;
     int32_t kind;
@@ -246,10 +246,10 @@ TEST_F(BirdManagerTest, AttractionReachesSevenCellsAndOnlyRavensAndEagles) {
       {"firefly", kFirefly, CellPoint(10, 12), false, Vector3f()},
   };
   for (const Case& c : cases) {
-    BirdManager manager;
+    qlx::BirdManager manager;
     Script({10, 10, 32767, 10, 10, 0, 0});
     manager.Spawn(c.kind, 1);
-    const Bird& bird = *manager.GetBirds()[0];
+    const qlx::Bird& bird = *manager.GetBirds()[0];
     ASSERT_EQ(bird.GetCell(), CellPoint(10, 10)) << c.name;
     drawn = 0;
     Script({1, 2, 0, 0, 0});  // chance, y shift +1, x shift -1, speed, wander
@@ -260,8 +260,8 @@ TEST_F(BirdManagerTest, AttractionReachesSevenCellsAndOnlyRavensAndEagles) {
   }
 }
 
-TEST_F(BirdManagerTest, AttractionSkipsOnAThirdOfTheChances) {
-  BirdManager manager;
+TEST_F(BirdManager, AttractionSkipsOnAThirdOfTheChances) {
+  qlx::BirdManager manager;
   Script({10, 10, 32767, 10, 10, 0, 0});
   manager.Spawn(kRaven, 1);
   const MovementTarget before = Target(*manager.GetBirds()[0]);
@@ -272,7 +272,7 @@ TEST_F(BirdManagerTest, AttractionSkipsOnAThirdOfTheChances) {
   EXPECT_EQ(Target(*manager.GetBirds()[0]).point, before.point);
 }
 
-TEST_F(BirdManagerTest, ScareLevelsByKind) {
+TEST_F(BirdManager, ScareLevelsByKind) {
   struct Case {
     int32_t kind;
     bool byShot;       // level 3
@@ -282,7 +282,7 @@ TEST_F(BirdManagerTest, ScareLevelsByKind) {
                         {kEagle, false, true}, {kFirefly, false, true}, {kOwl, true, true}};
   for (const Case& c : cases) {
     for (const int32_t level : {3, 5}) {
-      BirdManager manager;
+      qlx::BirdManager manager;
       Script({10, 10, 32767, 10, 10, 0, 0});
       manager.Spawn(c.kind, 1);
       Step(10);
@@ -294,7 +294,7 @@ TEST_F(BirdManagerTest, ScareLevelsByKind) {
   }
 }
 
-TEST_F(BirdManagerTest, ScareFleesAlongTheLineOrAnywhereWhenClose) {
+TEST_F(BirdManager, ScareFleesAlongTheLineOrAnywhereWhenClose) {
   struct Case {
     const char* name;
     CellPoint from;
@@ -310,7 +310,7 @@ TEST_F(BirdManagerTest, ScareFleesAlongTheLineOrAnywhereWhenClose) {
       {"7.07 cells", CellPoint(3, 11), false, Vector3f()},
   };
   for (const Case& c : cases) {
-    BirdManager manager;
+    qlx::BirdManager manager;
     Script({10, 10, 32767, 10, 10, 0, 0});
     manager.Spawn(kGull, 1);
     Step(10);
@@ -320,18 +320,18 @@ TEST_F(BirdManagerTest, ScareFleesAlongTheLineOrAnywhereWhenClose) {
     EXPECT_EQ(drawn, c.scared ? 4 : 0) << c.name;
     draws.clear();
     if (!c.scared) continue;
-    const Bird& bird = *manager.GetBirds()[0];
+    const qlx::Bird& bird = *manager.GetBirds()[0];
     EXPECT_EQ(Target(bird).point, c.target) << c.name;
     EXPECT_NEAR(Target(bird).steering, 90.0f * 0.9f * 1.5f * 10.0f, 1e-2f) << c.name;
     EXPECT_EQ(bird.GetNextWander(), GameNow() + 4500) << c.name;
   }
 }
 
-TEST_F(BirdManagerTest, UpdateWandersWhenDueAndReleaseExpiresTheNodes) {
-  auto manager = MakeIntrusive<BirdManager>();
+TEST_F(BirdManager, UpdateWandersWhenDueAndReleaseExpiresTheNodes) {
+  auto manager = MakeIntrusive<qlx::BirdManager>();
   Script({10, 10, 32767, 10, 10, 0, 0});
   manager->Spawn(kFirefly, 1);  // wanders after 1800 ms at the slowest
-  IntrusivePtr<Bird> bird = manager->GetBirds()[0];
+  IntrusivePtr<qlx::Bird> bird = manager->GetBirds()[0];
   const int64_t wander = bird->GetNextWander();
   EXPECT_EQ(wander, GameNow() + 1800);
   Step(1800);

@@ -16,11 +16,11 @@
 namespace qlx::test::sound_surround_test {
 namespace {
 
-class SoundSurroundTest : public DecorationFixture {
+class SoundSurroundFixture : public DecorationFixture {
  protected:
-  static IntrusivePtr<SoundSurround> Read(std::string_view xml) {
+  static IntrusivePtr<qlx::SoundSurround> Read(std::string_view xml) {
     const IntrusivePtr<XMLElement> root = RootOfText(xml);
-    return MakeIntrusive<SoundSurround>(root.get());
+    return MakeIntrusive<qlx::SoundSurround>(root.get());
   }
   std::vector<std::string> Warnings() const {
     std::vector<std::string> lines;
@@ -31,10 +31,11 @@ class SoundSurroundTest : public DecorationFixture {
   }
 };
 
-using SoundSurroundItemTest = SoundSurroundTest;
-using SoundSurroundStoreTest = SoundSurroundTest;
+using SoundSurround = SoundSurroundFixture;
+using SoundSurroundItem = SoundSurroundFixture;
+using SoundSurroundStore = SoundSurroundFixture;
 
-TEST_F(SoundSurroundTest, ReadsItemsWithTheirWarnings) {
+TEST_F(SoundSurround, ReadsItemsWithTheirWarnings) {
   struct Expected {
     std::string sound;
     int32_t period;
@@ -70,7 +71,7 @@ TEST_F(SoundSurroundTest, ReadsItemsWithTheirWarnings) {
   };
   for (const Case& c : cases) {
     log->lines.clear();
-    const IntrusivePtr<SoundSurround> set = Read(c.xml);
+    const IntrusivePtr<qlx::SoundSurround> set = Read(c.xml);
     ASSERT_EQ(set->GetItems().size(), c.items.size()) << c.name;
     for (size_t i = 0; i < c.items.size(); ++i) {
       EXPECT_EQ(set->GetItems()[i].sound, c.items[i].sound) << c.name;
@@ -81,22 +82,22 @@ TEST_F(SoundSurroundTest, ReadsItemsWithTheirWarnings) {
   }
 }
 
-TEST_F(SoundSurroundTest, NullElementIsAnEmptySet) {
-  const SoundSurround set(nullptr);
+TEST_F(SoundSurround, NullElementIsAnEmptySet) {
+  const qlx::SoundSurround set(nullptr);
   EXPECT_TRUE(set.GetItems().empty());
   EXPECT_EQ(Warnings(), std::vector<std::string>{"Invalid or empty SoundSurround found"});
 }
 
-TEST_F(SoundSurroundItemTest, NullItemIsEmpty) {
-  const SoundSurroundItem item = SoundSurroundItem::Read(nullptr);
+TEST_F(SoundSurroundItem, NullItemIsEmpty) {
+  const qlx::SoundSurroundItem item = qlx::SoundSurroundItem::Read(nullptr);
   EXPECT_EQ(item.sound, "");
   EXPECT_EQ(item.period, 5000);
   EXPECT_EQ(item.nextTime, 0);
   EXPECT_EQ(Warnings(), std::vector<std::string>{"Invalid or empty SoundSurround found"});
 }
 
-TEST_F(SoundSurroundTest, QuietForTenSecondsAfterReset) {
-  const IntrusivePtr<SoundSurround> set =
+TEST_F(SoundSurround, QuietForTenSecondsAfterReset) {
+  const IntrusivePtr<qlx::SoundSurround> set =
       Read("<soundsurround><item><sound>a.ogg</sound><period>0</period></item></soundsurround>");
   const int64_t start = GameNow();
   set->Reset();
@@ -115,7 +116,7 @@ TEST_F(SoundSurroundTest, QuietForTenSecondsAfterReset) {
   EXPECT_EQ(drawn, 2);
 }
 
-TEST_F(SoundSurroundTest, OddDrawsPlayAndTheSecondDrawSetsTheDelay) {
+TEST_F(SoundSurround, OddDrawsPlayAndTheSecondDrawSetsTheDelay) {
   struct Case {
     uint32_t play;
     uint32_t factor;
@@ -127,7 +128,7 @@ TEST_F(SoundSurroundTest, OddDrawsPlayAndTheSecondDrawSetsTheDelay) {
       {2, 999, false, 5998}, {3, 500, true, 5000}, {32768 + 1, 1000 + 250, true, 4500},
   };
   for (const Case& c : cases) {
-    const IntrusivePtr<SoundSurround> set =
+    const IntrusivePtr<qlx::SoundSurround> set =
         Read("<soundsurround><item><sound>a</sound></item></soundsurround>");
     sounds.played.clear();
     drawn = 0;
@@ -140,8 +141,8 @@ TEST_F(SoundSurroundTest, OddDrawsPlayAndTheSecondDrawSetsTheDelay) {
   }
 }
 
-TEST_F(SoundSurroundTest, OnePassPerSecond) {
-  const IntrusivePtr<SoundSurround> set =
+TEST_F(SoundSurround, OnePassPerSecond) {
+  const IntrusivePtr<qlx::SoundSurround> set =
       Read("<soundsurround><item><sound>a</sound><period>0</period></item></soundsurround>");
   Step(2000);
   set->Update();
@@ -156,8 +157,8 @@ TEST_F(SoundSurroundTest, OnePassPerSecond) {
   EXPECT_EQ(sounds.played.size(), 2u);
 }
 
-TEST_F(SoundSurroundTest, LongestPeriodSchedulesWithoutOverflow) {
-  const IntrusivePtr<SoundSurround> set =
+TEST_F(SoundSurround, LongestPeriodSchedulesWithoutOverflow) {
+  const IntrusivePtr<qlx::SoundSurround> set =
       Read("<soundsurround><item><sound>a</sound><period>2147483647</period></item></soundsurround>");
   Step(2000);
   Script({1, 999});
@@ -166,21 +167,21 @@ TEST_F(SoundSurroundTest, LongestPeriodSchedulesWithoutOverflow) {
   EXPECT_EQ(set->GetItems()[0].nextTime, GameNow() + 2576121382);
 }
 
-TEST_F(SoundSurroundStoreTest, OneSetPerSettingSharedByEveryBattle) {
+TEST_F(SoundSurroundStore, OneSetPerSettingSharedByEveryBattle) {
   const IntrusivePtr<XMLElement> withSounds = DocumentOfText(
       "<mapsetting><id>5</id><soundsurround><item><sound>a</sound></item></soundsurround></mapsetting>");
   const IntrusivePtr<XMLElement> without = DocumentOfText("<mapsetting><id>6</id></mapsetting>");
   auto setting = MakeIntrusive<MapSetting>(withSounds.get());
   auto other = MakeIntrusive<MapSetting>(without.get());
   ASSERT_EQ(setting->id, 5);
-  SoundSurroundStore& store = SoundSurroundStore::Instance();
-  const IntrusivePtr<SoundSurround> first = store.Get(*setting);
-  const IntrusivePtr<SoundSurround> second = store.Get(*setting);
+  qlx::SoundSurroundStore& store = qlx::SoundSurroundStore::Instance();
+  const IntrusivePtr<qlx::SoundSurround> first = store.Get(*setting);
+  const IntrusivePtr<qlx::SoundSurround> second = store.Get(*setting);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first, second);
   EXPECT_EQ(store.Get(*other), nullptr);
   EXPECT_EQ(store.Size(), 1u);
-  Singleton<SoundSurroundStore>::Destroy();
+  Singleton<qlx::SoundSurroundStore>::Destroy();
 }
 
 }  // namespace
