@@ -7,6 +7,7 @@
 #include "client/battle/BattleSession.h"
 #include "client/battle/PetSpawnSearch.h"
 #include "client/battle/VisualMap.h"
+#include "client/battle/VisualPet.h"
 #include "client/battle/VisualPetManager.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/scene/node/SceneNode.h"
@@ -51,8 +52,10 @@ bool BattleSession::IsFreeCell(CellPoint cell) const {
 
 CellPoint BattleSession::FindPetSpawnCell(CellPoint centre) const {
   if (!visibilityMatrix || !passabilityMatrix || !petManager) return CellPoint(-1, -1);
-  // The pet manager holds no pets yet, so no cell is taken by one.
-  return FindPetSpawnCellIn(*visibilityMatrix, *passabilityMatrix, nullptr, centre);
+  const VisualPetManager& pets = *petManager;
+  return FindPetSpawnCellIn(
+      *visibilityMatrix, *passabilityMatrix,
+      [&pets](CellPoint cell) { return pets.FindAtCell(cell) != nullptr; }, centre);
 }
 
 IntrusivePtr<SceneNode> BattleSession::ShowAreaRect(CellPoint cell, CellPoint size, uint32_t colour) {

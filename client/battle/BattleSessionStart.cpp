@@ -12,7 +12,9 @@
 #include "client/battle/GameScreen.h"
 #include "client/battle/MarkManager.h"
 #include "client/battle/SoundSurround.h"
+#include "client/battle/SoundSurroundStore.h"
 #include "client/battle/VisualMap.h"
+#include "client/battle/VisualPet.h"
 #include "client/battle/VisualPetManager.h"
 #include "client/battle/VisualUnit.h"
 #include "client/net/GameClient.h"
@@ -65,6 +67,9 @@ constexpr uint16_t kFlagMayLeave = 0x0200;
 constexpr uint16_t kFlagNoClanFeatures = 0x0100;
 constexpr uint16_t kPlayerFlagMale = 0x8000;
 constexpr int32_t kSpectatorStatus = 3;
+// Own player flag: every player's pet comes along.
+constexpr uint16_t kPlayerFlagPets = 0x0080;
+constexpr uint16_t kPetFaceId = 9000;
 constexpr int8_t kTutorialGame = 0;
 constexpr int32_t kSelectLayer = 4;
 constexpr int64_t kLeaveOfferWindowMs = 30000;
@@ -302,9 +307,20 @@ bool BattleSession::Start() {
   RebuildFog(true);
 
   if (!isSpectator) SoundPlayerRegistry::Get().play(kStartSound);
-  if (setting->soundSurroundElement) soundSurround = MakeIntrusive<SoundSurround>();
+  soundSurround = SoundSurroundStore::Instance().Get(*setting);
+  if (soundSurround) soundSurround->Reset();
   birdManager = MakeIntrusive<BirdManager>();
+  const CellPoint viewSize(BattleMapView::Instance().GetWidth(), BattleMapView::Instance().GetHeight());
+  const int32_t birdsPerKind =
+      BirdCounts(viewSize.x, viewSize.y, static_cast<int32_t>(setting->enabledBirds.size()));
+  for (const int32_t kind : setting->enabledBirds) birdManager->Spawn(kind, birdsPerKind);
   petManager = MakeIntrusive<VisualPetManager>();
+  if (ownPlayer && (ownPlayer->flags & kPlayerFlagPets) != 0) {
+    for (const IntrusivePtr<PlayerItem>& item : turnManager->GetPlayers()) {
+      if (!item || !item->player || item->status == kSpectatorStatus) continue;
+      petManager->Add(MakeIntrusive<VisualPet>(item->player->id, kPetFaceId));
+    }
+  }
 
   PostStartMessages();
 

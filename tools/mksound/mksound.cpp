@@ -172,6 +172,14 @@ int main(int argc, char** argv) {
       {"lookedcontainer.ogg", 0.2, {{698.46, 0.3}, {880.0, 0.15}}, 12.0},
       {"open_inventory.ogg", 0.15, {{392.0, 0.25}, {493.88, 0.15}}, 15.0},
       {"bonus3.ogg", 0.4, {{587.33, 0.3}, {739.99, 0.2}, {880.0, 0.15}}, 6.0},
+      {"ambient/wind.ogg", 1.0, {{82.41, 0.15}, {110.0, 0.1}}, 1.0},
+      {"ambient/birds.ogg", 0.6, {{2637.0, 0.2}, {3135.96, 0.1}}, 5.0},
+      {"bird_parrot.ogg", 0.2, {{1975.5, 0.3}, {2349.3, 0.15}}, 12.0},
+      {"bird_raven.ogg", 0.2, {{440.0, 0.3}, {370.0, 0.15}}, 12.0},
+      {"bird_gull.ogg", 0.2, {{1318.5, 0.3}, {1174.7, 0.15}}, 12.0},
+      {"bird_eagle.ogg", 0.2, {{1567.98, 0.3}, {1396.9, 0.15}}, 12.0},
+      {"bird_cricket.ogg", 0.2, {{4186.0, 0.3}, {3951.1, 0.15}}, 12.0},
+      {"bird_owl.ogg", 0.2, {{349.2, 0.3}, {293.7, 0.15}}, 12.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

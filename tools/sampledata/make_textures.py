@@ -878,6 +878,7 @@ FIGURE_PARTS = {
     "figure_armour_vest": [(9, 18, 23, 36, (90, 110, 50))],
     "figure_armour_pads": [(6, 18, 26, 22, (70, 90, 40))],
     "figure_armour_collar": [(12, 14, 20, 18, (60, 80, 30))],
+    "figure_pet": [(8, 40, 24, 60, (255, 0, 255))],
 }
 
 
@@ -930,6 +931,32 @@ def make_figures():
             handle.write(figure_atlas(name))
 
 
+EFFECT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "effect")
+# One row of four wing frames per bird kind, in kind order; the raven's is pure cyan.
+BIRD_COLOURS = [(40, 200, 60), (0, 255, 255), (235, 235, 235), (150, 90, 30), (250, 250, 90), (130, 100, 70)]
+BIRD_FRAME = 32
+
+
+def bird_rows():
+    """128 × 192: 6 rows of 4 frames of 32 × 32; each frame a body with wings at one of four heights."""
+    rows = [[0, 0, 0, 0] * (4 * BIRD_FRAME) for _ in range(6 * BIRD_FRAME)]
+    for kind, colour in enumerate(BIRD_COLOURS):
+        for frame in range(4):
+            fx, fy = frame * BIRD_FRAME, kind * BIRD_FRAME
+            wing = 10 + 3 * frame
+            boxes = [(12, 10, 20, 22), (2, wing, 12, wing + 4), (20, wing, 30, wing + 4)]
+            for x0, y0, x1, y1 in boxes:
+                for y in range(fy + y0, fy + y1):
+                    for x in range(fx + x0, fx + x1):
+                        rows[y][4 * x:4 * x + 4] = list(colour) + [255]
+    return rows
+
+
+def make_birds():
+    os.makedirs(EFFECT, exist_ok=True)
+    write_png("birds.png", 4 * BIRD_FRAME, 6 * BIRD_FRAME, 6, bird_rows(), folder=EFFECT)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -960,6 +987,7 @@ def main():
     make_market_icons()
     make_award_icons()
     make_figures()
+    make_birds()
 
 
 if __name__ == "__main__":

@@ -21,6 +21,41 @@ const std::vector<Vector3f>& PhysicalNode::GetAccelerations() const {
   return motion_ != nullptr ? motion_->accelerations : kNone;
 }
 
+const std::vector<MovementTarget>& PhysicalNode::GetMovementTargets() const {
+  static const std::vector<MovementTarget> kNone;
+  return motion_ != nullptr ? motion_->targets : kNone;
+}
+
+void PhysicalNode::ClearMovementTargets() {
+  if (motion_ != nullptr) motion_->targets.clear();
+}
+
+void PhysicalNode::SteerTowardsTarget(Vector3f& v, const Vector3f& p, float dt) {
+  std::vector<MovementTarget>& targets = motion_->targets;
+  MovementTarget& target = targets.front();
+  if (!std::isfinite(target.steering) || target.steering <= 0.0f) {
+    targets.erase(targets.begin());
+    return;
+  }
+  Vector3f d(target.point.x - p.x, target.point.y - p.y, 0.0f);
+  const float speed = Vector3f(v.x, v.y, 0.0f).Length();
+  const float reach = speed > 0.0f ? 2.0f * speed * speed / target.steering : 1.0f;
+  if (d.Length() <= reach) {
+    target.reached = 1;
+    targets.erase(targets.begin());
+    return;
+  }
+  d.Normalize();
+  v.x += d.x * target.steering * dt;
+  v.y += d.y * target.steering * dt;
+  if (speed > 0.0f) {
+    Vector3f planar(v.x, v.y, 0.0f);
+    planar.SetLength(speed);
+    v.x = planar.x;
+    v.y = planar.y;
+  }
+}
+
 IntrusivePtr<HierarchyNode> PhysicalNode::Clone(bool) const {
   IntrusivePtr<PhysicalNode> copy = MakeIntrusive<PhysicalNode>(*this);
   copy->UpdateWorldTransform();
@@ -39,6 +74,7 @@ void PhysicalNode::Update() {
     if (motion != nullptr) {
       for (const Vector3f& a : motion->accelerations) v += a * dt;
       if (motion->roamtype == 0) v.RotateXY(motion->roamvalue * dt);
+      if (dt > 0.0f && !motion->targets.empty()) SteerTowardsTarget(v, p, dt);
     }
     SetVelocity(v);
     if (motion != nullptr && motion->roamtype == 1) {

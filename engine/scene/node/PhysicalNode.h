@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/node/KeyframeNode.h"
+#include "engine/scene/node/MovementTarget.h"
 
 namespace qlx {
 
@@ -33,13 +35,24 @@ class PhysicalNode : public KeyframeNode {
   float GetRoamValue() const { return motion_ != nullptr ? motion_->roamvalue : 0.0f; }
   int64_t GetLastPhysicsTime() const { return lastPhysicsTime_; }
 
+  // The node steers towards the front target, turning without changing its planar speed, and drops it
+  // once within twice its tightest turn (1 px from rest); a target without a positive steering is dropped.
+  void SetMovementTargets(std::vector<MovementTarget> targets) { Motion().targets = std::move(targets); }
+  void AddMovementTarget(const MovementTarget& target) { Motion().targets.push_back(target); }
+  void ClearMovementTargets();
+  const std::vector<MovementTarget>& GetMovementTargets() const;
+
  private:
   // Accelerations and roaming, kept out of line: most nodes have neither.
   struct MotionState {
     std::vector<Vector3f> accelerations;
     int32_t roamtype = -1;
     float roamvalue = 0.0f;
+    std::vector<MovementTarget> targets;
   };
+
+  // Turns v towards the front target over dt seconds.
+  void SteerTowardsTarget(Vector3f& v, const Vector3f& p, float dt);
 
   MotionState& Motion();
 

@@ -16,7 +16,7 @@
 #include "engine/scene/node/VisualProperties.h"
 #include "tests/client/battle/MapViewFixture.h"
 
-namespace qlx::test {
+namespace qlx::test::battle_map_view_test {
 namespace {
 
 using BattleMapView = MapViewFixture;
@@ -440,4 +440,4 @@ TEST_F(BattleMapView, TimedEffectsJoinTheCellsStack) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::battle_map_view_test

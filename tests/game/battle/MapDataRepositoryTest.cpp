@@ -28,15 +28,18 @@ TEST_F(MapDataRepositoryTest, PreloadReadsTheSampleSetWithoutWarnings) {
   const size_t small = IndexOf(texts, "MapSetting loaded. Name: test-small.xml, ID: 1");
   const size_t wall = IndexOf(texts, "MapSetting loaded. Name: test-wall.xml, ID: 2");
   const size_t tutorial = IndexOf(texts, "MapSetting loaded. Name: test-tutorial.xml, ID: 3");
-  ASSERT_LT(tutorial, texts.size());
+  const size_t birds = IndexOf(texts, "MapSetting loaded. Name: test-birds.xml, ID: 5");
+  ASSERT_LT(birds, texts.size());
   EXPECT_LT(protos, small);
   EXPECT_LT(small, wall);
   EXPECT_LT(wall, tutorial);
-  EXPECT_TRUE(log->HasLine("MapSetting loaded. Name: test-battle.xml, ID: 4"));
+  const size_t battle = IndexOf(texts, "MapSetting loaded. Name: test-battle.xml, ID: 4");
+  EXPECT_LT(tutorial, battle);
+  EXPECT_LT(battle, birds);
   for (const char* name : {"house", "crates", "camp", "wall", "gate", "chest"})
     EXPECT_EQ(1u, log->CountLines(std::string("Loaded map compound: ") + name)) << name;
   EXPECT_EQ(1u, log->CountLines("Loaded map groundcompound: crossing"));
-  EXPECT_EQ(4u, Data().GetMapSettings().size());
+  EXPECT_EQ(5u, Data().GetMapSettings().size());
   EXPECT_EQ(6u, Data().GetCompounds().size());
   EXPECT_EQ(1u, Data().GetGroundCompounds().size());
 

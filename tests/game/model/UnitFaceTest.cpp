@@ -27,7 +27,7 @@ class UnitFaceTest : public testing::Test {
 TEST_F(UnitFaceTest, SampleDataLoads) {
   UnitFaceRepository& repository = UnitFaceRepository::Instance();
   repository.EnsureLoaded();
-  EXPECT_TRUE(log->HasLine("UnitFaceRepository: element loaded: 72"));
+  EXPECT_TRUE(log->HasLine("UnitFaceRepository: element loaded: 73"));
   EXPECT_TRUE(test::Problems(*log).empty());
 
   IntrusivePtr<UnitFaceElement> body = repository.Find(100);

@@ -59,6 +59,14 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/lookedcontainer.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/open_inventory.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/bonus3.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/ambient/wind.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/ambient/birds.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_parrot.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_raven.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_gull.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_eagle.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_cricket.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bird_owl.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
@@ -78,7 +86,7 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
     EXPECT_EQ(profile->chunk, nullptr);
   }
 
-  ASSERT_EQ(Manager().playlists().size(), 5u);
+  ASSERT_EQ(Manager().playlists().size(), 11u);
   const auto menu = Manager().find_playlist("/sound/menumusic.xml");
   ASSERT_TRUE(menu);
   EXPECT_FALSE(menu->random());
