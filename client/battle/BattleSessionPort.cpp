@@ -54,4 +54,12 @@ void BattleSessionPort::ShowBanner(const std::u16string& text) {
   if (const IntrusivePtr<GameScreen>& screen = PortSession().gameScreen) screen->ShowBanner(text, 0);
 }
 
+void BattleSessionPort::UpdateTutorialSteps(const IntrusivePtr<GameUnit>& unit) {
+  PortSession().UpdateTutorialSteps(unit);
+}
+
+void BattleSessionPort::OnTutorialEquip(const IntrusivePtr<GameUnit>& unit) {
+  PortSession().OnTutorialEquip(unit);
+}
+
 }  // namespace qlx

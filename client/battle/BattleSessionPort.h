@@ -48,6 +48,9 @@ class BattleSessionPort : public NullBattlePort {
   // The battle screen's.
   void SetGameRestTime(int64_t ms) override;
   void ShowBanner(const std::u16string& text) override;
+  // The tutorial's.
+  void UpdateTutorialSteps(const IntrusivePtr<GameUnit>& unit) override;
+  void OnTutorialEquip(const IntrusivePtr<GameUnit>& unit) override;
 };
 
 }  // namespace qlx

@@ -11,6 +11,7 @@
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
+#include "tools/testpeer/TutorialVariant.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::testpeer {
@@ -32,6 +33,7 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
   AddVariant(kBaseVariant, [](BattleScenario&) {});
   AddVariant(kRoundTripVariant, RoundTripVariant());
   AddVariant(kResultsVariant, ResultsVariant());
+  AddVariant(kTutorialVariant, TutorialVariant());
   OnRequest(kCreateGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kStartGameId, [this](PeerExchange& exchange) { OnStart(exchange); });

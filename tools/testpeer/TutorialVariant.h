@@ -1,0 +1,15 @@
+#pragma once
+
+#include "tools/testpeer/BattleScenario.h"
+
+namespace qlx::testpeer {
+
+inline constexpr char kTutorialVariant[] = "tutorial";
+
+// The variant "tutorial": the battle starts right after the lobby, without requests, as a tutorial game
+// (type 0) on setting 3: the own player 77 with three units on the script's unit cells (2, 2), (3, 2) and
+// (2, 3) against player 88 with one unit "manikin" on the first dummy's cell (17, 3); nobody watches. The
+// first turn is the own one; the journal keeps what the client sends (501, 503, 509).
+BattleScenario::Setup TutorialVariant();
+
+}  // namespace qlx::testpeer
