@@ -407,23 +407,11 @@ bool BattleSession::IsInDangerZone(CellPoint cell) const {
   return x < depth || y < depth || x > side - depth - 1 || y > side - depth - 1;
 }
 
-bool BattleSession::OnCellHover(CellPoint, bool) { return false; }
-
 void BattleSession::OnCellAction(CellPoint, bool, bool) {}
 
 void BattleSession::UpdateCursorHint() {}
 
-bool BattleSession::SelectNextUnit(bool, bool) { return false; }
-
-bool BattleSession::SelectUnit(int64_t unitId, bool) {
-  if (!TutorialAllowsSelection()) return false;
-  (void)unitId;
-  return false;
-}
-
 bool BattleSession::EnterThrowMode() { return false; }
-
-void BattleSession::OnFlagAction() {}
 
 void BattleSession::OpenUnitInventory(int64_t) {}
 

@@ -32,13 +32,16 @@ class GameScript;
 class GameTurnManager;
 class GameUnit;
 class GameUnitManager;
+class HoverPreviews;
 class Log;
 class MapDynamicObjectManager;
 class MarkManager;
 class MemoryFile;
+class PlayerItem;
 class RouteManager;
 class SceneNode;
 class SoundSurround;
+class Stuff;
 class TrapManager;
 class UnitWayPointManager;
 class VisualMap;
@@ -227,6 +230,43 @@ class BattleSession {
   void OpenBattleLog(int64_t gameId, int32_t seed, uint32_t checksum);
   void SetUpUnits(const std::vector<IntrusivePtr<GameUnit>>& units);
   void PostStartMessages();
+
+ public:
+  // Selection, action modes, hover and map queries.
+  // Action mode 0 none, 1 optic, 3 throw, 4 medikit, 5 map mark, 6..8 clan bonuses.
+  void SetActionMode(int32_t mode, uint16_t itemProtoId);
+  // Rebuilds routeFinder for the selected unit on the own turn; otherwise the old finder stays.
+  void RebuildRouteFinder();
+  // On the generated map and no obstacle there.
+  bool IsFreeCell(CellPoint cell) const;
+  // A seen free cell beside unseen free ground, ring by ring around the centre; (-1, -1) for none.
+  CellPoint FindPetSpawnCell(CellPoint centre) const;
+  // A tinted quad over the cells from cell to cell + size; null (and only the old one gone) for an empty
+  // size.
+  IntrusivePtr<SceneNode> ShowAreaRect(CellPoint cell, CellPoint size, uint32_t colour);
+  // The round view-zone highlight; a radius of 0.1 or less (or not finite) only removes the old one.
+  void ShowViewZone(CellPoint cell, float radius, uint32_t colour);
+  void ShowOpticZone(const IntrusivePtr<GameUnit>& unit, CellPoint cell, const IntrusivePtr<Stuff>& optic,
+                     bool seen);
+
+  // Players and turns; false (or nothing) for an unknown player or without a turn manager.
+  bool OnPlayerQuit(int64_t playerId);
+  bool SetPlayerFlags(int64_t playerId, uint8_t flags);
+  bool SetPlayerStatus(int64_t playerId, int32_t status);
+  bool OnTurnChanged(int64_t playerId, int32_t turnTime, int16_t turnCounter);
+  void UpdatePlayerMark(const IntrusivePtr<PlayerItem>& player);
+  void ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bool force);
+
+  // Previews and buttons whose rules come later: for now they only remove what they drew.
+  // 0 removes the route preview.
+  void ShowRoutePreview(int32_t points);
+  // Without a weapon only clears the shot zones.
+  void ShowShotZones(const IntrusivePtr<GameUnit>& shooter, CellPoint target,
+                     const IntrusivePtr<Stuff>& weapon, bool showRange);
+  // Removes the exchange buttons and, unless hide, builds the new ones; true when one was built.
+  bool UpdateExchangeButtons(bool hide);
+  // Where the hover sends its previews; null: this session's own members.
+  std::shared_ptr<HoverPreviews> hoverPreviews;
 };
 
 }  // namespace qlx

@@ -62,4 +62,32 @@ void BattleSessionPort::OnTutorialEquip(const IntrusivePtr<GameUnit>& unit) {
   PortSession().OnTutorialEquip(unit);
 }
 
+bool BattleSessionPort::OnPlayerQuit(int64_t playerId) { return PortSession().OnPlayerQuit(playerId); }
+bool BattleSessionPort::SetPlayerFlags(int64_t playerId, uint8_t flags) {
+  return PortSession().SetPlayerFlags(playerId, flags);
+}
+bool BattleSessionPort::SetPlayerStatus(int64_t playerId, int32_t status) {
+  return PortSession().SetPlayerStatus(playerId, status);
+}
+bool BattleSessionPort::OnTurnChanged(int64_t playerId, int32_t turnTime, int16_t turnCounter) {
+  return PortSession().OnTurnChanged(playerId, turnTime, turnCounter);
+}
+void BattleSessionPort::UpdatePlayerMark(const IntrusivePtr<PlayerItem>& player) {
+  PortSession().UpdatePlayerMark(player);
+}
+void BattleSessionPort::ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bool force) {
+  PortSession().ShowDangerousZoneHint(unit, force);
+}
+void BattleSessionPort::SetActionMode(int32_t mode, int32_t itemProtoId) {
+  const bool fits = itemProtoId >= 0 && itemProtoId <= 0xFFFF;
+  PortSession().SetActionMode(mode, fits ? static_cast<uint16_t>(itemProtoId) : uint16_t{0});
+}
+void BattleSessionPort::SetCurrentUnit(const IntrusivePtr<GameUnit>& unit) {
+  if (const IntrusivePtr<GameScreen>& screen = PortSession().gameScreen) screen->SetCurrentUnit(unit);
+}
+void BattleSessionPort::ShowRoutePreview(bool on) {
+  // The port only ever clears; a preview needs the points the session knows.
+  if (!on) PortSession().ShowRoutePreview(0);
+}
+
 }  // namespace qlx

@@ -51,6 +51,18 @@ class BattleSessionPort : public NullBattlePort {
   // The tutorial's.
   void UpdateTutorialSteps(const IntrusivePtr<GameUnit>& unit) override;
   void OnTutorialEquip(const IntrusivePtr<GameUnit>& unit) override;
+
+  // Players, turns and the selection.
+  bool OnPlayerQuit(int64_t playerId) override;
+  bool SetPlayerFlags(int64_t playerId, uint8_t flags) override;
+  bool SetPlayerStatus(int64_t playerId, int32_t status) override;
+  bool OnTurnChanged(int64_t playerId, int32_t turnTime, int16_t turnCounter) override;
+  void UpdatePlayerMark(const IntrusivePtr<PlayerItem>& player) override;
+  void ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bool force) override;
+  // A prototype id outside 0..65535 counts as 0.
+  void SetActionMode(int32_t mode, int32_t itemProtoId) override;
+  void SetCurrentUnit(const IntrusivePtr<GameUnit>& unit) override;
+  void ShowRoutePreview(bool on) override;
 };
 
 }  // namespace qlx

@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
       {"unit_eliminated.ogg", 0.4, {{196.0, 0.3}, {146.83, 0.2}}, 6.0},
       {"invite.ogg", 0.35, {{783.99, 0.3}, {1046.5, 0.2}}, 10.0},
       {"beep.ogg", 0.1, {{1760.0, 0.3}}, 20.0},
+      {"startround.ogg", 0.25, {{587.33, 0.3}, {880.0, 0.2}}, 10.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;
