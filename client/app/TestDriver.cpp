@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "client/app/TestBattleProbe.h"
 #include "client/app/TestLogRecorder.h"
 #include "client/app/TestProbe.h"
 #include "engine/core/files/Paths.h"
@@ -187,8 +188,8 @@ bool TestDriver::Step(const TestCommand& command) {
       return false;
     case K::Expect:
     case K::Wait: {
-      const std::optional<TestValue> value =
-          TestProbe::Read(command.target, command.property, command.propertyIndex, reason);
+      const std::optional<TestValue> value = TestProbe::Read(
+          command.target, command.property, command.propertyIndex, reason, command.propertyId);
       if (value && TestProbe::Compare(*value, command.op, command.value)) return true;
       lastReason_ = value ? "got " + TestProbe::Show(*value) : reason;
       if (command.kind == K::Expect) Fail(lastReason_);
@@ -249,7 +250,7 @@ bool TestDriver::Step(const TestCommand& command) {
       ClearHook();
       Transcript("exit " + std::to_string(command.number));
       LogLine(LogLevel::Info) << "TestDriver: exit " << command.number;
-      Core::Instance().Shutdown(static_cast<int32_t>(command.number));
+      EndProgram(static_cast<int32_t>(command.number));
       return false;
   }
   return false;
@@ -394,7 +395,7 @@ bool TestDriver::WriteCapture(const std::string& name) {
 bool TestDriver::WriteDump(const std::string& name) {
   const int64_t time = startMs_ >= 0 ? Now() - startMs_ : 0;
   return ReplaceFileContents(Utf8ToWide(ArtifactPath(name + ".json")),
-                             ComponentDump::DumpStack(frame_, time));
+                             ComponentDump::DumpStack(frame_, time, TestBattleProbe::WriteDump));
 }
 
 void TestDriver::Fail(const std::string& reason) {
@@ -429,7 +430,13 @@ void TestDriver::FinishFailure() {
   if (captured_) WriteCapture("fail");
   ClearHook();
   finished_ = true;
-  Core::Instance().Shutdown(kFailExitCode);
+  EndProgram(kFailExitCode);
+}
+
+void TestDriver::EndProgram(int32_t code) {
+  // The script's end is final: a battle's quit questions would keep the program running.
+  Core::Instance().SetQuitHandler(nullptr);
+  Core::Instance().Shutdown(code);
 }
 
 void TestDriver::OnRemove() {

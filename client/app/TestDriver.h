@@ -73,6 +73,8 @@ class TestDriver : public Task {
   void NextCommand();
   void Fail(const std::string& reason);
   void FinishFailure();
+  // Ends the program with the code, past any quit handler.
+  void EndProgram(int32_t code);
   void Transcript(const std::string& line);
   void RequestCapture();
   bool WriteCapture(const std::string& name);

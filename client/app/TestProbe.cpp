@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "client/app/TestBattleProbe.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/component/GUIBaseObject.h"
 #include "engine/gui/component/GUIComponent.h"
@@ -184,6 +185,35 @@ std::optional<TestValue> ReadTab(const GUITab& tabs, const std::string& property
   return BoolValue(title->IsEnabledInTree());
 }
 
+bool TakesPointer(const GUIComponent& c) {
+  return c.TakesMouseInput() && c.IsVisibleInTree() && c.IsNodeAlive();
+}
+
+// A battle cell's point: nothing of another screen above takes it; on the map none of the screen's own
+// components either (the screen reads the pointer over them as no cell).
+bool CanPressBattlePoint(const TestProbe::Found& found, std::string& reason) {
+  const GUIScreen& screen = *found.screen;
+  if (!screen.IsStarted() || !screen.IsInputAllowed() || screen.IsInputSuspended()) {
+    reason = screen.GetName() + " takes no input";
+    return false;
+  }
+  const auto& screens = GUIManager::Instance().GetScreenList();
+  for (auto it = screens.rbegin(); it != screens.rend(); ++it) {
+    auto* above = dynamic_cast<GUIScreen*>(it->get());
+    if (above == nullptr || !above->GetRoot() || !above->IsStarted()) continue;
+    const bool own = above == &screen;
+    for (const IntrusivePtr<GUIComponent>& c :
+         GUIComponent::GetComponentsAt(*above->GetRoot(), found.point.x, found.point.y)) {
+      if (!TakesPointer(*c) || c == above->GetRoot() || (own && !found.onMap)) continue;
+      reason = "covered by " + above->GetName() + "/" + c->GetName();
+      return false;
+    }
+    if (own) return true;
+  }
+  reason = screen.GetName() + " is not on the stack";
+  return false;
+}
+
 }  // namespace
 
 std::optional<TestProbe::Found> TestProbe::Find(const TestTarget& target, std::string& reason) {
@@ -192,6 +222,23 @@ std::optional<TestProbe::Found> TestProbe::Find(const TestTarget& target, std::s
   if (!found.screen) return std::nullopt;
   std::string written = target.screen;
   for (const std::string& name : target.path) written += "/" + name;
+  if (target.battlePoint) {
+    const std::optional<Vector2i> point =
+        TestBattleProbe::PointOf(*found.screen, *target.battlePoint, reason);
+    if (!point || !found.screen->GetRoot()) {
+      if (point) reason = "no component " + written;
+      return std::nullopt;
+    }
+    found.component = found.screen->GetRoot();
+    found.point = *point;
+    found.battlePoint = true;
+    found.onMap = target.battlePoint->kind == TestBattlePoint::Kind::Cell;
+    if (target.offset) {
+      found.point = Vector2i(found.point.x + target.offset->dx, found.point.y + target.offset->dy);
+      found.shifted = true;
+    }
+    return found;
+  }
   IntrusivePtr<GUIComponent> at = found.screen->GetRoot();
   for (const std::string& name : target.path) {
     IntrusivePtr<GUIComponent> next = at ? at->FindComponent(name, true) : nullptr;
@@ -221,7 +268,9 @@ std::optional<TestProbe::Found> TestProbe::Find(const TestTarget& target, std::s
 }
 
 std::optional<TestValue> TestProbe::Read(const TestTarget& target, const std::string& property,
-                                         std::optional<int32_t> index, std::string& reason) {
+                                         std::optional<int32_t> index, std::string& reason,
+                                         std::optional<int64_t> battleId) {
+  if (target.battle) return TestBattleProbe::Read(property, battleId, reason);
   TestTarget whole = target;
   whole.item.reset();
   const std::optional<Found> found = Find(whole, reason);
@@ -310,6 +359,7 @@ bool TestProbe::Compare(const TestValue& actual, const std::string& op, const Te
 }
 
 bool TestProbe::CanPress(const Found& found, std::string& reason) {
+  if (found.battlePoint) return CanPressBattlePoint(found, reason);
   const GUIComponent& target = *found.component;
   const GUIScreen& screen = *found.screen;
   const std::string name = screen.GetName() + "/" + target.GetName();

@@ -95,6 +95,32 @@ std::optional<int64_t> ParseInteger(std::string_view text) {
   return value;
 }
 
+// "@cell:x,y" or "@minimap:x,y" with cells 0..32767.
+bool ParseBattlePoint(std::string_view text, TestTarget& target) {
+  constexpr std::string_view kCell = "@cell:";
+  constexpr std::string_view kMinimap = "@minimap:";
+  TestBattlePoint point;
+  std::string_view pair;
+  if (text.rfind(kCell, 0) == 0) {
+    point.kind = TestBattlePoint::Kind::Cell;
+    pair = text.substr(kCell.size());
+  } else if (text.rfind(kMinimap, 0) == 0) {
+    point.kind = TestBattlePoint::Kind::Minimap;
+    pair = text.substr(kMinimap.size());
+  } else {
+    return false;
+  }
+  const size_t comma = pair.find(',');
+  if (comma == std::string_view::npos) return false;
+  const std::optional<int64_t> x = ParseInteger(pair.substr(0, comma));
+  const std::optional<int64_t> y = ParseInteger(pair.substr(comma + 1));
+  if (!x || !y || *x < 0 || *y < 0 || *x > 32767 || *y > 32767) return false;
+  point.x = static_cast<int32_t>(*x);
+  point.y = static_cast<int32_t>(*y);
+  target.battlePoint = point;
+  return true;
+}
+
 bool CharsIn(std::string_view name, bool (*allowed)(char)) {
   return !name.empty() && name.size() <= kMaxNameLength && std::all_of(name.begin(), name.end(), allowed);
 }
@@ -134,6 +160,22 @@ constexpr std::array<PropertyInfo, 16> kProperties = {{
     {"item.enabled", true, PropertyKind::Bool},
 }};
 
+// The battle's properties: "name[id].rest" is listed as "name.rest", "name[i]" as "name".
+constexpr std::array<PropertyInfo, 24> kBattleProperties = {{
+    {"running", false, PropertyKind::Bool},       {"units", false, PropertyKind::Int},
+    {"unit.cell", true, PropertyKind::String},    {"unit.hp", true, PropertyKind::Int},
+    {"unit.move", true, PropertyKind::Int},       {"unit.common", true, PropertyKind::Int},
+    {"check_value", false, PropertyKind::Int},    {"map_crc", false, PropertyKind::Int},
+    {"selected", false, PropertyKind::Int},       {"mode", false, PropertyKind::Int},
+    {"proto", false, PropertyKind::Int},          {"hover", false, PropertyKind::String},
+    {"turn", false, PropertyKind::Int},           {"route_valid", false, PropertyKind::Bool},
+    {"cursor", false, PropertyKind::Int},         {"hint", false, PropertyKind::String},
+    {"view_offset", false, PropertyKind::String}, {"queue", false, PropertyKind::Int},
+    {"trap.cell", true, PropertyKind::String},    {"item.state", true, PropertyKind::Int},
+    {"rest_ms", false, PropertyKind::Int},        {"turn_line", false, PropertyKind::String},
+    {"player_line", true, PropertyKind::String},  {"messages", false, PropertyKind::Int},
+}};
+
 constexpr std::array<const char*, 6> kOps = {"==", "!=", "~", "!~", ">=", "<="};
 
 // "item[i].x" → "item.x" with i; other names as they are.
@@ -154,6 +196,34 @@ bool ParseProperty(std::string_view text, TestCommand& command, PropertyKind& ki
                                   [&](const PropertyInfo& info) { return name == info.name; });
   if (found == kProperties.end() || found->indexed != command.propertyIndex.has_value()) {
     reason = "unknown property \"" + std::string(text) + "\"";
+    return false;
+  }
+  command.property = name;
+  kind = found->kind;
+  return true;
+}
+
+// "unit[7701].cell" → "unit.cell" with 7701, "player_line[2]" → "player_line" with 2.
+bool ParseBattleProperty(std::string_view text, TestCommand& command, PropertyKind& kind,
+                         std::string& reason) {
+  std::string name(text);
+  const size_t open = text.find('[');
+  if (open != std::string_view::npos) {
+    const size_t close = text.find(']', open);
+    const std::optional<int64_t> id = close == std::string_view::npos
+                                          ? std::nullopt
+                                          : ParseInteger(text.substr(open + 1, close - open - 1));
+    if (!id || *id < 0) {
+      reason = "bad id in \"" + std::string(text) + "\"";
+      return false;
+    }
+    command.propertyId = *id;
+    name = std::string(text.substr(0, open)) + std::string(text.substr(close + 1));
+  }
+  const auto found = std::find_if(kBattleProperties.begin(), kBattleProperties.end(),
+                                  [&](const PropertyInfo& info) { return name == info.name; });
+  if (found == kBattleProperties.end() || found->indexed != command.propertyId.has_value()) {
+    reason = "unknown battle property \"" + std::string(text) + "\"";
     return false;
   }
   command.property = name;
@@ -233,13 +303,22 @@ bool TextArg(const Token& token, std::string& out, std::string& reason) {
 }
 
 // A target; pointer commands may give it an offset.
-bool TargetArg(const Token& token, TestTarget& out, std::string& reason, bool pointer = false) {
+bool TargetArg(const Token& token, TestTarget& out, std::string& reason, bool pointer = false,
+               bool comparison = false) {
   if (token.quoted) {
     reason = "a target is not quoted";
     return false;
   }
   std::optional<TestTarget> target = TestScript::ParseTarget(token.text, reason);
   if (!target) return false;
+  if (target->battle && !comparison) {
+    reason = "@battle only goes with expect and wait";
+    return false;
+  }
+  if (target->battlePoint && !pointer) {
+    reason = "a battle cell only goes with click, rclick, dclick, hover and drag: \"" + token.text + "\"";
+    return false;
+  }
   if (target->offset && !pointer) {
     reason = "an offset only goes with click, rclick, dclick, hover and drag: \"" + token.text + "\"";
     return false;
@@ -278,9 +357,11 @@ bool OptionalMs(const Tokens& args, size_t index, TestCommand& command, std::str
 }
 
 bool ParseComparison(const Tokens& args, TestCommand& command, std::string& reason) {
-  if (!TargetArg(args[0], command.target, reason)) return false;
+  if (!TargetArg(args[0], command.target, reason, false, true)) return false;
   PropertyKind kind = PropertyKind::Bool;
-  if (!ParseProperty(args[1].text, command, kind, reason)) return false;
+  const bool known = command.target.battle ? ParseBattleProperty(args[1].text, command, kind, reason)
+                                           : ParseProperty(args[1].text, command, kind, reason);
+  if (!known) return false;
   command.op = args[2].text;
   if (std::find(kOps.begin(), kOps.end(), command.op) == kOps.end()) {
     reason = "unknown operator \"" + command.op + "\"";
@@ -423,10 +504,14 @@ bool TestScript::IsComponentName(std::string_view name) {
 std::optional<TestTarget> TestScript::ParseTarget(std::string_view text, std::string& reason) {
   TestTarget target;
   target.text = std::string(text);
+  if (text == "@battle") {
+    target.battle = true;
+    return target;
+  }
   std::string_view rest = text;
-  // The offset comes last: "name#item@dx,dy".
+  // The offset comes last: "name#item@dx,dy"; an "@" that begins a segment names a battle cell.
   const size_t at = rest.rfind('@');
-  if (at != std::string_view::npos) {
+  if (at != std::string_view::npos && at != 0 && rest[at - 1] != '/') {
     const std::string_view pair = rest.substr(at + 1);
     const size_t comma = pair.find(',');
     const std::optional<int64_t> dx =
@@ -452,6 +537,17 @@ std::optional<TestTarget> TestScript::ParseTarget(std::string_view text, std::st
     rest = rest.substr(0, hash);
   }
   std::vector<std::string> parts;
+  // "…/@cell:x,y" or "…/@minimap:x,y" as the last segment.
+  const size_t slashBefore = rest.rfind('/');
+  const size_t segment = slashBefore == std::string_view::npos ? 0 : slashBefore + 1;
+  if (segment < rest.size() && rest[segment] == '@') {
+    if (target.item || !ParseBattlePoint(rest.substr(segment), target)) {
+      reason = "bad battle cell in \"" + target.text + "\" (@cell:x,y or @minimap:x,y)";
+      return std::nullopt;
+    }
+    rest = rest.substr(0, segment == 0 ? 0 : segment - 1);
+    if (rest.empty()) rest = "top";
+  }
   size_t start = 0;
   for (;;) {
     const size_t slash = rest.find('/', start);
@@ -466,8 +562,13 @@ std::optional<TestTarget> TestScript::ParseTarget(std::string_view text, std::st
       return std::nullopt;
     }
   }
-  // A bare name stands for a component of the top screen.
-  if (parts.size() == 1) parts.insert(parts.begin(), "top");
+  // A battle cell belongs to a screen, never to a component.
+  if (target.battlePoint && parts.size() != 1) {
+    reason = "a battle cell follows its screen alone: \"" + target.text + "\"";
+    return std::nullopt;
+  }
+  // A bare name stands for a component of the top screen (a battle cell: of that screen).
+  if (parts.size() == 1 && !target.battlePoint) parts.insert(parts.begin(), "top");
   if (parts.size() > 17) {
     reason = "bad target \"" + target.text + "\"";
     return std::nullopt;

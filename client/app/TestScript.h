@@ -15,6 +15,16 @@ struct TestOffset {
   bool operator==(const TestOffset&) const = default;
 };
 
+// A cell of the battle map named by a target's last segment: "@cell:x,y" (the cell's place on the map) or
+// "@minimap:x,y" (its place on the battle screen's mini map).
+struct TestBattlePoint {
+  enum class Kind { Cell, Minimap };
+  Kind kind = Kind::Cell;
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const TestBattlePoint&) const = default;
+};
+
 // A component named by a script: a screen (a registered name or "top"), the names found one below the
 // other, depth first, an optional item of a grid, list or tab strip and, for the pointer commands, an
 // optional offset ("name#item@dx,dy").
@@ -23,6 +33,10 @@ struct TestTarget {
   std::vector<std::string> path;
   std::optional<int32_t> item;
   std::optional<TestOffset> offset;
+  // A battle cell in place of a component (pointer commands only).
+  std::optional<TestBattlePoint> battlePoint;
+  // "@battle": the running battle, for expect and wait; no screen or path.
+  bool battle = false;
   std::string text;  // as written
 };
 
@@ -76,6 +90,8 @@ struct TestCommand {
   TestTarget target2;    // drag's end
   std::string property;  // expect and wait: the name without the index
   std::optional<int32_t> propertyIndex;
+  // A battle property's id or index ("unit[7701].cell", "player_line[0]").
+  std::optional<int64_t> propertyId;
   std::string op;
   TestValue value;
   std::string text;  // type, logs, note, screenshot and dump names

@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
       {"invite.ogg", 0.35, {{783.99, 0.3}, {1046.5, 0.2}}, 10.0},
       {"beep.ogg", 0.1, {{1760.0, 0.3}}, 20.0},
       {"startround.ogg", 0.25, {{587.33, 0.3}, {880.0, 0.2}}, 10.0},
+      {"combatstarted.ogg", 0.4, {{392.0, 0.3}, {523.25, 0.2}, {659.25, 0.15}}, 6.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

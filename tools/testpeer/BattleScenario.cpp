@@ -11,6 +11,7 @@
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
+#include "tools/testpeer/StartVariant.h"
 #include "tools/testpeer/TutorialVariant.h"
 #include "tools/testpeer/WireWriter.h"
 
@@ -34,6 +35,7 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
   AddVariant(kRoundTripVariant, RoundTripVariant());
   AddVariant(kResultsVariant, ResultsVariant());
   AddVariant(kTutorialVariant, TutorialVariant());
+  AddVariant(kStartVariant, StartVariant());
   OnRequest(kCreateGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kStartGameId, [this](PeerExchange& exchange) { OnStart(exchange); });
@@ -70,6 +72,16 @@ void BattleScenario::AddVariant(const std::string& name, Setup setup) {
 void BattleScenario::AddAfterStart(Step step) {
   const auto lock = Lock();
   afterStart_.push_back(std::move(step));
+}
+
+void BattleScenario::AddAfterFirstTurn(Step step) {
+  const auto lock = Lock();
+  afterFirstTurn_.push_back(std::move(step));
+}
+
+void BattleScenario::SetStartExtras(const StartBodyExtras& extras) {
+  const auto lock = Lock();
+  startExtras_ = extras;
 }
 
 void BattleScenario::Report(const std::string& failure) {
@@ -112,10 +124,19 @@ Bytes BattleScenario::GameHeaderBody(const Roster& roster) {
   return writer.Get();
 }
 
-Bytes BattleScenario::TurnBody(int64_t playerId) {
+Bytes BattleScenario::TurnBody(int64_t playerId) { return TurnBody(playerId, kRestTimeMs); }
+
+Bytes BattleScenario::TurnBody(int64_t playerId, int64_t restTimeMs) {
   WireWriter writer;
-  writer.I64(playerId).I32(kTurnTimeMs).I16(0).I64(kRestTimeMs);
+  writer.I64(playerId).I32(kTurnTimeMs).I16(0).I64(restTimeMs);
   return writer.Get();
+}
+
+int64_t BattleScenario::RestTimeMs(int64_t aheadMs) const {
+  if (!battleKnobs_.turns) return kRestTimeMs;
+  const auto since =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startedAt_);
+  return kTurnsRestTimeMs - since.count() - aheadMs;
 }
 
 void BattleScenario::OnJoin(PeerExchange& exchange) {
@@ -136,7 +157,8 @@ void BattleScenario::OnStart(PeerExchange& exchange) {
 }
 
 void BattleScenario::Start(PeerExchange& exchange) {
-  const std::optional<Bytes> body = BattleStartBody(roster_, roster_.settingId, roster_.seed, roster_.flags);
+  const std::optional<Bytes> body =
+      BattleStartBody(roster_, roster_.settingId, roster_.seed, roster_.flags, startExtras_);
   if (!body || roster_.players.empty()) {
     Fail("505: no battle start for setting " + std::to_string(roster_.settingId) + ", seed " +
          std::to_string(roster_.seed));
@@ -145,7 +167,9 @@ void BattleScenario::Start(PeerExchange& exchange) {
   exchange.Push(kBattleStartId, *body);
   for (const Step& step : afterStart_) step(exchange);
   turnOwner_ = roster_.players.front().id;
-  exchange.Push(kTurnId, TurnBody(turnOwner_));
+  startedAt_ = std::chrono::steady_clock::now();
+  exchange.Push(kTurnId, TurnBody(turnOwner_, battleKnobs_.turns ? kTurnsRestTimeMs : kRestTimeMs));
+  for (const Step& step : afterFirstTurn_) step(exchange);
 }
 
 void BattleScenario::OnEndTurn(PeerExchange& exchange) {
@@ -158,10 +182,11 @@ void BattleScenario::OnEndTurn(PeerExchange& exchange) {
     Fail("513: not the player's turn");
     return;
   }
+  const int64_t gapMs = battleKnobs_.turns ? kTurnsGapMs : battleKnobs_.turnGapMs;
   turnOwner_ = roster_.players[1].id;
-  turnBackAt_ = now + std::chrono::milliseconds(battleKnobs_.turnGapMs);
-  exchange.Push(kTurnId, TurnBody(turnOwner_));
-  exchange.PushAfter(battleKnobs_.turnGapMs, kTurnId, TurnBody(roster_.players.front().id));
+  turnBackAt_ = now + std::chrono::milliseconds(gapMs);
+  exchange.Push(kTurnId, TurnBody(turnOwner_, RestTimeMs(0)));
+  exchange.PushAfter(gapMs, kTurnId, TurnBody(roster_.players.front().id, RestTimeMs(gapMs)));
 }
 
 }  // namespace qlx::testpeer

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/Roster.h"
 
@@ -26,7 +27,12 @@ class BattleScenario : public LobbyScenario {
   struct BattleKnobs {
     bool startAtOnce = false;  // 403, 505 and the first 512 follow the lobby without requests
     int64_t turnGapMs = 1000;  // from the second player's turn back to the first
+    // The battle's time runs: the first turn carries kTurnsRestTimeMs, each later one that less the time
+    // since the start; the turn comes back after kTurnsGapMs instead of turnGapMs.
+    bool turns = false;
   };
+  static constexpr int64_t kTurnsRestTimeMs = 1200000;
+  static constexpr int64_t kTurnsGapMs = 1500;
 
   explicit BattleScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
   ~BattleScenario() override;
@@ -45,23 +51,32 @@ class BattleScenario : public LobbyScenario {
   // Steps of a variant that run in order on the connection after the battle start (505), before the first
   // turn (512); under the scenario's lock.
   void AddAfterStart(Step step);
+  // Steps of a variant that run in order right after the first turn (512); under the scenario's lock.
+  void AddAfterFirstTurn(Step step);
+  // What the battle start carries besides the roster (title, elapsed time, a wrong checksum).
+  void SetStartExtras(const StartBodyExtras& extras);
   // Keeps a failed check of a variant's step.
   void Report(const std::string& failure);
 
   // The fixture bodies, for tests and fuzz seeds.
   static Bytes GameHeaderBody(const Roster& roster);
   static Bytes TurnBody(int64_t playerId);
+  static Bytes TurnBody(int64_t playerId, int64_t restTimeMs);
 
  private:
   void OnJoin(PeerExchange& exchange);
   void OnStart(PeerExchange& exchange);
   void OnEndTurn(PeerExchange& exchange);
   void Start(PeerExchange& exchange);
+  int64_t RestTimeMs(int64_t aheadMs) const;
 
   BattleKnobs battleKnobs_;
   Roster roster_;
   std::map<std::string, Setup> variants_;
   std::vector<Step> afterStart_;
+  std::vector<Step> afterFirstTurn_;
+  StartBodyExtras startExtras_;
+  std::chrono::steady_clock::time_point startedAt_;
   int64_t turnOwner_ = 0;  // 0: no battle
   std::chrono::steady_clock::time_point turnBackAt_;
 };

@@ -28,6 +28,11 @@ constexpr int16_t kUnitLevel = 1;
 }  // namespace
 
 std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, int32_t seed, uint16_t flags) {
+  return BattleStartBody(roster, settingId, seed, flags, StartBodyExtras{});
+}
+
+std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, int32_t seed, uint16_t flags,
+                                     const StartBodyExtras& extras) {
   if (seed == 0) return std::nullopt;
   const IntrusivePtr<MapSetting> setting = MapDataRepository::Instance().FindMapSetting(settingId);
   if (!setting) return std::nullopt;
@@ -45,7 +50,9 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
   for (const Roster::Player& player : roster.players) teams.insert(player.team);
   params.teamCount = static_cast<int8_t>(teams.size());
   params.turnTime = kTurnTimeSeconds;
-  params.title = roster.players.empty() ? std::string() : roster.players.front().nick;
+  params.title = !extras.title.empty()    ? extras.title
+                 : roster.players.empty() ? std::string()
+                                          : roster.players.front().nick;
   params.mapSettingId = settingId;
   params.seed = seed;
 
@@ -82,8 +89,8 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
     WriteBattleUnit(writer, kUnitLevel, 0, state, owner ? owner->team : 0, record);
   }
   writer.U16(0);  // hot items
-  writer.U32(map->GetCheckValue());
-  writer.I64(0);  // elapsed
+  writer.U32(map->GetCheckValue() + extras.checkValueDelta);
+  writer.I64(extras.elapsedMs);
   return writer.Get();
 }
 

@@ -107,6 +107,14 @@ void WriteUnitPlace(WireWriter& out, const Roster& roster, const Roster::Unit& u
   out.U8(static_cast<uint8_t>(direction));
 }
 
+Bytes PlacesBody(const Roster& roster, const std::vector<CellPoint>& cells) {
+  WireWriter places;
+  places.I16(static_cast<int16_t>(std::min(cells.size(), roster.units.size())));
+  for (size_t i = 0; i < cells.size() && i < roster.units.size(); ++i)
+    WriteUnitPlace(places, roster, roster.units[i], cells[i], kStartDirection);
+  return places.Get();
+}
+
 // What one battle of the variant knows; touched only under the scenario's lock.
 struct RoundTripState {
   RoundTripKnobs knobs;
@@ -176,6 +184,11 @@ std::vector<CellPoint> RoundTripUnitCells(const Roster& roster) {
   return PlaceUnits(roster, battle);
 }
 
+Bytes UnitPlacesBody(const Roster& roster) {
+  BattleMap battle = GenerateMap(roster);
+  return PlacesBody(roster, PlaceUnits(roster, battle));
+}
+
 std::optional<CellPoint> RoundTripStepCell(const Roster& roster) {
   BattleMap battle = GenerateMap(roster);
   const std::vector<CellPoint> cells = PlaceUnits(roster, battle);
@@ -211,12 +224,7 @@ BattleScenario::Setup RoundTripVariant(const RoundTripKnobs& knobs) {
     state->cells = PlaceUnits(state->roster, state->battle);
     if (!state->roster.units.empty()) state->movePoints = state->roster.units.front().movePoints;
     scenario.AddAfterStart([state](PeerExchange& exchange) {
-      WireWriter places;
-      places.I16(static_cast<int16_t>(std::min(state->cells.size(), state->roster.units.size())));
-      for (size_t i = 0; i < state->cells.size() && i < state->roster.units.size(); ++i) {
-        WriteUnitPlace(places, state->roster, state->roster.units[i], state->cells[i], kStartDirection);
-      }
-      exchange.Push(kMapObjectsId, places.Get());
+      exchange.Push(kMapObjectsId, PlacesBody(state->roster, state->cells));
       if (state->knobs.noMove) PushResult(exchange, *state, kNoMoveDelayMs);
     });
     BattleScenario* peer = &scenario;

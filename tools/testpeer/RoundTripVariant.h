@@ -23,6 +23,8 @@ BattleScenario::Setup RoundTripVariant(const RoundTripKnobs& knobs = {});
 
 // The cells the variant places the roster's units on, in roster order; empty when the map does not generate.
 std::vector<CellPoint> RoundTripUnitCells(const Roster& roster);
+// The units' places (511: kind 4, facing 7) at the cells above, in roster order.
+Bytes UnitPlacesBody(const Roster& roster);
 // The first free neighbour cell of the first unit's place in row order, one the variant takes as a step.
 std::optional<CellPoint> RoundTripStepCell(const Roster& roster);
 // The result the variant sends: a summary (1 killed, 100 damage given, won, 30 experience, 60000 ms, 10

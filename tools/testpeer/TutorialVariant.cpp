@@ -4,11 +4,13 @@
 
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/Roster.h"
+#include "tools/testpeer/RoundTripVariant.h"
 
 namespace qlx::testpeer {
 
 namespace {
 constexpr uint16_t kTutorialSettingId = 3;
+constexpr uint16_t kTutorialMapObjectsId = 511;
 constexpr int32_t kTutorialGameType = 0;
 }  // namespace
 
@@ -31,6 +33,9 @@ BattleScenario::Setup TutorialVariant() {
     BattleScenario::BattleKnobs knobs;
     knobs.startAtOnce = true;
     scenario.SetKnobs(knobs);
+    const Bytes places = UnitPlacesBody(roster);
+    scenario.AddAfterFirstTurn(
+        [places](PeerExchange& exchange) { exchange.Push(kTutorialMapObjectsId, places); });
   };
 }
 

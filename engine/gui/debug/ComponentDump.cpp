@@ -167,7 +167,8 @@ void ComponentDump::WriteComponentMasked(JsonWriter& out, const GUIComponent& co
   out.EndObject();
 }
 
-std::string ComponentDump::DumpStack(int64_t frame, int64_t timeMs) {
+std::string ComponentDump::DumpStack(int64_t frame, int64_t timeMs,
+                                     const std::function<void(JsonWriter&)>& more) {
   JsonWriter out;
   out.BeginObject();
   out.Key("frame").Int(frame);
@@ -203,6 +204,7 @@ std::string ComponentDump::DumpStack(int64_t frame, int64_t timeMs) {
     }
   }
   out.EndArray();
+  if (more) more(out);
   out.EndObject();
   return out.Text();
 }

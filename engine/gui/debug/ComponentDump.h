@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -17,8 +18,9 @@ class ComponentDump {
   using Rect = std::array<int32_t, 4>;  // x, y, width, height
 
   // {"frame","time_ms","window","stack","screens"}: every screen of the stack bottom first by name, then the
-  // GUI screens top first with their trees.
-  static std::string DumpStack(int64_t frame, int64_t timeMs);
+  // GUI screens top first with their trees; then whatever more writes (keys and values of the same object).
+  static std::string DumpStack(int64_t frame, int64_t timeMs,
+                               const std::function<void(JsonWriter&)>& more = nullptr);
   // One component with its subtree.
   static void WriteComponent(JsonWriter& out, const GUIComponent& component);
   // The hit rectangle in window pixels from the top left; none for a component without a size.

@@ -205,6 +205,81 @@ TEST(TestScript, NumbersLinesPastCommentsAndBlankLinesAndShowsTypedTextByLengthO
   EXPECT_EQ(script->Commands()[3].line, 6);
 }
 
+TEST(TestScript, ReadsBattleCellsOfTheMapAndTheMiniMap) {
+  using P = TestBattlePoint;
+  struct Case {
+    std::string line;
+    std::string screen;
+    TestBattlePoint point;
+    std::optional<TestOffset> offset;
+  };
+  const std::vector<Case> cases = {
+      {"click GameScreen/@cell:7,4", "GameScreen", {P::Kind::Cell, 7, 4}, {}},
+      {"hover @cell:0,0", "top", {P::Kind::Cell, 0, 0}, {}},
+      {"rclick GameScreen/@cell:7,4@0,-10", "GameScreen", {P::Kind::Cell, 7, 4}, TestOffset{0, -10}},
+      {"dclick top/@minimap:32767,0", "top", {P::Kind::Minimap, 32767, 0}, {}},
+  };
+  for (const Case& c : cases) {
+    const TestCommand command = ParseOne(c.line);
+    EXPECT_EQ(command.target.screen, c.screen) << c.line;
+    EXPECT_TRUE(command.target.path.empty()) << c.line;
+    EXPECT_EQ(command.target.battlePoint, std::optional<TestBattlePoint>(c.point)) << c.line;
+    EXPECT_EQ(command.target.offset, c.offset) << c.line;
+    EXPECT_FALSE(command.target.battle) << c.line;
+  }
+  const TestCommand drag = ParseOne("drag GameScreen/@minimap:10,10 GameScreen/@minimap:11,10");
+  EXPECT_EQ(drag.kind, K::Drag);
+  EXPECT_EQ(drag.target.battlePoint, std::optional<TestBattlePoint>(P{P::Kind::Minimap, 10, 10}));
+  EXPECT_EQ(drag.target2.battlePoint, std::optional<TestBattlePoint>(P{P::Kind::Minimap, 11, 10}));
+  // An offset on a component is still an offset.
+  const TestCommand click = ParseOne("click view@3,4");
+  EXPECT_FALSE(click.target.battlePoint);
+  EXPECT_EQ(click.target.offset, std::optional<TestOffset>(TestOffset{3, 4}));
+}
+
+TEST(TestScript, ReadsBattlePropertiesWithTheirIds) {
+  struct Case {
+    std::string line;
+    std::string property;
+    std::optional<int64_t> id;
+    TestValue::Kind value;
+  };
+  const std::vector<Case> cases = {
+      {"wait @battle running == true", "running", {}, TestValue::Kind::Bool},
+      {"expect @battle units == 2", "units", {}, TestValue::Kind::Int},
+      {"expect @battle unit[7701].cell == \"17,16\"", "unit.cell", 7701, TestValue::Kind::String},
+      {"expect @battle unit[8801].hp >= 1", "unit.hp", 8801, TestValue::Kind::Int},
+      {"expect @battle unit[9000000000].move == 3", "unit.move", 9000000000, TestValue::Kind::Int},
+      {"expect @battle unit[7701].common == 5", "unit.common", 7701, TestValue::Kind::Int},
+      {"expect @battle check_value == 1", "check_value", {}, TestValue::Kind::Int},
+      {"expect @battle map_crc == 1", "map_crc", {}, TestValue::Kind::Int},
+      {"expect @battle selected == 7701", "selected", {}, TestValue::Kind::Int},
+      {"expect @battle mode == 0", "mode", {}, TestValue::Kind::Int},
+      {"expect @battle proto == 0", "proto", {}, TestValue::Kind::Int},
+      {"expect @battle hover == \"1,2\"", "hover", {}, TestValue::Kind::String},
+      {"expect @battle turn == 77", "turn", {}, TestValue::Kind::Int},
+      {"expect @battle route_valid == false", "route_valid", {}, TestValue::Kind::Bool},
+      {"expect @battle cursor == 3", "cursor", {}, TestValue::Kind::Int},
+      {"expect @battle hint ~ \"x\"", "hint", {}, TestValue::Kind::String},
+      {"wait @battle view_offset != \"0,0\" 5000", "view_offset", {}, TestValue::Kind::String},
+      {"expect @battle queue == 0", "queue", {}, TestValue::Kind::Int},
+      {"expect @battle trap[12].cell == \"3,4\"", "trap.cell", 12, TestValue::Kind::String},
+      {"expect @battle item[0].state == 1", "item.state", 0, TestValue::Kind::Int},
+      {"expect @battle rest_ms <= 1200000", "rest_ms", {}, TestValue::Kind::Int},
+      {"expect @battle turn_line ~ \"Alpha1\"", "turn_line", {}, TestValue::Kind::String},
+      {"expect @battle player_line[1] ~ \"Enemy9\"", "player_line", 1, TestValue::Kind::String},
+      {"expect @battle messages == 3", "messages", {}, TestValue::Kind::Int},
+  };
+  for (const Case& c : cases) {
+    const TestCommand command = ParseOne(c.line);
+    EXPECT_TRUE(command.target.battle) << c.line;
+    EXPECT_EQ(command.property, c.property) << c.line;
+    EXPECT_EQ(command.propertyId, c.id) << c.line;
+    EXPECT_FALSE(command.propertyIndex) << c.line;
+    EXPECT_EQ(command.value.kind, c.value) << c.line;
+  }
+}
+
 TEST(TestScript, RefusesBadLinesNamingTheLine) {
   struct Case {
     std::string text;
@@ -224,12 +299,36 @@ TEST(TestScript, RefusesBadLinesNamingTheLine) {
       {"click \"a\"", "line 1: a target is not quoted"},
       {"click view@3,-7#2",
        R"(line 1: bad offset in "view@3,-7#2" (name#item@dx,dy, each within 10000 pixels))"},
-      {"click @10", R"(line 1: bad offset in "@10" (name#item@dx,dy, each within 10000 pixels))"},
+      {"click @10", R"(line 1: bad battle cell in "@10" (@cell:x,y or @minimap:x,y))"},
       {"click view@10", R"(line 1: bad offset in "view@10" (name#item@dx,dy, each within 10000 pixels))"},
       {"click view@+3,4", R"(line 1: bad offset in "view@+3,4" (name#item@dx,dy, each within 10000 pixels))"},
       {"click view@10001,0",
        R"(line 1: bad offset in "view@10001,0" (name#item@dx,dy, each within 10000 pixels))"},
-      {"click @1,2", R"(line 1: bad target "@1,2")"},
+      {"click @1,2", R"(line 1: bad battle cell in "@1,2" (@cell:x,y or @minimap:x,y))"},
+      {"click @battle", "line 1: @battle only goes with expect and wait"},
+      {"wheel @battle 2", "line 1: @battle only goes with expect and wait"},
+      {"expect GameScreen/@cell:1,2 shown == true",
+       R"(line 1: a battle cell only goes with click, rclick, dclick, hover and drag: "GameScreen/@cell:1,2")"},
+      {"click GameScreen/@cell:1",
+       R"(line 1: bad battle cell in "GameScreen/@cell:1" (@cell:x,y or @minimap:x,y))"},
+      {"click GameScreen/@cell:-1,2",
+       R"(line 1: bad battle cell in "GameScreen/@cell:-1,2" (@cell:x,y or @minimap:x,y))"},
+      {"click GameScreen/@cell:32768,0",
+       R"(line 1: bad battle cell in "GameScreen/@cell:32768,0" (@cell:x,y or @minimap:x,y))"},
+      {"click GameScreen/@tile:1,2",
+       R"(line 1: bad battle cell in "GameScreen/@tile:1,2" (@cell:x,y or @minimap:x,y))"},
+      {"click GameScreen/@cell:1,2#3",
+       R"(line 1: bad battle cell in "GameScreen/@cell:1,2#3" (@cell:x,y or @minimap:x,y))"},
+      {"click GameScreen/a/@cell:1,2",
+       R"(line 1: a battle cell follows its screen alone: "GameScreen/a/@cell:1,2")"},
+      {"expect @battle colour == 1", R"(line 1: unknown battle property "colour")"},
+      {"expect @battle unit.cell == \"1,1\"", R"(line 1: unknown battle property "unit.cell")"},
+      {"expect @battle units[1] == 2", R"(line 1: unknown battle property "units[1]")"},
+      {"expect @battle unit[x].cell == \"1\"", R"(line 1: bad id in "unit[x].cell")"},
+      {"expect @battle unit[-3].hp == 1", R"(line 1: bad id in "unit[-3].hp")"},
+      {"expect @battle running == 1", R"(line 1: "running" is compared with a boolean)"},
+      {"expect @battle hover == 3", R"(line 1: "hover" is compared with a string)"},
+      {"expect a running == true", R"(line 1: unknown property "running")"},
       {"expect view@1,2 shown == true",
        R"(line 1: an offset only goes with click, rclick, dclick, hover and drag: "view@1,2")"},
       {"wheel view@1,2 3",

@@ -23,6 +23,7 @@
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/Roster.h"
 #include "tools/testpeer/RoundTripVariant.h"
+#include "tools/testpeer/StartVariant.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::test {
@@ -273,6 +274,125 @@ TEST(BattleScenario, RoundTripResultReadsAsTheClientReadsIt) {
   EXPECT_EQ(Bytes(body.begin(), body.begin() + summary.size()), summary);
   const Bytes alpha = {0x06, 0, 'A', 'l', 'p', 'h', 'a', '1', 0x03, 0, 0, 0, 0, 0, 0x01, 0, 0x1E, 0, 0, 0};
   EXPECT_EQ(Bytes(body.begin() + summary.size(), body.begin() + summary.size() + alpha.size()), alpha);
+}
+
+// The start variant with the knobs, through the start request: the 505, the first 512 and the 511 after it.
+std::vector<Bytes> StartVariantRun(const testpeer::StartKnobs& knobs,
+                                   BattleScenario::BattleKnobs battle = {}) {
+  BattleScenario scenario;
+  scenario.AddVariant(testpeer::kStartVariant, testpeer::StartVariant(knobs));
+  EXPECT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
+  scenario.SetKnobs(battle);
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  std::vector<Bytes> received = Next(client, 3);
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  return received;
+}
+
+// The map checksum of setting 1, seed 12345 under the flags, from the generator's dump.
+uint32_t DumpedCheckValue(uint16_t flags) {
+  const IntrusivePtr<MapSetting> setting = MapDataRepository::Instance().FindMapSetting(1);
+  if (!setting) return 0;
+  const std::string dump = DumpGeneratedMap(*setting, 12345, flags);
+  const size_t check = dump.find("\ncheck ");
+  return check == std::string::npos ? 0 : static_cast<uint32_t>(std::stoul(dump.substr(check + 7)));
+}
+
+void PutU32(Bytes& body, size_t at, uint32_t value) {
+  for (size_t i = 0; i < 4; ++i) body[at + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+TEST(BattleScenario, StartVariantPlacesTheUnitsRightAfterTheFirstTurn) {
+  BattleScenario scenario;
+  ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  const std::vector<Bytes> received = Next(client, 3);
+  ASSERT_EQ(received.size(), 3u);
+  EXPECT_EQ(received[0], Command(505, ReadHexFixture("start-505.hex")));
+  EXPECT_EQ(received[1], kTurnOf77);
+  EXPECT_EQ(received[2], kRoundTripPlaces);
+  // One place record only: the next datagram is the turn an end of turn asks for.
+  client.Send(Request(513));
+  EXPECT_EQ(Next(client, 1), std::vector<Bytes>{kTurnOf88});
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST(BattleScenario, StartVariantKnobsChangeOnlyTheirFieldsOfTheBattleStart) {
+  const Bytes base = ReadHexFixture("start-505.hex");
+  ASSERT_GT(base.size(), 60u);
+  const size_t check = base.size() - 12;
+  ASSERT_EQ(base[50], 0x00);  // P1's connection status
+
+  Bytes wrongChecksum = base;
+  PutU32(wrongChecksum, check, 34765404);  // the golden dump's check 34765403, plus one
+  Bytes spectator = base;
+  spectator[50] = 0x03;
+  Bytes attack = base;
+  attack[8] = 0x20;  // options 0x0220
+  attack[9] = 0x02;
+  const char title[] = "Bravo2";
+  for (size_t i = 0; i < 6; ++i) attack[20 + i] = static_cast<uint8_t>(title[i]);
+  PutU32(attack, check, DumpedCheckValue(0x0220));
+  const Bytes elapsed40000 = {0x40, 0x9C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00};
+  std::copy(elapsed40000.begin(), elapsed40000.end(), attack.end() - 8);
+
+  const struct {
+    const char* name;
+    testpeer::StartKnobs knobs;
+    const Bytes& expected;
+  } cases[] = {
+      {"wrongChecksum", {true, false, false}, wrongChecksum},
+      {"spectator", {false, true, false}, spectator},
+      {"attack", {false, false, true}, attack},
+  };
+  for (const auto& one : cases) {
+    const std::vector<Bytes> received = StartVariantRun(one.knobs);
+    ASSERT_EQ(received.size(), 3u) << one.name;
+    EXPECT_EQ(received[0], Command(505, one.expected)) << one.name;
+    EXPECT_EQ(received[1], kTurnOf77) << one.name;
+    EXPECT_EQ(received[2][0] | received[2][1] << 8, 511) << one.name;
+  }
+}
+
+TEST(BattleScenario, TurnsKnobCountsTheBattleTimeDown) {
+  BattleScenario scenario;
+  ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
+  BattleScenario::BattleKnobs knobs;
+  knobs.turns = true;
+  scenario.SetKnobs(knobs);
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  const std::vector<Bytes> received = Next(client, 3);
+  ASSERT_EQ(received.size(), 3u);
+  // Player 77, 60000 ms, 0, 1200000 ms left.
+  const Bytes firstTurn = {0x00, 0x02, 0x4D, 0, 0,    0,    0,    0, 0, 0, 0x60, 0xEA,
+                           0,    0,    0,    0, 0x80, 0x4F, 0x12, 0, 0, 0, 0,    0};
+  EXPECT_EQ(received[1], firstTurn);
+
+  client.Send(Request(513));
+  const std::vector<Bytes> turns = Next(client, 2);
+  ASSERT_EQ(turns.size(), 2u);
+  const auto restOf = [](const Bytes& payload) {
+    int64_t rest = 0;
+    for (size_t i = 0; i < 8; ++i) rest |= int64_t{payload[16 + i]} << (8 * i);
+    return rest;
+  };
+  for (size_t i = 0; i < 2; ++i) {
+    ASSERT_EQ(turns[i].size(), 24u);
+    // The player, the full turn time and counter 0 as always.
+    const Bytes head(turns[i].begin(), turns[i].begin() + 16);
+    const Bytes expected = i == 0 ? Bytes{0x00, 0x02, 0x58, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0, 0}
+                                  : Bytes{0x00, 0x02, 0x4D, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0, 0};
+    EXPECT_EQ(head, expected) << i;
+  }
+  // The rest less the time since the start: P2's turn no more than the start's, P1's back at least the
+  // 1500 ms gap later.
+  EXPECT_LE(restOf(turns[0]), 1200000);
+  EXPECT_GT(restOf(turns[0]), 0);
+  EXPECT_LE(restOf(turns[1]), restOf(turns[0]) - 1500);
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
 }  // namespace

@@ -54,6 +54,7 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/invite.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/beep.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/startround.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/combatstarted.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
