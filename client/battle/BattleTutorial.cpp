@@ -69,9 +69,11 @@ int64_t TutorialGameNow() { return static_cast<int64_t>(Core::Instance().GetGame
 
 void PlayTutorialSound() { SoundPlayerRegistry::Get().play(BattleTutorial::kSound); }
 
+// An empty hand reads as the unarmed weapon, which is no real weapon either.
 bool HoldsRealWeapon(const GameUnit& unit, int32_t slot) {
   const IntrusivePtr<Stuff> weapon = unit.GetWeapon(slot);
-  return weapon && weapon->GetPrototypePtr() && weapon->prototypeId != BattleTutorial::kNoWeaponProto;
+  return weapon && weapon->GetPrototypePtr() && weapon->prototypeId != BattleTutorial::kNoWeaponProto &&
+         weapon->prototypeId != GameUnit::kUnarmedWeapon;
 }
 
 // Pushes a hint with its arrow (view space) and close action.

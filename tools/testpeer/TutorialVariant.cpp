@@ -30,6 +30,9 @@ BattleScenario::Setup TutorialVariant() {
     roster.settingId = kTutorialSettingId;
     roster.gameType = kTutorialGameType;
     scenario.SetRoster(roster);
+    LobbyScenario::LobbyKnobs lobby;
+    lobby.enterAtOnce = true;
+    scenario.SetKnobs(lobby);
     BattleScenario::BattleKnobs knobs;
     knobs.startAtOnce = true;
     scenario.SetKnobs(knobs);

@@ -25,8 +25,11 @@
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
 #include "game/battle/MapSetting.h"
+#include "game/model/GameContainer.h"
 #include "game/model/Player.h"
+#include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "game/model/WeaponProto.h"
 #include "tests/client/battle/GameScreenFixture.h"
 #include "tests/support/ReadFileText.h"
 #include "tests/support/XmlText.h"
@@ -349,6 +352,58 @@ TEST_F(BattleTutorial, TheFinishHintOpensTwoSecondsAfterTheLastDummyAndItsCloseS
   script->Idle(20);
   EXPECT_EQ(HintCount(), 0);
   EXPECT_EQ(requests->sent, std::vector<std::string>{"509: 59 1B 00 00 00 00 00 00 FF 01 FF FF"});
+}
+
+// Puts a weapon of the prototype into the unit's first hand.
+void HoldWeapon(const IntrusivePtr<GameUnit>& unit, int64_t itemId, uint16_t prototypeId) {
+  auto weapon = MakeIntrusive<Stuff>();
+  weapon->prototype =
+      MakeIntrusive<WeaponProto>(*RootOfText("<stuff><id>" + std::to_string(prototypeId) + "</id></stuff>"));
+  weapon->prototypeId = prototypeId;
+  weapon->id = itemId;
+  auto container = MakeIntrusive<GameContainer>();
+  container->Add(weapon);
+  unit->SetContainer(container);
+  unit->GetUnit()->slotStuffIds[1] = itemId;
+}
+
+TEST_F(BattleTutorial, TheEquipmentHintComesOnceForARealWeapon) {
+  Session().tutorialStep = 5;
+  HoldWeapon(units[0], 9001, qlx::BattleTutorial::kNoWeaponProto);
+  Session().OnTutorialEquip(units[0]);
+  EXPECT_EQ(HintCount(), 0);
+  EXPECT_EQ(Session().tutorialStep, 5);
+  HoldWeapon(units[1], 9002, 900);
+  Session().OnTutorialEquip(units[1]);
+  ASSERT_EQ(HintCount(), 1);
+  const IntrusivePtr<HintScreen> hint = TopHint();
+  EXPECT_EQ(HintText(hint), u"<EQUIP>");
+  EXPECT_FLOAT_EQ(hint->GetArrow()->GetPosition()->x, -230.0f);
+  EXPECT_FLOAT_EQ(hint->GetArrow()->GetPosition()->y, 205.0f);
+  EXPECT_FLOAT_EQ(*hint->GetArrow()->GetRotation(), 2.3561945f);
+  EXPECT_EQ(BubbleCell(), CellPoint(17, 17));
+  EXPECT_EQ(sounds->played, std::vector<std::string>{kSound});
+  EXPECT_EQ(Session().tutorialStep, 6);
+  HoldWeapon(units[2], 9003, 901);
+  Session().OnTutorialEquip(units[2]);
+  EXPECT_EQ(HintCount(), 1);
+  EXPECT_EQ(sounds->played.size(), 1u);
+}
+
+TEST_F(BattleTutorial, BindsOffTheMapOrMissingLeaveTheBattleRunning) {
+  Session().script = MakeIntrusive<GameScript>(
+      RootOfText("<script><name>tutorial1</name>"
+                 "<bind><name>zone2</name><x>90</x><y>90</y><x2>92</x2><y2>92</y2></bind></script>")
+          .get());
+  Session().script->Init(Session().unitManager, Session().visualMap->GetMap());
+  Fire("trigger_door1_opened");
+  Fire("trigger_unit1_in_zone2");  // "manikin1" is not bound
+  Fire("trigger_all_units_in_zone1");
+  Session().tutorialStep = 2;
+  Session().UpdateTutorialSteps(units[0]);
+  EXPECT_EQ(Session().tutorialStep, 2);
+  EXPECT_FALSE(Core::Instance().GetGameTimer()->IsPaused());
+  EXPECT_EQ(HintCount(), 0);
 }
 
 }  // namespace
