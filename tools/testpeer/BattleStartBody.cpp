@@ -45,7 +45,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
   GameParams params;
   params.id = kGameId;
   params.options = flags;
-  params.gameType = 1;
+  params.gameType = roster.gameType;
   std::set<int8_t> teams;
   for (const Roster::Player& player : roster.players) teams.insert(player.team);
   params.teamCount = static_cast<int8_t>(teams.size());
