@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/log/LogLevel.h"
+#include "engine/core/log/LogLevelPrefix.h"
 
 namespace qlx {
 

@@ -21,21 +21,6 @@ inline constexpr LogLevel LogLevel::Warning{2};
 inline constexpr LogLevel LogLevel::Error{3};
 inline constexpr LogLevel LogLevel::Fatal{4};
 
-// The text a plain log line writes before a line of the level: "Warning: ", "Error: ", "Fatal: "
-// or nothing.
-constexpr const char* LogLevelPrefix(int32_t level) {
-  switch (level) {
-    case 2:
-      return "Warning: ";
-    case 3:
-      return "Error: ";
-    case 4:
-      return "Fatal: ";
-    default:
-      return "";
-  }
-}
-
 // Streamed into a log, ends the current line.
 struct LogEndMarker {};
 inline constexpr LogEndMarker LogEnd{};

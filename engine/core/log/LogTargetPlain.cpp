@@ -1,6 +1,6 @@
 #include "engine/core/log/LogTargetPlain.h"
 
-#include "engine/core/log/LogLevel.h"
+#include "engine/core/log/LogLevelPrefix.h"
 #include "engine/core/log/LogMachineTexts.h"
 
 namespace qlx {
