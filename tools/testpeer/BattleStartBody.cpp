@@ -23,7 +23,8 @@ namespace {
 
 constexpr int64_t kGameId = 7001;
 constexpr int16_t kTurnTimeSeconds = 60;
-constexpr int16_t kUnitLevel = 1;
+// Level 11: the sample's level rewards (10 hp for each level from 2) give the units' 100 hit points room.
+constexpr int16_t kUnitLevel = 11;
 
 }  // namespace
 
