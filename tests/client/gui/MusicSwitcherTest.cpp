@@ -138,7 +138,7 @@ TEST_F(MusicSwitcher, AreaBackgroundsCrossFade) {
 }
 
 TEST_F(MusicSwitcher, AMissingBackgroundFileLeavesNone) {
-  Switcher().ShowAreaBackground(4, 1, true);  // 001.xml has no fog file
+  Switcher().ShowAreaBackground(4, 99, true);  // 099.xml has no fog file
   const IntrusivePtr<SceneNode> shown = Switcher().GetAreaBackground();
   ASSERT_TRUE(shown);
   EXPECT_TRUE(shown->ChildSnapshot().empty());
