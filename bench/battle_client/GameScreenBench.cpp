@@ -20,6 +20,7 @@
 #include "engine/core/tasks/Timer.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/scene/node/SceneNode.h"
 #include "engine/scene/text/Font.h"
 #include "game/battle/Map.h"
 

@@ -11,6 +11,7 @@
 #include "client/battle/VisualPet.h"
 #include "client/battle/VisualPetManager.h"
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/battle/Map.h"
 #include "game/battle/Matrix.h"
 

@@ -1,5 +1,6 @@
 #include "client/battle/BattleSession.h"
 #include "client/items/WeaponIcon.h"
+#include "engine/scene/node/SceneNode.h"
 
 namespace qlx {
 

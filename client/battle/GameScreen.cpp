@@ -32,6 +32,7 @@
 #include "engine/gui/input/CheckKeyPress.h"
 #include "engine/gui/input/InputHistory.h"
 #include "engine/gui/input/InputManager.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/InputBlockAreas.h"
 #include "engine/gui/screen/ShowQuestionPopup.h"
 #include "engine/gui/widget/GUIEditBox.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "client/battle/FigureFrame.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/tasks/Core.h"
@@ -20,7 +21,6 @@ namespace qlx {
 namespace {
 
 constexpr float kPetDepthStep = -0.01f;
-constexpr const char* kPetShadowNode = "/-object/status/charshadow.xml";
 
 int64_t PetFaceGameNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
 
@@ -104,21 +104,7 @@ void PetFaceManager::Update(bool withShadow) {
 }
 
 void PetFaceManager::Redraw(bool withShadow) {
-  outputNode_->RemoveAllChildren();
-  IntrusivePtr<SceneNode> node = animation_->BuildFrame(frame_);
-  if (node) {
-    node->SetVivid(true);
-    node->SetPositionXYZ(0.0f, -45.0f, -0.1f);
-    if (withShadow && !Singleton<SceneRepository>::IsDestroyed()) {
-      IntrusivePtr<SceneNode> shadow = SceneRepository::Instance().CreateNode(kPetShadowNode, 0);
-      if (shadow) {
-        shadow->SetColor(shadowColor_);
-        node->AddChild(IntrusivePtr<HierarchyNode>(shadow.get()));
-      }
-    }
-    outputNode_->AddChild(IntrusivePtr<HierarchyNode>(node.get()));
-  }
-  outputNode_->SetLayer(outputNode_->GetLayer(), true);
+  RedrawFigureFrame(*outputNode_, animation_, frame_, -1, withShadow, shadowColor_);
   dirty_ = false;
 }
 

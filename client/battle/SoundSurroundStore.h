@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <map>
 
+#include "client/battle/SoundSurround.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Singleton.h"
 
 namespace qlx {
 
 class MapSetting;
-class SoundSurround;
 
 // One ambient sound set per map setting, built on first use and kept for the life of the process, so
 // every battle on a setting shares it. Reset with the singletons.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "client/battle/FigureFrame.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/tasks/Core.h"
@@ -30,7 +31,6 @@ constexpr int32_t kFaceMaleShortHairGroup = 2;
 constexpr int32_t kFaceFemaleShortHairGroup = 199;
 constexpr float kFaceDepthStep = -0.01f;
 constexpr const char* kFaceStepSound = "/sound/group_step.xml";
-constexpr const char* kFaceShadowNode = "/-object/status/charshadow.xml";
 // The upgrade slots in the order they are put on.
 constexpr std::array<size_t, 5> kFaceUpgradeOrder = {1, 3, 2, 0, 4};
 
@@ -253,22 +253,7 @@ void UnitFaceManager::Update(bool withShadow) {
 }
 
 void UnitFaceManager::Redraw(bool withShadow) {
-  outputNode_->RemoveAllChildren();
-  if (animation_) {
-    IntrusivePtr<SceneNode> node = animation_->BuildFrame(frame_);
-    node->SetVivid(true);
-    node->SetPositionXYZ(0.0f, -45.0f, -0.1f);
-    if (tint_ != -1) node->SetColorRecursive(static_cast<uint32_t>(tint_), false);
-    if (withShadow && !Singleton<SceneRepository>::IsDestroyed()) {
-      IntrusivePtr<SceneNode> shadow = SceneRepository::Instance().CreateNode(kFaceShadowNode, 0);
-      if (shadow) {
-        shadow->SetColor(shadowColor_);
-        node->AddChild(IntrusivePtr<HierarchyNode>(shadow.get()));
-      }
-    }
-    outputNode_->AddChild(IntrusivePtr<HierarchyNode>(node.get()));
-  }
-  outputNode_->SetLayer(outputNode_->GetLayer(), true);
+  RedrawFigureFrame(*outputNode_, animation_, frame_, tint_, withShadow, shadowColor_);
   dirty_ = false;
 }
 

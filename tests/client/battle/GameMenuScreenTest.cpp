@@ -49,7 +49,6 @@ class MenuRequests : public OutgoingObserver {
 };
 
 constexpr int64_t kOwnId = 77;
-constexpr int64_t kStart = 1000000;
 constexpr char16_t kOff[] = u"#{checkbox}";
 constexpr char16_t kOn[] = u"#{checkbox}#{<-32}#{btn_ok}";
 
