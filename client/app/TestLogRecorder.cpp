@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/core/log/LogLevelPrefix.h"
+
 namespace qlx {
 
 void TestLogRecorder::Put(int32_t level, int32_t, const std::string&, const std::string&,
                           const std::string& text) {
   if (level < 0) return;  // a channel line
   std::lock_guard<std::mutex> lock(mutex_);
-  lines_.push_back(text.substr(0, kMaxLineBytes));
+  lines_.push_back((LogLevelPrefix(level) + text).substr(0, kMaxLineBytes));
   while (lines_.size() > kMaxLines) lines_.pop_front();
 }
 

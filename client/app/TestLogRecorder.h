@@ -12,7 +12,7 @@
 namespace qlx {
 
 // The test driver's log target: keeps the latest lines (a bounded number of bounded lines) for
-// wait_log, expect_log and expect_no_log.
+// wait_log, expect_log and expect_no_log, each with the level prefix the plain log writes.
 class TestLogRecorder : public LogTarget {
  public:
   static constexpr size_t kMaxLines = 20000;

@@ -56,6 +56,7 @@ class BattleMapView {
   void Update();
   // Replaces the scrolling clock; the next update only records the time.
   void SetClock(const IntrusivePtr<Timer>& clock);
+  const IntrusivePtr<Timer>& GetClock() const { return clock_; }
 
   // Replaces the area highlight; a negative first x only removes it.
   void HighlightArea(CellPoint first, CellPoint last);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "client/battle/BattleMapView.h"
+#include "client/battle/BattleTutorial.h"
 #include "client/battle/BirdManager.h"
 #include "client/battle/GameMenuScreen.h"
 #include "client/battle/GameScreen.h"
@@ -234,6 +235,7 @@ void BattleSession::Update() {
   ShowNewChatLines();
   CheckMapChecksum(systemNow);
   UpdateLeaveOffer(systemNow);
+  BattleTutorial(*this).CheckFinish(systemNow);
 }
 
 void BattleSession::UpdateBirds(int64_t gameNow) {

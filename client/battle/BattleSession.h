@@ -206,6 +206,22 @@ class BattleSession {
   // Kept across battles: Reset leaves it.
   GameScreenMemory screenMemory;
 
+  // The tutorial and the beginner hints (BattleTutorial does the work).
+  // The script's trigger callback in a tutorial game.
+  void RegisterTutorialTriggers(GameScript& script, const std::string& name);
+  // The beginner hints of the battle screen for the unit shown (may be null).
+  void UpdateTutorialSteps(const IntrusivePtr<GameUnit>& unit);
+  // A unit's equipment may have changed.
+  void OnTutorialEquip(const IntrusivePtr<GameUnit>& unit);
+  // The selection gate: false while the tutorial waits for its first hint.
+  bool TutorialAllowsSelection();
+  void OnTutorialUnitSelected(const GameUnit& unit);
+  // Close actions of the tutorial's hint popups.
+  static void OnTutorialStartHintClosed();
+  static void OnTutorialApHintClosed();
+  static void OnTutorialFinishHintClosed();
+  static void OnTutorialContainerHintClosed();
+
  private:
   // Step 12 of Update: opens, counts down and closes the leave offer of an attack battle.
   void UpdateLeaveOffer(int64_t systemNow);

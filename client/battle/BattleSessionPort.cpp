@@ -62,6 +62,14 @@ void BattleSessionPort::ShowBanner(const std::u16string& text) {
   if (const IntrusivePtr<GameScreen>& screen = PortSession().gameScreen) screen->ShowBanner(text, 0);
 }
 
+void BattleSessionPort::UpdateTutorialSteps(const IntrusivePtr<GameUnit>& unit) {
+  PortSession().UpdateTutorialSteps(unit);
+}
+
+void BattleSessionPort::OnTutorialEquip(const IntrusivePtr<GameUnit>& unit) {
+  PortSession().OnTutorialEquip(unit);
+}
+
 bool BattleSessionPort::OnPlayerQuit(int64_t playerId) { return PortSession().OnPlayerQuit(playerId); }
 bool BattleSessionPort::SetPlayerFlags(int64_t playerId, uint8_t flags) {
   return PortSession().SetPlayerFlags(playerId, flags);

@@ -53,6 +53,9 @@ class BattleSessionPort : public NullBattlePort {
   // The battle screen's.
   void SetGameRestTime(int64_t ms) override;
   void ShowBanner(const std::u16string& text) override;
+  // The tutorial's.
+  void UpdateTutorialSteps(const IntrusivePtr<GameUnit>& unit) override;
+  void OnTutorialEquip(const IntrusivePtr<GameUnit>& unit) override;
 
   // Players, turns and the selection.
   bool OnPlayerQuit(int64_t playerId) override;

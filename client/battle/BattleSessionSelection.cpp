@@ -46,7 +46,6 @@ constexpr int32_t kOpticKind = 5;
 constexpr int32_t kDestructibleItemType = 5;
 constexpr int32_t kStandingState = 0;
 constexpr float kHoverMarkKey = -1.0f;
-constexpr const char* kTutorialScript = "tutorial1";
 
 int64_t SelectionGameNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
 
@@ -73,7 +72,7 @@ class SessionHoverPreviews : public HoverPreviews {
 }  // namespace
 
 bool BattleSession::SelectUnit(int64_t unitId, bool centre) {
-  if (!isSpectator && script && script->GetName() == kTutorialScript && tutorialStep == 0) return false;
+  if (!TutorialAllowsSelection()) return false;
   GameUnitManager::UnitList own;
   const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
   if (unitManager && player) unitManager->CollectPlayerUnits(player->id, own);
@@ -93,6 +92,7 @@ bool BattleSession::SelectUnit(int64_t unitId, bool centre) {
   if (gameScreen) gameScreen->SetCurrentUnit(unit);
   VisualUnit* visual = unit ? VisualOfUnit(*unit) : nullptr;
   if (visual == nullptr) return false;
+  OnTutorialUnitSelected(*unit);
   visual->SetSelected(true);
   selectedUnitId = unit->GetUnitId();
   if (centre) {

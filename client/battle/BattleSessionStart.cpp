@@ -184,6 +184,7 @@ void BattleSession::SetUpUnits(const std::vector<IntrusivePtr<GameUnit>>& units)
     if (isSpectator) shadow = TeamColourOr(freeForAll ? owner->colour : owner->team, kUnknownTeamShadow);
     visual->SetShadowColor(shadow);
     visual->SetText(owner->player ? Utf8ToWide(owner->player->GetNick()) : std::u16string());
+    OnTutorialEquip(unit);
   }
 }
 
@@ -272,7 +273,14 @@ bool BattleSession::Start() {
   gameScreen = MakeIntrusive<GameScreen>();
   GUIManager::Instance().PushScreen(gameScreen, 0, true);
 
-  if (setting->scriptElement) script = MakeIntrusive<GameScript>(setting->scriptElement.get());
+  if (setting->scriptElement) {
+    script = MakeIntrusive<GameScript>(setting->scriptElement.get());
+    if (params.gameType == kTutorialGame) {
+      script->SetCallback([](GameScript& fired, const std::string& name) {
+        if (BattleSession* session = BattleSession::Peek()) session->RegisterTutorialTriggers(fired, name);
+      });
+    }
+  }
 
   SeededRandom random;
   random.Seed(static_cast<uint32_t>(params.seed));

@@ -9,6 +9,7 @@
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/BattleSessionCommands.h"
+#include "client/battle/GameMenuScreen.h"
 #include "client/battle/MarkManager.h"
 #include "client/battle/VisualMap.h"
 #include "client/gui/MusicSwitcher.h"
@@ -694,7 +695,7 @@ void GameScreen::OnCancelButton(const IntrusivePtr<GUIComponent>& sender, int32_
 }
 
 void GameScreen::OnMenuButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
-  // The battle menu opens here once it exists.
+  GUIManager::Instance().PushScreen(MakeIntrusive<GameMenuScreen>(), 0, true);
 }
 
 void GameScreen::OnEndTurnButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {

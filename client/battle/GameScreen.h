@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,6 +104,8 @@ class GameScreen : public GUIScreen {
   std::vector<std::u16string> playerLines;
   int32_t turnLineIndex = -1;
   IntrusivePtr<SceneNode> messageFeed;
+  // The beginner hints: inventory, weapon switch, finish turn, action points; each a bubble or nothing.
+  std::array<IntrusivePtr<SceneNode>, 4> beginnerHints;
 
  private:
   void FindComponents();

@@ -1,5 +1,6 @@
 #include "client/lobby/LobbyPopups.h"
 
+#include "client/items/HintScreen.h"
 #include "client/items/LevelupScreen.h"
 #include "client/social/rewards/ShowNextReward.h"
 #include "client/social/tournament/TourTimeScreen.h"
@@ -18,6 +19,8 @@ void LobbyPopups::OpenTourTime() {
   GUIManager::Instance().PushScreen(MakeIntrusive<TourTimeScreen>(), 0, true);
 }
 
-void LobbyPopups::OpenTabHint(const std::u16string&) {}
+void LobbyPopups::OpenTabHint(const std::u16string& text) {
+  GUIManager::Instance().PushScreen(MakeIntrusive<HintScreen>(text), 0, true);
+}
 
 }  // namespace qlx

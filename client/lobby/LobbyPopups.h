@@ -19,7 +19,7 @@ class LobbyPopups {
   virtual void OpenLevelup();
   // The choice of the tournament's battle times.
   virtual void OpenTourTime();
-  // A tab's help text, once per nickname; the hint popup comes with its own screen.
+  // A tab's help text, once per nickname, in a hint popup.
   virtual void OpenTabHint(const std::u16string& text);
 };
 

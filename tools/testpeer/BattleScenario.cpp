@@ -14,6 +14,7 @@
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
 #include "tools/testpeer/StartVariant.h"
+#include "tools/testpeer/TutorialVariant.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::testpeer {
@@ -37,6 +38,7 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
   AddVariant(kBaseVariant, [](BattleScenario&) {});
   AddVariant(kRoundTripVariant, RoundTripVariant());
   AddVariant(kResultsVariant, ResultsVariant());
+  AddVariant(kTutorialVariant, TutorialVariant());
   AddVariant(kStartVariant, StartVariant());
   OnRequest(kCreateGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });

@@ -23,7 +23,8 @@ namespace {
 
 constexpr int64_t kGameId = 7001;
 constexpr int16_t kTurnTimeSeconds = 60;
-constexpr int16_t kUnitLevel = 1;
+// Level 11: the sample's level rewards (10 hp for each level from 2) give the units' 100 hit points room.
+constexpr int16_t kUnitLevel = 11;
 
 }  // namespace
 
@@ -45,7 +46,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
   GameParams params;
   params.id = kGameId;
   params.options = flags;
-  params.gameType = 1;
+  params.gameType = roster.gameType;
   std::set<int8_t> teams;
   for (const Roster::Player& player : roster.players) teams.insert(player.team);
   params.teamCount = static_cast<int8_t>(teams.size());

@@ -91,8 +91,13 @@ void WriteUnit(WireWriter& out, const Unit& unit) {
     return true;
   });
   out.U8(0);
+  // A server's unit owns real perks only: a new manager's construction id 0 stays home.
+  StatManager owned(unit.stats->ownerKind);
+  owned.skills = unit.stats->skills;
+  owned.perks = unit.stats->perks;
+  owned.perks.erase(0);
   AppendWritten(out, [&](const IntrusivePtr<BaseFile>& file) {
-    unit.stats->Write(file);
+    owned.Write(file);
     return true;
   });
 }

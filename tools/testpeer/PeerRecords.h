@@ -41,7 +41,8 @@ class WireWriter;
 void WriteAccountInfo(WireWriter& out, const AccountInfo& account);
 // Every stream field; the tail only when it is not 0.
 void WritePlayer(WireWriter& out, const Player& player);
-// The skills-and-perks record always follows the outfit.
+// The skills-and-perks record always follows the outfit; it holds the owned perks, never the construction id
+// 0.
 void WriteUnit(WireWriter& out, const Unit& unit);
 // False, writing nothing, for an item without a prototype.
 bool WriteStuff(WireWriter& out, const Stuff& stuff);

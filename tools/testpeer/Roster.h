@@ -37,6 +37,7 @@ struct Roster {
   uint16_t settingId = 1;
   int32_t seed = 12345;
   uint16_t flags = 0x00C0;
+  int32_t gameType = 1;  // 0: the tutorial game
 
   // Player 77 "Alpha1" of team 1 against player 88 "Enemy9" of team 2, each with its first unit, on
   // setting 1 with seed 12345.

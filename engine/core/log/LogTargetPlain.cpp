@@ -1,5 +1,6 @@
 #include "engine/core/log/LogTargetPlain.h"
 
+#include "engine/core/log/LogLevelPrefix.h"
 #include "engine/core/log/LogMachineTexts.h"
 
 namespace qlx {
@@ -8,19 +9,6 @@ namespace {
 
 constexpr int32_t kChannelLevel = -1;
 const std::string kRule(68, '-');
-
-const char* LevelPrefix(int32_t level) {
-  switch (level) {
-    case 2:
-      return "Warning: ";
-    case 3:
-      return "Error: ";
-    case 4:
-      return "Fatal: ";
-    default:
-      return "";
-  }
-}
 
 }  // namespace
 
@@ -35,7 +23,7 @@ void LogTargetPlain::Format(std::string& line, int32_t level, int32_t indent, co
   } else {
     line += tag;
     if (!tag.empty()) line += ": ";
-    line += LevelPrefix(level);
+    line += LogLevelPrefix(level);
     line += text;
   }
   line += '\n';

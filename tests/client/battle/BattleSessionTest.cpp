@@ -20,6 +20,7 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/PopupScreen.h"
 #include "engine/scene/node/SceneNode.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnit.h"
@@ -133,7 +134,11 @@ TEST_F(BattleSession, TheExitRequestClosesTheOverlaysAndRefusesToQuit) {
   PushScreen("PopupScreen");
   Core::Instance().SetQuitHandler([&session] { return session.OnExitRequest(); });
   Core::Instance().Shutdown(3);
-  EXPECT_EQ(ScreenStack(), (Names{"GameScreen"}));
+  // The overlays are gone and the battle menu's quit question stands over the battle screen.
+  const Names stack = ScreenStack();
+  ASSERT_EQ(stack.size(), 2u);
+  EXPECT_EQ(stack[0], "GameScreen");
+  EXPECT_TRUE(DynamicPointerCast<PopupScreen>(GUIManager::Instance().GetTopScreen()));
   EXPECT_FALSE(log->HasLine("* Core shutdown"));
   EXPECT_EQ(Core::Instance().GetExitCode(), 0);
 

@@ -92,6 +92,8 @@ class LocationScreenTest : public PopupFixture {
     LobbyState::ResetForTest();
     battle = FakeBattle::Install();
     SignedIn(3, 1);
+    // The tabs' help was read: a hint popup would hold the game clock these tests count on.
+    for (bool& shown : UserConfig::Instance().GetSettings().screenDescriptions) shown = true;
   }
 
   // The own player in area 1 at the level with the tutorial counter; the account may trade.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -580,23 +581,41 @@ TEST_F(GameScriptUpdateTest, SampleTutorialScript) {
   const auto setting = MakeIntrusive<MapSetting>(document.get());
   ASSERT_NE(setting->GetScript(), nullptr);
   EXPECT_EQ(setting->GetScript()->GetName(), "tutorial1");
+  // Three own units on their start cells and the two dummies.
+  units = {Member(1, CellPoint(2, 2)), Member(2, CellPoint(3, 2)), Member(3, CellPoint(2, 3)),
+           Member(4, CellPoint(17, 3)), Member(5, CellPoint(17, 17))};
+  unitManager = MakeIntrusive<GameUnitManager>(units);
   auto script = MakeIntrusive<GameScript>(*setting->GetScript());
   script->Init(unitManager, map);
   script->SetCallback([this](GameScript&, const std::string& name) { fired.push_back(name); });
   EXPECT_TRUE(Problems().empty());
-  Step(script, 1700);
+  EXPECT_EQ(script->GetBindCell("manikin1"), CellPoint(17, 3));
+  EXPECT_EQ(script->GetBindCell("zone2"), CellPoint(14, 3));
+  Step(script, 1500);
   EXPECT_TRUE(fired.empty());
+  Step(script, 200);
+  EXPECT_EQ(fired, (Strings{"trigger_onstart"}));
+  Step(script, 200);
+  EXPECT_EQ(fired, (Strings{"trigger_onstart"}));
   units[0]->MoveTo(CellPoint(9, 9), 0);
   view->ClearCalls();
   Step(script, 200);
   Step(script, 200);
-  EXPECT_EQ(fired, (Strings{"t_zone"}));
+  EXPECT_EQ(fired, (Strings{"trigger_onstart", "t_zone"}));
   const IntrusivePtr<MapItem> door = map->GetItemAt(CellPoint(5, 5), 1, false);
   EXPECT_TRUE(door->GetActionFlag());
   EXPECT_EQ(view->Calls(), (Strings{"HighlightArea (-1,-1) (12,12)"}));
   door->SetState(1, 0);
   Step(script, 200);
-  EXPECT_EQ(fired, (Strings{"t_zone", "t_door"}));
+  EXPECT_EQ(fired, (Strings{"trigger_onstart", "t_zone", "t_door"}));
+  // The open door keeps its trigger firing; the zone trigger fires once.
+  fired.clear();
+  units[1]->MoveTo(CellPoint(10, 9), 0);
+  units[2]->MoveTo(CellPoint(9, 10), 0);
+  Step(script, 200);
+  Step(script, 200);
+  Step(script, 200);
+  EXPECT_EQ(std::count(fired.begin(), fired.end(), "trigger_all_units_in_zone1"), 1);
   view->ClearCalls();
   script->RunAction("action_unit_selected");
   EXPECT_EQ(view->Calls(), (Strings{"HighlightArea (8,8) (12,12)"}));

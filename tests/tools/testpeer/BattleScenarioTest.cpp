@@ -11,6 +11,7 @@
 #include "engine/core/files/MemoryFile.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapSetting.h"
+#include "game/model/GameParams.h"
 #include "game/model/GameParamsHeader.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PreGamePlayerSlots.h"
@@ -24,6 +25,7 @@
 #include "tools/testpeer/Roster.h"
 #include "tools/testpeer/RoundTripVariant.h"
 #include "tools/testpeer/StartVariant.h"
+#include "tools/testpeer/TutorialVariant.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::test {
@@ -429,6 +431,27 @@ TEST(BattleScenario, DangerKnobAddsTheUnitsTheBandDepthAndTheQuit) {
   EXPECT_EQ(units, (std::vector<int64_t>{7701, 8801, 7702, 7703}));
   EXPECT_EQ(roster.units[3].x, 0);
   EXPECT_EQ(roster.units[3].y, 5);
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST(BattleScenario, TutorialVariantStartsATutorialGameRightAfterTheLobbyAndPlacesItsUnits) {
+  BattleScenario scenario;
+  ASSERT_TRUE(scenario.UseVariant(testpeer::kTutorialVariant));
+  LobbyClient client(scenario, "Alpha1");
+  const std::vector<Bytes> received = client.Next(10);
+  ASSERT_EQ(received.size(), 10u);
+  std::vector<uint16_t> ids;
+  for (const Bytes& payload : received) ids.push_back(static_cast<uint16_t>(payload[0] | payload[1] << 8));
+  EXPECT_EQ(ids, (std::vector<uint16_t>{104, 105, 201, 205, 402, 204, 403, 505, 512, 511}));
+  const Bytes& start = received[7];
+  GameParams params;
+  ASSERT_TRUE(params.Read(StreamOf(Bytes(start.begin() + 2, start.end()))));
+  EXPECT_EQ(params.gameType, 0);
+  EXPECT_EQ(params.mapSettingId, 3);
+  const Roster roster = scenario.GetRoster();
+  ASSERT_EQ(roster.units.size(), 4u);
+  EXPECT_EQ(roster.units[3].name, "manikin");
+  EXPECT_EQ(received[8], kTurnOf77);
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 

@@ -33,6 +33,7 @@ expect LoginScreen/page5/messagetext text ~ "signed in from another copy"
 screenshot exit_reason
 click errokbutton
 expect page0 shown == true
+expect_no_log "Error: "
 exit 0
 )";
 

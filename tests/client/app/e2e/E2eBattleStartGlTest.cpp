@@ -40,6 +40,8 @@ const std::string kStartScript = std::string("# From the login straight into the
 expect @battle units == 2
 sleep 6000
 expect_no_log "Map generator CRC error"
+expect_no_log "Error: "
+expect_no_log "Unit Perk not found"
 screenshot battle_start
 dump battle_start
 exit 0
@@ -93,6 +95,8 @@ TEST(E2eBattleStartGl, SignsInAndStartsTheBattleOnTheGeneratedMap) {
   ASSERT_EQ(battle["units"].Items().size(), 2u);
   EXPECT_EQ(battle["units"].Items()[0]["id"].AsInt(), 7701);
   EXPECT_EQ(battle["units"].Items()[1]["id"].AsInt(), 8801);
+  EXPECT_EQ(battle["units"].Items()[0]["hp"].AsInt(), 100);
+  EXPECT_EQ(battle["units"].Items()[1]["hp"].AsInt(), 100);
   EXPECT_EQ(battle["check_value"].AsInt(), 34765403);
   EXPECT_EQ(battle["map_crc"].AsInt(), 34765403);
 

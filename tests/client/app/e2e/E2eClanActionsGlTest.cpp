@@ -89,6 +89,7 @@ click clanmates#0
 sleep 600
 dclick clanmates#0
 wait_top LocationScreen
+expect_no_log "Error: "
 exit 0
 )";
 

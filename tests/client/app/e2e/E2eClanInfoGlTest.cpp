@@ -59,6 +59,7 @@ key ctrl+tab
 expect page1 shown == true
 frames 5
 screenshot clan_dormant
+expect_no_log "Error: "
 exit 0
 )";
 

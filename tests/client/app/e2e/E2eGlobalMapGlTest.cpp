@@ -55,6 +55,7 @@ screenshot map_walked
 drag LocationScreen/arearoot@0,0 LocationScreen/arearoot@90,0
 frames 30
 screenshot map_dragged
+expect_no_log "Error: "
 exit 0
 )";
 

@@ -37,6 +37,7 @@ expect unit3 text != ""
 expect okbutton enabled == false
 dump maketeam
 wait_log " --> command: 103" 30000
+expect_no_log "Error: "
 exit 0
 )";
 

@@ -27,6 +27,7 @@ wait nicklist items == 2
 expect nicklist item[0].text ~ "Alpha1"
 expect MainMenuScreen/menublock exists == true
 screenshot nicklist
+expect_no_log "Error: "
 exit 0
 )";
 

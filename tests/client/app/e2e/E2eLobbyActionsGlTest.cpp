@@ -69,6 +69,7 @@ expect ApproveScreen/messagetext exists == false
 click MapScreen/cancelbutton
 wait_top ApproveScreen 20000
 wait_top LocationScreen 20000
+expect_no_log "Error: "
 exit 0
 )";
 

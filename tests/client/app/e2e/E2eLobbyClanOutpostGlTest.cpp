@@ -70,6 +70,7 @@ frames 5
 screenshot mapscreen
 dclick MapScreen/arealist#0
 wait_top LocationScreen
+expect_no_log "Error: "
 exit 0
 )script";
 

@@ -51,6 +51,7 @@ expect locationbutton enabled == false
 expect unitsbutton enabled == true
 frames 5
 screenshot lobby_location
+expect_no_log "Error: "
 exit 0
 )";
 

@@ -74,6 +74,7 @@ expect gamelist item[1].value == 14
 expect gamelist item[2].value == 13
 expect gamelist selected == -1
 expect joingamebutton enabled == false
+expect_no_log "Error: "
 exit 0
 )";
 

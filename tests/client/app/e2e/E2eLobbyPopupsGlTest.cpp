@@ -60,6 +60,7 @@ frames 5
 screenshot tour_settings
 click tour_setprizes
 wait_top LocationScreen
+expect_no_log "Error: "
 exit 0
 )";
 

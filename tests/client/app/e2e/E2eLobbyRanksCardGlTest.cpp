@@ -64,6 +64,7 @@ click top/yesbutton
 # The main menu of a signed-out client opens the login screen over itself.
 wait_top LoginScreen 30000
 expect MainMenuScreen/playbutton exists == true
+expect_no_log "Error: "
 exit 0
 )";
 

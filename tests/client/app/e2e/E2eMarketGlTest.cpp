@@ -60,6 +60,7 @@ click buylist#0
 sleep 600
 click paybutton
 frames 30
+expect_no_log "Error: "
 exit 0
 )";
 

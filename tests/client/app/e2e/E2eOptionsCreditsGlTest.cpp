@@ -34,6 +34,7 @@ wait_top CreditsScreen
 screenshot credits
 click okbutton
 wait_top LoginScreen
+expect_no_log "Error: "
 exit 0
 )";
 

@@ -95,6 +95,7 @@ type "Rex-2"
 sleep 600
 click inputscreen/yesbutton
 frames 10
+expect_no_log "Error: "
 exit 0
 )";
 

@@ -55,6 +55,7 @@ screenshot pregame_guest
 click quitbutton
 wait_top LocationScreen 30000
 expect PreGameScreen/quitbutton exists == false
+expect_no_log "Error: "
 exit 0
 )";
 

@@ -37,6 +37,7 @@ dump h1_players
 screenshot h1_players
 click okbutton
 wait_top LocationScreen 3000
+expect_no_log "Error: "
 exit 0
 )";
 

@@ -71,6 +71,7 @@ key ctrl+tab
 expect page1 shown == true
 click okbutton
 wait_top LocationScreen
+expect_no_log "Error: "
 exit 0
 )";
 

@@ -631,8 +631,7 @@ TEST_F(GlobalMapStorageSample, TheLocationsLoadFillsTheStorage) {
     ASSERT_TRUE(land) << id;
     EXPECT_EQ(land->sign, 'g') << id;
   }
-  EXPECT_EQ(log->Texts(), (std::vector<std::string>{"GlobalMapStorage: invalid terrain found!",
-                                                    "GlobalMapStorage size: 16x12",
+  EXPECT_EQ(log->Texts(), (std::vector<std::string>{"GlobalMapStorage size: 16x12",
                                                     "LocationManager: locations loaded: 4"}));
 }
 
