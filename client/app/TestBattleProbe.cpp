@@ -98,7 +98,7 @@ std::optional<TestValue> BattleProbeScreen(const BattleSession& session, const s
     reason = "no battle screen";
     return std::nullopt;
   }
-  if (property == "cursor") return BattleProbeInt(screen->GetRequestedCursor());
+  if (property == "cursor") return BattleProbeInt(screen->GetAskedCursor());
   if (property == "hint") return BattleProbeText(BattleProbePlain(screen->GetScreenHint()));
   if (property == "rest_ms") return BattleProbeInt(screen->restTimeMs);
   if (property == "turn_line") return BattleProbeText(BattleProbeTurnLine(*screen));
@@ -275,7 +275,7 @@ void TestBattleProbe::WriteDump(JsonWriter& out) {
   }
   out.EndArray();
   if (const GameScreen* screen = session->gameScreen.get()) {
-    out.Key("cursor").Int(screen->GetRequestedCursor());
+    out.Key("cursor").Int(screen->GetAskedCursor());
     out.Key("hint").Utf8(BattleProbePlain(screen->GetScreenHint()));
     out.Key("rest_ms").Int(screen->restTimeMs);
     out.Key("turn_line").Utf8(BattleProbeTurnLine(*screen));

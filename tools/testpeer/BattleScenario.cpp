@@ -9,6 +9,7 @@
 #include "game/model/PreGamePlayerSlots.h"
 #include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/DangerKnob.h"
+#include "tools/testpeer/MovesKnob.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
@@ -55,6 +56,7 @@ BattleScenario::~BattleScenario() { StopPeer(); }
 void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
   const auto lock = Lock();
   battleKnobs_ = knobs;
+  if (knobs.moves && !moves_) moves_ = MovesKnob::Install(*this);
 }
 
 void BattleScenario::SetRoster(const Roster& roster) {
@@ -165,6 +167,7 @@ void BattleScenario::OnStart(PeerExchange& exchange) {
 
 void BattleScenario::Start(PeerExchange& exchange) {
   if (battleKnobs_.danger) AddDangerUnits(roster_);
+  if (battleKnobs_.moves) ApplyMovesRoster(roster_);
   const std::optional<Bytes> body =
       BattleStartBody(roster_, roster_.settingId, roster_.seed, roster_.flags, startExtras_);
   if (!body || roster_.players.empty()) {
@@ -173,13 +176,14 @@ void BattleScenario::Start(PeerExchange& exchange) {
     return;
   }
   exchange.Push(kBattleStartId, *body);
+  if (battleKnobs_.moves && moves_) moves_->Start(roster_, exchange);
   for (const Step& step : afterStart_) step(exchange);
   turnOwner_ = roster_.players.front().id;
   startedAt_ = std::chrono::steady_clock::now();
   exchange.Push(kTurnId, TurnBody(turnOwner_, battleKnobs_.turns ? kTurnsRestTimeMs : kRestTimeMs));
   for (const Step& step : afterFirstTurn_) step(exchange);
-  // Every unit's place again, the danger knob's units with them.
-  if (battleKnobs_.danger) exchange.Push(kDangerPlacesId, UnitPlacesBody(roster_));
+  // Every unit's place again, with the danger knob's units and at the moves knob's cells.
+  if (battleKnobs_.danger || battleKnobs_.moves) exchange.Push(kDangerPlacesId, UnitPlacesBody(roster_));
 }
 
 void BattleScenario::OnEndTurn(PeerExchange& exchange) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "tools/testpeer/Roster.h"
 
 namespace qlx::testpeer {
+
+class MovesKnob;
 
 // The lobby that goes on into a battle of the roster. Creating (401) or joining (404) a game is answered by
 // the joined game (403: both players in slots 0 and 1, ready); the start request (409) by the battle start
@@ -33,6 +36,8 @@ class BattleScenario : public LobbyScenario {
     // The own side's units in a dangerous border band, a band depth on the answered turns and the other
     // player's quit (DangerKnob.h).
     bool danger = false;
+    // Setting 4 with the door and the chest, steps, the door's action and the revealed area (MovesKnob.h).
+    bool moves = false;
   };
   static constexpr int64_t kTurnsRestTimeMs = 1200000;
   static constexpr int64_t kTurnsGapMs = 1500;
@@ -75,6 +80,7 @@ class BattleScenario : public LobbyScenario {
   int64_t RestTimeMs(int64_t aheadMs) const;
 
   BattleKnobs battleKnobs_;
+  std::shared_ptr<MovesKnob> moves_;
   Roster roster_;
   std::map<std::string, Setup> variants_;
   std::vector<Step> afterStart_;

@@ -75,7 +75,10 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   // Sets the handler of the component of that name anywhere in the tree; false, with a warning, when missing.
   bool SetHandler(const std::string& name, int32_t event, GUIComponent::Handler handler);
   // The cursor the next input pass applies.
-  void SetCursor(int32_t cursor) override { requestedCursor_ = cursor; }
+  void SetCursor(int32_t cursor) override {
+    requestedCursor_ = cursor;
+    askedCursor_ = cursor;
+  }
   // Shows the cursor now and makes this screen the cursor owner.
   void ApplyCursor(int32_t cursor);
   // A hint of the screen's own that overrides the component hints; empty text shows none.
@@ -109,6 +112,8 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   bool IsLoaded() const { return loaded_; }
   int32_t GetKey() const { return Sample().key; }
   int32_t GetRequestedCursor() const { return requestedCursor_; }
+  // The cursor the screen asked for last, kept after the input pass applied it; -1 before any.
+  int32_t GetAskedCursor() const { return askedCursor_; }
   int32_t GetSavedCursor() const { return savedCursor_; }
   const std::u16string& GetScreenHint() const { return screenHint_; }
   const IntrusivePtr<SceneNode>& GetScreenHintNode() const { return screenHintNode_; }
@@ -149,6 +154,7 @@ class GUIScreen : public Screen, public sigslot::has_slots, public ComponentHost
   std::vector<HitArea> hitAreas_;
   bool loaded_ = false;
   int32_t requestedCursor_ = -1;
+  int32_t askedCursor_ = -1;
   int32_t savedCursor_ = 0;
   std::u16string screenHint_ = std::u16string(1, kNoScreenHint);
   IntrusivePtr<SceneNode> screenHintNode_;

@@ -67,6 +67,8 @@ TEST_F(TestBattleProbeRead, ReadsTheBattlesValues) {
   screen.playerLines = {u"#{!0xFFFFFFFF}Alpha1", u"Enemy9"};
   screen.turnLineIndex = 1;
   screen.messageCount = 3;
+  // The screen's ask, which the next input pass applies and clears from the request.
+  screen.SetCursor(10);
   BattleMapView::Instance().SetViewOffset(Vector2f(-12.4f, 30.6f));
 
   struct Row {
@@ -89,6 +91,7 @@ TEST_F(TestBattleProbeRead, ReadsTheBattlesValues) {
       {"hover", {}, "\"4,9\""},
       {"turn", {}, "77"},
       {"route_valid", {}, "true"},
+      {"cursor", {}, "10"},
       {"view_offset", {}, "\"-12,31\""},
       {"queue", {}, "0"},
       {"rest_ms", {}, "1199000"},

@@ -271,13 +271,17 @@ TEST_F(GUIScreen, ALowerScreenOfModeOneTakesNoKeys) {
 
 TEST_F(GUIScreen, ARequestedCursorComesFirst) {
   IntrusivePtr<TestScreen> stack = Shown(-60, 0);
+  EXPECT_EQ(stack->GetAskedCursor(), -1);
   stack->SetCursor(5);
   script->Idle();
   EXPECT_EQ(Mouse().GetCursorId(), 5);
   EXPECT_EQ(stack->GetRequestedCursor(), -1);
+  // The ask outlives the pass that applied it.
+  EXPECT_EQ(stack->GetAskedCursor(), 5);
   stack->SetCursorRefreshWanted(true);
   script->Idle();
   EXPECT_EQ(Mouse().GetCursorId(), 1);
+  EXPECT_EQ(stack->GetAskedCursor(), 5);
 }
 
 TEST_F(GUIScreen, TheScreenHintThenItsNodeThenTheComponentHint) {

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/BattleScenario.h"
+#include "tools/testpeer/MovesKnob.h"
+#include "tools/testpeer/StartVariant.h"
+
+namespace qlx::test::e2e_battle_moves_test {
+namespace {
+
+using testpeer::BattleScenario;
+
+// The script with the own first unit <O1> and the door <DOOR> filled in.
+std::string MovesScript(int64_t unit, int64_t door) {
+  std::string script =
+      R"(# Moves: a walk of three steps, the door opened from afar, the locked chest, a cancelled walk, the flag.
+timeout 20000
+wait_top LoginScreen 40000
+click editlogin_holder
+type "tester01"
+click editpassword_holder
+type "Pa55-fixture"
+wait loginbutton enabled == true
+click loginbutton
+wait nicklist items >= 1
+click nicklist#0
+click selnickokbtn
+wait_top GameScreen 40000
+wait @battle running == true
+wait @battle selected == <O1>
+sleep 600
+hover GameScreen/@cell:7,4
+wait @battle route_valid == true
+expect @battle cursor == 10
+screenshot battle_moves_preview
+click GameScreen/@cell:7,4
+wait @battle unit[<O1>].cell == "7,4" 10000
+screenshot battle_moves_walked
+click GameScreen/@cell:9,4
+wait @battle item[<DOOR>].state == 1 10000
+screenshot battle_moves_door
+click GameScreen/@cell:7,6
+wait @battle unit[<O1>].cell == "7,5" 10000
+screenshot battle_moves_chest_fail
+click GameScreen/@cell:2,2
+rclick GameScreen/@cell:2,2
+sleep 2000
+click flagbutton
+sleep 2500
+screenshot battle_moves_revealed
+expect_no_log "Error: "
+exit 0
+)";
+  const auto fill = [&](const std::string& key, int64_t value) {
+    for (size_t at = script.find(key); at != std::string::npos; at = script.find(key))
+      script.replace(at, key.size(), std::to_string(value));
+  };
+  fill("<O1>", unit);
+  fill("<DOOR>", door);
+  return script;
+}
+
+// "0F 1E 00 ..." of an int64.
+std::string HexOfId(int64_t id) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  std::string text;
+  for (int i = 0; i < 8; ++i) {
+    const auto byte = static_cast<uint8_t>(static_cast<uint64_t>(id) >> (8 * i));
+    if (i > 0) text += ' ';
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0x0F];
+  }
+  return text;
+}
+
+// Off until the hover lands on the pressed cell: in the run the pointer over cell (7, 4) reports (6, 3) once
+// the view has moved (the offset goes from -419 to -342), and the screen's last cursor ask is 0, not the
+// route preview's 10.
+TEST(E2eBattleMovesGl, DISABLED_WalksOpensTheDoorFailsTheChestCancelsAWalkAndMarksTheMap) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  auto scenario = std::make_unique<BattleScenario>();
+  ASSERT_TRUE(scenario->UseVariant(testpeer::kStartVariant));
+  testpeer::LobbyScenario::LobbyKnobs lobby;
+  lobby.enterAtOnce = true;
+  scenario->SetKnobs(lobby);
+  BattleScenario::BattleKnobs battle;
+  battle.startAtOnce = true;
+  battle.turns = true;
+  battle.moves = true;
+  scenario->SetKnobs(battle);
+  const testpeer::Roster roster = scenario->GetRoster();
+  ASSERT_FALSE(roster.units.empty());
+  const int64_t unit = roster.units.front().id;
+  ASSERT_EQ(unit, 7701);
+  ClientRun run(std::move(scenario));
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit =
+      run.Run(run.LauncherArguments(), MovesScript(unit, testpeer::kMovesDoorId));
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+  for (const char* picture : {"battle_moves_preview.png", "battle_moves_walked.png", "battle_moves_door.png",
+                              "battle_moves_chest_fail.png", "battle_moves_revealed.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+
+  // The requests of the walk, the door, the chest and the mark in order.
+  const std::string own = HexOfId(unit);
+  std::vector<std::string> moves;
+  int32_t marks = 0;
+  int32_t opens = 0;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.keepAlive || !entry.id) continue;
+    if (*entry.id == 509 || *entry.id == 514)
+      moves.push_back(std::to_string(*entry.id) + " " + entry.bodyHex);
+    if (*entry.id == 515) ++opens;
+    if (*entry.id == 526) ++marks;
+  }
+  const std::vector<std::string> expected = {
+      "509 " + own + " FF 01 05 04", "509 " + own + " FF 01 06 04", "509 " + own + " FF 01 07 04",
+      "509 " + own + " FF 01 08 04", "514 " + own + " 09 00 04 00", "509 " + own + " FF 01 07 05",
+      // The walk to (2, 2): one step before the right click cancels it.
+      "509 " + own + " FF 01 06 04"};
+  EXPECT_EQ(moves, expected);
+  EXPECT_EQ(opens, 0);
+  EXPECT_EQ(marks, 1);
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_battle_moves_test
