@@ -9,6 +9,7 @@
 #include "game/model/PreGamePlayerSlots.h"
 #include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/DangerKnob.h"
+#include "tools/testpeer/DecorationsVariant.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
@@ -37,6 +38,7 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
   AddVariant(kRoundTripVariant, RoundTripVariant());
   AddVariant(kResultsVariant, ResultsVariant());
   AddVariant(kStartVariant, StartVariant());
+  AddVariant(kDecorationsVariant, DecorationsVariant());
   OnRequest(kCreateGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kStartGameId, [this](PeerExchange& exchange) { OnStart(exchange); });

@@ -67,6 +67,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
     record->level = player.level;
     record->area = 1;
     record->unitIds = player.unitIds;
+    record->flags = player.flags;
     record->statistics[9] = player.money;
     record->times = {};
     PlayerItem item(record);

@@ -19,6 +19,7 @@ struct Roster {
     int16_t level = 1;
     int32_t money = 0;
     std::array<int64_t, 3> unitIds{};
+    uint16_t flags = 0;  // the player record's flag word
   };
   struct Unit {
     int64_t id = 0;
