@@ -23,7 +23,6 @@ namespace {
 
 constexpr int64_t kGameId = 7001;
 constexpr int16_t kTurnTimeSeconds = 60;
-constexpr int16_t kUnitLevel = 1;
 
 }  // namespace
 
@@ -87,7 +86,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
     state.moveActionPoints = unit.movePoints;
     state.commonActionPoints = unit.commonPoints;
     const Roster::Player* owner = roster.FindPlayer(unit.owner);
-    WriteBattleUnit(writer, kUnitLevel, 0, state, owner ? owner->team : 0, record);
+    WriteBattleUnit(writer, unit.level, 0, state, owner ? owner->team : 0, record);
   }
   writer.U16(0);  // hot items
   writer.U32(map->GetCheckValue() + extras.checkValueDelta);

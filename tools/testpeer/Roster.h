@@ -31,6 +31,7 @@ struct Roster {
     int16_t hitPoints = 100;
     int8_t movePoints = 3;
     int8_t commonPoints = 5;
+    int16_t level = 1;  // from level 2 on the level rewards give the unit its maximum hit points
   };
 
   std::vector<Player> players;
