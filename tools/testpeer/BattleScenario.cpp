@@ -10,6 +10,8 @@
 #include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/DangerKnob.h"
 #include "tools/testpeer/MovesKnob.h"
+#include "tools/testpeer/DecorationsVariant.h"
+#include "tools/testpeer/ExchangeVariant.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
@@ -40,6 +42,8 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
   AddVariant(kResultsVariant, ResultsVariant());
   AddVariant(kTutorialVariant, TutorialVariant());
   AddVariant(kStartVariant, StartVariant());
+  AddVariant(kDecorationsVariant, DecorationsVariant());
+  AddVariant(kExchangeVariant, ExchangeVariant());
   OnRequest(kCreateGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kStartGameId, [this](PeerExchange& exchange) { OnStart(exchange); });

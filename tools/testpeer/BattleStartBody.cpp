@@ -23,8 +23,6 @@ namespace {
 
 constexpr int64_t kGameId = 7001;
 constexpr int16_t kTurnTimeSeconds = 60;
-// Level 11: the sample's level rewards (10 hp for each level from 2) give the units' 100 hit points room.
-constexpr int16_t kUnitLevel = 11;
 
 }  // namespace
 
@@ -68,6 +66,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
     record->level = player.level;
     record->area = 1;
     record->unitIds = player.unitIds;
+    record->flags = player.flags;
     record->statistics[9] = player.money;
     record->times = {};
     PlayerItem item(record);
@@ -87,7 +86,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
     state.moveActionPoints = unit.movePoints;
     state.commonActionPoints = unit.commonPoints;
     const Roster::Player* owner = roster.FindPlayer(unit.owner);
-    WriteBattleUnit(writer, kUnitLevel, 0, state, owner ? owner->team : 0, record);
+    WriteBattleUnit(writer, unit.level, 0, state, owner ? owner->team : 0, record);
   }
   writer.U16(0);  // hot items
   writer.U32(map->GetCheckValue() + extras.checkValueDelta);

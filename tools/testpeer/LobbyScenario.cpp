@@ -121,6 +121,11 @@ void LobbyScenario::SetKnobs(const LobbyKnobs& knobs) {
   locked_ = knobs.accountLocked;
 }
 
+LobbyScenario::LobbyKnobs LobbyScenario::GetLobbyKnobs() const {
+  const auto lock = Lock();
+  return lobbyKnobs_;
+}
+
 void LobbyScenario::AddCue(const std::string& name, Step step) {
   const auto lock = Lock();
   cues_[name] = std::move(step);

@@ -75,6 +75,7 @@ class LobbyScenario : public SignInScenario {
 
   using SignInScenario::SetKnobs;
   void SetKnobs(const LobbyKnobs& knobs);
+  LobbyKnobs GetLobbyKnobs() const;
 
   // Registers the step a cue names; a later registration under the same name replaces it.
   void AddCue(const std::string& name, Step step);

@@ -19,6 +19,7 @@ struct Roster {
     int16_t level = 1;
     int32_t money = 0;
     std::array<int64_t, 3> unitIds{};
+    uint16_t flags = 0;  // the player record's flag word
   };
   struct Unit {
     int64_t id = 0;
@@ -30,6 +31,9 @@ struct Roster {
     int16_t hitPoints = 100;
     int8_t movePoints = 3;
     int8_t commonPoints = 5;
+    // The sample's level rewards (10 hit points for each level from 2) give a unit its maximum: level 11 has
+    // room for 100.
+    int16_t level = 11;
   };
 
   std::vector<Player> players;

@@ -1,0 +1,120 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/BattleScenario.h"
+#include "tools/testpeer/DecorationsVariant.h"
+
+namespace qlx::test::e2e_battle_decorations_test {
+namespace {
+
+using testpeer::BattleScenario;
+
+// From the login straight into the battle on the birds' setting; a while of pets, birds and ambient sounds.
+constexpr char kDecorationsScript[] = R"(# Pets, birds and ambient sounds on the birds' setting.
+timeout 20000
+wait_top LoginScreen 40000
+click editlogin_holder
+type "tester01"
+click editpassword_holder
+type "Pa55-fixture"
+wait loginbutton enabled == true
+click loginbutton
+wait nicklist items >= 1
+click nicklist#0
+click selnickokbtn
+wait_top GameScreen 40000
+wait @battle running == true
+sleep 3000
+screenshot bc11_battle
+expect_no_log "AnimalFaceStateFrame"
+expect_no_log "SoundSurround"
+expect_no_log "not found or not preloaded"
+exit 0
+)";
+
+// Lines no run of the decorations may log.
+const char* const kDecorationsQuietLines[] = {"AnimalFaceStateFrame", "SoundSurround",
+                                              "not found or not preloaded"};
+
+std::unique_ptr<BattleScenario> DecorationsScenario() {
+  auto scenario = std::make_unique<BattleScenario>();
+  testpeer::LobbyScenario::LobbyKnobs lobby;
+  lobby.enterAtOnce = true;
+  scenario->SetKnobs(lobby);
+  BattleScenario::BattleKnobs battle;
+  battle.startAtOnce = true;
+  scenario->SetKnobs(battle);
+  // After the lobby knobs: the variant adds the pets flag to them.
+  EXPECT_TRUE(scenario->UseVariant(testpeer::kDecorationsVariant));
+  return scenario;
+}
+
+// Pure magenta pixels of the screenshot (the pet's placeholder frames), within and beyond the radius
+// around the window's centre; {-1, -1} when the file does not read.
+struct MagentaCount {
+  int32_t near = -1;
+  int32_t far = -1;
+};
+
+MagentaCount CountMagenta(const std::string& path, int32_t radius) {
+  MagentaCount count;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) return count;
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (surface == nullptr) return count;
+  count = {0, 0};
+  const int64_t cx = surface->w / 2;
+  const int64_t cy = surface->h / 2;
+  const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+  for (int32_t y = 0; y < surface->h; ++y) {
+    for (int32_t x = 0; x < surface->w; ++x) {
+      const uint8_t* p = pixels + y * surface->pitch + x * 4;
+      if (p[0] < 240 || p[1] > 15 || p[2] < 240) continue;
+      const int64_t dx = x - cx;
+      const int64_t dy = y - cy;
+      if (dx * dx + dy * dy <= int64_t{radius} * radius)
+        ++count.near;
+      else
+        ++count.far;
+    }
+  }
+  SDL_FreeSurface(surface);
+  return count;
+}
+
+TEST(E2eBattleDecorationsGl, ThePetWalksBesideTheOwnUnitWithoutRequestsOrWarnings) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(DecorationsScenario());
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kDecorationsScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+  ASSERT_TRUE(run.HasArtifact("bc11_battle.png"));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+
+  // The first 511 centred the view on the own unit; its pet keeps within two cells of it.
+  const MagentaCount magenta = CountMagenta(run.Artifacts() + "/bc11_battle.png", 300);
+  EXPECT_GT(magenta.near, 0);
+  EXPECT_EQ(magenta.far, 0);
+
+  // Decorations send nothing.
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.keepAlive || !entry.id) continue;
+    EXPECT_TRUE(*entry.id < 500 || *entry.id > 528) << "battle request " << *entry.id;
+  }
+  const std::string log = run.StorageText("game.txt");
+  for (const char* line : kDecorationsQuietLines) EXPECT_EQ(log.find(line), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_battle_decorations_test

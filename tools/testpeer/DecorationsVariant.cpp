@@ -1,0 +1,31 @@
+#include "tools/testpeer/DecorationsVariant.h"
+
+#include "tools/testpeer/Roster.h"
+#include "tools/testpeer/RoundTripVariant.h"
+
+namespace qlx::testpeer {
+
+namespace {
+
+constexpr uint16_t kDecorationsPlacesId = 511;
+
+}  // namespace
+
+BattleScenario::Setup DecorationsVariant() {
+  return [](BattleScenario& scenario) {
+    Roster roster = Roster::Default();
+    roster.settingId = kDecorationsSettingId;
+    if (!roster.players.empty()) roster.players.front().flags = kPetsPlayerFlag;
+    // At level 1 without perks a unit's maximum is 0 hit points: the start would clamp it dead.
+    for (Roster::Unit& unit : roster.units) unit.level = kDecorationsUnitLevel;
+    scenario.SetRoster(roster);
+    LobbyScenario::LobbyKnobs lobby = scenario.GetLobbyKnobs();
+    lobby.playerFlags = static_cast<uint16_t>(lobby.playerFlags | kPetsPlayerFlag);
+    scenario.SetKnobs(lobby);
+    const Bytes places = UnitPlacesBody(roster);
+    scenario.AddAfterFirstTurn(
+        [places](PeerExchange& exchange) { exchange.Push(kDecorationsPlacesId, places); });
+  };
+}
+
+}  // namespace qlx::testpeer

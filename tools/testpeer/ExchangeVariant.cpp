@@ -1,0 +1,55 @@
+#include "tools/testpeer/ExchangeVariant.h"
+
+#include "game/model/GameContainer.h"
+#include "game/model/Stuff.h"
+#include "tools/testpeer/PeerRecords.h"
+#include "tools/testpeer/Roster.h"
+#include "tools/testpeer/RoundTripVariant.h"
+#include "tools/testpeer/WireWriter.h"
+
+namespace qlx::testpeer {
+
+namespace {
+
+constexpr uint16_t kExchangePlacesId = 511;
+constexpr uint16_t kExchangeOpenId = 517;
+constexpr int16_t kExchangeUnitLevel = 2;
+constexpr uint16_t kExchangeRifleProto = 50001;
+constexpr int16_t kExchangeRifleDurability = 150;
+constexpr int64_t kExchangeFirstRifle = 9101;
+
+}  // namespace
+
+Bytes ExchangeOpenBody(int64_t unitId) {
+  GameContainer chest(kExchangeChestId, kExchangeChestCapacity);
+  for (int64_t id = kExchangeFirstRifle; id < kExchangeFirstRifle + 3; ++id) {
+    auto rifle = MakeIntrusive<Stuff>();
+    rifle->SetPrototype(kExchangeRifleProto);
+    rifle->id = id;
+    rifle->count = 1;
+    rifle->durability = kExchangeRifleDurability;
+    chest.Add(rifle);
+  }
+  WireWriter writer;
+  writer.I64(unitId).I64(kExchangeChestId);
+  WriteGameContainer(writer, chest);
+  return writer.Get();
+}
+
+BattleScenario::Setup ExchangeVariant() {
+  return [](BattleScenario& scenario) {
+    Roster roster = Roster::Default();
+    roster.settingId = kExchangeSettingId;
+    // At level 1 without perks a unit's maximum is 0 hit points: the start would clamp it dead.
+    for (Roster::Unit& unit : roster.units) unit.level = kExchangeUnitLevel;
+    scenario.SetRoster(roster);
+    const Bytes places = UnitPlacesBody(roster);
+    const Bytes open = roster.units.empty() ? Bytes() : ExchangeOpenBody(roster.units.front().id);
+    scenario.AddAfterFirstTurn([places, open](PeerExchange& exchange) {
+      exchange.Push(kExchangePlacesId, places);
+      if (!open.empty()) exchange.Push(kExchangeOpenId, open);
+    });
+  };
+}
+
+}  // namespace qlx::testpeer

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "tools/testpeer/BattleScenario.h"
+
+namespace qlx::testpeer {
+
+inline constexpr char kExchangeVariant[] = "exchange";
+inline constexpr uint16_t kExchangeSettingId = 4;  // "test-battle": its chest is map item 1
+inline constexpr int64_t kExchangeChestId = 1;
+inline constexpr int16_t kExchangeChestCapacity = 5;
+
+// The variant "exchange": the default two players at level 2 on the setting with the chest; right after the
+// first turn (512) both units' places (511), then the chest opened (517) for the own unit (the first): the
+// partner is the chest and its container holds three rifles (9101..9103 of prototype 50001, durability
+// 150) in room for 5. The client's exchange (516) lands in the journal.
+BattleScenario::Setup ExchangeVariant();
+
+// The body of that 517.
+Bytes ExchangeOpenBody(int64_t unitId);
+
+}  // namespace qlx::testpeer
