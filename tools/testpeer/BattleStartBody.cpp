@@ -11,6 +11,7 @@
 #include "game/model/GameParams.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
+#include "game/model/StatManager.h"
 #include "game/model/Unit.h"
 #include "game/model/UnitBattleState.h"
 #include "tools/testpeer/PeerRecords.h"
@@ -24,6 +25,8 @@ namespace {
 constexpr int64_t kGameId = 7001;
 constexpr int16_t kTurnTimeSeconds = 60;
 constexpr int16_t kUnitLevel = 1;
+// A sample perk with a hit-point bonus (+15): the units' hit points clamp to it and the units stay alive.
+constexpr uint16_t kHitPointPerk = 40;
 
 }  // namespace
 
@@ -81,6 +84,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
     Unit record(unit.id, unit.owner);
     record.name = unit.name;
     record.slotStuffIds = {0, unit.weapon, 0};
+    record.stats->AddPerk(kHitPointPerk);
     UnitBattleState state;
     state.hitPoints = unit.hitPoints;
     state.moveActionPoints = unit.movePoints;
