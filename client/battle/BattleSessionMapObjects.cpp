@@ -13,6 +13,7 @@
 #include "client/battle/UnitWayPointManager.h"
 #include "client/battle/VisualMap.h"
 #include "client/battle/VisualMark.h"
+#include "client/battle/VisualPetManager.h"
 #include "client/battle/VisualUnit.h"
 #include "client/gui/MusicSwitcher.h"
 #include "client/net/GameClient.h"
@@ -141,6 +142,7 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
         auto* visual = dynamic_cast<VisualUnit*>(unit->GetVisual().get());
         const bool teleported = visual != nullptr && visual->IsTeleportPending();
         unit->MoveTo(object.cell, object.direction);
+        if (petManager) petManager->ScatterFromCell(object.cell);
         ShowDangerousZoneHint(unit, false);
         const bool stayed = oldCell == object.cell;
         const bool own = unit->GetRelation() == 0;
@@ -263,6 +265,7 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
           break;
         }
         pass.changed = true;
+        if (petManager) petManager->ScatterFromCell(door->GetCell());
         door->SetState(object.state, 0);
         door->SetId(object.id);
         if (!opticJustUsed && IsObjectCellSeen(visibilityMatrix, door->GetCell())) {

@@ -10,6 +10,7 @@
 #include "client/battle/UnitFaceManager.h"
 #include "client/battle/UnitWayPointManager.h"
 #include "client/battle/VisualMap.h"
+#include "client/battle/VisualPetManager.h"
 #include "client/battle/VisualUnit.h"
 #include "client/net/GameClient.h"
 #include "client/net/requests/BattleRequests.h"
@@ -323,6 +324,10 @@ void BattleSession::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute)
       break;
     case ClickRequest::kMapMark:
       SendMapMark(outcome.requestCell);
+      if (outcome.petWalks && petManager) {
+        if (const IntrusivePtr<Player>& ownPlayer = GameClient::Instance().GetPlayer())
+          petManager->MovePetTo(ownPlayer->id, outcome.requestCell);
+      }
       break;
     case ClickRequest::kSatellite:
       SendUseClanBonus(kMovesSatelliteKind, 0, 0, outcome.requestCell);

@@ -16,8 +16,6 @@ BattleScenario::Setup DecorationsVariant() {
     Roster roster = Roster::Default();
     roster.settingId = kDecorationsSettingId;
     if (!roster.players.empty()) roster.players.front().flags = kPetsPlayerFlag;
-    // At level 1 without perks a unit's maximum is 0 hit points: the start would clamp it dead.
-    for (Roster::Unit& unit : roster.units) unit.level = kDecorationsUnitLevel;
     scenario.SetRoster(roster);
     LobbyScenario::LobbyKnobs lobby = scenario.GetLobbyKnobs();
     lobby.playerFlags = static_cast<uint16_t>(lobby.playerFlags | kPetsPlayerFlag);

@@ -13,7 +13,6 @@ namespace {
 
 constexpr uint16_t kExchangePlacesId = 511;
 constexpr uint16_t kExchangeOpenId = 517;
-constexpr int16_t kExchangeUnitLevel = 2;
 constexpr uint16_t kExchangeRifleProto = 50001;
 constexpr int16_t kExchangeRifleDurability = 150;
 constexpr int64_t kExchangeFirstRifle = 9101;
@@ -40,8 +39,6 @@ BattleScenario::Setup ExchangeVariant() {
   return [](BattleScenario& scenario) {
     Roster roster = Roster::Default();
     roster.settingId = kExchangeSettingId;
-    // At level 1 without perks a unit's maximum is 0 hit points: the start would clamp it dead.
-    for (Roster::Unit& unit : roster.units) unit.level = kExchangeUnitLevel;
     scenario.SetRoster(roster);
     const Bytes places = UnitPlacesBody(roster);
     const Bytes open = roster.units.empty() ? Bytes() : ExchangeOpenBody(roster.units.front().id);

@@ -11,7 +11,7 @@ inline constexpr uint16_t kExchangeSettingId = 4;  // "test-battle": its chest i
 inline constexpr int64_t kExchangeChestId = 1;
 inline constexpr int16_t kExchangeChestCapacity = 5;
 
-// The variant "exchange": the default two players at level 2 on the setting with the chest; right after the
+// The variant "exchange": the default two players on the setting with the chest; right after the
 // first turn (512) both units' places (511), then the chest opened (517) for the own unit (the first): the
 // partner is the chest and its container holds three rifles (9101..9103 of prototype 50001, durability
 // 150) in room for 5. The client's exchange (516) lands in the journal.

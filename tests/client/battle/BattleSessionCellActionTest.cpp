@@ -6,6 +6,8 @@
 
 #include "client/battle/BattleSession.h"
 #include "client/battle/UnitWayPointManager.h"
+#include "client/battle/VisualPet.h"
+#include "client/battle/VisualPetManager.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
@@ -459,6 +461,31 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
     Session().pendingAction = nullptr;
     GUIManager::Instance().PopAllScreens();
   }
+}
+
+// A map mark sends the own player's pet walking to the marked cell; other pets and a right click stay.
+TEST_F(BattleSessionCellAction, AMapMarkSendsTheOwnPetToTheCell) {
+  DrawField();
+  Session().petManager = MakeIntrusive<qlx::VisualPetManager>();
+  auto ownPet = MakeIntrusive<qlx::VisualPet>(kOwnPlayer, 1);
+  auto enemyPet = MakeIntrusive<qlx::VisualPet>(kEnemyPlayer, 1);
+  ownPet->StepTo(CellPoint(10, 2), -1);
+  enemyPet->StepTo(CellPoint(12, 2), -1);
+  Session().petManager->Add(enemyPet);
+  Session().petManager->Add(ownPet);
+
+  Session().actionMode = 5;
+  Session().OnCellAction(CellPoint(6, 2), false, false);
+  EXPECT_EQ(Requests(), SentList());
+  EXPECT_TRUE(ownPet->GetPath().empty());
+
+  Session().actionMode = 5;
+  Session().OnCellAction(CellPoint(6, 2), true, false);
+  EXPECT_EQ(Requests(), SentList{"526: 06 00 02 00"});
+  ASSERT_FALSE(ownPet->GetPath().empty());
+  EXPECT_EQ(ownPet->GetPath().back(), CellPoint(6, 2));
+  EXPECT_TRUE(enemyPet->GetPath().empty());
+  Session().petManager = nullptr;
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/UnitWayPointManager.h"
+#include "client/battle/VisualPet.h"
+#include "client/battle/VisualPetManager.h"
 #include "engine/core/tasks/Core.h"
 #include "game/battle/GameTrap.h"
 #include "game/battle/GameUnit.h"
@@ -15,6 +17,7 @@
 #include "game/battle/MapDynamicObject.h"
 #include "game/battle/MapItem.h"
 #include "game/battle/TrapManager.h"
+#include "tests/client/battle/DecorationFixture.h"
 #include "tests/client/battle/MovesFixture.h"
 #include "tests/support/RecordingSoundPlayer.h"
 
@@ -213,6 +216,51 @@ TEST_F(BattleSessionMapObjects, TheEnemyHintBubbleOnlyWithItsFlag) {
   BattleHintFlags::Instance().enemyHintEnabled = true;
   Session().OnMapObjectsChanged({MapRecord(4, 0, {11, 11}, 8802, kEnemyTeam)});
   EXPECT_LE(Session().enemyMarkerNodes.size(), 1u);
+}
+
+// Draws {0, 0} send a scattered pet two cells right and down: (3, 2) → (5, 4), (9, 4) → (11, 6).
+TEST_F(BattleSessionMapObjects, PetsScatterFromTheCellsOfMovedUnitsAndSwitchedGates) {
+  Place("door", CellPoint(9, 4), 9200);
+  Session().petManager = MakeIntrusive<qlx::VisualPetManager>();
+  const auto petAt = [](CellPoint cell) {
+    auto pet = MakeIntrusive<qlx::VisualPet>(kEnemyPlayer, 1);
+    pet->StepTo(cell, -1);
+    Session().petManager->Add(pet);
+    return pet;
+  };
+  const IntrusivePtr<qlx::VisualPet> onStep = petAt(CellPoint(3, 2));
+  const IntrusivePtr<qlx::VisualPet> onDoor = petAt(CellPoint(9, 4));
+  const IntrusivePtr<qlx::VisualPet> aside = petAt(CellPoint(20, 20));
+  const auto lastOf = [](const qlx::VisualPet& pet) { return pet.GetPath().back(); };
+  DecorationDraws draws;
+
+  draws.Script({0, 0});
+  Session().OnMapObjectsChanged({MapRecord(4, 0, {3, 2}, 7701, kOwnTeam)});
+  ASSERT_FALSE(onStep->GetPath().empty());
+  EXPECT_EQ(lastOf(*onStep), CellPoint(5, 4));
+  EXPECT_TRUE(onDoor->GetPath().empty());
+
+  draws.Script({0, 0});
+  Session().OnMapObjectsChanged({MapRecord(1, 1, {9, 4}, 9200)});
+  ASSERT_FALSE(onDoor->GetPath().empty());
+  EXPECT_EQ(lastOf(*onDoor), CellPoint(11, 6));
+  EXPECT_TRUE(aside->GetPath().empty());
+
+  // A step onto a cell without a pet and an unknown gate move nobody.
+  const int32_t drawnBefore = draws.drawn;
+  Session().OnMapObjectsChanged({MapRecord(4, 0, {4, 2}, 7701, kOwnTeam), MapRecord(1, 1, {20, 20}, 9300)});
+  EXPECT_EQ(draws.drawn, drawnBefore);
+  EXPECT_TRUE(aside->GetPath().empty());
+  Session().petManager = nullptr;
+}
+
+TEST_F(BattleSessionMapObjects, WithoutAPetManagerUnitsAndGatesStillMove) {
+  Place("door", CellPoint(9, 4), 9200);
+  Session().petManager = nullptr;
+  EXPECT_TRUE(Session().OnMapObjectsChanged(
+      {MapRecord(4, 0, {3, 2}, 7701, kOwnTeam), MapRecord(1, 1, {9, 4}, 9200)}));
+  EXPECT_EQ(UnitOf(7701)->GetCell(), CellPoint(3, 2));
+  EXPECT_EQ(Session().visualMap->GetMap()->FindItem(9200)->GetStateByte(), 1);
 }
 
 TEST_F(BattleSessionMapObjects, BadRecordsGiveSafeResults) {

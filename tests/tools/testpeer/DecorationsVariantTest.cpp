@@ -52,20 +52,17 @@ TEST(DecorationsVariant, StartsTheBirdsSettingWithThePetsFlagAndPlacesBothUnits)
   playerData[35] = 0x80;
   EXPECT_EQ(received[1], Command(105, playerData));
 
-  // The battle start: setting 5 instead of 1, P1's flag word 0x0080, both units at level 2, the checksum of
-  // the birds' map.
+  // The battle start: setting 5 instead of 1, P1's flag word 0x0080, the checksum of the birds' map.
   Bytes start = ReadHexFixture("start-505.hex");
-  ASSERT_EQ(start.size(), 1101u);
+  ASSERT_EQ(start.size(), 1097u);
   ASSERT_EQ(start[33], 0x01);   // map setting 1
   ASSERT_EQ(start[85], 0x00);   // P1's flag word
-  ASSERT_EQ(start[581], 0x01);  // U1's level
+  ASSERT_EQ(start[581], 0x0B);  // U1's level
   ASSERT_EQ(start[585], 0x64);  // U1's hit points
-  ASSERT_EQ(start[834], 0x01);  // U2's level
-  ASSERT_EQ(start[838], 0x64);  // U2's hit points
+  ASSERT_EQ(start[832], 0x0B);  // U2's level
+  ASSERT_EQ(start[836], 0x64);  // U2's hit points
   start[33] = 0x05;
   start[85] = 0x80;
-  start[581] = 0x02;
-  start[834] = 0x02;
   const Bytes birdsCheck = {0x39, 0x30, 0x00,
                             0x00};  // 12345, as mapgen_dump prints it for setting 5, options 0x00C0
   std::copy(birdsCheck.begin(), birdsCheck.end(), start.end() - 12);

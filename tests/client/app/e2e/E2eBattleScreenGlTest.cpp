@@ -16,7 +16,8 @@ namespace {
 using testpeer::BattleScenario;
 
 // Into the battle on a launcher start; the battle clock from 20:00, a drag on the mini map moves the view,
-// a chat line to all, the chat panel opened and closed by the grave key, and the turn ended by E and yes.
+// a chat line to all, the chat panel opened and closed by the grave key, the turn ended by E and yes, the
+// enemy's turn and the own turn back.
 constexpr char kScript[] = R"(# The battle screen: timers, mini map, chat and the end of the turn.
 timeout 20000
 wait_top LoginScreen 40000
@@ -48,7 +49,10 @@ key KEY_E
 wait_top confirmscreen
 click yesbutton
 wait_top GameScreen
+wait cinema enabled == true 5000
+expect endbutton enabled == false
 screenshot battle_screen_enemy_turn
+wait endbutton enabled == true 5000
 expect_no_log "Error: "
 exit 0
 )";
@@ -87,9 +91,7 @@ TEST(E2eBattleScreenGl, RunsTheTimersMiniMapChatAndTheEndOfTheTurn) {
     if (*entry.id == 513) ++endTurns;
   }
   EXPECT_EQ(hello, 1);
-  // The end of the turn goes out only while the own player holds the turn, which the turn packet's handling
-  // records; never twice.
-  EXPECT_LE(endTurns, 1);
+  EXPECT_EQ(endTurns, 1);
 }
 
 }  // namespace

@@ -94,9 +94,11 @@ TEST(E2eBattleStartGl, SignsInAndStartsTheBattleOnTheGeneratedMap) {
   EXPECT_TRUE(battle["running"].AsBool());
   ASSERT_EQ(battle["units"].Items().size(), 2u);
   EXPECT_EQ(battle["units"].Items()[0]["id"].AsInt(), 7701);
+  EXPECT_EQ(battle["units"].Items()[0]["cell"].AsString(), "17,16");
   EXPECT_EQ(battle["units"].Items()[1]["id"].AsInt(), 8801);
   EXPECT_EQ(battle["units"].Items()[0]["hp"].AsInt(), 100);
   EXPECT_EQ(battle["units"].Items()[1]["hp"].AsInt(), 100);
+  EXPECT_EQ(battle["units"].Items()[1]["cell"].AsString(), "2,2");
   EXPECT_EQ(battle["check_value"].AsInt(), 34765403);
   EXPECT_EQ(battle["map_crc"].AsInt(), 34765403);
 

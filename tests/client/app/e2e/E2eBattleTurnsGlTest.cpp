@@ -79,9 +79,7 @@ exit 0
   return script;
 }
 
-// Off until the client places units from the map-object packet (511): before that every unit stays off the
-// map without hit points, so no own unit can be selected.
-TEST(E2eBattleTurnsGl, DISABLED_SelectsMarksEndsTheTurnAndSeesTheBandAndTheQuit) {
+TEST(E2eBattleTurnsGl, SelectsMarksEndsTheTurnAndSeesTheBandAndTheQuit) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
   auto scenario = std::make_unique<BattleScenario>();
