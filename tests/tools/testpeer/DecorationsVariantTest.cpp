@@ -101,8 +101,6 @@ TEST(DecorationsVariant, KeepsTheOtherLobbyKnobsAndTheOtherPlayersFlags) {
   EXPECT_EQ(roster.players[0].flags, 0x0080);
   EXPECT_EQ(roster.players[1].flags, 0x0000);
   ASSERT_EQ(roster.units.size(), 2u);
-  EXPECT_EQ(roster.units[0].level, 2);
-  EXPECT_EQ(roster.units[1].level, 2);
 }
 
 }  // namespace

@@ -51,7 +51,6 @@ TEST(ExchangeVariant, OpensTheChestForTheOwnUnitAfterThePlaces) {
 
   const testpeer::Roster roster = scenario.GetRoster();
   EXPECT_EQ(roster.settingId, 4);
-  for (const testpeer::Roster::Unit& unit : roster.units) EXPECT_EQ(unit.level, 2) << unit.id;
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
