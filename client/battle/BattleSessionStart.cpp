@@ -303,6 +303,7 @@ bool BattleSession::Start() {
   hints.enemyHintEnabled = hinted;
 
   mapObjectManager = MakeIntrusive<MapDynamicObjectManager>(ownTeam, map, objects);
+  if (gameScreen) gameScreen->UpdatePlayerList();
 
   selectNode = SceneRepository::Instance().CreateNode(kSelectNodeFile, 0);
   if (selectNode) {

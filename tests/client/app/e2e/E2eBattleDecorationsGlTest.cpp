@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/app/e2e/BattleSignIn.h"
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/BattleScenario.h"
@@ -17,20 +18,8 @@ namespace {
 using testpeer::BattleScenario;
 
 // From the login straight into the battle on the birds' setting; a while of pets, birds and ambient sounds.
-constexpr char kDecorationsScript[] = R"(# Pets, birds and ambient sounds on the birds' setting.
-timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait nicklist items >= 1
-click nicklist#0
-click selnickokbtn
-wait_top GameScreen 40000
-wait @battle running == true
+const std::string kDecorationsScript = std::string(R"(# Pets, birds and ambient sounds on the birds' setting.
+)") + kSignInToBattle + R"(wait @battle running == true
 sleep 3000
 screenshot bc11_battle
 expect_no_log "AnimalFaceStateFrame"

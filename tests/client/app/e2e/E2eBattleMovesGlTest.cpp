@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/app/e2e/BattleSignIn.h"
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/BattleScenario.h"
@@ -19,20 +20,10 @@ using testpeer::BattleScenario;
 // The script with the own first unit <O1> and the door <DOOR> filled in.
 std::string MovesScript(int64_t unit, int64_t door) {
   std::string script =
-      R"(# Moves: a walk of three steps, the door opened from afar, the locked chest, a cancelled walk, the flag.
-timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait nicklist items >= 1
-click nicklist#0
-click selnickokbtn
-wait_top GameScreen 40000
-wait @battle running == true
+      std::string(
+          R"(# Moves: a walk of three steps, the door opened from afar, the locked chest, a cancelled walk, the flag.
+)") + kSignInToBattle +
+      R"(wait @battle running == true
 wait @battle selected == <O1>
 sleep 600
 hover GameScreen/@cell:7,4

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/app/e2e/BattleSignIn.h"
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/BattleScenario.h"
@@ -18,20 +19,9 @@ using testpeer::BattleScenario;
 // Into the battle on a launcher start; the battle clock from 20:00, a drag on the mini map moves the view,
 // a chat line to all, the chat panel opened and closed by the grave key, the turn ended by E and yes, the
 // enemy's turn and the own turn back.
-constexpr char kScript[] = R"(# The battle screen: timers, mini map, chat and the end of the turn.
-timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait nicklist items >= 1
-click nicklist#0
-click selnickokbtn
-wait_top GameScreen 40000
-wait @battle running == true
+const std::string kScript = std::string(
+                                R"(# The battle screen: timers, mini map, chat and the end of the turn.
+)") + kSignInToBattle + R"(wait @battle running == true
 wait gameresttimer text ~ "19:5"
 screenshot battle_screen_start
 drag GameScreen/@minimap:10,10 GameScreen/@minimap:11,10

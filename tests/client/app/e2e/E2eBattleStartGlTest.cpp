@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/app/e2e/BattleSignIn.h"
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
@@ -16,22 +17,6 @@ namespace qlx::test::e2e_battle_start_test {
 namespace {
 
 using testpeer::BattleScenario;
-
-// The sign-in typed on a launcher start without login, then the first nick: the lobby and the battle follow
-// without a request.
-constexpr char kSignInToBattle[] = R"(timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait nicklist items >= 1
-click nicklist#0
-click selnickokbtn
-wait_top GameScreen 40000
-)";
 
 // The battle runs with both units; past the checksum test's delay no popup came.
 const std::string kStartScript = std::string("# From the login straight into the battle.\n") +

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/app/e2e/BattleSignIn.h"
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/BattleScenario.h"
@@ -19,20 +20,10 @@ using testpeer::BattleScenario;
 // The script with the roster's ids filled in: the own player <P1> with units <O1>..<O3>, the enemy <P2>.
 std::string TurnsScript(const testpeer::Roster& roster) {
   std::string script =
-      R"(# Turns: the own turn selects, the flag mode comes and goes, the enemy's turn, the band and the quit.
-timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait nicklist items >= 1
-click nicklist#0
-click selnickokbtn
-wait_top GameScreen 40000
-wait @battle running == true
+      std::string(
+          R"(# Turns: the own turn selects, the flag mode comes and goes, the enemy's turn, the band and the quit.
+)") + kSignInToBattle +
+      R"(wait @battle running == true
 wait @battle turn == <P1>
 wait @battle selected == <O1>
 wait @battle messages >= 1
@@ -52,11 +43,11 @@ wait_top confirmscreen
 click yesbutton
 wait_top GameScreen
 wait @battle turn == <P2> 5000
-expect endbutton enabled == false
-expect cinema enabled == true
+wait endbutton enabled == false
+wait cinema enabled == true
 screenshot battle_turns_enemy
 wait @battle turn == <P1> 5000
-expect @battle selected == <O1>
+wait @battle selected == <O1>
 screenshot battle_turns_danger
 wait objective visible == true 5000
 expect debugmsg visible == false

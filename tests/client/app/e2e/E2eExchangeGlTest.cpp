@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/client/app/e2e/BattleSignIn.h"
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/BattleScenario.h"
@@ -15,20 +16,8 @@ namespace {
 using testpeer::BattleScenario;
 
 // From the login into the battle; the chest opens; the first rifle is dropped on the unit's first cell.
-constexpr char kExchangeScript[] = R"(# The exchange with the chest.
-timeout 20000
-wait_top LoginScreen 40000
-click editlogin_holder
-type "tester01"
-click editpassword_holder
-type "Pa55-fixture"
-wait loginbutton enabled == true
-click loginbutton
-wait nicklist items >= 1
-click nicklist#0
-click selnickokbtn
-wait_top GameScreen 40000
-wait @battle running == true
+const std::string kExchangeScript = std::string(R"(# The exchange with the chest.
+)") + kSignInToBattle + R"(wait @battle running == true
 wait_top ChangeStuffScreen 10000
 expect leftcountvalue text ~ "/"
 expect rightcountvalue text ~ "/5"
