@@ -9,6 +9,8 @@
 #include "client/battle/BattleSession.h"
 #include "client/battle/GameScreen.h"
 #include "client/battle/VisualMap.h"
+#include "client/battle/VisualPet.h"
+#include "client/battle/VisualPetManager.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/debug/JsonWriter.h"
 #include "engine/gui/input/WindowToGui.h"
@@ -131,6 +133,17 @@ std::optional<TestValue> TestBattleProbe::Read(const std::string& property, std:
   if (property == "units")
     return BattleProbeInt(session->unitManager ? static_cast<int64_t>(session->unitManager->GetUnits().size())
                                                : 0);
+  if (property == "pets") {
+    // Pets standing on a cell with their face drawn.
+    int64_t drawn = 0;
+    if (session->petManager) {
+      for (const IntrusivePtr<VisualPet>& pet : session->petManager->CollectPets()) {
+        const IntrusivePtr<SceneNode>& face = pet->GetFaceNode();
+        if (pet->HasCell() && face && !face->ChildSnapshot().empty()) ++drawn;
+      }
+    }
+    return BattleProbeInt(drawn);
+  }
   if (property == "check_value") {
     if (!session->visualMap || !session->visualMap->GetMap()) {
       reason = "no battle map";

@@ -20,7 +20,8 @@ using testpeer::BattleScenario;
 // From the login straight into the battle on the birds' setting; a while of pets, birds and ambient sounds.
 const std::string kDecorationsScript = std::string(R"(# Pets, birds and ambient sounds on the birds' setting.
 )") + kSignInToBattle + R"(wait @battle running == true
-sleep 3000
+wait @battle pets == 2 20000
+frames 10
 screenshot bc11_battle
 expect_no_log "AnimalFaceStateFrame"
 expect_no_log "SoundSurround"
