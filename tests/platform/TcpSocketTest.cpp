@@ -5,6 +5,8 @@
 #include <chrono>
 #include <string>
 
+#include "tests/support/ClosedLoopbackPort.h"
+
 namespace {
 
 using namespace qlx::platform;
@@ -101,12 +103,9 @@ TEST_F(TcpPair, AddressesReadBackDotted) {
 }
 
 TEST(TcpSocket, ConnectToClosedPortFailsWithAnError) {
-  uint16_t port = 0;
-  SocketHandle listener = ListenLoopback(0, 1, port);
-  ASSERT_NE(listener, kInvalidSocket);
-  CloseSocket(listener);  // the port is now closed
+  const qlx::test::ClosedLoopbackPort closed;
   SocketAddress address;
-  ASSERT_TRUE(ResolveIpv4("127.0.0.1", port, address));
+  ASSERT_TRUE(ResolveIpv4("127.0.0.1", closed.Port(), address));
   SocketHandle socket = CreateTcpSocket();
   EXPECT_FALSE(ConnectWithTimeout(socket, address, 2000));
   EXPECT_FALSE(IsWouldBlock(LastSocketError()));

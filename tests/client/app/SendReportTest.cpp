@@ -9,6 +9,7 @@
 #include "client/app/CrashReportSettings.h"
 #include "engine/core/text/TextConversion.h"
 #include "platform/Environment.h"
+#include "tests/support/ClosedLoopbackPort.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tools/testpeer/TestCertificates.h"
 #include "tools/testpeer/WebListener.h"
@@ -99,15 +100,13 @@ TEST_F(SendReport, OnlyA2xxAnswerCountsAsSent) {
 
 TEST_F(SendReport, RefusedOrFailedTransfersSendNothing) {
   WebListener plain;
-  std::optional<WebListener> closed(std::in_place);
-  const uint16_t closed_port = closed->Port();
-  closed.reset();
+  const test::ClosedLoopbackPort closed;
   CrashReportSettings unrelated = settings_;
   unrelated.caFile = certificates_->UnrelatedCaFile();
   CrashReportSettings remote_http = settings_;
   remote_http.url = "http://example.invalid/bugs/crash/";
   CrashReportSettings closed_port_settings = settings_;
-  closed_port_settings.url = "https://127.0.0.1:" + std::to_string(closed_port) + "/bugs/crash/";
+  closed_port_settings.url = "https://127.0.0.1:" + std::to_string(closed.Port()) + "/bugs/crash/";
   const struct {
     const char* name;
     CrashReportSettings settings;

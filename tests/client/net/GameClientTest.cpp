@@ -26,6 +26,7 @@
 #include "platform/TcpSocket.h"
 #include "tests/client/net/RequestFixture.h"
 #include "tests/client/net/SignInFixture.h"
+#include "tests/support/ClosedLoopbackPort.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingSoundPlayer.h"
@@ -110,8 +111,8 @@ TEST_F(GameClientTest, AnUnknownSlotOrARefusedConnectEntersNothing) {
   EXPECT_TRUE(log_->HasLine("EnterGameServerByNick(): GameServer not found!"));
   EXPECT_FALSE(Client().GetConnection());
 
-  uint16_t port = 0;
-  platform::CloseSocket(platform::ListenLoopback(0, 1, port));
+  const test::ClosedLoopbackPort closed;
+  const uint16_t port = closed.Port();
   EXPECT_FALSE(Client().Connect("127.0.0.1", port));
   EXPECT_TRUE(log_->HasLine("GameClient: cannot connect to 127.0.0.1:" + std::to_string(port)));
   EXPECT_FALSE(Client().GetConnection());

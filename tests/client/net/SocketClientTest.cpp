@@ -7,6 +7,7 @@
 #include "engine/core/system/Settings.h"
 #include "engine/core/tasks/Core.h"
 #include "tests/client/net/PeerFixture.h"
+#include "tests/support/ClosedLoopbackPort.h"
 #include "tests/support/FakeClock.h"
 #include "tools/testpeer/FrameBuilder.h"
 
@@ -56,9 +57,8 @@ TEST_F(SocketClientConnect, TheSchedulerPumpsTheConnection) {
 
 TEST(SocketClientFailedConnect, ClosedPortGivesOneErrorLineAndNoConnection) {
   auto log = AttachRecordingLog();
-  uint16_t port = 0;
-  const platform::SocketHandle listener = platform::ListenLoopback(0, 1, port);
-  platform::CloseSocket(listener);
+  const test::ClosedLoopbackPort closed;
+  const uint16_t port = closed.Port();
   SocketClient client("127.0.0.1", port, false);
   EXPECT_TRUE(client.IsClosed());
   EXPECT_FALSE(client.GetConnection());
