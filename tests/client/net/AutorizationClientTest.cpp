@@ -5,8 +5,8 @@
 #include "client/net/DataGram.h"
 #include "client/net/NetClient.h"
 #include "client/net/SocketClient.h"
-#include "platform/TcpSocket.h"
 #include "tests/client/net/SignInFixture.h"
+#include "tests/support/ClosedLoopbackPort.h"
 #include "tests/support/MemoryFileOf.h"
 
 namespace {
@@ -143,9 +143,8 @@ TEST_F(AutorizationClientTest, MergeSendsTheSecondPasswordAsTyped) {
 }
 
 TEST_F(AutorizationClientTest, ARefusedConnectIsLoggedAndShown) {
-  uint16_t port = 0;
-  const platform::SocketHandle listener = platform::ListenLoopback(0, 1, port);
-  platform::CloseSocket(listener);
+  const test::ClosedLoopbackPort closed;
+  const uint16_t port = closed.Port();
   AutorizationClient::Instance().SetPort(port);
   UseAccount();
   EXPECT_FALSE(AutorizationClient::Instance().Login(Data().login, Data().GetPasswordHash()));

@@ -10,6 +10,7 @@
 #include "engine/core/tasks/FileTime.h"
 #include "game/model/Player.h"
 #include "platform/TcpSocket.h"
+#include "tests/support/ClosedLoopbackPort.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tools/testpeer/WebListener.h"
@@ -126,8 +127,8 @@ TEST_F(GameClientWeb, TheActivationRequestReachesTheWebPlatformWithAnEncodedQuer
 }
 
 TEST_F(GameClientWeb, AnUnreachableWebPlatformLogsTheAddressAndAnswersFalse) {
-  uint16_t port = 0;
-  platform::CloseSocket(platform::ListenLoopback(0, 1, port));
+  const test::ClosedLoopbackPort closed;
+  const uint16_t port = closed.Port();
   Client& client = Client::Instance();
   client.GetLoginData().login = "me@mail.invalid";
   client.GetAccount().accountDate = static_cast<int64_t>(MakeFileTime(2021, 3, 4, 5, 6, 7));

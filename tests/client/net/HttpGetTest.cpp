@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/TcpSocket.h"
+#include "tests/support/ClosedLoopbackPort.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tools/testpeer/WebListener.h"
 
@@ -73,9 +73,8 @@ TEST_F(HttpGetTest, ASilentServerRunsIntoTheTimeout) {
 }
 
 TEST_F(HttpGetTest, AnUnreachableHostIsLogged) {
-  uint16_t port = 0;
-  platform::CloseSocket(platform::ListenLoopback(0, 1, port));
-  const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/x";
+  const test::ClosedLoopbackPort closed;
+  const std::string url = "http://127.0.0.1:" + std::to_string(closed.Port()) + "/x";
   std::string buffer;
   int32_t size = 100;
   EXPECT_FALSE(HttpGet(url, 1000, buffer, size));
