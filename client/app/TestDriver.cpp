@@ -228,7 +228,7 @@ bool TestDriver::Step(const TestCommand& command) {
     case K::Frames:
       return settle_++ >= command.number;
     case K::Sleep:
-      return Passed(commandStartMs_, commandStartFrame_, command.number);
+      return Now() - commandStartMs_ >= command.number;
     case K::Screenshot:
       return StepCapture(command);
     case K::Dump:

@@ -30,9 +30,9 @@ class TestDriver : public Task {
   // Presses of a double click that the program took as two single clicks before the command fails.
   static constexpr int32_t kDoubleClickTries = 8;
   static constexpr int32_t kFailExitCode = 3;
-  // A limit or a sleep passes only once the program has also drawn the frames it draws in that time at
-  // this pace: on a busy machine slow frames stretch every limit, so a script waits for its events instead
-  // of for the clock.
+  // A limit passes only once the program has also drawn the frames it draws in that time at this pace: on
+  // a busy machine slow frames stretch every limit, so a script waits for its events instead of for the
+  // clock. A sleep stays on the clock: it lets the peer's and the program's own time pass.
   static constexpr int64_t kPaceFps = 30;
 
   struct Options {
