@@ -1,6 +1,6 @@
 #include "client/items/trade/TradeModel.h"
 
-#include <set>
+#include <unordered_set>
 #include <utility>
 
 #include "client/items/ItemScreenConstants.h"
@@ -247,10 +247,16 @@ bool TradeModel::ValidateProposal(const PlayerTag& tag, const GameContainer& off
     LogLine(LogLevel::Warning) << "TradeScreen::OnOpponentProposal: proposal from another player";
     return false;
   }
-  std::set<int64_t> seen;
+  std::unordered_set<int64_t> own;
+  for (size_t grid = 0; grid < 2; ++grid) {
+    for (const IntrusivePtr<Stuff>& item : containers_[grid]->GetItems()) {
+      if (item) own.insert(item->id);
+    }
+  }
+  std::unordered_set<int64_t> seen;
   for (const IntrusivePtr<Stuff>& item : offer.GetItems()) {
     const int64_t id = item ? item->id : 0;
-    if (id == 0 || !seen.insert(id).second || containers_[0]->FindById(id) || containers_[1]->FindById(id)) {
+    if (id == 0 || !seen.insert(id).second || own.count(id) != 0) {
       LogLine(LogLevel::Warning) << "TradeScreen::OnOpponentProposal: invalid offer";
       return false;
     }
