@@ -39,6 +39,7 @@
 #include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TokenLocalizer.h"
+#include "tools/testpeer/TradeScenario.h"
 
 namespace qlx::test::trade_screen_test {
 namespace {
@@ -331,6 +332,46 @@ TEST_F(TradeScreen, TheDelayCountsDownAndThenEnablesTheDealButton) {
   clock->Advance(1500);
   script->Idle();
   EXPECT_TRUE(trade->GetComponent("tradebutton")->IsEnabled());
+}
+
+TEST_F(TradeScreen, CutOrOverlongBodiesChangeNothing) {
+  auto trade = Open();
+  Trade::OnGridPressed(trade->GetGrid(0), 2);
+  ASSERT_TRUE(trade->GetModel().IsHolding());
+  const std::vector<uint8_t> proposal = testpeer::TradeScenario::ProposalBody("Bravo2", {90001, 90002});
+  const std::vector<uint8_t> storage = testpeer::TradeScenario::StorageBody({70011});
+  struct Body {
+    int16_t id;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Body> bodies;
+  for (size_t n = 0; n < proposal.size(); ++n)
+    bodies.push_back(
+        {310, std::vector<uint8_t>(proposal.begin(), proposal.begin() + static_cast<ptrdiff_t>(n))});
+  for (size_t n = 0; n < storage.size(); ++n)
+    bodies.push_back(
+        {303, std::vector<uint8_t>(storage.begin(), storage.begin() + static_cast<ptrdiff_t>(n))});
+  std::vector<uint8_t> longer = proposal;
+  longer.push_back(0x5A);
+  bodies.push_back({310, longer});
+  for (const Body& body : bodies) {
+    SCOPED_TRACE(testing::Message() << body.id << " of " << body.bytes.size() << " bytes");
+    auto message = MakeIntrusive<DataGram>(body.id, FileOf(body.bytes));
+    EXPECT_FALSE(body.id == 310 ? HandleTradeProposal(message) : HandleTradeContainer(message));
+  }
+  EXPECT_EQ(Cells(trade->GetGrid(0)), (std::vector<int64_t>{70001, 70002, 70004, 70005, 70006}));
+  EXPECT_EQ(Cells(trade->GetGrid(2)), (std::vector<int64_t>{}));
+  EXPECT_EQ(trade->GetModel().GetHold().item->id, 70003);
+  EXPECT_EQ(trade->GetModel().GetPartnerTag(), nullptr);
+  EXPECT_EQ(GameClient::Instance().GetStorage()->GetCount(), 6);
+
+  // The whole proposal, while the item is still held: applied, the hold and the own items kept.
+  EXPECT_TRUE(HandleTradeProposal(MakeIntrusive<DataGram>(310, FileOf(proposal))));
+  EXPECT_EQ(Cells(trade->GetGrid(2)), (std::vector<int64_t>{90001, 90002}));
+  EXPECT_TRUE(trade->GetModel().IsHolding());
+  Trade::OnGridReleased(trade->GetGrid(1), 0);
+  EXPECT_EQ(Cells(trade->GetGrid(1)), (std::vector<int64_t>{70003}));
+  EXPECT_EQ(Cells(trade->GetGrid(0)), (std::vector<int64_t>{70001, 70002, 70004, 70005, 70006}));
 }
 
 using TradeScreenRequests = TradeScreenFixture;
