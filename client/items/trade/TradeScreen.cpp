@@ -122,7 +122,8 @@ TradeScreen::TradeScreen(const std::string& partnerNick, const std::string& layo
   if (const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer()) playerLevel_ = player->level;
   FindParts();
   SetHandler("moveleft", kEventClick, &TradeScreen::OnMoveAllButton);
-  if (FindBaseObject("moveright", nullptr))
+  // A layout may offer only one direction.
+  if (GetRoot()->FindComponent("moveright", true))
     SetHandler("moveright", kEventClick, &TradeScreen::OnMoveAllButton);
   SetHandler("dropbutton", kEventClick, &TradeScreen::OnDropButton);
   SetHandler("agreebutton", kEventClick, &TradeScreen::OnAgreeButton);

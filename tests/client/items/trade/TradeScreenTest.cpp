@@ -374,6 +374,17 @@ TEST_F(TradeScreen, CutOrOverlongBodiesChangeNothing) {
   EXPECT_EQ(Cells(trade->GetGrid(0)), (std::vector<int64_t>{70001, 70002, 70004, 70005, 70006}));
 }
 
+TEST_F(TradeScreen, TheMoveAllButtonsMoveByTheirTags) {
+  auto trade = Open();
+  trade->GetComponent("moveright")->FireClick(true);
+  EXPECT_EQ(Cells(trade->GetGrid(1)), (std::vector<int64_t>{70001, 70002, 70003, 70004, 70005, 70006}));
+  EXPECT_EQ(Cells(trade->GetGrid(0)), (std::vector<int64_t>{}));
+  Trade::OnGridRightClick(trade->GetGrid(1), 0);
+  trade->GetComponent("moveleft")->FireClick(true);
+  EXPECT_EQ(Cells(trade->GetGrid(0)), (std::vector<int64_t>{70001, 70002, 70003, 70004, 70005, 70006}));
+  EXPECT_EQ(requests->Count(310), 3);
+}
+
 using TradeScreenRequests = TradeScreenFixture;
 
 TEST_F(TradeScreenRequests, AMoveSendsTheOffer) {
