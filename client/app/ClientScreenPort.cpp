@@ -3,6 +3,8 @@
 #include "client/app/ShowMessagePopup.h"
 #include "client/battle/SwitchToGameScreen.h"
 #include "client/items/MarketScreen.h"
+#include "client/items/trade/SwitchToTradeScreen.h"
+#include "client/items/trade/TradeScreen.h"
 #include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
@@ -244,5 +246,37 @@ bool ClientScreenPort::QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& req
 }
 
 bool ClientScreenPort::CancelShownTradeRequest() { return qlx::CancelShownTradeRequest(); }
+
+namespace {
+
+TradeScreen* OpenTradeScreen() {
+  return dynamic_cast<TradeScreen*>(GUIManager::Instance().FindScreen(TradeScreen::kName).get());
+}
+
+}  // namespace
+
+bool ClientScreenPort::IsTradeScreenOpen() { return OpenTradeScreen() != nullptr; }
+
+void ClientScreenPort::SwitchToTradeScreen(const std::string& nick) { qlx::SwitchToTradeScreen(nick); }
+
+bool ClientScreenPort::SetTradeOwnContainer(const IntrusivePtr<GameContainer>& container) {
+  TradeScreen* trade = OpenTradeScreen();
+  return trade != nullptr && container && trade->SetOwnContainer(*container);
+}
+
+int32_t ClientScreenPort::GetTradeState() {
+  const TradeScreen* trade = OpenTradeScreen();
+  return trade != nullptr ? trade->GetState() : 0;
+}
+
+void ClientScreenPort::SetTradeState(int32_t state) {
+  if (TradeScreen* trade = OpenTradeScreen()) trade->SetState(state);
+}
+
+void ClientScreenPort::OnTradeProposal(const IntrusivePtr<PlayerTag>& partner,
+                                       const IntrusivePtr<GameContainer>& offer, int16_t value) {
+  TradeScreen* trade = OpenTradeScreen();
+  if (trade != nullptr && partner && offer) trade->OnOpponentProposal(partner, *offer, value);
+}
 
 }  // namespace qlx

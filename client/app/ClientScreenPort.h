@@ -29,6 +29,14 @@ class ClientScreenPort : public NullScreenPort {
   void SwitchToMainMenuScreen() override;
 
   // Shop, market, clan and trade.
+  // The trade screen, found by its name.
+  bool IsTradeScreenOpen() override;
+  void SwitchToTradeScreen(const std::string& nick) override;
+  bool SetTradeOwnContainer(const IntrusivePtr<GameContainer>& container) override;
+  int32_t GetTradeState() override;
+  void SetTradeState(int32_t state) override;
+  void OnTradeProposal(const IntrusivePtr<PlayerTag>& partner, const IntrusivePtr<GameContainer>& offer,
+                       int16_t value) override;
 
   // Battle.
   // The item exchange screen.
