@@ -3,6 +3,8 @@
 #include "client/app/ShowMessagePopup.h"
 #include "client/battle/SwitchToGameScreen.h"
 #include "client/items/MarketScreen.h"
+#include "client/items/shop/ShopScreen.h"
+#include "client/items/shop/SwitchToShopScreen.h"
 #include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
@@ -244,5 +246,26 @@ bool ClientScreenPort::QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& req
 }
 
 bool ClientScreenPort::CancelShownTradeRequest() { return qlx::CancelShownTradeRequest(); }
+
+namespace {
+
+ShopScreen* FindOpenShop() {
+  return dynamic_cast<ShopScreen*>(GUIManager::Instance().FindScreen(ShopScreen::kName).get());
+}
+
+}  // namespace
+
+void ClientScreenPort::SwitchToShopScreen() { qlx::SwitchToShopScreen(); }
+
+void ClientScreenPort::RefreshShopBonuses() {
+  if (ShopScreen* shop = FindOpenShop()) shop->RefreshBonuses();
+}
+
+void ClientScreenPort::LeaveShopWithoutBuying() {
+  if (ShopScreen* shop = FindOpenShop()) shop->Purchase(false);
+}
+
+// The shop half; the storage screen adds its own.
+bool ClientScreenPort::IsShopOrStorageOpen() { return FindOpenShop() != nullptr; }
 
 }  // namespace qlx

@@ -29,6 +29,11 @@ class ClientScreenPort : public NullScreenPort {
   void SwitchToMainMenuScreen() override;
 
   // Shop, market, clan and trade.
+  // The open shop.
+  void SwitchToShopScreen() override;
+  void RefreshShopBonuses() override;
+  void LeaveShopWithoutBuying() override;
+  bool IsShopOrStorageOpen() override;
 
   // Battle.
   // The item exchange screen.
