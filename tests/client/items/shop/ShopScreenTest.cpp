@@ -383,5 +383,22 @@ TEST_F(ShopScreen, OpensOnThinOrMissingAssortments) {
   }
 }
 
+TEST_F(ShopScreen, OversizedTreeShowsTwentyTabsAndFifteenButtons) {
+  std::vector<IntrusivePtr<ShopGroup>> children;
+  for (int i = 0; i < 18; ++i) children.push_back(Group(u"Child", 1, {kRifle}));
+  std::vector<IntrusivePtr<ShopGroup>> categories = {Group(u"Big", 1, {}, children)};
+  for (int i = 1; i < 25; ++i) categories.push_back(Group(u"Category", 2, {kAmmunition}));
+  assortment->GetPart(0)->root->groups = categories;
+  ShopRememberedView::Instance().page = 0;
+  auto shop = Open();
+  EXPECT_TRUE(shop->GetComponent("categorytab19")->IsVisible());
+  EXPECT_TRUE(shop->GetComponent("subcategorybutton14")->IsVisible());
+  EXPECT_EQ(1, WarningsWith("ShopScreen::RebuildPage: too many categories: 25"));
+  EXPECT_EQ(1, WarningsWith("ShopScreen::RebuildPage: too many subcategories: 18"));
+  shop->SelectCategory(19);
+  EXPECT_FALSE(shop->GetComponent("categorytab19")->IsEnabled());
+  EXPECT_EQ((std::vector<int64_t>{kAmmunition}), Keys(shop->GetGrid(0)));
+}
+
 }  // namespace
 }  // namespace qlx::test::shop_screen_test
