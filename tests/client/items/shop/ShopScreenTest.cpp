@@ -14,6 +14,7 @@
 #include "client/net/OutgoingObserver.h"
 #include "client/net/ScreenPort.h"
 #include "client/settings/UserConfig.h"
+#include "engine/core/base/Vector3f.h"
 #include "engine/core/files/MemoryFile.h"
 #include "engine/core/tasks/FileTime.h"
 #include "engine/gui/component/GUIComponent.h"
@@ -308,6 +309,11 @@ TEST_F(ShopScreen, SwitchingUnitsPlaysOnlyOnAChange) {
   shop->SelectUnit(7);
   EXPECT_EQ((std::vector<std::string>{"/sound/switchweapon.ogg", "/sound/switchweapon.ogg"}), sounds.played);
   EXPECT_EQ(2, shop->GetSelectedUnit());
+  // The marker sits over the third icon (the layout places it at 560, -400, -1), two steps nearer.
+  const Vector3f marker = shop->GetComponent("unitselector")->GetPosition();
+  EXPECT_FLOAT_EQ(560.0f, marker.x);
+  EXPECT_FLOAT_EQ(-400.0f, marker.y);
+  EXPECT_FLOAT_EQ(1.0f, marker.z);
 }
 
 TEST_F(ShopScreen, RefreshBonusesReadsDiscountsUnlocksAndFreeSlots) {
