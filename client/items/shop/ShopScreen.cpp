@@ -202,7 +202,7 @@ ShopScreen::ShopScreen(const std::string& layout) {
   SetHandler("addbutton", kEventMouseLeftHold, &ShopScreen::OnAddButton);
   SetHandler("delbutton", kEventClick, &ShopScreen::OnDelButton);
   SetHandler("delbutton", kEventMouseLeftHold, &ShopScreen::OnDelButton);
-  SetHandler("rechargebutton", kEventClick, &ShopScreen::OnRechargeClick);
+  SetHandler("rechargebutton", kEventClick, &ShopScreen::OnRechargeButton);
   SetHandler("freecashbutton", kEventClick, &CheckOutScreen::OnFreeCashButton);
   SetHandler("rotateleftbtn", kEventClick, &ShopScreen::OnRotateButton);
   SetHandler("rotaterightbtn", kEventClick, &ShopScreen::OnRotateButton);
@@ -869,7 +869,7 @@ void ShopScreen::OnAddButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t
 
 void ShopScreen::OnDelButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
-void ShopScreen::OnRechargeClick(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+void ShopScreen::OnRechargeButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (ShopScreen* shop = ShopScreenOf(sender)) shop->OnRechargeButton();
 }
 

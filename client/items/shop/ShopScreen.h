@@ -65,7 +65,7 @@ class ShopScreen : public GUIScreen, public CheckOutShop {
   static void OnExitButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnAddButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnDelButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
-  static void OnRechargeClick(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnRechargeButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnRotateButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnCheckOutButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnReferralButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);

@@ -204,7 +204,7 @@ TEST_F(ShopScreen, RegistersTheHandlersOfItsComponents) {
       {"addbutton", kEventMouseLeftHold, &Shop::OnAddButton},
       {"delbutton", kEventClick, &Shop::OnDelButton},
       {"delbutton", kEventMouseLeftHold, &Shop::OnDelButton},
-      {"rechargebutton", kEventClick, &Shop::OnRechargeClick},
+      {"rechargebutton", kEventClick, &Shop::OnRechargeButton},
       {"freecashbutton", kEventClick, &::qlx::CheckOutScreen::OnFreeCashButton},
       {"rotateleftbtn", kEventClick, &Shop::OnRotateButton},
       {"rotaterightbtn", kEventClick, &Shop::OnRotateButton},
