@@ -3,6 +3,8 @@
 #include "client/app/ShowMessagePopup.h"
 #include "client/battle/SwitchToGameScreen.h"
 #include "client/items/MarketScreen.h"
+#include "client/items/shop/ShopScreen.h"
+#include "client/items/shop/SwitchToShopScreen.h"
 #include "client/items/trade/SwitchToTradeScreen.h"
 #include "client/items/trade/TradeScreen.h"
 #include "client/lobby/LocationScreen.h"
@@ -249,9 +251,15 @@ bool ClientScreenPort::CancelShownTradeRequest() { return qlx::CancelShownTradeR
 
 namespace {
 
-TradeScreen* OpenTradeScreen() {
-  return dynamic_cast<TradeScreen*>(GUIManager::Instance().FindScreen(TradeScreen::kName).get());
+// The open screen of that class, found by its name; null when none is open.
+template <class ScreenClass>
+ScreenClass* FindOpenScreen() {
+  return dynamic_cast<ScreenClass*>(GUIManager::Instance().FindScreen(ScreenClass::kName).get());
 }
+
+TradeScreen* OpenTradeScreen() { return FindOpenScreen<TradeScreen>(); }
+
+ShopScreen* FindOpenShop() { return FindOpenScreen<ShopScreen>(); }
 
 }  // namespace
 
@@ -278,5 +286,17 @@ void ClientScreenPort::OnTradeProposal(const IntrusivePtr<PlayerTag>& partner,
   TradeScreen* trade = OpenTradeScreen();
   if (trade != nullptr && partner && offer) trade->OnOpponentProposal(partner, *offer, value);
 }
+void ClientScreenPort::SwitchToShopScreen() { qlx::SwitchToShopScreen(); }
+
+void ClientScreenPort::RefreshShopBonuses() {
+  if (ShopScreen* shop = FindOpenShop()) shop->RefreshBonuses();
+}
+
+void ClientScreenPort::LeaveShopWithoutBuying() {
+  if (ShopScreen* shop = FindOpenShop()) shop->Purchase(false);
+}
+
+// The shop half; the storage screen adds its own.
+bool ClientScreenPort::IsShopOrStorageOpen() { return FindOpenShop() != nullptr; }
 
 }  // namespace qlx

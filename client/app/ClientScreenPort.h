@@ -37,6 +37,11 @@ class ClientScreenPort : public NullScreenPort {
   void SetTradeState(int32_t state) override;
   void OnTradeProposal(const IntrusivePtr<PlayerTag>& partner, const IntrusivePtr<GameContainer>& offer,
                        int16_t value) override;
+  // The open shop.
+  void SwitchToShopScreen() override;
+  void RefreshShopBonuses() override;
+  void LeaveShopWithoutBuying() override;
+  bool IsShopOrStorageOpen() override;
 
   // Battle.
   // The item exchange screen.

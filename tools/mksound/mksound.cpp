@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
       {"bird_eagle.ogg", 0.2, {{1567.98, 0.3}, {1396.9, 0.15}}, 12.0},
       {"bird_cricket.ogg", 0.2, {{4186.0, 0.3}, {3951.1, 0.15}}, 12.0},
       {"bird_owl.ogg", 0.2, {{349.2, 0.3}, {293.7, 0.15}}, 12.0},
+      {"switchweapon.ogg", 0.1, {{880.0, 0.3}, {1174.7, 0.15}}, 30.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

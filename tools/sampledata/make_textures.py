@@ -957,6 +957,13 @@ def make_birds():
     write_png("birds.png", 4 * BIRD_FRAME, 6 * BIRD_FRAME, 6, bird_rows(), folder=EFFECT)
 
 
+# The shop's swap mark and the VIP badge: lobby-style tiles of their own colour and mark.
+def make_shop_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    write_png("btn_swap.png", 16, 16, 6, lobby_icon_rows((60, 140, 200), "diagonal"), folder=ICONS)
+    write_png("vip128.png", 16, 16, 6, lobby_icon_rows((220, 180, 40), "cup"), folder=ICONS)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -988,6 +995,7 @@ def main():
     make_award_icons()
     make_figures()
     make_birds()
+    make_shop_icons()
 
 
 if __name__ == "__main__":

@@ -69,6 +69,7 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/bird_owl.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/leave.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/arfa.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/switchweapon.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
