@@ -3,6 +3,7 @@
 #include "client/app/ShowMessagePopup.h"
 #include "client/battle/SwitchToGameScreen.h"
 #include "client/items/MarketScreen.h"
+#include "client/items/storage/UnitStorageScreen.h"
 #include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
@@ -21,6 +22,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
 #include "engine/gui/screen/ShowQuestionPopup.h"
+#include "engine/scene/graph/InputResumeTime.h"
 #include "game/model/ClanData.h"
 
 namespace qlx {
@@ -244,5 +246,29 @@ bool ClientScreenPort::QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& req
 }
 
 bool ClientScreenPort::CancelShownTradeRequest() { return qlx::CancelShownTradeRequest(); }
+
+void ClientScreenPort::FlushStorageChanges() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->FlushChanges();
+}
+
+void ClientScreenPort::RebindStorageScreen() {
+  UnitStorageScreen* storage = UnitStorageScreen::FindOpen();
+  if (!storage) return;
+  storage->Rebind();
+  InputResumeTime::Set(0);
+}
+
+void ClientScreenPort::RebuildStorage() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->Rebind();
+}
+
+void ClientScreenPort::UpdateStorageMoney() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->UpdateMoney();
+}
+
+bool ClientScreenPort::IsShopOrStorageOpen() {
+  return UnitStorageScreen::FindOpen() != nullptr ||
+         GUIManager::Instance().FindScreen("ShopScreen") != nullptr;
+}
 
 }  // namespace qlx
