@@ -70,15 +70,15 @@ Bytes StorageScenario::StoragePlayerDataBody() {
 
   GameContainer storage(kPlayerId, kStorageCapacity);
   storage.Add(StorageItem(kRifle, 50001, 1, 150));
-  storage.Add(StorageItem(9202, 49000, 40, 1));
-  storage.Add(StorageItem(9203, 49000, 30, 1));
-  storage.Add(StorageItem(9204, 50030, 1, 1));
+  storage.Add(StorageItem(9202, 49000, 40, 0));
+  storage.Add(StorageItem(9203, 49000, 30, 0));
+  storage.Add(StorageItem(9204, 50030, 1, 0));
   storage.Add(StorageItem(9205, 10001, 1, 80));
-  storage.Add(StorageItem(9206, 20001, 1, 1));
+  storage.Add(StorageItem(9206, 20001, 1, 0));
   IntrusivePtr<Stuff> modified = StorageItem(9207, 50001, 1, 150);
   modified->modifications.SetSlot(0, 3);
   storage.Add(modified);
-  storage.Add(StorageItem(kMarketMedikit, 20001, 2, 1));
+  storage.Add(StorageItem(kMarketMedikit, 20001, 2, 0));
 
   WireWriter writer;
   writer.U8(0xFF);
@@ -94,7 +94,7 @@ Bytes StorageScenario::StoragePlayerDataBody() {
     GameContainer backpack(kStorageUnits[slot].id, kBackpackCapacity);
     if (slot == 0) backpack.Add(StorageItem(kPistol, 58001, 1, 100));
     if (slot == 2) {
-      for (int32_t i = 0; i < kStorageFullBackpack; ++i) backpack.Add(StorageItem(9301 + i, 20001, 1, 1));
+      for (int32_t i = 0; i < kStorageFullBackpack; ++i) backpack.Add(StorageItem(9301 + i, 20001, 1, 0));
     }
     WriteGameContainer(writer, backpack);
   }

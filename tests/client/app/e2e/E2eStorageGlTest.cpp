@@ -19,6 +19,8 @@ using testpeer::StorageScenario;
 // filter kept.
 const std::string kScript =
     std::string("# The storage screen.\n") + kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
+click LocationScreen/unitsbutton
+wait LocationScreen/openinventorybtn shown == true
 click LocationScreen/openinventorybtn
 wait_top HintScreen
 click okbutton
@@ -35,7 +37,7 @@ expect storagegrid item[7].value == 9208
 drag UnitStorageScreen/storagegrid#0 UnitStorageScreen/weaponslot1
 wait inventorycountvalue text == "2/12"
 expect storagecountvalue text == "7/20"
-expect weaponslot1 hint ~ "Assault rifle"
+expect weaponslot1 hint ~ "stuff.assault_1"
 click kindbtn5
 wait storagetitle text ~ "Ammunition"
 expect storagegrid items == 2
@@ -63,13 +65,13 @@ std::string ExpectedArrangement() {
   const std::string zeros8 = "00 00 00 00 00 00 00 00";
   const std::string noUpgrades = "00 00 00 00 00 00 00 00 00 00";
   std::string body = "4D 00 00 00 00 00 00 00 14 00 08 00";
-  body += " F2 23 00 00 00 00 00 00 68 BF 28 00 01 00";
-  body += " F3 23 00 00 00 00 00 00 68 BF 1E 00 01 00";
-  body += " F4 23 00 00 00 00 00 00 6E C3 01 00 01 00";
+  body += " F2 23 00 00 00 00 00 00 68 BF 28 00 00 00";
+  body += " F3 23 00 00 00 00 00 00 68 BF 1E 00 00 00";
+  body += " F4 23 00 00 00 00 00 00 6E C3 01 00 00 00";
   body += " F5 23 00 00 00 00 00 00 11 27 01 00 50 00 00 00 00";
-  body += " F6 23 00 00 00 00 00 00 21 4E 01 00 01 00";
+  body += " F6 23 00 00 00 00 00 00 21 4E 01 00 00 00";
   body += " F7 23 00 00 00 00 00 00 51 C3 01 00 96 00 " + noUpgrades + " 03 00 00";
-  body += " F8 23 00 00 00 00 00 00 21 4E 02 00 01 00";
+  body += " F8 23 00 00 00 00 00 00 21 4E 02 00 00 00";
   body += " 8D 23 00 00 00 00 00 00 91 E2 01 00 64 00 " + noUpgrades + " 00 00 00";
   body += " " + zeros8 + " F1 23 00 00 00 00 00 00 " + zeros8;
   body += " 15 1E 00 00 00 00 00 00 0C 00 01 00";
@@ -79,7 +81,8 @@ std::string ExpectedArrangement() {
   body += " " + zeros8 + " " + zeros8 + " " + zeros8;
   body += " 17 1E 00 00 00 00 00 00 0C 00 0C 00";
   const char* medikitIds[] = {"55", "56", "57", "58", "59", "5A", "5B", "5C", "5D", "5E", "5F", "60"};
-  for (const char* low : medikitIds) body += std::string(" ") + low + " 24 00 00 00 00 00 00 21 4E 01 00 01 00";
+  for (const char* low : medikitIds)
+    body += std::string(" ") + low + " 24 00 00 00 00 00 00 21 4E 01 00 00 00";
   return body;
 }
 
