@@ -583,5 +583,17 @@ TEST_F(StorageEditModel, CommitClearsMissingAndMisfittingSlots) {
   }
 }
 
+TEST_F(StorageEditModel, AStorageOfCapacityZeroTakesNothing) {
+  storage->Clear();
+  storage->capacity = 0;
+  EXPECT_FALSE(model.MoveItem(0, kCarriedMedikit, 0).rebuild);
+  model.MoveAll(0);
+  model.ClickCell(0, 2, kCarriedMedikit);
+  model.ClickCell(1, 0, 0);  // full, and no item to swap with
+  EXPECT_EQ(kCarriedMedikit, HeldId(model));
+  EXPECT_EQ((std::vector<int64_t>{5, 6, 7}), Ids(inventory));
+  EXPECT_EQ((std::vector<int64_t>{}), Ids(storage));
+}
+
 }  // namespace
 }  // namespace qlx::test::storage_edit_model_test

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "client/app/ClientScreenPort.h"
 #include "client/net/GameClient.h"
 #include "client/net/PrizeNotifyQueue.h"
 #include "client/settings/UserConfig.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/graph/InputResumeTime.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameSettings.h"
 #include "game/model/Player.h"
@@ -314,6 +316,27 @@ TEST_F(UnitStorageScreen, FilterTitleNamesTheCategory) {
   EXPECT_TRUE(screen->GetComponent("kindbtn0")->IsEnabled());
   // The inventory grid is never filtered.
   EXPECT_EQ((std::vector<int64_t>{5, 6, 8}), Cells(screen->GetGrid(0)));
+}
+
+TEST_F(UnitStorageScreen, ANewPlayerRecordWithoutTheHeldItemEndsTheHold) {
+  auto screen = Open();
+  Storage::OnGridPressed(screen->GetGrid(1), 0);
+  ASSERT_NE(nullptr, screen->GetDragIcon());
+  InputResumeTime::Set(123456);
+  // The new records: the storage no longer holds the rifle.
+  auto fresh = MakeIntrusive<GameContainer>(77, 8);
+  fresh->Add(Item(7, kMedikit));
+  GameClient::Instance().SetStorage(fresh);
+  ClientScreenPort().RebindStorageScreen();
+  EXPECT_EQ(nullptr, screen->GetModel().GetHeld());
+  EXPECT_EQ(nullptr, screen->GetDragIcon());
+  EXPECT_EQ(0u, InputResumeTime::Get());
+  EXPECT_EQ((std::vector<int64_t>{7}), Cells(screen->GetGrid(1)));
+  // The next press picks anew; nothing was put down.
+  Storage::OnGridPressed(screen->GetGrid(1), 0);
+  EXPECT_EQ(7, screen->GetModel().GetHeld()->id);
+  EXPECT_EQ(3, inventory->GetCount());
+  EXPECT_EQ(1, fresh->GetCount());
 }
 
 }  // namespace
