@@ -317,6 +317,7 @@ StorageEditResult StorageEditModel::MoveAll(int32_t tag) {
 }
 
 StorageEditResult StorageEditModel::Sort(int32_t tag) {
+  if (tag != 0 && tag != 1) return {};
   StorageEditResult result = StorageRebuild();
   LetGo();
   ReleaseHeld(result);
@@ -326,6 +327,7 @@ StorageEditResult StorageEditModel::Sort(int32_t tag) {
 }
 
 StorageEditResult StorageEditModel::Pack(int32_t tag) {
+  if (tag != 0 && tag != 1) return {};
   StorageEditResult result = StorageRebuild();
   LetGo();
   ReleaseHeld(result);

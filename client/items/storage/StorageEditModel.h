@@ -47,6 +47,7 @@ class StorageEditModel {
   StorageEditResult MoveItem(int32_t kind, int64_t cellItemId, int32_t page);
   // Tag 0 moves the inventory into the storage, any other tag the reverse, while there is room.
   StorageEditResult MoveAll(int32_t tag);
+  // Tag 0 the inventory, 1 the storage; any other tag does nothing.
   StorageEditResult Sort(int32_t tag);
   StorageEditResult Pack(int32_t tag);
   // The drop button: which question to ask, if any.

@@ -216,6 +216,7 @@ void UnitStorageScreen::RegisterHandlers() {
   SetHandler("dropbutton", kEventMouseLeftReleased, &UnitStorageScreen::OnDropButton);
   SetHandler("rechargebutton", kEventClick, &UnitStorageScreen::OnRechargeButton);
   SetHandler("startgamblebutton", kEventClick, &UnitStorageScreen::OnStartGambleButton);
+  SetHandler("startgamblebutton2", kEventClick, &UnitStorageScreen::OnStartGambleButton2);
   SetHandler("artslot", kEventMouseLeftPressed, &UnitStorageScreen::OnSlotPressed);
   SetHandler("artslot", kEventMouseLeftReleased, &UnitStorageScreen::OnSlotReleased);
   SetHandler("artslot", kEventRightClick, &UnitStorageScreen::OnSlotRightClick);
@@ -892,5 +893,12 @@ void UnitStorageScreen::OnPaySwitch(const IntrusivePtr<GUIComponent>& sender, in
 }
 
 void UnitStorageScreen::OnStartGambleButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+
+void UnitStorageScreen::OnStartGambleButton2(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  UnitStorageScreen* screen = StorageScreenOf(sender);
+  if (!screen) return;
+  if (const IntrusivePtr<GUIComponent> start = screen->GetComponent("startgamblebutton"))
+    start->FireClick(true);
+}
 
 }  // namespace qlx

@@ -102,6 +102,8 @@ class UnitStorageScreen : public GUIScreen {
   static void OnPresetPopup(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnPaySwitch(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnStartGambleButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  // Fires a click on "startgamblebutton".
+  static void OnStartGambleButton2(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 
   const StorageEditModel& GetModel() const { return model_; }
   const IntrusivePtr<GUIGrid>& GetGrid(int32_t kind) const { return grids_[kind == 1 ? 1 : 0]; }

@@ -583,6 +583,34 @@ TEST_F(StorageEditModel, CommitClearsMissingAndMisfittingSlots) {
   }
 }
 
+TEST_F(StorageEditModel, SortAndPackByTag) {
+  struct Row {
+    const char* name;
+    int32_t tag;
+    bool pack;
+    std::vector<int64_t> storage;
+    bool rebuild;
+  };
+  const std::vector<Row> rows = {
+      {"sorting the storage: rifles (higher id first), medikit, ammunition, upgrade",
+       1,
+       false,
+       {8, 1, 9, 3, 2, 4},
+       true},
+      {"packing the storage merges the two ammunition stacks", 1, true, {1, 2, 4, 8, 9}, true},
+      {"an unknown tag does nothing", 7, false, {1, 2, 3, 4, 8, 9}, false},
+      {"nor when packing", -1, true, {1, 2, 3, 4, 8, 9}, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    const StorageEditResult result = row.pack ? model.Pack(row.tag) : model.Sort(row.tag);
+    EXPECT_EQ(row.storage, Ids(storage));
+    EXPECT_EQ(row.rebuild, result.rebuild);
+    EXPECT_EQ(row.rebuild, model.IsChanged());
+  }
+}
+
 TEST_F(StorageEditModel, AStorageOfCapacityZeroTakesNothing) {
   storage->Clear();
   storage->capacity = 0;
