@@ -8,6 +8,7 @@
 #include "client/items/storage/StorageEditFacts.h"
 #include "client/items/storage/StorageEditResult.h"
 #include "client/items/storage/StorageRules.h"
+#include "client/items/storage/UnitStorageFileState.h"
 #include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
 #include "client/net/PrizeNotifyQueue.h"
@@ -73,30 +74,6 @@ constexpr const char16_t* kStorageSlotHints[3] = {u"$hierarchy.Screen.Inventory.
                                                   u"$hierarchy.Screen.Inventory.slothint_weapon",
                                                   u"$hierarchy.Screen.Inventory.slothint_weapon"};
 
-// Screen state that outlives one opening.
-struct StorageFileState {
-  int32_t page = -1;
-  int32_t filter = 0;
-  float scroll = 0.0f;
-  int64_t artItemId = 0;
-  int32_t paymentMode = 0;
-  int32_t pressedSource = -1;
-  int32_t pressedCell = -10;
-  bool rightLastFrame = false;
-  int32_t mouseXLastFrame = 0;
-  int32_t mouseYLastFrame = 0;
-};
-
-StorageFileState& StorageState() {
-  static StorageFileState state;
-  return state;
-}
-
-void StorageResetPressed() {
-  StorageState().pressedSource = -1;
-  StorageState().pressedCell = -10;
-}
-
 void StorageExpire(IntrusivePtr<SceneNode>& node) {
   if (!node) return;
   if (HierarchyNode* parent = node->GetParentNode()) parent->RemoveChild(node, true);
@@ -121,7 +98,7 @@ class UnitStorageScreen::Facts : public StorageEditFacts {
     const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
     return player && (player->flags & kPlayerFlagModerator) != 0;
   }
-  int32_t StorageFilter() const override { return StorageState().filter; }
+  int32_t StorageFilter() const override { return UnitStorageState().filter; }
   IntrusivePtr<GameContainer> UnitContainer(int32_t unit) const override {
     return GameClient::Instance().GetUnitContainer(unit);
   }
@@ -131,7 +108,7 @@ class UnitStorageScreen::Facts : public StorageEditFacts {
 };
 
 UnitStorageScreen::UnitStorageScreen(int32_t unitIndex, const std::string& layout)
-    : facts_(std::make_unique<Facts>(*this)), model_(*facts_, StorageState().artItemId) {
+    : facts_(std::make_unique<Facts>(*this)), model_(*facts_, UnitStorageState().artItemId) {
   SetName(kName);
   if (!Load(layout)) {
     LogLine(LogLevel::Warning) << "UnitStorageScreen::UnitStorageScreen: cannot load " << layout;
@@ -170,7 +147,7 @@ UnitStorageScreen::UnitStorageScreen(int32_t unitIndex, const std::string& layou
     grid->SetTag(kind);
     grids_[static_cast<size_t>(kind)] = grid;
   }
-  StorageFileState& state = StorageState();
+  UnitStorageFileState& state = UnitStorageState();
   if (state.artItemId != 0 && client.IsOnMarket(state.artItemId)) state.artItemId = 0;
   keyAtOpening_ = InputManager::Instance().IsKeyDown(kInventoryKey);
   SelectUnit(unitIndex);
@@ -190,15 +167,15 @@ UnitStorageScreen* UnitStorageScreen::FindOpen() {
   return dynamic_cast<UnitStorageScreen*>(GUIManager::Instance().FindScreen(kName).get());
 }
 
-void UnitStorageScreen::ResetStateForTest() { StorageState() = StorageFileState{}; }
+void UnitStorageScreen::ResetStateForTest() { UnitStorageState() = UnitStorageFileState{}; }
 
 int32_t UnitStorageScreen::GetStuffCategory(const IntrusivePtr<Stuff>& item) {
   return qlx::GetStuffCategory(item);
 }
 
-int32_t UnitStorageScreen::GetPage() { return StorageState().page; }
-int32_t UnitStorageScreen::GetStorageFilter() { return StorageState().filter; }
-int64_t UnitStorageScreen::GetArtItemId() { return StorageState().artItemId; }
+int32_t UnitStorageScreen::GetPage() { return UnitStorageState().page; }
+int32_t UnitStorageScreen::GetStorageFilter() { return UnitStorageState().filter; }
+int64_t UnitStorageScreen::GetArtItemId() { return UnitStorageState().artItemId; }
 
 UnitStorageScreen* UnitStorageScreen::ScreenOf(GUIScreen* screen) {
   return dynamic_cast<UnitStorageScreen*>(screen);
@@ -328,7 +305,9 @@ void UnitStorageScreen::Rebind() {
   Rebuild();
 }
 
-const UnitStats* UnitStorageScreen::PageStats() const { return StorageState().page == 1 ? nullptr : &stats_; }
+const UnitStats* UnitStorageScreen::PageStats() const {
+  return UnitStorageState().page == 1 ? nullptr : &stats_;
+}
 
 IntrusivePtr<SceneNode> UnitStorageScreen::BuildItemIcon(const IntrusivePtr<Stuff>& item,
                                                          const GameContainer* container,
@@ -344,7 +323,7 @@ void UnitStorageScreen::RebuildGrid(int32_t kind, bool& artFound) {
   const IntrusivePtr<GameContainer>& container = model_.ContainerOf(kind);
   if (!grid || !container) return;
   GameClient& client = GameClient::Instance();
-  StorageFileState& state = StorageState();
+  UnitStorageFileState& state = UnitStorageState();
   const auto offset = static_cast<float>(grid->GetScrollOffset());
   grid->BeginUpdate();
   grid->Clear();
@@ -406,7 +385,7 @@ void UnitStorageScreen::Rebuild() {
   bool artFound = false;
   RebuildGrid(0, artFound);
   RebuildGrid(1, artFound);
-  if (!artFound) StorageState().artItemId = 0;
+  if (!artFound) UnitStorageState().artItemId = 0;
   const IntrusivePtr<GameContainer>& inventory = model_.GetInventory();
   const bool overloaded = inventory && IsOverloaded(inventory->GetTotalWeight(), weightLimit_);
   if (const IntrusivePtr<GUIComponent> status = GetComponent("status"))
@@ -420,7 +399,7 @@ void UnitStorageScreen::Rebuild() {
     overloadedShown_ = overloaded;
   }
   UpdateUnitFace();
-  const int32_t page = StorageState().page;
+  const int32_t page = UnitStorageState().page;
   for (int32_t i = 0; i < 2; ++i) {
     if (i == page) continue;
     if (const IntrusivePtr<GUIComponent> hidden = GetComponent(StorageNumbered("page", i + 1)))
@@ -441,7 +420,7 @@ void UnitStorageScreen::UpdateUnitFace() {
 
 void UnitStorageScreen::ShowPage(int32_t page) {
   if (page != 0 && page != 1) return;
-  StorageState().page = page;
+  UnitStorageState().page = page;
   for (int32_t i = 0; i < 2; ++i) {
     if (const IntrusivePtr<GUIComponent> button = GetComponent(StorageNumbered("pagebutton", i + 1)))
       button->SetEnabled(i != page);
@@ -456,7 +435,7 @@ void UnitStorageScreen::SetStorageFilter(int32_t category) {
     LogLine(LogLevel::Warning) << "UnitStorageScreen::SetStorageFilter: refused category " << category;
     return;
   }
-  StorageState().filter = category;
+  UnitStorageState().filter = category;
   for (int32_t i = 0; i < 8; ++i) {
     if (const IntrusivePtr<GUIComponent> button = GetComponent(StorageNumbered("kindbtn", i)))
       button->SetEnabled(i != category);
@@ -474,7 +453,7 @@ void UnitStorageScreen::UpdateMoney() {
   const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
   if (const IntrusivePtr<GUIComponent> cash = GetComponent("cashvalue"))
     cash->SetCaptionText(WidenString(Int64ToString(player ? player->GetMoney(0) : 0)) + u"#{ec}");
-  SetGamblePayment(StorageState().paymentMode);
+  SetGamblePayment(UnitStorageState().paymentMode);
 }
 
 bool UnitStorageScreen::SendSlotChanges(bool send) {
@@ -485,7 +464,7 @@ bool UnitStorageScreen::SendSlotChanges(bool send) {
 void UnitStorageScreen::FlushChanges() {
   if (!IsLoaded() || unitIndex_ < 0) return;
   if (const IntrusivePtr<GUIGrid>& grid = grids_[1])
-    StorageState().scroll = static_cast<float>(grid->GetScrollOffset());
+    UnitStorageState().scroll = static_cast<float>(grid->GetScrollOffset());
   ReturnHeldItem();
   SetHeldItem(nullptr);
   if (!noSend_) SendSlotChanges(true);
@@ -502,7 +481,7 @@ void UnitStorageScreen::ProcessInput() {
     return;
   }
   if (spinDeadline_ != 0) SpinSlotMachine();
-  StorageFileState& state = StorageState();
+  UnitStorageFileState& state = UnitStorageState();
   const PointerSample& sample = Sample();
   mouseX_ = sample.mouseX;
   mouseY_ = sample.mouseY;
@@ -713,7 +692,7 @@ void UnitStorageScreen::MoveItem(int32_t kind, int32_t cell) {
     if (!grid || !grid->IsValidIndex(cell)) return;
     cellItemId = grid->GetItem(cell)->GetValue();
   }
-  Apply(model_.MoveItem(kind, cellItemId, StorageState().page));
+  Apply(model_.MoveItem(kind, cellItemId, UnitStorageState().page));
 }
 
 void UnitStorageScreen::ReturnHeldItem() { Apply(model_.ReturnHeldItem()); }
@@ -727,7 +706,7 @@ void UnitStorageScreen::DropAll() { Apply(model_.DropAll()); }
 void UnitStorageScreen::BuildSlotMachine() {}
 
 void UnitStorageScreen::SetGamblePayment(int32_t mode) {
-  if (mode == 0 || mode == 1) StorageState().paymentMode = mode;
+  if (mode == 0 || mode == 1) UnitStorageState().paymentMode = mode;
 }
 
 void UnitStorageScreen::SpinSlotMachine() {}
@@ -737,168 +716,5 @@ void UnitStorageScreen::ShowGambleResult(bool final) {
 }
 
 void UnitStorageScreen::BuildPresetSlots() {}
-
-// Handlers.
-
-void UnitStorageScreen::OnGridPressed(const IntrusivePtr<GUIGrid>& grid, int32_t cell) {
-  UnitStorageScreen* screen = grid ? ScreenOf(grid->GetScreen()) : nullptr;
-  if (!screen) return;
-  const auto tag = static_cast<int32_t>(grid->GetTag());
-  StorageState().pressedSource = tag;
-  StorageState().pressedCell = cell;
-  screen->ClickCell(tag, cell);
-}
-
-void UnitStorageScreen::OnGridReleased(const IntrusivePtr<GUIGrid>& grid, int32_t cell) {
-  UnitStorageScreen* screen = grid ? ScreenOf(grid->GetScreen()) : nullptr;
-  if (!screen) return;
-  const auto tag = static_cast<int32_t>(grid->GetTag());
-  const StorageFileState& state = StorageState();
-  if (tag != state.pressedSource || cell != state.pressedCell) screen->ClickCell(tag, cell);
-  StorageResetPressed();
-}
-
-void UnitStorageScreen::OnGridRightClick(const IntrusivePtr<GUIGrid>& grid, int32_t cell) {
-  UnitStorageScreen* screen = grid ? ScreenOf(grid->GetScreen()) : nullptr;
-  if (!screen) return;
-  screen->MoveItem(static_cast<int32_t>(grid->GetTag()), cell);
-  StorageResetPressed();
-}
-
-namespace {
-
-UnitStorageScreen* StorageScreenOf(const IntrusivePtr<GUIComponent>& sender) {
-  return sender ? dynamic_cast<UnitStorageScreen*>(sender->GetScreen()) : nullptr;
-}
-
-// The slot kinds 2..5 of the slot components; -1 for any other tag.
-int32_t StorageSlotKind(const IntrusivePtr<GUIComponent>& sender) {
-  const int64_t tag = sender->GetTag();
-  return tag >= StorageEditModel::kSourceSlot0 && tag <= StorageEditModel::kSourceArt
-             ? static_cast<int32_t>(tag)
-             : -1;
-}
-
-}  // namespace
-
-void UnitStorageScreen::OnSlotPressed(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  UnitStorageScreen* screen = StorageScreenOf(sender);
-  const int32_t kind = screen ? StorageSlotKind(sender) : -1;
-  if (kind < 0) return;
-  StorageState().pressedSource = kind;
-  StorageState().pressedCell = 0;
-  screen->ClickCell(kind, 0);
-}
-
-void UnitStorageScreen::OnSlotReleased(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  UnitStorageScreen* screen = StorageScreenOf(sender);
-  const int32_t kind = screen ? StorageSlotKind(sender) : -1;
-  if (kind < 0) return;
-  if (kind != StorageState().pressedSource || StorageState().pressedCell != 0) screen->ClickCell(kind, 0);
-  StorageResetPressed();
-}
-
-void UnitStorageScreen::OnSlotRightClick(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  UnitStorageScreen* screen = StorageScreenOf(sender);
-  const int32_t kind = screen ? StorageSlotKind(sender) : -1;
-  if (kind < 0) return;
-  screen->MoveItem(kind, 0);
-  StorageResetPressed();
-}
-
-void UnitStorageScreen::OnUnitIconReleased(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  UnitStorageScreen* screen = StorageScreenOf(sender);
-  if (!screen) return;
-  const int64_t tag = sender->GetTag();
-  if (tag < 0 || tag > 2) return;
-  screen->Apply(screen->model_.HandOver(static_cast<int32_t>(tag), screen->unitIndex_));
-}
-
-void UnitStorageScreen::OnUnitIconEnter(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  UnitStorageScreen* screen = StorageScreenOf(sender);
-  if (!screen) return;
-  const int32_t cursor =
-      screen->model_.PortraitCursor(static_cast<int32_t>(sender->GetTag()), screen->unitIndex_);
-  if (cursor < 0) return;
-  screen->SetCursor(cursor);
-  if (cursor == StorageEditModel::kCursorMoveRefused)
-    screen->SetScreenHint(Localize(u"$hierarchy.Screen.ChangeStuff.movestufferror"), 0);
-}
-
-void UnitStorageScreen::OnUnitIconLeave(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  UnitStorageScreen* screen = StorageScreenOf(sender);
-  if (!screen) return;
-  screen->SetCursor(0);
-  screen->SetScreenHint(std::u16string(), 0);
-}
-
-void UnitStorageScreen::OnNextUnitButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  UnitStorageScreen* screen = StorageScreenOf(sender);
-  if (!screen || screen->unitIndex_ < 0) return;
-  screen->model_.LetGo();
-  screen->SetHeldItem(nullptr);
-  screen->SendSlotChanges(false);
-  screen->SelectUnit((screen->unitIndex_ + 1) % 3);
-}
-
-void UnitStorageScreen::OnSortButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (UnitStorageScreen* screen = StorageScreenOf(sender))
-    screen->Apply(screen->model_.Sort(static_cast<int32_t>(sender->GetTag())));
-}
-
-void UnitStorageScreen::OnPackButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (UnitStorageScreen* screen = StorageScreenOf(sender))
-    screen->Apply(screen->model_.Pack(static_cast<int32_t>(sender->GetTag())));
-}
-
-void UnitStorageScreen::OnMoveAllButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (UnitStorageScreen* screen = StorageScreenOf(sender))
-    screen->MoveAll(static_cast<int32_t>(sender->GetTag()));
-}
-
-void UnitStorageScreen::OnDropButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (UnitStorageScreen* screen = StorageScreenOf(sender)) screen->Apply(screen->model_.AskDrop());
-}
-
-void UnitStorageScreen::OnDropConfirmed(const IntrusivePtr<GUIScreen>& found) {
-  if (UnitStorageScreen* screen = ScreenOf(found.get())) screen->Apply(screen->model_.DropConfirmed());
-}
-
-void UnitStorageScreen::OnUpgrade(const IntrusivePtr<GUIScreen>& found) {
-  if (UnitStorageScreen* screen = ScreenOf(found.get())) screen->Apply(screen->model_.InstallUpgrade());
-}
-
-void UnitStorageScreen::OnKindButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (UnitStorageScreen* screen = StorageScreenOf(sender))
-    screen->SetStorageFilter(static_cast<int32_t>(sender->GetTag()));
-}
-
-void UnitStorageScreen::OnPageButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  UnitStorageScreen* screen = StorageScreenOf(sender);
-  if (!screen) return;
-  const int64_t page = sender->GetTag();
-  if (page == 1 && !screen->secondPage_) return;
-  screen->ShowPage(static_cast<int32_t>(page));
-}
-
-void UnitStorageScreen::OnRechargeButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
-void UnitStorageScreen::OnPresetLoad(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
-void UnitStorageScreen::OnPresetPopup(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
-void UnitStorageScreen::OnPaySwitch(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (UnitStorageScreen* screen = StorageScreenOf(sender))
-    screen->SetGamblePayment(static_cast<int32_t>(sender->GetTag()));
-}
-
-void UnitStorageScreen::OnStartGambleButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
-void UnitStorageScreen::OnStartGambleButton2(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  UnitStorageScreen* screen = StorageScreenOf(sender);
-  if (!screen) return;
-  if (const IntrusivePtr<GUIComponent> start = screen->GetComponent("startgamblebutton"))
-    start->FireClick(true);
-}
 
 }  // namespace qlx
