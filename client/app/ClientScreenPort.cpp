@@ -5,6 +5,7 @@
 #include "client/items/MarketScreen.h"
 #include "client/items/shop/ShopScreen.h"
 #include "client/items/shop/SwitchToShopScreen.h"
+#include "client/items/storage/UnitStorageScreen.h"
 #include "client/items/trade/SwitchToTradeScreen.h"
 #include "client/items/trade/TradeScreen.h"
 #include "client/lobby/LocationScreen.h"
@@ -25,6 +26,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
 #include "engine/gui/screen/ShowQuestionPopup.h"
+#include "engine/scene/graph/InputResumeTime.h"
 #include "game/model/ClanData.h"
 
 namespace qlx {
@@ -286,6 +288,7 @@ void ClientScreenPort::OnTradeProposal(const IntrusivePtr<PlayerTag>& partner,
   TradeScreen* trade = OpenTradeScreen();
   if (trade != nullptr && partner && offer) trade->OnOpponentProposal(partner, *offer, value);
 }
+
 void ClientScreenPort::SwitchToShopScreen() { qlx::SwitchToShopScreen(); }
 
 void ClientScreenPort::RefreshShopBonuses() {
@@ -296,7 +299,27 @@ void ClientScreenPort::LeaveShopWithoutBuying() {
   if (ShopScreen* shop = FindOpenShop()) shop->Purchase(false);
 }
 
-// The shop half; the storage screen adds its own.
-bool ClientScreenPort::IsShopOrStorageOpen() { return FindOpenShop() != nullptr; }
+void ClientScreenPort::FlushStorageChanges() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->FlushChanges();
+}
+
+void ClientScreenPort::RebindStorageScreen() {
+  UnitStorageScreen* storage = UnitStorageScreen::FindOpen();
+  if (!storage) return;
+  storage->Rebind();
+  InputResumeTime::Set(0);
+}
+
+void ClientScreenPort::RebuildStorage() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->Rebind();
+}
+
+void ClientScreenPort::UpdateStorageMoney() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->UpdateMoney();
+}
+
+bool ClientScreenPort::IsShopOrStorageOpen() {
+  return FindOpenShop() != nullptr || UnitStorageScreen::FindOpen() != nullptr;
+}
 
 }  // namespace qlx

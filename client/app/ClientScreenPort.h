@@ -94,6 +94,12 @@ class ClientScreenPort : public NullScreenPort {
   void ShowNextApproveRequest() override;
   bool QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& request) override;
   bool CancelShownTradeRequest() override;
+  // The storage screen.
+  void FlushStorageChanges() override;
+  void RebindStorageScreen() override;
+  void RebuildStorage() override;
+  void UpdateStorageMoney() override;
+  bool IsShopOrStorageOpen() override;
 };
 
 }  // namespace qlx

@@ -181,6 +181,9 @@ int main(int argc, char** argv) {
       {"bird_cricket.ogg", 0.2, {{4186.0, 0.3}, {3951.1, 0.15}}, 12.0},
       {"bird_owl.ogg", 0.2, {{349.2, 0.3}, {293.7, 0.15}}, 12.0},
       {"switchweapon.ogg", 0.1, {{880.0, 0.3}, {1174.7, 0.15}}, 30.0},
+      {"usearmor.ogg", 0.15, {{196.0, 0.3}, {261.63, 0.15}}, 15.0},
+      {"useweapon.ogg", 0.12, {{329.63, 0.3}, {440.0, 0.15}}, 20.0},
+      {"upgradestuff.ogg", 0.25, {{659.25, 0.3}, {987.77, 0.2}}, 10.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;
