@@ -99,7 +99,6 @@ class ClientScreenPort : public NullScreenPort {
   void RebindStorageScreen() override;
   void RebuildStorage() override;
   void UpdateStorageMoney() override;
-  bool IsShopOrStorageOpen() override;
 };
 
 }  // namespace qlx
