@@ -47,6 +47,9 @@ class TrapManager;
 class UnitWayPointManager;
 class VisualMap;
 class VisualPetManager;
+struct BattleSide;
+struct UnitBattleState;
+struct UnitEquipmentSummary;
 
 // The screens the battle closes before anything that must not hide behind a popup, in closing order.
 inline constexpr std::array<std::string_view, 18> OverlayScreenNames = {
@@ -283,6 +286,26 @@ class BattleSession {
   bool UpdateExchangeButtons(bool hide);
   // Where the hover sends its previews; null: this session's own members.
   std::shared_ptr<HoverPreviews> hoverPreviews;
+
+ public:
+  // Units, items and traps: the packets that change one unit, its items or a trap; each answers whether
+  // it applied the packet.
+  // The own side as the trap rules see it.
+  BattleSide GetBattleSide() const;
+  bool ApplyUnitRecord(int64_t unitId, const UnitEquipmentSummary& summary);
+  // A hint byte outside 0..6 shows nothing.
+  bool SetUnitActionState(int64_t unitId, int8_t movePoints, int8_t commonPoints, int8_t hintIndex);
+  bool OnWeaponSwitched(int64_t unitId);
+  bool OnOpticUsed(int64_t unitId, uint16_t opticProtoId, CellPoint target);
+  bool OnUnitStuffChanged(int64_t unitId, int64_t itemId);
+  bool OnTrapPlaced(int64_t playerId, int16_t team, uint16_t trapProtoId, int64_t trapId, int16_t value);
+  // The id of a unit or of a map item; false for neither.
+  bool OnUnitEffects(int64_t id, const UnitBattleState& state, uint32_t flags, int8_t source,
+                     int8_t armourWear);
+
+ private:
+  // Wears the unit's armour; a spent one leaves the container and the armour slot.
+  static void WearArmour(GameUnit& unit, int8_t wear);
 };
 
 }  // namespace qlx
