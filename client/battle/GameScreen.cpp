@@ -743,4 +743,10 @@ void GameScreen::OnToolbarButton(const IntrusivePtr<GUIComponent>&, int32_t, int
 
 void GameScreen::OnToolbarButtonHover(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
+void GameScreen::OnKamikazeConfirmed(const IntrusivePtr<GUIScreen>&) {}
+
+void GameScreen::OnClanFeatureButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+
+void GameScreen::ShowSwapWeaponHint(bool) {}
+
 }  // namespace qlx
