@@ -58,70 +58,32 @@ IntrusivePtr<Stuff> FreshItem(uint16_t protoId) {
   return IntrusivePtr<Stuff>(item.get());
 }
 
+bool FreeToAct(const GameUnit& unit, const ToolbarInput& input, int16_t cost) {
+  return unit.GetActionPoints(0) >= cost && input.ownTurn && !input.unitWalking;
+}
+
 class CandidateList {
  public:
   CandidateList(const GameUnit& unit, const ToolbarInput& input) : unit_(unit), input_(input) {}
 
   bool Full() const { return static_cast<int32_t>(list_.size()) >= kToolbarButtons; }
-
-  bool Free(int16_t cost) const {
-    return unit_.GetActionPoints(0) >= cost && input_.ownTurn && !input_.unitWalking;
-  }
-
-  void AddAction(int32_t kind, int16_t cost, ToolbarCandidate look) {
+  void AddAction(int32_t kind, int16_t cost, const ToolbarCandidate& look) {
     if (Full()) return;
-    if (cost < 1) cost = kDefaultActionCost;
-    look.entry = ToolbarEntry{0, 0, kind};
-    look.cost = cost;
-    look.enabled = Free(cost);
-    list_.push_back(std::move(look));
-  }
-
-  void AddItem(const IntrusivePtr<Stuff>& item, int32_t count, bool module) {
-    if (Full() || !item) return;
-    const UnitStats* stats = &unit_.GetStats();
-    ToolbarCandidate c;
-    c.item = item;
-    c.module = module;
-    c.cost = item->GetUseCost(stats);
-    c.enabled = Free(c.cost) && item->MeetsRequirements(stats, input_.playerLevel, IsGrenade(*item));
-    c.entry = ToolbarEntry{item->prototypeId, 0, ToolbarEntry::kItem};
-    const int32_t kind = KindOf(*item);
-    bool labels = true;
-    if (!module) {
-      c.itemPicture = true;
-      if (kind == kToolbarMedikitKind && unit_.GetStats().perkEffects[kMedikitNeighbourBonus] != 0 &&
-          input_.allyNear) {
-        c.entry.nearAlly = 1;
-        c.statusNode = kSpecialModeNode;
-      }
-    } else if (kind == kToolbarOpticKind) {
-      c.statusNode = kOpticModuleNode;
-    } else if (kind == kToolbarWeaponKind) {
-      const int32_t type = item->GetWeaponType();
-      c.statusNode = type == kSwordType      ? kSwordModuleNode
-                     : type == kLauncherType ? kLauncherModuleNode
-                                             : kOpticModuleNode;
-      const IntrusivePtr<GameContainer>& container = unit_.GetContainer();
-      if (c.enabled && item->GetAmmoPerShot() != 0 && (!container || !container->FindAmmoFor(item))) {
-        c.enabled = false;
-      }
-    } else {
-      labels = false;
+    ToolbarCandidate c = MakeActionCandidate(unit_, input_, kind, cost);
+    if (look.item) {
+      c.item = look.item;
+      c.itemPicture = look.itemPicture;
+      c.statusNode = look.statusNode;
+      c.statusColour = look.statusColour;
     }
-    if (labels) c.count = count;
-    if (!labels) c.cost = 0;
     list_.push_back(std::move(c));
   }
-
+  void AddItem(const IntrusivePtr<Stuff>& item, int32_t count, bool module) {
+    if (!Full() && item) list_.push_back(MakeItemCandidate(unit_, input_, item, count, module));
+  }
   void AddClan() {
-    if (Full() || !input_.clanButton) return;
-    ToolbarCandidate c;
-    c.entry = ToolbarEntry{0, 0, ToolbarEntry::kClanBonus};
-    c.enabled = input_.ownTurn;
-    list_.push_back(std::move(c));
+    if (!Full() && input_.clanButton) list_.push_back(MakeClanCandidate(input_));
   }
-
   std::vector<ToolbarCandidate> Take() { return std::move(list_); }
 
  private:
@@ -147,6 +109,61 @@ void AddHeld(CandidateList& list, const GameContainer* container, const std::vec
 
 int32_t ToolbarHotkey(int32_t index) { return kFirstToolbarKey + index; }
 
+ToolbarCandidate MakeActionCandidate(const GameUnit& unit, const ToolbarInput& input, int32_t kind,
+                                     int16_t cost) {
+  ToolbarCandidate c;
+  if (cost < 1) cost = kDefaultActionCost;
+  c.entry = ToolbarEntry{0, 0, kind};
+  c.cost = cost;
+  c.enabled = FreeToAct(unit, input, cost);
+  if (kind == ToolbarEntry::kKamikaze) c.statusNode = kKamikazeNode;
+  return c;
+}
+
+ToolbarCandidate MakeItemCandidate(const GameUnit& unit, const ToolbarInput& input,
+                                   const IntrusivePtr<Stuff>& item, int32_t count, bool module) {
+  ToolbarCandidate c;
+  if (!item) return c;
+  const UnitStats* stats = &unit.GetStats();
+  c.item = item;
+  c.module = module;
+  c.cost = item->GetUseCost(stats);
+  c.enabled =
+      FreeToAct(unit, input, c.cost) && item->MeetsRequirements(stats, input.playerLevel, IsGrenade(*item));
+  c.entry = ToolbarEntry{item->prototypeId, 0, ToolbarEntry::kItem};
+  const int32_t kind = KindOf(*item);
+  bool labels = true;
+  if (!module) {
+    c.itemPicture = true;
+    if (kind == kToolbarMedikitKind && stats->perkEffects[kMedikitNeighbourBonus] != 0 && input.allyNear) {
+      c.entry.nearAlly = 1;
+      c.statusNode = kSpecialModeNode;
+    }
+  } else if (kind == kToolbarOpticKind) {
+    c.statusNode = kOpticModuleNode;
+  } else if (kind == kToolbarWeaponKind) {
+    const int32_t type = item->GetWeaponType();
+    c.statusNode = type == kSwordType      ? kSwordModuleNode
+                   : type == kLauncherType ? kLauncherModuleNode
+                                           : kOpticModuleNode;
+    const IntrusivePtr<GameContainer>& container = unit.GetContainer();
+    if (c.enabled && item->GetAmmoPerShot() != 0 && (!container || !container->FindAmmoFor(item)))
+      c.enabled = false;
+  } else {
+    labels = false;
+  }
+  c.count = labels ? count : -1;
+  if (!labels) c.cost = 0;
+  return c;
+}
+
+ToolbarCandidate MakeClanCandidate(const ToolbarInput& input) {
+  ToolbarCandidate c;
+  c.entry = ToolbarEntry{0, 0, ToolbarEntry::kClanBonus};
+  c.enabled = input.ownTurn;
+  return c;
+}
+
 std::vector<ToolbarCandidate> CollectToolbarCandidates(const GameUnit* unit, const ToolbarInput& input) {
   if (unit == nullptr) return {};
   const IntrusivePtr<Stuff> weapon = unit->GetWeapon(kHandSlot);
@@ -160,9 +177,7 @@ std::vector<ToolbarCandidate> CollectToolbarCandidates(const GameUnit* unit, con
   const bool grenadeInHand =
       weapon->GetWeaponType() == kGrenadeType || (second && second->GetWeaponType() == kGrenadeType);
   if (stats.perkEffects[kKamikazeBonus] != 0 && grenadeInHand) {
-    ToolbarCandidate look;
-    look.statusNode = kKamikazeNode;
-    list.AddAction(ToolbarEntry::kKamikaze, 0, look);
+    list.AddAction(ToolbarEntry::kKamikaze, 0, ToolbarCandidate{});
   }
   if (stats.perkEffects[kTrapPickUpBonus] != 0 && container && container->HasRoomFor(1) &&
       input.ownTrapProto != 0) {

@@ -49,6 +49,16 @@ struct ToolbarCandidate {
 // The hotkey engine code of button i: KEY_F1 for the first, then the following codes.
 int32_t ToolbarHotkey(int32_t index);
 
+// One action button (kind 0 kamikaze, 1 trap pick-up): a cost below 1 takes the default 1; enabled with the
+// cost in common points on the own turn while the unit is not walking.
+ToolbarCandidate MakeActionCandidate(const GameUnit& unit, const ToolbarInput& input, int32_t kind,
+                                     int16_t cost);
+// One item button: a module of the weapon in hand or a carried item with its count (-1 none).
+ToolbarCandidate MakeItemCandidate(const GameUnit& unit, const ToolbarInput& input,
+                                   const IntrusivePtr<Stuff>& item, int32_t count, bool module);
+// The clan bonus panel's button, enabled on the own turn.
+ToolbarCandidate MakeClanCandidate(const ToolbarInput& input);
+
 // The buttons for the unit in toolbar order (kamikaze, trap pick-up, the sword, launcher and optic modules
 // of the weapon in hand, carried optics, grenades, traps, medikits, the clan button), at most 20; none
 // without a unit or a weapon in hand.
