@@ -25,6 +25,7 @@ namespace qlx {
 
 class BirdManager;
 class ClanDataStorage;
+class GUIComponent;
 class DataGram;
 class GUIScreen;
 class GameScreen;
@@ -170,7 +171,7 @@ class BattleSession {
   IntrusivePtr<SceneNode> highlightNode;
   IntrusivePtr<RouteManager> routeFinder;
   std::vector<ViewZone> opticViewZones;
-  std::array<IntrusivePtr<SceneNode>, 3> exchangeButtons;
+  std::array<IntrusivePtr<GUIComponent>, 3> exchangeButtons;
   BattlePacketQueue packetQueue;
   std::shared_ptr<Log> savedLog;
   bool battleRunning = false;
@@ -286,6 +287,15 @@ class BattleSession {
   bool UpdateExchangeButtons(bool hide);
   // Where the hover sends its previews; null: this session's own members.
   std::shared_ptr<HoverPreviews> hoverPreviews;
+
+  // The toolbar's commands and the exchange buttons' click, for the selected own unit on the own turn.
+  // True when a mode was chosen or a request sent.
+  bool UseToolbarItem(uint16_t protoId, bool alternate);
+  // Kinds 0 (kamikaze) and 1 (trap pick-up); true when the request was sent.
+  bool UseBonus(int32_t kind);
+  static void OnExchangeButtonClick(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  // Detaches and releases the exchange buttons.
+  void RemoveExchangeButtons();
 
  public:
   // Units, items and traps: the packets that change one unit, its items or a trap; each answers whether
