@@ -13,6 +13,7 @@
 #include "client/battle/CellEffectManager.h"
 #include "client/battle/VisualUnit.h"
 #include "client/net/GameClient.h"
+#include "engine/gui/component/GUIComponent.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/SceneNode.h"
 #include "game/battle/GameTrap.h"
@@ -147,6 +148,14 @@ TEST_F(BattleSessionUnitPackets, ActionPointsAndTheirHint) {
     EXPECT_EQ(session.packetQueue.GetHoldUntil(), c.hold);
   }
   EXPECT_FALSE(session.SetUnitActionState(4242, 1, 1, 1));
+}
+
+TEST_F(BattleSessionUnitPackets, ActionPointsRebuildTheExchangeButtons) {
+  BattleSession& session = Session();
+  auto stale = MakeIntrusive<GUIComponent>();
+  session.exchangeButtons[0] = stale;
+  EXPECT_TRUE(session.SetUnitActionState(7702, 1, 1, -1));
+  EXPECT_NE(session.exchangeButtons[0], stale);
 }
 
 TEST_F(BattleSessionUnitPackets, ASecondSwitchIsFreeAndSilent) {
