@@ -38,6 +38,9 @@ constexpr float kClanHalfCell = 33.0f;
 constexpr float kClanFreeLeft = 210.0f;
 constexpr int32_t kClanMinColumns = 3;
 constexpr float kClanMargin = 38.0f;
+constexpr int32_t kClanFeatureSlots = 20;
+// Shock and blindness are fractions: recovery needs at least this much.
+constexpr float kRecoveryFrom = 0.01f;
 
 void AppendIcons(std::u16string& out, int32_t count, int32_t highlighted, std::u16string_view plain,
                  std::u16string_view lit) {
@@ -131,6 +134,58 @@ Vector3f ClanButtonPosition(int32_t index, int32_t columns) {
   index = std::max(index, 0);
   return Vector3f(static_cast<float>(index % columns) * kClanCell,
                   static_cast<float>(index / columns) * kClanCell, -1.0f);
+}
+
+ClanClickOutcome DecideClanFeatureClick(int32_t feature, const ClanClickFacts& facts) {
+  ClanClickOutcome out;
+  if (facts.walking || feature < 0 || feature >= kClanFeatureSlots) return out;
+  if (facts.usedThisTurn) return {.message = 0};
+  if (!facts.ownTurnEntry) return {.message = 2};
+  if (facts.level <= 0) return {.message = 1};
+  if (facts.cost != 0 && (!facts.hasUnit || facts.cost > facts.unitCommonPoints)) return {.message = 3};
+  out.resetMode = true;
+  const auto needs = [&out, &facts](bool condition, ClanClickAction action, int32_t mode) {
+    if (!facts.hasUnit || !condition) {
+      out.message = 5;
+      return;
+    }
+    out.action = action;
+    out.mode = mode;
+  };
+  switch (feature) {
+    case 5:
+      out.action = ClanClickAction::kActionMode;
+      out.mode = 8;
+      break;
+    case 6:
+      needs(true, ClanClickAction::kActionMode, 6);
+      break;
+    case 11:
+      needs(true, ClanClickAction::kActionMode, 7);
+      break;
+    case 7:
+    case 12:
+    case 16:
+      needs(true, ClanClickAction::kPendingBonus, 0);
+      break;
+    case 8:
+      needs(facts.unitShock >= kRecoveryFrom, ClanClickAction::kSendRequest, 0);
+      break;
+    case 9:
+      needs(facts.unitBlindness >= kRecoveryFrom, ClanClickAction::kSendRequest, 0);
+      break;
+    case 10:
+      needs(facts.unitPoison >= 1, ClanClickAction::kSendRequest, 0);
+      break;
+    case 13:
+    case 14:
+      needs(true, ClanClickAction::kSendRequest, 0);
+      break;
+    default:
+      break;
+  }
+  out.closePanel = out.message < 0;
+  return out;
 }
 
 }  // namespace qlx

@@ -180,6 +180,7 @@ int main(int argc, char** argv) {
       {"bird_eagle.ogg", 0.2, {{1567.98, 0.3}, {1396.9, 0.15}}, 12.0},
       {"bird_cricket.ogg", 0.2, {{4186.0, 0.3}, {3951.1, 0.15}}, 12.0},
       {"bird_owl.ogg", 0.2, {{349.2, 0.3}, {293.7, 0.15}}, 12.0},
+      {"window_moves_in.ogg", 0.15, {{523.25, 0.25}, {698.46, 0.15}}, 18.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;
