@@ -198,7 +198,7 @@ void BattleHud::ShowUnit(const IntrusivePtr<GameUnit>& unit) {
   const GameContainer* container = unit->GetContainer().get();
   const UnitStats* stats = &unit->GetStats();
   weaponOverloaded = false;
-  if (const IntrusivePtr<Stuff> weapon = unit->GetWeapon(kHandSlot)) {
+  if (const IntrusivePtr<Stuff> weapon = HeldWeapon(*unit, kHandSlot)) {
     weaponOverloaded =
         weapon->prototypeId == kOverloadProto && IsConcentrationBonus(session.pendingClanBonus);
     std::u16string hint = BuildStuffHint(*weapon, stats, &unit->GetState(), level, container, false, false);
@@ -210,7 +210,7 @@ void BattleHud::ShowUnit(const IntrusivePtr<GameUnit>& unit) {
       HangOn(weaponSlot1, picture);
     }
   }
-  if (const IntrusivePtr<Stuff> second = unit->GetWeapon(kSecondSlot)) {
+  if (const IntrusivePtr<Stuff> second = HeldWeapon(*unit, kSecondSlot)) {
     if (const IntrusivePtr<SceneNode> picture = BattleSession::BuildWeaponIcon(second, container, stats)) {
       picture->SetPosition(Vector3f(0.0f, 0.0f, -0.1f), true);
       HangOn(weaponSlot2, picture);
