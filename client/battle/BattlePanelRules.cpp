@@ -19,12 +19,11 @@ constexpr int32_t kApModeAction = 0;
 constexpr int32_t kApModeMove = 1;
 constexpr size_t kLineLimit = 1000;
 constexpr uint32_t kDeadNickColour = 0xBB000000u;
-constexpr uint32_t kUnknownTeamColour = 0xFFFFFFFFu;
+constexpr uint32_t kPanelUnknownColour = 0xFFFFFFFFu;
 constexpr uint16_t kModeratorBit = 0x0080;
 constexpr uint8_t kAbortFlag = 0x04;
 constexpr int32_t kStatusDisconnected = 2;
 constexpr int32_t kStatusSpectator = 3;
-constexpr int32_t kFlagGameType = 2;
 // The flag mark's colour by captured share: below 0.34 white, below 0.67 yellow, else red.
 constexpr float kFlagShareLow = 0.34f;
 constexpr float kFlagShareHigh = 0.67f;
@@ -47,7 +46,9 @@ void AppendIcons(std::u16string& out, int32_t count, int32_t highlighted, std::u
   for (int32_t i = 0; i < count; ++i) out += i >= count - highlighted ? lit : plain;
 }
 
-uint32_t TeamColourOr(int32_t index, uint32_t fallback) { return TeamColors::Find(index).value_or(fallback); }
+uint32_t PanelTeamColourOr(int32_t index, uint32_t fallback) {
+  return TeamColors::Find(index).value_or(fallback);
+}
 
 }  // namespace
 
@@ -85,12 +86,13 @@ std::optional<std::u16string> BuildPlayerLine(const PlayerItem& player, int32_t 
   const int64_t id = player.player ? player.player->id : 0;
   const std::string nick = player.player ? player.player->nick : std::string();
   const int32_t level = player.player ? player.player->level : 0;
-  const uint32_t colour = alive ? TeamColourOr(player.colour, kUnknownTeamColour) : kDeadNickColour;
+  const uint32_t colour = alive ? PanelTeamColourOr(player.colour, kPanelUnknownColour) : kDeadNickColour;
   std::u16string line = FormatText(u"#{!0x%X}%s %s [%d]",
                                    {colour, clanIcon, StripAllMarkup(Utf8ToWide(nick)), level}, kLineLimit);
   if ((id != 0 && id == viewer.playerId) || player.team == viewer.ownTeam) line = u"#{friendunit}" + line;
   if (!viewer.freeForAll) {
-    line += FormatText(u" #{!0x%X}#{teamcolor}", {TeamColourOr(player.team, kUnknownTeamColour)}, kLineLimit);
+    line += FormatText(u" #{!0x%X}#{teamcolor}", {PanelTeamColourOr(player.team, kPanelUnknownColour)},
+                       kLineLimit);
   }
   if (player.capturedFlags >= 0) {
     uint32_t mark = kFlagMarkWhite;

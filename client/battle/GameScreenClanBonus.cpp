@@ -37,7 +37,7 @@ constexpr int32_t kClanClickLockMs = 500;
 constexpr float kClanAnchorRise = 40.0f;
 constexpr int32_t kUsableKind = 2;
 
-GameScreen* ClanScreenOf(const IntrusivePtr<GUIComponent>& sender) {
+GameScreen* ClanPanelScreenOf(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<GameScreen*>(sender->GetScreen()) : nullptr;
 }
 
@@ -127,7 +127,7 @@ void GameScreen::UpdateClanBonusPanel() {
 }
 
 void GameScreen::OnClanFeatureButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  GameScreen* screen = ClanScreenOf(sender);
+  GameScreen* screen = ClanPanelScreenOf(sender);
   BattleSession* session = BattleSession::Peek();
   if (screen == nullptr || session == nullptr) return;
   const int64_t tag = sender->GetTag();

@@ -25,8 +25,8 @@ constexpr int32_t kToolbarOpticKind = 5;
 constexpr int32_t kGrenadeType = 6;
 constexpr int32_t kSwordType = 0;
 constexpr int32_t kLauncherType = 7;
-constexpr int32_t kHandSlot = 1;
-constexpr int32_t kSecondSlot = 2;
+constexpr int32_t kToolbarHandSlot = 1;
+constexpr int32_t kToolbarSecondSlot = 2;
 constexpr int32_t kOpticUpgrade = 1;
 constexpr int32_t kLauncherUpgrade = 2;
 constexpr int32_t kSwordUpgrade = 3;
@@ -175,9 +175,9 @@ ToolbarCandidate MakeClanCandidate(const ToolbarInput& input) {
 
 std::vector<ToolbarCandidate> CollectToolbarCandidates(const GameUnit* unit, const ToolbarInput& input) {
   if (unit == nullptr) return {};
-  const IntrusivePtr<Stuff> weapon = HeldWeapon(*unit, kHandSlot);
+  const IntrusivePtr<Stuff> weapon = HeldWeapon(*unit, kToolbarHandSlot);
   if (!weapon) return {};
-  const IntrusivePtr<Stuff> second = HeldWeapon(*unit, kSecondSlot);
+  const IntrusivePtr<Stuff> second = HeldWeapon(*unit, kToolbarSecondSlot);
   const UnitStats& stats = unit->GetStats();
   const GameContainer* container = unit->GetContainer().get();
   PrototypeRepository& protos = PrototypeRepository::Instance();

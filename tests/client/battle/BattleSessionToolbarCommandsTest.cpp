@@ -16,7 +16,7 @@
 namespace qlx::test {
 namespace {
 
-using SentList = std::vector<std::string>;
+using ToolbarSentList = std::vector<std::string>;
 
 #define TB_U7701 "15 1E 00 00 00 00 00 00"
 
@@ -42,7 +42,7 @@ TEST_F(BattleSessionToolbarCommands, UseToolbarItemTable) {
     bool result;
     int32_t mode;
     uint16_t modeProto;
-    SentList requests;
+    ToolbarSentList requests;
   };
   const auto hurt = [] {
     UnitOf(7701)->GetStats().parameters[2] = 100.0f;
@@ -168,7 +168,7 @@ TEST_F(BattleSessionToolbarCommands, EnterThrowModeOnlyWithAnExplosive) {
 
 TEST_F(BattleSessionToolbarCommands, SwitchWeapon) {
   EXPECT_TRUE(Session().SwitchWeapon());
-  EXPECT_EQ(Requests(), SentList{"519: " TB_U7701});
+  EXPECT_EQ(Requests(), ToolbarSentList{"519: " TB_U7701});
   Requests().clear();
   UnitOf(7701)->GetState().commonActionPoints = 1;
   UnitOf(7701)->GetStats().perkEffects[12] = 1;
@@ -189,7 +189,7 @@ TEST_F(BattleSessionToolbarCommands, UseBonusSendsOnlyKindsZeroAndOne) {
   EXPECT_TRUE(Requests().empty());
   EXPECT_TRUE(Session().UseBonus(0));
   EXPECT_TRUE(Session().UseBonus(1));
-  EXPECT_EQ(Requests(), (SentList{"523: " TB_U7701 " 00 00 00 00", "523: " TB_U7701 " 01 00 00 00"}));
+  EXPECT_EQ(Requests(), (ToolbarSentList{"523: " TB_U7701 " 00 00 00 00", "523: " TB_U7701 " 01 00 00 00"}));
   Requests().clear();
   UnitOf(7701)->GetState().commonActionPoints = 0;
   EXPECT_FALSE(Session().UseBonus(1));
@@ -206,6 +206,8 @@ TEST_F(BattleSessionToolbarCommands, ContainerHintCloseGivesTheViewTheGameTimerO
   EXPECT_EQ(view.GetClock(), Core::Instance().GetGameTimer());
   Session().script = nullptr;
 }
+
+#undef TB_U7701
 
 }  // namespace
 }  // namespace qlx::test

@@ -303,7 +303,7 @@ TEST_F(GameScreenClanBonusPanel, ClicksSendCloseOrKeepThePanel) {
   EXPECT_TRUE(commands->Take().empty());
 }
 
-std::u16string Repeat(std::u16string_view icon, int32_t n) {
+std::u16string RepeatIcon(std::u16string_view icon, int32_t n) {
   std::u16string out;
   for (int32_t i = 0; i < n; ++i) out += icon;
   return out;
@@ -332,7 +332,7 @@ TEST_F(GameScreenActionPoints, CaptionTable) {
       {"negative cost as 0", 3, 2, 0, 1, -2, c + c + c + m + m, u"5"},
       {"other mode spends nothing", 3, 2, 0, 2, 2, c + c + c + m + m, u"5"},
       {"negative bytes give no icons, the counter as computed", -3, 2, -1, 0, 1, m + m, u"-1"},
-      {"no points", 0, 0, 4, 1, 3, Repeat(v, 4), u"0"},
+      {"no points", 0, 0, 4, 1, 3, RepeatIcon(v, 4), u"0"},
   };
   for (const Case& k : cases) {
     const ActionPointCaption caption = BuildActionPointCaption(k.a, k.b, k.lost, k.mode, k.cost);
