@@ -50,15 +50,15 @@ constexpr int32_t kToolbarFirstColumn = 5;
 constexpr int32_t kToolbarButtonWidth = 38;
 constexpr int32_t kToolbarButtonHeight = 66;
 constexpr int32_t kSwitchCostKind = 6;
-constexpr int32_t kHandSlot = 1;
-constexpr int32_t kSecondSlot = 2;
+constexpr int32_t kHudHandSlot = 1;
+constexpr int32_t kHudSecondSlot = 2;
 constexpr uint16_t kOverloadProto = 57600;
-constexpr int64_t kBlinkMs = 500;
+constexpr int64_t kHudBlinkMs = 500;
 constexpr uint32_t kOverloadTint = 0xFFFF0000u;
 constexpr int32_t kSecondHintLayer = 8;
 constexpr float kAllyReach = 1.6f;
-constexpr uint32_t kLabelWhite = 0xFFFFFFFFu;
-constexpr uint32_t kLabelShadow = 0xFF000000u;
+constexpr uint32_t kHudLabelWhite = 0xFFFFFFFFu;
+constexpr uint32_t kHudLabelShadow = 0xFF000000u;
 
 bool IsConcentrationBonus(int32_t bonus) { return bonus == 7 || bonus == 12 || bonus == 16; }
 
@@ -87,7 +87,7 @@ void HangOn(const IntrusivePtr<GUIComponent>& component, const IntrusivePtr<Scen
 void AddHudLabel(HierarchyNode& parent, const std::u16string& text, Vector2f anchor, int32_t horizontal,
                  float z) {
   auto label = MakeIntrusive<SceneNode>();
-  BuildRichText(text, label, 0, kLabelWhite, 0, kLabelShadow);
+  BuildRichText(text, label, 0, kHudLabelWhite, 0, kHudLabelShadow);
   label->SetPosition(Vector3f(0.0f, 0.0f, z), true);
   label->SetAlignedPosition(anchor, horizontal, 0, false);
   parent.AddChild(label);
@@ -198,7 +198,7 @@ void BattleHud::ShowUnit(const IntrusivePtr<GameUnit>& unit) {
   const GameContainer* container = unit->GetContainer().get();
   const UnitStats* stats = &unit->GetStats();
   weaponOverloaded = false;
-  if (const IntrusivePtr<Stuff> weapon = unit->GetWeapon(kHandSlot)) {
+  if (const IntrusivePtr<Stuff> weapon = HeldWeapon(*unit, kHudHandSlot)) {
     weaponOverloaded =
         weapon->prototypeId == kOverloadProto && IsConcentrationBonus(session.pendingClanBonus);
     std::u16string hint = BuildStuffHint(*weapon, stats, &unit->GetState(), level, container, false, false);
@@ -206,11 +206,11 @@ void BattleHud::ShowUnit(const IntrusivePtr<GameUnit>& unit) {
     if (weaponSlot1) weaponSlot1->SetHintText(hint);
     if (const IntrusivePtr<SceneNode> picture = BattleSession::BuildWeaponIcon(weapon, container, stats)) {
       picture->SetPosition(Vector3f(0.0f, 0.0f, -0.1f), true);
-      if (weaponOverloaded && (t / kBlinkMs) % 2 == 1) picture->SetColorRecursive(kOverloadTint, true);
+      if (weaponOverloaded && (t / kHudBlinkMs) % 2 == 1) picture->SetColorRecursive(kOverloadTint, true);
       HangOn(weaponSlot1, picture);
     }
   }
-  if (const IntrusivePtr<Stuff> second = unit->GetWeapon(kSecondSlot)) {
+  if (const IntrusivePtr<Stuff> second = HeldWeapon(*unit, kHudSecondSlot)) {
     if (const IntrusivePtr<SceneNode> picture = BattleSession::BuildWeaponIcon(second, container, stats)) {
       picture->SetPosition(Vector3f(0.0f, 0.0f, -0.1f), true);
       HangOn(weaponSlot2, picture);

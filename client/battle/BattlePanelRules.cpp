@@ -19,12 +19,11 @@ constexpr int32_t kApModeAction = 0;
 constexpr int32_t kApModeMove = 1;
 constexpr size_t kLineLimit = 1000;
 constexpr uint32_t kDeadNickColour = 0xBB000000u;
-constexpr uint32_t kUnknownTeamColour = 0xFFFFFFFFu;
+constexpr uint32_t kPanelUnknownColour = 0xFFFFFFFFu;
 constexpr uint16_t kModeratorBit = 0x0080;
 constexpr uint8_t kAbortFlag = 0x04;
 constexpr int32_t kStatusDisconnected = 2;
 constexpr int32_t kStatusSpectator = 3;
-constexpr int32_t kFlagGameType = 2;
 // The flag mark's colour by captured share: below 0.34 white, below 0.67 yellow, else red.
 constexpr float kFlagShareLow = 0.34f;
 constexpr float kFlagShareHigh = 0.67f;
@@ -38,13 +37,18 @@ constexpr float kClanHalfCell = 33.0f;
 constexpr float kClanFreeLeft = 210.0f;
 constexpr int32_t kClanMinColumns = 3;
 constexpr float kClanMargin = 38.0f;
+constexpr int32_t kClanFeatureSlots = 20;
+// Shock and blindness are fractions: recovery needs at least this much.
+constexpr float kRecoveryFrom = 0.01f;
 
 void AppendIcons(std::u16string& out, int32_t count, int32_t highlighted, std::u16string_view plain,
                  std::u16string_view lit) {
   for (int32_t i = 0; i < count; ++i) out += i >= count - highlighted ? lit : plain;
 }
 
-uint32_t TeamColourOr(int32_t index, uint32_t fallback) { return TeamColors::Find(index).value_or(fallback); }
+uint32_t PanelTeamColourOr(int32_t index, uint32_t fallback) {
+  return TeamColors::Find(index).value_or(fallback);
+}
 
 }  // namespace
 
@@ -82,12 +86,13 @@ std::optional<std::u16string> BuildPlayerLine(const PlayerItem& player, int32_t 
   const int64_t id = player.player ? player.player->id : 0;
   const std::string nick = player.player ? player.player->nick : std::string();
   const int32_t level = player.player ? player.player->level : 0;
-  const uint32_t colour = alive ? TeamColourOr(player.colour, kUnknownTeamColour) : kDeadNickColour;
+  const uint32_t colour = alive ? PanelTeamColourOr(player.colour, kPanelUnknownColour) : kDeadNickColour;
   std::u16string line = FormatText(u"#{!0x%X}%s %s [%d]",
                                    {colour, clanIcon, StripAllMarkup(Utf8ToWide(nick)), level}, kLineLimit);
   if ((id != 0 && id == viewer.playerId) || player.team == viewer.ownTeam) line = u"#{friendunit}" + line;
   if (!viewer.freeForAll) {
-    line += FormatText(u" #{!0x%X}#{teamcolor}", {TeamColourOr(player.team, kUnknownTeamColour)}, kLineLimit);
+    line += FormatText(u" #{!0x%X}#{teamcolor}", {PanelTeamColourOr(player.team, kPanelUnknownColour)},
+                       kLineLimit);
   }
   if (player.capturedFlags >= 0) {
     uint32_t mark = kFlagMarkWhite;
@@ -131,6 +136,58 @@ Vector3f ClanButtonPosition(int32_t index, int32_t columns) {
   index = std::max(index, 0);
   return Vector3f(static_cast<float>(index % columns) * kClanCell,
                   static_cast<float>(index / columns) * kClanCell, -1.0f);
+}
+
+ClanClickOutcome DecideClanFeatureClick(int32_t feature, const ClanClickFacts& facts) {
+  ClanClickOutcome out;
+  if (facts.walking || feature < 0 || feature >= kClanFeatureSlots) return out;
+  if (facts.usedThisTurn) return {.message = 0};
+  if (!facts.ownTurnEntry) return {.message = 2};
+  if (facts.level <= 0) return {.message = 1};
+  if (facts.cost != 0 && (!facts.hasUnit || facts.cost > facts.unitCommonPoints)) return {.message = 3};
+  out.resetMode = true;
+  const auto needs = [&out, &facts](bool condition, ClanClickAction action, int32_t mode) {
+    if (!facts.hasUnit || !condition) {
+      out.message = 5;
+      return;
+    }
+    out.action = action;
+    out.mode = mode;
+  };
+  switch (feature) {
+    case 5:
+      out.action = ClanClickAction::kActionMode;
+      out.mode = 8;
+      break;
+    case 6:
+      needs(true, ClanClickAction::kActionMode, 6);
+      break;
+    case 11:
+      needs(true, ClanClickAction::kActionMode, 7);
+      break;
+    case 7:
+    case 12:
+    case 16:
+      needs(true, ClanClickAction::kPendingBonus, 0);
+      break;
+    case 8:
+      needs(facts.unitShock >= kRecoveryFrom, ClanClickAction::kSendRequest, 0);
+      break;
+    case 9:
+      needs(facts.unitBlindness >= kRecoveryFrom, ClanClickAction::kSendRequest, 0);
+      break;
+    case 10:
+      needs(facts.unitPoison >= 1, ClanClickAction::kSendRequest, 0);
+      break;
+    case 13:
+    case 14:
+      needs(true, ClanClickAction::kSendRequest, 0);
+      break;
+    default:
+      break;
+  }
+  out.closePanel = out.message < 0;
+  return out;
 }
 
 }  // namespace qlx

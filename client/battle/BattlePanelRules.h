@@ -56,4 +56,40 @@ ClanPanelGeometry ComputeClanPanelGeometry(int32_t count, float width, float hei
 // The i-th button's place under the button root.
 Vector3f ClanButtonPosition(int32_t index, int32_t columns);
 
+// What a click on a clan feature button finds.
+struct ClanClickFacts {
+  // A route follower runs.
+  bool walking = false;
+  bool usedThisTurn = false;
+  // The turn is the own player's and it has a player entry.
+  bool ownTurnEntry = false;
+  int8_t level = 0;
+  // The feature's action-point cost.
+  int16_t cost = 0;
+  bool hasUnit = false;
+  int8_t unitCommonPoints = 0;
+  float unitShock = 0.0f;
+  float unitBlindness = 0.0f;
+  int16_t unitPoison = 0;
+};
+
+// What the click does: nothing, an action mode, the pending bonus (re-selecting the unit), or request 527.
+enum class ClanClickAction { kNone, kActionMode, kPendingBonus, kSendRequest };
+
+struct ClanClickOutcome {
+  // The "ClanFeatures.clanbonusmsg<n>" floating text; -1 none.
+  int32_t message = -1;
+  ClanClickAction action = ClanClickAction::kNone;
+  // The action mode (kActionMode).
+  int32_t mode = 0;
+  // Action mode 0 is chosen first.
+  bool resetMode = false;
+  bool closePanel = false;
+
+  bool operator==(const ClanClickOutcome&) const = default;
+};
+
+// The rules of a clan feature button's click; a feature index outside 0..19 does nothing.
+ClanClickOutcome DecideClanFeatureClick(int32_t feature, const ClanClickFacts& facts);
+
 }  // namespace qlx

@@ -2,6 +2,7 @@
 
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
+#include "client/battle/ToolbarRules.h"
 #include "client/net/GameClient.h"
 #include "client/net/requests/BattleRequests.h"
 #include "engine/core/tasks/Core.h"
@@ -59,7 +60,7 @@ bool BattleSession::UseToolbarItem(uint16_t protoId, bool alternate) {
   if (!proto) return false;
   const int32_t ap = unit->GetActionPoints(0);
   if (ap >= proto->ap) {
-    if (const IntrusivePtr<Stuff> weapon = unit->GetWeapon(kCommandHandSlot)) {
+    if (const IntrusivePtr<Stuff> weapon = HeldWeapon(*unit, kCommandHandSlot)) {
       const struct {
         int32_t part;
         int32_t mode;
@@ -115,7 +116,7 @@ bool BattleSession::UseToolbarItem(uint16_t protoId, bool alternate) {
 bool BattleSession::EnterThrowMode() {
   const IntrusivePtr<GameUnit> unit = ToolbarCommandUnit(*this);
   if (!unit) return false;
-  const IntrusivePtr<Stuff> weapon = unit->GetWeapon(kCommandHandSlot);
+  const IntrusivePtr<Stuff> weapon = HeldWeapon(*unit, kCommandHandSlot);
   if (!weapon || !weapon->IsExplosiveWeapon()) return false;
   SetActionMode(kModeThrow, 0);
   return true;

@@ -8,6 +8,7 @@
 #include "client/gui/MusicSwitcher.h"
 #include "client/net/GameClient.h"
 #include "client/net/requests/BattleRequests.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/EventData.h"
 #include "engine/gui/component/GUIEventNames.h"
@@ -35,9 +36,8 @@ constexpr int32_t kClanButtonSide = 62;
 constexpr int32_t kClanClickLockMs = 500;
 constexpr float kClanAnchorRise = 40.0f;
 constexpr int32_t kUsableKind = 2;
-constexpr float kRecoveryThreshold = 0.01f;
 
-GameScreen* ClanScreenOf(const IntrusivePtr<GUIComponent>& sender) {
+GameScreen* ClanPanelScreenOf(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<GameScreen*>(sender->GetScreen()) : nullptr;
 }
 
@@ -127,81 +127,55 @@ void GameScreen::UpdateClanBonusPanel() {
 }
 
 void GameScreen::OnClanFeatureButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  GameScreen* screen = ClanScreenOf(sender);
+  GameScreen* screen = ClanPanelScreenOf(sender);
   BattleSession* session = BattleSession::Peek();
   if (screen == nullptr || session == nullptr) return;
-  const int64_t f = sender->GetTag();
+  const int64_t tag = sender->GetTag();
+  const int32_t f = tag >= 0 && tag < kClanFeatureCount ? static_cast<int32_t>(tag) : -1;
   Vector3f anchor = sender->GetWorldPosition();
   anchor.y -= kClanAnchorRise;
   session->LockInput(kClanClickLockMs);
-  if (session->pendingAction) return;
-  // An index from outside the features acts on nothing.
-  if (f < 0 || f >= kClanFeatureCount) return;
-  const auto feature = static_cast<int32_t>(f);
-  const auto floatText = [&anchor](const char16_t* key) {
-    MusicSwitcher::Instance().ShowFloatingText(anchor, Localize(key));
-  };
-  if (session->usedClanBonus != -1) return floatText(u"$hierarchy.ClanFeatures.clanbonusmsg0");
+
+  ClanClickFacts facts;
+  facts.walking = session->pendingAction != nullptr;
+  facts.usedThisTurn = session->usedClanBonus != -1;
   const IntrusivePtr<PlayerItem> item = OwnTurnEntry(*session);
-  if (!item) return floatText(u"$hierarchy.ClanFeatures.clanbonusmsg2");
-  const ClanFeatures& features = item->clanFeatures;
-  if (features.pairs[static_cast<size_t>(feature)].level <= 0)
-    return floatText(u"$hierarchy.ClanFeatures.clanbonusmsg1");
+  facts.ownTurnEntry = item != nullptr;
   const IntrusivePtr<GameUnit> unit =
       session->unitManager ? session->unitManager->FindActiveUnit(session->selectedUnitId) : nullptr;
-  const int16_t cost = features.GetBattleValue(feature);
-  if (cost != 0 && (!unit || cost > unit->GetActionPoints(0)))
-    return floatText(u"$hierarchy.ClanFeatures.clanbonusmsg3");
-
-  screen->commands_->SetActionMode(0, 0);
-  bool refused = false;
-  const auto sendFor = [&](bool condition) {
-    if (!unit || !condition) {
-      refused = true;
-      return;
-    }
-    SendUseClanBonus(static_cast<uint8_t>(feature), unit->GetUnitId(), 0, CellPoint(0, 0));
-  };
-  switch (feature) {
-    case 5:
-      screen->commands_->SetActionMode(8, 0);
+  if (item && f >= 0) {
+    facts.level = item->clanFeatures.pairs[static_cast<size_t>(f)].level;
+    facts.cost = item->clanFeatures.GetBattleValue(f);
+  }
+  if (unit) {
+    facts.hasUnit = true;
+    facts.unitCommonPoints = unit->GetActionPoints(0);
+    facts.unitShock = unit->GetState().shock;
+    facts.unitBlindness = unit->GetState().blind;
+    facts.unitPoison = unit->GetState().poison;
+  }
+  const ClanClickOutcome outcome = DecideClanFeatureClick(f, facts);
+  if (outcome.resetMode) screen->commands_->SetActionMode(0, 0);
+  switch (outcome.action) {
+    case ClanClickAction::kActionMode:
+      screen->commands_->SetActionMode(outcome.mode, 0);
       break;
-    case 6:
-    case 11:
-      if (unit) {
-        screen->commands_->SetActionMode(feature == 6 ? 6 : 7, 0);
-      } else {
-        refused = true;
-      }
+    case ClanClickAction::kPendingBonus:
+      session->pendingClanBonus = f;
+      screen->commands_->SelectUnit(session->selectedUnitId, true);
       break;
-    case 7:
-    case 12:
-    case 16:
-      if (unit) {
-        session->pendingClanBonus = feature;
-        screen->commands_->SelectUnit(session->selectedUnitId, true);
-      } else {
-        refused = true;
-      }
+    case ClanClickAction::kSendRequest:
+      if (unit) SendUseClanBonus(static_cast<uint8_t>(f), unit->GetUnitId(), 0, CellPoint(0, 0));
       break;
-    case 8:
-      sendFor(unit && unit->GetState().shock >= kRecoveryThreshold);
-      break;
-    case 9:
-      sendFor(unit && unit->GetState().blind >= kRecoveryThreshold);
-      break;
-    case 10:
-      sendFor(unit && unit->GetState().poison >= 1);
-      break;
-    case 13:
-    case 14:
-      sendFor(true);
-      break;
-    default:
+    case ClanClickAction::kNone:
       break;
   }
-  if (refused) return floatText(u"$hierarchy.ClanFeatures.clanbonusmsg5");
-  if (screen->clanBonusPanel) screen->clanBonusPanel->SetVisible(false);
+  if (outcome.message >= 0) {
+    MusicSwitcher::Instance().ShowFloatingText(
+        anchor,
+        Localize(u"$hierarchy.ClanFeatures.clanbonusmsg" + WidenString(std::to_string(outcome.message))));
+  }
+  if (outcome.closePanel && screen->clanBonusPanel) screen->clanBonusPanel->SetVisible(false);
 }
 
 }  // namespace qlx

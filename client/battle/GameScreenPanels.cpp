@@ -29,7 +29,7 @@ constexpr float kFrameDownY = -2.0f;
 constexpr float kFrameZ = 5.0f;
 constexpr int64_t kHintFadeFromMs = 500;
 constexpr int64_t kHintFadeToMs = 700;
-constexpr int32_t kFlagGameType = 2;
+constexpr int32_t kPanelFlagGameType = 2;
 
 GameScreen* PanelScreenOf(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<GameScreen*>(sender->GetScreen()) : nullptr;
@@ -107,7 +107,7 @@ void GameScreen::UpdatePlayerList() {
   viewer.ownTeam = session.ownTeam;
   viewer.turnPlayerId = session.turnPlayerId;
   viewer.freeForAll = session.freeForAll;
-  viewer.flagGame = session.gameParams.gameType == kFlagGameType;
+  viewer.flagGame = session.gameParams.gameType == kPanelFlagGameType;
   GameTurnManager::PlayerList players;
   if (session.turnManager) session.turnManager->CollectTeam(players, 0);
   for (const IntrusivePtr<PlayerItem>& item : players) {

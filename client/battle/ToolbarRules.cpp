@@ -9,6 +9,7 @@
 #include "game/model/StuffProto.h"
 #include "game/model/StuffTrap.h"
 #include "game/model/StuffWeapon.h"
+#include "game/model/Unit.h"
 
 namespace qlx {
 
@@ -24,8 +25,8 @@ constexpr int32_t kToolbarOpticKind = 5;
 constexpr int32_t kGrenadeType = 6;
 constexpr int32_t kSwordType = 0;
 constexpr int32_t kLauncherType = 7;
-constexpr int32_t kHandSlot = 1;
-constexpr int32_t kSecondSlot = 2;
+constexpr int32_t kToolbarHandSlot = 1;
+constexpr int32_t kToolbarSecondSlot = 2;
 constexpr int32_t kOpticUpgrade = 1;
 constexpr int32_t kLauncherUpgrade = 2;
 constexpr int32_t kSwordUpgrade = 3;
@@ -107,6 +108,14 @@ void AddHeld(CandidateList& list, const GameContainer* container, const std::vec
 
 }  // namespace
 
+IntrusivePtr<Stuff> HeldWeapon(const GameUnit& unit, int32_t slot) {
+  const IntrusivePtr<Unit>& record = unit.GetUnit();
+  const IntrusivePtr<GameContainer>& container = unit.GetContainer();
+  if (slot < 1 || slot > 2 || !record || !container) return nullptr;
+  if (!container->FindById(record->slotStuffIds[static_cast<size_t>(slot)])) return nullptr;
+  return unit.GetWeapon(slot);
+}
+
 int32_t ToolbarHotkey(int32_t index) { return kFirstToolbarKey + index; }
 
 ToolbarCandidate MakeActionCandidate(const GameUnit& unit, const ToolbarInput& input, int32_t kind,
@@ -166,9 +175,9 @@ ToolbarCandidate MakeClanCandidate(const ToolbarInput& input) {
 
 std::vector<ToolbarCandidate> CollectToolbarCandidates(const GameUnit* unit, const ToolbarInput& input) {
   if (unit == nullptr) return {};
-  const IntrusivePtr<Stuff> weapon = unit->GetWeapon(kHandSlot);
+  const IntrusivePtr<Stuff> weapon = HeldWeapon(*unit, kToolbarHandSlot);
   if (!weapon) return {};
-  const IntrusivePtr<Stuff> second = unit->GetWeapon(kSecondSlot);
+  const IntrusivePtr<Stuff> second = HeldWeapon(*unit, kToolbarSecondSlot);
   const UnitStats& stats = unit->GetStats();
   const GameContainer* container = unit->GetContainer().get();
   PrototypeRepository& protos = PrototypeRepository::Instance();

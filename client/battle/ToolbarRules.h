@@ -46,6 +46,10 @@ struct ToolbarCandidate {
   uint32_t statusColour = 0;
 };
 
+// The weapon the unit holds in the slot (1 hand, 2 second); null when the slot holds no item (the model's
+// bare-hands stand-in counts as none).
+IntrusivePtr<Stuff> HeldWeapon(const GameUnit& unit, int32_t slot);
+
 // The hotkey engine code of button i: KEY_F1 for the first, then the following codes.
 int32_t ToolbarHotkey(int32_t index);
 

@@ -192,6 +192,7 @@ int main(int argc, char** argv) {
       {"damage_blind.ogg", 0.2, {{830.61, 0.3}, {622.25, 0.15}}, 14.0},
       {"trap_placed.ogg", 0.15, {{329.63, 0.3}, {440.0, 0.15}}, 18.0},
       {"medikit_1.ogg", 0.25, {{440.0, 0.3}, {554.37, 0.2}}, 10.0},
+      {"window_moves_in.ogg", 0.15, {{523.25, 0.25}, {698.46, 0.15}}, 18.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;
