@@ -81,6 +81,9 @@ class ClientScreenPort : public NullScreenPort {
   void ShowNextApproveRequest() override;
   bool QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& request) override;
   bool CancelShownTradeRequest() override;
+  // The unit perks screen.
+  void RevertAndClosePerkScreen() override;
+  void ReloadPerkScreen(int32_t unitToSelect) override;
 };
 
 }  // namespace qlx

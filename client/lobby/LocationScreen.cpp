@@ -4,6 +4,7 @@
 
 #include "client/gui/ComponentSetters.h"
 #include "client/gui/MusicSwitcher.h"
+#include "client/items/perks/UnitPercScreen.h"
 #include "client/lobby/LobbyButtons.h"
 #include "client/lobby/LobbyClanHandlers.h"
 #include "client/lobby/LobbyClanPanel.h"
@@ -628,7 +629,7 @@ void LocationScreen::UpdatePlayerCard() { playerCard_->UpdatePlayerCard(); }
 void LocationScreen::UpdateTutorialButtons() { buttons_->UpdateTutorialButtons(); }
 // The units screens live in the items folder, which has none yet: nothing opens.
 void LocationScreen::PushUnitStorageScreen() {}
-void LocationScreen::PushUnitPercScreen() {}
+void LocationScreen::PushUnitPercScreen() { UnitPercScreen::OpenOwn(); }
 void LocationScreen::SelectRankKind(int32_t kind) { rankPanel_->SelectRankKind(kind); }
 LobbyRankPanel& LocationScreen::GetRankPanel() { return *rankPanel_; }
 LobbyPlayerCard& LocationScreen::GetPlayerCard() { return *playerCard_; }
