@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/model/PercProto.h"
+#include "game/model/PrototypeRepository.h"
 #include "game/model/StatManager.h"
 
 namespace qlx {
@@ -10,6 +11,8 @@ namespace qlx {
 PerkChoice::PerkChoice(const StatManager& record, int16_t level, int16_t freePerkPoints,
                        const PerkIdSet& implantPerks, bool admin)
     : record_(record), level_(level), freePerkPoints_(freePerkPoints) {
+  // The candidates come from the whole family, which may not have been read yet.
+  PrototypeRepository::Instance().LoadPerkFamily(record.ownerKind);
   PerkIdSet candidates;
   record.CollectAvailablePerks(candidates, admin ? kAdminLevelLimit : level);
   candidates.insert(implantPerks.begin(), implantPerks.end());

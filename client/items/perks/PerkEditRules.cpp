@@ -283,7 +283,8 @@ bool PerkEditRules::CanIncSkill(int32_t skill) const {
 
 bool PerkEditRules::CanDecSkill(int32_t skill) const {
   if (!Valid() || skill < 0 || skill >= kPerkRuleSkillCount) return false;
-  if (!BuildLossText(0, skill).empty()) return false;
+  // Never below 0: a negative value would make the record invalid.
+  if (EditedSkill(skill) <= 0 || !BuildLossText(0, skill).empty()) return false;
   return BaseSkill(skill) < EditedSkill(skill) || counters_.skillPointsRemoved < context_.backSkill ||
          context_.admin;
 }

@@ -339,6 +339,7 @@ void UnitPercScreen::SelectUnit(int32_t index) {
       records[slot] = units_[slot] ? units_[slot]->stats.get() : nullptr;
     index = ChoosePerkUnit(Level(), records);
   }
+  if (!GetUnit(index) && currentUnit_ >= 0 && currentUnit_ < 3) return;
   currentUnit_ = index;
   if (unitSelector_ && faces_[static_cast<size_t>(index)])
     unitSelector_->SetPositionV(faces_[static_cast<size_t>(index)]->GetPosition() +
@@ -363,7 +364,8 @@ void UnitPercScreen::ApplyDropSkillsButton() {
 }
 
 bool UnitPercScreen::RequestUnit(int32_t index) {
-  if (index == currentUnit_) return false;
+  // A missing unit of another player's card cannot be shown.
+  if (index == currentUnit_ || !GetUnit(index)) return false;
   if (!HasChanges()) {
     SelectUnit(index);
   } else {
