@@ -14,6 +14,7 @@
 #include "client/net/GameClient.h"
 #include "client/net/OutgoingObserver.h"
 #include "client/net/PlayerCardData.h"
+#include "client/net/requests/AccountRequests.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/files/MemoryFile.h"
 #include "engine/core/text/TextConversion.h"
@@ -32,6 +33,7 @@
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tools/testpeer/FrameBuilder.h"
+#include "tools/testpeer/PeerServer.h"
 
 namespace qlx::test::unit_perc_screen_test {
 namespace {
@@ -408,6 +410,95 @@ TEST_F(UnitPercScreenTest, AForeignCardShowsItsNickLiterallyInFrontOfTheTitle) {
 
   player_->flags = 0;
   EXPECT_FALSE(UnitPercScreen::OpenForeign(card));
+}
+
+// A perks screen on a client connected to the peer's game listener.
+class UnitPercScreenRequest : public UnitPercScreenTest {
+ protected:
+  void SetUp() override {
+    UnitPercScreenTest::SetUp();
+    port_ = peer_.AddListener("game");
+    GameClient& client = GameClient::Instance();
+    ASSERT_TRUE(client.Connect("127.0.0.1", port_));
+    client.SetState(GameClient::kEntered);
+  }
+  // The bodies of the requests with the id that reached the peer before the marker request.
+  std::vector<std::string> BodiesUpToMarker(uint16_t id) {
+    EXPECT_TRUE(SendEnterLocation(5));
+    for (int32_t i = 0; i < 300 && Bodies(103).empty(); ++i) {
+      script->Idle();
+      peer_.WaitFor(103, 50);
+    }
+    EXPECT_FALSE(Bodies(103).empty());
+    return Bodies(id);
+  }
+  std::vector<std::string> Bodies(uint16_t id) const {
+    std::vector<std::string> bodies;
+    for (const auto& entry : peer_.Journal()) {
+      if (entry.id == id) bodies.push_back(entry.bodyHex);
+    }
+    return bodies;
+  }
+
+  testpeer::PeerServer peer_;
+  uint16_t port_ = 0;
+};
+
+TEST_F(UnitPercScreenRequest, TheCommitSendsTheSlotAndTheWholeRecord) {
+  SetTeam({PerkUnit(7001, {{kMelee, 9}}, {12, 60}), PerkUnit(7002, {{kPistol, 5}, {11, 3}}, {12}),
+           PerkUnit(7003, {{kMelee, 9}}, {12, 60})});
+  const IntrusivePtr<UnitPercScreen> screen = Open(1);
+  ASSERT_EQ(screen->GetCurrentUnitIndex(), 1);
+  screen->AddPerk(40);
+  Click(screen, "okbutton");
+  Yes();
+  IdleUntilClosed();
+  EXPECT_FALSE(IsOpen());
+  EXPECT_EQ(BodiesUpToMarker(110),
+            (std::vector<std::string>{
+                // slot 1, no player id, skills 0 5 0 0 0 0 0 0 0 0 0 3, perks 12 40
+                "01 "
+                "00 00 00 00 00 00 00 00 "
+                "00 00 05 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 03 00 "
+                "02 00 0C 00 28 00",
+            }));
+  EXPECT_EQ(GameClient::Instance().GetTeamUnit(1)->stats->perks, (PerkIdSet{12, 40}));
+}
+
+TEST_F(UnitPercScreenRequest, AForeignAdministratorsCommitCarriesTheShownPlayer) {
+  player_->flags = 0x80;
+  PlayerCardData card;
+  card.player = MakeIntrusive<Player>(0, "Bravo2");
+  card.player->id = 78;
+  card.player->level = 10;
+  card.units = {PerkUnit(9001, {{kMelee, 8}}, {12, 60}), PerkUnit(9002, {{kMelee, 9}}, {12, 60}),
+                PerkUnit(9003, {{kMelee, 9}}, {12, 60})};
+  ASSERT_TRUE(UnitPercScreen::OpenForeign(card));
+  script->Idle();
+  const IntrusivePtr<UnitPercScreen> screen = UnitPercScreen::FindOpen();
+  ASSERT_TRUE(screen);
+  ClickSkill(screen, "pistol", "incbtn");
+  Click(screen, "okbutton");
+  Yes();
+  EXPECT_EQ(BodiesUpToMarker(110),
+            (std::vector<std::string>{
+                // slot 0, player 78, skills 8 1 0 0 0 0 0 0 0 0 0 0, perks 12 60
+                "00 "
+                "4E 00 00 00 00 00 00 00 "
+                "08 00 01 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+                "02 00 0C 00 3C 00",
+            }));
+}
+
+TEST_F(UnitPercScreenRequest, BackPointsAreDebitedOnlyAfterASuccessfulSend) {
+  player_->abilities.Add(UnitPercScreen::kBackSkillAbility, 1);
+  const int32_t before = player_->abilities.GetValue(UnitPercScreen::kBackSkillAbility);
+  const IntrusivePtr<UnitPercScreen> screen = Open();
+  ClickSkill(screen, "pistol", "decbtn");
+  Click(screen, "okbutton");
+  Yes();
+  EXPECT_EQ(player_->abilities.GetValue(UnitPercScreen::kBackSkillAbility), before - 1);
+  EXPECT_EQ(BodiesUpToMarker(110).size(), 1u);
 }
 
 }  // namespace
