@@ -430,5 +430,23 @@ TEST(PerkEditRules, NullRecordsGiveEmptyResults) {
   EXPECT_FALSE(rules.DropSkillsButton().visible);
 }
 
+TEST(PerkEditRules, RecordsDifferInASkillThePerkCountOrAPerkMissingFromTheBase) {
+  ScopedPerkFixtures fixtures;
+  struct Case {
+    const char* name;
+    StatManager edited;
+    StatManager base;
+    bool differ;
+  };
+  const Case cases[] = {
+      {"equal", Record({{kPistol, 2}}, {12, 60}), Record({{kPistol, 2}}, {12, 60}), false},
+      {"a skill", Record({{kPistol, 3}}, {12, 60}), Record({{kPistol, 2}}, {12, 60}), true},
+      {"one perk more", Record({}, {12, 60}), Record({}, {12}), true},
+      {"one perk less", Record({}, {12}), Record({}, {12, 60}), true},
+      {"a perk swapped", Record({}, {12, 60}), Record({}, {12, 7}), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PerkRecordsDiffer(c.edited, c.base), c.differ) << c.name;
+}
+
 }  // namespace
 }  // namespace qlx::test::perk_edit_rules_test

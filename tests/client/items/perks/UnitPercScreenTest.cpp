@@ -412,6 +412,22 @@ TEST_F(UnitPercScreenTest, AForeignCardShowsItsNickLiterallyInFrontOfTheTitle) {
   EXPECT_FALSE(UnitPercScreen::OpenForeign(card));
 }
 
+TEST_F(UnitPercScreenTest, TheLobbyEntryOpensTheOwnSquadUnlessTheClientIsBusy) {
+  UnitPercScreen::OpenOwn();
+  script->Idle();
+  const IntrusivePtr<UnitPercScreen> screen = UnitPercScreen::FindOpen();
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->IsForeign());
+  EXPECT_EQ(screen->GetCurrentUnitIndex(), 2);
+  GUIManager::Instance().PopAllScreens();
+  script->Idle();
+
+  GameClient::Instance().CloseActivities(3600000);
+  UnitPercScreen::OpenOwn();
+  script->Idle();
+  EXPECT_FALSE(IsOpen());
+}
+
 // A perks screen on a client connected to the peer's game listener.
 class UnitPercScreenRequest : public UnitPercScreenTest {
  protected:
