@@ -34,6 +34,7 @@ constexpr uint32_t kChoiceShadow = 0xFF000000u;
 constexpr int32_t kChoiceFont = 1;
 constexpr float kChoiceNameWidth = 220.0f;
 constexpr float kChoiceInfoNameWidth = 305.0f;
+constexpr uint16_t kChoiceAdminFlag = 0x80;
 constexpr char16_t kChoiceSeparatorTexture[] = u"/texture/gui/screen/dot.png";
 
 int32_t g_rememberedChoiceOffset = 0;
@@ -51,7 +52,7 @@ std::u16string ChoiceWrapped(const std::u16string& name, float width) {
 
 bool ChoiceAdmin() {
   const IntrusivePtr<Player>& own = GameClient::Instance().GetPlayer();
-  return own && (own->flags & 0x80) != 0;
+  return own && (own->flags & kChoiceAdminFlag) != 0;
 }
 
 }  // namespace

@@ -169,6 +169,10 @@ UnitPercScreen::UnitPercScreen(int32_t unitIndex, const PlayerCardData* other, c
   perkInfoPanel_ = GetComponent("percinfopanel");
   addPerkButton_ = GetComponent("addperkbutton");
   delPerkButton_ = GetComponent("delperkbutton");
+  freeSkillBackValue_ = GetComponent("freeskillbackvalue");
+  freePerkBackValue_ = GetComponent("freeperkbackvalue");
+  freeSkillValue_ = GetComponent("freeskillvalue");
+  freeFeatureValue_ = GetComponent("freefeaturevalue");
   if (closeButton_) closeButton_->SetHandler(kEventClick, &UnitPercScreen::OnCloseButton);
   if (okButton_) okButton_->SetHandler(kEventClick, &UnitPercScreen::OnOkButton);
   if (addPerkButton_) addPerkButton_->SetHandler(kEventClick, &UnitPercScreen::OnAddPerkButton);
@@ -488,20 +492,17 @@ void UnitPercScreen::BuildPanels() {
   const PerkEditRules rules = MakeRules();
   counters_ = rules.GetCounters();
   struct BackValue {
-    const char* name;
+    const IntrusivePtr<GUIComponent>& component;
     std::optional<int32_t> value;
-  } const backValues[] = {{"freeskillbackvalue", rules.SkillBackValue()},
-                          {"freeperkbackvalue", rules.PerkBackValue()}};
+  } const backValues[] = {{freeSkillBackValue_, rules.SkillBackValue()},
+                          {freePerkBackValue_, rules.PerkBackValue()}};
   for (const BackValue& back : backValues) {
-    const IntrusivePtr<GUIComponent> component = GetComponent(back.name);
-    if (!component) continue;
-    component->SetVisible(back.value.has_value());
-    if (back.value) component->SetCaptionText(Utf8ToWide(std::to_string(*back.value)));
+    if (!back.component) continue;
+    back.component->SetVisible(back.value.has_value());
+    if (back.value) back.component->SetCaptionText(Utf8ToWide(std::to_string(*back.value)));
   }
-  if (const IntrusivePtr<GUIComponent> free = GetComponent("freeskillvalue"))
-    free->SetCaptionText(rules.FreeSkillText());
-  if (const IntrusivePtr<GUIComponent> free = GetComponent("freefeaturevalue"))
-    free->SetCaptionText(rules.FreeFeatureText());
+  if (freeSkillValue_) freeSkillValue_->SetCaptionText(rules.FreeSkillText());
+  if (freeFeatureValue_) freeFeatureValue_->SetCaptionText(rules.FreeFeatureText());
   ApplyRows(rules);
 
   std::vector<StatManager::PerkGroup> features;

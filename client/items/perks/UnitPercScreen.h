@@ -128,6 +128,10 @@ class UnitPercScreen : public GUIScreen {
   IntrusivePtr<GUIGrid> featureGrid_;
   IntrusivePtr<GUIComponent> addPerkButton_;
   IntrusivePtr<GUIComponent> delPerkButton_;
+  IntrusivePtr<GUIComponent> freeSkillBackValue_;
+  IntrusivePtr<GUIComponent> freePerkBackValue_;
+  IntrusivePtr<GUIComponent> freeSkillValue_;
+  IntrusivePtr<GUIComponent> freeFeatureValue_;
   std::array<IntrusivePtr<GUIComponent>, 3> faces_;
   std::array<IntrusivePtr<UnitFaceComposer>, 3> faceComposers_;
   IntrusivePtr<Player> player_;

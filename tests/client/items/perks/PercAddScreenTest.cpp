@@ -95,6 +95,7 @@ TEST_F(PercAddScreenTest, OkPassesTheIdOnceAndCloses) {
   EXPECT_TRUE(screen->GetComponent("okbutton")->IsEnabled());
   EXPECT_TRUE(screen->GetComponent("percinfopanel")->IsVisible());
   EXPECT_EQ(screen->GetComponent("name")->GetCaption(), u"Sharp\n");
+  EXPECT_EQ(WarningsWith("component not found"), 0);
   Click(screen, "okbutton");
   IdleUntilClosed();
   EXPECT_FALSE(IsOpen());

@@ -186,6 +186,7 @@ TEST_F(UnitPercScreenTest, OpensOnTheUnitWithUnspentPointsWithoutTheSwitchSound)
   EXPECT_EQ(screen->GetFeatureGrid()->GetItemCount(), 1);
   EXPECT_TRUE(screen->GetComponent("hp")->IsVisible());
   EXPECT_EQ(Caption(screen, "hp"), u"10");
+  EXPECT_EQ(WarningsWith("component not found"), 0);
 }
 
 TEST_F(UnitPercScreenTest, TheShownFaceDoesNothingAnotherSwitchesWithTheSound) {
