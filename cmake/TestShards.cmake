@@ -69,11 +69,17 @@ function(qlx_write_test_shards)
       set(labels solo)
     endif()
     if(labels)
+      # A driven program's steps wait for its frames, which a busy machine slows: its test's limit only
+      # catches a hung program.
+      set(timeout ${arg_TIMEOUT})
+      if(suite MATCHES "^E2e")
+        math(EXPR timeout "${arg_TIMEOUT} * 3")
+      endif()
       foreach(test IN LISTS tests)
         string(APPEND content
           "add_test([==[${suite}.${test}]==] [==[${arg_EXECUTABLE}]==] [==[--gtest_filter=${suite}.${test}]==])\n"
           "set_tests_properties([==[${suite}.${test}]==] PROPERTIES WORKING_DIRECTORY [==[${arg_WORKING_DIRECTORY}]==]"
-          " TIMEOUT ${arg_TIMEOUT} LABELS ${labels} COST ${cost})\n")
+          " TIMEOUT ${timeout} LABELS ${labels} COST ${cost})\n")
       endforeach()
       continue()
     endif()

@@ -78,6 +78,9 @@ int32_t Select(SocketSet& read, SocketSet& write, int32_t timeoutMs);
 // Server side, for the loopback peer and the tests: a non-blocking listener on 127.0.0.1:port (0 lets the
 // system choose); boundPort receives the port in host byte order.
 SocketHandle ListenLoopback(uint16_t port, int32_t backlog, uint16_t& boundPort);
+// For the tests: a socket bound to a system-chosen port of 127.0.0.1 that never listens, so connections to
+// the port are refused while it is open; boundPort receives the port in host byte order.
+SocketHandle BindLoopback(uint16_t& boundPort);
 // Accepts one waiting connection as a non-blocking socket, or kInvalidSocket (error stored) when none.
 SocketHandle Accept(SocketHandle listener, SocketAddress* peer);
 

@@ -4,6 +4,11 @@
 #include "client/battle/SwitchToGameScreen.h"
 #include "client/items/MarketScreen.h"
 #include "client/items/perks/UnitPercScreen.h"
+#include "client/items/shop/ShopScreen.h"
+#include "client/items/shop/SwitchToShopScreen.h"
+#include "client/items/storage/UnitStorageScreen.h"
+#include "client/items/trade/SwitchToTradeScreen.h"
+#include "client/items/trade/TradeScreen.h"
 #include "client/lobby/LocationScreen.h"
 #include "client/lobby/LoginScreen.h"
 #include "client/lobby/MainMenuScreen.h"
@@ -22,6 +27,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
 #include "engine/gui/screen/ShowQuestionPopup.h"
+#include "engine/scene/graph/InputResumeTime.h"
 #include "game/model/ClanData.h"
 
 namespace qlx {
@@ -251,5 +257,76 @@ bool ClientScreenPort::CancelShownTradeRequest() { return qlx::CancelShownTradeR
 void ClientScreenPort::RevertAndClosePerkScreen() { UnitPercScreen::RevertAndClose(); }
 
 void ClientScreenPort::ReloadPerkScreen(int32_t unitToSelect) { UnitPercScreen::Reload(unitToSelect); }
+
+namespace {
+
+// The open screen of that class, found by its name; null when none is open.
+template <class ScreenClass>
+ScreenClass* FindOpenScreen() {
+  return dynamic_cast<ScreenClass*>(GUIManager::Instance().FindScreen(ScreenClass::kName).get());
+}
+
+TradeScreen* OpenTradeScreen() { return FindOpenScreen<TradeScreen>(); }
+
+ShopScreen* FindOpenShop() { return FindOpenScreen<ShopScreen>(); }
+
+}  // namespace
+
+bool ClientScreenPort::IsTradeScreenOpen() { return OpenTradeScreen() != nullptr; }
+
+void ClientScreenPort::SwitchToTradeScreen(const std::string& nick) { qlx::SwitchToTradeScreen(nick); }
+
+bool ClientScreenPort::SetTradeOwnContainer(const IntrusivePtr<GameContainer>& container) {
+  TradeScreen* trade = OpenTradeScreen();
+  return trade != nullptr && container && trade->SetOwnContainer(*container);
+}
+
+int32_t ClientScreenPort::GetTradeState() {
+  const TradeScreen* trade = OpenTradeScreen();
+  return trade != nullptr ? trade->GetState() : 0;
+}
+
+void ClientScreenPort::SetTradeState(int32_t state) {
+  if (TradeScreen* trade = OpenTradeScreen()) trade->SetState(state);
+}
+
+void ClientScreenPort::OnTradeProposal(const IntrusivePtr<PlayerTag>& partner,
+                                       const IntrusivePtr<GameContainer>& offer, int16_t value) {
+  TradeScreen* trade = OpenTradeScreen();
+  if (trade != nullptr && partner && offer) trade->OnOpponentProposal(partner, *offer, value);
+}
+
+void ClientScreenPort::SwitchToShopScreen() { qlx::SwitchToShopScreen(); }
+
+void ClientScreenPort::RefreshShopBonuses() {
+  if (ShopScreen* shop = FindOpenShop()) shop->RefreshBonuses();
+}
+
+void ClientScreenPort::LeaveShopWithoutBuying() {
+  if (ShopScreen* shop = FindOpenShop()) shop->Purchase(false);
+}
+
+void ClientScreenPort::FlushStorageChanges() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->FlushChanges();
+}
+
+void ClientScreenPort::RebindStorageScreen() {
+  UnitStorageScreen* storage = UnitStorageScreen::FindOpen();
+  if (!storage) return;
+  storage->Rebind();
+  InputResumeTime::Set(0);
+}
+
+void ClientScreenPort::RebuildStorage() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->Rebind();
+}
+
+void ClientScreenPort::UpdateStorageMoney() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->UpdateMoney();
+}
+
+bool ClientScreenPort::IsShopOrStorageOpen() {
+  return FindOpenShop() != nullptr || UnitStorageScreen::FindOpen() != nullptr;
+}
 
 }  // namespace qlx

@@ -29,6 +29,19 @@ class ClientScreenPort : public NullScreenPort {
   void SwitchToMainMenuScreen() override;
 
   // Shop, market, clan and trade.
+  // The trade screen, found by its name.
+  bool IsTradeScreenOpen() override;
+  void SwitchToTradeScreen(const std::string& nick) override;
+  bool SetTradeOwnContainer(const IntrusivePtr<GameContainer>& container) override;
+  int32_t GetTradeState() override;
+  void SetTradeState(int32_t state) override;
+  void OnTradeProposal(const IntrusivePtr<PlayerTag>& partner, const IntrusivePtr<GameContainer>& offer,
+                       int16_t value) override;
+  // The open shop.
+  void SwitchToShopScreen() override;
+  void RefreshShopBonuses() override;
+  void LeaveShopWithoutBuying() override;
+  bool IsShopOrStorageOpen() override;
 
   // Battle.
   // The item exchange screen.
@@ -84,6 +97,11 @@ class ClientScreenPort : public NullScreenPort {
   // The unit perks screen.
   void RevertAndClosePerkScreen() override;
   void ReloadPerkScreen(int32_t unitToSelect) override;
+  // The storage screen.
+  void FlushStorageChanges() override;
+  void RebindStorageScreen() override;
+  void RebuildStorage() override;
+  void UpdateStorageMoney() override;
 };
 
 }  // namespace qlx

@@ -112,6 +112,10 @@ TestDriver::~TestDriver() {
 
 int64_t TestDriver::Now() const { return static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()); }
 
+bool TestDriver::Passed(int64_t sinceMs, int64_t sinceFrame, int64_t ms) const {
+  return Now() - sinceMs >= ms && frame_ - sinceFrame >= ms * kPaceFps / 1000;
+}
+
 std::string TestDriver::ArtifactPath(const std::string& file) const {
   std::string path = options_.artifacts;
   if (!path.empty() && path.back() != '/') path += '/';
@@ -130,8 +134,10 @@ const TestCommand* TestDriver::Current() const {
 void TestDriver::Update() {
   if (finished_) return;
   ++frame_;
-  const int64_t now = Now();
-  if (startMs_ < 0) startMs_ = now;
+  if (startMs_ < 0) {
+    startMs_ = Now();
+    startFrame_ = frame_;
+  }
   if (failing_) {
     FinishFailure();
     return;
@@ -142,7 +148,7 @@ void TestDriver::Update() {
     Transcript("the program was inactive: focus gained sent");
     LogLine(LogLevel::Info) << "TestDriver: the program was inactive, focus gained sent";
   }
-  if (now - startMs_ > options_.limitMs) {
+  if (Passed(startMs_, startFrame_, options_.limitMs + 1)) {
     Fail("the overall limit of " + std::to_string(options_.limitMs) + " ms passed");
     return;
   }
@@ -155,7 +161,7 @@ void TestDriver::Update() {
   using K = TestCommand::Kind;
   const bool bounded = command->kind != K::Frames && command->kind != K::Sleep;
   const int64_t limit = command->ms.value_or(timeoutMs_);
-  if (bounded && now - commandStartMs_ > limit) {
+  if (bounded && Passed(commandStartMs_, commandStartFrame_, limit + 1)) {
     Fail("timed out after " + std::to_string(limit) + " ms" +
          (lastReason_.empty() ? "" : ": " + lastReason_));
     return;
@@ -166,6 +172,7 @@ void TestDriver::Update() {
 void TestDriver::StartCommand(const TestCommand& command) {
   phase_ = Phase::Waiting;
   commandStartMs_ = Now();
+  commandStartFrame_ = frame_;
   lastReason_.clear();
   settle_ = 0;
   pressMs_ = -1;
@@ -320,6 +327,7 @@ bool TestDriver::StepPress(const TestCommand& command) {
     Transcript("dclick again: the program took two single clicks");
     // Each try has the whole step limit.
     commandStartMs_ = Now();
+    commandStartFrame_ = frame_;
     settle_ = 0;
     phase_ = Phase::Waiting;
     return false;

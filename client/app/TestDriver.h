@@ -30,6 +30,10 @@ class TestDriver : public Task {
   // Presses of a double click that the program took as two single clicks before the command fails.
   static constexpr int32_t kDoubleClickTries = 8;
   static constexpr int32_t kFailExitCode = 3;
+  // A limit passes only once the program has also drawn the frames it draws in that time at this pace: on
+  // a busy machine slow frames stretch every limit, so a script waits for its events instead of for the
+  // clock. A sleep stays on the clock: it lets the peer's and the program's own time pass.
+  static constexpr int64_t kPaceFps = 30;
 
   struct Options {
     std::string script;     // UTF-8 path
@@ -81,6 +85,8 @@ class TestDriver : public Task {
   bool WriteDump(const std::string& name);
   void ClearHook();
   int64_t Now() const;
+  // Whether ms have passed since the time and frame given, at the pace.
+  bool Passed(int64_t sinceMs, int64_t sinceFrame, int64_t ms) const;
   std::string ArtifactPath(const std::string& file) const;
 
   Options options_;
@@ -92,7 +98,9 @@ class TestDriver : public Task {
   Phase phase_ = Phase::Start;
   int64_t frame_ = 0;
   int64_t startMs_ = -1;
+  int64_t startFrame_ = 0;
   int64_t commandStartMs_ = 0;
+  int64_t commandStartFrame_ = 0;
   int64_t timeoutMs_ = kDefaultTimeoutMs;
   int64_t pressMs_ = -1;
   int32_t doubleClickTries_ = 0;

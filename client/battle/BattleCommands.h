@@ -23,6 +23,13 @@ class BattleCommands {
   virtual bool SwitchWeapon() = 0;
   // Width and height in cells of the battle's map; (0, 0) without one.
   virtual CellPoint GetMapSize() = 0;
+
+  // The toolbar's and the clan bonus panel's.
+  virtual bool UseToolbarItem(uint16_t protoId, bool alternate) = 0;
+  virtual bool UseBonus(int32_t kind) = 0;
+  virtual void SetActionMode(int32_t mode, uint16_t itemProtoId) = 0;
+  // The action-point label at the view-space position.
+  virtual void ShowApCost(Vector2f position, int32_t mode, int32_t cost, bool showRemaining) = 0;
 };
 
 }  // namespace qlx

@@ -3,21 +3,16 @@
 #include <array>
 #include <cstdint>
 
+#include "client/battle/ToolbarEntry.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/component/GUIComponent.h"
 
 namespace qlx {
 
 class GUIList;
+class GameUnit;
 class SceneNode;
-
-// What one toolbar button does; {0, 0, -1} is an empty entry.
-struct ToolbarEntry {
-  uint16_t protoId = 0;
-  uint8_t nearAlly = 0;
-  // -1 item button, 0 kamikaze, 1 trap pick-up, 2 clan bonus panel.
-  int32_t kind = -1;
-};
+class Stuff;
 
 // The battle screen's unit panels, toolbar, chat row and mini-map nodes.
 struct BattleHud {
@@ -31,6 +26,19 @@ struct BattleHud {
   // Keeps the toolbar and builds its buttons with the handlers.
   void CreateToolbar(const IntrusivePtr<GUIComponent>& bar, GUIComponent::Handler click,
                      GUIComponent::Handler hover);
+
+  // The weapon slots, then the toolbar, for the unit (null: none).
+  void ShowUnit(const IntrusivePtr<GameUnit>& unit);
+  // The toolbar's buttons for the unit (null: none); empty without a weapon in hand.
+  void RebuildToolbar(const IntrusivePtr<GameUnit>& unit);
+  // Steps of the rebuild; each does nothing once all buttons are in use.
+  void AddActionButton(const IntrusivePtr<GameUnit>& unit, int32_t kind, int16_t cost,
+                       const IntrusivePtr<SceneNode>& icon);
+  void AddItemButton(const IntrusivePtr<GameUnit>& unit, const IntrusivePtr<Stuff>& item, int32_t count,
+                     bool module);
+  void AddClanBonusButton();
+  // {0, 0, -1} outside the buttons in use.
+  ToolbarEntry GetToolbarEntry(int32_t index) const;
 
   IntrusivePtr<GUIComponent> toolbar;
   IntrusivePtr<GUIComponent> apIcons;

@@ -3,6 +3,7 @@
 #include "client/battle/BattleMapView.h"
 #include "client/battle/CreateHealthBar.h"
 #include "client/battle/UnitFaceManager.h"
+#include "client/battle/VisualTrap.h"
 #include "client/battle/VisualUnit.h"
 #include "engine/core/sound/SoundPlayer.h"
 #include "engine/scene/node/SceneNode.h"
@@ -59,6 +60,11 @@ IntrusivePtr<VisualUnitBase> BattleMapViewPort::CreateVisualUnit(const UnitOutfi
                                                                  const UnitEquipmentSummary& equipment,
                                                                  uint8_t flag) {
   return MakeIntrusive<VisualUnit>(outfit, equipment, flag != 0);
+}
+
+IntrusivePtr<VisualTrapBase> BattleMapViewPort::CreateVisualTrap(const std::string& nodePath,
+                                                                 uint32_t color) {
+  return MakeIntrusive<VisualTrap>(nodePath, color);
 }
 
 IntrusivePtr<SceneNode> BattleMapViewPort::BuildGhostFace(

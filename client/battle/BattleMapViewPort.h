@@ -5,7 +5,7 @@
 namespace qlx {
 
 // The battle model's view over the battle map view: projection, root and ground layer, nodes on cells,
-// bars, sounds, the highlight, unit figures and ghost faces. Trap sprites are null here.
+// bars, sounds, the highlight, unit figures, trap pictures and ghost faces.
 class BattleMapViewPort : public NullBattleViewPort {
  public:
   Vector2f CellToScreen(CellPoint cell) override;
@@ -19,6 +19,7 @@ class BattleMapViewPort : public NullBattleViewPort {
   void HighlightArea(CellPoint from, CellPoint to) override;
   IntrusivePtr<VisualUnitBase> CreateVisualUnit(const UnitOutfit& outfit,
                                                 const UnitEquipmentSummary& equipment, uint8_t flag) override;
+  IntrusivePtr<VisualTrapBase> CreateVisualTrap(const std::string& nodePath, uint32_t color) override;
   IntrusivePtr<SceneNode> BuildGhostFace(const UnitOutfit& outfit, uint8_t flag,
                                          const std::optional<std::vector<int32_t>>& elements) override;
 };

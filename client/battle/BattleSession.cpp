@@ -28,6 +28,7 @@
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
+#include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
 #include "engine/scene/graph/SceneGraph.h"
@@ -127,11 +128,7 @@ void BattleSession::Reset() {
     if (LogHolder* holder = LogHolder::Peek()) holder->SetLog(savedLog);
   }
 
-  for (IntrusivePtr<SceneNode>& button : exchangeButtons) {
-    if (!button) continue;
-    if (const IntrusivePtr<HierarchyNode> parent = button->GetParent()) parent->RemoveChild(button, true);
-    button = nullptr;
-  }
+  RemoveExchangeButtons();
 
   ownTeam = 0;
   dangerZoneDepth = 0;
@@ -408,10 +405,6 @@ bool BattleSession::IsInDangerZone(CellPoint cell) const {
 }
 
 void BattleSession::UpdateCursorHint() {}
-
-bool BattleSession::EnterThrowMode() { return false; }
-
-bool BattleSession::SwitchWeapon() { return false; }
 
 CellPoint BattleSession::GetMapSize() const {
   if (!visualMap || !visualMap->GetMap()) return CellPoint(0, 0);

@@ -25,6 +25,7 @@ namespace qlx {
 
 class BirdManager;
 class ClanDataStorage;
+class GUIComponent;
 class DataGram;
 class GUIScreen;
 class GameScreen;
@@ -47,6 +48,9 @@ class TrapManager;
 class UnitWayPointManager;
 class VisualMap;
 class VisualPetManager;
+struct BattleSide;
+struct UnitBattleState;
+struct UnitEquipmentSummary;
 
 // The screens the battle closes before anything that must not hide behind a popup, in closing order.
 inline constexpr std::array<std::string_view, 18> OverlayScreenNames = {
@@ -167,7 +171,7 @@ class BattleSession {
   IntrusivePtr<SceneNode> highlightNode;
   IntrusivePtr<RouteManager> routeFinder;
   std::vector<ViewZone> opticViewZones;
-  std::array<IntrusivePtr<SceneNode>, 3> exchangeButtons;
+  std::array<IntrusivePtr<GUIComponent>, 3> exchangeButtons;
   BattlePacketQueue packetQueue;
   std::shared_ptr<Log> savedLog;
   bool battleRunning = false;
@@ -283,6 +287,35 @@ class BattleSession {
   bool UpdateExchangeButtons(bool hide);
   // Where the hover sends its previews; null: this session's own members.
   std::shared_ptr<HoverPreviews> hoverPreviews;
+
+  // The toolbar's commands and the exchange buttons' click, for the selected own unit on the own turn.
+  // True when a mode was chosen or a request sent.
+  bool UseToolbarItem(uint16_t protoId, bool alternate);
+  // Kinds 0 (kamikaze) and 1 (trap pick-up); true when the request was sent.
+  bool UseBonus(int32_t kind);
+  static void OnExchangeButtonClick(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  // Detaches and releases the exchange buttons.
+  void RemoveExchangeButtons();
+
+ public:
+  // Units, items and traps: the packets that change one unit, its items or a trap; each answers whether
+  // it applied the packet.
+  // The own side as the trap rules see it.
+  BattleSide GetBattleSide() const;
+  bool ApplyUnitRecord(int64_t unitId, const UnitEquipmentSummary& summary);
+  // A hint byte outside 0..6 shows nothing.
+  bool SetUnitActionState(int64_t unitId, int8_t movePoints, int8_t commonPoints, int8_t hintIndex);
+  bool OnWeaponSwitched(int64_t unitId);
+  bool OnOpticUsed(int64_t unitId, uint16_t opticProtoId, CellPoint target);
+  bool OnUnitStuffChanged(int64_t unitId, int64_t itemId);
+  bool OnTrapPlaced(int64_t playerId, int16_t team, uint16_t trapProtoId, int64_t trapId, int16_t value);
+  // The id of a unit or of a map item; false for neither.
+  bool OnUnitEffects(int64_t id, const UnitBattleState& state, uint32_t flags, int8_t source,
+                     int8_t armourWear);
+
+ private:
+  // Wears the unit's armour; a spent one leaves the container and the armour slot.
+  static void WearArmour(GameUnit& unit, int8_t wear);
 };
 
 }  // namespace qlx

@@ -24,5 +24,15 @@ void BattleSessionCommands::OpenUnitInventory(int64_t unitId) {
 }
 bool BattleSessionCommands::SwitchWeapon() { return BattleSession::Instance().SwitchWeapon(); }
 CellPoint BattleSessionCommands::GetMapSize() { return BattleSession::Instance().GetMapSize(); }
+bool BattleSessionCommands::UseToolbarItem(uint16_t protoId, bool alternate) {
+  return BattleSession::Instance().UseToolbarItem(protoId, alternate);
+}
+bool BattleSessionCommands::UseBonus(int32_t kind) { return BattleSession::Instance().UseBonus(kind); }
+void BattleSessionCommands::SetActionMode(int32_t mode, uint16_t itemProtoId) {
+  BattleSession::Instance().SetActionMode(mode, itemProtoId);
+}
+void BattleSessionCommands::ShowApCost(Vector2f position, int32_t mode, int32_t cost, bool showRemaining) {
+  BattleSession::Instance().ShowApCost(position, mode, cost, showRemaining);
+}
 
 }  // namespace qlx

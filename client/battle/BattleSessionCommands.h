@@ -17,6 +17,10 @@ class BattleSessionCommands : public BattleCommands {
   void OpenUnitInventory(int64_t unitId) override;
   bool SwitchWeapon() override;
   CellPoint GetMapSize() override;
+  bool UseToolbarItem(uint16_t protoId, bool alternate) override;
+  bool UseBonus(int32_t kind) override;
+  void SetActionMode(int32_t mode, uint16_t itemProtoId) override;
+  void ShowApCost(Vector2f position, int32_t mode, int32_t cost, bool showRemaining) override;
 };
 
 }  // namespace qlx

@@ -103,7 +103,7 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
   Map* map = visualMap ? visualMap->GetMap().get() : nullptr;
   BattleMapView& view = BattleMapView::Instance();
   BattleHintFlags& hints = BattleHintFlags::Instance();
-  const BattleSide side{ownTeam, isSpectator, freeForAll, turnManager, 1};
+  const BattleSide side = GetBattleSide();
   const auto onMap = [map](CellPoint cell) { return map != nullptr && map->IsValidCell(cell); };
   MapObjectsPass pass;
 

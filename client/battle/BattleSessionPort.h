@@ -71,6 +71,17 @@ class BattleSessionPort : public NullBattlePort {
   // The item exchange screen's.
   void ClearMarkerNodes() override;
   IntrusivePtr<SceneNode> CopyMapItemNode(int64_t mapItemId) override;
+
+  // Units, items and traps.
+  bool ApplyUnitRecord(int64_t unitId, const UnitEquipmentSummary& summary) override;
+  bool SetUnitActionState(int64_t unitId, int8_t movePoints, int8_t commonPoints, int8_t state) override;
+  bool OnUnitEffects(int64_t unitId, const UnitBattleState& record, uint32_t value, int8_t a,
+                     int8_t b) override;
+  bool OnWeaponSwitched(int64_t unitId) override;
+  bool OnOpticUsed(int64_t unitId, CellPoint cell, uint16_t opticProtoId) override;
+  bool OnUnitStuffChanged(int64_t unitId, int64_t itemId) override;
+  bool OnTrapPlaced(int64_t playerId, int16_t team, uint16_t trapProtoId, int64_t trapId,
+                    int16_t value) override;
 };
 
 }  // namespace qlx

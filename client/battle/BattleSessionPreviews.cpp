@@ -21,13 +21,4 @@ void BattleSession::ShowShotZones(const IntrusivePtr<GameUnit>&, CellPoint, cons
   ExpirePreviewNode(areaNode2);
 }
 
-bool BattleSession::UpdateExchangeButtons(bool) {
-  for (IntrusivePtr<SceneNode>& button : exchangeButtons) {
-    if (!button) continue;
-    if (const IntrusivePtr<HierarchyNode> parent = button->GetParent()) parent->RemoveChild(button, true);
-    button = nullptr;
-  }
-  return false;
-}
-
 }  // namespace qlx

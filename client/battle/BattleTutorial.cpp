@@ -38,7 +38,7 @@ namespace qlx {
 
 namespace {
 
-constexpr int32_t kTutorialGameType = 0;
+constexpr int32_t kTutorialStepsGameType = 0;
 constexpr int32_t kTutorialExperienceStat = 0;
 constexpr int32_t kCommonPoints = 0;
 constexpr int32_t kAllPoints = 2;
@@ -202,7 +202,7 @@ void BattleTutorial::UpdateSteps(const IntrusivePtr<GameUnit>& unit) {
   if (!session_.gameScreen || session_.isSpectator) return;
   const IntrusivePtr<Player>& own = GameClient::Instance().GetPlayer();
   const bool experienced = own && own->statistics[kTutorialExperienceStat] != 0;
-  if (experienced && session_.gameParams.gameType != kTutorialGameType) return;
+  if (experienced && session_.gameParams.gameType != kTutorialStepsGameType) return;
   UpdateHintSlots(unit);
   if (session_.tutorialStep == 2) UpdateZoneBubble();
 }

@@ -661,14 +661,6 @@ void GameScreen::CancelChain() {
   // The battle menu opens here once it exists.
 }
 
-void GameScreen::SetCurrentUnit(const IntrusivePtr<GameUnit>&) {}
-
-void GameScreen::ShowActionPoints(const IntrusivePtr<GameUnit>&, int32_t, int32_t) {}
-
-void GameScreen::UpdatePlayerList() {}
-
-void GameScreen::UpdateClanBonusPanel() {}
-
 void GameScreen::OnChatButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   GameScreen* screen = BattleScreenOf(sender);
   if (screen == nullptr || screen->Sample().shift) return;
@@ -734,13 +726,5 @@ void GameScreen::OnWeaponSlot(const IntrusivePtr<GUIComponent>& sender, int32_t,
   GameScreen* screen = BattleScreenOf(sender);
   if (screen != nullptr && IsBattleRunning()) screen->commands_->EnterThrowMode();
 }
-
-void GameScreen::OnSwapWeaponMouseIn(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
-void GameScreen::OnSwapWeaponMouseOut(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
-void GameScreen::OnToolbarButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
-void GameScreen::OnToolbarButtonHover(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
 }  // namespace qlx

@@ -58,6 +58,8 @@ class GameScreen : public GUIScreen {
   void ShowActionPoints(const IntrusivePtr<GameUnit>& unit, int32_t mode, int32_t cost);
   void UpdatePlayerList();
   void UpdateClanBonusPanel();
+  // Slides the second-weapon frame up (show) or down and previews the switch cost.
+  void ShowSwapWeaponHint(bool show);
 
   // Handlers; the sender's screen is the battle screen.
   static void OnChatButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
@@ -77,6 +79,9 @@ class GameScreen : public GUIScreen {
   static void OnSwapWeaponMouseOut(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnToolbarButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnToolbarButtonHover(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  static void OnKamikazeConfirmed(const IntrusivePtr<GUIScreen>& popup);
+  // The sender's tag is the clan feature index.
+  static void OnClanFeatureButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 
   BattleHud hud;
   Vector2f pointerPosition{0.0f, 0.0f};

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/battle/BattleSession.h"
+#include "client/items/storage/UnitStorageScreen.h"
 #include "client/net/GameClient.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIManager.h"
@@ -16,6 +17,8 @@ void SwitchToGameAction::perform() {
 }
 
 void SwitchToGameScreen() {
+  // The storage screen closes with the activities below; its pending changes are not sent.
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->SetNoSend(true);
   GameClient& client = GameClient::Instance();
   client.CloseActivities(0);
   client.SetPaused(true);

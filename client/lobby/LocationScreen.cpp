@@ -5,6 +5,7 @@
 #include "client/gui/ComponentSetters.h"
 #include "client/gui/MusicSwitcher.h"
 #include "client/items/perks/UnitPercScreen.h"
+#include "client/items/storage/UnitStorageScreen.h"
 #include "client/lobby/LobbyButtons.h"
 #include "client/lobby/LobbyClanHandlers.h"
 #include "client/lobby/LobbyClanPanel.h"
@@ -627,8 +628,9 @@ void LocationScreen::UpdateRandomGamePanel(bool force) { randomGame_->UpdateRand
 void LocationScreen::UpdateOnlineCount() { buttons_->UpdateOnlineCount(); }
 void LocationScreen::UpdatePlayerCard() { playerCard_->UpdatePlayerCard(); }
 void LocationScreen::UpdateTutorialButtons() { buttons_->UpdateTutorialButtons(); }
-// The units screens live in the items folder, which has none yet: nothing opens.
-void LocationScreen::PushUnitStorageScreen() {}
+void LocationScreen::PushUnitStorageScreen() {
+  GUIManager::Instance().PushScreen(MakeIntrusive<UnitStorageScreen>(0), 0, true);
+}
 void LocationScreen::PushUnitPercScreen() { UnitPercScreen::OpenOwn(); }
 void LocationScreen::SelectRankKind(int32_t kind) { rankPanel_->SelectRankKind(kind); }
 LobbyRankPanel& LocationScreen::GetRankPanel() { return *rankPanel_; }

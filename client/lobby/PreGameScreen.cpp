@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "client/gui/MusicSwitcher.h"
+#include "client/items/storage/UnitStorageScreen.h"
 #include "client/lobby/LobbyTables.h"
 #include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
@@ -718,7 +719,9 @@ void PreGameScreen::OnQuit() { SendLeaveGame(false); }
 
 void PreGameScreen::OnEquip() { PushUnitStorage(); }
 
-void PreGameScreen::PushUnitStorage() {}
+void PreGameScreen::PushUnitStorage() {
+  GUIManager::Instance().PushScreen(MakeIntrusive<UnitStorageScreen>(0), 0, true);
+}
 
 void PreGameScreen::EditGameType(int64_t type) {
   if (!room_.IsHost() || type < 1 || type > 3) return;

@@ -236,13 +236,18 @@ void MapItem::RemoveVisuals() {
 }
 
 void MapItem::FadeOutStateNodes(bool immediate) {
-  if (immediate) return;
+  if (!immediate) LeaveFadingCopies(-1.0f);
+}
+
+void MapItem::PlayHitFlash() { LeaveFadingCopies(0.0f); }
+
+void MapItem::LeaveFadingCopies(float depthShift) const {
   BattleViewPort& port = BattleViewRegistry::Get();
   for (const auto& data : stateNodes_) {
     if (data->node == nullptr) continue;
     IntrusivePtr<SceneNode> copy = StaticPointerCast<SceneNode>(data->node->CloneTree(false));
     const Vector3f& at = *copy->GetPosition();
-    copy->SetPositionXYZ(at.x, at.y, at.z - 1.0f);
+    copy->SetPositionXYZ(at.x, at.y, at.z + depthShift);
     const int64_t now = copy->Now();
     auto start = MakeIntrusive<Keyframe>(now);
     start->SetColor(kOpaque);

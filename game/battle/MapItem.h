@@ -82,6 +82,8 @@ class MapItem : public Counted {
   void RemoveVisuals();
   // Unless immediate, leaves a fading copy of each state node (one step deeper) in the view's root node.
   void FadeOutStateNodes(bool immediate);
+  // The hit flash: a copy of each state node on the view's root fades out within 200 ms.
+  void PlayHitFlash();
 
   CellPoint GetCell() const { return cell_; }
   // Moves the anchor of an item that has no nodes yet (the generator places relative cells).
@@ -110,6 +112,8 @@ class MapItem : public Counted {
                                             int32_t fallback);
   void BuildFootprint(int32_t state, int32_t old);
   void BuildNodes(int32_t state, int32_t old, int32_t fade);
+  // Copies of the state nodes, moved by the depth shift, fade out on the view's root.
+  void LeaveFadingCopies(float depthShift) const;
 
   CellPoint cell_;
   IntrusivePtr<MapObjectProto> prototype_;

@@ -194,6 +194,24 @@ SocketHandle ListenLoopback(uint16_t port, int32_t backlog, uint16_t& boundPort)
   return socket;
 }
 
+SocketHandle BindLoopback(uint16_t& boundPort) {
+  const SocketHandle socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (socket < 0) return kInvalidSocket;
+  sockaddr_in native{};
+  native.sin_family = AF_INET;
+  native.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof native;
+  if (::bind(socket, reinterpret_cast<const sockaddr*>(&native), sizeof native) != 0 ||
+      ::getsockname(socket, reinterpret_cast<sockaddr*>(&native), &length) != 0) {
+    const int error = errno;
+    ::close(socket);
+    errno = error;
+    return kInvalidSocket;
+  }
+  boundPort = ntohs(native.sin_port);
+  return socket;
+}
+
 SocketHandle Accept(SocketHandle listener, SocketAddress* peer) {
   sockaddr_in native{};
   socklen_t length = sizeof native;

@@ -1,28 +1,16 @@
 #include "tests/support/ClosedLoopbackPort.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <stdexcept>
+
+#include "platform/TcpSocket.h"
 
 namespace qlx::test {
 
-ClosedLoopbackPort::ClosedLoopbackPort() {
-  socket_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  if (socket_ < 0 || ::bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-      ::getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-    if (socket_ >= 0) ::close(socket_);
+ClosedLoopbackPort::ClosedLoopbackPort() : socket_(platform::BindLoopback(port_)) {
+  if (socket_ == platform::kInvalidSocket)
     throw std::runtime_error("ClosedLoopbackPort: cannot bind a loopback port");
-  }
-  port_ = ntohs(address.sin_port);
 }
 
-ClosedLoopbackPort::~ClosedLoopbackPort() { ::close(socket_); }
+ClosedLoopbackPort::~ClosedLoopbackPort() { platform::CloseSocket(socket_); }
 
 }  // namespace qlx::test

@@ -16,8 +16,8 @@ class ClosedLoopbackPort {
   uint16_t Port() const { return port_; }
 
  private:
-  int socket_ = -1;
   uint16_t port_ = 0;
+  int32_t socket_ = -1;
 };
 
 }  // namespace qlx::test

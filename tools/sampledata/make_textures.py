@@ -741,6 +741,20 @@ def make_map_effects():
     write_png("areaselector.png", 90, 44, 6, ring_rows(90, 44, 0.6, (250, 210, 40)), folder=EFFECT)
     diamond = [[v if i % 4 != 3 or v == 0 else 110 for i, v in enumerate(row)] for row in diamond_rows((255, 255, 170))]
     write_png("map-area.png", 90, 44, 6, diamond, folder=EFFECT)
+    write_png("damagedir.png", 64, 32, 6, damage_arrow_rows(), folder=EFFECT)
+
+
+def damage_arrow_rows():
+    """A red arrow pointing right from its tail at (6, 16): a shaft and a triangular head."""
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(64):
+            shaft = 6 <= x < 44 and 13 <= y < 19
+            head = 44 <= x < 62 and abs(y + 0.5 - 16) <= (62 - x) * 14 / 18
+            row += [230, 40, 30, 255] if shaft or head else [0, 0, 0, 0]
+        rows.append(row)
+    return rows
 
 
 # The results screen's bonus kinds: a 16 × 16 tile per kind, coloured by whether the kind adds or takes
@@ -957,6 +971,13 @@ def make_birds():
     write_png("birds.png", 4 * BIRD_FRAME, 6 * BIRD_FRAME, 6, bird_rows(), folder=EFFECT)
 
 
+# The shop's swap mark and the VIP badge: lobby-style tiles of their own colour and mark.
+def make_shop_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    write_png("btn_swap.png", 16, 16, 6, lobby_icon_rows((60, 140, 200), "diagonal"), folder=ICONS)
+    write_png("vip128.png", 16, 16, 6, lobby_icon_rows((220, 180, 40), "cup"), folder=ICONS)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -988,6 +1009,7 @@ def main():
     make_award_icons()
     make_figures()
     make_birds()
+    make_shop_icons()
 
 
 if __name__ == "__main__":

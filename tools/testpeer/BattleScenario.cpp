@@ -48,6 +48,7 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
   OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kStartGameId, [this](PeerExchange& exchange) { OnStart(exchange); });
   OnRequest(kEndTurnId, [this](PeerExchange& exchange) { OnEndTurn(exchange); });
+  AddCue(kTurnBackCue, [this](PeerExchange& exchange) { OnTurnBackCue(exchange); });
   AddAfterLobby([this](PeerExchange& exchange) {
     if (!battleKnobs_.startAtOnce) return;
     exchange.Push(kGameHeaderId, GameHeaderBody(roster_));
@@ -202,12 +203,30 @@ void BattleScenario::OnEndTurn(PeerExchange& exchange) {
   }
   const int64_t gapMs = battleKnobs_.turns ? kTurnsGapMs : battleKnobs_.turnGapMs;
   turnOwner_ = roster_.players[1].id;
-  turnBackAt_ = now + std::chrono::milliseconds(gapMs);
   const int16_t counter = battleKnobs_.danger ? kDangerDepth : int16_t{0};
   exchange.Push(kTurnId, TurnBody(turnOwner_, RestTimeMs(0), counter));
-  exchange.PushAfter(gapMs, kTurnId, TurnBody(roster_.players.front().id, RestTimeMs(gapMs), counter));
+  if (battleKnobs_.turnBackOnCue) {
+    turnBackAt_ = std::chrono::steady_clock::time_point::max();
+    endedTurnCounter_ = counter;
+    return;
+  }
+  turnBackAt_ = now + std::chrono::milliseconds(gapMs);
+  GiveTurnBack(exchange, gapMs, counter);
+}
+
+void BattleScenario::GiveTurnBack(PeerExchange& exchange, int64_t aheadMs, int16_t counter) {
+  exchange.PushAfter(aheadMs, kTurnId, TurnBody(roster_.players.front().id, RestTimeMs(aheadMs), counter));
   if (battleKnobs_.danger)
-    exchange.PushAfter(gapMs + kDangerQuitDelayMs, kPlayerQuitId, PlayerQuitBody(roster_.players[1].id));
+    exchange.PushAfter(aheadMs + kDangerQuitDelayMs, kPlayerQuitId, PlayerQuitBody(roster_.players[1].id));
+}
+
+void BattleScenario::OnTurnBackCue(PeerExchange& exchange) {
+  if (roster_.players.size() < 2 || turnOwner_ != roster_.players[1].id) {
+    Fail("204.cue: turnback outside the other player's turn");
+    return;
+  }
+  turnOwner_ = roster_.players.front().id;
+  GiveTurnBack(exchange, 0, endedTurnCounter_);
 }
 
 }  // namespace qlx::testpeer

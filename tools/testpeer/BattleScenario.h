@@ -38,7 +38,11 @@ class BattleScenario : public LobbyScenario {
     bool danger = false;
     // Setting 4 with the door and the chest, steps, the door's action and the revealed area (MovesKnob.h).
     bool moves = false;
+    // The first player's turn comes back on the cue kTurnBackCue (a "/testpeer turnback" chat line) instead
+    // of after the gap, so a script sees the other player's turn however slowly it runs.
+    bool turnBackOnCue = false;
   };
+  static constexpr char kTurnBackCue[] = "turnback";
   static constexpr int64_t kTurnsRestTimeMs = 1200000;
   static constexpr int64_t kTurnsGapMs = 1500;
 
@@ -76,6 +80,9 @@ class BattleScenario : public LobbyScenario {
   void OnJoin(PeerExchange& exchange);
   void OnStart(PeerExchange& exchange);
   void OnEndTurn(PeerExchange& exchange);
+  // Gives the turn back to the first player with the band depth of the turn that ended.
+  void GiveTurnBack(PeerExchange& exchange, int64_t aheadMs, int16_t counter);
+  void OnTurnBackCue(PeerExchange& exchange);
   void Start(PeerExchange& exchange);
   int64_t RestTimeMs(int64_t aheadMs) const;
 
@@ -89,6 +96,7 @@ class BattleScenario : public LobbyScenario {
   std::chrono::steady_clock::time_point startedAt_;
   int64_t turnOwner_ = 0;  // 0: no battle
   std::chrono::steady_clock::time_point turnBackAt_;
+  int16_t endedTurnCounter_ = 0;
 };
 
 }  // namespace qlx::testpeer

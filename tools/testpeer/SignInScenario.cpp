@@ -36,6 +36,7 @@ constexpr NickFixture kNicks[] = {
 SignInScenario::SignInScenario(uint16_t authPort, uint16_t gamePort) : peer_(std::make_unique<PeerServer>()) {
   authPort_ = peer_->AddListener("auth", authPort);
   gamePort_ = peer_->AddListener("game", gamePort);
+  peer_->SetAutoKeepAlive("game", kGameKeepAliveMs);
   peer_->OnRequest("auth", kLoginId, [this](PeerExchange& exchange) { OnLogin(exchange); });
   peer_->OnRequest("auth", kNickId, [this](PeerExchange& exchange) { OnNick(exchange); });
   peer_->OnRequest("game", kEnterId, [this](PeerExchange& exchange) { OnEnter(exchange); });

@@ -33,7 +33,10 @@ class SignInScenario {
   static constexpr char kMergePassword[] = "second-password-2024";
   static constexpr char kWebHash[] = "W3bH4sh-fixture-0001";
   static constexpr char kServerHost[] = "127.0.0.2";  // listed, never to be used
-  static constexpr int32_t kSettingsVersion = 7;      // of the sample skill preset
+  // As the game server: a keep-alive after this long without sending, so that a slow run is not dropped by
+  // the client's time-out (120000 ms without receiving).
+  static constexpr int64_t kGameKeepAliveMs = 60000;
+  static constexpr int32_t kSettingsVersion = 7;  // of the sample skill preset
   static constexpr int32_t kEnterConstant = 52;
   static constexpr int64_t kPlayerId = 77;                     // the account record's player id
   static constexpr int64_t kServerTime = 133485408000000000;   // 2024-01-01 00:00 UTC

@@ -1,4 +1,5 @@
-// testpeer [--auth-port N] [--game-port N] [--scenario echo|silent|signin|lobby|battle|clan|market|awards]
+// testpeer [--auth-port N] [--game-port N] [--scenario
+// echo|silent|signin|lobby|battle|clan|market|awards|shop]
 // [--variant NAME] A loopback server for trying the client by hand: listens on 127.0.0.1, prints every
 // datagram it receives and, with "echo", answers each request with the same id and body; "signin" plays the
 // sign-in servers, "lobby" goes on into the lobby after the sign-in and "battle" into a battle from there
@@ -20,6 +21,7 @@
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/MarketScenario.h"
 #include "tools/testpeer/PeerServer.h"
+#include "tools/testpeer/ShopScenario.h"
 #include "tools/testpeer/SignInScenario.h"
 
 namespace {
@@ -33,7 +35,7 @@ bool ParsePort(const char* text, uint16_t& port) {
 int Usage() {
   std::fprintf(stderr,
                "usage: testpeer [--auth-port N] [--game-port N] [--scenario "
-               "echo|silent|signin|lobby|battle|clan|market|awards] "
+               "echo|silent|signin|lobby|battle|clan|market|awards|shop] "
                "[--variant NAME]\n"
                "       --variant only with --scenario battle\n");
   return 2;
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
     } else if (option == "--scenario") {
       scenario = value;
       if (scenario != "echo" && scenario != "silent" && scenario != "signin" && scenario != "lobby" &&
-          scenario != "battle" && scenario != "clan" && scenario != "market" && scenario != "awards")
+          scenario != "battle" && scenario != "clan" && scenario != "market" && scenario != "awards" &&
+          scenario != "shop")
         return Usage();
     } else if (option == "--variant") {
       variant = value;
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
     signIn = std::make_unique<qlx::testpeer::AwardsScenario>(authPort, gamePort);
   } else if (scenario == "market") {
     signIn = std::make_unique<qlx::testpeer::MarketScenario>(authPort, gamePort);
+  } else if (scenario == "shop") {
+    signIn = std::make_unique<qlx::testpeer::ShopScenario>(authPort, gamePort);
   } else if (scenario == "battle") {
     auto battle = std::make_unique<qlx::testpeer::BattleScenario>(authPort, gamePort);
     const std::string name = variant.value_or(qlx::testpeer::BattleScenario::kBaseVariant);

@@ -142,6 +142,23 @@ TEST_F(TestDriverGl, ADoubleClickGoesThroughAtFourFramesASecond) {
   EXPECT_EQ(ComponentPointer::DoubleClickTime(), ComponentPointer::kDoubleClickTime);
 }
 
+TEST_F(TestDriverGl, SlowFramesStretchEveryLimit) {
+  QLX_REQUIRE_DISPLAY();
+  // At four frames a second the twelve characters take three seconds: past the wall-clock limit, within the
+  // frames the program draws in 2000 ms at its usual pace.
+  maxFps = 4;
+  EXPECT_EQ(Run("wait_top basic\ntimeout 2000\ntype \"abcdefghijkl\"\nexit 0\n"), 0);
+  EXPECT_FALSE(log->HasLineWith("FAIL"));
+}
+
+TEST_F(TestDriverGl, AMissingTargetStillFailsWithSlowFrames) {
+  QLX_REQUIRE_DISPLAY();
+  maxFps = 4;
+  EXPECT_EQ(Run("wait_top basic\ntimeout 300\nclick nothing\nexit 0\n"), TestDriver::kFailExitCode);
+  EXPECT_TRUE(log->HasLine(
+      "TestDriver: FAIL line 3: click nothing: timed out after 300 ms: no component top/nothing"));
+}
+
 struct FailureCase {
   const char* name;
   const char* script;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/battle/BattleMapView.h"
+#include "client/battle/VisualTrap.h"
 #include "client/battle/VisualUnit.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/scene/node/SceneNode.h"
@@ -106,8 +107,12 @@ TEST_F(BattleMapViewPort, CallsReachTheView) {
   view.PlaySound("/sound/trap_placed.ogg");
   EXPECT_EQ(sounds.played, std::vector<std::string>{"/sound/trap_placed.ogg"});
 
-  // The pictures other parts build are still null here.
-  EXPECT_FALSE(view.CreateVisualTrap("/-object/trap/mine.xml", 0xFFFFFFFFu));
+  // A trap picture hangs on the view's root even when its node file is missing.
+  const IntrusivePtr<VisualTrapBase> trap = view.CreateVisualTrap("/-object/trap/mine.xml", 0xFFFFFFFFu);
+  ASSERT_TRUE(trap);
+  const auto* picture = dynamic_cast<const VisualTrap*>(trap.get());
+  ASSERT_NE(picture, nullptr);
+  EXPECT_TRUE(HasChild(View().GetRoot(), picture->GetNode().get()));
 }
 
 TEST_F(BattleMapViewPort, GroundLayerIsTheRootWithoutABackground) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/core/log/LogHolder.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/tasks/Core.h"
+#include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
 #include "engine/scene/node/SceneNode.h"
@@ -181,10 +183,6 @@ TEST_F(BattleSession, ResetClearsTheBattleAndKeepsWhatTheNextStartReplaces) {
   session.leavePopupPending = true;
   session.hotItemIds = {16};
   session.mapMarksSent = 17;
-  auto parent = MakeIntrusive<SceneNode>();
-  session.exchangeButtons[1] = MakeIntrusive<SceneNode>();
-  parent->AddChild(session.exchangeButtons[1]);
-  IntrusivePtr<SceneNode> button = session.exchangeButtons[1];
   session.ownTeam = 2;
   session.dangerZoneDepth = 3;
   session.packetQueue.SetHoldUntil(18);
@@ -193,6 +191,11 @@ TEST_F(BattleSession, ResetClearsTheBattleAndKeepsWhatTheNextStartReplaces) {
   session.turnPlayerId = 20;
   session.passabilityMatrix = MakeIntrusive<Matrix<int>>(2, 2);
   session.gameScreen = MakeIntrusive<GameScreen>();
+  const IntrusivePtr<GUIComponent> parent = session.gameScreen->GetRoot();
+  ASSERT_TRUE(parent);
+  session.exchangeButtons[1] = MakeIntrusive<GUIComponent>(parent.get(), nullptr, 0);
+  IntrusivePtr<GUIComponent> button = session.exchangeButtons[1];
+  ASSERT_EQ(button->GetParent(), parent.get());
   session.unitManager = MakeIntrusive<GameUnitManager>(GameUnitManager::UnitList{});
   session.turnManager = MakeIntrusive<GameTurnManager>(GameTurnManager::PlayerList{});
   session.birdManager = MakeIntrusive<BirdManager>();
@@ -232,7 +235,9 @@ TEST_F(BattleSession, ResetClearsTheBattleAndKeepsWhatTheNextStartReplaces) {
   EXPECT_TRUE(session.hotItemIds.empty());
   EXPECT_EQ(session.mapMarksSent, 0);
   EXPECT_FALSE(session.exchangeButtons[1]);
-  EXPECT_FALSE(parent->HasChild(button.get()));
+  EXPECT_EQ(std::count(parent->GetChildren().begin(), parent->GetChildren().end(), button), 0);
+  EXPECT_EQ(button->GetParent(), nullptr);
+  EXPECT_FALSE(button->GetNode());
   EXPECT_EQ(session.ownTeam, 0);
   EXPECT_EQ(session.dangerZoneDepth, 0);
   EXPECT_EQ(session.packetQueue.GetHoldUntil(), 0);

@@ -32,6 +32,18 @@ class RecordingBattleCommands : public BattleCommands {
   }
   bool SwitchWeapon() override { return Record("SwitchWeapon()"); }
   CellPoint GetMapSize() override { return mapSize; }
+  bool UseToolbarItem(uint16_t protoId, bool alternate) override {
+    return Record("UseToolbarItem(" + std::to_string(protoId) + "," + Flag(alternate) + ")");
+  }
+  bool UseBonus(int32_t kind) override { return Record("UseBonus(" + std::to_string(kind) + ")"); }
+  void SetActionMode(int32_t mode, uint16_t itemProtoId) override {
+    Record("SetActionMode(" + std::to_string(mode) + "," + std::to_string(itemProtoId) + ")");
+  }
+  void ShowApCost(Vector2f position, int32_t mode, int32_t cost, bool showRemaining) override {
+    Record("ShowApCost(" + std::to_string(static_cast<int32_t>(position.x)) + "," +
+           std::to_string(static_cast<int32_t>(position.y)) + "," + std::to_string(mode) + "," +
+           std::to_string(cost) + "," + Flag(showRemaining) + ")");
+  }
 
   // The calls since the last Take, emptied.
   std::vector<std::string> Take() { return std::exchange(calls, {}); }

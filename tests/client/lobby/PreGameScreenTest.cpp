@@ -10,6 +10,7 @@
 
 #include "client/app/ClientScreenPort.h"
 #include "client/gui/MusicSwitcher.h"
+#include "client/items/storage/UnitStorageScreen.h"
 #include "client/net/BattlePort.h"
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
@@ -27,10 +28,12 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUITab.h"
+#include "game/model/GameContainer.h"
 #include "game/model/LocationArea.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PlayerTagSortedBlock.h"
+#include "game/model/Unit.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/FakeMixer.h"
@@ -283,6 +286,23 @@ TEST_F(PreGameScreenTest, ReadyTwiceSendsOneRequestUntilTheNextState) {
   EXPECT_FALSE(Part(room, "readybutton/readyhint")->IsVisible());
   ready->FireClick(true);
   EXPECT_EQ(requests_->sent.back(), "503: 00");
+}
+
+TEST_F(PreGameScreenTest, TheEquipButtonOpensTheStorageForUnitZero) {
+  GameClient& client = GameClient::Instance();
+  for (int32_t i = 0; i < 3; ++i) {
+    client.SetTeamUnit(i, MakeIntrusive<Unit>(7001 + i, 0));
+    client.SetUnitContainer(i, MakeIntrusive<GameContainer>(7001 + i, 12));
+  }
+  client.SetStorage(MakeIntrusive<GameContainer>(77, 8));
+  const auto room = Room();
+  ASSERT_TRUE(Part(room, "equipbtn")->IsEnabled());
+  Part(room, "equipbtn")->FireClick(true);
+  const auto* storage = dynamic_cast<UnitStorageScreen*>(GUIManager::Instance().GetTopScreen().get());
+  ASSERT_NE(storage, nullptr);
+  EXPECT_EQ(storage->GetUnitIndex(), 0);
+  GUIManager::Instance().PopAllScreens();
+  UnitStorageScreen::ResetStateForTest();
 }
 
 TEST_F(PreGameScreenTest, SlotClicksBecomeRequests) {

@@ -78,7 +78,7 @@ TEST_F(MapSettingTest, SmallSampleFields) {
   ASSERT_TRUE(setting->soundSurroundElement);
   IntrusivePtr<XMLElement> item = setting->soundSurroundElement->FindChild("item");
   ASSERT_TRUE(item);
-  EXPECT_EQ("/sound/test/wind.ogg", item->FindChild("sound")->GetText());
+  EXPECT_EQ("/sound/ambient/wind.ogg", item->FindChild("sound")->GetText());
   EXPECT_EQ("20000", item->FindChild("period")->GetText());
 }
 

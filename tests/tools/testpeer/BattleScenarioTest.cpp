@@ -397,6 +397,38 @@ TEST(BattleScenario, TurnsKnobCountsTheBattleTimeDown) {
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
+TEST(BattleScenario, TurnBackOnCueWaitsForTheCueWithTheBandDepthAndTheQuit) {
+  BattleScenario scenario;
+  ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
+  BattleScenario::BattleKnobs knobs;
+  knobs.turnGapMs = 0;
+  knobs.danger = true;
+  knobs.turnBackOnCue = true;
+  scenario.SetKnobs(knobs);
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  ASSERT_EQ(Next(client, 4).size(), 4u);
+  // A cue before the turn ended is a failure and gives nothing.
+  client.Send(ChatRequest(u"/testpeer turnback"));
+  client.Send(Request(513));
+  const std::vector<Bytes> ended = Next(client, 1);
+  ASSERT_EQ(ended.size(), 1u);
+  const Bytes turnOf88 = {0x00, 0x02, 0x58, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x02, 0x00};
+  EXPECT_EQ(Bytes(ended[0].begin(), ended[0].begin() + 16), turnOf88);
+  EXPECT_EQ(scenario.CheckFailures(),
+            std::vector<std::string>{"204.cue: turnback outside the other player's turn"});
+
+  // A gap of 0 would have given the turn back at once: only the cue does.
+  client.Send(ChatRequest(u"/testpeer turnback"));
+  const std::vector<Bytes> back = Next(client, 2);
+  ASSERT_EQ(back.size(), 2u);
+  const Bytes turnOf77 = {0x00, 0x02, 0x4D, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x02, 0x00};
+  ASSERT_EQ(back[0].size(), 24u);
+  EXPECT_EQ(Bytes(back[0].begin(), back[0].begin() + 16), turnOf77);
+  EXPECT_EQ(back[1], (Bytes{0xF5, 0x01, 0x58, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(scenario.CheckFailures().size(), 1u);
+}
+
 TEST(BattleScenario, DangerKnobAddsTheUnitsTheBandDepthAndTheQuit) {
   BattleScenario scenario;
   ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));

@@ -105,7 +105,7 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
       "XDG_DATA_HOME=" + artifacts_ + "/home/data",
       "XDG_RUNTIME_DIR=" + artifacts_ + "/runtime",
       "ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64",
-      // The whole run's limit, below the test's own; each step keeps its own limit.
+      // The whole run's limit, paced by frames as each step's own limit is.
       "QLX_TEST_DRIVER_LIMIT_MS=240000",
       "QLX_MESSAGEBOX=log",
       "SDL_AUDIODRIVER=dummy",

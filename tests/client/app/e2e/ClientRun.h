@@ -117,9 +117,9 @@ class ClientRun {
   std::vector<std::string> LauncherArguments(const std::string& login = std::string()) const;
 
   // Writes the script, starts the program with the arguments and the extra environment ("NAME=value"),
-  // and waits for its end (at most limitMs: only a hung program, under the test's own limit of 300 s).
+  // and waits for its end (at most limitMs: only a hung program, under the test's own limit of 900 s).
   platform::ProcessExit Run(const std::vector<std::string>& arguments, const std::string& script,
-                            const std::vector<std::string>& environment = {}, uint32_t limitMs = 280000);
+                            const std::vector<std::string>& environment = {}, uint32_t limitMs = 870000);
 
   const std::string& Artifacts() const { return artifacts_; }
   // The storage folder's log.txt, as the program left it.

@@ -18,7 +18,7 @@ using testpeer::BattleScenario;
 
 // Into the battle on a launcher start; the battle clock from 20:00, a drag on the mini map moves the view,
 // a chat line to all, the chat panel opened and closed by the grave key, the turn ended by E and yes, the
-// enemy's turn and the own turn back.
+// enemy's turn and the own turn back on the peer's cue.
 const std::string kScript = std::string(
                                 R"(# The battle screen: timers, mini map, chat and the end of the turn.
 )") + kSignInToBattle + R"(wait @battle running == true
@@ -42,6 +42,9 @@ wait_top GameScreen
 wait cinema enabled == true 5000
 expect endbutton enabled == false
 screenshot battle_screen_enemy_turn
+key KEY_RETURN
+type "/testpeer turnback"
+key KEY_RETURN
 wait endbutton enabled == true 5000
 expect_no_log "Error: "
 exit 0
@@ -61,6 +64,7 @@ TEST(E2eBattleScreenGl, RunsTheTimersMiniMapChatAndTheEndOfTheTurn) {
   BattleScenario::BattleKnobs battle;
   battle.startAtOnce = true;
   battle.turns = true;
+  battle.turnBackOnCue = true;
   scenario->SetKnobs(battle);
   ClientRun run(std::move(scenario));
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));

@@ -46,6 +46,9 @@ wait @battle turn == <P2> 5000
 wait endbutton enabled == false
 wait cinema enabled == true
 screenshot battle_turns_enemy
+key KEY_RETURN
+type "/testpeer turnback"
+key KEY_RETURN
 wait @battle turn == <P1> 5000
 wait @battle selected == <O1>
 screenshot battle_turns_danger
@@ -82,6 +85,7 @@ TEST(E2eBattleTurnsGl, SelectsMarksEndsTheTurnAndSeesTheBandAndTheQuit) {
   battle.startAtOnce = true;
   battle.turns = true;
   battle.danger = true;
+  battle.turnBackOnCue = true;
   scenario->SetKnobs(battle);
   // The roster as the battle start will carry it, with the knob's units.
   testpeer::Roster roster = scenario->GetRoster();

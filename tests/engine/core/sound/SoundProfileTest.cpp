@@ -67,6 +67,20 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/bird_eagle.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/bird_cricket.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/bird_owl.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/leave.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/arfa.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/switchweapon.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/usearmor.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/useweapon.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/upgradestuff.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bonus2.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bonus4.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/damage_poison.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/damage_critical.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/damage_shock.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/damage_blind.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/trap_placed.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/medikit_1.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
@@ -86,7 +100,7 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
     EXPECT_EQ(profile->chunk, nullptr);
   }
 
-  ASSERT_EQ(Manager().playlists().size(), 11u);
+  ASSERT_EQ(Manager().playlists().size(), 12u);
   const auto menu = Manager().find_playlist("/sound/menumusic.xml");
   ASSERT_TRUE(menu);
   EXPECT_FALSE(menu->random());

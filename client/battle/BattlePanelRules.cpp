@@ -1,0 +1,136 @@
+#include "client/battle/BattlePanelRules.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/text/FormatText.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/scene/text/StripMarkup.h"
+#include "game/battle/TeamColors.h"
+#include "game/model/ModelTables.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerItem.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr int32_t kApModeAction = 0;
+constexpr int32_t kApModeMove = 1;
+constexpr size_t kLineLimit = 1000;
+constexpr uint32_t kDeadNickColour = 0xBB000000u;
+constexpr uint32_t kUnknownTeamColour = 0xFFFFFFFFu;
+constexpr uint16_t kModeratorBit = 0x0080;
+constexpr uint8_t kAbortFlag = 0x04;
+constexpr int32_t kStatusDisconnected = 2;
+constexpr int32_t kStatusSpectator = 3;
+constexpr int32_t kFlagGameType = 2;
+// The flag mark's colour by captured share: below 0.34 white, below 0.67 yellow, else red.
+constexpr float kFlagShareLow = 0.34f;
+constexpr float kFlagShareHigh = 0.67f;
+constexpr uint32_t kFlagMarkWhite = 0xFFFFFFFFu;
+constexpr uint32_t kFlagMarkYellow = 0xFFFFFF00u;
+constexpr uint32_t kFlagMarkRed = 0xFFFF2222u;
+
+// Clan panel: buttons 66 apart, the window's left 210 pixels left free, at least three columns.
+constexpr float kClanCell = 66.0f;
+constexpr float kClanHalfCell = 33.0f;
+constexpr float kClanFreeLeft = 210.0f;
+constexpr int32_t kClanMinColumns = 3;
+constexpr float kClanMargin = 38.0f;
+
+void AppendIcons(std::u16string& out, int32_t count, int32_t highlighted, std::u16string_view plain,
+                 std::u16string_view lit) {
+  for (int32_t i = 0; i < count; ++i) out += i >= count - highlighted ? lit : plain;
+}
+
+uint32_t TeamColourOr(int32_t index, uint32_t fallback) { return TeamColors::Find(index).value_or(fallback); }
+
+}  // namespace
+
+ActionPointCaption BuildActionPointCaption(int8_t common, int8_t move, int8_t lost, int32_t mode,
+                                           int32_t cost) {
+  const int32_t a = std::max<int32_t>(common, 0);
+  const int32_t b = std::max<int32_t>(move, 0);
+  const int32_t c = std::max<int32_t>(lost, 0);
+  cost = std::max(cost, 0);
+  int32_t costA = 0;
+  int32_t costB = 0;
+  if (mode == kApModeMove && cost <= a + b) {
+    costB = std::min(cost, b);
+    costA = cost - costB;
+  } else if (mode == kApModeAction) {
+    costA = std::min(cost, a);
+  }
+  ActionPointCaption caption;
+  AppendIcons(caption.icons, a, costA, ActionPointIconMarkups[0], ActionPointIconMarkups[1]);
+  AppendIcons(caption.icons, b, costB, ActionPointIconMarkups[2], ActionPointIconMarkups[3]);
+  AppendIcons(caption.icons, c, 0, ActionPointIconMarkups[4], ActionPointIconMarkups[4]);
+  caption.counter = WidenString(std::to_string(int32_t(common) + int32_t(move)));
+  return caption;
+}
+
+std::optional<std::u16string> BuildPlayerLine(const PlayerItem& player, int32_t liveUnits,
+                                              std::u16string_view clanIcon, const PlayerListViewer& viewer) {
+  const bool staff = (viewer.playerFlags & Player::kFlagModeratorMask) != 0;
+  const bool moderator = (viewer.playerFlags & kModeratorBit) != 0;
+  bool alive = liveUnits > 0;
+  if (player.status == kStatusSpectator) {
+    if (!staff) return std::nullopt;
+    alive = true;
+  }
+  const int64_t id = player.player ? player.player->id : 0;
+  const std::string nick = player.player ? player.player->nick : std::string();
+  const int32_t level = player.player ? player.player->level : 0;
+  const uint32_t colour = alive ? TeamColourOr(player.colour, kUnknownTeamColour) : kDeadNickColour;
+  std::u16string line = FormatText(u"#{!0x%X}%s %s [%d]",
+                                   {colour, clanIcon, StripAllMarkup(Utf8ToWide(nick)), level}, kLineLimit);
+  if ((id != 0 && id == viewer.playerId) || player.team == viewer.ownTeam) line = u"#{friendunit}" + line;
+  if (!viewer.freeForAll) {
+    line += FormatText(u" #{!0x%X}#{teamcolor}", {TeamColourOr(player.team, kUnknownTeamColour)}, kLineLimit);
+  }
+  if (player.capturedFlags >= 0) {
+    uint32_t mark = kFlagMarkWhite;
+    if (viewer.flagGame && player.flagsNeeded != 0) {
+      const float share = static_cast<float>(player.capturedFlags) / static_cast<float>(player.flagsNeeded);
+      mark = share < kFlagShareLow ? kFlagMarkWhite : share < kFlagShareHigh ? kFlagMarkYellow : kFlagMarkRed;
+    }
+    line += FormatText(u" #{flag}#{!0x%X}%2d/%d", {mark, int32_t(player.capturedFlags), player.flagsNeeded},
+                       kLineLimit);
+  }
+  if (player.status == kStatusDisconnected) line = u"(disconnected) " + line;
+  if ((moderator || alive) && (player.battleFlags & kAbortFlag) != 0) line += u"#{btn_abort}";
+  if (id != 0 && id == viewer.turnPlayerId && viewer.turnPlayerId == viewer.playerId) {
+    line = u"#[!0x77FFFFFF]" + line;
+  }
+  return line;
+}
+
+ClanPanelGeometry ComputeClanPanelGeometry(int32_t count, float width, float height) {
+  ClanPanelGeometry g;
+  count = std::max(count, 0);
+  const auto fit = static_cast<int32_t>(std::floor((width - kClanFreeLeft) / kClanCell));
+  g.columns = std::max(kClanMinColumns, std::min(count, fit));
+  g.rows = (count + g.columns - 1) / g.columns;
+  g.halfWidth = static_cast<float>(g.columns - 1) * kClanHalfCell;
+  const float hw = g.halfWidth;
+  const float lastRow = static_cast<float>(g.rows - 1) * kClanCell;
+  g.buttonRoot = Vector3f(-hw, 0.0f, -2.0f);
+  g.frameMin = Vector2f(-(hw + kClanMargin), -70.0f);
+  g.frameMax = Vector2f(hw + kClanMargin, lastRow + kClanMargin);
+  g.closeButton = Vector3f(hw + 18.0f, -51.0f, -10.2f);
+  g.panel = Vector3f(200.0f - width / 2.0f + hw + kClanMargin,
+                     height / 2.0f - 115.0f - (lastRow + kClanHalfCell), -144.0f);
+  g.width = static_cast<int32_t>(2.0f * (hw + kClanMargin));
+  g.height = static_cast<int32_t>(lastRow + kClanHalfCell + 75.0f);
+  return g;
+}
+
+Vector3f ClanButtonPosition(int32_t index, int32_t columns) {
+  columns = std::max(columns, 1);
+  index = std::max(index, 0);
+  return Vector3f(static_cast<float>(index % columns) * kClanCell,
+                  static_cast<float>(index / columns) * kClanCell, -1.0f);
+}
+
+}  // namespace qlx

@@ -1,0 +1,135 @@
+#include <string>
+
+#include "client/battle/BattlePanelRules.h"
+#include "client/battle/BattleSession.h"
+#include "client/battle/GameScreen.h"
+#include "client/net/GameClient.h"
+#include "engine/core/sound/SoundPlayer.h"
+#include "engine/gui/widget/GUIList.h"
+#include "engine/scene/node/Keyframe.h"
+#include "engine/scene/node/KeyframeNode.h"
+#include "game/battle/GameTurnManager.h"
+#include "game/battle/GameUnit.h"
+#include "game/battle/GameUnitManager.h"
+#include "game/model/ClanTag.h"
+#include "game/model/ClanTagBlock.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerItem.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr int32_t kPanelSwitchCostKind = 6;
+constexpr const char* kSwapHintSound = "/sound/window_moves_in.ogg";
+constexpr const char* kSecondWeaponFrame = "weaponslot2frame";
+constexpr int64_t kFrameSlideMs = 150;
+constexpr float kFrameUpY = -82.0f;
+constexpr float kFrameDownY = -2.0f;
+constexpr float kFrameZ = 5.0f;
+constexpr int64_t kHintFadeFromMs = 500;
+constexpr int64_t kHintFadeToMs = 700;
+constexpr int32_t kFlagGameType = 2;
+
+GameScreen* PanelScreenOf(const IntrusivePtr<GUIComponent>& sender) {
+  return sender ? dynamic_cast<GameScreen*>(sender->GetScreen()) : nullptr;
+}
+
+IntrusivePtr<Keyframe> PanelKeyAt(int64_t time) { return MakeIntrusive<Keyframe>(time); }
+
+}  // namespace
+
+void GameScreen::SetCurrentUnit(const IntrusivePtr<GameUnit>& unit) {
+  hud.ShowUnit(unit);
+  ShowActionPoints(unit, 0, 0);
+  BattleSession::Instance().OnTutorialEquip(unit);
+}
+
+void GameScreen::ShowActionPoints(const IntrusivePtr<GameUnit>& unit, int32_t mode, int32_t cost) {
+  if (!unit) return;
+  const BattleSession& session = BattleSession::Instance();
+  if (hud.apCounter) hud.apCounter->SetVisible(GameClient::Instance().IsOwnPlayer(session.turnPlayerId));
+  const ActionPointCaption caption = BuildActionPointCaption(
+      unit->GetActionPoints(0), unit->GetActionPoints(1), unit->GetActionPoints(3), mode, cost);
+  if (hud.apIcons) hud.apIcons->SetCaptionText(caption.icons);
+  if (hud.apCounter) hud.apCounter->SetCaptionText(caption.counter);
+}
+
+void GameScreen::ShowSwapWeaponHint(bool show) {
+  const BattleSession& session = BattleSession::Instance();
+  if (!GameClient::Instance().IsOwnUnit(session.selectedUnitId) || !session.unitManager) return;
+  const IntrusivePtr<GameUnit> unit = session.unitManager->FindActiveUnit(session.selectedUnitId);
+  if (!unit) return;
+  ShowActionPoints(unit, 0, show ? int32_t(unit->GetActionCost(kPanelSwitchCostKind)) : 0);
+  if (show) SoundPlayerRegistry::Get().play(kSwapHintSound);
+  int64_t t = 0;
+  if (const IntrusivePtr<GUIComponent> frame = GetComponent(kSecondWeaponFrame); frame && frame->GetNode()) {
+    const IntrusivePtr<KeyframeNode>& node = frame->GetNode();
+    node->ClearKeyframes();
+    t = node->Now();
+    const Vector3f at = *node->GetPosition();
+    IntrusivePtr<Keyframe> key = PanelKeyAt(t + kFrameSlideMs);
+    key->SetPosition(Vector3f(at.x, show ? kFrameUpY : kFrameDownY, kFrameZ));
+    node->AddKeyframe(key);
+  }
+  if (hud.weaponSlot2Hint && hud.weaponSlot2Hint->GetNode()) {
+    const IntrusivePtr<KeyframeNode>& node = hud.weaponSlot2Hint->GetNode();
+    node->ClearKeyframes();
+    node->SetAlpha(0);
+    if (show) {
+      IntrusivePtr<Keyframe> from = PanelKeyAt(t + kHintFadeFromMs);
+      from->SetColor(0x00FFFFFFu);
+      node->AddKeyframe(from);
+      IntrusivePtr<Keyframe> to = PanelKeyAt(t + kHintFadeToMs);
+      to->SetColor(0xFFFFFFFFu);
+      node->AddKeyframe(to);
+    }
+  }
+}
+
+void GameScreen::OnSwapWeaponMouseIn(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  if (GameScreen* screen = PanelScreenOf(sender)) screen->ShowSwapWeaponHint(true);
+}
+
+void GameScreen::OnSwapWeaponMouseOut(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  if (GameScreen* screen = PanelScreenOf(sender)) screen->ShowSwapWeaponHint(false);
+}
+
+void GameScreen::UpdatePlayerList() {
+  turnLineIndex = -1;
+  playerLines.clear();
+  const BattleSession& session = BattleSession::Instance();
+  GameClient& client = GameClient::Instance();
+  const IntrusivePtr<Player>& own = client.GetPlayer();
+  PlayerListViewer viewer;
+  viewer.playerId = own ? own->id : 0;
+  viewer.playerFlags = own ? own->flags : 0;
+  viewer.ownTeam = session.ownTeam;
+  viewer.turnPlayerId = session.turnPlayerId;
+  viewer.freeForAll = session.freeForAll;
+  viewer.flagGame = session.gameParams.gameType == kFlagGameType;
+  GameTurnManager::PlayerList players;
+  if (session.turnManager) session.turnManager->CollectTeam(players, 0);
+  for (const IntrusivePtr<PlayerItem>& item : players) {
+    if (!item) continue;
+    const int64_t id = item->player ? item->player->id : 0;
+    const int32_t live = session.unitManager ? session.unitManager->CountPlayerLiveUnits(id) : 0;
+    std::u16string clanIcon;
+    if (item->player && client.GetClanTags()) {
+      if (const IntrusivePtr<ClanTag> tag =
+              client.GetClanTags()->Find(static_cast<uint16_t>(item->player->clanId)))
+        clanIcon = tag->GetIconMarkup();
+    }
+    std::optional<std::u16string> line = BuildPlayerLine(*item, live, clanIcon, viewer);
+    if (!line) continue;
+    if (id != 0 && id == session.turnPlayerId) turnLineIndex = static_cast<int32_t>(playerLines.size());
+    playerLines.push_back(std::move(*line));
+  }
+  if (!hud.playerList) return;
+  hud.playerList->BeginUpdate();
+  hud.playerList->Clear();
+  for (const std::u16string& line : playerLines) hud.playerList->AddLine(line);
+  hud.playerList->EndUpdate();
+}
+
+}  // namespace qlx

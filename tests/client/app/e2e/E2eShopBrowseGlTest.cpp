@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/tasks/FileTime.h"
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/ShopScenario.h"
+
+namespace qlx::test::e2e_shop_browse_test {
+namespace {
+
+using testpeer::ShopScenario;
+
+constexpr int64_t kShopTestDay = 864'000'000'000;
+
+// Into the lobby, the shop from its button: the hot page with its three hot tabs, the message without its
+// link and the discount; the upgrades of the weapons in mark order and a tile selected; the favourites;
+// the ability page, out of the shop and back in on the ability page.
+const std::string kScript =
+    std::string("# Shop browsing.\n") + kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
+click LocationScreen/shopbutton
+wait_top ShopScreen 10000
+expect pagetab3 enabled == false
+expect categorytab0 shown == true
+expect categorytab1 shown == true
+expect categorytab2 shown == true
+expect message shown == true
+expect message text == "Welcome to the shop"
+expect discountinfo shown == true
+expect discountinfo text ~ "25"
+expect cashvalue text ~ "600"
+dump shop_hot
+screenshot shop_hot
+click pagetab0
+click categorytab1
+click subcategorybutton1
+wait stuffgrid items == 3
+expect message shown == false
+expect stuffgrid item[0].value == 50040
+expect stuffgrid item[1].value == 50030
+expect stuffgrid item[2].value == 50020
+click ShopScreen/stuffgrid#0
+wait stuffgrid selected == 0
+dump shop_stuff
+screenshot shop_stuff
+click categorytab0
+wait stuffgrid items == 2
+expect stuffgrid item[0].value == 50001
+expect stuffgrid item[1].value == 49000
+click pagetab2
+wait abilitygrid items == 3
+click exitbutton
+wait_top LocationScreen 10000
+click LocationScreen/shopbutton
+wait_top ShopScreen 10000
+expect pagetab2 enabled == false
+expect abilitygrid items == 3
+screenshot shop_reopened
+exit 0
+)";
+
+TEST(E2eShopBrowseGl, BrowsesThePagesLeavesAndReopensWhereItWasLeft) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<ShopScenario>());
+  // Two recent purchases the shop sells and one a week old.
+  const int64_t now = static_cast<int64_t>(GetFileTimeNow(true));
+  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", R"(<userconfig>
+    <screen_description_welcome>1</screen_description_welcome>
+    <screen_description_lp_gamelist>1</screen_description_lp_gamelist>
+    <screen_description_lp_newgame>1</screen_description_lp_newgame>
+    <screen_description_lp_units>1</screen_description_lp_units>
+    <screen_description_lp_clan>1</screen_description_lp_clan>
+    <screen_description_lp_rank>1</screen_description_lp_rank>
+    <screen_description_lp_location>1</screen_description_lp_location>
+    <shopfavourite>
+      <proto id="49000" date=")" + std::to_string(now - kShopTestDay) +
+                                                     R"(" />
+      <proto id="50001" date=")" + std::to_string(now - 2 * kShopTestDay) +
+                                                     R"(" />
+      <proto id="52001" date=")" + std::to_string(now - 8 * kShopTestDay) +
+                                                     R"(" />
+    </shopfavourite>
+</userconfig>
+)"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+
+  std::vector<std::string> shop;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    const std::string id = entry.IdText();
+    if (id == "112" || id == "113" || id == "201") shop.push_back(ClientRun::RequestLine(entry));
+  }
+  EXPECT_EQ(shop, (std::vector<std::string>{"112: ", "113: ", "201: FF FF", "112: "}));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
+  for (const char* picture : {"shop_hot.png", "shop_stuff.png", "shop_reopened.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_shop_browse_test

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tools/testpeer/StorageScenario.h"
+
+namespace qlx::test::e2e_storage_test {
+namespace {
+
+using testpeer::StorageScenario;
+
+// Into the lobby, the storage from its button (the help first), a click on the market medikit that picks
+// nothing, the rifle dragged into the first weapon slot, the ammunition filter, the pistol moved into the
+// storage with the right button, the next unit, closing; then the storage again without help and with the
+// filter kept.
+const std::string kScript =
+    std::string("# The storage screen.\n") + kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
+click LocationScreen/unitsbutton
+wait LocationScreen/openinventorybtn shown == true
+click LocationScreen/openinventorybtn
+wait_top HintScreen
+click okbutton
+wait_top UnitStorageScreen
+expect inventorycountvalue text == "1/12"
+expect storagecountvalue text == "8/20"
+expect storagegrid item[7].value == 9208
+dump storage_open
+screenshot storage_open
+click UnitStorageScreen/storagegrid#7
+frames 3
+expect storagegrid items == 8
+expect storagegrid item[7].value == 9208
+drag UnitStorageScreen/storagegrid#0 UnitStorageScreen/weaponslot1
+wait inventorycountvalue text == "2/12"
+expect storagecountvalue text == "7/20"
+expect weaponslot1 hint ~ "stuff.assault_1"
+click kindbtn5
+wait storagetitle text ~ "Ammunition"
+expect storagegrid items == 2
+rclick UnitStorageScreen/inventorygrid#0
+wait inventorycountvalue text == "1/12"
+expect storagecountvalue text == "8/20"
+click nextunitbutton
+wait inventorycountvalue text == "0/12"
+click closebutton
+wait_top LocationScreen
+click LocationScreen/openinventorybtn
+wait_top UnitStorageScreen
+expect storagetitle text ~ "Ammunition"
+frames 5
+screenshot storage_reopened
+expect_no_log "Error: "
+exit 0
+)";
+
+// The 209 written out: the storage (owner 77, capacity 20) with the ammunition 9202 (40) and 9203 (30),
+// the silencer 9204, the armour 9205, the medikit 9206, the modified rifle 9207, the market medikit 9208
+// (2) and the pistol 9101; unit 0 with the rifle 9201 in slot 1 and in its backpack; unit 1 empty; unit 2
+// with twelve medikits.
+std::string ExpectedArrangement() {
+  const std::string zeros8 = "00 00 00 00 00 00 00 00";
+  const std::string noUpgrades = "00 00 00 00 00 00 00 00 00 00";
+  std::string body = "4D 00 00 00 00 00 00 00 14 00 08 00";
+  body += " F2 23 00 00 00 00 00 00 68 BF 28 00 00 00";
+  body += " F3 23 00 00 00 00 00 00 68 BF 1E 00 00 00";
+  body += " F4 23 00 00 00 00 00 00 6E C3 01 00 00 00";
+  body += " F5 23 00 00 00 00 00 00 11 27 01 00 50 00 00 00 00";
+  body += " F6 23 00 00 00 00 00 00 21 4E 01 00 00 00";
+  body += " F7 23 00 00 00 00 00 00 51 C3 01 00 96 00 " + noUpgrades + " 03 00 00";
+  body += " F8 23 00 00 00 00 00 00 21 4E 02 00 00 00";
+  body += " 8D 23 00 00 00 00 00 00 91 E2 01 00 64 00 " + noUpgrades + " 00 00 00";
+  body += " " + zeros8 + " F1 23 00 00 00 00 00 00 " + zeros8;
+  body += " 15 1E 00 00 00 00 00 00 0C 00 01 00";
+  body += " F1 23 00 00 00 00 00 00 51 C3 01 00 96 00 " + noUpgrades + " 00 00 00";
+  body += " " + zeros8 + " " + zeros8 + " " + zeros8;
+  body += " 16 1E 00 00 00 00 00 00 0C 00 00 00";
+  body += " " + zeros8 + " " + zeros8 + " " + zeros8;
+  body += " 17 1E 00 00 00 00 00 00 0C 00 0C 00";
+  const char* medikitIds[] = {"55", "56", "57", "58", "59", "5A", "5B", "5C", "5D", "5E", "5F", "60"};
+  for (const char* low : medikitIds)
+    body += std::string(" ") + low + " 24 00 00 00 00 00 00 21 4E 01 00 00 00";
+  return body;
+}
+
+TEST(E2eStorageGl, EquipFilterMoveAndCloseSendOneArrangement) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<StorageScenario>());
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+
+  std::vector<std::string> arrangements;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.id == 209) arrangements.push_back(entry.bodyHex);
+  }
+  EXPECT_EQ(arrangements, (std::vector<std::string>{ExpectedArrangement()}));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  for (const char* picture : {"storage_open.png", "storage_reopened.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_storage_test

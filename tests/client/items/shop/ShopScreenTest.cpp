@@ -1,0 +1,410 @@
+#include "client/items/shop/ShopScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/app/ClientScreenPort.h"
+#include "client/items/CheckOutScreen.h"
+#include "client/items/shop/ShopRememberedView.h"
+#include "client/net/DataGram.h"
+#include "client/net/GameClient.h"
+#include "client/net/OutgoingObserver.h"
+#include "client/net/ScreenPort.h"
+#include "client/settings/UserConfig.h"
+#include "engine/core/base/Vector3f.h"
+#include "engine/core/files/MemoryFile.h"
+#include "engine/core/tasks/FileTime.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/component/GUIEventNames.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/widget/GUIGrid.h"
+#include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/ReferenceSize.h"
+#include "game/model/GameContainer.h"
+#include "game/model/Player.h"
+#include "game/model/PrototypeRepository.h"
+#include "game/model/ShopAssortment.h"
+#include "game/model/ShopBonus.h"
+#include "game/model/ShopBonusManager.h"
+#include "game/model/ShopColorItem.h"
+#include "game/model/ShopGroup.h"
+#include "game/model/ShopGroupItem.h"
+#include "game/model/ShopItem.h"
+#include "game/model/ShopPart.h"
+#include "game/model/Stuff.h"
+#include "game/model/Unit.h"
+#include "game/model/UnitFaceRepository.h"
+#include "tests/engine/gui/PopupFixture.h"
+#include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/TokenLocalizer.h"
+
+namespace qlx::test::shop_screen_test {
+namespace {
+
+using Shop = ::qlx::ShopScreen;
+
+constexpr uint16_t kRifle = 50001;
+constexpr uint16_t kAmmunition = 49000;
+constexpr uint16_t kSilencer = 50030;
+
+// "<id>: <body hex>" of each request that reaches the game client's send.
+class ShopSendRecorder : public OutgoingObserver {
+ public:
+  void OnSend(Server, const DataGram& message) override {
+    std::string text = std::to_string(message.id) + ":";
+    if (message.body) {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      const uint8_t* data = message.body->GetData();
+      for (int32_t i = 0; i < message.body->GetSize(); ++i) {
+        text += ' ';
+        text += kDigits[data[i] >> 4];
+        text += kDigits[data[i] & 0xF];
+      }
+    }
+    sent.push_back(text);
+  }
+  std::vector<std::string> sent;
+};
+
+IntrusivePtr<ShopGroup> Group(const std::u16string& name, int32_t category, std::vector<uint16_t> ids,
+                              std::vector<IntrusivePtr<ShopGroup>> groups = {}) {
+  auto group = MakeIntrusive<ShopGroup>();
+  group->name = name;
+  group->category = category;
+  group->itemIds = std::move(ids);
+  group->groups = std::move(groups);
+  return group;
+}
+
+IntrusivePtr<ShopItem> Offer(uint16_t id, int32_t price, int32_t mark) {
+  auto item = MakeIntrusive<ShopItem>();
+  item->id = id;
+  item->price = price;
+  item->mark = mark;
+  return item;
+}
+
+IntrusivePtr<ShopBonus> Bonus(int32_t kind, uint16_t value, int64_t expiry) {
+  auto bonus = MakeIntrusive<ShopBonus>();
+  bonus->kind = kind;
+  bonus->value = value;
+  bonus->expiry = expiry;
+  return bonus;
+}
+
+const int64_t kFarFuture = static_cast<int64_t>(MakeFileTime(3000, 1, 1, 0, 0, 0));
+
+// The sample prototypes and face elements, a level-12 player with three units, a storage of capacity 10
+// holding two rifles, and an assortment built in code: stuff with favourites, weapons (rifles and
+// upgrades) and ammunition; faces; abilities.
+class ShopScreen : public PopupFixture {
+ protected:
+  void SetUp() override {
+    PopupFixture::SetUp();
+    ReferenceSize::Set(1024.0f, 768.0f);
+    PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
+    PrototypeRepository::Instance().LoadAbilities("data/prototype/-ability.xml");
+    UnitFaceRepository::Instance().SetOutfitFolderForTest("tests/game/model/fixtures/outfit/shop/");
+    GameClient& client = GameClient::Instance();
+    player = MakeIntrusive<Player>(0, "Alpha1");
+    player->level = 12;
+    player->statistics[9] = 500;
+    player->statistics[10] = 100;
+    client.SetPlayer(player);
+    for (int32_t k = 0; k < 3; ++k) client.SetTeamUnit(k, MakeIntrusive<Unit>(7001 + k, 5001));
+    auto storage = MakeIntrusive<GameContainer>(5001, 10);
+    for (int64_t id : {1, 2}) {
+      auto rifle = MakeIntrusive<Stuff>();
+      rifle->id = id;
+      rifle->SetPrototype(kRifle);
+      storage->Add(rifle);
+    }
+    client.SetStorage(storage);
+    auto stuff = MakeIntrusive<ShopPart>();
+    stuff->root =
+        Group(u"Stuff", 0, {},
+              {Group(u"Favourites", 99, {kAmmunition}),
+               Group(u"Weapons", 1, {}, {Group(u"Rifles", 1, {kRifle}), Group(u"Upgrades", 3, {kSilencer})}),
+               Group(u"Ammunition", 2, {kAmmunition})});
+    stuff->items = {Offer(kRifle, 250, 5), Offer(kAmmunition, 10, 0), Offer(kSilencer, 40, 2)};
+    auto faces = MakeIntrusive<ShopPart>();
+    faces->root = Group(u"Looks", 10, {}, {Group(u"Hair", 11, {620, 630})});
+    auto groupItem = MakeIntrusive<ShopGroupItem>();
+    groupItem->groupId = 5;
+    groupItem->price = 30;
+    faces->groupItems = {groupItem};
+    auto abilities = MakeIntrusive<ShopPart>();
+    abilities->root = Group(u"Abilities", 20, {}, {Group(u"All", 20, {1, 2})});
+    abilities->items = {Offer(1, 400, 3), Offer(2, 50, 0)};
+    assortment = MakeIntrusive<ShopAssortment>();
+    assortment->text = u"Welcome #{:www|x}";
+    assortment->parts = {stuff, faces, abilities};
+    client.SetShopAssortment(assortment);
+    recorder = std::make_shared<ShopSendRecorder>();
+    OutgoingObserver::Set(recorder);
+  }
+  void TearDown() override {
+    OutgoingObserver::Set(nullptr);
+    ScreenPortRegistry::Set(nullptr);
+    GameClient& client = GameClient::Instance();
+    client.SetShopAssortment(nullptr);
+    client.SetShopBonuses(nullptr);
+    client.ResetPlayerState();
+    ReferenceSize::ResetForTest();
+    PopupFixture::TearDown();
+  }
+
+  IntrusivePtr<Shop> Open() {
+    auto shop = MakeIntrusive<Shop>();
+    EXPECT_TRUE(shop->IsLoaded());
+    GUIManager::Instance().PushScreen(shop, 0, true);
+    script->Idle();
+    return shop;
+  }
+  static std::vector<int64_t> Keys(const IntrusivePtr<GUIGrid>& grid) {
+    std::vector<int64_t> keys;
+    for (int32_t i = 0; i < grid->GetItemCount(); ++i) keys.push_back(grid->GetItem(i)->GetValue());
+    return keys;
+  }
+
+  IntrusivePtr<Player> player;
+  IntrusivePtr<ShopAssortment> assortment;
+  std::shared_ptr<ShopSendRecorder> recorder;
+};
+
+TEST_F(ShopScreen, LeavingThroughCloseActivitiesSendsTheEmptyCartAndTheArea) {
+  ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
+  Open();
+  EXPECT_TRUE(ScreenPortRegistry::Get().IsShopOrStorageOpen());
+  recorder->sent.clear();
+  GameClient::Instance().CloseActivities(0);
+  EXPECT_EQ((std::vector<std::string>{"113:", "201: FF FF"}), recorder->sent);
+}
+
+TEST_F(ShopScreen, ExitButtonLeavesWithoutBuying) {
+  auto shop = Open();
+  recorder->sent.clear();
+  shop->GetComponent("exitbutton")->FireClick(true);
+  EXPECT_EQ((std::vector<std::string>{"113:", "201: FF FF"}), recorder->sent);
+}
+
+TEST_F(ShopScreen, RegistersTheHandlersOfItsComponents) {
+  auto shop = Open();
+  struct Case {
+    std::string name;
+    int32_t event;
+    GUIComponent::Handler handler;
+  };
+  const std::vector<Case> cases = {
+      {"exitbutton", kEventClick, &Shop::OnExitButton},
+      {"addbutton", kEventClick, &Shop::OnAddButton},
+      {"addbutton", kEventMouseLeftHold, &Shop::OnAddButton},
+      {"delbutton", kEventClick, &Shop::OnDelButton},
+      {"delbutton", kEventMouseLeftHold, &Shop::OnDelButton},
+      {"rechargebutton", kEventClick, &Shop::OnRechargeButton},
+      {"freecashbutton", kEventClick, &::qlx::CheckOutScreen::OnFreeCashButton},
+      {"rotateleftbtn", kEventClick, &Shop::OnRotateButton},
+      {"rotaterightbtn", kEventClick, &Shop::OnRotateButton},
+      {"checkoutbutton", kEventClick, &Shop::OnCheckOutButton},
+      {"refinfo", kEventClick, &Shop::OnReferralButton},
+      {"refreshfacebutton", kEventClick, &Shop::OnRefreshFaceButton},
+      {"icon1", kEventClick, &Shop::OnUnitIcon},
+      {"icon3", kEventClick, &Shop::OnUnitIcon},
+      {"pagetab0", kEventClick, &Shop::OnPageTab},
+      {"pagetab3", kEventClick, &Shop::OnPageTab},
+      {"categorytab0", kEventClick, &Shop::OnCategoryTab},
+      {"categorytab19", kEventClick, &Shop::OnCategoryTab},
+      {"subcategorybutton0", kEventClick, &Shop::OnSubcategoryButton},
+      {"subcategorybutton14", kEventClick, &Shop::OnSubcategoryButton},
+  };
+  for (const Case& c : cases) {
+    const IntrusivePtr<GUIComponent> component = shop->GetRoot()->FindComponent(c.name, true);
+    ASSERT_TRUE(component) << c.name;
+    EXPECT_EQ(c.handler, component->GetHandler(c.event)) << c.name;
+  }
+  EXPECT_FALSE(shop->GetRoot()->FindComponent("categorytab20", true));
+  EXPECT_FALSE(shop->GetRoot()->FindComponent("subcategorybutton15", true));
+  for (int32_t part = 0; part < 3; ++part) {
+    const IntrusivePtr<GUIGrid> grid = shop->GetGrid(part);
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(&Shop::OnGridReleased, grid->GetHandler(kEventMouseLeftReleased));
+    EXPECT_EQ(&Shop::OnGridDoubleClick, grid->GetHandler(kEventDoubleClick));
+    EXPECT_EQ(&Shop::OnGridRightClick, grid->GetHandler(kEventRightClick));
+    EXPECT_EQ(5, grid->GetColumnCount());
+  }
+  EXPECT_EQ(8, shop->GetGrid(0)->GetRowCount());
+  EXPECT_EQ(7, shop->GetGrid(1)->GetRowCount());
+}
+
+TEST_F(ShopScreen, FirstOpeningShowsTheHotPage) {
+  auto shop = Open();
+  EXPECT_EQ(3, ShopRememberedView::Instance().page);
+  EXPECT_FALSE(shop->GetComponent("pagetab3")->IsEnabled());
+  EXPECT_TRUE(shop->GetComponent("pagetab0")->IsEnabled());
+  EXPECT_TRUE(shop->GetComponent("message")->IsVisible());
+  // The markup of the text is gone, the link with it.
+  EXPECT_EQ(std::u16string::npos, shop->GetComponent("message")->GetCaption().find(u"#{"));
+  // Hot offers in the stuff part (the rifle, mark 5) and the ability part (ability 1, mark 3).
+  EXPECT_TRUE(shop->GetComponent("categorytab0")->IsVisible());
+  EXPECT_FALSE(shop->GetComponent("categorytab1")->IsVisible());
+  EXPECT_TRUE(shop->GetComponent("categorytab2")->IsVisible());
+  EXPECT_EQ((std::vector<int64_t>{kRifle}), Keys(shop->GetGrid(0)));
+  EXPECT_EQ(u"600#{ec}", shop->GetComponent("cashvalue")->GetCaption());
+  EXPECT_EQ(2u, shop->GetOwnedCounts().at(kRifle));
+}
+
+TEST_F(ShopScreen, TilesComeInMarkBucketsWithTheirKeys) {
+  auto shop = Open();
+  shop->SelectPage(0);
+  shop->SelectCategory(1);
+  shop->SelectSubcategory(0);
+  EXPECT_EQ((std::vector<int64_t>{kRifle}), Keys(shop->GetGrid(0)));
+  assortment->GetPart(0)->root->groups[1]->groups[0]->itemIds = {kAmmunition, kRifle, kSilencer, 12345};
+  shop->Refresh();
+  EXPECT_EQ((std::vector<int64_t>{kRifle, kSilencer, kAmmunition}), Keys(shop->GetGrid(0)));
+  EXPECT_TRUE(shop->GetGridFrame(0)->IsVisible());
+  EXPECT_FALSE(shop->GetGridFrame(2)->IsVisible());
+
+  shop->SelectPage(1);
+  // Group 5 has a price; group 9 has none. No colour is priced.
+  EXPECT_EQ((std::vector<int64_t>{2'000'005}), Keys(shop->GetGrid(1)));
+  auto colour = MakeIntrusive<ShopColorItem>();
+  colour->colorId = 2;
+  colour->price = 5;
+  colour->mark = 4;
+  auto plain = MakeIntrusive<ShopColorItem>();
+  plain->colorId = 1;
+  plain->price = 5;
+  assortment->GetPart(1)->colorItems = {plain, colour};
+  shop->Refresh();
+  EXPECT_EQ((std::vector<int64_t>{1'000'002, 2'000'005, 1'000'001}), Keys(shop->GetGrid(1)));
+}
+
+TEST_F(ShopScreen, RefreshKeepsTheSelectionOnlyWhileTheViewStays) {
+  auto shop = Open();
+  shop->SelectPage(0);
+  shop->SelectCategory(1);
+  assortment->GetPart(0)->root->groups[1]->groups[0]->itemIds = {kRifle, kAmmunition, kSilencer};
+  shop->Refresh();
+  const IntrusivePtr<GUIGrid> grid = shop->GetGrid(0);
+  grid->Select(1);
+  shop->Refresh();
+  EXPECT_EQ(1, grid->GetSelectedIndex());
+  shop->SelectSubcategory(1);
+  EXPECT_EQ(-1, grid->GetSelectedIndex());
+  EXPECT_EQ(0, grid->GetScrollOffset());
+  EXPECT_EQ((std::vector<int64_t>{kSilencer}), Keys(grid));
+}
+
+TEST_F(ShopScreen, SwitchingUnitsPlaysOnlyOnAChange) {
+  RecordingSoundPlayer sounds;
+  auto shop = Open();
+  EXPECT_TRUE(sounds.played.empty());
+  shop->SelectUnit(1);
+  shop->SelectUnit(1);
+  shop->SelectUnit(2);
+  shop->SelectUnit(7);
+  EXPECT_EQ((std::vector<std::string>{"/sound/switchweapon.ogg", "/sound/switchweapon.ogg"}), sounds.played);
+  EXPECT_EQ(2, shop->GetSelectedUnit());
+  // The marker sits over the third icon (the layout places it at 560, -400, -1), two steps nearer.
+  const Vector3f marker = shop->GetComponent("unitselector")->GetPosition();
+  EXPECT_FLOAT_EQ(560.0f, marker.x);
+  EXPECT_FLOAT_EQ(-400.0f, marker.y);
+  EXPECT_FLOAT_EQ(1.0f, marker.z);
+}
+
+TEST_F(ShopScreen, RefreshBonusesReadsDiscountsUnlocksAndFreeSlots) {
+  ScopedTokenLocalizer texts({{u"Screen.Shop.discount", u"Discount %d"}});
+  auto shop = Open();
+  EXPECT_FLOAT_EQ(1.0f, shop->GetDiscountFactor(0));
+  EXPECT_EQ(8, shop->GetFreeStorageSlots());
+  auto bonuses = MakeIntrusive<ShopBonusManager>();
+  bonuses->bonuses = {Bonus(0, 50, 1),          Bonus(0, 25, kFarFuture),
+                      Bonus(2, 10, kFarFuture), Bonus(4, kSilencer, kFarFuture),
+                      Bonus(6, 2, kFarFuture),  Bonus(5, 630, 1)};
+  GameClient::Instance().SetShopBonuses(bonuses);
+  auto extra = MakeIntrusive<Stuff>();
+  extra->id = 3;
+  extra->SetPrototype(kAmmunition);
+  GameClient::Instance().GetStorage()->Add(extra);
+  shop->RefreshBonuses();
+  EXPECT_FLOAT_EQ(0.75f, shop->GetDiscountFactor(0));
+  EXPECT_FLOAT_EQ(1.0f, shop->GetDiscountFactor(1));
+  EXPECT_FLOAT_EQ(0.9f, shop->GetDiscountFactor(2));
+  EXPECT_EQ(kFarFuture, shop->GetDiscountEnd(0));
+  EXPECT_EQ(0, shop->GetDiscountEnd(1));
+  EXPECT_EQ((std::set<uint16_t>{kSilencer}), shop->GetUnlockedIds()[0]);
+  EXPECT_TRUE(shop->GetUnlockedIds()[1].empty());
+  EXPECT_EQ((std::set<uint16_t>{2}), shop->GetUnlockedIds()[2]);
+  EXPECT_EQ(7, shop->GetFreeStorageSlots());
+  // The discount line follows with the next page build; the hot page shows the stuff part.
+  EXPECT_FALSE(shop->GetComponent("discountinfo")->IsVisible());
+  shop->RebuildPage();
+  EXPECT_TRUE(shop->GetComponent("discountinfo")->IsVisible());
+  EXPECT_EQ(u"Discount 25", shop->GetComponent("discountinfo")->GetCaption());
+}
+
+TEST_F(ShopScreen, FavouritesListExactlyTheRecentIds) {
+  UserConfig::Instance().GetShopFavourites().Add(kSilencer);
+  UserConfig::Instance().GetShopFavourites().Add(kRifle);
+  auto shop = Open();
+  shop->SelectPage(0);
+  shop->SelectCategory(0);
+  EXPECT_EQ((std::vector<uint16_t>{kRifle, kSilencer}), assortment->GetPart(0)->root->groups[0]->itemIds);
+  EXPECT_EQ((std::vector<int64_t>{kRifle, kSilencer}), Keys(shop->GetGrid(0)));
+}
+
+TEST_F(ShopScreen, ReopeningKeepsThePageAndCategory) {
+  auto first = Open();
+  first->SelectPage(2);
+  GUIManager::Instance().PopScreen(first);
+  script->Idle();
+  auto second = Open();
+  EXPECT_EQ(2, ShopRememberedView::Instance().page);
+  EXPECT_FALSE(second->GetComponent("pagetab2")->IsEnabled());
+  EXPECT_EQ((std::vector<int64_t>{1, 2}), Keys(second->GetGrid(2)));
+}
+
+TEST_F(ShopScreen, OpensOnThinOrMissingAssortments) {
+  struct Case {
+    std::string name;
+    IntrusivePtr<ShopAssortment> assortment;
+  };
+  auto onePart = MakeIntrusive<ShopAssortment>();
+  onePart->parts[0] = assortment->GetPart(0);
+  const std::vector<Case> cases = {{"no assortment", nullptr}, {"one part", onePart}};
+  for (const Case& c : cases) {
+    ShopRememberedView::Instance().Reset();
+    GameClient::Instance().SetShopAssortment(c.assortment);
+    auto shop = Open();
+    for (int32_t page = 0; page < 4; ++page) shop->SelectPage(page);
+    EXPECT_FALSE(shop->GetGridFrame(1)->IsVisible()) << c.name;
+    EXPECT_FALSE(shop->GetGridFrame(2)->IsVisible()) << c.name;
+    EXPECT_EQ(u"$hierarchy.Screen.Shop.hintcategory00", shop->GetComponent("pagetab1")->GetHint()) << c.name;
+    GUIManager::Instance().PopScreen(shop);
+    script->Idle();
+  }
+}
+
+TEST_F(ShopScreen, OversizedTreeShowsTwentyTabsAndFifteenButtons) {
+  std::vector<IntrusivePtr<ShopGroup>> children;
+  for (int i = 0; i < 18; ++i) children.push_back(Group(u"Child", 1, {kRifle}));
+  std::vector<IntrusivePtr<ShopGroup>> categories = {Group(u"Big", 1, {}, children)};
+  for (int i = 1; i < 25; ++i) categories.push_back(Group(u"Category", 2, {kAmmunition}));
+  assortment->GetPart(0)->root->groups = categories;
+  ShopRememberedView::Instance().page = 0;
+  auto shop = Open();
+  EXPECT_TRUE(shop->GetComponent("categorytab19")->IsVisible());
+  EXPECT_TRUE(shop->GetComponent("subcategorybutton14")->IsVisible());
+  EXPECT_EQ(1, WarningsWith("ShopScreen::RebuildPage: too many categories: 25"));
+  EXPECT_EQ(1, WarningsWith("ShopScreen::RebuildPage: too many subcategories: 18"));
+  shop->SelectCategory(19);
+  EXPECT_FALSE(shop->GetComponent("categorytab19")->IsEnabled());
+  EXPECT_EQ((std::vector<int64_t>{kAmmunition}), Keys(shop->GetGrid(0)));
+}
+
+}  // namespace
+}  // namespace qlx::test::shop_screen_test
