@@ -87,14 +87,25 @@ std::optional<std::vector<int64_t>> PerksRect(const JsonValue& dump, const std::
   return rect;
 }
 
-// The texts of the feature grid's items.
-std::vector<std::string> FeatureTexts(const JsonValue& dump) {
-  std::vector<std::string> texts;
+// The first grid widget at or below the component, depth first.
+const JsonValue* FirstPerksGrid(const JsonValue& component) {
+  if (component["widget"]["kind"].AsString() == "grid") return &component["widget"];
+  for (const JsonValue& child : component["children"].Items()) {
+    if (const JsonValue* found = FirstPerksGrid(child)) return found;
+  }
+  return nullptr;
+}
+
+// The feature grid's items (text and value), from the grid under "featurelisttitle".
+std::vector<std::pair<std::string, int64_t>> FeatureItems(const JsonValue& dump) {
+  std::vector<std::pair<std::string, int64_t>> items;
   const JsonValue* root = PerksScreenRoot(dump);
-  const JsonValue* grid = root ? FindPerksComponent(*root, "featuregrid") : nullptr;
-  if (grid == nullptr) return texts;
-  for (const JsonValue& item : (*grid)["widget"]["items"].Items()) texts.push_back(item["text"].AsString());
-  return texts;
+  const JsonValue* owner = root ? FindPerksComponent(*root, "featurelisttitle") : nullptr;
+  const JsonValue* grid = owner ? FirstPerksGrid(*owner) : nullptr;
+  if (grid == nullptr) return items;
+  for (const JsonValue& item : (*grid)["items"].Items())
+    items.emplace_back(item["text"].AsString(), item["value"].AsInt());
+  return items;
 }
 
 TEST(E2eUnitPerksGl, RaiseASkillTakeAPerkSaveOnSwitchAndTakeEverythingBack) {
@@ -129,11 +140,9 @@ TEST(E2eUnitPerksGl, RaiseASkillTakeAPerkSaveOnSwitchAndTakeEverythingBack) {
         << dumpName;
   }
   if (const std::optional<JsonValue> dump = run.Dump("perks_edited")) {
-    const std::vector<std::string> texts = FeatureTexts(*dump);
-    bool quickDraw = false;
-    for (const std::string& text : texts)
-      quickDraw = quickDraw || text.find("Quick Draw") != std::string::npos;
-    EXPECT_TRUE(quickDraw) << testing::PrintToString(texts);
+    // One group for the chain, at its second rank.
+    const std::vector<std::pair<std::string, int64_t>> expectedFeatures = {{"Quick Draw", 41}};
+    EXPECT_EQ(FeatureItems(*dump), expectedFeatures);
   } else {
     ADD_FAILURE() << "no perks_edited dump";
   }
