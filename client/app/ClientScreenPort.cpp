@@ -3,6 +3,7 @@
 #include "client/app/ShowMessagePopup.h"
 #include "client/battle/SwitchToGameScreen.h"
 #include "client/items/MarketScreen.h"
+#include "client/items/perks/UnitPercScreen.h"
 #include "client/items/shop/ShopScreen.h"
 #include "client/items/shop/SwitchToShopScreen.h"
 #include "client/items/storage/UnitStorageScreen.h"
@@ -250,6 +251,12 @@ bool ClientScreenPort::QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& req
 }
 
 bool ClientScreenPort::CancelShownTradeRequest() { return qlx::CancelShownTradeRequest(); }
+
+// The unit perks screen.
+
+void ClientScreenPort::RevertAndClosePerkScreen() { UnitPercScreen::RevertAndClose(); }
+
+void ClientScreenPort::ReloadPerkScreen(int32_t unitToSelect) { UnitPercScreen::Reload(unitToSelect); }
 
 namespace {
 

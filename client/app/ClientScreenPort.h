@@ -94,6 +94,9 @@ class ClientScreenPort : public NullScreenPort {
   void ShowNextApproveRequest() override;
   bool QueuePlayerRequest(const IntrusivePtr<PlayerRequest>& request) override;
   bool CancelShownTradeRequest() override;
+  // The unit perks screen.
+  void RevertAndClosePerkScreen() override;
+  void ReloadPerkScreen(int32_t unitToSelect) override;
   // The storage screen.
   void FlushStorageChanges() override;
   void RebindStorageScreen() override;

@@ -4,6 +4,7 @@
 
 #include "client/gui/ComponentSetters.h"
 #include "client/gui/MusicSwitcher.h"
+#include "client/items/perks/UnitPercScreen.h"
 #include "client/items/storage/UnitStorageScreen.h"
 #include "client/lobby/LobbyButtons.h"
 #include "client/lobby/LobbyClanHandlers.h"
@@ -627,11 +628,10 @@ void LocationScreen::UpdateRandomGamePanel(bool force) { randomGame_->UpdateRand
 void LocationScreen::UpdateOnlineCount() { buttons_->UpdateOnlineCount(); }
 void LocationScreen::UpdatePlayerCard() { playerCard_->UpdatePlayerCard(); }
 void LocationScreen::UpdateTutorialButtons() { buttons_->UpdateTutorialButtons(); }
-// The perk screen is not built yet: its button opens nothing.
 void LocationScreen::PushUnitStorageScreen() {
   GUIManager::Instance().PushScreen(MakeIntrusive<UnitStorageScreen>(0), 0, true);
 }
-void LocationScreen::PushUnitPercScreen() {}
+void LocationScreen::PushUnitPercScreen() { UnitPercScreen::OpenOwn(); }
 void LocationScreen::SelectRankKind(int32_t kind) { rankPanel_->SelectRankKind(kind); }
 LobbyRankPanel& LocationScreen::GetRankPanel() { return *rankPanel_; }
 LobbyPlayerCard& LocationScreen::GetPlayerCard() { return *playerCard_; }

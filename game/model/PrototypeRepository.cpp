@@ -87,6 +87,10 @@ const PrototypeRepository::PerkMap* PrototypeRepository::GetPerkMap(int32_t kind
   return nullptr;
 }
 
+void PrototypeRepository::LoadPerkFamily(int32_t kind) {
+  if (kind == 0 || kind == 1) EnsurePerks(kind);
+}
+
 IntrusivePtr<ClanMedalProto> PrototypeRepository::FindClanMedal(int16_t id) {
   EnsureClanMedals();
   auto found = clanMedals_.find(id);

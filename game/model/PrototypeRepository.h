@@ -35,6 +35,8 @@ class PrototypeRepository {
   IntrusivePtr<PercProto> FindPerk(int16_t id, int32_t kind);
   // Does not load; null for a kind other than 0 and 1.
   const PerkMap* GetPerkMap(int32_t kind) const;
+  // Loads the perk family of kind 0 or 1 when it is not loaded yet; another kind does nothing.
+  void LoadPerkFamily(int32_t kind);
   IntrusivePtr<ClanMedalProto> FindClanMedal(int16_t id);
   // Ascending ids of the stuff prototypes of a kind.
   std::vector<uint16_t> ListIdsOfKind(int32_t kind);

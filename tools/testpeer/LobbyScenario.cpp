@@ -1,6 +1,8 @@
 #include "tools/testpeer/LobbyScenario.h"
 
 #include <cctype>
+#include <cstddef>
+#include <iterator>
 #include <set>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@
 #include "game/model/PlayerTagBlock.h"
 #include "game/model/PlayerTop.h"
 #include "game/model/PreGamePlayerSlots.h"
+#include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "tools/testpeer/PeerRecords.h"
@@ -181,18 +184,23 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
   writer.U8(0xFF);
   WritePlayer(writer, player);
   WriteGameContainer(writer, storage);
-  for (const UnitFixture& fixture : kUnits) {
-    Unit unit(fixture.id, kPlayerId);
-    unit.name = fixture.name;
-    unit.slotStuffIds = {0, knobs.unarmedUnits ? 0 : fixture.weapon, 0};
-    WriteUnit(writer, unit);
-  }
+  for (size_t slot = 0; slot < std::size(kUnits); ++slot) WriteUnit(writer, *FixtureUnit(slot, knobs));
   for (const UnitFixture& fixture : kUnits) {
     GameContainer backpack(fixture.id, kUnitCapacity);
     if (fixture.weapon != 0 && !knobs.unarmedUnits) backpack.Add(Item(fixture.weapon, kWeaponProto, 150));
     WriteGameContainer(writer, backpack);
   }
   return writer.Get();
+}
+
+IntrusivePtr<Unit> LobbyScenario::FixtureUnit(size_t slot, const LobbyKnobs& knobs) {
+  if (slot >= std::size(kUnits)) return nullptr;
+  const UnitFixture& fixture = kUnits[slot];
+  auto unit = MakeIntrusive<Unit>(fixture.id, kPlayerId);
+  unit->name = fixture.name;
+  unit->slotStuffIds = {0, knobs.unarmedUnits ? 0 : fixture.weapon, 0};
+  if (knobs.unitStats) knobs.unitStats(slot, *unit->stats);
+  return unit;
 }
 
 void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {

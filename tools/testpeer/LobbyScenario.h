@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -7,11 +8,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/base/IntrusivePtr.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/SignInScenario.h"
 
 namespace qlx {
 class Player;
+class StatManager;
+class Unit;
 }  // namespace qlx
 
 namespace qlx::testpeer {
@@ -65,6 +69,8 @@ class LobbyScenario : public SignInScenario {
     bool unarmedUnits = false;
     // Award levels (award 0..17, level) of the own player in 105.
     std::vector<std::pair<uint8_t, uint8_t>> awardLevels;
+    // Sets the skills and perks of the unit in that slot (0..2) before 105 writes it; empty: none.
+    std::function<void(size_t slot, StatManager& stats)> unitStats;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.
@@ -89,6 +95,8 @@ class LobbyScenario : public SignInScenario {
                                 const LobbyKnobs& knobs);
   // Mask 0xFF: the player, the storage, the three units and their containers. Needs the item prototypes.
   static Bytes PlayerDataBody(const LobbyKnobs& knobs);
+  // The own unit of the slot (0..2) as 105 writes it; null for another slot.
+  static IntrusivePtr<Unit> FixtureUnit(size_t slot, const LobbyKnobs& knobs);
   // The player knobs: tutorial counter, minutes played, clan, role and flag word.
   static void ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs);
   // withIgnored adds "Dave4" (the games knob); the own tag carries the clan knobs.

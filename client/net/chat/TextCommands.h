@@ -71,7 +71,7 @@ class TextCommands {
   // "/tournament 1 …" (five values and a 64-bit one) and "/tournament 2 …" (eight values).
   static std::u16string TournamentSettings(const std::array<int32_t, 5>& values, int64_t last);
   static std::u16string TournamentSettings(const std::array<int32_t, 8>& values);
-  // skill counts from 1.
+  // The unit is the squad slot 0..2. The name is taken as it is: callers check it with IsValidNick.
   static std::u16string DropSkill(std::u16string_view name, int32_t skill);
   static std::u16string GambleArt(int64_t item, int32_t number);
 

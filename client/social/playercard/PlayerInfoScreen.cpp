@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "client/items/perks/UnitPercScreen.h"
 #include "client/net/GameClient.h"
 #include "client/net/WebSites.h"
 #include "client/net/chat/ChatRequests.h"
@@ -280,7 +281,7 @@ void PlayerInfoScreen::SelectSheet(int32_t index) {
   }
 }
 
-void PlayerInfoScreen::OpenPerkScreen(const PlayerCardData&) {}
+void PlayerInfoScreen::OpenPerkScreen(const PlayerCardData& card) { UnitPercScreen::OpenForeign(card); }
 
 PlayerInfoScreen* PlayerInfoScreen::OwnerOf(const IntrusivePtr<GUIComponent>& sender) {
   auto* card = sender ? dynamic_cast<PlayerInfoScreen*>(sender->GetScreen()) : nullptr;

@@ -100,6 +100,17 @@ TEST_F(PrototypeRepositoryTest, ListsAfterLoad) {
   EXPECT_FALSE(repository.FindUpgradeByInstalledId(49000));
 }
 
+TEST_F(PrototypeRepositoryTest, LoadPerkFamilyReadsOnceWithoutLookingUpAnId) {
+  UseFixture("perks");
+  EXPECT_TRUE(repository.GetPerkMap(0)->empty());
+  repository.LoadPerkFamily(0);
+  EXPECT_EQ(8u, repository.GetPerkMap(0)->size());
+  EXPECT_EQ(0u, log->CountLines("Unit Perk not found: 0"));
+  repository.LoadPerkFamily(2);
+  repository.LoadPerkFamily(-1);
+  EXPECT_EQ(nullptr, repository.GetPerkMap(2));
+}
+
 TEST_F(PrototypeRepositoryTest, PerkFixtureRules) {
   UseFixture("perks");
   EXPECT_TRUE(repository.FindPerk(0, 0));   // a single root may have id 0

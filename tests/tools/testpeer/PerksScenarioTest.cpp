@@ -1,0 +1,117 @@
+#include "tools/testpeer/PerksScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/tools/testpeer/LobbyClient.h"
+#include "tools/testpeer/PeerServer.h"
+#include "tools/testpeer/WireWriter.h"
+
+namespace qlx::test::perks_scenario_test {
+namespace {
+
+using testpeer::Bytes;
+using testpeer::PerksScenario;
+
+Bytes UnitStatsRequest(const Bytes& body) {
+  testpeer::WireWriter frame;
+  frame.U16(110);
+  Bytes payload = frame.Get();
+  payload.insert(payload.end(), body.begin(), body.end());
+  return testpeer::BuildFrame(payload, 7);
+}
+
+// Slot 2, player id 0, melee 4 and pistol 4, perks 12 and 41.
+const Bytes kSlot2Stats = {0x02, 0,    0,    0,    0, 0, 0, 0,    0,  // slot, player id
+                           0x04, 0x00, 0x04, 0x00,                    // melee, pistol
+                           0,    0,    0,    0,    0, 0, 0, 0,    0,    0,    0,    0,    0,
+                           0,    0,    0,    0,    0, 0, 0, 0x02, 0x00, 0x0C, 0x00, 0x29, 0x00};
+
+// Unit 7703 of player 77 named "Cedar", then its three empty slots.
+const Bytes kSlot2UnitHead = {0x17, 0x1E, 0,   0,   0,   0,   0,   0,  // unit 7703
+                              0x4D, 0,    0,   0,   0,   0,   0,   0,  // player 77
+                              0x05, 0x00, 'C', 'e', 'd', 'a', 'r',     // name
+                              0,    0,    0,   0,   0,   0,   0,   0, 0, 0, 0, 0,
+                              0,    0,    0,   0,   0,   0,   0,   0, 0, 0, 0, 0};
+
+TEST(PerksScenario, UnitRecordsOfThePlayerDataLeaveOnlyTheLastUnitPoints) {
+  PerksScenario scenario;
+  ASSERT_TRUE(scenario.IsListening());
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(EnterLocationRequest(77));
+  const std::vector<Bytes> lobby = client.Next(1);
+  ASSERT_EQ(lobby.size(), 1u);
+  // The three unit records end with their skills and perks (12 int16, count, ids) and the name; search for
+  // each by hand-written bytes.
+  const Bytes full = {0x04, 0x00, 0x00, 0x00, 0x04, 0x00, 0, 0, 0, 0,    0,    0,    0,    0,    0,
+                      0,    0,    0,    0,    0,    0,    0, 0, 0, 0x02, 0x00, 0x01, 0x00, 0x02, 0x00};
+  const Bytes last = {0x04, 0x00, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0,    0,    0,    0,
+                      0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0x01, 0x00, 0x0C, 0x00};
+  const Bytes& data = lobby[0];
+  size_t fullCount = 0;
+  for (auto at = data.begin(); (at = std::search(at, data.end(), full.begin(), full.end())) != data.end();
+       ++at)
+    ++fullCount;
+  EXPECT_EQ(fullCount, 2u);
+  EXPECT_NE(std::search(data.begin(), data.end(), last.begin(), last.end()), data.end());
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST(PerksScenario, AUnitRecordIsAnsweredWithThatUnitAsSent) {
+  PerksScenario scenario;
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(EnterLocationRequest(77));
+  ASSERT_EQ(client.Next(5).size(), 5u);
+  client.Raw().Send(UnitStatsRequest(kSlot2Stats));
+  const std::vector<Bytes> answer = client.Next(1);
+  ASSERT_EQ(answer.size(), 1u);
+  const Bytes& payload = answer[0];
+  ASSERT_GE(payload.size(), 2u);
+  EXPECT_EQ(payload[0], 110);
+  EXPECT_EQ(payload[1], 0);
+  ASSERT_GE(payload.size(), 2 + kSlot2UnitHead.size());
+  EXPECT_TRUE(std::equal(kSlot2UnitHead.begin(), kSlot2UnitHead.end(), payload.begin() + 2));
+  const Bytes stats(kSlot2Stats.begin() + 9, kSlot2Stats.end());
+  EXPECT_NE(std::search(payload.begin(), payload.end(), stats.begin(), stats.end()), payload.end());
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST(PerksScenario, BadUnitRecordsAreNamedFailures) {
+  const Bytes zeros(26, 0);  // 12 skills and no perks
+  auto record = [&zeros](Bytes head) {
+    head.insert(head.end(), zeros.begin(), zeros.end());
+    return head;
+  };
+  const struct {
+    const char* name;
+    Bytes body;
+    std::vector<std::string> failures;
+  } cases[] = {
+      {"slot 3", record({0x03, 0, 0, 0, 0, 0, 0, 0, 0}), {"110.slot: no unit 3"}},
+      {"another player",
+       record({0x01, 0x4E, 0, 0, 0, 0, 0, 0, 0}),
+       {"110.playerId: expected \"0\", got \"78\""}},
+      {"cut short", {0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x04, 0x00}, {"110: body ends early"}},
+      {"a byte left", record({0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0x00}), {"110: 1 bytes left"}},
+  };
+  for (const auto& c : cases) {
+    PerksScenario scenario;
+    LobbyClient client(scenario, "Alpha1");
+    client.Next(1);
+    client.Raw().Send(EnterLocationRequest(77));
+    ASSERT_EQ(client.Next(5).size(), 5u) << c.name;
+    client.Raw().Send(UnitStatsRequest(c.body));
+    ASSERT_TRUE(scenario.Peer().WaitFor(110, kRawLimitMs)) << c.name;
+    ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs))
+        << c.name;
+    EXPECT_EQ(scenario.CheckFailures(), c.failures) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace qlx::test::perks_scenario_test
