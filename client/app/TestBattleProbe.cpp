@@ -200,6 +200,11 @@ std::optional<Vector2i> TestBattleProbe::PointOf(const GUIScreen& screen, const 
     return std::nullopt;
   }
   const BattleMapView& view = BattleMapView::Instance();
+  // A point taken while the view still scrolls lies over another cell by the time the pointer gets there.
+  if (!minimap && view.IsScrolling()) {
+    reason = "the map view is scrolling";
+    return std::nullopt;
+  }
   Vector2f ideal;
   if (minimap) {
     // The mini map's inverse, aimed at the cell's middle; the search below finds a point it reads back.

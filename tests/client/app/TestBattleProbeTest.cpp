@@ -143,13 +143,44 @@ TEST_F(TestBattleProbePoint, MapAndMiniMapCellsLandInTheirCells) {
       {{100, 50}, {P::Kind::Minimap, 10, 10}, {-319, -179}},
   };
   for (const Row& row : rows) {
-    BattleMapView::Instance().SetViewOffset(row.viewOffset);
+    ASSERT_TRUE(BattleMapView::Instance().CenterOnCell(row.viewOffset, false));
     std::string reason;
     const std::optional<Vector2i> point = TestBattleProbe::PointOf(screen, row.cell, reason);
     ASSERT_TRUE(point) << row.cell.x << "," << row.cell.y << ": " << reason;
     EXPECT_EQ(point->x, row.point.x) << row.cell.x << "," << row.cell.y;
     EXPECT_EQ(point->y, row.point.y) << row.cell.x << "," << row.cell.y;
   }
+}
+
+TEST_F(TestBattleProbePoint, AMapCellWaitsUntilTheViewStopsScrolling) {
+  GameScreen& screen = Open();
+  BattleMapView& view = BattleMapView::Instance();
+  const TestBattlePoint cell{TestBattlePoint::Kind::Cell, 20, 10};
+  const TestBattlePoint minimap{TestBattlePoint::Kind::Minimap, 10, 10};
+  // The view moves from (0, 0) towards (100, 50): the point of cell (20, 10) would land on another cell
+  // once the pointer arrives.
+  ASSERT_TRUE(view.CenterOnCell(Vector2f(0.0f, 0.0f), false));
+  ASSERT_TRUE(view.CenterOnCell(Vector2f(100.0f, 50.0f), true));
+  std::string reason;
+  EXPECT_FALSE(TestBattleProbe::PointOf(screen, cell, reason));
+  EXPECT_EQ(reason, "the map view is scrolling");
+  // The mini map does not move with the view.
+  std::optional<Vector2i> point = TestBattleProbe::PointOf(screen, minimap, reason);
+  ASSERT_TRUE(point) << reason;
+  EXPECT_EQ(*point, Vector2i(-319, -179));
+  TestTarget target;
+  target.screen = "GameScreen";
+  target.battlePoint = cell;
+  EXPECT_FALSE(TestProbe::Find(target, reason));
+  EXPECT_EQ(reason, "the map view is scrolling");
+
+  // Within 3 units of the target the view stands still.
+  view.SetViewOffset(Vector2f(98.0f, 48.0f));
+  point = TestBattleProbe::PointOf(screen, cell, reason);
+  ASSERT_TRUE(point) << reason;
+  EXPECT_EQ(*point, Vector2i(128, 48));
+  view.SetViewOffset(Vector2f(96.0f, 48.0f));
+  EXPECT_FALSE(TestBattleProbe::PointOf(screen, cell, reason));
 }
 
 TEST_F(TestBattleProbePoint, OffTheMapOrOffTheBattleScreenIsRefused) {
@@ -172,6 +203,8 @@ TEST_F(TestBattleProbePoint, OffTheMapOrOffTheBattleScreenIsRefused) {
 
 TEST_F(TestBattleProbePoint, TheDriverFindsTheCellAndWaitsUntilNothingElseTakesThePoint) {
   GameScreen& screen = Open();
+  // The screen's first input pass may start an edge scroll; the view stands still at (0, 0) here.
+  ASSERT_TRUE(BattleMapView::Instance().CenterOnCell(Vector2f(0.0f, 0.0f), false));
   TestTarget target;
   target.screen = "GameScreen";
   target.battlePoint = TestBattlePoint{TestBattlePoint::Kind::Cell, 20, 10};
