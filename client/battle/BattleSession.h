@@ -283,6 +283,9 @@ class BattleSession {
   bool UpdateExchangeButtons(bool hide);
   // Where the hover sends its previews; null: this session's own members.
   std::shared_ptr<HoverPreviews> hoverPreviews;
+
+  // Whether map clicks wait: the packet hold has not passed or a route follower runs.
+  bool IsBusy() const;
 };
 
 }  // namespace qlx

@@ -135,8 +135,8 @@ TEST_F(TestBattleProbePoint, MapAndMiniMapCellsLandInTheirCells) {
   // the nearest pixel whose read-back is the cell, by MinimapPointToCell's own table around (−300, −200).
   const std::vector<Row> rows = {
       {{0, 0}, {P::Kind::Cell, 20, 10}, {30, 0}},
-      {{0, 0}, {P::Kind::Cell, 0, 0}, {-870, 150}},
-      {{0, 0}, {P::Kind::Cell, 39, 19}, {870, -150}},
+      {{870, -150}, {P::Kind::Cell, 0, 0}, {0, 0}},
+      {{-870, 150}, {P::Kind::Cell, 39, 19}, {0, 0}},
       {{100, 50}, {P::Kind::Cell, 20, 10}, {130, 50}},
       {{0, 0}, {P::Kind::Minimap, 20, 10}, {-298, -200}},
       {{0, 0}, {P::Kind::Minimap, 10, 10}, {-319, -179}},
@@ -185,12 +185,22 @@ TEST_F(TestBattleProbePoint, AMapCellWaitsUntilTheViewStopsScrolling) {
 
 TEST_F(TestBattleProbePoint, OffTheMapOrOffTheBattleScreenIsRefused) {
   GameScreen& screen = Open();
+  ASSERT_TRUE(BattleMapView::Instance().CenterOnCell(Vector2f(0.0f, 0.0f), false));
   using P = TestBattlePoint;
   std::string reason;
   EXPECT_FALSE(TestBattleProbe::PointOf(screen, {P::Kind::Cell, 40, 0}, reason));
   EXPECT_EQ(reason, "@cell:40,0 is off the 40,20 map");
   EXPECT_FALSE(TestBattleProbe::PointOf(screen, {P::Kind::Minimap, 3, 20}, reason));
   EXPECT_EQ(reason, "@minimap:3,20 is off the 40,20 map");
+  // On the map but past the scroll box (±376, ±282 on 800 × 600): at (-870, 150), (870, -150) and (-270,
+  // 300).
+  for (const TestBattlePoint cell :
+       {TestBattlePoint{P::Kind::Cell, 0, 0}, TestBattlePoint{P::Kind::Cell, 39, 19},
+        TestBattlePoint{P::Kind::Cell, 5, 15}}) {
+    EXPECT_FALSE(TestBattleProbe::PointOf(screen, cell, reason)) << cell.x << "," << cell.y;
+    EXPECT_EQ(reason, "@cell:" + std::to_string(cell.x) + "," + std::to_string(cell.y) +
+                          " lies outside the view's scroll box");
+  }
 
   auto other = MakeIntrusive<TestScreen>();
   other->SetName("LobbyScreen");
