@@ -20,10 +20,20 @@ namespace {
 
 using testpeer::BattleScenario;
 
+// The shared sign-in without its last wait: the tutorial's first hint opens over the battle screen at once.
+std::string SignInWithoutBattleScreenWait() {
+  std::string lines = kSignInToBattle;
+  const std::string last = "wait_top GameScreen 40000\n";
+  const size_t at = lines.rfind(last);
+  if (at != std::string::npos && at + last.size() == lines.size()) lines.erase(at);
+  return lines;
+}
+
 // The first hint of the tutorial, the hint of the first selection, the battle menu without its switches,
 // and the leave question.
 const std::string kTutorialScript = std::string(R"(# The tutorial's first hints, its menu and leaving.
-)") + kSignInToBattle + R"(wait @battle running == true
+)") + SignInWithoutBattleScreenWait() +
+                                    R"(wait @battle running == true 40000
 wait_top HintScreen 10000
 dump bc12_hint
 screenshot bc12_hint
@@ -86,13 +96,14 @@ std::optional<std::string> ScreenComponentText(const JsonValue& dump, const std:
 }
 
 // Pixels of the hint arrow's yellow (0xFFD020 under alpha 0xE0) within the radius around the point of the
-// picture; -1 when the file does not read.
-int32_t CountArrowPixels(const std::string& path, int32_t cx, int32_t cy, int32_t radius) {
+// picture (x counted from the right edge when fromRight); -1 when the file does not read.
+int32_t CountArrowPixels(const std::string& path, int32_t x0, int32_t cy, int32_t radius, bool fromRight) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) return -1;
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (surface == nullptr) return -1;
+  const int32_t cx = fromRight ? surface->w - x0 : x0;
   int32_t count = 0;
   const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
   for (int32_t y = std::max(0, cy - radius); y < std::min(surface->h, cy + radius); ++y) {
@@ -127,9 +138,10 @@ TEST(E2eTutorialGl, HintsTheFirstStepsOpensTheMenuWithoutSwitchesAndLeaves) {
   ASSERT_TRUE(hint);
   EXPECT_EQ(ScreenComponentText(*hint, "HintScreen", "messagetext"),
             std::optional<std::string>(kPlayerListHint));
-  // The arrow points at the player list in the top right corner: (1024 / 2 − 100, 40) from the top left.
-  EXPECT_GT(CountArrowPixels(run.Artifacts() + "/bc12_hint.png", 412 + 512, 40, 30), 100);
-  EXPECT_EQ(CountArrowPixels(run.Artifacts() + "/bc12_hint.png", 512, 384, 60), 0);
+  // The arrow points at the player list in the top right corner: 100 from the right edge, 40 from the top;
+  // none of its yellow in the middle.
+  EXPECT_GT(CountArrowPixels(run.Artifacts() + "/bc12_hint.png", 100, 40, 30, true), 100);
+  EXPECT_EQ(CountArrowPixels(run.Artifacts() + "/bc12_hint.png", 640, 512, 60, false), 0);
 
   const std::optional<JsonValue> menu = run.Dump("bc12_menu");
   ASSERT_TRUE(menu);
