@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -336,7 +337,6 @@ class CheckOutScreenGl : public testing::Test {
   static constexpr uint32_t kRed = 0xFFE02020u;
   static constexpr uint32_t kGreen = 0xFF20E020u;
   static constexpr uint32_t kBlue = 0xFF2020E0u;
-  static constexpr uint32_t kBackdrop = 0x283C78u;  // the backdrop cell's inside
 
   void SetUp() override {
     QLX_REQUIRE_DISPLAY();
@@ -430,12 +430,31 @@ TEST_F(CheckOutScreenGl, TheOutfitRowShowsTheElementOnItsBackdropWithTheUnitsNew
   EXPECT_EQ(faces->made[2].layers[6], 0);
   for (int32_t slot = 0; slot < 3; ++slot) EXPECT_TRUE(screen->GetPreviewNode(slot)) << slot;
 
+  // The first row's middle is at (-150, -184) (the frame's top -230 plus half a row), its icon 100 to the
+  // left: the 64 x 32 backdrop there, Birch's face (40 x 40) 25 below. The lower corners of the backdrop
+  // show beside the element's dummy head and the face: slate blue, unlike the row at (-200, -177), where
+  // nothing is drawn (the row's tint shades the backdrop's own colour).
   Draw("checkout_outfit_row");
   ASSERT_EQ(screen->GetCartList()->GetItemCount(), 1);
-  // The first row's middle is at (-150, -184) (the frame's top -230 plus half a row), its icon 100 to the
-  // left: the 64 x 32 backdrop there, Birch's face (40 x 40) 25 below.
-  // The lower corners of the backdrop show beside the element's dummy head and the face.
-  EXPECT_GT(Count(-280, -184, 8, 14, kBackdrop) + Count(-228, -184, 8, 14, kBackdrop), 120);
+  // The screen fades in: frames run until the row's colour holds from one frame to the next.
+  Rgb row = frame.At(frame.width / 2 - 200, frame.height / 2 - 177);
+  for (int32_t frames = 0; frames < 300; ++frames) {
+    RunGuiFrames(runner, 1, frame);
+    const Rgb next = frame.At(frame.width / 2 - 200, frame.height / 2 - 177);
+    if (next.r == row.r && next.g == row.g && next.b == row.b) break;
+    row = next;
+  }
+  frame.SavePng("checkout_outfit_row");
+  int32_t backdrop = 0;
+  for (const int32_t left : {-280, -228}) {
+    for (int32_t i = 0; i < 8; ++i) {
+      for (int32_t j = 0; j < 14; ++j) {
+        const Rgb c = frame.At(frame.width / 2 + left + i, frame.height / 2 - 184 + j);
+        backdrop += std::abs(c.b - row.b) > 25 && c.b > c.r + 40 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(backdrop, 200) << row;
   EXPECT_GT(Count(-266, -175, 32, 32, kGreen), 900);
   EXPECT_EQ(Count(-330, -230, 160, 92, kRed), 0);
   EXPECT_EQ(Count(-330, -230, 160, 92, kBlue), 0);
