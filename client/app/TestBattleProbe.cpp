@@ -8,9 +8,11 @@
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/GameScreen.h"
+#include "client/battle/UnitFaceManager.h"
 #include "client/battle/VisualMap.h"
 #include "client/battle/VisualPet.h"
 #include "client/battle/VisualPetManager.h"
+#include "client/battle/VisualUnit.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/debug/JsonWriter.h"
 #include "engine/gui/input/WindowToGui.h"
@@ -53,6 +55,17 @@ TestValue BattleProbeText(std::string text) {
 }
 
 std::string BattleProbePlain(std::u16string_view text) { return WideToUtf8(StripMarkup(text, kStripAll)); }
+
+// Map clicks would be dropped or act on an old route: the input lock of a sent action, the packet hold or a
+// follower, or the selected unit's figure has not yet stood still after its walk (its route finder is
+// rebuilt then).
+bool BattleProbeBusy(const BattleSession& session) {
+  if (session.IsInputLocked() || session.IsBusy()) return true;
+  const IntrusivePtr<GameUnit> unit =
+      session.unitManager ? session.unitManager->FindActiveUnit(session.selectedUnitId) : nullptr;
+  const auto* visual = unit ? dynamic_cast<const VisualUnit*>(unit->GetVisual().get()) : nullptr;
+  return visual != nullptr && visual->GetFace() && visual->GetFace()->GetDirection().state != 0;
+}
 
 std::string BattleProbeCell(CellPoint cell) { return std::to_string(cell.x) + "," + std::to_string(cell.y); }
 
@@ -159,6 +172,7 @@ std::optional<TestValue> TestBattleProbe::Read(const std::string& property, std:
   if (property == "turn") return BattleProbeInt(session->turnPlayerId);
   if (property == "route_valid") return BattleProbeBool(session->routePreviewValid);
   if (property == "view_offset") return BattleProbeText(BattleProbeViewOffset());
+  if (property == "busy") return BattleProbeBool(BattleProbeBusy(*session));
   if (property == "queue") return BattleProbeInt(static_cast<int64_t>(session->packetQueue.Size()));
   if (property == "trap.cell") {
     const IntrusivePtr<GameTrap> trap = session->trapManager ? session->trapManager->FindTrap(*id) : nullptr;
@@ -200,6 +214,11 @@ std::optional<Vector2i> TestBattleProbe::PointOf(const GUIScreen& screen, const 
     return std::nullopt;
   }
   const BattleMapView& view = BattleMapView::Instance();
+  // A point taken while the view still scrolls lies over another cell by the time the pointer gets there.
+  if (!minimap && view.IsScrolling()) {
+    reason = "the map view is scrolling";
+    return std::nullopt;
+  }
   Vector2f ideal;
   if (minimap) {
     // The mini map's inverse, aimed at the cell's middle; the search below finds a point it reads back.
@@ -234,7 +253,16 @@ std::optional<Vector2i> TestBattleProbe::PointOf(const GUIScreen& screen, const 
       }
     }
   }
-  if (!best) reason = "no pointer position lands in " + name;
+  if (!best) {
+    reason = "no pointer position lands in " + name;
+    return std::nullopt;
+  }
+  // A pointer resting outside the scroll box scrolls the map away from the cell.
+  const float* box = game->scrollBox;
+  if (!minimap && (best->x < box[0] || best->x > box[1] || best->y < box[2] || best->y > box[3])) {
+    reason = name + " lies outside the view's scroll box";
+    return std::nullopt;
+  }
   return best;
 }
 
@@ -268,6 +296,7 @@ void TestBattleProbe::WriteDump(JsonWriter& out) {
   out.Key("route_valid").Bool(session->routePreviewValid);
   out.Key("view_offset").Utf8(BattleProbeViewOffset());
   out.Key("queue").Int(static_cast<int64_t>(session->packetQueue.Size()));
+  out.Key("busy").Bool(BattleProbeBusy(*session));
   out.Key("traps").BeginArray();
   if (session->trapManager) {
     TrapManager::TrapList traps;

@@ -22,7 +22,9 @@ class TestBattleProbe {
                                        std::string& reason);
   // The GUI point a press on the cell reaches on the screen (the battle screen): the cell's anchor through
   // the map view, or its place on the mini map; a point the pointer mapping brings back into the cell. None,
-  // with the reason, without a battle, off the map or when no pointer position lands in the cell.
+  // with the reason, without a battle, off the map, when no pointer position lands in the cell, and for a
+  // map cell while the map view scrolls or when its point lies outside the screen's scroll box (a pointer
+  // there would scroll the map).
   static std::optional<Vector2i> PointOf(const GUIScreen& screen, const TestBattlePoint& point,
                                          std::string& reason);
   // The "battle" object of a dump; nothing while no battle runs.

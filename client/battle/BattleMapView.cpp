@@ -176,6 +176,11 @@ bool BattleMapView::CenterOnCell(Vector2f offset, bool smooth) {
   return true;
 }
 
+bool BattleMapView::IsScrolling() const {
+  if (!root_) return false;
+  return (scrollTarget_ - GetViewOffset()).Length() > kScrollStillDistance;
+}
+
 bool BattleMapView::Scroll(int32_t elapsedMs) {
   const Vector2f cur = GetViewOffset();
   const Vector2f d = scrollTarget_ - cur;

@@ -53,6 +53,8 @@ class BattleMapView {
   bool CenterOnCell(Vector2f offset, bool smooth);
   // One scrolling step; true when the view moved.
   bool Scroll(int32_t elapsedMs);
+  // True while the offset is farther from the scroll target than the distance at which scrolling stops.
+  bool IsScrolling() const;
   void Update();
   // Replaces the scrolling clock; the next update only records the time.
   void SetClock(const IntrusivePtr<Timer>& clock);

@@ -279,6 +279,8 @@ void BattleSession::CheckStalledWalks() {
   }
   if (!stopped) return;
   ClearPendingAction();
+  // The distance wave still starts where the walk began; the next click routes from the unit's cell.
+  RebuildRouteFinder();
   if (actionMode != kMapMarkActionMode) {
     actionMode = 0;
     actionItemProto = 0;

@@ -288,6 +288,8 @@ class BattleSession {
   // Where the hover sends its previews; null: this session's own members.
   std::shared_ptr<HoverPreviews> hoverPreviews;
 
+  // Whether map clicks wait: the packet hold has not passed or a route follower runs.
+  bool IsBusy() const;
   // The toolbar's commands and the exchange buttons' click, for the selected own unit on the own turn.
   // True when a mode was chosen or a request sent.
   bool UseToolbarItem(uint16_t protoId, bool alternate);

@@ -128,6 +128,10 @@ bool IsClickCtrlHeld() {
 
 }  // namespace
 
+bool BattleSession::IsBusy() const {
+  return MovesGameNow() <= packetQueue.GetHoldUntil() || pendingAction != nullptr;
+}
+
 void BattleSession::ShowRoutePreview(int32_t points) {
   DetachMovesNode(routeNode);
   DetachMovesNode(routeNode2);
@@ -240,7 +244,7 @@ void BattleSession::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute)
     facts.teleportLevel = ClanFeatureLevel(turnPlayer, kMovesTeleportFeature);
     facts.vampirismLevel = ClanFeatureLevel(turnPlayer, kMovesVampirismFeature);
     facts.followerRuns = pendingAction != nullptr;
-    facts.busy = MovesGameNow() <= packetQueue.GetHoldUntil() || pendingAction != nullptr;
+    facts.busy = IsBusy();
     facts.routeFinderExists = routeFinder != nullptr;
     facts.routePreviewValid = routePreviewValid;
     const IntrusivePtr<GameUnit> actor = selectedUnitId != 0 ? candidate : target;

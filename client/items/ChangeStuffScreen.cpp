@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/gui/MusicSwitcher.h"
+#include "client/items/UnitFacePicture.h"
 #include "client/items/WeaponIcon.h"
 #include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
@@ -31,6 +32,8 @@
 #include "game/model/Stuff.h"
 #include "game/model/StuffHint.h"
 #include "game/model/Unit.h"
+#include "game/model/UnitEquipmentSummary.h"
+#include "game/model/UnitFaceComposer.h"
 
 namespace qlx {
 
@@ -65,6 +68,13 @@ ExchangeState& Exchange() {
 }
 
 void ExchangePlay(const char* sound) { SoundPlayerRegistry::Get().play(sound); }
+
+// What the unit wears, looked up in the container.
+UnitEquipmentSummary ExchangeEquipment(const Unit& unit, const IntrusivePtr<GameContainer>& container) {
+  UnitEquipmentSummary equipment;
+  CollectUnitStuff(equipment, unit.slotStuffIds, container);
+  return equipment;
+}
 
 void ExchangeExpire(IntrusivePtr<SceneNode>& node) {
   if (!node) return;
@@ -150,23 +160,37 @@ void ChangeStuffScreen::SetContainers(int32_t leftIndex, int32_t rightIndex,
   SetScreenHint(std::u16string(), 0);
   SetCursorItem(nullptr);
   model_.DropCarry();
+  faces_[1] = nullptr;
+  ExchangeExpire(faceNodes_[0]);
+  ExchangeExpire(faceNodes_[1]);
   leftIndex_ = leftIndex;
   rightIndex_ = rightIndex;
   units_ = {client.GetTeamUnit(leftIndex), rightIndex >= 0 ? client.GetTeamUnit(rightIndex) : nullptr};
 
   const IntrusivePtr<GUIComponent> first = GetComponent("icon1");
+  leftIcon_ = nullptr;
   for (int32_t i = 0; i < 3; ++i) {
     const IntrusivePtr<GUIComponent> icon = GetComponent("icon" + std::to_string(i + 1));
     if (!icon) continue;
     icon->SetHandler(kEventClick, &ChangeStuffScreen::OnExchangeUnitIconClick);
+    IntrusivePtr<SceneNode>& iconFace = iconFaceNodes_[static_cast<size_t>(i)];
+    ExchangeExpire(iconFace);
+    IntrusivePtr<UnitFaceComposer> face;
     if (const IntrusivePtr<Unit> unit = client.GetTeamUnit(i)) {
       std::u16string hint;
       unit->BuildHint(hint, playerLevel_, true);
       icon->SetHintText(hint);
+      face = MakeUnitFacePicture(unit->outfit.GetVisibleLayers());
+      if (face)
+        iconFace =
+            ShowUnitFacePicture(*face, ExchangeEquipment(*unit, client.GetUnitContainer(i)), icon->GetNode());
     }
     if (i == leftIndex) {
       if (first && icon != first) icon->SetPositionV(first->GetPosition());
       icon->SetVisible(true);
+      leftIcon_ = icon;
+      faces_[0] = face;
+      faceNodes_[0] = iconFace;
     } else {
       icon->SetVisible(false);
     }
@@ -192,6 +216,7 @@ void ChangeStuffScreen::SetContainers(int32_t leftIndex, int32_t rightIndex,
     std::u16string hint;
     units_[1]->BuildHint(hint, playerLevel_, true);
     if (rightIcon) rightIcon->SetHintText(hint);
+    faces_[1] = MakeUnitFacePicture(units_[1]->outfit.GetVisibleLayers());
     rightLimit = stats_[1].GetRounded(0);
   } else if (battle.IsRunning()) {
     battle.ClearMarkerNodes();
@@ -206,6 +231,7 @@ void ChangeStuffScreen::SetContainers(int32_t leftIndex, int32_t rightIndex,
     if (rightIcon) rightIcon->SetHintText(Localize(u"$hierarchy.Screen.ChangeStuff.container"));
   }
   model_.SetSides(client.GetUnitContainer(leftIndex), container, stats_[0].GetRounded(0), rightLimit);
+  faces_[0] = MakeUnitFacePicture(units_[0]->outfit.GetVisibleLayers());
   slotIds_ = {};
   for (size_t side = 0; side < 2; ++side) {
     if (units_[side]) slotIds_[side] = units_[side]->slotStuffIds;
@@ -272,7 +298,27 @@ void ChangeStuffScreen::BuildGrids(int32_t side) {
     count->SetCaptionText(model_.CountText(side));
     count->SetCaptionColor(model_.CountColor(side), true);
   }
+  RebuildFaces();
   UpdateContainerHints();
+}
+
+IntrusivePtr<KeyframeNode> ChangeStuffScreen::SideIconNode(int32_t side) const {
+  const IntrusivePtr<GUIComponent> icon = side == 0 ? leftIcon_ : GetComponent("righticon");
+  return icon ? icon->GetNode() : nullptr;
+}
+
+void ChangeStuffScreen::RebuildFaces() {
+  for (size_t side = 0; side < 2; ++side) {
+    IntrusivePtr<SceneNode>& node = faceNodes_[side];
+    ExchangeExpire(node);
+    const IntrusivePtr<UnitFaceComposer>& face = faces_[side];
+    if (!face || !units_[side]) continue;
+    node = ShowUnitFacePicture(
+        *face, ExchangeEquipment(*units_[side], model_.GetContainer(static_cast<int32_t>(side))),
+        SideIconNode(static_cast<int32_t>(side)));
+    // The left face is the left unit icon's face.
+    if (side == 0 && leftIndex_ >= 0) iconFaceNodes_[static_cast<size_t>(leftIndex_)] = node;
+  }
 }
 
 void ChangeStuffScreen::UpdateContainerHints() {

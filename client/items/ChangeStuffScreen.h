@@ -15,9 +15,11 @@ namespace qlx {
 class GUIComponent;
 class GUIGrid;
 class GameContainer;
+class KeyframeNode;
 class SceneNode;
 class Stuff;
 class Unit;
+class UnitFaceComposer;
 
 // The battle popup in which the acting unit's backpack (left) and an opened container or a second unit
 // (right) exchange items by drag and drop, right click or all at once. Nothing is sent while it is open;
@@ -66,6 +68,11 @@ class ChangeStuffScreen : public GUIScreen {
   const IntrusivePtr<SceneNode>& GetContainerPicture() const { return containerPicture_; }
   const IntrusivePtr<SceneNode>& GetHintBubble() const { return hintBubble_; }
   int32_t GetLeftIndex() const { return leftIndex_; }
+  // The face composer and the node showing it of a side (0 left, 1 right); null for a container side.
+  const IntrusivePtr<UnitFaceComposer>& GetFace(int32_t side) const { return faces_[side == 1 ? 1 : 0]; }
+  const IntrusivePtr<SceneNode>& GetFaceNode(int32_t side) const { return faceNodes_[side == 1 ? 1 : 0]; }
+  // The face node made for the unit icon of the team slot 0..2 at binding.
+  const IntrusivePtr<SceneNode>& GetIconFaceNode(int32_t slot) const { return iconFaceNodes_.at(slot); }
 
  private:
   static ChangeStuffScreen* ScreenOf(GUIScreen* screen);
@@ -74,6 +81,10 @@ class ChangeStuffScreen : public GUIScreen {
   void ApplyStep(ExchangeStep step, int32_t side, int32_t cell);
   void UpdateContainerHints();
   void DropContainerPicture();
+  // Each side's face again, wearing what the side's unit carries in the side's container now.
+  void RebuildFaces();
+  // The node of the side's unit icon: the left icon's or "righticon"'s.
+  IntrusivePtr<KeyframeNode> SideIconNode(int32_t side) const;
   IntrusivePtr<GUIComponent> SideComponent(const char* left, const char* right, int32_t side) const;
 
   ExchangeModel model_;
@@ -88,6 +99,10 @@ class ChangeStuffScreen : public GUIScreen {
   Vector2i cursor_{0, 0};
   IntrusivePtr<SceneNode> cursorNode_;
   IntrusivePtr<SceneNode> containerPicture_;
+  IntrusivePtr<GUIComponent> leftIcon_;
+  std::array<IntrusivePtr<UnitFaceComposer>, 2> faces_;
+  std::array<IntrusivePtr<SceneNode>, 2> faceNodes_;
+  std::array<IntrusivePtr<SceneNode>, 3> iconFaceNodes_;
 };
 
 }  // namespace qlx

@@ -5,6 +5,7 @@
 
 #include "client/items/CheckOutRowTexts.h"
 #include "client/items/CheckOutShop.h"
+#include "client/items/UnitFacePicture.h"
 #include "client/net/GameClient.h"
 #include "client/net/ShopAddresses.h"
 #include "engine/core/base/Vector3f.h"
@@ -20,7 +21,9 @@
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/text/BuildRichText.h"
+#include "engine/scene/text/StripMarkup.h"
 #include "game/model/Ability.h"
 #include "game/model/Player.h"
 #include "game/model/PrototypeRepository.h"
@@ -29,6 +32,8 @@
 #include "game/model/ShopItem.h"
 #include "game/model/Stuff.h"
 #include "game/model/StuffHint.h"
+#include "game/model/Unit.h"
+#include "game/model/UnitFaceComposer.h"
 #include "game/model/UnitFaceElement.h"
 #include "game/model/UnitFaceRepository.h"
 
@@ -44,6 +49,17 @@ constexpr int32_t kCheckOutItemIconFlags = 1;
 constexpr uint32_t kCheckOutCountColour = 0xFF22FF22;
 constexpr uint32_t kCheckOutWhite = 0xFFFFFFFF;
 constexpr uint32_t kCheckOutShadow = 0xFF000000;
+constexpr char16_t kCheckOutBackdropTexture[] = u"/texture/gui/screen/gui1.png";
+// The backdrop's cell in its texture.
+constexpr float kCheckOutBackdropX = 64.0f;
+constexpr float kCheckOutBackdropY = 0.0f;
+constexpr float kCheckOutBackdropWidth = 64.0f;
+constexpr float kCheckOutBackdropHeight = 32.0f;
+constexpr float kCheckOutBackdropZ = 50.0f;
+constexpr float kCheckOutNameY = -66.0f;
+// The unit's face stands in the icon as in the unit icons: its origin 25 below the middle, in front.
+constexpr float kCheckOutFaceY = 25.0f;
+constexpr float kCheckOutFaceZ = -1.0f;
 
 CheckOutScreen* CheckOutScreenOf(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<CheckOutScreen*>(sender->GetScreen()) : nullptr;
@@ -165,6 +181,57 @@ void CheckOutScreen::BuildCartList() {
     const IntrusivePtr<ShopItem> item = shopItem(2, id);
     entries_.push_back({2, 0, id, count, 0, item ? item->GetPrice(factors_[2]) : 0});
   }
+  BuildPreviewFaces();
+}
+
+void CheckOutScreen::BuildPreviewFaces() {
+  GameClient& client = GameClient::Instance();
+  for (int32_t slot = 0; slot < ShopCart::kUnitCount; ++slot) {
+    IntrusivePtr<UnitFaceComposer>& face = previewFaces_[static_cast<size_t>(slot)];
+    IntrusivePtr<SceneNode>& node = previewNodes_[static_cast<size_t>(slot)];
+    face = nullptr;
+    node = nullptr;
+    const IntrusivePtr<Unit> unit = client.GetTeamUnit(slot);
+    if (!unit) continue;
+    UnitOutfit outfit = unit->outfit;
+    for (const auto& [id, count] : cart_->GetEntries(1, slot)) outfit.SetElement(id, 0);
+    face = MakeUnitFacePicture(outfit.GetVisibleLayers());
+    if (!face) continue;
+    node = MakeIntrusive<SceneNode>();
+    face->SetOutputNode(node);
+    face->Update(1);
+  }
+}
+
+IntrusivePtr<SceneNode> CheckOutScreen::BuildOutfitIcon(const CartEntry& entry) const {
+  const IntrusivePtr<UnitFaceElement> element = UnitFaceRepository::Instance().Find(entry.id);
+  IntrusivePtr<SceneNode> icon = element ? element->BuildPreviewNode() : nullptr;
+  if (!icon) return nullptr;
+  auto backdrop = MakeIntrusive<SceneNode>();
+  VisualProperties looks(kCheckOutBackdropWidth, kCheckOutBackdropHeight, -1.0f, -1.0f);
+  looks.textureoffsetx = kCheckOutBackdropX;
+  looks.textureoffsety = kCheckOutBackdropY;
+  backdrop->SetVisualProperties(looks);
+  backdrop->SetTextureByName(kCheckOutBackdropTexture);
+  backdrop->SetPosition(Vector3f(0.0f, 0.0f, kCheckOutBackdropZ), true);
+  icon->AddChild(backdrop);
+  const IntrusivePtr<SceneNode>& preview = previewNodes_[entry.unitSlot < 3 ? entry.unitSlot : 0];
+  const IntrusivePtr<Unit> unit = GameClient::Instance().GetTeamUnit(entry.unitSlot);
+  if (preview && unit) {
+    IntrusivePtr<SceneNode> face = DynamicPointerCast<SceneNode>(preview->CloneTree(false));
+    if (face) {
+      face->SetPosition(Vector3f(0.0f, kCheckOutFaceY, kCheckOutFaceZ), true);
+      // The name comes from the server: shown as plain text.
+      auto name = MakeIntrusive<SceneNode>();
+      if (BuildRichText(StripAllMarkup(WidenString(unit->name)), name, 0, kCheckOutWhite, 0,
+                        kCheckOutShadow)) {
+        face->AddChild(name);
+        name->SetAlignedPosition(Vector2f(0.0f, kCheckOutNameY), 0, 0, false);
+      }
+      icon->AddChild(face);
+    }
+  }
+  return icon;
 }
 
 IntrusivePtr<SceneNode> CheckOutScreen::BuildRow(const CartEntry& entry, std::u16string& hint) const {
@@ -176,10 +243,8 @@ IntrusivePtr<SceneNode> CheckOutScreen::BuildRow(const CartEntry& entry, std::u1
     icon = item.CreateIconNode(nullptr, CheckOutLevel(), kCheckOutItemIconFlags);
     hint = BuildStuffHint(item, nullptr, nullptr, CheckOutLevel(), nullptr, false, false);
   } else if (entry.part == 1) {
-    UnitFaceRepository& faces = UnitFaceRepository::Instance();
-    if (const IntrusivePtr<UnitFaceElement> element = faces.Find(entry.id))
-      icon = element->BuildPreviewNode();
-    hint = faces.BuildElementHint(entry.id, entry.term);
+    icon = BuildOutfitIcon(entry);
+    hint = UnitFaceRepository::Instance().BuildElementHint(entry.id, entry.term);
   } else if (const IntrusivePtr<Ability> ability = PrototypeRepository::Instance().FindAbility(entry.id)) {
     icon = ability->CreateVisual(false);
     hint = ability->GetNameText();

@@ -13,7 +13,9 @@ namespace qlx {
 class CheckOutShop;
 class GUIComponent;
 class GUIGrid;
+class SceneNode;
 class ShopCart;
+class UnitFaceComposer;
 
 // One row of the check-out list.
 struct CartEntry {
@@ -38,7 +40,7 @@ class CheckOutScreen : public GUIScreen {
 
   // Rebuilds cost, totals and rows from the cart; nothing without a cart.
   void Refresh();
-  // The entries of the cart that get a row, in row order.
+  // The entries of the cart that get a row, in row order, and the team's faces wearing the cart's outfit.
   void BuildCartList();
   // Cash, cost and the button states; without a cart cost 0 and buy and remove disabled.
   void UpdateTotals();
@@ -59,11 +61,18 @@ class CheckOutScreen : public GUIScreen {
   int64_t GetCost() const { return cost_; }
   const std::vector<CartEntry>& GetEntries() const { return entries_; }
   const IntrusivePtr<GUIGrid>& GetCartList() const { return cartList_; }
+  // The face of the team slot 0..2 wearing the cart's new outfit elements, and its output node; null for an
+  // empty slot or without a face factory.
+  const IntrusivePtr<UnitFaceComposer>& GetPreviewFace(int32_t slot) const { return previewFaces_.at(slot); }
+  const IntrusivePtr<SceneNode>& GetPreviewNode(int32_t slot) const { return previewNodes_.at(slot); }
 
  private:
   static CheckOutShop* FindShop();
   // The row node of an entry and its hint; null for an element or ability the repositories do not know.
   IntrusivePtr<SceneNode> BuildRow(const CartEntry& entry, std::u16string& hint) const;
+  // An outfit element's icon: its preview on the backdrop, with a copy of the unit's preview face and name.
+  IntrusivePtr<SceneNode> BuildOutfitIcon(const CartEntry& entry) const;
+  void BuildPreviewFaces();
 
   IntrusivePtr<ShopCart> cart_;
   int64_t cost_ = 0;
@@ -72,6 +81,8 @@ class CheckOutScreen : public GUIScreen {
   std::array<float, 3> factors_{1.0f, 1.0f, 1.0f};
   IntrusivePtr<GUIGrid> cartList_;
   std::vector<CartEntry> entries_;
+  std::array<IntrusivePtr<UnitFaceComposer>, 3> previewFaces_;
+  std::array<IntrusivePtr<SceneNode>, 3> previewNodes_;
 };
 
 }  // namespace qlx

@@ -99,6 +99,13 @@ uint16_t UnitOutfit::GetVisibleElement(int32_t layer) const {
   return permanentElements[index];
 }
 
+UnitOutfit::LayerIds UnitOutfit::GetVisibleLayers() const {
+  LayerIds layers{};
+  for (size_t layer = 0; layer < kLayerCount; ++layer)
+    layers[layer] = GetVisibleElement(static_cast<int32_t>(layer));
+  return layers;
+}
+
 bool UnitOutfit::ContainsElement(uint16_t id) const {
   if (id == 0) return false;
   return std::find(permanentElements.begin(), permanentElements.end(), id) != permanentElements.end() ||

@@ -31,6 +31,8 @@ class UnitOutfit {
   bool SetElement(uint16_t id, int64_t expiry);
   // The element shown in the layer; 0 outside 0..12.
   uint16_t GetVisibleElement(int32_t layer) const;
+  // The element shown in each layer, as a face composer takes them.
+  LayerIds GetVisibleLayers() const;
   bool ContainsElement(uint16_t id) const;
   // Puts the gender's default element into each layer that does not hold one; true when any changed.
   bool ApplyGenderDefaults(bool male);

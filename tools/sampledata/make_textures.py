@@ -463,6 +463,28 @@ def make_clan_screen():
     write_png("dot.png", 4, 1, 6, [[200, 200, 200, 255] * 2 + [0, 0, 0, 0] * 2], folder=folder)
 
 
+def gui1_rows():
+    """128 × 64: the check-out's outfit backdrop in the cell from (64, 0) to (128, 32), slate blue with a
+    2-pixel light rim; the rest clear."""
+    rows = []
+    for y in range(64):
+        row = []
+        for x in range(128):
+            if x >= 64 and y < 32:
+                rim = x < 66 or x >= 126 or y < 2 or y >= 30
+                row += [150, 180, 230, 255] if rim else [40, 60, 120, 255]
+            else:
+                row += [0, 0, 0, 0]
+        rows.append(row)
+    return rows
+
+
+def make_checkout_backdrop():
+    folder = os.path.join(GUI, "screen")
+    os.makedirs(folder, exist_ok=True)
+    write_png("gui1.png", 128, 64, 6, gui1_rows(), folder=folder)
+
+
 OUTFIT_HAIR_COLOURS = {"red": (200, 40, 40), "green": (40, 160, 40), "yellow": (220, 200, 40)}
 
 
@@ -1010,6 +1032,7 @@ def main():
     make_figures()
     make_birds()
     make_shop_icons()
+    make_checkout_backdrop()
 
 
 if __name__ == "__main__":

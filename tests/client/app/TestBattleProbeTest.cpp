@@ -135,15 +135,15 @@ TEST_F(TestBattleProbePoint, MapAndMiniMapCellsLandInTheirCells) {
   // the nearest pixel whose read-back is the cell, by MinimapPointToCell's own table around (−300, −200).
   const std::vector<Row> rows = {
       {{0, 0}, {P::Kind::Cell, 20, 10}, {30, 0}},
-      {{0, 0}, {P::Kind::Cell, 0, 0}, {-870, 150}},
-      {{0, 0}, {P::Kind::Cell, 39, 19}, {870, -150}},
+      {{870, -150}, {P::Kind::Cell, 0, 0}, {0, 0}},
+      {{-870, 150}, {P::Kind::Cell, 39, 19}, {0, 0}},
       {{100, 50}, {P::Kind::Cell, 20, 10}, {130, 50}},
       {{0, 0}, {P::Kind::Minimap, 20, 10}, {-298, -200}},
       {{0, 0}, {P::Kind::Minimap, 10, 10}, {-319, -179}},
       {{100, 50}, {P::Kind::Minimap, 10, 10}, {-319, -179}},
   };
   for (const Row& row : rows) {
-    BattleMapView::Instance().SetViewOffset(row.viewOffset);
+    ASSERT_TRUE(BattleMapView::Instance().CenterOnCell(row.viewOffset, false));
     std::string reason;
     const std::optional<Vector2i> point = TestBattleProbe::PointOf(screen, row.cell, reason);
     ASSERT_TRUE(point) << row.cell.x << "," << row.cell.y << ": " << reason;
@@ -152,14 +152,55 @@ TEST_F(TestBattleProbePoint, MapAndMiniMapCellsLandInTheirCells) {
   }
 }
 
+TEST_F(TestBattleProbePoint, AMapCellWaitsUntilTheViewStopsScrolling) {
+  GameScreen& screen = Open();
+  BattleMapView& view = BattleMapView::Instance();
+  const TestBattlePoint cell{TestBattlePoint::Kind::Cell, 20, 10};
+  const TestBattlePoint minimap{TestBattlePoint::Kind::Minimap, 10, 10};
+  // The view moves from (0, 0) towards (100, 50): the point of cell (20, 10) would land on another cell
+  // once the pointer arrives.
+  ASSERT_TRUE(view.CenterOnCell(Vector2f(0.0f, 0.0f), false));
+  ASSERT_TRUE(view.CenterOnCell(Vector2f(100.0f, 50.0f), true));
+  std::string reason;
+  EXPECT_FALSE(TestBattleProbe::PointOf(screen, cell, reason));
+  EXPECT_EQ(reason, "the map view is scrolling");
+  // The mini map does not move with the view.
+  std::optional<Vector2i> point = TestBattleProbe::PointOf(screen, minimap, reason);
+  ASSERT_TRUE(point) << reason;
+  EXPECT_EQ(*point, Vector2i(-319, -179));
+  TestTarget target;
+  target.screen = "GameScreen";
+  target.battlePoint = cell;
+  EXPECT_FALSE(TestProbe::Find(target, reason));
+  EXPECT_EQ(reason, "the map view is scrolling");
+
+  // Within 3 units of the target the view stands still.
+  view.SetViewOffset(Vector2f(98.0f, 48.0f));
+  point = TestBattleProbe::PointOf(screen, cell, reason);
+  ASSERT_TRUE(point) << reason;
+  EXPECT_EQ(*point, Vector2i(128, 48));
+  view.SetViewOffset(Vector2f(96.0f, 48.0f));
+  EXPECT_FALSE(TestBattleProbe::PointOf(screen, cell, reason));
+}
+
 TEST_F(TestBattleProbePoint, OffTheMapOrOffTheBattleScreenIsRefused) {
   GameScreen& screen = Open();
+  ASSERT_TRUE(BattleMapView::Instance().CenterOnCell(Vector2f(0.0f, 0.0f), false));
   using P = TestBattlePoint;
   std::string reason;
   EXPECT_FALSE(TestBattleProbe::PointOf(screen, {P::Kind::Cell, 40, 0}, reason));
   EXPECT_EQ(reason, "@cell:40,0 is off the 40,20 map");
   EXPECT_FALSE(TestBattleProbe::PointOf(screen, {P::Kind::Minimap, 3, 20}, reason));
   EXPECT_EQ(reason, "@minimap:3,20 is off the 40,20 map");
+  // On the map but past the scroll box (±376, ±282 on 800 × 600): at (-870, 150), (870, -150) and (-270,
+  // 300).
+  for (const TestBattlePoint cell :
+       {TestBattlePoint{P::Kind::Cell, 0, 0}, TestBattlePoint{P::Kind::Cell, 39, 19},
+        TestBattlePoint{P::Kind::Cell, 5, 15}}) {
+    EXPECT_FALSE(TestBattleProbe::PointOf(screen, cell, reason)) << cell.x << "," << cell.y;
+    EXPECT_EQ(reason, "@cell:" + std::to_string(cell.x) + "," + std::to_string(cell.y) +
+                          " lies outside the view's scroll box");
+  }
 
   auto other = MakeIntrusive<TestScreen>();
   other->SetName("LobbyScreen");
@@ -172,6 +213,8 @@ TEST_F(TestBattleProbePoint, OffTheMapOrOffTheBattleScreenIsRefused) {
 
 TEST_F(TestBattleProbePoint, TheDriverFindsTheCellAndWaitsUntilNothingElseTakesThePoint) {
   GameScreen& screen = Open();
+  // The screen's first input pass may start an edge scroll; the view stands still at (0, 0) here.
+  ASSERT_TRUE(BattleMapView::Instance().CenterOnCell(Vector2f(0.0f, 0.0f), false));
   TestTarget target;
   target.screen = "GameScreen";
   target.battlePoint = TestBattlePoint{TestBattlePoint::Kind::Cell, 20, 10};

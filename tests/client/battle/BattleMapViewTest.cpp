@@ -154,16 +154,19 @@ TEST_F(BattleMapView, ScrollsAtFiveTimesTheDistancePerSecond) {
     int32_t elapsed;
     bool moves;
     float after;  // remaining distance
+    bool scrollingAfter;
   };
-  const Case cases[] = {{3.0f, 1000, false, 3.0f},
-                        {4.0f, 1000, true, 0.0f},
-                        {100.0f, 100, true, 50.0f},
-                        {3.5f, 16, true, 3.5f - 0.32f}};
+  const Case cases[] = {{3.0f, 1000, false, 3.0f, false},
+                        {4.0f, 1000, true, 0.0f, false},
+                        {100.0f, 100, true, 50.0f, true},
+                        {3.5f, 16, true, 3.5f - 0.32f, true}};
   for (const Case& c : cases) {
     View().SetViewOffset(Vector2f(0.0f, 0.0f));
     ASSERT_TRUE(View().CenterOnCell(Vector2f(0.0f, c.distance), true));
+    EXPECT_EQ(View().IsScrolling(), c.moves) << c.distance;
     EXPECT_EQ(View().Scroll(c.elapsed), c.moves) << c.distance;
     EXPECT_NEAR(c.distance - View().GetViewOffset().y, c.after, 1e-4f) << c.distance;
+    EXPECT_EQ(View().IsScrolling(), c.scrollingAfter) << c.distance;
   }
 }
 

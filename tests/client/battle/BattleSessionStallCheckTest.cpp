@@ -13,6 +13,8 @@
 #include "game/battle/BattleViewPort.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
+#include "game/battle/Matrix.h"
+#include "game/battle/RouteManager.h"
 #include "game/model/Player.h"
 #include "game/model/Unit.h"
 #include "tests/client/battle/FaceFixture.h"
@@ -99,6 +101,29 @@ TEST_F(BattleSessionStallCheck, AWalkWithoutAStepForMoreThan600MsStands) {
     Step(100);
   }
   EXPECT_EQ(0, Session().actionItemProto);
+}
+
+TEST_F(BattleSessionStallCheck, TheEndOfTheOwnWalkRoutesFromTheUnitsNewCell) {
+  // The distance wave was built when the walk began at (1, 1); the unit now stands at (3, 4).
+  BattleSession& session = Session();
+  session.passabilityMatrix = MakeIntrusive<Matrix<int>>(20, 20);
+  session.routeFinder =
+      MakeIntrusive<RouteManager>(MakeIntrusive<Matrix<int>>(*session.passabilityMatrix), CellPoint(1, 1));
+  const CellPoint cell = Figure(own).GetCell();
+  Figure(own).MoveTo(CellPoint(static_cast<int16_t>(cell.x + 1), cell.y), 3);
+  ASSERT_EQ(1, State(own));
+  Step(700);
+  session.CheckStalledWalks();
+  EXPECT_EQ(0, State(own));
+  EXPECT_FALSE(session.pendingAction);
+  ASSERT_TRUE(session.routeFinder);
+  EXPECT_EQ(CellPoint(3, 4), session.routeFinder->GetStart());
+  // A route from there to (6, 4) starts on the unit's cell.
+  const std::vector<CellPoint> route = session.routeFinder->BuildRoute(CellPoint(6, 4), false);
+  ASSERT_FALSE(route.empty());
+  EXPECT_EQ(CellPoint(3, 4), route.front());
+  session.routeFinder = nullptr;
+  session.passabilityMatrix = nullptr;
 }
 
 TEST_F(BattleSessionStallCheck, TheChecksRunAtMostEvery50Ms) {

@@ -11,13 +11,20 @@
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
 #include "client/net/OutgoingObserver.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QlxTexture.h"
+#include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/Font.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
 #include "game/model/GameContainer.h"
@@ -25,9 +32,17 @@
 #include "game/model/PrototypeRepository.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "game/model/UnitFaceComposer.h"
 #include "tests/client/net/FakeBattle.h"
+#include "tests/engine/gui/GuiFrames.h"
 #include "tests/engine/gui/PopupFixture.h"
+#include "tests/engine/scene/graph/GraphConfig.h"
+#include "tests/support/Display.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeInput.h"
+#include "tests/support/RecordingLogTarget.h"
 #include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/scene/SwatchFaces.h"
 
 namespace qlx::test::change_stuff_screen_test {
 namespace {
@@ -353,6 +368,124 @@ TEST_F(ChangeStuffScreen, BadInputIsSafe) {
   Close(screen);
   EXPECT_TRUE(requests->bodies.empty());
   EXPECT_EQ(1u, log->CountLinesWith("GameContainer::Write: item without prototype. id: 77"));
+}
+
+// The exchange screen on the real scene graph with swatch faces: unit 7701 red, 7702 green, 7703 blue; the
+// armour draws a white bar above a face.
+class ChangeStuffScreenGl : public testing::Test {
+ protected:
+  static constexpr uint32_t kRed = 0xFFE02020u;
+  static constexpr uint32_t kGreen = 0xFF20E020u;
+  static constexpr uint32_t kBlue = 0xFF2020E0u;
+
+  void SetUp() override {
+    QLX_REQUIRE_DISPLAY();
+    clock = InstallFakeClock();
+    clock->SetFrequency(1000);
+    clock->SetTicksStep(1);
+    WriteGraphConfig("1024", "768", "0");
+    log = AttachRecordingLog();
+    SceneGraph& graph = SceneGraph::Instance();
+    ASSERT_TRUE(graph.IsEngineStarted());
+    graph.GetEngine()->SetMaxFps(0);
+    graph.GetEngine()->SetFocusHandlers([] {}, [] {});
+    Core::Instance().SetActive(true);
+    InputResumeTime::ResetForTest();
+    ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+    Font::Load(0, "/sample/font/block8x16.xml");
+    Font::Load(1, "/sample/font/block8x16.xml");
+    InstallFakeInput()->mouse = Vector2f(1000.0f, 740.0f);
+    Exchange::ResetStateForTest();
+    PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
+    faces = std::make_shared<SwatchFaces>();
+    faces->colours = {{100, kRed}, {200, kGreen}, {300, kBlue}};
+    UnitFaceComposerRegistry::Set(faces);
+    GameClient& client = GameClient::Instance();
+    auto player = MakeIntrusive<Player>(0, "Alpha1");
+    player->flags = Player::kFlagMale;
+    player->unitIds = {kUnit0, kUnit1, 7703};
+    client.SetPlayer(player);
+    const int64_t ids[3] = {kUnit0, kUnit1, 7703};
+    for (int32_t i = 0; i < 3; ++i) {
+      auto unit = MakeIntrusive<Unit>(ids[i], 0);
+      unit->outfit.permanentElements[0] = static_cast<uint16_t>(100 * (i + 1));
+      client.SetTeamUnit(i, unit);
+      client.SetUnitContainer(i, Box(ids[i], 10, {}));
+    }
+    // The second unit wears armour 3.
+    client.GetUnitContainer(1)->Add(Item(3, kArmour));
+    client.GetTeamUnit(1)->slotStuffIds = {3, 0, 0};
+    chest = Box(kChest, 5, {11});
+  }
+
+  void TearDown() override {
+    if (GUIManager* manager = GUIManager::Peek()) manager->PopAllScreens();
+    if (ran) RunGuiFrames(runner, 1, frame);
+    UnitFaceComposerRegistry::Set(nullptr);
+    GameClient::Instance().ResetPlayerState();
+    Exchange::ResetStateForTest();
+    SceneRepository::DestroyInstance();
+    SceneGraph::Destroy();
+  }
+
+  void Draw(const char* picture) {
+    ran = true;
+    RunGuiFrames(runner, 3, frame);
+    frame.SavePng(picture);
+  }
+  // Pixels of the box (scene coordinates from the centre) near the colour.
+  int32_t Count(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t argb) const {
+    int32_t count = 0;
+    for (int32_t i = 0; i < w; ++i) {
+      for (int32_t j = 0; j < h; ++j)
+        count +=
+            IsNear(frame.At(frame.width / 2 + x + i, frame.height / 2 + y + j), argb & 0xFFFFFFu, 8) ? 1 : 0;
+    }
+    return count;
+  }
+
+  std::shared_ptr<FakeClock> clock;
+  std::shared_ptr<RecordingLogTarget> log;
+  std::shared_ptr<SwatchFaces> faces;
+  IntrusivePtr<GameContainer> chest;
+  FrameRunner runner;
+  CapturedFrame frame;
+  bool ran = false;
+};
+
+TEST_F(ChangeStuffScreenGl, TheUnitIconsShowTheFacesOfWhatTheUnitsCarry) {
+  auto screen = MakeIntrusive<Exchange>();
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  // The second unit against the chest: its icon moves to the first icon's place (-230, -250), its face 25
+  // below, with the armour's bar above the face.
+  screen->SetContainers(1, -1, chest);
+  Draw("exchange_faces_armour");
+  EXPECT_GT(Count(-250, -245, 40, 40, kGreen), 1000);
+  EXPECT_GT(Count(-250, -253, 40, 8, SwatchFaces::kArmourColour), 200);
+  // The other icons are hidden, and a container has no face.
+  EXPECT_EQ(Count(-300, -300, 600, 140, kRed), 0);
+  EXPECT_EQ(Count(-300, -300, 600, 140, kBlue), 0);
+  EXPECT_EQ(Count(190, -300, 80, 140, kGreen), 0);
+  ASSERT_EQ(faces->made.size(), 4u);
+  for (const SwatchFaces::Made& made : faces->made) EXPECT_EQ(made.faceKind, 1);
+  EXPECT_EQ(faces->made[3].layers[0], 200);
+
+  // The armour goes into the chest: the face no longer wears it.
+  Exchange::OnExchangeGridRightClick(screen->GetGrid(0), 0);
+  ASSERT_EQ(chest->GetCount(), 2);
+  Draw("exchange_faces_unarmoured");
+  EXPECT_GT(Count(-250, -245, 40, 40, kGreen), 1000);
+  EXPECT_EQ(Count(-250, -253, 40, 8, SwatchFaces::kArmourColour), 0);
+  EXPECT_EQ(faces->armours.back(), 0);
+
+  // The first unit against the second: red on the left, green in the right icon (230, -250).
+  screen->SetContainers(0, 1, GameClient::Instance().GetUnitContainer(1));
+  Draw("exchange_faces_two_units");
+  EXPECT_GT(Count(-250, -245, 40, 40, kRed), 1000);
+  EXPECT_EQ(Count(-250, -245, 40, 40, kGreen), 0);
+  EXPECT_GT(Count(210, -245, 40, 40, kGreen), 1000);
+  EXPECT_EQ(Count(-300, -300, 600, 140, kBlue), 0);
 }
 
 }  // namespace

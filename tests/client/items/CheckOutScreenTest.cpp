@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -12,20 +13,38 @@
 #include "client/items/CheckOutShop.h"
 #include "client/net/GameClient.h"
 #include "client/net/ShopAddresses.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
+#include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/widget/GUIGrid.h"
+#include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/Font.h"
 #include "game/model/Player.h"
 #include "game/model/PrototypeRepository.h"
 #include "game/model/ShopAssortment.h"
 #include "game/model/ShopCart.h"
 #include "game/model/ShopItem.h"
 #include "game/model/ShopPart.h"
+#include "game/model/Unit.h"
+#include "game/model/UnitFaceComposer.h"
 #include "game/model/UnitFaceRepository.h"
+#include "tests/engine/gui/GuiFrames.h"
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/engine/gui/TestScreen.h"
+#include "tests/engine/scene/graph/GraphConfig.h"
+#include "tests/support/Display.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeInput.h"
 #include "tests/support/FakeOpener.h"
+#include "tests/support/RecordingLogTarget.h"
+#include "tests/support/scene/SwatchFaces.h"
 
 namespace qlx::test::check_out_screen_test {
 namespace {
@@ -309,6 +328,138 @@ TEST_F(CheckOutScreen, ShopPagesOnlyWithoutTheShopLock) {
   EXPECT_EQ((std::vector<std::string>{"OnRechargeButton", "OnRechargeButton"}), shop->calls);
   EXPECT_EQ(0u, log->CountLinesWith(addresses.charge));
   EXPECT_EQ(0u, log->CountLinesWith(addresses.freeCash));
+}
+
+// The check-out screen on the real scene graph over the stand-in shop, with swatch faces: team units Ash
+// (red), Birch (green) and Cedar (blue).
+class CheckOutScreenGl : public testing::Test {
+ protected:
+  static constexpr uint32_t kRed = 0xFFE02020u;
+  static constexpr uint32_t kGreen = 0xFF20E020u;
+  static constexpr uint32_t kBlue = 0xFF2020E0u;
+
+  void SetUp() override {
+    QLX_REQUIRE_DISPLAY();
+    clock = InstallFakeClock();
+    clock->SetFrequency(1000);
+    clock->SetTicksStep(1);
+    WriteGraphConfig("1024", "768", "0");
+    log = AttachRecordingLog();
+    SceneGraph& graph = SceneGraph::Instance();
+    ASSERT_TRUE(graph.IsEngineStarted());
+    graph.GetEngine()->SetMaxFps(0);
+    graph.GetEngine()->SetFocusHandlers([] {}, [] {});
+    Core::Instance().SetActive(true);
+    InputResumeTime::ResetForTest();
+    ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+    Font::Load(0, "/sample/font/block8x16.xml");
+    Font::Load(1, "/sample/font/block8x16.xml");
+    InstallFakeInput()->mouse = Vector2f(1000.0f, 740.0f);
+    UnitFaceRepository::Instance().SetOutfitFolderForTest("tests/game/model/fixtures/outfit/shop/");
+    auto assortment = MakeIntrusive<ShopAssortment>();
+    auto faceShop = MakeIntrusive<ShopPart>();
+    faceShop->items = {Priced(kHair, 15, 7)};
+    assortment->parts = {MakeIntrusive<ShopPart>(), faceShop, MakeIntrusive<ShopPart>()};
+    GameClient& client = GameClient::Instance();
+    client.SetShopAssortment(assortment);
+    faces = std::make_shared<SwatchFaces>();
+    faces->colours = {{100, kRed}, {200, kGreen}, {300, kBlue}};
+    UnitFaceComposerRegistry::Set(faces);
+    auto player = MakeIntrusive<Player>(0, "Alpha1");
+    player->level = 12;
+    client.SetPlayer(player);
+    const char* names[3] = {"Ash", "Birch", "Cedar"};
+    for (int32_t i = 0; i < 3; ++i) {
+      auto unit = MakeIntrusive<Unit>(7701 + i, 0);
+      unit->name = names[i];
+      unit->outfit.permanentElements[0] = static_cast<uint16_t>(100 * (i + 1));
+      client.SetTeamUnit(i, unit);
+    }
+  }
+
+  void TearDown() override {
+    if (GUIManager* manager = GUIManager::Peek()) manager->PopAllScreens();
+    if (ran) RunGuiFrames(runner, 1, frame);
+    UnitFaceComposerRegistry::Set(nullptr);
+    GameClient& client = GameClient::Instance();
+    client.SetShopAssortment(nullptr);
+    client.ResetPlayerState();
+    SceneRepository::DestroyInstance();
+    SceneGraph::Destroy();
+  }
+
+  void Draw(const char* picture) {
+    ran = true;
+    RunGuiFrames(runner, 3, frame);
+    frame.SavePng(picture);
+  }
+  // Pixels of the box (scene coordinates from the centre) near the colour 0xRRGGBB.
+  int32_t Count(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rgb) const {
+    int32_t count = 0;
+    for (int32_t i = 0; i < w; ++i) {
+      for (int32_t j = 0; j < h; ++j)
+        count +=
+            IsNear(frame.At(frame.width / 2 + x + i, frame.height / 2 + y + j), rgb & 0xFFFFFFu, 8) ? 1 : 0;
+    }
+    return count;
+  }
+
+  std::shared_ptr<FakeClock> clock;
+  std::shared_ptr<RecordingLogTarget> log;
+  std::shared_ptr<SwatchFaces> faces;
+  FrameRunner runner;
+  CapturedFrame frame;
+  bool ran = false;
+};
+
+TEST_F(CheckOutScreenGl, TheOutfitRowShowsTheElementOnItsBackdropWithTheUnitsNewFaceAndName) {
+  auto shop = MakeIntrusive<StandInShop>();
+  ASSERT_TRUE(shop->loaded);
+  ASSERT_TRUE(shop->cart->Add(1, kHair, 1));
+  GUIManager::Instance().PushScreen(shop, 0, true);
+  auto screen = MakeIntrusive<CheckOut>();
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+
+  // One preview face per team unit; only Birch's wears the hair from the cart (layer 6).
+  ASSERT_EQ(faces->made.size(), 3u);
+  EXPECT_EQ(faces->made[0].layers[0], 100);
+  EXPECT_EQ(faces->made[0].layers[6], 0);
+  EXPECT_EQ(faces->made[1].layers[0], 200);
+  EXPECT_EQ(faces->made[1].layers[6], kHair);
+  EXPECT_EQ(faces->made[2].layers[6], 0);
+  for (int32_t slot = 0; slot < 3; ++slot) EXPECT_TRUE(screen->GetPreviewNode(slot)) << slot;
+
+  // The first row's middle is at (-150, -184) (the frame's top -230 plus half a row), its icon 100 to the
+  // left: the 64 x 32 backdrop there, Birch's face (40 x 40) 25 below. The lower corners of the backdrop
+  // show beside the element's dummy head and the face: slate blue, unlike the row at (-200, -177), where
+  // nothing is drawn (the row's tint shades the backdrop's own colour).
+  Draw("checkout_outfit_row");
+  ASSERT_EQ(screen->GetCartList()->GetItemCount(), 1);
+  // The screen fades in: frames run until the row's colour holds from one frame to the next.
+  Rgb row = frame.At(frame.width / 2 - 200, frame.height / 2 - 177);
+  for (int32_t frames = 0; frames < 300; ++frames) {
+    RunGuiFrames(runner, 1, frame);
+    const Rgb next = frame.At(frame.width / 2 - 200, frame.height / 2 - 177);
+    if (next.r == row.r && next.g == row.g && next.b == row.b) break;
+    row = next;
+  }
+  frame.SavePng("checkout_outfit_row");
+  int32_t backdrop = 0;
+  for (const int32_t left : {-280, -228}) {
+    for (int32_t i = 0; i < 8; ++i) {
+      for (int32_t j = 0; j < 14; ++j) {
+        const Rgb c = frame.At(frame.width / 2 + left + i, frame.height / 2 - 184 + j);
+        backdrop += std::abs(c.b - row.b) > 25 && c.b > c.r + 40 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(backdrop, 200) << row;
+  EXPECT_GT(Count(-266, -175, 32, 32, kGreen), 900);
+  EXPECT_EQ(Count(-330, -230, 160, 92, kRed), 0);
+  EXPECT_EQ(Count(-330, -230, 160, 92, kBlue), 0);
+  // The name, five block letters of 8 x 16 centred 66 above the face's origin: (-250, -225).
+  EXPECT_GT(Count(-274, -235, 48, 20, 0xFFFFFF), 40);
 }
 
 }  // namespace

@@ -240,19 +240,19 @@ TEST_F(StatManagerTest, AvailablePerksBeforeInsideAndAfterAChain) {
   PrototypeRepository::Instance().FindPerk(1, 0);
 
   none.CollectAvailablePerks(available, 1);
-  EXPECT_EQ(PerkIdSet({0xFFFD, 1, 2, 20, 30, 31, 50}), available);
+  EXPECT_EQ(PerkIdSet({0xFFFD, 1, 2, 12, 20, 30, 31, 50}), available);
   none.CollectAvailablePerks(available, 10);
   // 40 fails but is the only one of its name; 3 asks for level 5.
-  EXPECT_EQ(PerkIdSet({0xFFFD, 1, 2, 3, 20, 30, 31, 40, 50}), available);
+  EXPECT_EQ(PerkIdSet({0xFFFD, 1, 2, 3, 12, 20, 30, 31, 40, 50}), available);
 
   StatManager inside = Owning({20, 1});
   inside.skills[4] = 20;
   inside.CollectAvailablePerks(available, 10);
-  EXPECT_EQ(PerkIdSet({0xFFFD, 2, 3, 21, 30, 31, 40, 50}), available);
+  EXPECT_EQ(PerkIdSet({0xFFFD, 2, 3, 12, 21, 30, 31, 40, 50}), available);
 
   StatManager after = Owning({20, 21, 22});
   after.CollectAvailablePerks(available, 10);
-  EXPECT_EQ(PerkIdSet({0xFFFD, 1, 2, 3, 30, 31, 40, 50}), available);
+  EXPECT_EQ(PerkIdSet({0xFFFD, 1, 2, 3, 12, 30, 31, 40, 50}), available);
   EXPECT_EQ(0u, available.count(10));  // the implant is never offered
 }
 

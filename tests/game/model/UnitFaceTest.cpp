@@ -134,6 +134,10 @@ TEST_F(UnitFaceTest, OutfitElements) {
   EXPECT_EQ(830, outfit.GetVisibleElement(8));
   EXPECT_EQ(0, outfit.GetVisibleElement(13));
   EXPECT_EQ(0, outfit.GetVisibleElement(-1));
+  // Layer 6 permanent, layer 8 the permanent hat behind an unknown temporary one.
+  EXPECT_EQ((UnitOutfit::LayerIds{0, 0, 0, 0, 0, 0, 610, 0, 830, 0, 0, 0, 0}), outfit.GetVisibleLayers());
+  outfit.temporaryElements[8] = 820;
+  EXPECT_EQ((UnitOutfit::LayerIds{0, 0, 0, 0, 0, 0, 610, 0, 820, 0, 0, 0, 0}), outfit.GetVisibleLayers());
 }
 
 TEST_F(UnitFaceTest, GenderDefaults) {

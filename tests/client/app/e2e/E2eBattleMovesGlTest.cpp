@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -25,7 +26,10 @@ std::string MovesScript(int64_t unit, int64_t door) {
 )") + kSignInToBattle +
       R"(wait @battle running == true
 wait @battle selected == <O1>
-sleep 600
+# The peer's place list moved the unit after the first turn centred the view on its start cell: the
+# next-unit button centres the view on it again.
+click nextunitbutton
+wait @battle busy == false
 hover GameScreen/@cell:7,4
 wait @battle route_valid == true
 expect @battle cursor == 10
@@ -33,12 +37,15 @@ screenshot battle_moves_preview
 click GameScreen/@cell:7,4
 wait @battle unit[<O1>].cell == "7,4" 10000
 screenshot battle_moves_walked
+wait @battle busy == false
 click GameScreen/@cell:9,4
 wait @battle item[<DOOR>].state == 1 10000
 screenshot battle_moves_door
+wait @battle busy == false
 click GameScreen/@cell:7,6
 wait @battle unit[<O1>].cell == "7,5" 10000
 screenshot battle_moves_chest_fail
+wait @battle busy == false
 click GameScreen/@cell:2,2
 rclick GameScreen/@cell:2,2
 sleep 2000
@@ -70,10 +77,7 @@ std::string HexOfId(int64_t id) {
   return text;
 }
 
-// Off until the hover lands on the pressed cell: in the run the pointer over cell (7, 4) reports (6, 3) once
-// the view has moved (the offset goes from -419 to -342), and the screen's last cursor ask is 0, not the
-// route preview's 10.
-TEST(E2eBattleMovesGl, DISABLED_WalksOpensTheDoorFailsTheChestCancelsAWalkAndMarksTheMap) {
+TEST(E2eBattleMovesGl, WalksOpensTheDoorFailsTheChestCancelsAWalkAndMarksTheMap) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
   auto scenario = std::make_unique<BattleScenario>();
@@ -92,6 +96,12 @@ TEST(E2eBattleMovesGl, DISABLED_WalksOpensTheDoorFailsTheChestCancelsAWalkAndMar
   ASSERT_EQ(unit, 7701);
   ClientRun run(std::move(scenario));
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  // Step by step: one 509 a cell, each after the peer's answer to the one before.
+  std::string settings = run.StorageText("Alpha1.cfg");
+  const size_t end = settings.find("</userconfig>");
+  ASSERT_NE(end, std::string::npos);
+  settings.insert(end, "    <fastunitmovement>0</fastunitmovement>\n");
+  ASSERT_TRUE(run.WriteStorageFile("Alpha1.cfg", settings));
   const platform::ProcessExit exit =
       run.Run(run.LauncherArguments(), MovesScript(unit, testpeer::kMovesDoorId));
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
@@ -114,12 +124,18 @@ TEST(E2eBattleMovesGl, DISABLED_WalksOpensTheDoorFailsTheChestCancelsAWalkAndMar
     if (*entry.id == 515) ++opens;
     if (*entry.id == 526) ++marks;
   }
-  const std::vector<std::string> expected = {
-      "509 " + own + " FF 01 05 04", "509 " + own + " FF 01 06 04", "509 " + own + " FF 01 07 04",
-      "509 " + own + " FF 01 08 04", "514 " + own + " 09 00 04 00", "509 " + own + " FF 01 07 05",
-      // The walk to (2, 2): one step before the right click cancels it.
-      "509 " + own + " FF 01 06 04"};
-  EXPECT_EQ(moves, expected);
+  const std::vector<std::string> expected = {"509 " + own + " FF 01 05 04", "509 " + own + " FF 01 06 04",
+                                             "509 " + own + " FF 01 07 04", "509 " + own + " FF 01 08 04",
+                                             "514 " + own + " 09 00 04 00", "509 " + own + " FF 01 07 05",
+                                             // The walk to (2, 2) starts with its first step.
+                                             "509 " + own + " FF 01 06 04"};
+  ASSERT_GE(moves.size(), expected.size());
+  EXPECT_EQ(std::vector<std::string>(moves.begin(), moves.begin() + static_cast<ptrdiff_t>(expected.size())),
+            expected);
+  // The right click cancels it before its five steps: the next step leaves only once the peer has answered
+  // the first (800 ms), so a slow machine may send one more, never the whole walk.
+  const size_t walkSteps = moves.size() - expected.size() + 1;
+  EXPECT_LT(walkSteps, 5u) << moves.back();
   EXPECT_EQ(opens, 0);
   EXPECT_EQ(marks, 1);
 }

@@ -1,0 +1,37 @@
+#include "client/items/UnitFacePicture.h"
+
+#include "client/net/GameClient.h"
+#include "engine/core/base/Vector3f.h"
+#include "engine/scene/node/KeyframeNode.h"
+#include "engine/scene/node/SceneNode.h"
+#include "game/model/Player.h"
+#include "game/model/UnitEquipmentSummary.h"
+#include "game/model/UnitFaceComposer.h"
+
+namespace qlx {
+
+namespace {
+constexpr float kFacePictureY = 25.0f;
+constexpr float kFacePictureZ = -1.0f;
+}  // namespace
+
+IntrusivePtr<UnitFaceComposer> MakeUnitFacePicture(const UnitOutfit::LayerIds& layers) {
+  const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+  const uint8_t faceKind = player && (player->flags & Player::kFlagMale) != 0 ? 1 : 0;
+  return UnitFaceComposerRegistry::Get().Create(layers, faceKind);
+}
+
+IntrusivePtr<SceneNode> ShowUnitFacePicture(UnitFaceComposer& face, const UnitEquipmentSummary& equipment,
+                                            const IntrusivePtr<KeyframeNode>& parent) {
+  if (!parent) return nullptr;
+  auto node = MakeIntrusive<SceneNode>();
+  node->SetPosition(Vector3f(0.0f, kFacePictureY, kFacePictureZ), true);
+  face.SetOutputNode(node);
+  face.SetFace(equipment);
+  face.Update(1);
+  node->SetLayer(parent->GetLayer() + 1, true);
+  parent->AddChild(node);
+  return node;
+}
+
+}  // namespace qlx

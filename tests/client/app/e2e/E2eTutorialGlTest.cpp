@@ -1,0 +1,175 @@
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/e2e/BattleSignIn.h"
+#include "tests/client/app/e2e/ClientRun.h"
+#include "tests/support/Display.h"
+#include "tests/support/JsonValue.h"
+#include "tools/testpeer/BattleScenario.h"
+#include "tools/testpeer/TutorialVariant.h"
+
+namespace qlx::test::e2e_tutorial_test {
+namespace {
+
+using testpeer::BattleScenario;
+
+// The shared sign-in without its last wait: the tutorial's first hint opens over the battle screen at once.
+std::string SignInWithoutBattleScreenWait() {
+  std::string lines = kSignInToBattle;
+  const std::string last = "wait_top GameScreen 40000\n";
+  const size_t at = lines.rfind(last);
+  if (at != std::string::npos && at + last.size() == lines.size()) lines.erase(at);
+  return lines;
+}
+
+// The first hint of the tutorial, the hint of the first selection, the battle menu without its switches,
+// and the leave question.
+const std::string kTutorialScript = std::string(R"(# The tutorial's first hints, its menu and leaving.
+)") + SignInWithoutBattleScreenWait() +
+                                    R"(wait @battle running == true 40000
+wait_top HintScreen 10000
+dump bc12_hint
+screenshot bc12_hint
+click okbutton
+wait_top GameScreen
+click nextunitbutton
+wait_top HintScreen 5000
+expect messagetext text ~ "action points of the selected unit"
+click cancelbutton
+wait_top GameScreen
+click menubutton
+wait_top GameMenuScreen
+expect abortswitch shown == false
+expect markswitch shown == false
+dump bc12_menu
+screenshot bc12_menu
+click exitgamebutton
+wait_top confirmscreen
+dump bc12_quit
+click yesbutton
+frames 30
+exit 0
+)";
+
+// The English texts of the hints, the menu and the question.
+constexpr char kPlayerListHint[] = "This is the player list: whose turn it is and how long it lasts.";
+constexpr char kQuitQuestion[] = "Leave the battle?";
+
+// Every text of the component and below it, joined by newlines.
+void CollectTutorialTexts(const JsonValue& component, std::string& out) {
+  out += component["text"].AsString() + "\n";
+  for (const JsonValue& child : component["children"].Items()) CollectTutorialTexts(child, out);
+}
+
+// The texts of the named screen in a dump.
+std::string ScreenTexts(const JsonValue& dump, const std::string& name) {
+  std::string texts;
+  for (const JsonValue& screen : dump["screens"].Items()) {
+    if (screen["name"].AsString() == name) CollectTutorialTexts(screen["root"], texts);
+  }
+  return texts;
+}
+
+// The text of the named component in a screen of a dump; none when it is not there.
+std::optional<std::string> ComponentText(const JsonValue& component, const std::string& name) {
+  if (component["name"].AsString() == name) return component["text"].AsString();
+  for (const JsonValue& child : component["children"].Items()) {
+    if (std::optional<std::string> text = ComponentText(child, name)) return text;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ScreenComponentText(const JsonValue& dump, const std::string& screenName,
+                                               const std::string& name) {
+  for (const JsonValue& screen : dump["screens"].Items()) {
+    if (screen["name"].AsString() != screenName) continue;
+    if (std::optional<std::string> text = ComponentText(screen["root"], name)) return text;
+  }
+  return std::nullopt;
+}
+
+// Pixels of the hint arrow's yellow (0xFFD020 under alpha 0xE0) within the radius around the point of the
+// picture (x counted from the right edge when fromRight); -1 when the file does not read.
+int32_t CountArrowPixels(const std::string& path, int32_t x0, int32_t cy, int32_t radius, bool fromRight) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) return -1;
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (surface == nullptr) return -1;
+  const int32_t cx = fromRight ? surface->w - x0 : x0;
+  int32_t count = 0;
+  const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
+  for (int32_t y = std::max(0, cy - radius); y < std::min(surface->h, cy + radius); ++y) {
+    for (int32_t x = std::max(0, cx - radius); x < std::min(surface->w, cx + radius); ++x) {
+      const uint8_t* p = pixels + y * surface->pitch + x * 4;
+      if (p[0] >= 200 && p[1] >= 160 && p[1] <= 230 && p[2] <= 90) ++count;
+    }
+  }
+  SDL_FreeSurface(surface);
+  return count;
+}
+
+std::unique_ptr<BattleScenario> TutorialScenario() {
+  auto scenario = std::make_unique<BattleScenario>();
+  EXPECT_TRUE(scenario->UseVariant(testpeer::kTutorialVariant));
+  return scenario;
+}
+
+TEST(E2eTutorialGl, HintsTheFirstStepsOpensTheMenuWithoutSwitchesAndLeaves) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(TutorialScenario());
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kTutorialScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+  EXPECT_TRUE(run.HasArtifact("bc12_menu.png"));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+
+  const std::optional<JsonValue> hint = run.Dump("bc12_hint");
+  ASSERT_TRUE(hint);
+  EXPECT_EQ(ScreenComponentText(*hint, "HintScreen", "messagetext"),
+            std::optional<std::string>(kPlayerListHint));
+  // The arrow points at the player list in the top right corner: 100 from the right edge, 40 from the top;
+  // none of its yellow in the middle.
+  EXPECT_GT(CountArrowPixels(run.Artifacts() + "/bc12_hint.png", 100, 40, 30, true), 100);
+  EXPECT_EQ(CountArrowPixels(run.Artifacts() + "/bc12_hint.png", 640, 512, 60, false), 0);
+
+  const std::optional<JsonValue> menu = run.Dump("bc12_menu");
+  ASSERT_TRUE(menu);
+  // The three buttons' localised captions after their icons.
+  const struct {
+    const char* button;
+    const char* caption;
+  } captions[] = {{"optionsbutton", "Options"}, {"exitgamebutton", "Quit"}, {"cancelbutton", "Close"}};
+  for (const auto& row : captions) {
+    const std::string text = ScreenComponentText(*menu, "GameMenuScreen", row.button).value_or("");
+    EXPECT_NE(text.find(row.caption), std::string::npos) << row.button << ": " << text;
+    EXPECT_EQ(text.find("$hierarchy"), std::string::npos) << row.button << ": " << text;
+  }
+
+  // The tutorial's question is the bare question, without the warnings of an ordinary battle.
+  const std::optional<JsonValue> quit = run.Dump("bc12_quit");
+  ASSERT_TRUE(quit);
+  EXPECT_EQ(ScreenComponentText(*quit, "confirmscreen", "messagetext"),
+            std::optional<std::string>(kQuitQuestion));
+  EXPECT_EQ(ScreenTexts(*quit, "confirmscreen").find("Your units stay"), std::string::npos);
+
+  std::vector<std::string> battleRequests;
+  for (const testpeer::JournalEntry& entry : run.Journal("game")) {
+    if (entry.keepAlive || !entry.id || *entry.id < 500 || *entry.id >= 600) continue;
+    battleRequests.push_back(std::to_string(*entry.id) + " " + entry.bodyHex);
+  }
+  EXPECT_EQ(battleRequests, std::vector<std::string>{"501 01"});
+}
+
+}  // namespace
+}  // namespace qlx::test::e2e_tutorial_test
