@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/SilentRenderer.h"
+#include "bench/ItemScreenBench.h"
 #include "client/items/MarketRules.h"
 #include "client/items/MarketScreen.h"
 #include "client/net/GameClient.h"
@@ -73,18 +73,7 @@ IntrusivePtr<MarketPage> MarketBenchPage(int64_t count) {
 // The market screen on its real layout over the silent GL table: the block font in slots 0 to 2, the
 // sample styles and stuff prototypes, a level-12 player.
 struct MarketScreenBench {
-  MarketScreenBench() {
-    bench::UseSilentRenderer();
-    SceneRepository::Instance();
-    for (int32_t slot = 0; slot < 3; ++slot) {
-      if (!Font::GetByIndex(slot)) Font::Load(slot, "/sample/font/block8x16.xml");
-    }
-    GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false);
-    PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
-    auto player = MakeIntrusive<Player>(0, "Alpha1");
-    player->level = 12;
-    GameClient::Instance().SetPlayer(player);
-  }
+  MarketScreenBench() { bench::UseItemScreenSetup(0); }
 };
 
 // The buy grid of a page of n listings, sorted and one cell each: linear in the listings.

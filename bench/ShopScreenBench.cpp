@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "bench/SilentRenderer.h"
+#include "bench/ItemScreenBench.h"
 #include "client/items/shop/ShopRememberedView.h"
 #include "client/net/GameClient.h"
 #include "engine/core/base/IntrusivePtr.h"
@@ -52,18 +52,7 @@ IntrusivePtr<ShopAssortment> ShopBenchAssortment(int64_t count) {
 // The shop on its real layout over the silent GL table: the block font, the sample styles and stuff
 // prototypes, a level-12 player.
 struct ShopScreenBenchSetup {
-  ShopScreenBenchSetup() {
-    bench::UseSilentRenderer();
-    SceneRepository::Instance();
-    for (int32_t slot = 0; slot < 3; ++slot) {
-      if (!Font::GetByIndex(slot)) Font::Load(slot, "/sample/font/block8x16.xml");
-    }
-    GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false);
-    PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
-    auto player = MakeIntrusive<Player>(0, "Alpha1");
-    player->level = 12;
-    GameClient::Instance().SetPlayer(player);
-  }
+  ShopScreenBenchSetup() { bench::UseItemScreenSetup(0); }
 };
 
 // One refresh of the stuff grid over a group of n ids: every tile built anew, linear in the tiles.

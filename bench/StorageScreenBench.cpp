@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "bench/SilentRenderer.h"
+#include "bench/ItemScreenBench.h"
 #include "client/items/storage/UnitStorageScreen.h"
 #include "client/net/GameClient.h"
 #include "client/settings/UserConfig.h"
@@ -28,18 +28,9 @@ constexpr uint16_t kStorageBenchProtos[] = {50001, 49000, 10001, 20001, 58001, 5
 // sample styles and stuff prototypes, a level-12 player with three units.
 struct StorageScreenBenchSetup {
   StorageScreenBenchSetup() {
-    bench::UseSilentRenderer();
-    SceneRepository::Instance();
-    for (int32_t slot = 0; slot < 3; ++slot) {
-      if (!Font::GetByIndex(slot)) Font::Load(slot, "/sample/font/block8x16.xml");
-    }
-    GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false);
-    PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
-    GameClient& client = GameClient::Instance();
-    auto player = MakeIntrusive<Player>(0, "Alpha1");
-    player->level = 12;
+    const IntrusivePtr<Player> player = bench::UseItemScreenSetup(0);
     player->unitIds = {7001, 7002, 7003};
-    client.SetPlayer(player);
+    GameClient& client = GameClient::Instance();
     for (int32_t i = 0; i < 3; ++i) {
       auto unit = MakeIntrusive<Unit>(7001 + i, 0);
       unit->stats->skills.fill(50);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "bench/SilentRenderer.h"
+#include "bench/ItemScreenBench.h"
 #include "client/items/trade/TradeModel.h"
 #include "client/items/trade/TradeScreen.h"
 #include "client/net/GameClient.h"
@@ -37,18 +37,7 @@ IntrusivePtr<GameContainer> TradeBenchItems(int64_t count, int64_t first) {
 // The trade screen on its real layout over the silent GL table: the block font, the sample styles and
 // stuff prototypes, a level-12 player.
 struct TradeScreenBench {
-  TradeScreenBench() {
-    bench::UseSilentRenderer();
-    SceneRepository::Instance();
-    for (int32_t slot = 0; slot < 3; ++slot) {
-      if (!Font::GetByIndex(slot)) Font::Load(slot, "/sample/font/block8x16.xml");
-    }
-    GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false);
-    PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
-    auto player = MakeIntrusive<Player>(77, "Alpha1");
-    player->level = 12;
-    GameClient::Instance().SetPlayer(player);
-  }
+  TradeScreenBench() { bench::UseItemScreenSetup(77); }
 };
 
 // Grid 0 of n own items, one cell each: linear in the items.
