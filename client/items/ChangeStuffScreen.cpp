@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/gui/MusicSwitcher.h"
+#include "client/items/ReleaseItemNode.h"
 #include "client/items/UnitFacePicture.h"
 #include "client/items/WeaponIcon.h"
 #include "client/net/BattlePort.h"
@@ -76,13 +77,6 @@ UnitEquipmentSummary ExchangeEquipment(const Unit& unit, const IntrusivePtr<Game
   return equipment;
 }
 
-void ExchangeExpire(IntrusivePtr<SceneNode>& node) {
-  if (!node) return;
-  if (HierarchyNode* parent = node->GetParentNode()) parent->RemoveChild(node, true);
-  NodeGraphRegistry::Get().Unregister(node.get(), true, true, false);
-  node = nullptr;
-}
-
 }  // namespace
 
 ChangeStuffScreen::ChangeStuffScreen(const std::string& layout) {
@@ -121,7 +115,7 @@ ChangeStuffScreen::~ChangeStuffScreen() {
   battle.LockInput(kExchangeCloseLock);
   SetCursorItem(nullptr);
   DropContainerPicture();
-  ExchangeExpire(hintBubble_);
+  ReleaseItemNode(hintBubble_);
   if (!battle.IsRunning() || !units_[0]) return;
   const IntrusivePtr<GameContainer>& left = model_.GetContainer(0);
   const IntrusivePtr<GameContainer>& right = model_.GetContainer(1);
@@ -161,8 +155,8 @@ void ChangeStuffScreen::SetContainers(int32_t leftIndex, int32_t rightIndex,
   SetCursorItem(nullptr);
   model_.DropCarry();
   faces_[1] = nullptr;
-  ExchangeExpire(faceNodes_[0]);
-  ExchangeExpire(faceNodes_[1]);
+  ReleaseItemNode(faceNodes_[0]);
+  ReleaseItemNode(faceNodes_[1]);
   leftIndex_ = leftIndex;
   rightIndex_ = rightIndex;
   units_ = {client.GetTeamUnit(leftIndex), rightIndex >= 0 ? client.GetTeamUnit(rightIndex) : nullptr};
@@ -174,7 +168,7 @@ void ChangeStuffScreen::SetContainers(int32_t leftIndex, int32_t rightIndex,
     if (!icon) continue;
     icon->SetHandler(kEventClick, &ChangeStuffScreen::OnExchangeUnitIconClick);
     IntrusivePtr<SceneNode>& iconFace = iconFaceNodes_[static_cast<size_t>(i)];
-    ExchangeExpire(iconFace);
+    ReleaseItemNode(iconFace);
     IntrusivePtr<UnitFaceComposer> face;
     if (const IntrusivePtr<Unit> unit = client.GetTeamUnit(i)) {
       std::u16string hint;
@@ -310,7 +304,7 @@ IntrusivePtr<KeyframeNode> ChangeStuffScreen::SideIconNode(int32_t side) const {
 void ChangeStuffScreen::RebuildFaces() {
   for (size_t side = 0; side < 2; ++side) {
     IntrusivePtr<SceneNode>& node = faceNodes_[side];
-    ExchangeExpire(node);
+    ReleaseItemNode(node);
     const IntrusivePtr<UnitFaceComposer>& face = faces_[side];
     if (!face || !units_[side]) continue;
     node = ShowUnitFacePicture(
@@ -327,7 +321,7 @@ void ChangeStuffScreen::UpdateContainerHints() {
   MusicSwitcher& bubbles = MusicSwitcher::Instance();
   const IntrusivePtr<GameContainer>& right = model_.GetContainer(1);
   if (right && right->GetCount() == 0) {
-    ExchangeExpire(hintBubble_);
+    ReleaseItemNode(hintBubble_);
     state.showContainerHints = false;
     const IntrusivePtr<SceneNode> close =
         bubbles.MakeTextBubble(Localize(u"$hierarchy.gamehint.containerclose"), 2, 0, false);
@@ -348,7 +342,7 @@ void ChangeStuffScreen::UpdateContainerHints() {
   }
 }
 
-void ChangeStuffScreen::DropContainerPicture() { ExchangeExpire(containerPicture_); }
+void ChangeStuffScreen::DropContainerPicture() { ReleaseItemNode(containerPicture_); }
 
 void ChangeStuffScreen::RebuildBoth() {
   BuildGrids(0);
@@ -357,7 +351,7 @@ void ChangeStuffScreen::RebuildBoth() {
 
 void ChangeStuffScreen::SetCursorItem(const IntrusivePtr<Stuff>& item) {
   if (item) {
-    ExchangeExpire(cursorNode_);
+    ReleaseItemNode(cursorNode_);
     cursorNode_ = item->CreateIconNode(nullptr, playerLevel_, 0);
     if (cursorNode_) {
       cursorNode_->SetLayer(kExchangeCursorLayer, true);
@@ -370,7 +364,7 @@ void ChangeStuffScreen::SetCursorItem(const IntrusivePtr<Stuff>& item) {
   }
   if (!cursorNode_) return;
   ExchangePlay(kExchangePutSound);
-  ExchangeExpire(cursorNode_);
+  ReleaseItemNode(cursorNode_);
 }
 
 void ChangeStuffScreen::CancelCarry() {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/items/HintScreen.h"
+#include "client/items/ReleaseItemNode.h"
 #include "client/items/WeaponIcon.h"
 #include "client/items/storage/StorageEditFacts.h"
 #include "client/items/storage/StorageEditResult.h"
@@ -73,13 +74,6 @@ constexpr const char* kStoragePlaceholderNames[3] = {"armorsloticon", "weaponslo
 constexpr const char16_t* kStorageSlotHints[3] = {u"$hierarchy.Screen.Inventory.slothint_armor",
                                                   u"$hierarchy.Screen.Inventory.slothint_weapon",
                                                   u"$hierarchy.Screen.Inventory.slothint_weapon"};
-
-void StorageExpire(IntrusivePtr<SceneNode>& node) {
-  if (!node) return;
-  if (HierarchyNode* parent = node->GetParentNode()) parent->RemoveChild(node, true);
-  NodeGraphRegistry::Get().Unregister(node.get(), true, true, false);
-  node = nullptr;
-}
 
 std::string StorageNumbered(const char* prefix, int32_t n) { return prefix + std::to_string(n); }
 
@@ -160,7 +154,7 @@ UnitStorageScreen::UnitStorageScreen(int32_t unitIndex, const std::string& layou
 
 UnitStorageScreen::~UnitStorageScreen() {
   FlushChanges();
-  StorageExpire(dragIcon_);
+  ReleaseItemNode(dragIcon_);
 }
 
 UnitStorageScreen* UnitStorageScreen::FindOpen() {
@@ -555,7 +549,7 @@ void UnitStorageScreen::ApplyRefusalPopup(const StorageEditResult& result) {
 }
 
 void UnitStorageScreen::ShowSlotLooks(const IntrusivePtr<Stuff>& item) {
-  StorageExpire(dragIcon_);
+  ReleaseItemNode(dragIcon_);
   for (int32_t slot = 0; slot < 3; ++slot) {
     const IntrusivePtr<GUIComponent> frame = GetComponent(kStorageFrameNames[slot]);
     if (!frame || !frame->IsEnabledInTree()) continue;

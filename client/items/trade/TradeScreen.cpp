@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "client/items/HintScreen.h"
+#include "client/items/ReleaseItemNode.h"
 #include "client/items/WeaponIcon.h"
 #include "client/net/GameClient.h"
 #include "client/net/chat/IsValidNick.h"
@@ -76,13 +77,6 @@ struct TradeInputState {
 TradeInputState& TradeInput() {
   static TradeInputState state;
   return state;
-}
-
-void TradeExpire(IntrusivePtr<SceneNode>& node) {
-  if (!node) return;
-  if (HierarchyNode* parent = node->GetParentNode()) parent->RemoveChild(node, true);
-  NodeGraphRegistry::Get().Unregister(node.get(), true, true, false);
-  node = nullptr;
 }
 
 int64_t TradeNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
@@ -161,7 +155,7 @@ TradeScreen::TradeScreen(const std::string& partnerNick, const std::string& layo
 }
 
 TradeScreen::~TradeScreen() {
-  TradeExpire(heldIcon_);
+  ReleaseItemNode(heldIcon_);
   GameClient* client = Singleton<GameClient>::Peek();
   if (client == nullptr || !messageList_) return;
   MessageManager& chat = client->GetMessageManager();
@@ -275,7 +269,7 @@ void TradeScreen::DropItem() { Apply(model_.Drop(), -1, -1); }
 void TradeScreen::CancelHold() { Apply(model_.CancelHold(), -1, -1); }
 
 void TradeScreen::SetHeldIcon(const IntrusivePtr<Stuff>& item) {
-  TradeExpire(heldIcon_);
+  ReleaseItemNode(heldIcon_);
   if (item) {
     heldIcon_ = item->CreateIconNode(nullptr, playerLevel_, 0);
     if (heldIcon_) {
@@ -474,7 +468,7 @@ void TradeScreen::OnSayButton(const IntrusivePtr<GUIComponent>& sender, int32_t,
 void TradeScreen::OnSortButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   TradeScreen* screen = sender ? ScreenOf(sender->GetScreen()) : nullptr;
   if (screen == nullptr) return;
-  TradeExpire(screen->heldIcon_);
+  ReleaseItemNode(screen->heldIcon_);
   const int32_t g = static_cast<int32_t>(sender->GetTag());
   screen->Apply(screen->model_.Sort(g), g, -1);
 }
