@@ -32,6 +32,16 @@
 
 namespace qlx {
 
+namespace {
+
+// The open screen of that class, found by its name; null when none is open.
+template <class ScreenClass>
+ScreenClass* FindOpenScreen() {
+  return dynamic_cast<ScreenClass*>(GUIManager::Instance().FindScreen(ScreenClass::kName).get());
+}
+
+}  // namespace
+
 bool ClientScreenPort::ShowLoginMessage(const std::u16string& text, int32_t returnPage) {
   const IntrusivePtr<LoginScreen> login = FindLoginScreen();
   if (!login) return false;
@@ -102,8 +112,7 @@ void ClientScreenPort::ShowClanInfo(const IntrusivePtr<ClanData>& clan,
                                     const IntrusivePtr<PlayerTagBlock>& members,
                                     const IntrusivePtr<ClanDiplomacyTagBlock>& diplomacy) {
   GUIManager& manager = GUIManager::Instance();
-  IntrusivePtr<ClanInfoScreen> screen(
-      dynamic_cast<ClanInfoScreen*>(manager.FindScreen(ClanInfoScreen::kName).get()));
+  IntrusivePtr<ClanInfoScreen> screen(FindOpenScreen<ClanInfoScreen>());
   if (!screen) {
     screen = MakeIntrusive<ClanInfoScreen>();
     manager.PushScreen(screen, 0, true);
@@ -143,9 +152,7 @@ void ClientScreenPort::UpdatePlayerCard() {
 }
 
 void ClientScreenPort::BuildClanDiplomacyPage() {
-  if (auto* screen =
-          dynamic_cast<ClanInfoScreen*>(GUIManager::Instance().FindScreen(ClanInfoScreen::kName).get()))
-    screen->BuildDiplomacyPage();
+  if (auto* screen = FindOpenScreen<ClanInfoScreen>()) screen->BuildDiplomacyPage();
 }
 
 void ClientScreenPort::UpdateClanBonusPanel() {
@@ -178,8 +185,7 @@ void ClientScreenPort::PushMarketScreen() {
 namespace {
 
 IntrusivePtr<PreGameScreen> FindPreGameScreen() {
-  return IntrusivePtr<PreGameScreen>(
-      dynamic_cast<PreGameScreen*>(GUIManager::Instance().FindScreen(PreGameScreen::kName).get()));
+  return IntrusivePtr<PreGameScreen>(FindOpenScreen<PreGameScreen>());
 }
 
 }  // namespace
@@ -203,8 +209,7 @@ void ClientScreenPort::UpdatePreGameGameType(const IntrusivePtr<GameParamsHeader
 void ClientScreenPort::ShowPlayerCard(const IntrusivePtr<PlayerCardData>& card) {
   if (!card) return;
   GUIManager& manager = GUIManager::Instance();
-  IntrusivePtr<PlayerInfoScreen> screen(
-      dynamic_cast<PlayerInfoScreen*>(manager.FindScreen(PlayerInfoScreen::kName).get()));
+  IntrusivePtr<PlayerInfoScreen> screen(FindOpenScreen<PlayerInfoScreen>());
   if (!screen) {
     screen = MakeIntrusive<PlayerInfoScreen>();
     manager.PushScreen(screen, 0, true);
@@ -216,9 +221,7 @@ void ClientScreenPort::SwitchToGameScreen() { qlx::SwitchToGameScreen(); }
 
 namespace {
 
-ClanInfoScreen* OpenClanInfoScreen() {
-  return dynamic_cast<ClanInfoScreen*>(GUIManager::Instance().FindScreen(ClanInfoScreen::kName).get());
-}
+ClanInfoScreen* OpenClanInfoScreen() { return FindOpenScreen<ClanInfoScreen>(); }
 
 }  // namespace
 
@@ -235,7 +238,7 @@ void ClientScreenPort::RebuildClanAwardsPage() {
 
 void ClientScreenPort::ShowTournamentScreen() {
   GUIManager& manager = GUIManager::Instance();
-  if (auto* open = dynamic_cast<TournamentScreen*>(manager.FindScreen(TournamentScreen::kName).get())) {
+  if (auto* open = FindOpenScreen<TournamentScreen>()) {
     open->SetTournament();
     return;
   }
@@ -259,12 +262,6 @@ void ClientScreenPort::RevertAndClosePerkScreen() { UnitPercScreen::RevertAndClo
 void ClientScreenPort::ReloadPerkScreen(int32_t unitToSelect) { UnitPercScreen::Reload(unitToSelect); }
 
 namespace {
-
-// The open screen of that class, found by its name; null when none is open.
-template <class ScreenClass>
-ScreenClass* FindOpenScreen() {
-  return dynamic_cast<ScreenClass*>(GUIManager::Instance().FindScreen(ScreenClass::kName).get());
-}
 
 TradeScreen* OpenTradeScreen() { return FindOpenScreen<TradeScreen>(); }
 
