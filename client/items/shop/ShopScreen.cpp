@@ -896,7 +896,11 @@ void ShopScreen::OnRechargeButton(const IntrusivePtr<GUIComponent>& sender, int3
 
 void ShopScreen::OnRotateButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
-void ShopScreen::OnCheckOutButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ShopScreen::OnCheckOutButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  if (ShopScreenOf(sender) == nullptr) return;
+  // The check-out screen finds this shop by name and works on its cart.
+  GUIManager::Instance().PushScreen(MakeIntrusive<CheckOutScreen>(), 0, true);
+}
 
 void ShopScreen::OnReferralButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
   const IntrusivePtr<Player> player = GameClient::Instance().GetPlayer();

@@ -245,6 +245,17 @@ TEST_F(ShopScreen, WebPagesHonourTheLockAndEncodeTheNick) {
   EXPECT_EQ(0u, log->CountLinesWith("login="));
 }
 
+TEST_F(ShopScreen, CheckOutButtonOpensTheReviewOfThisCart) {
+  auto shop = Open();
+  ASSERT_TRUE(shop->GetCart()->Add(0, kRifle, 0));
+  shop->Refresh();
+  shop->GetComponent("checkoutbutton")->FireClick(true);
+  script->Idle();
+  auto* review = dynamic_cast<CheckOutScreen*>(GUIManager::Instance().GetTopScreen().get());
+  ASSERT_NE(nullptr, review);
+  EXPECT_EQ(shop->GetCart(), review->GetCart());
+}
+
 TEST_F(ShopScreen, RegistersTheHandlersOfItsComponents) {
   auto shop = Open();
   struct Case {
