@@ -12,14 +12,17 @@
 #include "client/items/shop/ShopTileRules.h"
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
+#include "client/net/WebSites.h"
 #include "client/net/requests/AccountRequests.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/base/Vector2.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
+#include "engine/core/system/RunProgram.h"
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/FormatText.h"
+#include "engine/core/text/PercentEncode.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextHelpers.h"
 #include "engine/core/text/TextLocalizer.h"
@@ -852,14 +855,32 @@ void ShopScreen::FillAbilityList(const ShopGroup& group) {
 }
 
 void ShopScreen::Purchase(bool send) {
-  // The buying branch comes with the cart; leaving sends an empty request.
-  (void)send;
   GameClient& client = GameClient::Instance();
-  client.Send(MakeIntrusive<DataGram>(static_cast<int16_t>(kShopRequest)));
+  auto request = MakeIntrusive<DataGram>(static_cast<int16_t>(kShopRequest));
+  const bool buying = send && cart_ != nullptr;
+  if (buying) {
+    request->Body();
+    if (!cart_->Write(request->body)) {
+      LogLine(LogLevel::Warning) << "ShopScreen::Purchase: the cart could not be written";
+      return;
+    }
+  }
+  // The favourites and the new cart follow only a request that went out.
+  if (client.Send(request) && buying) {
+    ShopFavourites& favourites = UserConfig::Instance().GetShopFavourites();
+    for (const auto& [id, count] : cart_->stuffCounts)
+      for (uint16_t n = 0; n < count; ++n) favourites.Add(id);
+    const std::array<int64_t, kUnitCount> unitIds = cart_->unitIds;
+    const ShopCart::Outfits current = cart_->currentOutfits;
+    cart_ = MakeIntrusive<ShopCart>(unitIds[0], unitIds[1], unitIds[2]);
+    cart_->currentOutfits = current;
+  }
   SendChangeArea(kShopLeaveArea);
 }
 
-void ShopScreen::OnRechargeButton() {}
+void ShopScreen::OnRechargeButton() {
+  CheckOutScreen::OpenShopPage(GameClient::Instance().GetShopAddresses().charge);
+}
 
 void ShopScreen::OnExitButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (ShopScreen* shop = ShopScreenOf(sender)) shop->Purchase(false);
@@ -875,9 +896,18 @@ void ShopScreen::OnRechargeButton(const IntrusivePtr<GUIComponent>& sender, int3
 
 void ShopScreen::OnRotateButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
-void ShopScreen::OnCheckOutButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ShopScreen::OnCheckOutButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  if (ShopScreenOf(sender) == nullptr) return;
+  // The check-out screen finds this shop by name and works on its cart.
+  GUIManager::Instance().PushScreen(MakeIntrusive<CheckOutScreen>(), 0, true);
+}
 
-void ShopScreen::OnReferralButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void ShopScreen::OnReferralButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
+  const IntrusivePtr<Player> player = GameClient::Instance().GetPlayer();
+  const std::string& site = WebSites::Instance().shopSite;
+  if (!player || site.empty()) return;
+  RunProgram(site + "/guide/referrer/?login=" + PercentEncode(player->nick));
+}
 
 void ShopScreen::OnRefreshFaceButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 

@@ -1,6 +1,8 @@
+#include "client/items/CheckOutScreen.h"
 #include "client/items/storage/StorageEditModel.h"
 #include "client/items/storage/UnitStorageFileState.h"
 #include "client/items/storage/UnitStorageScreen.h"
+#include "client/net/GameClient.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/widget/GUIGrid.h"
@@ -151,7 +153,10 @@ void UnitStorageScreen::OnPageButton(const IntrusivePtr<GUIComponent>& sender, i
   screen->ShowPage(static_cast<int32_t>(page));
 }
 
-void UnitStorageScreen::OnRechargeButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+// The shop's recharge rule: the lock popup, else the charge page.
+void UnitStorageScreen::OnRechargeButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
+  CheckOutScreen::OpenShopPage(GameClient::Instance().GetShopAddresses().charge);
+}
 
 void UnitStorageScreen::OnPresetLoad(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "client/net/GameClient.h"
 #include "client/net/OutgoingObserver.h"
 #include "client/net/ScreenPort.h"
+#include "client/net/ShopAddresses.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/core/files/MemoryFile.h"
@@ -20,6 +22,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/PopupScreen.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/scene/ReferenceSize.h"
@@ -29,6 +32,7 @@
 #include "game/model/ShopAssortment.h"
 #include "game/model/ShopBonus.h"
 #include "game/model/ShopBonusManager.h"
+#include "game/model/ShopCart.h"
 #include "game/model/ShopColorItem.h"
 #include "game/model/ShopGroup.h"
 #include "game/model/ShopGroupItem.h"
@@ -38,6 +42,7 @@
 #include "game/model/Unit.h"
 #include "game/model/UnitFaceRepository.h"
 #include "tests/engine/gui/PopupFixture.h"
+#include "tests/support/FakeOpener.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TokenLocalizer.h"
 
@@ -189,6 +194,66 @@ TEST_F(ShopScreen, ExitButtonLeavesWithoutBuying) {
   recorder->sent.clear();
   shop->GetComponent("exitbutton")->FireClick(true);
   EXPECT_EQ((std::vector<std::string>{"113:", "201: FF FF"}), recorder->sent);
+}
+
+TEST_F(ShopScreen, PurchaseOnAClosedConnectionSendsTheCartButKeepsIt) {
+  auto shop = Open();
+  IntrusivePtr<ShopCart> cart = shop->GetCart();
+  ASSERT_TRUE(cart);
+  ASSERT_TRUE(cart->Add(0, kRifle, 0));
+  ASSERT_TRUE(cart->Add(0, kRifle, 0));
+  ASSERT_TRUE(cart->Add(0, kAmmunition, 0));
+  ASSERT_TRUE(cart->Add(2, 2, 0));
+  recorder->sent.clear();
+  shop->Purchase(true);
+  std::string body =
+      "113: 02 00 68 BF 01 00 51 C3 02 00 01 00 02 00 01 00"
+      " 59 1B 00 00 00 00 00 00 5A 1B 00 00 00 00 00 00 5B 1B 00 00 00 00 00 00";
+  for (int32_t i = 0; i < 78; ++i) body += " 00";
+  EXPECT_EQ((std::vector<std::string>{body, "201: FF FF"}), recorder->sent);
+  // Nothing went out: no favourite is stamped and the cart stays.
+  EXPECT_TRUE(UserConfig::Instance().GetShopFavourites().GetEntries().empty());
+  EXPECT_EQ(cart, shop->GetCart());
+  EXPECT_EQ(2, cart->Count(0, static_cast<int16_t>(kRifle), 0));
+}
+
+TEST_F(ShopScreen, WebPagesHonourTheLockAndEncodeTheNick) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "shop_opener";
+  std::filesystem::create_directories(folder);
+  FakeOpener opener(folder);
+  GameClient::Instance().BuildShopUrl();
+  const ShopAddresses addresses = GameClient::Instance().GetShopAddresses();
+  ASSERT_FALSE(addresses.charge.empty());
+  auto shop = Open();
+  player->flags = 0x1000;
+  shop->GetComponent("rechargebutton")->FireClick(true);
+  ASSERT_NE(nullptr, dynamic_cast<PopupScreen*>(GUIManager::Instance().GetTopScreen().get()));
+  GUIManager::Instance().PopScreen(GUIManager::Instance().GetTopScreen());
+  script->Idle();
+  EXPECT_FALSE(opener.Opened());
+
+  player->flags = 0;
+  opener.Forget();
+  shop->GetComponent("rechargebutton")->FireClick(true);
+  EXPECT_EQ("1\n[" + addresses.charge + "]\n", opener.WaitForOpener());
+
+  opener.Forget();
+  player->nick = "a b&c";
+  shop->GetComponent("refinfo")->FireClick(true);
+  EXPECT_EQ("1\n[https://example.invalid/guide/referrer/?login=a%20b%26c]\n", opener.WaitForOpener());
+  EXPECT_EQ(0u, log->CountLinesWith(addresses.charge));
+  EXPECT_EQ(0u, log->CountLinesWith("login="));
+}
+
+TEST_F(ShopScreen, CheckOutButtonOpensTheReviewOfThisCart) {
+  auto shop = Open();
+  ASSERT_TRUE(shop->GetCart()->Add(0, kRifle, 0));
+  shop->Refresh();
+  shop->GetComponent("checkoutbutton")->FireClick(true);
+  script->Idle();
+  auto* review = dynamic_cast<CheckOutScreen*>(GUIManager::Instance().GetTopScreen().get());
+  ASSERT_NE(nullptr, review);
+  EXPECT_EQ(shop->GetCart(), review->GetCart());
 }
 
 TEST_F(ShopScreen, RegistersTheHandlersOfItsComponents) {
