@@ -13,8 +13,8 @@ struct InventoryUnitFacts {
   bool battleUnitExists = false;
   int32_t hitPoints = 0;
   bool exchangeUnit = false;
-  int32_t ownerId = 0;
-  int32_t turnPlayerId = 0;
+  int64_t ownerId = 0;
+  int64_t turnPlayerId = 0;
   // Action points of kind 0 and the cost of action kind 5.
   int32_t actionPoints = 0;
   int32_t actionCost = 0;
