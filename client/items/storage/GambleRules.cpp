@@ -101,6 +101,11 @@ int64_t ReelStepPixels(int64_t elapsedMs) {
   return elapsedMs * kReelStripLength / kGambleStopWindow;
 }
 
+int64_t ReelStepTime(int64_t pixels) {
+  if (pixels <= 0) return 0;
+  return pixels * kGambleStopWindow / kReelStripLength;
+}
+
 ReelStep StepReels(const ReelState& reels, int64_t step, int64_t now, int64_t deadline) {
   ReelStep result;
   result.reels = reels;

@@ -84,6 +84,9 @@ int32_t ReelSymbolOffset(int32_t symbol);
 
 // Pixels the reels turn in `elapsedMs` (0 for a negative time).
 int64_t ReelStepPixels(int64_t elapsedMs);
+// The whole milliseconds that many pixels take; the rest carries over to the next step, so short frames
+// keep the reels at full speed.
+int64_t ReelStepTime(int64_t pixels);
 
 // The reels before one spin step.
 struct ReelState {

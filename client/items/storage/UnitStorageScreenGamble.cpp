@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -83,7 +84,7 @@ void UnitStorageScreen::SpinSlotMachine() {
   if (const IntrusivePtr<GUIComponent> label = GetComponent("artranklabel"))
     label->SetCaptionText(blinkOn ? WidenString(Int64ToString(artRank_)) : std::u16string());
   const int64_t step = ReelStepPixels(now - state.previousSpinStep);
-  state.previousSpinStep = now;
+  state.previousSpinStep = std::min(now, state.previousSpinStep + ReelStepTime(step));
   for (int32_t i = 0; i < 3; ++i) reels_.offsets[static_cast<size_t>(i)] = GetReelOffset(i);
   const ReelStep result = StepReels(reels_, step, now, spinDeadline_);
   for (int32_t i = 0; i < 3; ++i) {

@@ -199,6 +199,18 @@ TEST_F(GambleRules, StepPixels) {
   }
 }
 
+TEST_F(GambleRules, StepTimeCarriesTheRest) {
+  struct Row {
+    int64_t pixels, ms;
+  };
+  // 2 px of a 16 ms frame take 11 ms: 5 ms carry over.
+  const std::vector<Row> rows = {{2, 11}, {128, 750}, {256, 1500}, {3, 17}, {0, 0}, {-5, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.pixels);
+    EXPECT_EQ(row.ms, ReelStepTime(row.pixels));
+  }
+}
+
 TEST_F(GambleRules, ReelsStopOnlyInTheLastWindowLeftToRight) {
   struct Row {
     const char* name;
