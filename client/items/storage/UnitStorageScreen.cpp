@@ -6,6 +6,7 @@
 #include "client/items/HintScreen.h"
 #include "client/items/WeaponIcon.h"
 #include "client/items/storage/GambleRules.h"
+#include "client/items/storage/PresetPurchaseRules.h"
 #include "client/items/storage/StorageEditFacts.h"
 #include "client/items/storage/StorageEditResult.h"
 #include "client/items/storage/StorageRules.h"
@@ -15,6 +16,7 @@
 #include "client/net/PrizeNotifyQueue.h"
 #include "client/net/ScreenPort.h"
 #include "client/net/requests/AccountRequests.h"
+#include "client/settings/EquipFavourites.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/core/log/LogLine.h"
@@ -810,6 +812,21 @@ void UnitStorageScreen::SetGamblePayment(int32_t mode) {
   }
 }
 
-void UnitStorageScreen::BuildPresetSlots() {}
+void UnitStorageScreen::BuildPresetSlots() {
+  const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+  const int32_t owned = player ? player->abilities.GetValue(kStorageEquipMemoKind) : 0;
+  const EquipFavourites& favourites = UserConfig::Instance().GetEquipFavourites();
+  for (int32_t i = 0; i < kPresetCount; ++i) {
+    const IntrusivePtr<GUIComponent> button = GetComponent(StorageNumbered("presetloadbtn", i + 1));
+    if (!button) continue;
+    std::u16string hint = Localize(u"$hierarchy.Screen.Inventory.memorizer_slot");
+    if (i + 1 > owned) {
+      hint += Localize(u"\n$hierarchy.Screen.Inventory.buyability");
+    } else if (unitIndex_ >= 0) {
+      hint += u"\n" + favourites.Describe(unitIndex_, i);
+    }
+    button->SetHintText(hint);
+  }
+}
 
 }  // namespace qlx
