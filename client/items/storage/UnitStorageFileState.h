@@ -17,6 +17,9 @@ struct UnitStorageFileState {
   bool rightLastFrame = false;
   int32_t mouseXLastFrame = 0;
   int32_t mouseYLastFrame = 0;
+  // Game-timer times of the last spin sound and of the previous reel step.
+  int64_t lastSpinSound = 0;
+  int64_t previousSpinStep = 0;
 };
 
 UnitStorageFileState& UnitStorageState();

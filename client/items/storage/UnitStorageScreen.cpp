@@ -6,6 +6,8 @@
 #include "client/items/HintScreen.h"
 #include "client/items/ReleaseItemNode.h"
 #include "client/items/WeaponIcon.h"
+#include "client/items/storage/GambleRules.h"
+#include "client/items/storage/PresetPurchaseRules.h"
 #include "client/items/storage/StorageEditFacts.h"
 #include "client/items/storage/StorageEditResult.h"
 #include "client/items/storage/StorageRules.h"
@@ -15,10 +17,13 @@
 #include "client/net/PrizeNotifyQueue.h"
 #include "client/net/ScreenPort.h"
 #include "client/net/requests/AccountRequests.h"
+#include "client/settings/EquipFavourites.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextHelpers.h"
 #include "engine/core/text/TextLocalizer.h"
@@ -58,6 +63,8 @@ constexpr int32_t kStorageColumns = 2;
 constexpr float kStorageCellWidth = 130.0f;
 constexpr float kStorageCellHeight = 65.0f;
 constexpr int32_t kStorageCellIconFlags = 1;
+// The clan feature "b_nobility": 2 % off the gamble per level.
+constexpr size_t kStorageNobilityFeature = 18;
 constexpr int32_t kStorageDragIconFlags = 0;
 constexpr uint32_t kStorageMarkedColor = 0x88FFFFFF;
 constexpr uint32_t kStorageDeadFaceColor = 0x55FFFFFF;
@@ -474,7 +481,15 @@ void UnitStorageScreen::ProcessInput() {
     helpShown = true;
     return;
   }
-  if (spinDeadline_ != 0) SpinSlotMachine();
+  if (spinDeadline_ != 0) {
+    const IntrusivePtr<Timer> timer = Core::Instance().GetGameTimer();
+    const int64_t now = timer ? static_cast<int64_t>(timer->GetTime()) : 0;
+    if (now <= spinDeadline_) {
+      SpinSlotMachine();
+    } else {
+      ShowGambleResult(true);
+    }
+  }
   UnitStorageFileState& state = UnitStorageState();
   const PointerSample& sample = Sample();
   mouseX_ = sample.mouseX;
@@ -651,6 +666,50 @@ bool UnitStorageScreen::BuildArtSlot(const IntrusivePtr<Stuff>& item) {
     if (slot->GetNode()) slot->GetNode()->RemoveAllChildren();
     slot->SetHintText(item ? std::u16string() : Localize(u"$hierarchy.Screen.Inventory.slothint_art"));
   }
+  artItem_ = item;
+  artRank_ = item ? static_cast<int16_t>(item->modifications.GetRank()) : int16_t{0};
+  std::array<float, 3> chances{};
+  gambleCost_ = 0;
+  if (item) {
+    item->GetGambleOdds(gambleCost_, chances[0], chances[1], chances[2]);
+    const GameClient& client = GameClient::Instance();
+    const IntrusivePtr<Player>& player = client.GetPlayer();
+    const IntrusivePtr<ClanData>& clan = client.GetClanData();
+    const bool inClan = player && player->clanId != 0 && clan;
+    const int32_t nobility = clan ? clan->features.pairs[kStorageNobilityFeature].level : 0;
+    gambleCost_ = GambleCostAfterNobility(gambleCost_, inClan, nobility);
+  }
+  for (int32_t i = 1; i <= 3; ++i) {
+    const IntrusivePtr<GUIComponent> chance = GetComponent(StorageNumbered("chance", i));
+    if (!chance) continue;
+    if (const IntrusivePtr<GUIComponent> value = chance->FindComponent("value", false))
+      value->SetCaptionText(GambleChanceText(chances[static_cast<size_t>(i - 1)]));
+    chance->SetVisible(item != nullptr);
+  }
+  BuildArtRankGauge(artRank_);
+  UpdateMoney();
+  if (const IntrusivePtr<GUIComponent> name = GetComponent("artnamelabel")) {
+    const uint32_t color = item ? item->GetNameColor() : 0xFFFFFFFFu;
+    name->SetCaptionColor(0xFFFFFFFFu, false);
+    name->SetCaptionColors(color, color, color, color, false);
+    name->SetCaptionText(item ? Localize(item->modifications.BuildName()) : std::u16string());
+  }
+  if (const IntrusivePtr<GUIComponent> rank = GetComponent("artranklabel"))
+    rank->SetCaptionText(item ? WidenString(Int64ToString(artRank_)) : std::u16string());
+  const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+  const bool canPay =
+      CanPayGamble(UnitStorageState().paymentMode, gambleCost_, player ? player->GetMoney(0) : 0, coinCount_);
+  std::u16string startHint;
+  if (item) {
+    startHint =
+        Localize(canPay ? u"$hierarchy.Screen.PreGame.start" : u"$hierarchy.Screen.Shop.notenoughtmoney");
+  }
+  for (const char* name : {"startgamblebutton", "startgamblebutton2"}) {
+    if (const IntrusivePtr<GUIComponent> button = GetComponent(name)) {
+      button->SetEnabled(item && canPay);
+      button->SetHintText(startHint);
+    }
+  }
   if (item && slot) {
     IntrusivePtr<SceneNode> icon = item->CreateIconNode(nullptr, playerLevel_, kStorageCellIconFlags);
     if (icon && slot->GetNode()) {
@@ -664,6 +723,20 @@ bool UnitStorageScreen::BuildArtSlot(const IntrusivePtr<Stuff>& item) {
   if (const IntrusivePtr<GUIComponent> placeholder = GetComponent("artsloticon"))
     placeholder->SetVisible(!item);
   return true;
+}
+
+void UnitStorageScreen::BuildArtRankGauge(int32_t rank) {
+  const IntrusivePtr<GUIComponent> gauge = GetComponent("artrankgauge");
+  if (!gauge || !gauge->GetNode()) return;
+  KeyframeNode* node = gauge->GetNode().get();
+  const ArtRankGaugeGeometry geometry = ArtRankGauge(rank);
+  VisualProperties properties = *node->GetVisualProperties();
+  properties.height = geometry.height;
+  properties.boundheight = geometry.height;
+  properties.anchory = geometry.height;
+  properties.textureoffsety = geometry.textureOffsetY;
+  node->SetVisualProperties(properties);
+  node->SetPosition(Vector3f(geometry.x, geometry.y, geometry.z), true);
 }
 
 void UnitStorageScreen::ClickCell(int32_t kind, int32_t cell) {
@@ -700,15 +773,54 @@ void UnitStorageScreen::DropAll() { Apply(model_.DropAll()); }
 void UnitStorageScreen::BuildSlotMachine() {}
 
 void UnitStorageScreen::SetGamblePayment(int32_t mode) {
-  if (mode == 0 || mode == 1) UnitStorageState().paymentMode = mode;
+  const GameClient& client = GameClient::Instance();
+  const IntrusivePtr<Player>& player = client.GetPlayer();
+  const int64_t money = player ? player->GetMoney(0) : 0;
+  int32_t coins = 0;
+  if (const IntrusivePtr<GameContainer>& storage = client.GetStorage()) {
+    int32_t sum = 0;
+    coins = storage->CountByProtoId(static_cast<int16_t>(kGambleCoinProtoId), sum);
+  }
+  coinCount_ = coins;
+  const GamblePayment payment = ResolveGamblePayment({gambleCost_, money, coins, mode});
+  UnitStorageState().paymentMode = payment.mode;
+  const std::array<bool, 2> enabled = {payment.moneySwitchEnabled, payment.coinSwitchEnabled};
+  for (int32_t i = 0; i < 2; ++i) {
+    if (const IntrusivePtr<GUIComponent> button = GetComponent(StorageNumbered("switch", i + 1))) {
+      button->SetEnabled(enabled[static_cast<size_t>(i)]);
+      button->SetCaptionText(std::u16string(payment.switchCaptions[static_cast<size_t>(i)]));
+    }
+  }
+  if (const IntrusivePtr<GUIComponent> value = GetComponent("coinvalue"))
+    value->SetCaptionText(GambleCoinCaption(coins));
+  if (const IntrusivePtr<GUIComponent> panel = GetComponent("paypanel")) {
+    panel->SetVisible(gambleCost_ > 0);
+    panel->SetCaptionText(Localize(payment.mode == kGamblePayCoin
+                                       ? u"$hierarchy.Screen.Inventory.gamble_bycoin"
+                                       : u"$hierarchy.Screen.Inventory.gamble_bymoney"));
+  }
+  if (const IntrusivePtr<GUIComponent> cost = GetComponent("trycost")) {
+    const uint32_t color = GambleCostColor(payment.moneySuffices);
+    cost->SetCaptionColors(color, color, 0xFFFFFFFFu, 0xFFFFFFFFu, false);
+    cost->SetCaptionText(GambleCostCaption(payment.mode, gambleCost_));
+  }
 }
 
-void UnitStorageScreen::SpinSlotMachine() {}
-
-void UnitStorageScreen::ShowGambleResult(bool final) {
-  if (!final) Rebuild();
+void UnitStorageScreen::BuildPresetSlots() {
+  const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+  const int32_t owned = player ? player->abilities.GetValue(kStorageEquipMemoKind) : 0;
+  const EquipFavourites& favourites = UserConfig::Instance().GetEquipFavourites();
+  for (int32_t i = 0; i < kPresetCount; ++i) {
+    const IntrusivePtr<GUIComponent> button = GetComponent(StorageNumbered("presetloadbtn", i + 1));
+    if (!button) continue;
+    std::u16string hint = Localize(u"$hierarchy.Screen.Inventory.memorizer_slot");
+    if (i + 1 > owned) {
+      hint += Localize(u"\n$hierarchy.Screen.Inventory.buyability");
+    } else if (unitIndex_ >= 0) {
+      hint += u"\n" + favourites.Describe(unitIndex_, i);
+    }
+    button->SetHintText(hint);
+  }
 }
-
-void UnitStorageScreen::BuildPresetSlots() {}
 
 }  // namespace qlx

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/items/storage/GambleRules.h"
 #include "client/items/storage/StorageEditModel.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIScreen.h"
@@ -118,6 +119,17 @@ class UnitStorageScreen : public GUIScreen {
   static int32_t GetStorageFilter();
   static int64_t GetArtItemId();
 
+  // Art slot and gamble page.
+  void BuildArtRankGauge(int32_t rank);
+  int32_t GetGambleCost() const { return gambleCost_; }
+  int32_t GetCoinCount() const { return coinCount_; }
+  int16_t GetArtRank() const { return artRank_; }
+  // Sends the gamble line and starts the reels; false when nothing started.
+  bool StartGamble();
+  bool IsGambleRunning() const { return spinDeadline_ != 0; }
+  int64_t GetSpinDeadline() const { return spinDeadline_; }
+  const ReelState& GetReels() const { return reels_; }
+
  private:
   class Facts;
 
@@ -153,6 +165,17 @@ class UnitStorageScreen : public GUIScreen {
   bool keyArmed_ = false;
   bool closing_ = false;
   int64_t spinDeadline_ = 0;
+  // Art slot and gamble page.
+  IntrusivePtr<Stuff> artItem_;
+  int16_t artRank_ = 0;
+  int32_t gambleCost_ = 0;
+  int32_t coinCount_ = 0;
+  ReelState reels_;
+  // The outcome of the server's answer; -1 until it came.
+  int32_t gambleOutcome_ = -1;
+  int64_t spinStart_ = 0;
+  void SetReelOffset(int32_t reel, int32_t offset);
+  int32_t GetReelOffset(int32_t reel) const;
 };
 
 }  // namespace qlx

@@ -167,7 +167,9 @@ void UnitStorageScreen::OnPaySwitch(const IntrusivePtr<GUIComponent>& sender, in
     screen->SetGamblePayment(static_cast<int32_t>(sender->GetTag()));
 }
 
-void UnitStorageScreen::OnStartGambleButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
+void UnitStorageScreen::OnStartGambleButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  if (UnitStorageScreen* screen = StorageScreenOf(sender)) screen->StartGamble();
+}
 
 void UnitStorageScreen::OnStartGambleButton2(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   UnitStorageScreen* screen = StorageScreenOf(sender);
