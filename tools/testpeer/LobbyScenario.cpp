@@ -548,7 +548,7 @@ void LobbyScenario::AddPlayerRequestCues() {
   // Built here, on the caller's thread: a request record reads the system timer when made.
   const Bytes friendBody = PlayerRequestBody(501, "Bravo2", 0, 0, 60000);
   const Bytes moneyBody = PlayerRequestBody(502, "Bravo2", 0, 4, 60000);
-  const Bytes tradeBody = PlayerRequestBody(503, "Bravo2", 0, 2, 8000);
+  const Bytes tradeBody = PlayerRequestBody(503, "Bravo2", 0, 2, 12000);
   AddCue("request", [friendBody, moneyBody, tradeBody](PeerExchange& exchange) {
     WireReader in(exchange.BodyBytes());
     in.Str();

@@ -132,7 +132,7 @@ class LobbyScenario : public SignInScenario {
   static Bytes PreGameRoomBody(const std::string& creator, bool creatorReady);
 
   // Other players' requests (211) by "Bravo2": "request friend" pushes request 501 (kind 0, 60 s), "request
-  // money" 502 (kind 4, 60 s) and "request trade" 503 (kind 2, 8 s) two seconds after the cue. Call on the
+  // money" 502 (kind 4, 60 s) and "request trade" 503 (kind 2, 12 s) two seconds after the cue. Call on the
   // thread that owns the engine: the bodies are built here.
   void AddPlayerRequestCues();
   static Bytes PlayerRequestBody(int32_t id, const std::string& nick, int16_t clanId, uint32_t kind,

@@ -16,7 +16,8 @@ using testpeer::LobbyScenario;
 
 // A new player's first lobby: the welcome and a game tip; a game created, one joined by a double click, a
 // chat line sent with Return; then other players' requests answered in the approval dialog, and a trade
-// invitation that waits while the map is open and cancels itself when it runs out.
+// invitation that cancels itself when it runs out on the dialog (that it waits while another screen is open
+// is tested without a window: a slow run cannot time it).
 const std::string kScript = std::string("# The lobby's controls and the approval dialog.\n") +
                             kTypedSignInAndPlay + R"(wait_top infoscreen 30000
 frames 5
@@ -62,13 +63,8 @@ wait locationpage shown == true
 click LocationScreen/inputbox
 type "/testpeer request trade"
 click LocationScreen/saybutton
-click LocationScreen/mapinfobtn
-wait_top MapScreen 20000
-sleep 3000
-expect ApproveScreen/messagetext exists == false
-click MapScreen/cancelbutton
 wait_top ApproveScreen 20000
-wait_top LocationScreen 20000
+wait_top LocationScreen 30000
 expect_no_log "Error: "
 exit 0
 )";
