@@ -13,6 +13,7 @@
 #include "client/battle/VisualPet.h"
 #include "client/battle/VisualPetManager.h"
 #include "client/battle/VisualUnit.h"
+#include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/debug/JsonWriter.h"
 #include "engine/gui/input/WindowToGui.h"
@@ -147,12 +148,13 @@ std::optional<TestValue> TestBattleProbe::Read(const std::string& property, std:
     return BattleProbeInt(session->unitManager ? static_cast<int64_t>(session->unitManager->GetUnits().size())
                                                : 0);
   if (property == "pets") {
-    // Pets standing on a cell with their face drawn.
+    // Pets standing on a cell with their face drawn, faded in to full colour.
     int64_t drawn = 0;
     if (session->petManager) {
       for (const IntrusivePtr<VisualPet>& pet : session->petManager->CollectPets()) {
         const IntrusivePtr<SceneNode>& face = pet->GetFaceNode();
-        if (pet->HasCell() && face && !face->ChildSnapshot().empty()) ++drawn;
+        const bool opaque = pet->GetRoot() && (pet->GetRoot()->GetVisualProperties()->color[0] >> 24) == 0xFF;
+        if (pet->HasCell() && face && !face->ChildSnapshot().empty() && opaque) ++drawn;
       }
     }
     return BattleProbeInt(drawn);
@@ -165,6 +167,9 @@ std::optional<TestValue> TestBattleProbe::Read(const std::string& property, std:
     return BattleProbeInt(session->visualMap->GetMap()->GetCheckValue());
   }
   if (property == "map_crc") return BattleProbeInt(session->mapCrc);
+  if (property == "since_start_ms")
+    return BattleProbeInt(static_cast<int64_t>(Core::Instance().GetSystemTimer()->GetTime()) -
+                          session->battleStartTime);
   if (property == "selected") return BattleProbeInt(session->selectedUnitId);
   if (property == "mode") return BattleProbeInt(session->actionMode);
   if (property == "proto") return BattleProbeInt(session->actionItemProto);

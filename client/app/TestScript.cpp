@@ -161,7 +161,7 @@ constexpr std::array<PropertyInfo, 16> kProperties = {{
 }};
 
 // The battle's properties: "name[id].rest" is listed as "name.rest", "name[i]" as "name".
-constexpr std::array<PropertyInfo, 26> kBattleProperties = {{
+constexpr auto kBattleProperties = std::to_array<PropertyInfo>({
     {"running", false, PropertyKind::Bool},       {"units", false, PropertyKind::Int},
     {"unit.cell", true, PropertyKind::String},    {"unit.hp", true, PropertyKind::Int},
     {"unit.move", true, PropertyKind::Int},       {"unit.common", true, PropertyKind::Int},
@@ -175,7 +175,8 @@ constexpr std::array<PropertyInfo, 26> kBattleProperties = {{
     {"rest_ms", false, PropertyKind::Int},        {"turn_line", false, PropertyKind::String},
     {"player_line", true, PropertyKind::String},  {"messages", false, PropertyKind::Int},
     {"pets", false, PropertyKind::Int},           {"busy", false, PropertyKind::Bool},
-}};
+    {"since_start_ms", false, PropertyKind::Int},
+});
 
 constexpr std::array<const char*, 6> kOps = {"==", "!=", "~", "!~", ">=", "<="};
 

@@ -177,6 +177,16 @@ bool PeerServer::WaitUntil(const std::function<bool()>& predicate, int64_t limit
   return changed_.wait_for(lock, std::chrono::milliseconds(limitMs), predicate);
 }
 
+bool PeerServer::WaitAllClosed(int64_t limitMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  // The second pass from now starts after the call: it accepts a connection still in a listener's queue.
+  const uint64_t first = passes_ + 2;
+  return changed_.wait_for(lock, std::chrono::milliseconds(limitMs), [this, first] {
+    return passes_ >= first && std::none_of(connections_.begin(), connections_.end(),
+                                            [](const auto& entry) { return entry.second->open; });
+  });
+}
+
 std::vector<JournalEntry> PeerServer::Journal() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return journal_;
@@ -236,6 +246,7 @@ void PeerServer::Pass() {
   if (read.Empty() && write.Empty()) {
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait_for(lock, std::chrono::milliseconds(kPassWaitMs), [this] { return stop_; });
+    ++passes_;
     return;
   }
   platform::Select(read, write, kPassWaitMs);
@@ -248,6 +259,7 @@ void PeerServer::Pass() {
     if (connection->open && write.Contains(connection->socket)) WriteTo(*connection);
   }
   Timers();
+  ++passes_;
 }
 
 void PeerServer::AcceptAll(Listener& listener) {

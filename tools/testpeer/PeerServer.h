@@ -58,6 +58,9 @@ class PeerServer {
   // Waits at most limitMs until the predicate, checked under the peer's lock after each pass, holds.
   bool WaitUntil(const std::function<bool()>& predicate, int64_t limitMs);
 
+  // Waits at most limitMs until the peer has read every connection to its end (or closed it).
+  bool WaitAllClosed(int64_t limitMs);
+
   std::vector<JournalEntry> Journal() const;
   bool IsOpen(int32_t connection) const;
   // Every byte received on the connection, in order.
@@ -89,6 +92,7 @@ class PeerServer {
   std::map<std::string, std::unique_ptr<Listener>> listeners_;
   std::map<int32_t, std::unique_ptr<Connection>> connections_;
   int32_t nextConnection_ = 1;
+  uint64_t passes_ = 0;  // poll passes ended
   std::vector<JournalEntry> journal_;
   std::function<void(const JournalEntry&)> observer_;
   std::thread thread_;

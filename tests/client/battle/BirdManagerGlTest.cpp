@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "client/battle/BattleMapView.h"
@@ -14,6 +15,7 @@
 #include "tests/client/battle/DecorationFixture.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/scene/FrameCapture.h"
 
@@ -24,6 +26,10 @@ constexpr uint32_t kGround = 0x808080;
 
 TEST(BirdManagerGl, ARavenAndItsShadowFlyOverTheMap) {
   QLX_REQUIRE_DISPLAY();
+  // The flight follows the clock: a fake one moves on by what the frames read, not by how slow they are.
+  const std::shared_ptr<FakeClock> clock = InstallFakeClock();
+  clock->SetFrequency(1000);
+  clock->SetTicksStep(1);
   WriteGraphConfig("1024", "768");
   auto log = AttachRecordingLog();
   SceneGraph& graph = SceneGraph::Instance();

@@ -47,6 +47,21 @@ TEST(PeerServerJournal, RecordsWireHeaderIdAndHexBody) {
   EXPECT_EQ(journal[0].connection, journal[2].connection);
 }
 
+TEST(PeerServerJournal, WaitAllClosedReturnsOnceAClosedClientsLastFrameIsRecorded) {
+  PeerServer peer;
+  {
+    RawClient client(peer.AddListener("game"));
+    ASSERT_TRUE(client.Connected());
+    client.Send(BuildFrame(CommandPayload(501, {0x01}), 7));
+  }
+  // Called at once: the connection may not even be accepted yet.
+  ASSERT_TRUE(peer.WaitAllClosed(kRawLimitMs));
+  const auto journal = peer.Journal();
+  ASSERT_EQ(journal.size(), 1u);
+  EXPECT_EQ(journal[0].IdText(), "501");
+  EXPECT_EQ(journal[0].bodyHex, "01");
+}
+
 TEST(PeerServerScript, HandlerReadsTheBodyAndReplies) {
   PeerServer peer;
   RawClient client(peer.AddListener("auth"));

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <string>
+
 namespace qlx::test {
 
 // The sign-in typed on a launcher start without login, then the first nick: with the peer's battle
-// variants the lobby and the battle follow without a request. Battle scripts start with it.
-inline constexpr char kSignInToBattle[] = R"(timeout 20000
+// variants the lobby and the battle follow without a request. Scripts whose battle opens with another
+// screen over the battle screen (exchange, tutorial hints) start with it and wait for that screen.
+inline constexpr char kSignInToBattleStart[] = R"(timeout 20000
 wait_top LoginScreen 40000
 click editlogin_holder
 type "tester01"
@@ -15,7 +18,9 @@ click loginbutton
 wait nicklist items >= 1
 click nicklist#0
 click selnickokbtn
-wait_top GameScreen 40000
 )";
+
+// The same, then the battle screen on top. Battle scripts start with it.
+inline const std::string kSignInToBattle = std::string(kSignInToBattleStart) + "wait_top GameScreen 40000\n";
 
 }  // namespace qlx::test

@@ -110,6 +110,9 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
       "QLX_MESSAGEBOX=log",
       "SDL_AUDIODRIVER=dummy",
       "LIBGL_ALWAYS_SOFTWARE=1",
+      // The same OpenGL ES context through GLX: software EGL on X11 sends every frame through the X
+      // socket, GLX shares memory with the server (a third of a run's processor time).
+      "SDL_OPENGL_ES_DRIVER=0",
   };
   // The run's own display, unless the test names one.
   const bool namesDisplay = std::any_of(environment.begin(), environment.end(), [](const std::string& entry) {
@@ -122,6 +125,11 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
   platform::ChildProcess child = platform::ChildProcess::Spawn(argv, env, artifacts_ + "/stdout.txt");
   EXPECT_TRUE(child.Started()) << "start error " << child.StartError();
   const platform::ProcessExit exit = child.Wait(limitMs);
+  // The program's last requests may still be in its sockets: the journal is whole once the peer has read
+  // every connection to its end.
+  constexpr int64_t kDrainLimitMs = 20000;
+  if (exit.kind == platform::ProcessExit::Kind::Exited || exit.kind == platform::ProcessExit::Kind::Signalled)
+    servers_->Peer().WaitAllClosed(kDrainLimitMs);
   std::error_code error;
   fs::copy_file(storage_ + "/log.txt", artifacts_ + "/log.txt", fs::copy_options::overwrite_existing, error);
   return exit;

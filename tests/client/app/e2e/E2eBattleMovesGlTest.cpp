@@ -27,7 +27,8 @@ std::string MovesScript(int64_t unit, int64_t door) {
       R"(wait @battle running == true
 wait @battle selected == <O1>
 # The peer's place list moved the unit after the first turn centred the view on its start cell: the
-# next-unit button centres the view on it again.
+# next-unit button, once the unit stands on its new cell, centres the view on it again.
+wait @battle unit[<O1>].cell == "4,4"
 click nextunitbutton
 wait @battle busy == false
 hover GameScreen/@cell:7,4

@@ -17,7 +17,7 @@ using testpeer::BattleScenario;
 
 // From the login into the battle; the chest opens; the first rifle is dropped on the unit's first cell.
 const std::string kExchangeScript = std::string(R"(# The exchange with the chest.
-)") + kSignInToBattle + R"(wait @battle running == true
+)") + kSignInToBattleStart + R"(wait @battle running == true 40000
 wait_top ChangeStuffScreen 10000
 expect leftcountvalue text ~ "/"
 expect rightcountvalue text ~ "/5"

@@ -20,19 +20,10 @@ namespace {
 
 using testpeer::BattleScenario;
 
-// The shared sign-in without its last wait: the tutorial's first hint opens over the battle screen at once.
-std::string SignInWithoutBattleScreenWait() {
-  std::string lines = kSignInToBattle;
-  const std::string last = "wait_top GameScreen 40000\n";
-  const size_t at = lines.rfind(last);
-  if (at != std::string::npos && at + last.size() == lines.size()) lines.erase(at);
-  return lines;
-}
-
 // The first hint of the tutorial, the hint of the first selection, the battle menu without its switches,
 // and the leave question.
 const std::string kTutorialScript = std::string(R"(# The tutorial's first hints, its menu and leaving.
-)") + SignInWithoutBattleScreenWait() +
+)") + kSignInToBattleStart +
                                     R"(wait @battle running == true 40000
 wait_top HintScreen 10000
 dump bc12_hint
@@ -50,6 +41,7 @@ expect abortswitch shown == false
 expect markswitch shown == false
 dump bc12_menu
 screenshot bc12_menu
+wait @battle since_start_ms >= 5000 30000
 click exitgamebutton
 wait_top confirmscreen
 dump bc12_quit
