@@ -127,7 +127,8 @@ void VisualPet::StepTo(CellPoint cell, int32_t direction) {
       SetDirection(FacePose{d, 0});
     } else {
       SetDirection(FacePose{d, 1});
-      root_->ClearKeyframes();
+      // Only the walk is replaced: a fade-in still running goes on to full colour.
+      root_->ClearChannel(KeyframeNode::kPosition);
       auto step = MakeIntrusive<Keyframe>(now + kStepMs);
       step->SetPosition(target);
       root_->AddKeyframe(step);

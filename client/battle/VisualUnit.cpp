@@ -124,7 +124,8 @@ void VisualUnit::MoveTo(CellPoint cell, int32_t direction) {
     const Vector3f target(p.x, p.y, -p.y);
     if (placed && !IsTeleportPending()) {
       SetDirection(FacePose{d, 1});
-      root_->ClearKeyframes();
+      // Only the walk is replaced: a fade-in still running goes on to full colour.
+      root_->ClearChannel(KeyframeNode::kPosition);
       auto step = MakeIntrusive<Keyframe>(now + kWalkMs);
       step->SetPosition(target);
       root_->AddKeyframe(step);

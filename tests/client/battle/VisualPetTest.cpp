@@ -253,6 +253,18 @@ TEST_F(VisualPet, StepsPlaceFadeInWalkAndCarryTheCellMark) {
   EXPECT_EQ(MarkOf(*pet)->cell, CellPoint(-1, -1));
 }
 
+TEST_F(VisualPet, AStepWhileFadingInStillEndsInFullColour) {
+  const IntrusivePtr<qlx::VisualPet> pet = AddPet();
+  pet->StepTo(CellPoint(4, 5), -1);
+  Step(50);
+  pet->GetRoot()->Update();
+  pet->StepTo(CellPoint(5, 5), -1);
+  EXPECT_EQ(ColorKeys(*pet->GetRoot()), std::vector<uint32_t>{0xFFFFFFFFu});
+  Step(500);
+  pet->GetRoot()->Update();
+  EXPECT_EQ(pet->GetRoot()->GetAlpha(), 255);
+}
+
 TEST_F(VisualPet, RandomWalkStaysWithinTheRadius) {
   const IntrusivePtr<qlx::VisualPet> pet = AddPet();
   pet->StepTo(CellPoint(10, 10), -1);

@@ -108,7 +108,7 @@ TEST_F(VisualUnit, ANeighbourCellIsWalkedToAndTheSameCellOnlyTurns) {
   const int64_t now = GameNow();
   visual->MoveTo(CellPoint(4, 4), 3);
   EXPECT_EQ(before, *root->GetPosition());
-  const auto keys = root->GetKeyframes();
+  const auto keys = PositionKeys(*root);
   ASSERT_EQ(1u, keys.size());
   EXPECT_EQ(now + 290, keys[0]->GetTime());
   EXPECT_EQ(Vector3f(-330.0f, 0.0f, 0.0f), keys[0]->GetPosition());
@@ -118,9 +118,23 @@ TEST_F(VisualUnit, ANeighbourCellIsWalkedToAndTheSameCellOnlyTurns) {
   Step(20);
   visual->MoveTo(CellPoint(4, 4), 6);
   EXPECT_EQ((FacePose{6, 1}), visual->GetFace()->GetDirection());
-  EXPECT_EQ(1u, root->GetKeyframes().size());
+  EXPECT_EQ(1u, PositionKeys(*root).size());
   EXPECT_EQ(now + 20, visual->GetWalkStart());
   EXPECT_EQ(now, visual->GetLastMove());
+}
+
+TEST_F(VisualUnit, AWalkStartedWhileFadingInStillEndsInFullColour) {
+  const IntrusivePtr<SceneNode> root = visual->GetRoot();
+  visual->MoveTo(CellPoint(3, 4), -1);
+  Step(100);
+  root->Update();
+  visual->MoveTo(CellPoint(4, 4), 3);
+  EXPECT_EQ(1u, ColorKeys(*root).size());
+  EXPECT_EQ(1u, PositionKeys(*root).size());
+  Step(1000);
+  root->Update();
+  EXPECT_EQ(255, root->GetAlpha());
+  EXPECT_EQ(Vector3f(-330.0f, 0.0f, 0.0f), *root->GetPosition());
 }
 
 TEST_F(VisualUnit, ATeleportJumpsFacesSevenAndShowsTheGhosts) {
