@@ -1000,6 +1000,24 @@ def make_shop_icons():
     write_png("vip128.png", 16, 16, 6, lobby_icon_rows((220, 180, 40), "cup"), folder=ICONS)
 
 
+# The perk screens' raise and lower marks and the sample perks' pictures (64 × 64 lobby-style tiles).
+PERK_ICONS = [
+    ("perc_accuracy", (190, 60, 60), "ring"), ("perc_marksman", (60, 120, 200), "dot"),
+    ("perc_quickdraw", (210, 150, 40), "bars"), ("perc_veteran", (90, 150, 80), "shield"),
+]
+
+
+def make_perk_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    plus = painted_rows(16, 16, [(2, 2, 14, 14, (40, 40, 40)), (4, 7, 12, 9, (60, 210, 60)),
+                                 (7, 4, 9, 12, (60, 210, 60))])
+    write_png("btn_inc.png", 16, 16, 6, plus, folder=ICONS)
+    minus = painted_rows(16, 16, [(2, 2, 14, 14, (40, 40, 40)), (4, 7, 12, 9, (220, 70, 50))])
+    write_png("btn_dec.png", 16, 16, 6, minus, folder=ICONS)
+    for name, colour, shape in PERK_ICONS:
+        write_png(name + ".png", 64, 64, 6, scaled_rows(lobby_icon_rows(colour, shape), 4), folder=ICONS)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -1033,6 +1051,7 @@ def main():
     make_birds()
     make_shop_icons()
     make_checkout_backdrop()
+    make_perk_icons()
 
 
 if __name__ == "__main__":

@@ -3,10 +3,12 @@
 #include <string>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "game/model/Player.h"
 #include "game/model/StatManager.h"
 #include "game/model/Unit.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/PeerRecords.h"
+#include "tools/testpeer/PlayerCardScenario.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::testpeer {
@@ -21,6 +23,10 @@ constexpr uint16_t kPerksMostPerks = 64;
 constexpr size_t kPerksMelee = 0;
 constexpr size_t kPerksPistol = 1;
 constexpr size_t kPerksShotgun = 2;
+constexpr uint16_t kPerksChatId = 204;
+constexpr uint16_t kPerksCardId = 107;
+constexpr uint16_t kPerksAdminFlag = 0x80;
+constexpr char16_t kPerksWhoisForeign[] = u"/whois Bravo2";
 
 }  // namespace
 
@@ -51,11 +57,47 @@ void PerksScenario::PerksUnitStats(size_t slot, StatManager& stats) {
   stats.AddPerk(12);
 }
 
+void PerksScenario::UseAdminKnob() {
+  LobbyKnobs knobs = GetLobbyKnobs();
+  knobs.playerFlags = static_cast<uint16_t>(knobs.playerFlags | kPerksAdminFlag);
+  SetKnobs(knobs);
+  admin_ = true;
+  OnRequest(kPerksChatId, [this](PeerExchange& exchange) { OnAdminChat(exchange); });
+}
+
+void PerksScenario::ForeignUnitStats(size_t slot, StatManager& stats) {
+  if (slot != 0) return;
+  stats.skills[kPerksMelee] = 4;
+  stats.skills[kPerksShotgun] = 3;
+  stats.AddPerk(1);
+  stats.AddPerk(2);
+}
+
+Bytes PerksScenario::ForeignCardBody() {
+  Player shown;
+  shown.id = kForeignPlayerId;
+  shown.nick = "Bravo2";
+  shown.level = kPerksLevel;
+  shown.flags = 0x8010;
+  shown.times = {};
+  return PlayerCardScenario::PlayerCardBody(shown, {"Rex", "Kit", "Max"}, PlayerCardScenario::CardTail{},
+                                            &ForeignUnitStats);
+}
+
+void PerksScenario::OnAdminChat(PeerExchange& exchange) {
+  OnChat(exchange);
+  WireReader in(exchange.BodyBytes());
+  in.Str();
+  const std::u16string text = in.WStr();
+  if (!in.Failed() && text == kPerksWhoisForeign) exchange.Reply(kPerksCardId, ForeignCardBody());
+}
+
 void PerksScenario::OnUnitStats(PeerExchange& exchange) {
   // uint8 slot, int64 player id, 12 int16 skills, uint16 count, that many uint16 perk ids.
   WireReader in(exchange.BodyBytes());
   const uint8_t slot = in.U8();
   const int64_t playerId = in.I64();
+  const bool foreign = admin_ && playerId == kForeignPlayerId;
   const IntrusivePtr<Unit> unit = FixtureUnit(slot, GetLobbyKnobs());
   const auto stats = MakeIntrusive<StatManager>();
   for (size_t skill = 0; skill < kPerksSkillCount; ++skill)
@@ -63,10 +105,10 @@ void PerksScenario::OnUnitStats(PeerExchange& exchange) {
   const uint16_t count = in.U16();
   for (uint16_t i = 0; i < count && i < kPerksMostPerks && !in.Failed(); ++i) stats->AddPerk(in.U16());
   if (count > kPerksMostPerks) Fail("110.perks: " + std::to_string(count) + " ids");
-  Expect("110.playerId", std::to_string(playerId), "0", false);
+  if (!foreign) Expect("110.playerId", std::to_string(playerId), "0", false);
   if (!unit) Fail("110.slot: no unit " + std::to_string(slot));
   ExpectEnd(kPerksUnitStatsId, in.Left(), in.Failed());
-  if (!unit || in.Failed() || in.Left() != 0) return;
+  if (foreign || !unit || in.Failed() || in.Left() != 0) return;
   unit->stats = stats;
   WireWriter body;
   WriteUnit(body, *unit);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tools/testpeer/FrameBuilder.h"
 #include "tools/testpeer/LobbyScenario.h"
 
 namespace qlx {
@@ -27,8 +28,21 @@ class PerksScenario : public LobbyScenario {
   // The skills and perks of the slot's unit in the scenario's 105.
   static void PerksUnitStats(size_t slot, StatManager& stats);
 
+  // The administrator knob: the own player gets flag 0x80; "/whois Bravo2" is answered by
+  // ForeignCardBody; a unit record (110) of player 78 is checked like the own ones and not answered (the
+  // server tells that player, not the administrator).
+  static constexpr int64_t kForeignPlayerId = 78;
+  void UseAdminKnob();
+  // The card (107) of "Bravo2" (id 78, level 3): unit 0 has melee 4, shotgun 3 and perks 1 and 2, so 1
+  // skill point is left; units 1 and 2 have spent nothing.
+  static Bytes ForeignCardBody();
+  static void ForeignUnitStats(size_t slot, StatManager& stats);
+
  private:
   void OnUnitStats(PeerExchange& exchange);
+  void OnAdminChat(PeerExchange& exchange);
+
+  bool admin_ = false;
 };
 
 }  // namespace qlx::testpeer

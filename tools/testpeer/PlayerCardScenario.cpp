@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/model/Player.h"
+#include "game/model/StatManager.h"
 #include "game/model/Unit.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/PeerRecords.h"
@@ -56,13 +57,15 @@ PlayerCardScenario::PlayerCardScenario(uint16_t authPort, uint16_t gamePort)
 
 PlayerCardScenario::~PlayerCardScenario() = default;
 
-Bytes PlayerCardScenario::PlayerCardBody(const Player& player, const std::array<std::string, 3>& unitNames,
-                                         const CardTail& tail) {
+Bytes PlayerCardScenario::PlayerCardBody(
+    const Player& player, const std::array<std::string, 3>& unitNames, const CardTail& tail,
+    const std::function<void(size_t slot, StatManager& stats)>& unitStats) {
   WireWriter writer;
   WritePlayer(writer, player);
   for (size_t i = 0; i < unitNames.size(); ++i) {
     Unit unit(kCardUnitBase + static_cast<int64_t>(i), player.id);
     unit.name = unitNames[i];
+    if (unitStats) unitStats(i, *unit.stats);
     WriteUnit(writer, unit);
     // An empty equipment summary: no weapon in either slot, no armour.
     writer.U16(0).U16(0).U16(0);

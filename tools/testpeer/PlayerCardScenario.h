@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "tools/testpeer/FrameBuilder.h"
@@ -9,6 +11,7 @@
 
 namespace qlx {
 class Player;
+class StatManager;
 }  // namespace qlx
 
 namespace qlx::testpeer {
@@ -34,9 +37,11 @@ class PlayerCardScenario : public LobbyScenario {
     uint8_t country = 0;
   };
 
-  // A 107: the player, three units each with an empty equipment summary, then the tail.
+  // A 107: the player, three units each with an empty equipment summary, then the tail; unitStats (when
+  // set) fills the skills and perks of the unit in each slot.
   static Bytes PlayerCardBody(const Player& player, const std::array<std::string, 3>& unitNames,
-                              const CardTail& tail);
+                              const CardTail& tail,
+                              const std::function<void(size_t slot, StatManager& stats)>& unitStats = {});
   static Bytes BravoCardBody();
   static Bytes CarolCardBody();
   static Bytes OwnCardBody();

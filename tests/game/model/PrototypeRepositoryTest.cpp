@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/text/TextConversion.h"
+#include "engine/scene/registry/Icon.h"
+#include "engine/scene/registry/IconManager.h"
 #include "game/model/Ability.h"
 #include "game/model/ClanMedalProto.h"
 #include "game/model/PercProto.h"
@@ -53,6 +56,21 @@ TEST_F(PrototypeRepositoryTest, LoadAllOnTheSampleData) {
   log->lines.clear();
   repository.LoadAll();
   EXPECT_TRUE(LoadLines().empty());
+}
+
+TEST_F(PrototypeRepositoryTest, EverySamplePerkPictureIsASampleIcon) {
+  repository.LoadAll();
+  ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
+  const PrototypeRepository::PerkMap* perks = repository.GetPerkMap(0);
+  ASSERT_NE(nullptr, perks);
+  size_t pictured = 0;
+  for (const auto& [id, perk] : *perks) {
+    if (perk->icon.empty()) continue;
+    ++pictured;
+    EXPECT_TRUE(IconManager::Instance().FindIcon(WideToUtf8(perk->icon))) << id;
+  }
+  // 1, the marksman chain 20 to 22, the quick-draw chain 12, 41, 501 and 40.
+  EXPECT_EQ(8u, pictured);
 }
 
 TEST_F(PrototypeRepositoryTest, FindStuffZeroNeitherLoadsNorLogs) {

@@ -6,6 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "client/net/PlayerCardData.h"
+#include "engine/core/files/MemoryFile.h"
+#include "game/model/Player.h"
+#include "game/model/StatManager.h"
+#include "game/model/Unit.h"
+#include "tests/support/MemoryFileOf.h"
 #include "tests/tools/testpeer/LobbyClient.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/WireWriter.h"
@@ -111,6 +117,57 @@ TEST(PerksScenario, BadUnitRecordsAreNamedFailures) {
         << c.name;
     EXPECT_EQ(scenario.CheckFailures(), c.failures) << c.name;
   }
+}
+
+// Unit 0 of the foreign card: melee 4, shotgun 3, perks 1 and 2.
+const Bytes kForeignUnit0Stats = {0x04, 0x00, 0x00, 0x00, 0x03, 0x00, 0,    0,    0,    0,
+                                  0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                  0,    0,    0,    0,    0x02, 0x00, 0x01, 0x00, 0x02, 0x00};
+
+// Slot 0 of player 78: melee 4, pistol 1, shotgun 3, perks 1 and 2.
+const Bytes kForeignSlot0Stats = {0x00, 0x4E, 0,    0,    0,    0,    0,    0,    0,  // slot, player id
+                                  0x04, 0x00, 0x01, 0x00, 0x03, 0x00, 0,    0,    0,    0,
+                                  0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+                                  0,    0,    0,    0,    0x02, 0x00, 0x01, 0x00, 0x02, 0x00};
+
+TEST(PerksScenario, TheForeignCardReadsBackWithOneSkillPointLeftOnUnitZero) {
+  const Bytes body = PerksScenario::ForeignCardBody();
+  EXPECT_NE(std::search(body.begin(), body.end(), kForeignUnit0Stats.begin(), kForeignUnit0Stats.end()),
+            body.end());
+  PlayerCardData card;
+  const IntrusivePtr<MemoryFile> file = FileOf(body);
+  ASSERT_TRUE(card.Read(IntrusivePtr<BaseFile>(file.get())));
+  EXPECT_EQ(file->GetPosition(), file->GetSize());
+  EXPECT_EQ(card.player->id, 78);
+  EXPECT_EQ(card.player->nick, "Bravo2");
+  EXPECT_EQ(card.player->level, 3);
+  const StatManager& unit0 = *card.units[0]->stats;
+  EXPECT_EQ(unit0.skills[0], 4);
+  EXPECT_EQ(unit0.skills[2], 3);
+  EXPECT_TRUE(unit0.HasPerk(1));
+  EXPECT_TRUE(unit0.HasPerk(2));
+  EXPECT_EQ(SumSpentSkillPoints(*card.units[1]->stats), 0);
+  EXPECT_EQ(SumSpentSkillPoints(*card.units[2]->stats), 0);
+}
+
+TEST(PerksScenario, TheAdministratorKnobAnswersTheWhoisAndTakesTheForeignRecordSilently) {
+  PerksScenario scenario;
+  scenario.UseAdminKnob();
+  EXPECT_EQ(scenario.GetLobbyKnobs().playerFlags, 0x80);
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(EnterLocationRequest(77));
+  ASSERT_EQ(client.Next(5).size(), 5u);
+  // The foreign record gets no answer: the next frame is the card of the whois after it.
+  client.Raw().Send(UnitStatsRequest(kForeignSlot0Stats));
+  client.Raw().Send(ChatRequest(u"/whois Bravo2"));
+  const std::vector<Bytes> answer = client.Next(1);
+  ASSERT_EQ(answer.size(), 1u);
+  ASSERT_GE(answer[0].size(), 2u);
+  EXPECT_EQ(answer[0][0], 107);
+  EXPECT_EQ(answer[0][1], 0);
+  EXPECT_EQ(Bytes(answer[0].begin() + 2, answer[0].end()), PerksScenario::ForeignCardBody());
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
 }  // namespace
