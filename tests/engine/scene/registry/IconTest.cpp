@@ -27,7 +27,7 @@ class IconManagerTest : public NodeFileFixture {
 };
 
 TEST_F(IconManagerTest, LoadCountsAndNamesAreCaseInsensitive) {
-  EXPECT_EQ(Logged("Loaded icons: /-gui/icons.xml. Total: 174"), 1u);
+  EXPECT_EQ(Logged("Loaded icons: /-gui/icons.xml. Total: 175"), 1u);
   for (const char* token : {"coin", "COIN", "Coin|24", "coin|"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(Icons().FindIcon(token), Icons().FindIcon("coin"));
@@ -133,7 +133,7 @@ TEST_F(IconManagerTest, SecondFileReplacesAndCountsBoth) {
   EXPECT_EQ(Icons().FindIcon("coin")->GetSize(), Vector2f(32.0f, 32.0f));
   EXPECT_EQ(Logged("<icon> group is empty"), 1u);
   EXPECT_EQ(Logged("Icon \"nameless\" is empty"), 1u);
-  EXPECT_EQ(Logged("Loaded icons: /sample/icons_more.xml. Total: 174"), 1u);
+  EXPECT_EQ(Logged("Loaded icons: /sample/icons_more.xml. Total: 175"), 1u);
   EXPECT_FALSE(Icons().FindIcon("hollow"));
   EXPECT_FALSE(Icons().FindIcon("nameless"));
   EXPECT_EQ(Icons().Size(), 174u);
