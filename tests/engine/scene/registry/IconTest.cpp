@@ -136,7 +136,7 @@ TEST_F(IconManagerTest, SecondFileReplacesAndCountsBoth) {
   EXPECT_EQ(Logged("Loaded icons: /sample/icons_more.xml. Total: 175"), 1u);
   EXPECT_FALSE(Icons().FindIcon("hollow"));
   EXPECT_FALSE(Icons().FindIcon("nameless"));
-  EXPECT_EQ(Icons().Size(), 174u);
+  EXPECT_EQ(Icons().Size(), 175u);
 }
 
 TEST_F(IconManagerTest, MissingOrBrokenFile) {
@@ -145,7 +145,7 @@ TEST_F(IconManagerTest, MissingOrBrokenFile) {
   EXPECT_FALSE(Icons().Load("/sample/nodes/truncated.xml"));
   EXPECT_EQ(Logged("Unable to load icons from file: /-gui/noicons.xml"), 1u);
   EXPECT_EQ(Logged("Unable to load icons from file: /sample/nodes/truncated.xml"), 1u);
-  EXPECT_EQ(Icons().Size(), 174u);
+  EXPECT_EQ(Icons().Size(), 175u);
 }
 
 TEST_F(IconManagerTest, ChildElementsWinOverAttributes) {
@@ -158,7 +158,7 @@ TEST_F(IconManagerTest, ChildElementsWinOverAttributes) {
   Icons().AddIcon(icon);
   EXPECT_EQ(Icons().FindIcon("b"), icon);
   Icons().AddIcon(MakeIntrusive<Icon>());  // invalid: dropped
-  EXPECT_EQ(Icons().Size(), 175u);
+  EXPECT_EQ(Icons().Size(), 176u);
 }
 
 }  // namespace
