@@ -6,10 +6,16 @@
 
 #include "client/battle/BattleSession.h"
 #include "engine/core/text/TextConversion.h"
+#include "game/battle/GameTrap.h"
 #include "game/battle/GameUnit.h"
+#include "game/battle/Map.h"
+#include "game/battle/MapItem.h"
+#include "game/battle/MapObjectProto.h"
+#include "game/battle/TrapManager.h"
 #include "game/model/PlayerItem.h"
 #include "tests/client/battle/ShotsFixture.h"
 #include "tests/support/FakeInput.h"
+#include "tests/support/XmlText.h"
 
 namespace qlx::test {
 namespace {
@@ -133,6 +139,41 @@ TEST_F(BattleSessionCursorHint, MedikitRows) {
   EXPECT_EQ(near.cursor, 18);
   EXPECT_EQ(near.hint.rfind("Heal ", 0), 0u) << near.hint;
   EXPECT_NE(near.hint.find(" U7702"), std::string::npos) << near.hint;
+}
+
+// A one-cell map object of the type, named as given, in state `state`.
+IntrusivePtr<MapItem> PlaceObject(CellPoint cell, const char* name, int32_t type, int32_t state, int64_t id) {
+  const IntrusivePtr<XMLElement> element = RootOfText(
+      std::string("<mapobject><name>") + name + "</name><type>" + std::to_string(type) +
+      "</type><mapelement><x>0</x><y>0</y><state><obstacletype>0</obstacletype><node/></state>"
+      "<state><obstacletype>0</obstacletype><node/></state><state><obstacletype>0</obstacletype><node/>"
+      "</state></mapelement></mapobject>");
+  auto item = MakeIntrusive<MapItem>(cell, MakeIntrusive<MapObjectProto>(*element));
+  item->SetId(id);
+  item->SetState(state, 0);
+  BattleSession::Instance().visualMap->GetMap()->AddItem(item, 0);
+  return item;
+}
+
+TEST_F(BattleSessionCursorHint, WhatLiesOnTheCell) {
+  PlaceObject(CellPoint(6, 8), "crate", 2, 1, 9101);
+  EXPECT_EQ(Hover(CellPoint(6, 8)).cursor, 11) << "a container";
+  EXPECT_TRUE(Hover(CellPoint(6, 8)).node);
+
+  const IntrusivePtr<MapItem> door = PlaceObject(CellPoint(6, 4), "door", 1, 0, 9102);
+  door->SetActionFlag(true);
+  EXPECT_EQ(Hover(CellPoint(6, 4)).cursor, 13) << "a door that opens";
+  door->SetActionFlag(false);
+  EXPECT_EQ(Hover(CellPoint(6, 4)).cursor, 4) << "a door that cannot be operated now";
+
+  // An enemy trap: its hint; aimed at with the rifle, the attack line is the hint.
+  Session().trapManager->AddTrap(MakeIntrusive<GameTrap>(kMineProto, 6101, CellPoint(8, 5), kEnemyTeam));
+  const Shown trap = Hover(CellPoint(8, 5));
+  EXPECT_EQ(trap.cursor, 0);
+  EXPECT_FALSE(trap.hint.empty());
+  const Shown aimed = Hover(CellPoint(8, 5), 0, 50001);
+  EXPECT_EQ(aimed.cursor, 15);
+  EXPECT_EQ(aimed.hint.rfind("D ", 0), 0u) << aimed.hint;
 }
 
 TEST_F(BattleSessionCursorHint, WithoutTheBattleScreenNothingHappens) {
