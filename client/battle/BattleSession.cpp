@@ -406,8 +406,6 @@ bool BattleSession::IsInDangerZone(CellPoint cell) const {
   return x < depth || y < depth || x > side - depth - 1 || y > side - depth - 1;
 }
 
-void BattleSession::UpdateCursorHint() {}
-
 CellPoint BattleSession::GetMapSize() const {
   if (!visualMap || !visualMap->GetMap()) return CellPoint(0, 0);
   return CellPoint(visualMap->GetMap()->GetWidth(), visualMap->GetMap()->GetHeight());

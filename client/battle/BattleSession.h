@@ -45,6 +45,7 @@ class SceneNode;
 class SoundSurround;
 class Stuff;
 class TrapManager;
+class WeaponProto;
 class UnitWayPointManager;
 class VisualMap;
 class VisualPetManager;
@@ -318,6 +319,22 @@ class BattleSession {
  private:
   // Wears the unit's armour; a spent one leaves the container and the armour slot.
   static void WearArmour(GameUnit& unit, int8_t wear);
+
+ public:
+  // Shots: the shot packet, the flight of grenades and rockets, the attack check and the blocked-shot line.
+  // False for prototype 0 and for an own shooter with nothing in hand; then nothing is held.
+  bool OnShot(const ShotRecord& record);
+  // Flies the projectile from cell to cell and schedules the splash and the shake; the flight time in ms.
+  int32_t AnimateExplosiveShot(CellPoint from, CellPoint to, const WeaponProto& proto);
+  // The attack line of the cursor hint for the actor aiming at the cell (empty: nothing to say); sets
+  // cursor 19 on a refusal and shows the zones, the blocked-shot line and the cost label.
+  std::u16string CheckAttack(const IntrusivePtr<GameUnit>& actor, CellPoint cell);
+  // Replaces the red line to the cell that blocks a shot; from.x < 0 only removes it.
+  void ShowBlockedShotLine(CellPoint from, CellPoint hit);
+
+ private:
+  // An own shooter's action points, ammunition and wear; false when it has nothing in hand.
+  bool PayOwnShot(GameUnit& unit, const IntrusivePtr<Stuff>& weapon);
 };
 
 }  // namespace qlx

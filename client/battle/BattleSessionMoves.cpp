@@ -6,6 +6,7 @@
 #include "client/battle/BattleSession.h"
 #include "client/battle/CellClickRules.h"
 #include "client/battle/GameScreen.h"
+#include "client/battle/GatherCellFacts.h"
 #include "client/battle/RoutePreviewRules.h"
 #include "client/battle/UnitFaceManager.h"
 #include "client/battle/UnitWayPointManager.h"
@@ -128,6 +129,101 @@ bool IsClickCtrlHeld() {
 
 }  // namespace
 
+void GatherCellFacts(BattleSession& session, CellClickFacts& facts) {
+  const CellPoint cell = facts.cell;
+  GameClient& client = GameClient::Instance();
+  facts.actionMode = session.actionMode;
+  facts.selectedUnitId = session.selectedUnitId;
+  facts.ownTurn = client.IsOwnPlayer(session.turnPlayerId);
+  if (!session.unitManager) return;
+  facts.ctrl = IsClickCtrlHeld();
+  const IntrusivePtr<GameUnit> candidate =
+      session.selectedUnitId != 0 ? session.unitManager->FindActiveUnit(session.selectedUnitId) : nullptr;
+  const IntrusivePtr<GameUnit> target = session.unitManager->FindUnitAtCell(cell);
+  facts.candidate = ClickFactsOf(candidate);
+  facts.target = ClickFactsOf(target);
+  const IntrusivePtr<PlayerItem> turnPlayer =
+      session.turnManager ? session.turnManager->FindPlayer(session.turnPlayerId) : nullptr;
+  facts.satelliteLevel = ClanFeatureLevel(turnPlayer, kMovesSatelliteFeature);
+  facts.teleportLevel = ClanFeatureLevel(turnPlayer, kMovesTeleportFeature);
+  facts.vampirismLevel = ClanFeatureLevel(turnPlayer, kMovesVampirismFeature);
+  facts.followerRuns = session.pendingAction != nullptr;
+  facts.busy = session.IsBusy();
+  facts.routeFinderExists = session.routeFinder != nullptr;
+  facts.routePreviewValid = session.routePreviewValid;
+  const IntrusivePtr<GameUnit> actor = session.selectedUnitId != 0 ? candidate : target;
+  const Map* map = MovesMap(session);
+  facts.cellValid = map != nullptr && map->IsValidCell(cell);
+  if (const IntrusivePtr<Player>& own = client.GetPlayer()) {
+    facts.moderatorRights = (own->flags & kMovesModeratorFlags) != 0;
+  }
+  if (actor && actor->GetRelation() == 0 && facts.ownTurn && session.actionItemProto != 0) {
+    if (const IntrusivePtr<StuffProto> proto =
+            PrototypeRepository::Instance().FindStuff(session.actionItemProto)) {
+      const int32_t kind = proto->GetKind();
+      if (kind == kMovesWeaponKind) facts.itemKind = ClickItemKind::kWeapon;
+      if (kind == kMovesMedikitKind) facts.itemKind = ClickItemKind::kMedikit;
+      if (kind == kMovesOpticKind) facts.itemKind = ClickItemKind::kOptic;
+      if (facts.itemKind == ClickItemKind::kOptic && map != nullptr) {
+        const auto* optic = dynamic_cast<const OpticProto*>(proto.get());
+        const int16_t radius =
+            optic ? static_cast<int16_t>(std::floor(optic->GetViewRadius(&actor->GetStats()) + 0.5f)) : 0;
+        Matrix<int> seen = session.visibilityMatrix ? Matrix<int>(*session.visibilityMatrix)
+                                                    : Matrix<int>(map->GetWidth(), map->GetHeight());
+        Map& writable = *session.visualMap->GetMap();
+        facts.opticRevealsCells = writable.MarkVisibleCells(ViewZone{actor->GetCell(), cell, radius}, seen);
+      }
+    }
+  }
+  if (session.trapManager) {
+    TrapManager::TrapList traps;
+    session.trapManager->CollectTrapsAt(traps, cell, facts.ctrl ? int16_t{-1} : int16_t{session.ownTeam});
+    facts.foreignTrapsOnCell = !traps.empty();
+  }
+  if (map != nullptr)
+    facts.destructibleOnCell = map->GetItemAt(cell, kMovesDestructibleType, false) != nullptr;
+  if (actor && facts.itemKind == ClickItemKind::kWeapon) {
+    IntrusivePtr<Stuff> weapon = actor->GetWeapon(kMovesWeaponSlot);
+    if (!weapon || weapon->prototypeId != session.actionItemProto) {
+      weapon = MakeIntrusive<StuffWeapon>();
+      weapon->SetPrototype(session.actionItemProto);
+    }
+    const UnitStats* stats = &actor->GetStats();
+    facts.weaponInRange = weapon->IsInRange(CellDistance(actor->GetCell(), cell), stats);
+    facts.weaponUseCost = weapon->GetUseCost(stats);
+    facts.ammoPerShot = weapon->GetAmmoPerShot();
+    if (const IntrusivePtr<GameContainer>& bag = actor->GetContainer()) {
+      if (const IntrusivePtr<Stuff> ammo = bag->FindAmmoFor(weapon)) {
+        int32_t sum = 0;
+        bag->CountByProtoId(static_cast<int16_t>(ammo->prototypeId), sum);
+        facts.ammoCount = sum;
+      }
+    }
+  }
+  if (actor && facts.itemKind == ClickItemKind::kMedikit && actor->GetContainer()) {
+    if (const IntrusivePtr<Stuff> kit = actor->GetContainer()->FindByProtoId(session.actionItemProto)) {
+      facts.medikitItemId = kit->id;
+    }
+  }
+  if (actor && map != nullptr) {
+    if (const IntrusivePtr<MapItem> container = map->GetItemAt(cell, kMovesContainerType, false)) {
+      facts.containerOnCell = true;
+      facts.containerId = container->GetId();
+      facts.containerIsBag = container->IsBag();
+      const bool hasKey = actor->GetContainer() && actor->GetContainer()->FindByProtoId(kMovesKeyProto);
+      facts.containerLockedWithoutKey =
+          IsLockableChest(*container) && container->GetStateByte() == 1 && !hasKey;
+    }
+    if (const IntrusivePtr<MapItem> door = map->GetItemAt(cell, kMovesDoorType, true)) {
+      facts.doorCoversCell = true;
+      facts.doorCell = door->GetCell();
+      facts.doorInteractive = door->GetActionFlag();
+      facts.doorCellOccupied = map->GetItemAt(door->GetCell(), kMovesContainerType, false) != nullptr ||
+                               session.unitManager->FindUnitAtCell(door->GetCell()) != nullptr;
+    }
+  }
+}
+
 bool BattleSession::IsBusy() const {
   return MovesGameNow() <= packetQueue.GetHoldUntil() || pendingAction != nullptr;
 }
@@ -233,90 +329,7 @@ void BattleSession::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute)
   // Only what the first steps read is needed before they end the click.
   if (!(facts.leftClick && !fromRoute && facts.inputLocked) && !facts.otherScreenOnTop && actionMode != 5 &&
       unitManager) {
-    facts.ctrl = IsClickCtrlHeld();
-    const IntrusivePtr<GameUnit> candidate =
-        selectedUnitId != 0 ? unitManager->FindActiveUnit(selectedUnitId) : nullptr;
-    const IntrusivePtr<GameUnit> target = unitManager->FindUnitAtCell(cell);
-    facts.candidate = ClickFactsOf(candidate);
-    facts.target = ClickFactsOf(target);
-    const IntrusivePtr<PlayerItem> turnPlayer = turnManager ? turnManager->FindPlayer(turnPlayerId) : nullptr;
-    facts.satelliteLevel = ClanFeatureLevel(turnPlayer, kMovesSatelliteFeature);
-    facts.teleportLevel = ClanFeatureLevel(turnPlayer, kMovesTeleportFeature);
-    facts.vampirismLevel = ClanFeatureLevel(turnPlayer, kMovesVampirismFeature);
-    facts.followerRuns = pendingAction != nullptr;
-    facts.busy = IsBusy();
-    facts.routeFinderExists = routeFinder != nullptr;
-    facts.routePreviewValid = routePreviewValid;
-    const IntrusivePtr<GameUnit> actor = selectedUnitId != 0 ? candidate : target;
-    const Map* map = MovesMap(*this);
-    facts.cellValid = map != nullptr && map->IsValidCell(cell);
-    if (const IntrusivePtr<Player>& own = client.GetPlayer()) {
-      facts.moderatorRights = (own->flags & kMovesModeratorFlags) != 0;
-    }
-    if (actor && actor->GetRelation() == 0 && facts.ownTurn && actionItemProto != 0) {
-      if (const IntrusivePtr<StuffProto> proto = PrototypeRepository::Instance().FindStuff(actionItemProto)) {
-        const int32_t kind = proto->GetKind();
-        if (kind == kMovesWeaponKind) facts.itemKind = ClickItemKind::kWeapon;
-        if (kind == kMovesMedikitKind) facts.itemKind = ClickItemKind::kMedikit;
-        if (kind == kMovesOpticKind) facts.itemKind = ClickItemKind::kOptic;
-        if (facts.itemKind == ClickItemKind::kOptic && map != nullptr) {
-          const auto* optic = dynamic_cast<const OpticProto*>(proto.get());
-          const int16_t radius =
-              optic ? static_cast<int16_t>(std::floor(optic->GetViewRadius(&actor->GetStats()) + 0.5f)) : 0;
-          Matrix<int> seen = visibilityMatrix ? Matrix<int>(*visibilityMatrix)
-                                              : Matrix<int>(map->GetWidth(), map->GetHeight());
-          Map& writable = *visualMap->GetMap();
-          facts.opticRevealsCells = writable.MarkVisibleCells(ViewZone{actor->GetCell(), cell, radius}, seen);
-        }
-      }
-    }
-    if (trapManager) {
-      TrapManager::TrapList traps;
-      trapManager->CollectTrapsAt(traps, cell, facts.ctrl ? int16_t{-1} : int16_t{ownTeam});
-      facts.foreignTrapsOnCell = !traps.empty();
-    }
-    if (map != nullptr)
-      facts.destructibleOnCell = map->GetItemAt(cell, kMovesDestructibleType, false) != nullptr;
-    if (actor && facts.itemKind == ClickItemKind::kWeapon) {
-      IntrusivePtr<Stuff> weapon = actor->GetWeapon(kMovesWeaponSlot);
-      if (!weapon || weapon->prototypeId != actionItemProto) {
-        weapon = MakeIntrusive<StuffWeapon>();
-        weapon->SetPrototype(actionItemProto);
-      }
-      const UnitStats* stats = &actor->GetStats();
-      facts.weaponInRange = weapon->IsInRange(CellDistance(actor->GetCell(), cell), stats);
-      facts.weaponUseCost = weapon->GetUseCost(stats);
-      facts.ammoPerShot = weapon->GetAmmoPerShot();
-      if (const IntrusivePtr<GameContainer>& bag = actor->GetContainer()) {
-        if (const IntrusivePtr<Stuff> ammo = bag->FindAmmoFor(weapon)) {
-          int32_t sum = 0;
-          bag->CountByProtoId(static_cast<int16_t>(ammo->prototypeId), sum);
-          facts.ammoCount = sum;
-        }
-      }
-    }
-    if (actor && facts.itemKind == ClickItemKind::kMedikit && actor->GetContainer()) {
-      if (const IntrusivePtr<Stuff> kit = actor->GetContainer()->FindByProtoId(actionItemProto)) {
-        facts.medikitItemId = kit->id;
-      }
-    }
-    if (actor && map != nullptr) {
-      if (const IntrusivePtr<MapItem> container = map->GetItemAt(cell, kMovesContainerType, false)) {
-        facts.containerOnCell = true;
-        facts.containerId = container->GetId();
-        facts.containerIsBag = container->IsBag();
-        const bool hasKey = actor->GetContainer() && actor->GetContainer()->FindByProtoId(kMovesKeyProto);
-        facts.containerLockedWithoutKey =
-            IsLockableChest(*container) && container->GetStateByte() == 1 && !hasKey;
-      }
-      if (const IntrusivePtr<MapItem> door = map->GetItemAt(cell, kMovesDoorType, true)) {
-        facts.doorCoversCell = true;
-        facts.doorCell = door->GetCell();
-        facts.doorInteractive = door->GetActionFlag();
-        facts.doorCellOccupied = map->GetItemAt(door->GetCell(), kMovesContainerType, false) != nullptr ||
-                                 unitManager->FindUnitAtCell(door->GetCell()) != nullptr;
-      }
-    }
+    GatherCellFacts(*this, facts);
   }
 
   const CellClickOutcome outcome = DecideCellClick(facts);

@@ -82,6 +82,9 @@ class BattleSessionPort : public NullBattlePort {
   bool OnUnitStuffChanged(int64_t unitId, int64_t itemId) override;
   bool OnTrapPlaced(int64_t playerId, int16_t team, uint16_t trapProtoId, int64_t trapId,
                     int16_t value) override;
+
+  // Shots.
+  bool OnShot(const ShotRecord& record) override;
 };
 
 }  // namespace qlx

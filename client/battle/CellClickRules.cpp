@@ -87,6 +87,8 @@ bool ShotChecksPass(const CellClickFacts& facts, const ClickUnitFacts& actor) {
 
 }  // namespace
 
+bool IsShotTarget(const CellClickFacts& facts) { return IsShot(facts); }
+
 const ClickUnitFacts& SelectClickActor(const CellClickFacts& facts) {
   return facts.selectedUnitId != 0 ? facts.candidate : facts.target;
 }

@@ -123,6 +123,10 @@ bool VampirismReaches(int32_t level, float distance, bool eitherHurt);
 // after a leaver or without a recent unit (leaveTime 0).
 int64_t BagDropDelay(int64_t leaveTime, bool died, int64_t now);
 
+// The cell is a shot target: throw mode, foreign traps, a destructible object, an enemy, or any unit with
+// Ctrl and moderator rights.
+bool IsShotTarget(const CellClickFacts& facts);
+
 // The click rules, in order; the first rule that ends the click decides.
 CellClickOutcome DecideCellClick(const CellClickFacts& facts);
 

@@ -8,6 +8,7 @@
 #include "client/gui/MusicSwitcher.h"
 #include "client/net/GameClient.h"
 #include "client/net/requests/BattleRequests.h"
+#include "engine/core/sound/SoundPlaylist.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/EventData.h"

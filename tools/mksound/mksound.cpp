@@ -193,6 +193,8 @@ int main(int argc, char** argv) {
       {"trap_placed.ogg", 0.15, {{329.63, 0.3}, {440.0, 0.15}}, 18.0},
       {"medikit_1.ogg", 0.25, {{440.0, 0.3}, {554.37, 0.2}}, 10.0},
       {"window_moves_in.ogg", 0.15, {{523.25, 0.25}, {698.46, 0.15}}, 18.0},
+      {"weaponbroken.ogg", 0.25, {{233.08, 0.3}, {174.61, 0.2}}, 12.0},
+      {"bonus1.ogg", 0.3, {{523.25, 0.3}, {783.99, 0.2}}, 8.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

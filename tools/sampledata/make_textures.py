@@ -463,6 +463,13 @@ def make_clan_screen():
     write_png("dot.png", 4, 1, 6, [[200, 200, 200, 255] * 2 + [0, 0, 0, 0] * 2], folder=folder)
 
 
+def make_shot_line():
+    """The blocked-shot line: 4 × 4, opaque white, tinted red by the battle."""
+    folder = os.path.join(GUI, "screen")
+    os.makedirs(folder, exist_ok=True)
+    write_png("dot2.png", 4, 4, 6, [[255, 255, 255, 255] * 4 for _ in range(4)], folder=folder)
+
+
 def gui1_rows():
     """128 × 64: the check-out's outfit backdrop in the cell from (64, 0) to (128, 32), slate blue with a
     2-pixel light rim; the rest clear."""
@@ -1052,6 +1059,7 @@ def main():
     make_shop_icons()
     make_checkout_backdrop()
     make_perk_icons()
+    make_shot_line()
 
 
 if __name__ == "__main__":

@@ -226,13 +226,13 @@ TEST_F(StuffHint, GrenadeModeLowersTheSkillOnACopy) {
   EXPECT_EQ(name +
                 u"Requires:\n- grenade skill 30 to throw\n\n"
                 u"Action points: 3 #{ap}#{ap}#{ap}\n"
-                u"Damage: 20-30, distance: 0-6, radius: 1, dispersion: 0\nShock: 20%\n"
+                u"Damage: 20-30, distance: 2-6, radius: 1, dispersion: 0\nShock: 20%\n"
                 u"Count: 5\nWeight: 1\n",
             BuildStuffHint(*grenade, &stats, nullptr, 0, nullptr, true, true));
   EXPECT_EQ(before.skills, stats.skills);
   EXPECT_EQ(name +
                 u"Action points: 3 #{ap}#{ap}#{ap}\n"
-                u"Damage: 20-30, distance: 0-8, radius: 1, dispersion: 0\nShock: 20%\n"
+                u"Damage: 20-30, distance: 2-8, radius: 1, dispersion: 0\nShock: 20%\n"
                 u"Count: 5\nWeight: 1\n",
             BuildStuffHint(*grenade, &stats, nullptr, 0, nullptr, true, false));
 }

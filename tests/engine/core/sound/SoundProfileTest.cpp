@@ -81,6 +81,8 @@ TEST_F(SoundProfileTest, SamplePreloadRegistersEverySoundAndPlaylist) {
       {"/sound/damage_blind.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/trap_placed.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/medikit_1.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/weaponbroken.ogg", false, 0, 0, 0, 0.0f},
+      {"/sound/bonus1.ogg", false, 0, 0, 0, 0.0f},
       {"/sound/music/menu_1.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/menu_2.ogg", true, 1, 0, 0, 4.0f},
       {"/sound/music/combat_1.ogg", true, 1, 0, 0, 4.0f},
