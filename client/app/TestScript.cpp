@@ -161,20 +161,34 @@ constexpr std::array<PropertyInfo, 16> kProperties = {{
 }};
 
 // The battle's properties: "name[id].rest" is listed as "name.rest", "name[i]" as "name".
-constexpr std::array<PropertyInfo, 26> kBattleProperties = {{
-    {"running", false, PropertyKind::Bool},       {"units", false, PropertyKind::Int},
-    {"unit.cell", true, PropertyKind::String},    {"unit.hp", true, PropertyKind::Int},
-    {"unit.move", true, PropertyKind::Int},       {"unit.common", true, PropertyKind::Int},
-    {"check_value", false, PropertyKind::Int},    {"map_crc", false, PropertyKind::Int},
-    {"selected", false, PropertyKind::Int},       {"mode", false, PropertyKind::Int},
-    {"proto", false, PropertyKind::Int},          {"hover", false, PropertyKind::String},
-    {"turn", false, PropertyKind::Int},           {"route_valid", false, PropertyKind::Bool},
-    {"cursor", false, PropertyKind::Int},         {"hint", false, PropertyKind::String},
-    {"view_offset", false, PropertyKind::String}, {"queue", false, PropertyKind::Int},
-    {"trap.cell", true, PropertyKind::String},    {"item.state", true, PropertyKind::Int},
-    {"rest_ms", false, PropertyKind::Int},        {"turn_line", false, PropertyKind::String},
-    {"player_line", true, PropertyKind::String},  {"messages", false, PropertyKind::Int},
-    {"pets", false, PropertyKind::Int},           {"busy", false, PropertyKind::Bool},
+constexpr std::array<PropertyInfo, 27> kBattleProperties = {{
+    {"running", false, PropertyKind::Bool},
+    {"units", false, PropertyKind::Int},
+    {"unit.cell", true, PropertyKind::String},
+    {"unit.hp", true, PropertyKind::Int},
+    {"unit.move", true, PropertyKind::Int},
+    {"unit.common", true, PropertyKind::Int},
+    {"check_value", false, PropertyKind::Int},
+    {"map_crc", false, PropertyKind::Int},
+    {"selected", false, PropertyKind::Int},
+    {"mode", false, PropertyKind::Int},
+    {"proto", false, PropertyKind::Int},
+    {"hover", false, PropertyKind::String},
+    {"turn", false, PropertyKind::Int},
+    {"route_valid", false, PropertyKind::Bool},
+    {"cursor", false, PropertyKind::Int},
+    {"hint", false, PropertyKind::String},
+    {"view_offset", false, PropertyKind::String},
+    {"queue", false, PropertyKind::Int},
+    {"trap.cell", true, PropertyKind::String},
+    {"item.state", true, PropertyKind::Int},
+    {"rest_ms", false, PropertyKind::Int},
+    {"turn_line", false, PropertyKind::String},
+    {"player_line", true, PropertyKind::String},
+    {"messages", false, PropertyKind::Int},
+    {"pets", false, PropertyKind::Int},
+    {"busy", false, PropertyKind::Bool},
+    {"player_markup", true, PropertyKind::String},
 }};
 
 constexpr std::array<const char*, 6> kOps = {"==", "!=", "~", "!~", ">=", "<="};
