@@ -8,12 +8,15 @@
 #include "tools/testpeer/BattleScenario.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/Roster.h"
+#include "tools/testpeer/UnitsKnob.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::testpeer {
 
 namespace {
 
+constexpr uint16_t kPanelsPointsId = 507;
+constexpr int8_t kPanelsNoHint = -1;
 constexpr uint16_t kPanelsClanBonusId = 527;
 constexpr uint16_t kPanelsPlayerFlagsId = 503;
 constexpr uint16_t kPanelsPlayerStatusId = 504;
@@ -111,7 +114,16 @@ void PanelsKnob::Start(const Roster& roster, PeerExchange& exchange) {
   answered_ = false;
   otherPlayerId_ = roster.players.size() > 1 ? roster.players[1].id : 0;
   if (roster.players.empty()) return;
-  exchange.Push(kPanelsClanBonusId, PanelsClanBonusBody(roster.players.front().id));
+  const int64_t own = roster.players.front().id;
+  // The places moved the first unit from where the start put it, which costs it a move point: its points
+  // again, as the knob gives them.
+  for (const Roster::Unit& unit : roster.units) {
+    if (unit.owner != own) continue;
+    exchange.Push(kPanelsPointsId,
+                  UnitsPointsBody(unit.id, unit.movePoints, unit.commonPoints, kPanelsNoHint));
+    break;
+  }
+  exchange.Push(kPanelsClanBonusId, PanelsClanBonusBody(own));
 }
 
 void PanelsKnob::SetAfterAnswer(std::function<void(PeerExchange& exchange, int64_t delayMs)> step) {

@@ -17,7 +17,8 @@ struct Roster;
 // The knob "panels": the first player is in clan 7; its first unit stands at (4, 4) with 80 of 100 hit
 // points, 3 common and 2 move points, the rifle in slot 1 and the pistol in slot 2, and carries three
 // stacks of 12 rounds, two medikits, a trap, binoculars; its second unit stands at (5, 4) with one stack of
-// rounds. After the first turn a 527 gives the clan's features (satellite level 2, gain action level 1);
+// rounds. After the first turn and the places a 507 gives the first unit's points again (no hint) and a 527
+// the clan's features (satellite level 2, gain action level 1);
 // the client's 527 is answered 2 s later by the other player's flags 4 (503) and status 2 (504). 515, 519,
 // 522 and 527 are otherwise only recorded.
 inline constexpr CellPoint kPanelsFirstCell{4, 4};
@@ -55,7 +56,8 @@ class PanelsKnob {
  public:
   static std::shared_ptr<PanelsKnob> Install(BattleScenario& scenario);
 
-  // The battle starts with the roster (already through ApplyPanelsRoster): pushes the features.
+  // The battle starts with the roster (already through ApplyPanelsRoster): pushes the points and the
+  // features.
   void Start(const Roster& roster, PeerExchange& exchange);
   // Runs on the exchange of the client's 527 once the answer is pushed, with the answer's delay.
   void SetAfterAnswer(std::function<void(PeerExchange& exchange, int64_t delayMs)> step);

@@ -112,9 +112,11 @@ TEST_F(PanelsKnobTest, StartPlacesBothOwnUnitsAndGivesTheClanFeatures) {
             (Bytes{0x04, 0x00, 0x04, 0x00, 0x04, 0x00, 0x15, 0x1E, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Bytes(places.begin() + 48, places.begin() + 62),
             (Bytes{0x04, 0x00, 0x05, 0x00, 0x04, 0x00, 0x16, 0x1E, 0, 0, 0, 0, 0, 0}));
-  const std::vector<Bytes> features = PanelsNext(client, 1);
-  ASSERT_EQ(features.size(), 1u);
-  EXPECT_EQ(features[0], PanelsWithId(527, ClanBonusOf77()));
+  const std::vector<Bytes> after = PanelsNext(client, 2);
+  ASSERT_EQ(after.size(), 2u);
+  // 507: 7701 with 2 move and 3 common points, no hint.
+  EXPECT_EQ(after[0], (Bytes{0xFB, 0x01, 0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0x02, 0x03, 0xFF}));
+  EXPECT_EQ(after[1], PanelsWithId(527, ClanBonusOf77()));
 
   const testpeer::Roster roster = scenario.GetRoster();
   ASSERT_EQ(roster.units.size(), 3u);
@@ -131,7 +133,7 @@ TEST_F(PanelsKnobTest, TheClanBonusRequestIsAnsweredByTheOtherPlayersFlagsAndSta
   StartWith(true, false);
   RawClient client(scenario.GamePort());
   ASSERT_EQ(Start(client).size(), 4u);
-  ASSERT_EQ(PanelsNext(client, 1).size(), 1u);
+  ASSERT_EQ(PanelsNext(client, 2).size(), 2u);
   const Bytes gainAction = {0x0D, 0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   client.Send(PanelsRequest(527, gainAction));
   client.Send(PanelsRequest(527, gainAction));
