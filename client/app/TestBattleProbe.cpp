@@ -118,13 +118,13 @@ std::optional<TestValue> BattleProbeScreen(const BattleSession& session, const s
   if (property == "rest_ms") return BattleProbeInt(screen->restTimeMs);
   if (property == "turn_line") return BattleProbeText(BattleProbeTurnLine(*screen));
   if (property == "messages") return BattleProbeInt(screen->messageCount);
-  // player_line[i], player_markup[i]
+  // player_line[i], line_markup[i]
   if (!id || *id >= static_cast<int64_t>(screen->playerLines.size())) {
     reason = "no player line " + std::to_string(id.value_or(-1));
     return std::nullopt;
   }
   const std::u16string& line = screen->playerLines[static_cast<size_t>(*id)];
-  if (property == "player_markup") return BattleProbeText(WideToUtf8(line));
+  if (property == "line_markup") return BattleProbeText(WideToUtf8(line));
   return BattleProbeText(BattleProbePlain(line));
 }
 

@@ -34,7 +34,7 @@ wait toolbarbutton3 shown == true
 expect toolbarbutton4 shown == false
 expect value_ap_counter caption == "5"
 expect weaponslot1 hint != ""
-expect @battle player_markup[0] ~ "#{friendunit}"
+expect @battle line_markup[0] ~ "#{friendunit}"
 expect @battle player_line[0] ~ "Alpha1"
 screenshot battle_panels_unit
 sleep 600
@@ -57,7 +57,7 @@ expect cb13 shown == true
 screenshot battle_panels_clan
 click cb13
 wait clanbonuspanel visible == false
-wait @battle player_markup[1] ~ "#{btn_abort}" 5000
+wait @battle line_markup[1] ~ "#{btn_abort}" 5000
 wait @battle player_line[1] ~ "(disconnected) " 5000
 # The outfit of <E1> comes 1.5 s after these.
 sleep 1700
