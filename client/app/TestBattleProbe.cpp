@@ -119,12 +119,14 @@ std::optional<TestValue> BattleProbeScreen(const BattleSession& session, const s
   if (property == "rest_ms") return BattleProbeInt(screen->restTimeMs);
   if (property == "turn_line") return BattleProbeText(BattleProbeTurnLine(*screen));
   if (property == "messages") return BattleProbeInt(screen->messageCount);
-  // player_line[i]
+  // player_line[i], line_markup[i]
   if (!id || *id >= static_cast<int64_t>(screen->playerLines.size())) {
     reason = "no player line " + std::to_string(id.value_or(-1));
     return std::nullopt;
   }
-  return BattleProbeText(BattleProbePlain(screen->playerLines[static_cast<size_t>(*id)]));
+  const std::u16string& line = screen->playerLines[static_cast<size_t>(*id)];
+  if (property == "line_markup") return BattleProbeText(WideToUtf8(line));
+  return BattleProbeText(BattleProbePlain(line));
 }
 
 // The candidate's GUI point after the round trip through window pixels, as the program reads the pointer.

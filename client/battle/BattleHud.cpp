@@ -203,7 +203,8 @@ void BattleHud::ShowUnit(const IntrusivePtr<GameUnit>& unit) {
         weapon->prototypeId == kOverloadProto && IsConcentrationBonus(session.pendingClanBonus);
     std::u16string hint = BuildStuffHint(*weapon, stats, &unit->GetState(), level, container, false, false);
     if (weaponOverloaded) hint += Localize(u"\n$hierarchy.hint.weapon_overloaded");
-    if (weaponSlot1) weaponSlot1->SetHintText(hint);
+    // The item's name lines are keys of our own data: the whole hint goes through the localiser.
+    if (weaponSlot1) weaponSlot1->SetHint(hint);
     if (const IntrusivePtr<SceneNode> picture = BattleSession::BuildWeaponIcon(weapon, container, stats)) {
       picture->SetPosition(Vector3f(0.0f, 0.0f, -0.1f), true);
       if (weaponOverloaded && (t / kHudBlinkMs) % 2 == 1) picture->SetColorRecursive(kOverloadTint, true);
@@ -340,8 +341,8 @@ void BattleHud::AddItemButton(const IntrusivePtr<GameUnit>& unit, const Intrusiv
     button->SetEnabled(c.enabled);
     button->SetVisible(true);
     button->SetHotkey(ToolbarHotkey(entryCount));
-    button->SetHintText(BuildStuffHint(*item, &unit->GetStats(), &unit->GetState(), input.playerLevel,
-                                       unit->GetContainer().get(), false, false));
+    button->SetHint(BuildStuffHint(*item, &unit->GetStats(), &unit->GetState(), input.playerLevel,
+                                   unit->GetContainer().get(), false, false));
   }
   entries[i] = c.entry;
   ++entryCount;

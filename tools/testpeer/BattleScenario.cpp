@@ -12,11 +12,13 @@
 #include "tools/testpeer/DecorationsVariant.h"
 #include "tools/testpeer/ExchangeVariant.h"
 #include "tools/testpeer/MovesKnob.h"
+#include "tools/testpeer/PanelsKnob.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
 #include "tools/testpeer/StartVariant.h"
 #include "tools/testpeer/TutorialVariant.h"
+#include "tools/testpeer/UnitsKnob.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::testpeer {
@@ -62,6 +64,13 @@ void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
   const auto lock = Lock();
   battleKnobs_ = knobs;
   if (knobs.moves && !moves_) moves_ = MovesKnob::Install(*this);
+  if ((knobs.panels || knobs.units) && !panels_) {
+    LobbyKnobs lobby = GetLobbyKnobs();
+    ApplyPanelsLobby(lobby);
+    LobbyScenario::SetKnobs(lobby);
+  }
+  if (knobs.panels && !panels_) panels_ = PanelsKnob::Install(*this);
+  if (knobs.units && !units_) units_ = UnitsKnob::Install(*this);
 }
 
 void BattleScenario::SetRoster(const Roster& roster) {
@@ -173,6 +182,7 @@ void BattleScenario::OnStart(PeerExchange& exchange) {
 void BattleScenario::Start(PeerExchange& exchange) {
   if (battleKnobs_.danger) AddDangerUnits(roster_);
   if (battleKnobs_.moves) ApplyMovesRoster(roster_);
+  if (battleKnobs_.panels || battleKnobs_.units) ApplyPanelsRoster(roster_);
   const std::optional<Bytes> body =
       BattleStartBody(roster_, roster_.settingId, roster_.seed, roster_.flags, startExtras_);
   if (!body || roster_.players.empty()) {
@@ -187,8 +197,23 @@ void BattleScenario::Start(PeerExchange& exchange) {
   startedAt_ = std::chrono::steady_clock::now();
   exchange.Push(kTurnId, TurnBody(turnOwner_, battleKnobs_.turns ? kTurnsRestTimeMs : kRestTimeMs));
   for (const Step& step : afterFirstTurn_) step(exchange);
-  // Every unit's place again, with the danger knob's units and at the moves knob's cells.
-  if (battleKnobs_.danger || battleKnobs_.moves) exchange.Push(kDangerPlacesId, UnitPlacesBody(roster_));
+  // Every unit's place again, with the danger knob's units and at the moves and panels knobs' cells.
+  if (battleKnobs_.danger || battleKnobs_.moves || battleKnobs_.panels || battleKnobs_.units)
+    exchange.Push(kDangerPlacesId, UnitPlacesBody(roster_));
+  StartPanelsAndUnits(exchange);
+}
+
+void BattleScenario::StartPanelsAndUnits(PeerExchange& exchange) {
+  if (battleKnobs_.panels && panels_) {
+    panels_->Start(roster_, exchange);
+    std::shared_ptr<UnitsKnob> units = battleKnobs_.units ? units_ : nullptr;
+    const Roster roster = roster_;
+    panels_->SetAfterAnswer([units, roster](PeerExchange& answer, int64_t delayMs) {
+      if (units) units->Schedule(roster, answer, delayMs);
+    });
+    return;
+  }
+  if (battleKnobs_.units && units_) units_->Schedule(roster_, exchange, 0);
 }
 
 void BattleScenario::OnEndTurn(PeerExchange& exchange) {

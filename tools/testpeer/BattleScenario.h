@@ -15,6 +15,8 @@
 namespace qlx::testpeer {
 
 class MovesKnob;
+class PanelsKnob;
+class UnitsKnob;
 
 // The lobby that goes on into a battle of the roster. Creating (401) or joining (404) a game is answered by
 // the joined game (403: both players in slots 0 and 1, ready); the start request (409) by the battle start
@@ -41,6 +43,12 @@ class BattleScenario : public LobbyScenario {
     // The first player's turn comes back on the cue kTurnBackCue (a "/testpeer turnback" chat line) instead
     // of after the gap, so a script sees the other player's turn however slowly it runs.
     bool turnBackOnCue = false;
+    // Clan 7 with its features, the first unit's items and points and a second own unit (PanelsKnob.h);
+    // it adds to the lobby knobs: set them first.
+    bool panels = false;
+    // The unit, item and trap packets on the panels knob's roster (UnitsKnob.h); with panels they follow the
+    // answer to the clan bonus request, else the first turn.
+    bool units = false;
   };
   static constexpr char kTurnBackCue[] = "turnback";
   static constexpr int64_t kTurnsRestTimeMs = 1200000;
@@ -85,9 +93,13 @@ class BattleScenario : public LobbyScenario {
   void OnTurnBackCue(PeerExchange& exchange);
   void Start(PeerExchange& exchange);
   int64_t RestTimeMs(int64_t aheadMs) const;
+  // The panels knob's features and the units knob's packets, after the first turn and the places.
+  void StartPanelsAndUnits(PeerExchange& exchange);
 
   BattleKnobs battleKnobs_;
   std::shared_ptr<MovesKnob> moves_;
+  std::shared_ptr<PanelsKnob> panels_;
+  std::shared_ptr<UnitsKnob> units_;
   Roster roster_;
   std::map<std::string, Setup> variants_;
   std::vector<Step> afterStart_;

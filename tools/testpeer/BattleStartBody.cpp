@@ -67,6 +67,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
     record->area = 1;
     record->unitIds = player.unitIds;
     record->flags = player.flags;
+    record->clanId = player.clanId;
     record->statistics[9] = player.money;
     record->times = {};
     PlayerItem item(record);
@@ -80,7 +81,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
   for (const Roster::Unit& unit : roster.units) {
     Unit record(unit.id, unit.owner);
     record.name = unit.name;
-    record.slotStuffIds = {0, unit.weapon, 0};
+    record.slotStuffIds = {0, unit.weapon, unit.weapon2};
     UnitBattleState state;
     state.hitPoints = unit.hitPoints;
     state.moveActionPoints = unit.movePoints;

@@ -185,9 +185,11 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
   WritePlayer(writer, player);
   WriteGameContainer(writer, storage);
   for (size_t slot = 0; slot < std::size(kUnits); ++slot) WriteUnit(writer, *FixtureUnit(slot, knobs));
-  for (const UnitFixture& fixture : kUnits) {
+  for (size_t slot = 0; slot < std::size(kUnits); ++slot) {
+    const UnitFixture& fixture = kUnits[slot];
     GameContainer backpack(fixture.id, kUnitCapacity);
     if (fixture.weapon != 0 && !knobs.unarmedUnits) backpack.Add(Item(fixture.weapon, kWeaponProto, 150));
+    if (knobs.unitItems) knobs.unitItems(slot, backpack);
     WriteGameContainer(writer, backpack);
   }
   return writer.Get();

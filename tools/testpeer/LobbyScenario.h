@@ -13,6 +13,7 @@
 #include "tools/testpeer/SignInScenario.h"
 
 namespace qlx {
+class GameContainer;
 class Player;
 class StatManager;
 class Unit;
@@ -71,6 +72,8 @@ class LobbyScenario : public SignInScenario {
     std::vector<std::pair<uint8_t, uint8_t>> awardLevels;
     // Sets the skills and perks of the unit in that slot (0..2) before 105 writes it; empty: none.
     std::function<void(size_t slot, StatManager& stats)> unitStats;
+    // Adds items to the backpack of the unit in that slot (0..2) before 105 writes it; empty: none.
+    std::function<void(size_t slot, GameContainer& backpack)> unitItems;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.

@@ -20,6 +20,7 @@ struct Roster {
     int32_t money = 0;
     std::array<int64_t, 3> unitIds{};
     uint16_t flags = 0;  // the player record's flag word
+    int16_t clanId = 0;  // of the player record in the battle start
   };
   struct Unit {
     int64_t id = 0;
@@ -34,6 +35,7 @@ struct Roster {
     // The sample's level rewards (10 hit points for each level from 2) give a unit its maximum: level 11 has
     // room for 100.
     int16_t level = 11;
+    int64_t weapon2 = 0;  // the item id in weapon slot 2; 0: none
   };
 
   std::vector<Player> players;

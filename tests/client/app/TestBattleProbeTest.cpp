@@ -97,6 +97,7 @@ TEST_F(TestBattleProbeRead, ReadsTheBattlesValues) {
       {"rest_ms", {}, "1199000"},
       {"turn_line", {}, "\"Enemy9\""},
       {"player_line", 0, "\"Alpha1\""},
+      {"line_markup", 0, "\"#{!0xFFFFFFFF}Alpha1\""},
       {"messages", {}, "3"},
   };
   for (const Row& row : rows)
@@ -112,6 +113,7 @@ TEST_F(TestBattleProbeRead, RefusesWhatIsNotThere) {
   GameScreen& screen = Open();
   Session().gameScreen = IntrusivePtr<GameScreen>(&screen);
   EXPECT_EQ(Refusal("player_line", 0), "no player line 0");
+  EXPECT_EQ(Refusal("line_markup", 0), "no player line 0");
   // No turn line yet: empty.
   EXPECT_EQ(TestProbe::Show(Value("turn_line")), "\"\"");
   Session().gameScreen = nullptr;

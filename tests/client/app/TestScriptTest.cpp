@@ -268,6 +268,7 @@ TEST(TestScript, ReadsBattlePropertiesWithTheirIds) {
       {"expect @battle rest_ms <= 1200000", "rest_ms", {}, TestValue::Kind::Int},
       {"expect @battle turn_line ~ \"Alpha1\"", "turn_line", {}, TestValue::Kind::String},
       {"expect @battle player_line[1] ~ \"Enemy9\"", "player_line", 1, TestValue::Kind::String},
+      {"expect @battle line_markup[0] ~ \"#{friendunit}\"", "line_markup", 0, TestValue::Kind::String},
       {"expect @battle messages == 3", "messages", {}, TestValue::Kind::Int},
   };
   for (const Case& c : cases) {

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/battle/BattleMapView.h"
+#include "client/battle/BattleSession.h"
+#include "client/battle/BattleSessionPort.h"
+#include "client/battle/GameScreen.h"
+#include "client/battle/VisualMap.h"
+#include "client/net/BattlePort.h"
+#include "client/net/GameClient.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/core/tasks/Core.h"
+#include "engine/core/text/TextConversion.h"
+#include "engine/core/window/QlxEngine.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/style/GUIStyleManager.h"
+#include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/registry/ColorManager.h"
+#include "engine/scene/registry/IconManager.h"
+#include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/Font.h"
+#include "game/battle/GameTurnManager.h"
+#include "game/battle/GameUnit.h"
+#include "game/battle/GameUnitManager.h"
+#include "game/battle/Map.h"
+#include "game/model/GameContainer.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerItem.h"
+#include "game/model/Stuff.h"
+#include "game/model/StuffWeapon.h"
+#include "game/model/Unit.h"
+#include "tests/engine/gui/GuiFrames.h"
+#include "tests/engine/scene/graph/GraphConfig.h"
+#include "tests/support/Display.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeInput.h"
+#include "tests/support/RecordingLogTarget.h"
+#include "tests/support/TokenLocalizer.h"
+
+namespace qlx::test::game_screen_panels_gl_test {
+namespace {
+
+// The action-point icons are plain blocks of these colours (data/-gui/icons.xml).
+constexpr uint32_t kCommon = 0xE0A020;
+constexpr uint32_t kCommonLit = 0xFFFF40;
+constexpr uint32_t kMove = 0x3080E0;
+constexpr uint32_t kMoveLit = 0xA0E0FF;
+// Team colour 0, the own player's.
+constexpr uint32_t kTeamGreen = 0x00FF00;
+constexpr int64_t kOwn = 77;
+constexpr int64_t kOther = 88;
+constexpr uint16_t kMedikit = 20001;
+constexpr uint16_t kRifle = 50001;
+
+IntrusivePtr<PlayerItem> PanelsGlPlayer(int64_t id, const std::string& nick, int8_t team, int8_t colour) {
+  auto record = MakeIntrusive<Player>(0, nick);
+  record->id = id;
+  auto item = MakeIntrusive<PlayerItem>(record);
+  item->team = team;
+  item->colour = colour;
+  item->timeLeft = 60000;
+  return item;
+}
+
+// The battle screen of the real program on the real scene graph over a hand-built battle: the own unit
+// 7701 with 3 common and 2 move points and the rifle in hand, the other player's 8801.
+class GameScreenPanelsGl : public testing::Test {
+ protected:
+  int32_t Count(uint32_t rgb) const {
+    int32_t n = 0;
+    for (int32_t y = 0; y < frame.height; ++y) {
+      for (int32_t x = 0; x < frame.width; ++x) n += IsNear(frame.At(x, y), rgb, 3) ? 1 : 0;
+    }
+    return n;
+  }
+  void BuildBattle() {
+    GameClient& client = GameClient::Instance();
+    auto player = MakeIntrusive<Player>(0, "Alpha1");
+    player->id = kOwn;
+    player->unitIds = {7701, 0, 0};
+    client.SetPlayer(player);
+    auto record = MakeIntrusive<Unit>(7701, kOwn);
+    container = MakeIntrusive<GameContainer>(kOwn, 10);
+    // The rifle in hand: a unit without a weapon gets no toolbar.
+    auto rifle = MakeIntrusive<StuffWeapon>();
+    rifle->SetPrototype(kRifle);
+    rifle->id = 77011;
+    container->Add(IntrusivePtr<Stuff>(rifle.get()));
+    record->slotStuffIds[1] = rifle->id;
+    client.SetTeamUnit(0, record);
+    client.SetUnitContainer(0, container);
+    own = PanelsGlPlayer(kOwn, "Alpha1", 1, 0);
+    other = PanelsGlPlayer(kOther, "Enemy9", 2, 1);
+    unit = MakeIntrusive<GameUnit>();
+    unit->SetUnit(record);
+    unit->SetTeam(1);
+    unit->SetContainer(container);
+    unit->SetRelation(0);
+    unit->DropVisual();
+    unit->GetState().hitPoints = 80;
+    unit->GetState().commonActionPoints = 3;
+    unit->GetState().moveActionPoints = 2;
+    auto enemy = MakeIntrusive<GameUnit>();
+    enemy->SetUnit(MakeIntrusive<Unit>(8801, kOther));
+    enemy->SetTeam(2);
+    enemy->SetContainer(MakeIntrusive<GameContainer>());
+    enemy->SetRelation(2);
+    enemy->DropVisual();
+    enemy->GetState().hitPoints = 100;
+    BattleSession& session = BattleSession::Instance();
+    session.battleRunning = true;
+    session.gameParams.gameType = 1;
+    session.turnManager = MakeIntrusive<GameTurnManager>(GameTurnManager::PlayerList{own, other});
+    session.unitManager = MakeIntrusive<GameUnitManager>(std::vector<IntrusivePtr<GameUnit>>{unit, enemy});
+    session.ownTeam = 1;
+    session.turnPlayerId = kOwn;
+    session.selectedUnitId = 7701;
+    session.visualMap = MakeIntrusive<VisualMap>(MakeIntrusive<Map>(int16_t(20), int16_t(20)));
+    BattleMapView::Instance().Init(20, 20, nullptr);
+  }
+
+  FrameRunner runner;
+  CapturedFrame frame;
+  IntrusivePtr<PlayerItem> own;
+  IntrusivePtr<PlayerItem> other;
+  IntrusivePtr<GameUnit> unit;
+  IntrusivePtr<GameContainer> container;
+};
+
+TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
+  QLX_REQUIRE_DISPLAY();
+  std::shared_ptr<FakeClock> clock = InstallFakeClock();
+  clock->SetFrequency(1000);
+  clock->SetTicksStep(1);
+  WriteGraphConfig("1024", "768", "0");
+  auto log = AttachRecordingLog();
+  SceneGraph& graph = SceneGraph::Instance();
+  ASSERT_TRUE(graph.IsEngineStarted());
+  graph.GetEngine()->SetMaxFps(0);
+  graph.GetEngine()->SetFocusHandlers([] {}, [] {});
+  Core::Instance().SetActive(true);
+  InputResumeTime::ResetForTest();
+  ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+  for (int32_t font = 0; font < 3; ++font) Font::Load(font, "/sample/font/block8x16.xml");
+  ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
+  ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
+  ASSERT_TRUE(ColorManager::Instance().SelectColorSet("default"));
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
+  auto input = InstallFakeInput();
+  input->mouse = Vector2f(1000.0f, 10.0f);
+  BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
+  BuildBattle();
+  {
+    BattleSession& session = BattleSession::Instance();
+    GUIManager& manager = GUIManager::Instance();
+    session.gameScreen = MakeIntrusive<GameScreen>();
+    manager.PushScreen(session.gameScreen, 0, true);
+    GameScreen& screen = *session.gameScreen;
+    screen.SetCurrentUnit(unit);
+    RunGuiFrames(runner, 3, frame);
+    frame.SavePng("panels_points_plain");
+    // Three common and two move icons of 10 × 14 each, nothing lit.
+    const int32_t common = Count(kCommon);
+    const int32_t move = Count(kMove);
+    EXPECT_GT(move, 100);
+    EXPECT_NEAR(static_cast<double>(common) / move, 1.5, 0.2) << common << " " << move;
+    EXPECT_EQ(Count(kCommonLit), 0);
+    EXPECT_EQ(Count(kMoveLit), 0);
+
+    // A cost of 4 in mode 1 lights the two move points first, then two common points.
+    screen.ShowActionPoints(unit, 1, 4);
+    RunGuiFrames(runner, 3, frame);
+    frame.SavePng("panels_points_cost");
+    EXPECT_NEAR(static_cast<double>(Count(kCommon)) / move, 0.5, 0.1) << Count(kCommon);
+    EXPECT_NEAR(static_cast<double>(Count(kCommonLit)) / move, 1.0, 0.15) << Count(kCommonLit);
+    EXPECT_NEAR(static_cast<double>(Count(kMoveLit)) / move, 1.0, 0.15) << Count(kMoveLit);
+    EXPECT_EQ(Count(kMove), 0);
+
+    // A medikit gives the first toolbar button; its picture draws inside the button.
+    const IntrusivePtr<GUIComponent> button = screen.GetRoot()->FindComponent("toolbarbutton0", true);
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->IsVisible());
+    // The same screen without the medikit, the points shown plainly again.
+    screen.SetCurrentUnit(unit);
+    RunGuiFrames(runner, 3, frame);
+    const CapturedFrame without = frame;
+    auto medikit = MakeIntrusive<Stuff>();
+    medikit->SetPrototype(kMedikit);
+    medikit->id = 9021;
+    medikit->count = 2;
+    container->Add(medikit);
+    screen.SetCurrentUnit(unit);
+    ASSERT_TRUE(button->IsVisible());
+    RunGuiFrames(runner, 3, frame);
+    frame.SavePng("panels_toolbar_medikit");
+    int32_t changed = 0;
+    for (int32_t y = 0; y < frame.height; ++y) {
+      for (int32_t x = 0; x < frame.width; ++x) {
+        const Rgb a = frame.At(x, y);
+        const Rgb b = without.At(x, y);
+        changed += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+      }
+    }
+    EXPECT_GT(changed, 200);
+
+    // The own line of the player list is drawn in team colour 0; once the player is dead, dark.
+    screen.UpdatePlayerList();
+    RunGuiFrames(runner, 3, frame);
+    frame.SavePng("panels_player_list");
+    ASSERT_FALSE(screen.playerLines.empty());
+    ASSERT_NE(screen.playerLines[0].find(u"#{!0xFF00FF00} Alpha1"), std::u16string::npos)
+        << WideToUtf8(screen.playerLines[0]);
+    const int32_t alive = Count(kTeamGreen);
+    EXPECT_GT(alive, 50);
+    unit->GetState().hitPoints = 0;
+    screen.UpdatePlayerList();
+    RunGuiFrames(runner, 3, frame);
+    frame.SavePng("panels_player_list_dead");
+    EXPECT_LT(Count(kTeamGreen), alive - 50);
+    manager.PopAllScreens();
+    RunGuiFrames(runner, 1, frame);
+    session.gameScreen = nullptr;
+  }
+  BattleSession::Instance().Reset();
+  BattleSession::Instance().visualMap = nullptr;
+  BattlePortRegistry::Set(nullptr);
+  GameClient::Instance().ResetPlayerState();
+  Singleton<BattleMapView>::Destroy();
+  SceneRepository::DestroyInstance();
+  SceneGraph::Destroy();
+}
+
+}  // namespace
+}  // namespace qlx::test::game_screen_panels_gl_test
