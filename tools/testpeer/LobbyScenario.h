@@ -16,6 +16,7 @@ namespace qlx {
 class Player;
 class StatManager;
 class Unit;
+class UnitOutfit;
 }  // namespace qlx
 
 namespace qlx::testpeer {
@@ -71,6 +72,8 @@ class LobbyScenario : public SignInScenario {
     std::vector<std::pair<uint8_t, uint8_t>> awardLevels;
     // Sets the skills and perks of the unit in that slot (0..2) before 105 writes it; empty: none.
     std::function<void(size_t slot, StatManager& stats)> unitStats;
+    // Dresses the unit in that slot (0..2) before 105 writes it; empty: the unit wears nothing.
+    std::function<void(size_t slot, UnitOutfit& outfit)> unitOutfit;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.
