@@ -253,6 +253,20 @@ TEST_F(ShopScreenCart, KeysWithoutAnEntryOrPrototypeChangeNothing) {
   EXPECT_FALSE(shop->ChangeCart(true));
 }
 
+TEST_F(ShopScreenCart, AFullCountRefusesSilently) {
+  constexpr uint16_t kUnlimitedAbility = 8;  // no maximum, no level
+  player->statistics[9] = 2'000'000'000;
+  assortment->GetPart(2)->root->groups[0]->itemIds.push_back(kUnlimitedAbility);
+  assortment->GetPart(2)->items.push_back(Offer(kUnlimitedAbility, 1, 0));
+  auto shop = OpenOn(2, 0);
+  shop->GetCart()->abilityCounts[kUnlimitedAbility] = 65534;
+  SelectTile(shop, 2, kUnlimitedAbility);
+  EXPECT_TRUE(shop->ChangeCart(true));
+  EXPECT_FALSE(shop->ChangeCart(true));
+  EXPECT_EQ(65535, shop->GetCart()->Count(2, kUnlimitedAbility, 0));
+  EXPECT_EQ(0, PopupCount());
+}
+
 TEST_F(ShopScreenCart, GroupAndColourTilesChooseAndTakeBackTheLook) {
   GameClient::Instance().GetTeamUnit(0)->outfit.permanentElements[kHairLayer] = 631;  // red, group 9
   auto shop = OpenOn(1, 0);
