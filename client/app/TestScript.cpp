@@ -175,8 +175,7 @@ constexpr auto kBattleProperties = std::to_array<PropertyInfo>({
     {"rest_ms", false, PropertyKind::Int},        {"turn_line", false, PropertyKind::String},
     {"player_line", true, PropertyKind::String},  {"messages", false, PropertyKind::Int},
     {"pets", false, PropertyKind::Int},           {"busy", false, PropertyKind::Bool},
-    {"since_start_ms", false, PropertyKind::Int},
-    {"line_markup", true, PropertyKind::String},
+    {"since_start_ms", false, PropertyKind::Int}, {"line_markup", true, PropertyKind::String},
 });
 
 constexpr std::array<const char*, 6> kOps = {"==", "!=", "~", "!~", ">=", "<="};

@@ -202,6 +202,7 @@ IntrusivePtr<Unit> LobbyScenario::FixtureUnit(size_t slot, const LobbyKnobs& kno
   unit->name = fixture.name;
   unit->slotStuffIds = {0, knobs.unarmedUnits ? 0 : fixture.weapon, 0};
   if (knobs.unitStats) knobs.unitStats(slot, *unit->stats);
+  if (knobs.unitOutfit) knobs.unitOutfit(slot, unit->outfit);
   return unit;
 }
 

@@ -17,6 +17,7 @@ class GameContainer;
 class Player;
 class StatManager;
 class Unit;
+class UnitOutfit;
 }  // namespace qlx
 
 namespace qlx::testpeer {
@@ -74,6 +75,8 @@ class LobbyScenario : public SignInScenario {
     std::function<void(size_t slot, StatManager& stats)> unitStats;
     // Adds items to the backpack of the unit in that slot (0..2) before 105 writes it; empty: none.
     std::function<void(size_t slot, GameContainer& backpack)> unitItems;
+    // Dresses the unit in that slot (0..2) before 105 writes it; empty: the unit wears nothing.
+    std::function<void(size_t slot, UnitOutfit& outfit)> unitOutfit;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/UnitOutfit.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/WireWriter.h"
 
@@ -58,7 +59,7 @@ ShopScenario::ShopScenario(uint16_t authPort, uint16_t gamePort) : LobbyScenario
 ShopScenario::~ShopScenario() { StopPeer(); }
 
 void ShopScenario::OnOpenShop(PeerExchange& exchange) {
-  exchange.Reply(kShopAssortmentId, AssortmentBody());
+  exchange.Reply(kShopAssortmentId, AssortmentBody(buying_));
   exchange.Push(kShopBonusesId, BonusesBody(SignInKnobs().serverTime));
   exchange.Push(kShopOpenId, MoneyBody(500, 100));
 }
@@ -68,36 +69,42 @@ void ShopScenario::OnChangeArea(PeerExchange& exchange) {
   exchange.Reply(kShopAreaId, PlayerListBody(knobs.area, knobs.playerLevel));
 }
 
-Bytes ShopScenario::AssortmentBody() {
+void ShopScenario::UseBuyingVariant(int64_t hatExpiry) {
+  LobbyKnobs knobs = GetLobbyKnobs();
+  knobs.playerLevel = 5;
+  knobs.unitOutfit = [hatExpiry](size_t slot, UnitOutfit& outfit) {
+    constexpr size_t kHatLayer = 8;
+    if (slot != 0) return;
+    outfit.temporaryElements[kHatLayer] = 820;
+    outfit.expiryTimes[kHatLayer] = hatExpiry;
+  };
+  SetKnobs(knobs);
+  buying_ = true;
+}
+
+Bytes ShopScenario::AssortmentBody(bool withHeavyGun) {
   WireWriter out;
   out.I32(0).WStr(u"Welcome to the shop #{:www|x}").I16(3);
   // Items.
-  WriteShopOffers(out,
-                  {{50001, 250, 5, 0},
-                   {52001, 300, 0, 0},
-                   {53001, 200, 4, 0},
-                   {kUnlockedPistol, 90, 1, 0},
-                   {kWarnedShotgun, 180, 1, 0},
-                   {50020, 60, 0, 0},
-                   {50030, 40, 2, 0},
-                   {50040, 50, 5, 0},
-                   {49000, 10, 0, 0},
-                   {49001, 12, 3, 0},
-                   {59001, 25, 2, 0},
-                   {20001, 15, 5, 0},
-                   {10001, 120, 0, 0}},
-                  false);
+  std::vector<ShopOffer> items = {
+      {50001, 250, 5, 0},          {52001, 300, 0, 0}, {53001, 200, 4, 0}, {kUnlockedPistol, 90, 1, 0},
+      {kWarnedShotgun, 180, 1, 0}, {50020, 60, 0, 0},  {50030, 40, 2, 0},  {50040, 50, 5, 0},
+      {49000, 10, 0, 0},           {49001, 12, 3, 0},  {59001, 25, 2, 0},  {20001, 15, 5, 0},
+      {10001, 120, 0, 0}};
+  std::vector<uint16_t> rifles = {50001, 52001, 53001, kUnlockedPistol, kWarnedShotgun};
+  if (withHeavyGun) {
+    items.push_back({kHeavyGun, 30, 0, 0});
+    rifles.push_back(kHeavyGun);
+  }
+  WriteShopOffers(out, items, false);
   out.U16(0).U16(0);
-  WriteShopGroup(out, {u"Items",
-                       0,
-                       {},
-                       {{u"Favourites", 99, {}, {}},
-                        {u"Weapons",
-                         1,
-                         {},
-                         {{u"Rifles", 1, {50001, 52001, 53001, kUnlockedPistol, kWarnedShotgun}, {}},
-                          {u"Upgrades", 3, {50020, 50030, 50040}, {}}}},
-                        {u"Ammunition", 2, {49000, 49001, 59001, 20001, 10001}, {}}}});
+  WriteShopGroup(
+      out, {u"Items",
+            0,
+            {},
+            {{u"Favourites", 99, {}, {}},
+             {u"Weapons", 1, {}, {{u"Rifles", 1, rifles, {}}, {u"Upgrades", 3, {50020, 50030, 50040}, {}}}},
+             {u"Ammunition", 2, {49000, 49001, 59001, 20001, 10001}, {}}}});
   // Faces: single elements, colours, the hair group.
   WriteShopOffers(out, {{830, 20, 3, 0}, {820, 15, 0, 7}, {1100, 100, 0, 30}, {610, 10, 0, 0}}, true);
   out.U16(3);

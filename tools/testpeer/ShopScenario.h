@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "tools/testpeer/FrameBuilder.h"
@@ -18,17 +19,25 @@ class ShopScenario : public LobbyScenario {
  public:
   static constexpr uint16_t kUnlockedPistol = 58001;
   static constexpr uint16_t kWarnedShotgun = 54001;
+  static constexpr uint16_t kHeavyGun = 56001;
 
   explicit ShopScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
   ~ShopScenario() override;
 
-  static Bytes AssortmentBody();
+  // The buying run: a level-5 player whose first unit wears the blue band (820) until hatExpiry (a file
+  // time) over nothing permanent, and a level-8 heavy gun (56001, 30) among the rifles. Before the run.
+  void UseBuyingVariant(int64_t hatExpiry);
+
+  // withHeavyGun: the buying run's assortment.
+  static Bytes AssortmentBody(bool withHeavyGun = false);
   static Bytes BonusesBody(int64_t serverNow);
   static Bytes MoneyBody(int32_t money, int32_t money2);
 
  private:
   void OnOpenShop(PeerExchange& exchange);
   void OnChangeArea(PeerExchange& exchange);
+
+  std::atomic<bool> buying_ = false;
 };
 
 }  // namespace qlx::testpeer

@@ -597,6 +597,7 @@ void ShopScreen::UpdateInfoPanel() {
     checkOut->SetEnabled(count > 0);
   for (const IntrusivePtr<GUIComponent>& status : stuffStatus_)
     if (status) status->SetCaptionText(std::u16string());
+  UpdateSelection();
 }
 
 IntrusivePtr<SceneNode> ShopScreen::BuildPriceText(int32_t price, bool worn) const {
@@ -886,15 +887,9 @@ void ShopScreen::OnExitButton(const IntrusivePtr<GUIComponent>& sender, int32_t,
   if (ShopScreen* shop = ShopScreenOf(sender)) shop->Purchase(false);
 }
 
-void ShopScreen::OnAddButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
-void ShopScreen::OnDelButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
 void ShopScreen::OnRechargeButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (ShopScreen* shop = ShopScreenOf(sender)) shop->OnRechargeButton();
 }
-
-void ShopScreen::OnRotateButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
 void ShopScreen::OnCheckOutButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (ShopScreenOf(sender) == nullptr) return;
@@ -908,8 +903,6 @@ void ShopScreen::OnReferralButton(const IntrusivePtr<GUIComponent>&, int32_t, in
   if (!player || site.empty()) return;
   RunProgram(site + "/guide/referrer/?login=" + PercentEncode(player->nick));
 }
-
-void ShopScreen::OnRefreshFaceButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
 
 void ShopScreen::OnUnitIcon(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (ShopScreen* shop = ShopScreenOf(sender)) shop->SelectUnit(static_cast<int32_t>(sender->GetTag()));

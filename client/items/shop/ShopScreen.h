@@ -22,6 +22,7 @@ class ShopCart;
 class ShopGroup;
 class ShopNavigation;
 class ShopPart;
+class Stuff;
 class UnitFaceComposer;
 
 // The shop: the assortment's three parts and the hot page of marked offers as tabs, categories and tile
@@ -90,7 +91,31 @@ class ShopScreen : public GUIScreen, public CheckOutShop {
   IntrusivePtr<GUIComponent> GetGridFrame(int32_t part) const;
   const IntrusivePtr<ShopPart>& GetHotPart(int32_t part) const;
 
+  // Cart and try-on (ShopScreenCart.cpp, ShopScreenTryOn.cpp).
+  // Puts the selected tile of the effective part into the cart or takes it out; false when a rule refused
+  // or nothing is selected.
+  bool ChangeCart(bool add);
+  // Adds the selected tile, asking first when an outfit element would replace a timed one.
+  void AddSelectedTile();
+  void UpdateFacePreview();
+  void RotatePreview(bool forward);
+  // Forgets the selected unit's tried-on elements, weapon and armour.
+  void ResetPreview();
+  static void OnOutfitWarningYes(const IntrusivePtr<GUIScreen>& screen);
+  // Null outside 0..2.
+  const std::array<uint16_t, 13>* GetTriedOn(int32_t unit) const;
+  uint16_t GetPreviewWeapon(int32_t unit) const;
+  uint16_t GetPreviewArmour(int32_t unit) const;
+  int32_t GetPreviewDirection(int32_t unit) const;
+
  private:
+  // The selected tile of the effective part's grid: buttons, usability line and try-on.
+  void UpdateSelection();
+  void SelectStuffTile(uint16_t prototypeId);
+  void SelectFaceTile(int64_t key);
+  bool MayUnitUse(const Stuff& item, int32_t unit) const;
+  bool AddOffer(int32_t part, uint16_t id);
+
   void TakeOwnedCounts();
   void MakePageTabs();
   void MakeCategoryTabs();

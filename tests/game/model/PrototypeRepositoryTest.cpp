@@ -33,7 +33,7 @@ class PrototypeRepositoryTest : public testing::Test {
 TEST_F(PrototypeRepositoryTest, LoadAllOnTheSampleData) {
   repository.LoadAll();
   const size_t count = repository.GetStuffMap().size();
-  EXPECT_EQ((std::vector<std::string>{"* Perks loaded: 15", "* Perks loaded: 2", "* Abilities loaded: 12",
+  EXPECT_EQ((std::vector<std::string>{"* Perks loaded: 15", "* Perks loaded: 2", "* Abilities loaded: 17",
                                       "* Clan Awards loaded: 6",
                                       "* Stuff prototypes loaded: " + std::to_string(count)}),
             LoadLines());

@@ -2,185 +2,24 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
+#include <array>
+#include <map>
 #include <string>
 #include <vector>
 
-#include "client/app/ClientScreenPort.h"
-#include "client/items/CheckOutScreen.h"
-#include "client/items/shop/ShopRememberedView.h"
-#include "client/net/DataGram.h"
-#include "client/net/GameClient.h"
-#include "client/net/OutgoingObserver.h"
-#include "client/net/ScreenPort.h"
-#include "client/net/ShopAddresses.h"
-#include "client/settings/UserConfig.h"
-#include "engine/core/base/Vector3f.h"
-#include "engine/core/files/MemoryFile.h"
-#include "engine/core/tasks/FileTime.h"
-#include "engine/gui/component/GUIComponent.h"
-#include "engine/gui/component/GUIEventNames.h"
-#include "engine/gui/screen/GUIManager.h"
-#include "engine/gui/screen/PopupScreen.h"
-#include "engine/gui/widget/GUIGrid.h"
-#include "engine/gui/widget/GUIGridItem.h"
-#include "engine/scene/ReferenceSize.h"
-#include "game/model/GameContainer.h"
-#include "game/model/Player.h"
-#include "game/model/PrototypeRepository.h"
-#include "game/model/ShopAssortment.h"
-#include "game/model/ShopBonus.h"
-#include "game/model/ShopBonusManager.h"
-#include "game/model/ShopCart.h"
-#include "game/model/ShopColorItem.h"
-#include "game/model/ShopGroup.h"
-#include "game/model/ShopGroupItem.h"
-#include "game/model/ShopItem.h"
-#include "game/model/ShopPart.h"
-#include "game/model/Stuff.h"
-#include "game/model/Unit.h"
-#include "game/model/UnitFaceRepository.h"
-#include "tests/engine/gui/PopupFixture.h"
-#include "tests/support/FakeOpener.h"
-#include "tests/support/RecordingSoundPlayer.h"
-#include "tests/support/TokenLocalizer.h"
+#include "tests/client/items/shop/ShopScreenFixture.h"
+#include "tools/testpeer/PeerServer.h"
 
 namespace qlx::test::shop_screen_test {
 namespace {
 
-using Shop = ::qlx::ShopScreen;
+using namespace shop_screen_fixture;  // NOLINT
 
-constexpr uint16_t kRifle = 50001;
-constexpr uint16_t kAmmunition = 49000;
-constexpr uint16_t kSilencer = 50030;
+using ShopScreen = ShopScreenFixture;
+using ShopScreenPurchase = ShopScreenFixture;
+using ShopScreenWebPages = ShopScreenFixture;
 
-// "<id>: <body hex>" of each request that reaches the game client's send.
-class ShopSendRecorder : public OutgoingObserver {
- public:
-  void OnSend(Server, const DataGram& message) override {
-    std::string text = std::to_string(message.id) + ":";
-    if (message.body) {
-      static constexpr char kDigits[] = "0123456789ABCDEF";
-      const uint8_t* data = message.body->GetData();
-      for (int32_t i = 0; i < message.body->GetSize(); ++i) {
-        text += ' ';
-        text += kDigits[data[i] >> 4];
-        text += kDigits[data[i] & 0xF];
-      }
-    }
-    sent.push_back(text);
-  }
-  std::vector<std::string> sent;
-};
-
-IntrusivePtr<ShopGroup> Group(const std::u16string& name, int32_t category, std::vector<uint16_t> ids,
-                              std::vector<IntrusivePtr<ShopGroup>> groups = {}) {
-  auto group = MakeIntrusive<ShopGroup>();
-  group->name = name;
-  group->category = category;
-  group->itemIds = std::move(ids);
-  group->groups = std::move(groups);
-  return group;
-}
-
-IntrusivePtr<ShopItem> Offer(uint16_t id, int32_t price, int32_t mark) {
-  auto item = MakeIntrusive<ShopItem>();
-  item->id = id;
-  item->price = price;
-  item->mark = mark;
-  return item;
-}
-
-IntrusivePtr<ShopBonus> Bonus(int32_t kind, uint16_t value, int64_t expiry) {
-  auto bonus = MakeIntrusive<ShopBonus>();
-  bonus->kind = kind;
-  bonus->value = value;
-  bonus->expiry = expiry;
-  return bonus;
-}
-
-const int64_t kFarFuture = static_cast<int64_t>(MakeFileTime(3000, 1, 1, 0, 0, 0));
-
-// The sample prototypes and face elements, a level-12 player with three units, a storage of capacity 10
-// holding two rifles, and an assortment built in code: stuff with favourites, weapons (rifles and
-// upgrades) and ammunition; faces; abilities.
-class ShopScreen : public PopupFixture {
- protected:
-  void SetUp() override {
-    PopupFixture::SetUp();
-    ReferenceSize::Set(1024.0f, 768.0f);
-    PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
-    PrototypeRepository::Instance().LoadAbilities("data/prototype/-ability.xml");
-    UnitFaceRepository::Instance().SetOutfitFolderForTest("tests/game/model/fixtures/outfit/shop/");
-    GameClient& client = GameClient::Instance();
-    player = MakeIntrusive<Player>(0, "Alpha1");
-    player->level = 12;
-    player->statistics[9] = 500;
-    player->statistics[10] = 100;
-    client.SetPlayer(player);
-    for (int32_t k = 0; k < 3; ++k) client.SetTeamUnit(k, MakeIntrusive<Unit>(7001 + k, 5001));
-    auto storage = MakeIntrusive<GameContainer>(5001, 10);
-    for (int64_t id : {1, 2}) {
-      auto rifle = MakeIntrusive<Stuff>();
-      rifle->id = id;
-      rifle->SetPrototype(kRifle);
-      storage->Add(rifle);
-    }
-    client.SetStorage(storage);
-    auto stuff = MakeIntrusive<ShopPart>();
-    stuff->root =
-        Group(u"Stuff", 0, {},
-              {Group(u"Favourites", 99, {kAmmunition}),
-               Group(u"Weapons", 1, {}, {Group(u"Rifles", 1, {kRifle}), Group(u"Upgrades", 3, {kSilencer})}),
-               Group(u"Ammunition", 2, {kAmmunition})});
-    stuff->items = {Offer(kRifle, 250, 5), Offer(kAmmunition, 10, 0), Offer(kSilencer, 40, 2)};
-    auto faces = MakeIntrusive<ShopPart>();
-    faces->root = Group(u"Looks", 10, {}, {Group(u"Hair", 11, {620, 630})});
-    auto groupItem = MakeIntrusive<ShopGroupItem>();
-    groupItem->groupId = 5;
-    groupItem->price = 30;
-    faces->groupItems = {groupItem};
-    auto abilities = MakeIntrusive<ShopPart>();
-    abilities->root = Group(u"Abilities", 20, {}, {Group(u"All", 20, {1, 2})});
-    abilities->items = {Offer(1, 400, 3), Offer(2, 50, 0)};
-    assortment = MakeIntrusive<ShopAssortment>();
-    assortment->text = u"Welcome #{:www|x}";
-    assortment->parts = {stuff, faces, abilities};
-    client.SetShopAssortment(assortment);
-    recorder = std::make_shared<ShopSendRecorder>();
-    OutgoingObserver::Set(recorder);
-  }
-  void TearDown() override {
-    OutgoingObserver::Set(nullptr);
-    ScreenPortRegistry::Set(nullptr);
-    GameClient& client = GameClient::Instance();
-    client.SetShopAssortment(nullptr);
-    client.SetShopBonuses(nullptr);
-    client.ResetPlayerState();
-    ReferenceSize::ResetForTest();
-    PopupFixture::TearDown();
-  }
-
-  IntrusivePtr<Shop> Open() {
-    auto shop = MakeIntrusive<Shop>();
-    EXPECT_TRUE(shop->IsLoaded());
-    GUIManager::Instance().PushScreen(shop, 0, true);
-    script->Idle();
-    return shop;
-  }
-  static std::vector<int64_t> Keys(const IntrusivePtr<GUIGrid>& grid) {
-    std::vector<int64_t> keys;
-    for (int32_t i = 0; i < grid->GetItemCount(); ++i) keys.push_back(grid->GetItem(i)->GetValue());
-    return keys;
-  }
-
-  IntrusivePtr<Player> player;
-  IntrusivePtr<ShopAssortment> assortment;
-  std::shared_ptr<ShopSendRecorder> recorder;
-};
-
-TEST_F(ShopScreen, LeavingThroughCloseActivitiesSendsTheEmptyCartAndTheArea) {
+TEST_F(ShopScreenPurchase, LeavingThroughCloseActivitiesSendsTheEmptyCartAndTheArea) {
   ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
   Open();
   EXPECT_TRUE(ScreenPortRegistry::Get().IsShopOrStorageOpen());
@@ -189,14 +28,14 @@ TEST_F(ShopScreen, LeavingThroughCloseActivitiesSendsTheEmptyCartAndTheArea) {
   EXPECT_EQ((std::vector<std::string>{"113:", "201: FF FF"}), recorder->sent);
 }
 
-TEST_F(ShopScreen, ExitButtonLeavesWithoutBuying) {
+TEST_F(ShopScreenPurchase, ExitButtonLeavesWithoutBuying) {
   auto shop = Open();
   recorder->sent.clear();
   shop->GetComponent("exitbutton")->FireClick(true);
   EXPECT_EQ((std::vector<std::string>{"113:", "201: FF FF"}), recorder->sent);
 }
 
-TEST_F(ShopScreen, PurchaseOnAClosedConnectionSendsTheCartButKeepsIt) {
+TEST_F(ShopScreenPurchase, PurchaseOnAClosedConnectionSendsTheCartButKeepsIt) {
   auto shop = Open();
   IntrusivePtr<ShopCart> cart = shop->GetCart();
   ASSERT_TRUE(cart);
@@ -217,7 +56,46 @@ TEST_F(ShopScreen, PurchaseOnAClosedConnectionSendsTheCartButKeepsIt) {
   EXPECT_EQ(2, cart->Count(0, static_cast<int16_t>(kRifle), 0));
 }
 
-TEST_F(ShopScreen, WebPagesHonourTheLockAndEncodeTheNick) {
+// On a connection entered at the peer: rifle x2, ammunition x1, ability 2 x1 and the hat 850 (layer 8)
+// for unit 0.
+TEST_F(ShopScreenPurchase, BuyingSendsTheCartThenStampsAndEmptiesIt) {
+  UnitFaceRepository::Instance().SetOutfitFolderForTest("tests/client/items/shop/fixtures/tryon/");
+  const uint64_t now = MakeFileTime(2026, 12, 16, 12, 0, 0);
+  testpeer::PeerServer peer;
+  GameClient& client = GameClient::Instance();
+  ASSERT_TRUE(client.Connect("127.0.0.1", peer.AddListener("game")));
+  client.SetState(GameClient::kEntered);
+  auto shop = Open();
+  const IntrusivePtr<ShopCart> cart = shop->GetCart();
+  ASSERT_TRUE(cart->Add(0, kRifle, 0));
+  ASSERT_TRUE(cart->Add(0, kRifle, 0));
+  ASSERT_TRUE(cart->Add(0, kAmmunition, 0));
+  ASSERT_TRUE(cart->Add(2, 2, 0));
+  ASSERT_TRUE(cart->Add(1, 850, 0));
+  clock->SetFileTime(now, 0);
+  shop->Purchase(true);
+  for (int32_t i = 0; i < 600 && !peer.WaitFor(201, 50); ++i) script->Idle();
+  std::vector<std::string> sent;
+  for (const auto& entry : peer.Journal())
+    if (entry.id == 113 || entry.id == 201) sent.push_back(entry.IdText() + ": " + entry.bodyHex);
+  std::string body =
+      "113: 02 00 68 BF 01 00 51 C3 02 00 01 00 02 00 01 00"
+      " 59 1B 00 00 00 00 00 00 5A 1B 00 00 00 00 00 00 5B 1B 00 00 00 00 00 00";
+  for (int32_t i = 0; i < 8; ++i) body += " 00 00";
+  body += " 52 03";
+  for (int32_t i = 0; i < 30; ++i) body += " 00 00";
+  EXPECT_EQ((std::vector<std::string>{body, "201: FF FF"}), sent);
+  const auto stamped = static_cast<int64_t>(now);
+  EXPECT_EQ((std::map<uint16_t, int64_t>{{kAmmunition, stamped}, {kRifle, stamped}}),
+            UserConfig::Instance().GetShopFavourites().GetEntries());
+  EXPECT_NE(cart, shop->GetCart());
+  EXPECT_EQ(0, shop->GetCart()->Count(0, 0, 0));
+  EXPECT_EQ(0, shop->GetCart()->Count(2, 0, 0));
+  EXPECT_EQ(ShopCart::Outfits{}, shop->GetCart()->newOutfits);
+  EXPECT_EQ((std::array<int64_t, 3>{7001, 7002, 7003}), shop->GetCart()->unitIds);
+}
+
+TEST_F(ShopScreenWebPages, HonourTheLockAndEncodeTheNick) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "shop_opener";
   std::filesystem::create_directories(folder);
   FakeOpener opener(folder);
@@ -245,7 +123,7 @@ TEST_F(ShopScreen, WebPagesHonourTheLockAndEncodeTheNick) {
   EXPECT_EQ(0u, log->CountLinesWith("login="));
 }
 
-TEST_F(ShopScreen, CheckOutButtonOpensTheReviewOfThisCart) {
+TEST_F(ShopScreenPurchase, CheckOutButtonOpensTheReviewOfThisCart) {
   auto shop = Open();
   ASSERT_TRUE(shop->GetCart()->Add(0, kRifle, 0));
   shop->Refresh();
