@@ -27,9 +27,6 @@ namespace {
 
 constexpr std::u16string_view kShopUsableTick = u"#{!0xFF22FF22}#{btn_ok}";
 constexpr int16_t kShopTryOnUsableReach = 20;
-constexpr int32_t kShopArmourKind = 0;
-constexpr int32_t kShopWeaponKind = 1;
-constexpr int32_t kShopUpgradeKind = 7;
 
 ShopScreen* ShopScreenOfTryOnButton(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<ShopScreen*>(sender->GetScreen()) : nullptr;

@@ -15,9 +15,6 @@ constexpr float kShopFrameLeft = 20.0f;
 constexpr float kShopFrameTop = 191.0f;
 constexpr float kShopFrameInset = 4.0f;
 constexpr double kShopNoDiscountFrom = 0.999;
-constexpr int32_t kShopWeaponKind = 1;
-constexpr int32_t kShopAmmunitionKind = 4;
-constexpr int32_t kShopUpgradeKind = 7;
 
 bool ShopSupplies(const ShopRelationItem& weapon, uint16_t ammunition) {
   return std::find(weapon.supplies.begin(), weapon.supplies.end(), static_cast<int32_t>(ammunition)) !=

@@ -31,6 +31,12 @@ ShopTileKey DecodeShopKey(int64_t key);
 // down to mark 0, list order inside a mark. The result holds indices into marks.
 std::vector<int32_t> ShopBucketOrder(std::span<const int32_t> marks);
 
+// Item prototype kinds the shop's rules tell apart.
+inline constexpr int32_t kShopArmourKind = 0;
+inline constexpr int32_t kShopWeaponKind = 1;
+inline constexpr int32_t kShopAmmunitionKind = 4;
+inline constexpr int32_t kShopUpgradeKind = 7;
+
 // The kinds of entry the mark-1 rule tells apart.
 enum class ShopEntryKind : int32_t { kItem = 0, kFaceGroup = 1, kColor = 2 };
 // Mark 1 hides an item unless the viewer is an administrator or its id is unlocked, a face group unless

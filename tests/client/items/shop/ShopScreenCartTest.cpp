@@ -9,6 +9,7 @@
 
 #include "client/items/shop/ShopScreen.h"
 #include "engine/core/text/TextConversion.h"
+#include "game/model/StatManager.h"
 #include "game/model/UnitEquipmentSummary.h"
 #include "game/model/UnitFaceComposer.h"
 #include "tests/client/items/shop/ShopScreenFixture.h"
