@@ -34,6 +34,7 @@ struct Roster {
     // The sample's level rewards (10 hit points for each level from 2) give a unit its maximum: level 11 has
     // room for 100.
     int16_t level = 11;
+    int16_t skill = 0;  // every skill of the unit's record
   };
 
   std::vector<Player> players;
