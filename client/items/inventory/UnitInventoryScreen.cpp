@@ -14,6 +14,7 @@
 #include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
 #include "client/net/requests/BattleRequests.h"
+#include "engine/core/base/Singleton.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
@@ -123,7 +124,8 @@ UnitInventoryScreen::~UnitInventoryScreen() {
   // A battle that already ended gets nothing.
   const bool battleThere = battle.IsRunning() && battle.Units();
   if (battleThere) battle.LockInput(kInventoryCloseLockMs);
-  if (IsLoaded() && unitIndex_ >= 0) {
+  // At exit the game client may be gone before the screen: nothing is committed then.
+  if (IsLoaded() && unitIndex_ >= 0 && Singleton<GameClient>::Peek() != nullptr) {
     model_.LetGo();
     ReleaseItemNode(dragIcon_);
     SendInventory();

@@ -35,7 +35,7 @@ TEST_F(PrototypeRepositoryTest, LoadAllOnTheSampleData) {
                                       "* Stuff prototypes loaded: " + std::to_string(count)}),
             LoadLines());
   EXPECT_TRUE(test::Problems(*log).empty()) << test::Problems(*log).front();
-  EXPECT_EQ(37u, count);
+  EXPECT_EQ(38u, count);
   // Every kind but the implant is present, and the trap found its weapon.
   for (int32_t kind : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10})
     EXPECT_FALSE(repository.ListIdsOfKind(kind).empty()) << kind;

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/app/ClientScreenPort.h"
 #include "client/net/GameClient.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/gui/component/GUIComponent.h"
@@ -334,6 +336,24 @@ TEST_F(UnitInventoryScreen, AHeldItemGoneAfterARefreshEndsTheHold) {
   EXPECT_FALSE(screen->GetDragIcon());
   EXPECT_FALSE(screen->GetComponent("dropbutton")->IsEnabled());
   EXPECT_EQ(2, screen->GetGrid()->GetItemCount());
+}
+
+TEST_F(UnitInventoryScreen, TheScreenPortRefreshesTheShownUnit) {
+  ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
+  auto screen = Open();
+  EXPECT_TRUE(screen->SelectUnit(1));
+  auto container = MakeIntrusive<GameContainer>(7002, 12);
+  container->Add(InventoryItem(21, kPistolProto));
+  GameClient::Instance().SetUnitContainer(1, container);
+  ScreenPortRegistry::Get().RefreshInventoryScreen();
+  EXPECT_EQ(1, screen->GetUnitIndex());
+  ASSERT_EQ(1, screen->GetGrid()->GetItemCount());
+  EXPECT_EQ(21, screen->GetGrid()->GetItem(0)->GetValue());
+  container->Add(InventoryItem(22, kAmmoProto));
+  ScreenPortRegistry::Get().SelectInventoryUnit();
+  EXPECT_EQ(2, screen->GetGrid()->GetItemCount());
+  // No switch sound for the same unit.
+  EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "/sound/switchweapon.ogg"));
 }
 
 TEST_F(UnitInventoryScreen, BadSelectionsKeepTheShownUnit) {
