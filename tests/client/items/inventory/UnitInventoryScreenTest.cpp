@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "client/app/ClientScreenPort.h"
+#include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
+#include "client/net/handlers/BattleItemCommands.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
@@ -27,6 +29,7 @@
 #include "tests/client/net/FakeBattle.h"
 #include "tests/client/net/FakeScreens.h"
 #include "tests/engine/gui/PopupFixture.h"
+#include "tests/support/MemoryFileOf.h"
 #include "tests/support/RecordingSoundPlayer.h"
 
 namespace qlx::test::unit_inventory_screen_test {
@@ -354,6 +357,35 @@ TEST_F(UnitInventoryScreen, TheScreenPortRefreshesTheShownUnit) {
   EXPECT_EQ(2, screen->GetGrid()->GetItemCount());
   // No switch sound for the same unit.
   EXPECT_EQ(1, std::count(sounds.played.begin(), sounds.played.end(), "/sound/switchweapon.ogg"));
+}
+
+// A battle 518: the unit, slots 0, 1 (the rifle), 0 and its container 7001 of capacity 12 holding the
+// rifle alone (count 1, durability 100, no upgrades, no modifications).
+std::vector<uint8_t> InventoryUpdateBody(uint8_t unitLow) {
+  std::vector<uint8_t> body = {unitLow, 0x1B, 0,    0,    0,    0,   0, 0,  // unit 0x1Bxx
+                               0,       0,    0,    0,    0,    0,   0, 0,  // no armour
+                               0x01,    0,    0,    0,    0,    0,   0, 0,  // the rifle
+                               0,       0,    0,    0,    0,    0,   0, 0,  // no second weapon
+                               0x59,    0x1B, 0,    0,    0,    0,   0, 0,  // container 7001
+                               0x0C,    0x00, 0x01, 0x00,                   // capacity 12, one item
+                               0x01,    0,    0,    0,    0,    0,   0, 0,  // id 1
+                               0x51,    0xC3, 0x01, 0x00, 0x64, 0x00};
+  body.resize(body.size() + 13, 0);
+  return body;
+}
+
+TEST_F(UnitInventoryScreen, TheServersArrangementReselectsAndAnUnknownUnitChangesNothing) {
+  ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
+  auto screen = Open();
+  ASSERT_EQ(3, screen->GetGrid()->GetItemCount());
+  // Unit 0x1B99 = 7065 is no team unit.
+  EXPECT_FALSE(InventoryUpdate(MakeIntrusive<DataGram>(int16_t{518}, FileOf(InventoryUpdateBody(0x99)))));
+  EXPECT_TRUE(log->HasLine("InventoryUpdate: unknown own unit ID: 7065"));
+  EXPECT_EQ(3, screen->GetGrid()->GetItemCount());
+  EXPECT_TRUE(InventoryUpdate(MakeIntrusive<DataGram>(int16_t{518}, FileOf(InventoryUpdateBody(0x59)))));
+  ASSERT_EQ(1, screen->GetGrid()->GetItemCount());
+  EXPECT_EQ(kRifle, screen->GetGrid()->GetItem(0)->GetValue());
+  EXPECT_EQ(screen.get(), Inventory::FindOpen());
 }
 
 TEST_F(UnitInventoryScreen, BadSelectionsKeepTheShownUnit) {
