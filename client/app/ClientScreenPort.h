@@ -47,6 +47,9 @@ class ClientScreenPort : public NullScreenPort {
   // The item exchange screen.
   void PushChangeStuffScreen() override;
   void BindChangeStuffScreen(int32_t a, int32_t b, const IntrusivePtr<GameContainer>& container) override;
+  // The unit inventory screen: both select its current unit again.
+  void RefreshInventoryScreen() override;
+  void SelectInventoryUnit() override;
 
   // Loader, intro and options.
 

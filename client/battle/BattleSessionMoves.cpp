@@ -13,6 +13,7 @@
 #include "client/battle/VisualMap.h"
 #include "client/battle/VisualPetManager.h"
 #include "client/battle/VisualUnit.h"
+#include "client/items/inventory/UnitInventoryScreen.h"
 #include "client/net/GameClient.h"
 #include "client/net/requests/BattleRequests.h"
 #include "engine/core/tasks/Core.h"
@@ -407,7 +408,7 @@ void BattleSession::OpenUnitInventory(int64_t unitId) {
   if (!unit || !unit->GetContainer()) return;
   const int32_t index = client.FindTeamUnit(unitId);
   if (index < 0 || index > 2) return;
-  // The inventory screen of the team slot is pushed here once the battle has one.
+  GUIManager::Instance().PushScreen(MakeIntrusive<UnitInventoryScreen>(index), 0, true);
 }
 
 }  // namespace qlx

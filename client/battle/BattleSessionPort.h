@@ -71,6 +71,10 @@ class BattleSessionPort : public NullBattlePort {
   // The item exchange screen's.
   void ClearMarkerNodes() override;
   IntrusivePtr<SceneNode> CopyMapItemNode(int64_t mapItemId) override;
+  // The unit inventory screen's.
+  // The unit on the left of an open item exchange screen.
+  int64_t GetExchangeUnitId() override;
+  bool SelectUnit(int64_t unitId, bool centre) override;
 
   // Units, items and traps.
   bool ApplyUnitRecord(int64_t unitId, const UnitEquipmentSummary& summary) override;

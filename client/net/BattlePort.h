@@ -142,6 +142,12 @@ class BattlePort {
   virtual void ClearMarkerNodes() = 0;
   // A copy of the first scene node of the battle map's item; null without one.
   virtual IntrusivePtr<SceneNode> CopyMapItemNode(int64_t mapItemId) = 0;
+
+  // Asked by the unit inventory screen.
+  // The battle unit whose backpack the open item exchange shows; 0 for none.
+  virtual int64_t GetExchangeUnitId() = 0;
+  // Selects an own unit on the battle screen (0: none); centre scrolls the map to it.
+  virtual bool SelectUnit(int64_t unitId, bool centre) = 0;
 };
 
 // The port without a battle: none runs, nothing is queued or kept, every value is 0.
@@ -215,6 +221,10 @@ class NullBattlePort : public BattlePort {
   bool IsMarkedInBattle(int64_t) override { return false; }
   void ClearMarkerNodes() override {}
   IntrusivePtr<SceneNode> CopyMapItemNode(int64_t) override { return nullptr; }
+
+  // Asked by the unit inventory screen.
+  int64_t GetExchangeUnitId() override { return 0; }
+  bool SelectUnit(int64_t, bool) override { return false; }
 
  private:
   GameParamsHeader gameHeader_;

@@ -11,6 +11,7 @@
 #include "game/model/GameParams.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
+#include "game/model/StatManager.h"
 #include "game/model/Unit.h"
 #include "game/model/UnitBattleState.h"
 #include "tools/testpeer/PeerRecords.h"
@@ -82,6 +83,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
     Unit record(unit.id, unit.owner);
     record.name = unit.name;
     record.slotStuffIds = {0, unit.weapon, unit.weapon2};
+    record.stats->skills.fill(unit.skill);
     UnitBattleState state;
     state.hitPoints = unit.hitPoints;
     state.moveActionPoints = unit.movePoints;

@@ -248,6 +248,10 @@ bool InventoryEditModel::CommitSlots(const IntrusivePtr<GameContainer>& unitCont
   return changed;
 }
 
+void InventoryEditModel::ClearWorkingSlot(int32_t slot) {
+  if (InventorySlotValid(slot)) working_[static_cast<size_t>(slot)] = 0;
+}
+
 int32_t NextInventoryUnit(int32_t current, const InventoryEditFacts& facts) {
   int32_t index = current;
   do {

@@ -48,6 +48,8 @@ class InventoryEditModel {
   // Clears working slots that name a missing or misfitting item. True when the working container or slots
   // differ from the unit's; then the unit's slots take the corrected working ones.
   bool CommitSlots(const IntrusivePtr<GameContainer>& unitContainer);
+  // Empties a working slot whose item the screen could not show.
+  void ClearWorkingSlot(int32_t slot);
 
   const IntrusivePtr<Stuff>& GetHeld() const { return held_; }
   int32_t GetHeldSource() const { return heldSource_; }

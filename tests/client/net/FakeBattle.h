@@ -175,6 +175,12 @@ class FakeBattle : public BattlePort {
     return found != mapItemNodes.end() ? found->second : nullptr;
   }
 
+  // Unit inventory screen.
+  int64_t GetExchangeUnitId() override { return exchangeUnitId; }
+  bool SelectUnit(int64_t unitId, bool centre) override {
+    return Answer("SelectUnit(" + Str(unitId) + ", " + (centre ? "true" : "false") + ")");
+  }
+
   // Registers a new fake and returns it.
   static std::shared_ptr<FakeBattle> Install(bool running = false) {
     auto battle = std::make_shared<FakeBattle>();
@@ -217,6 +223,8 @@ class FakeBattle : public BattlePort {
   int32_t gameType = 1;
   std::set<int64_t> markedInBattle;
   std::map<int64_t, IntrusivePtr<SceneNode>> mapItemNodes;
+  // Unit inventory screen.
+  int64_t exchangeUnitId = 0;
 
   // When set, every recorded call is appended here too (to interleave with another fake's calls).
   std::vector<std::string>* echo = nullptr;
