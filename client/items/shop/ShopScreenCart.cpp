@@ -2,6 +2,7 @@
 #include <string>
 
 #include "client/items/shop/CartAddRules.h"
+#include "client/items/shop/ShopNavigation.h"
 #include "client/items/shop/ShopScreen.h"
 #include "client/items/shop/ShopTileRules.h"
 #include "client/items/shop/ShopTryOnRules.h"
@@ -24,6 +25,7 @@
 #include "game/model/ShopAssortment.h"
 #include "game/model/ShopCart.h"
 #include "game/model/ShopColorItem.h"
+#include "game/model/ShopGroup.h"
 #include "game/model/ShopGroupItem.h"
 #include "game/model/ShopItem.h"
 #include "game/model/ShopPart.h"
