@@ -56,7 +56,7 @@ IntrusivePtr<Stuff> GambleRifle(int32_t raised) {
 
 LobbyScenario::LobbyKnobs GambleKnobs() {
   LobbyScenario::LobbyKnobs knobs;
-  knobs.playerLevel = 5;
+  knobs.playerLevel = 12;  // as the storage lobby's player data, so no level-up shows
   knobs.accountFlags = 3;
   knobs.unarmedUnits = true;
   knobs.money = GambleScenario::kGambleMoney;

@@ -7,9 +7,10 @@
 
 namespace qlx::testpeer {
 
-// The storage lobby of a level-5 player with two preset places ("equipmemo" 2), money 20000 and a
-// storage of the modified rifle 9207 (rank 3, modification 13), two gamble coins (prototype 202: 9401, 9402) and a medikit
-// 9206; unit 0 carries the pistol 9101. The shop assortment (111) follows the lobby. A chat line
+// The storage lobby of a level-12 player with two preset places ("equipmemo" 2), money 20000 and a
+// storage of the modified rifle 9207 (rank 3, modification 13), two gamble coins (prototype 202: 9401, 9402)
+// and a medikit 9206; unit 0 carries the pistol 9101. The shop assortment (111) follows the lobby. A chat
+// line
 // "/gambleart <id> <mode>" for the rifle is answered by the rifle one rank higher (212), the money (108)
 // and, for mode 1, a 212 that removes a coin. A purchase (113) is answered by the player data (105) with
 // the sniper rifle bought.

@@ -28,9 +28,9 @@ wait pagebutton2 enabled == false
 expect storagegrid item[0].value == 9207
 rclick UnitStorageScreen/storagegrid#0
 wait artranklabel text == "3"
-expect chance1/value text ~ "%"
-expect chance2/value text ~ "%"
-expect chance3/value text ~ "%"
+expect top/chance1/value text ~ "%"
+expect top/chance2/value text ~ "%"
+expect top/chance3/value text ~ "%"
 expect trycost caption ~ "#{ec}"
 expect startgamblebutton enabled == true
 expect coinvalue text ~ "2x"
@@ -114,8 +114,8 @@ std::string ArrangementHex() {
   const std::string noUpgrades = "00 00 00 00 00 00 00 00 00 00";
   std::string body = "4D 00 00 00 00 00 00 00 14 00 04 00";
   body += " F7 23 00 00 00 00 00 00 51 C3 01 00 96 00 " + noUpgrades + " 0D 01 01";
-  body += " B9 24 00 00 00 00 00 00 CA 00 01 00 00 00";
-  body += " E6 23 00 00 00 00 00 00 21 4E 01 00 00 00";
+  body += " B9 24 00 00 00 00 00 00 CA 00 01 00 00 00 00 00";
+  body += " F6 23 00 00 00 00 00 00 21 4E 01 00 00 00";
   body += " 8D 23 00 00 00 00 00 00 91 E2 01 00 64 00 " + noUpgrades + " 00 00 00";
   for (const char* unit : {"15", "16", "17"})
     body += " " + zeros8 + " " + zeros8 + " " + zeros8 + " " + unit + " 1E 00 00 00 00 00 00 0C 00 00 00";
