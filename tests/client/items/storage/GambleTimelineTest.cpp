@@ -18,6 +18,7 @@
 #include "client/net/handlers/LobbyCommands.h"
 #include "engine/core/base/Random.h"
 #include "engine/core/files/ByteStream.h"
+#include "engine/core/files/MemoryFile.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Timer.h"
 #include "engine/gui/component/GUIComponent.h"
@@ -25,11 +26,13 @@
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
+#include "game/model/ClanData.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameSettings.h"
 #include "game/model/Player.h"
 #include "game/model/Stuff.h"
 #include "tests/client/items/storage/StorageRequestFixture.h"
+#include "tests/support/MemoryFileOf.h"
 
 namespace qlx::test::gamble_timeline_test {
 namespace {
@@ -282,6 +285,35 @@ TEST_F(GambleTimelineScreen, AnAnswerForAnUnknownItemOrAFiveRankDropIsSafe) {
   ScreenPortRegistry::Get().ShowGambleResult();
   EXPECT_EQ(0, screen->GetTimeline().GetOutcome());
   EXPECT_EQ((std::array<int32_t, 3>{106, 106, 106}), screen->GetReels().stops);
+}
+
+TEST_F(GambleTimelineScreen, AFreeGambleLeavesTheLightsOffAndTheButtonDisabled) {
+  GameSettings& settings = GameSettings::Instance();
+  const GameSettings saved = settings;
+  settings.gamblecostbase = 0;
+  settings.gamblecostlevelfactor = 0.0f;
+  screen->Rebuild();
+  EXPECT_EQ(0, screen->GetGambleCost());
+  EXPECT_FALSE(screen->GetComponent("startgamblebutton")->IsEnabled());
+  EXPECT_FALSE(screen->GetComponent("paypanel")->IsVisible());
+  for (const IntrusivePtr<SceneNode>& light : screen->GetLights()) {
+    EXPECT_EQ(2, light->GetAnimation()->currentframe);
+    EXPECT_FALSE(light->GetAnimation()->isplaying);
+  }
+  settings = saved;
+}
+
+TEST_F(GambleTimelineScreen, AClanFeatureRecordOfFFBytesKeepsThePrice) {
+  const int32_t plain = screen->GetGambleCost();
+  ASSERT_GT(plain, 0);
+  const IntrusivePtr<MemoryFile> record = FileOf(std::vector<uint8_t>(40, 0xFF));
+  auto clan = MakeIntrusive<ClanData>();
+  ASSERT_TRUE(clan->features.Read(*record));
+  GameClient& client = GameClient::Instance();
+  client.GetPlayer()->clanId = 5;
+  client.SetClanData(clan);
+  screen->Rebuild();
+  EXPECT_EQ(plain, screen->GetGambleCost());
 }
 
 }  // namespace
