@@ -318,6 +318,10 @@ void ClientScreenPort::RebuildStorage() {
   if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->Rebind();
 }
 
+void ClientScreenPort::ShowGambleResult() {
+  if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->ShowGambleResult(false);
+}
+
 void ClientScreenPort::UpdateStorageMoney() {
   if (UnitStorageScreen* storage = UnitStorageScreen::FindOpen()) storage->UpdateMoney();
 }

@@ -104,6 +104,7 @@ class ClientScreenPort : public NullScreenPort {
   void FlushStorageChanges() override;
   void RebindStorageScreen() override;
   void RebuildStorage() override;
+  void ShowGambleResult() override;
   void UpdateStorageMoney() override;
 };
 

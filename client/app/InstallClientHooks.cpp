@@ -12,7 +12,9 @@
 #include "client/battle/UnitFaceManagerFactory.h"
 #include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
+#include "client/net/GameClientEquipState.h"
 #include "client/net/ScreenPort.h"
+#include "client/settings/EquipGameState.h"
 #include "engine/gui/screen/GUISceneGraphHooks.h"
 #include "engine/gui/screen/PopupLayoutPaths.h"
 #include "engine/gui/screen/PopupScreen.h"
@@ -44,6 +46,7 @@ void InstallClientHooks() {
   PopupLayoutPaths::Set(PopupScreen::kKindInput, "/-gui/inputscreen.xml");
   BattleViewRegistry::Set(std::make_shared<BattleMapViewPort>());
   UnitFaceComposerRegistry::Set(std::make_shared<UnitFaceManagerFactory>());
+  EquipGameStateRegistry::Set(std::make_shared<GameClientEquipState>());
 }
 
 }  // namespace qlx

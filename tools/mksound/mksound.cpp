@@ -195,6 +195,12 @@ int main(int argc, char** argv) {
       {"window_moves_in.ogg", 0.15, {{523.25, 0.25}, {698.46, 0.15}}, 18.0},
       {"weaponbroken.ogg", 0.25, {{233.08, 0.3}, {174.61, 0.2}}, 12.0},
       {"bonus1.ogg", 0.3, {{523.25, 0.3}, {783.99, 0.2}}, 8.0},
+      {"sm/slotmachine-start.ogg", 0.3, {{523.25, 0.3}, {783.99, 0.2}}, 10.0},
+      {"sm/slotmachine-spin.ogg", 0.05, {{1318.5, 0.25}}, 40.0},
+      {"sm/slotmachine-stop.ogg", 0.1, {{196.0, 0.35}, {392.0, 0.15}}, 25.0},
+      {"sm/slotmachine-lost.ogg", 0.5, {{293.66, 0.3}, {233.08, 0.2}}, 5.0},
+      {"sm/slotmachine-draw.ogg", 0.4, {{440.0, 0.3}, {440.0, 0.1}}, 6.0},
+      {"sm/slotmachine-win.ogg", 0.6, {{523.25, 0.3}, {659.25, 0.2}, {1046.5, 0.2}}, 4.0},
   };
   for (const SoundSpec& sound : sounds) {
     const std::filesystem::path target = root / sound.path;

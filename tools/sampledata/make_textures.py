@@ -1023,6 +1023,39 @@ def make_perk_icons():
     write_png("btn_dec.png", 16, 16, 6, minus, folder=ICONS)
     for name, colour, shape in PERK_ICONS:
         write_png(name + ".png", 64, 64, 6, scaled_rows(lobby_icon_rows(colour, shape), 4), folder=ICONS)
+# The storage screen's slot machine: a lamp of eight frames from dark to bright (16 px each, in a row), the
+# reel strip of five symbols 51 px apart from y = 4 (wrapping at 256) and the 95-px rank gauge.
+SLOT_SYMBOL_COLOURS = [(230, 60, 60), (60, 200, 80), (240, 220, 40), (70, 110, 240), (200, 80, 220)]
+
+
+def slot_light_rows():
+    rows = [[0, 0, 0, 0] * 128 for _ in range(16)]
+    for frame in range(8):
+        level = 60 + 27 * frame
+        for y in range(3, 13):
+            for x in range(3, 13):
+                rows[y][4 * (16 * frame + x):4 * (16 * frame + x) + 4] = [level, level, 40, 255]
+    return rows
+
+
+def slot_reel_rows():
+    rows = [[235, 235, 225, 255] * 64 for _ in range(256)]
+    for symbol, colour in enumerate(SLOT_SYMBOL_COLOURS):
+        top = symbol * 51 + 4
+        for y in range(top + 6, top + 40):
+            for x in range(14, 50):
+                rows[y % 256][4 * x:4 * x + 4] = list(colour) + [255]
+    return rows
+
+
+def slot_gauge_rows():
+    return [[255, 80 + (95 - y) * 175 // 95, 40, 255] * 8 for y in range(95)]
+
+
+def make_slot_machine():
+    write_png("smlight.png", 128, 16, 6, slot_light_rows(), folder=EFFECT)
+    write_png("smreel.png", 64, 256, 6, slot_reel_rows())
+    write_png("artgauge.png", 8, 95, 6, slot_gauge_rows())
 
 
 def main():
@@ -1060,6 +1093,7 @@ def main():
     make_checkout_backdrop()
     make_perk_icons()
     make_shot_line()
+    make_slot_machine()
 
 
 if __name__ == "__main__":

@@ -429,6 +429,11 @@ int32_t StorageEditModel::PortraitCursor(int32_t unit, int32_t selectedUnit) con
   return other && other->HasRoomFor(1) ? kCursorMove : kCursorMoveRefused;
 }
 
+void StorageEditModel::TakeUnitSlots() {
+  changed_ = true;
+  if (unit_) working_ = unit_->slotStuffIds;
+}
+
 bool StorageEditModel::CommitSlots(bool send) {
   if (unit_) {
     for (size_t slot = 0; slot < 3; ++slot) {

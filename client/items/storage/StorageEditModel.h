@@ -72,6 +72,8 @@ class StorageEditModel {
   // Copies the working slots into the unit, clears slot ids naming a missing or misfitting item, and
   // answers whether a send is due (send asked and something changed; changed is then cleared).
   bool CommitSlots(bool send);
+  // The unit's slots were set from outside (a preset): the working slots take them and changed is set.
+  void TakeUnitSlots();
   // Forgets the held item without putting it back.
   void LetGo();
   // The drag icon shows the item, or goes; holding one sets changed and may switch the filter.

@@ -20,6 +20,8 @@ struct UnitStorageFileState {
   // Game-timer times of the last spin sound and of the previous reel step.
   int64_t lastSpinSound = 0;
   int64_t previousSpinStep = 0;
+  // The preset a save question asks about (0..2).
+  int32_t savePreset = 0;
 };
 
 UnitStorageFileState& UnitStorageState();

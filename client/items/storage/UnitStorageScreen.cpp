@@ -481,10 +481,10 @@ void UnitStorageScreen::ProcessInput() {
     helpShown = true;
     return;
   }
-  if (spinDeadline_ != 0) {
+  if (timeline_.IsRunning()) {
     const IntrusivePtr<Timer> timer = Core::Instance().GetGameTimer();
     const int64_t now = timer ? static_cast<int64_t>(timer->GetTime()) : 0;
-    if (now <= spinDeadline_) {
+    if (!timeline_.IsDue(now)) {
       SpinSlotMachine();
     } else {
       ShowGambleResult(true);
@@ -686,6 +686,8 @@ bool UnitStorageScreen::BuildArtSlot(const IntrusivePtr<Stuff>& item) {
       value->SetCaptionText(GambleChanceText(chances[static_cast<size_t>(i - 1)]));
     chance->SetVisible(item != nullptr);
   }
+  // A rebuild while the reels turn keeps the lights chasing.
+  SetLightsMode(timeline_.IsRunning() ? 2 : (gambleCost_ != 0 ? 1 : 0));
   BuildArtRankGauge(artRank_);
   UpdateMoney();
   if (const IntrusivePtr<GUIComponent> name = GetComponent("artnamelabel")) {
@@ -769,8 +771,6 @@ void UnitStorageScreen::MoveAll(int32_t tag) { Apply(model_.MoveAll(tag)); }
 void UnitStorageScreen::DropItem() { Apply(model_.DropItem()); }
 
 void UnitStorageScreen::DropAll() { Apply(model_.DropAll()); }
-
-void UnitStorageScreen::BuildSlotMachine() {}
 
 void UnitStorageScreen::SetGamblePayment(int32_t mode) {
   const GameClient& client = GameClient::Instance();

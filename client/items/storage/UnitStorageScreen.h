@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "client/items/storage/GambleRules.h"
+#include "client/items/storage/GambleTimeline.h"
 #include "client/items/storage/StorageEditModel.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/gui/screen/GUIScreen.h"
@@ -18,6 +19,7 @@ class GUIComponent;
 class GUIGrid;
 class GameContainer;
 class SceneNode;
+class ShopCart;
 class Stuff;
 class Unit;
 class UnitFaceComposer;
@@ -72,8 +74,10 @@ class UnitStorageScreen : public GUIScreen {
   void DropAll();
   bool BuildArtSlot(const IntrusivePtr<Stuff>& item);
 
-  // Slot machine and presets; they show nothing yet.
+  // Slot machine and presets.
   void BuildSlotMachine();
+  // 1 still, 2 chasing, any other all on one frame.
+  void SetLightsMode(int32_t mode);
   void SetGamblePayment(int32_t mode);
   void SpinSlotMachine();
   // Not final: a plain rebuild unless a gamble runs.
@@ -105,6 +109,9 @@ class UnitStorageScreen : public GUIScreen {
   static void OnStartGambleButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   // Fires a click on "startgamblebutton".
   static void OnStartGambleButton2(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  // Yes-handlers of the preset questions.
+  static void OnPresetSave(const IntrusivePtr<GUIScreen>& screen);
+  static void PurchasePreset(const IntrusivePtr<GUIScreen>& screen);
 
   const StorageEditModel& GetModel() const { return model_; }
   const IntrusivePtr<GUIGrid>& GetGrid(int32_t kind) const { return grids_[kind == 1 ? 1 : 0]; }
@@ -126,9 +133,13 @@ class UnitStorageScreen : public GUIScreen {
   int16_t GetArtRank() const { return artRank_; }
   // Sends the gamble line and starts the reels; false when nothing started.
   bool StartGamble();
-  bool IsGambleRunning() const { return spinDeadline_ != 0; }
-  int64_t GetSpinDeadline() const { return spinDeadline_; }
-  const ReelState& GetReels() const { return reels_; }
+  bool IsGambleRunning() const { return timeline_.IsRunning(); }
+  int64_t GetSpinDeadline() const { return timeline_.GetDeadline(); }
+  const ReelState& GetReels() const { return timeline_.GetReels(); }
+  const GambleTimeline& GetTimeline() const { return timeline_; }
+  const std::array<IntrusivePtr<SceneNode>, 25>& GetLights() const { return lights_; }
+  // The cart of the last purchase question, or null.
+  const IntrusivePtr<ShopCart>& GetPresetCart() const { return presetCart_; }
 
  private:
   class Facts;
@@ -164,18 +175,21 @@ class UnitStorageScreen : public GUIScreen {
   bool keyAtOpening_ = false;
   bool keyArmed_ = false;
   bool closing_ = false;
-  int64_t spinDeadline_ = 0;
   // Art slot and gamble page.
   IntrusivePtr<Stuff> artItem_;
   int16_t artRank_ = 0;
   int32_t gambleCost_ = 0;
   int32_t coinCount_ = 0;
-  ReelState reels_;
-  // The outcome of the server's answer; -1 until it came.
-  int32_t gambleOutcome_ = -1;
-  int64_t spinStart_ = 0;
+  GambleTimeline timeline_;
   void SetReelOffset(int32_t reel, int32_t offset);
   int32_t GetReelOffset(int32_t reel) const;
+  void ShowPriceFlight();
+  void ShowResultEffects(int32_t outcome);
+  std::array<IntrusivePtr<SceneNode>, 25> lights_;
+  // Presets.
+  void LoadPreset(const IntrusivePtr<GUIComponent>& button);
+  void AskPresetPurchase(const std::vector<uint16_t>& missing);
+  IntrusivePtr<ShopCart> presetCart_;
 };
 
 }  // namespace qlx

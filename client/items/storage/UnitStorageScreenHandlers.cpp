@@ -158,10 +158,6 @@ void UnitStorageScreen::OnRechargeButton(const IntrusivePtr<GUIComponent>&, int3
   CheckOutScreen::OpenShopPage(GameClient::Instance().GetShopAddresses().charge);
 }
 
-void UnitStorageScreen::OnPresetLoad(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
-void UnitStorageScreen::OnPresetPopup(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {}
-
 void UnitStorageScreen::OnPaySwitch(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (UnitStorageScreen* screen = StorageScreenOf(sender))
     screen->SetGamblePayment(static_cast<int32_t>(sender->GetTag()));

@@ -68,7 +68,7 @@ TEST_F(GameSettingsTest, SampleFileRows) {
   EXPECT_EQ(1.3f, s.e_factor);
   EXPECT_EQ(20000, s.clan_e_base);
   EXPECT_EQ(0.8f, s.clan_e_factor);
-  EXPECT_FALSE(s.gambleenabled);
+  EXPECT_TRUE(s.gambleenabled);
   EXPECT_EQ(50, s.gamblecostbase);
   EXPECT_EQ(3.0f, s.gamblecostlevelfactor);
   EXPECT_EQ(4.0f, s.gamblecostrankfactor);

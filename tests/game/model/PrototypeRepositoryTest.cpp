@@ -38,7 +38,7 @@ TEST_F(PrototypeRepositoryTest, LoadAllOnTheSampleData) {
                                       "* Stuff prototypes loaded: " + std::to_string(count)}),
             LoadLines());
   EXPECT_TRUE(test::Problems(*log).empty()) << test::Problems(*log).front();
-  EXPECT_EQ(38u, count);
+  EXPECT_EQ(40u, count);
   // Every kind but the implant is present, and the trap found its weapon.
   for (int32_t kind : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10})
     EXPECT_FALSE(repository.ListIdsOfKind(kind).empty()) << kind;
@@ -105,7 +105,7 @@ TEST_F(PrototypeRepositoryTest, ListsAfterLoad) {
   const std::vector<uint16_t> ammo = repository.ListIdsOfKind(4);
   EXPECT_EQ((std::vector<uint16_t>{49000, 49001}), ammo);
   const std::vector<uint16_t> special = repository.ListIdsOfKind(10);
-  EXPECT_EQ((std::vector<uint16_t>{101, 102, 103, 201}), special);
+  EXPECT_EQ((std::vector<uint16_t>{101, 102, 103, 201, 202}), special);
   const std::vector<uint16_t> upgrades = repository.ListIdsOfKind(7);
   EXPECT_TRUE(std::is_sorted(upgrades.begin(), upgrades.end()));
   EXPECT_EQ((std::vector<uint16_t>{56001, 56501}),

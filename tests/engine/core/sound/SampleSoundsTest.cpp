@@ -38,7 +38,7 @@ std::vector<fs::path> SoundFiles() {
 
 TEST_F(SampleSounds, EveryFileDecodes) {
   const std::vector<fs::path> files = SoundFiles();
-  ASSERT_EQ(files.size(), 59u) << "the build writes the sample sounds into data/sound";
+  ASSERT_EQ(files.size(), 65u) << "the build writes the sample sounds into data/sound";
   for (const fs::path& file : files) {
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
     ASSERT_NE(chunk, nullptr) << file << ": " << SDL_GetError();
