@@ -2,6 +2,7 @@
 #include "client/items/inventory/InventoryEditFacts.h"
 #include "client/items/inventory/UnitInventoryFileState.h"
 #include "client/items/inventory/UnitInventoryScreen.h"
+#include "client/items/inventory/UnitInventoryScreenFacts.h"
 #include "client/items/storage/StorageEditResult.h"
 #include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
