@@ -15,6 +15,7 @@
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
+#include "tools/testpeer/ShotsKnob.h"
 #include "tools/testpeer/StartVariant.h"
 #include "tools/testpeer/TutorialVariant.h"
 #include "tools/testpeer/WireWriter.h"
@@ -62,6 +63,7 @@ void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
   const auto lock = Lock();
   battleKnobs_ = knobs;
   if (knobs.moves && !moves_) moves_ = MovesKnob::Install(*this);
+  if (knobs.shots && !shots_) shots_ = ShotsKnob::Install(*this);
 }
 
 void BattleScenario::SetRoster(const Roster& roster) {
@@ -173,6 +175,7 @@ void BattleScenario::OnStart(PeerExchange& exchange) {
 void BattleScenario::Start(PeerExchange& exchange) {
   if (battleKnobs_.danger) AddDangerUnits(roster_);
   if (battleKnobs_.moves) ApplyMovesRoster(roster_);
+  if (battleKnobs_.shots) ApplyShotsRoster(roster_);
   const std::optional<Bytes> body =
       BattleStartBody(roster_, roster_.settingId, roster_.seed, roster_.flags, startExtras_);
   if (!body || roster_.players.empty()) {
@@ -182,13 +185,15 @@ void BattleScenario::Start(PeerExchange& exchange) {
   }
   exchange.Push(kBattleStartId, *body);
   if (battleKnobs_.moves && moves_) moves_->Start(roster_, exchange);
+  if (battleKnobs_.shots && shots_) shots_->Start(roster_);
   for (const Step& step : afterStart_) step(exchange);
   turnOwner_ = roster_.players.front().id;
   startedAt_ = std::chrono::steady_clock::now();
   exchange.Push(kTurnId, TurnBody(turnOwner_, battleKnobs_.turns ? kTurnsRestTimeMs : kRestTimeMs));
   for (const Step& step : afterFirstTurn_) step(exchange);
-  // Every unit's place again, with the danger knob's units and at the moves knob's cells.
-  if (battleKnobs_.danger || battleKnobs_.moves) exchange.Push(kDangerPlacesId, UnitPlacesBody(roster_));
+  // Every unit's place again, with the danger knob's units and at the moves or shots knob's cells.
+  if (battleKnobs_.danger || battleKnobs_.moves || battleKnobs_.shots)
+    exchange.Push(kDangerPlacesId, UnitPlacesBody(roster_));
 }
 
 void BattleScenario::OnEndTurn(PeerExchange& exchange) {

@@ -15,6 +15,7 @@
 namespace qlx::testpeer {
 
 class MovesKnob;
+class ShotsKnob;
 
 // The lobby that goes on into a battle of the roster. Creating (401) or joining (404) a game is answered by
 // the joined game (403: both players in slots 0 and 1, ready); the start request (409) by the battle start
@@ -41,6 +42,8 @@ class BattleScenario : public LobbyScenario {
     // The first player's turn comes back on the cue kTurnBackCue (a "/testpeer turnback" chat line) instead
     // of after the gap, so a script sees the other player's turn however slowly it runs.
     bool turnBackOnCue = false;
+    // Setting 4 with the own unit and an enemy in its rifle's reach; shots are answered (ShotsKnob.h).
+    bool shots = false;
   };
   static constexpr char kTurnBackCue[] = "turnback";
   static constexpr int64_t kTurnsRestTimeMs = 1200000;
@@ -88,6 +91,7 @@ class BattleScenario : public LobbyScenario {
 
   BattleKnobs battleKnobs_;
   std::shared_ptr<MovesKnob> moves_;
+  std::shared_ptr<ShotsKnob> shots_;
   Roster roster_;
   std::map<std::string, Setup> variants_;
   std::vector<Step> afterStart_;
