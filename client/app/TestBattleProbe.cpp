@@ -94,10 +94,13 @@ std::string BattleProbeTurnLine(const GameScreen& screen) {
   return BattleProbePlain(screen.playerLines[static_cast<size_t>(index)]);
 }
 
-// The screen's hint; a hint shown as a laid-out node reads as the text it was laid out from.
+// The screen's hint; a hint shown as a laid-out node (waiting on the screen or already handed to the
+// pointer, which leaves the screen's marker) reads as the text it was laid out from.
 std::string BattleProbeHint(const BattleSession& session, const GameScreen& screen) {
-  if (screen.GetScreenHintNode()) return BattleProbePlain(session.cursorHintNodeText);
-  return BattleProbePlain(screen.GetScreenHint());
+  const std::u16string& text = screen.GetScreenHint();
+  if (screen.GetScreenHintNode() || (text.size() == 1 && text[0] == GUIScreen::kNoScreenHint))
+    return BattleProbePlain(session.cursorHintNodeText);
+  return BattleProbePlain(text);
 }
 
 std::optional<TestValue> BattleProbeUnit(const BattleSession& session, const std::string& property,
