@@ -94,6 +94,15 @@ std::string BattleProbeTurnLine(const GameScreen& screen) {
   return BattleProbePlain(screen.playerLines[static_cast<size_t>(index)]);
 }
 
+// The screen's hint; a hint shown as a laid-out node (waiting on the screen or already handed to the
+// pointer, which leaves the screen's marker) reads as the text it was laid out from.
+std::string BattleProbeHint(const BattleSession& session, const GameScreen& screen) {
+  const std::u16string& text = screen.GetScreenHint();
+  if (screen.GetScreenHintNode() || (text.size() == 1 && text[0] == GUIScreen::kNoScreenHint))
+    return BattleProbePlain(session.cursorHintNodeText);
+  return BattleProbePlain(text);
+}
+
 std::optional<TestValue> BattleProbeUnit(const BattleSession& session, const std::string& property,
                                          int64_t id, std::string& reason) {
   const IntrusivePtr<GameUnit> unit = session.unitManager ? session.unitManager->FindUnit(id) : nullptr;
@@ -115,7 +124,7 @@ std::optional<TestValue> BattleProbeScreen(const BattleSession& session, const s
     return std::nullopt;
   }
   if (property == "cursor") return BattleProbeInt(screen->GetAskedCursor());
-  if (property == "hint") return BattleProbeText(BattleProbePlain(screen->GetScreenHint()));
+  if (property == "hint") return BattleProbeText(BattleProbeHint(session, *screen));
   if (property == "rest_ms") return BattleProbeInt(screen->restTimeMs);
   if (property == "turn_line") return BattleProbeText(BattleProbeTurnLine(*screen));
   if (property == "messages") return BattleProbeInt(screen->messageCount);
@@ -325,7 +334,7 @@ void TestBattleProbe::WriteDump(JsonWriter& out) {
   out.EndArray();
   if (const GameScreen* screen = session->gameScreen.get()) {
     out.Key("cursor").Int(screen->GetAskedCursor());
-    out.Key("hint").Utf8(BattleProbePlain(screen->GetScreenHint()));
+    out.Key("hint").Utf8(BattleProbeHint(*session, *screen));
     out.Key("rest_ms").Int(screen->restTimeMs);
     out.Key("turn_line").Utf8(BattleProbeTurnLine(*screen));
     out.Key("player_lines").BeginArray();

@@ -335,6 +335,11 @@ class BattleSession {
  private:
   // An own shooter's action points, ammunition and wear; false when it has nothing in hand.
   bool PayOwnShot(GameUnit& unit, const IntrusivePtr<Stuff>& weapon);
+
+ public:
+  // The text, with its markup, of the cursor hint shown as a laid-out node (a unit, a container, a door);
+  // empty when the hint is plain text or none. Readers of the screen (the test driver) take it from here.
+  std::u16string cursorHintNodeText;
 };
 
 }  // namespace qlx

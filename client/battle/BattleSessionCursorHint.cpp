@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "client/battle/BattleMapView.h"
@@ -98,10 +99,17 @@ int32_t UnitHintDetail(const BattleSession& session, const GameUnit* target, Cel
   return best;
 }
 
+// The text a map item's hint node is laid out from; empty without a hint.
+std::u16string MapItemHintText(const MapItem& item) {
+  const std::optional<MapItem::Hint> hint = item.BuildHint();
+  return hint ? hint->text : std::u16string();
+}
+
 }  // namespace
 
 void BattleSession::UpdateCursorHint() {
   if (!gameScreen) return;
+  cursorHintNodeText.clear();
   gameScreen->SetScreenHint(u"", ComponentGlobals::Instance().defaultHintDelay);
   gameScreen->SetCursor(0);
   const IntrusivePtr<Map> map = visualMap ? visualMap->GetMap() : nullptr;
@@ -178,6 +186,7 @@ void BattleSession::UpdateCursorHint() {
   std::u16string hint;
   std::u16string attack;
   IntrusivePtr<SceneNode> hintNode;
+  std::u16string hintNodeText;
   int32_t cost = 0;
   CellPoint labelCell = hoverCell;
   const IntrusivePtr<StuffProto> modeProto =
@@ -213,7 +222,9 @@ void BattleSession::UpdateCursorHint() {
   if (hint.empty()) {
     const std::u16string attached = attack.empty() ? std::u16string() : u"\n" + attack;
     if (target) {
-      hintNode = target->BuildHint(attached, UnitHintDetail(*this, target.get(), hoverCell) != 0);
+      const bool details = UnitHintDetail(*this, target.get(), hoverCell) != 0;
+      hintNode = target->BuildHint(attached, details);
+      hintNodeText = target->BuildHintText(attached, details).text;
       if (attack.empty() && target->GetRelation() == 0)
         gameScreen->SetCursor(target->GetUnitId() == selectedUnitId ? kHintSelfCursor : kHintDoCursor);
     } else if (!attack.empty() && !enemyTraps.empty()) {
@@ -227,11 +238,15 @@ void BattleSession::UpdateCursorHint() {
     if (attack.empty()) {
       if (const IntrusivePtr<MapItem> container = map->GetItemAt(hoverCell, kHintContainerType, false)) {
         cost = actor ? actor->GetActionCost(kHintContainerAction) : 1;
-        if (!target) hintNode = container->BuildHintNode();
+        if (!target) {
+          hintNode = container->BuildHintNode();
+          hintNodeText = MapItemHintText(*container);
+        }
         if (hintNode) gameScreen->SetCursor(kHintContainerCursor);
         if (container->IsBag() && target && ownActor && target == actor) {
           if (actor->GetActionPoints(0) >= cost) {
             hintNode = container->BuildHintNode();
+            hintNodeText = MapItemHintText(*container);
             gameScreen->SetCursor(kHintBagCursor);
           } else {
             hint.clear();
@@ -243,6 +258,7 @@ void BattleSession::UpdateCursorHint() {
     if (hint.empty() && attack.empty()) {
       if (const IntrusivePtr<MapItem> door = map->GetItemAt(hoverCell, kHintDoorType, true)) {
         hintNode = door->BuildHintNode();
+        hintNodeText = MapItemHintText(*door);
         const bool blocked = !door->GetActionFlag() ||
                              map->GetItemAt(door->GetCell(), kHintContainerType, false) != nullptr ||
                              (unitManager && unitManager->FindUnitAtCell(door->GetCell()) != nullptr);
@@ -265,6 +281,7 @@ void BattleSession::UpdateCursorHint() {
     ShowApCost(BattleMapView::Instance().CellToScreen(labelCell, true), 0, cost, false);
   if (hintNode) {
     gameScreen->SetScreenHintNode(hintNode);
+    cursorHintNodeText = hintNodeText;
   } else if (!hint.empty()) {
     gameScreen->SetScreenHint(hint, ComponentGlobals::Instance().defaultHintDelay);
   }

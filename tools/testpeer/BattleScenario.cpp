@@ -16,6 +16,7 @@
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/RoundTripVariant.h"
+#include "tools/testpeer/ShotsKnob.h"
 #include "tools/testpeer/StartVariant.h"
 #include "tools/testpeer/TutorialVariant.h"
 #include "tools/testpeer/UnitsKnob.h"
@@ -71,6 +72,7 @@ void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
   }
   if (knobs.panels && !panels_) panels_ = PanelsKnob::Install(*this);
   if (knobs.units && !units_) units_ = UnitsKnob::Install(*this);
+  if (knobs.shots && !shots_) shots_ = ShotsKnob::Install(*this);
 }
 
 void BattleScenario::SetRoster(const Roster& roster) {
@@ -183,6 +185,7 @@ void BattleScenario::Start(PeerExchange& exchange) {
   if (battleKnobs_.danger) AddDangerUnits(roster_);
   if (battleKnobs_.moves) ApplyMovesRoster(roster_);
   if (battleKnobs_.panels || battleKnobs_.units) ApplyPanelsRoster(roster_);
+  if (battleKnobs_.shots) ApplyShotsRoster(roster_);
   const std::optional<Bytes> body =
       BattleStartBody(roster_, roster_.settingId, roster_.seed, roster_.flags, startExtras_);
   if (!body || roster_.players.empty()) {
@@ -192,13 +195,15 @@ void BattleScenario::Start(PeerExchange& exchange) {
   }
   exchange.Push(kBattleStartId, *body);
   if (battleKnobs_.moves && moves_) moves_->Start(roster_, exchange);
+  if (battleKnobs_.shots && shots_) shots_->Start(roster_);
   for (const Step& step : afterStart_) step(exchange);
   turnOwner_ = roster_.players.front().id;
   startedAt_ = std::chrono::steady_clock::now();
   exchange.Push(kTurnId, TurnBody(turnOwner_, battleKnobs_.turns ? kTurnsRestTimeMs : kRestTimeMs));
   for (const Step& step : afterFirstTurn_) step(exchange);
-  // Every unit's place again, with the danger knob's units and at the moves and panels knobs' cells.
-  if (battleKnobs_.danger || battleKnobs_.moves || battleKnobs_.panels || battleKnobs_.units)
+  // Every unit's place again, with the danger knob's units and at the moves, panels and shots knobs' cells.
+  if (battleKnobs_.danger || battleKnobs_.moves || battleKnobs_.panels || battleKnobs_.units ||
+      battleKnobs_.shots)
     exchange.Push(kDangerPlacesId, UnitPlacesBody(roster_));
   StartPanelsAndUnits(exchange);
 }

@@ -17,6 +17,7 @@ namespace qlx::testpeer {
 class MovesKnob;
 class PanelsKnob;
 class UnitsKnob;
+class ShotsKnob;
 
 // The lobby that goes on into a battle of the roster. Creating (401) or joining (404) a game is answered by
 // the joined game (403: both players in slots 0 and 1, ready); the start request (409) by the battle start
@@ -49,6 +50,8 @@ class BattleScenario : public LobbyScenario {
     // The unit, item and trap packets on the panels knob's roster (UnitsKnob.h); with panels they follow the
     // answer to the clan bonus request, else the first turn.
     bool units = false;
+    // Setting 4 with the own unit and an enemy in its rifle's reach; shots are answered (ShotsKnob.h).
+    bool shots = false;
   };
   static constexpr char kTurnBackCue[] = "turnback";
   static constexpr int64_t kTurnsRestTimeMs = 1200000;
@@ -100,6 +103,7 @@ class BattleScenario : public LobbyScenario {
   std::shared_ptr<MovesKnob> moves_;
   std::shared_ptr<PanelsKnob> panels_;
   std::shared_ptr<UnitsKnob> units_;
+  std::shared_ptr<ShotsKnob> shots_;
   Roster roster_;
   std::map<std::string, Setup> variants_;
   std::vector<Step> afterStart_;

@@ -58,6 +58,7 @@ constexpr int16_t kStorageCapacity = 100;
 constexpr uint16_t kWeaponProto = 50001;
 constexpr uint16_t kArmourProto = 10001;
 constexpr uint16_t kTicketProto = 101;
+constexpr uint16_t kRoundsProto = 49000;
 constexpr int32_t kTeamSize = 3;
 // 13 uint16 permanent ids, 13 uint16 time-limited ids, 13 int64 expiry times.
 constexpr size_t kOutfitBytes = 156;
@@ -190,6 +191,11 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
     GameContainer backpack(fixture.id, kUnitCapacity);
     if (fixture.weapon != 0 && !knobs.unarmedUnits) backpack.Add(Item(fixture.weapon, kWeaponProto, 150));
     if (knobs.unitItems) knobs.unitItems(slot, backpack);
+    if (knobs.unitRounds && fixture.id == kUnits[0].id) {
+      IntrusivePtr<Stuff> rounds = Item(LobbyScenario::kUnitRoundsId, kRoundsProto, 1);
+      rounds->count = LobbyScenario::kUnitRoundsCount;
+      backpack.Add(rounds);
+    }
     WriteGameContainer(writer, backpack);
   }
   return writer.Get();

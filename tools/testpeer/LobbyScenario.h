@@ -34,7 +34,9 @@ class LobbyScenario : public SignInScenario {
   static constexpr char kCuePrefix[] = "/testpeer ";
   static constexpr int64_t kGameId = 7001;
   static constexpr int64_t kStartedGameId = 7002;
-  static constexpr int64_t kNewPlayerId = 79;  // the player a new team makes
+  static constexpr int64_t kNewPlayerId = 79;     // the player a new team makes
+  static constexpr int64_t kUnitRoundsId = 9010;  // the rounds of the knob unitRounds
+  static constexpr int16_t kUnitRoundsCount = 30;
 
   struct LobbyKnobs {
     bool enterAtOnce = false;  // the lobby's pushes follow 104 without waiting for 103
@@ -69,6 +71,8 @@ class LobbyScenario : public SignInScenario {
     bool marketItems = false;
     // The three units carry nothing (their weapons stay in the storage), so that no unit is overloaded.
     bool unarmedUnits = false;
+    // The first unit's backpack also holds kUnitRoundsCount rounds (id kUnitRoundsId) for its rifle.
+    bool unitRounds = false;
     // Award levels (award 0..17, level) of the own player in 105.
     std::vector<std::pair<uint8_t, uint8_t>> awardLevels;
     // Sets the skills and perks of the unit in that slot (0..2) before 105 writes it; empty: none.

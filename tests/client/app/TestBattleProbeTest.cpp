@@ -8,6 +8,7 @@
 
 #include "client/app/TestProbe.h"
 #include "engine/gui/debug/JsonWriter.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
 #include "game/model/Unit.h"
@@ -121,6 +122,22 @@ TEST_F(TestBattleProbeRead, RefusesWhatIsNotThere) {
   Session().battleRunning = false;
   EXPECT_EQ(TestProbe::Show(Value("running")), "false");
   EXPECT_EQ(Refusal("units"), "no battle runs");
+}
+
+TEST_F(TestBattleProbeRead, AHintLaidOutAsANodeReadsAsItsText) {
+  GameScreen& screen = Open();
+  Session().gameScreen = IntrusivePtr<GameScreen>(&screen);
+  screen.SetScreenHint(u"#{!0xFFFF0000}Take cover", 0);
+  EXPECT_EQ(TestProbe::Show(Value("hint")), "\"Take cover\"");
+
+  Session().cursorHintNodeText = u"#{!0xFFFFFFFF}Fox\nDamage: 10-14";
+  screen.SetScreenHintNode(MakeIntrusive<SceneNode>());
+  EXPECT_EQ(TestProbe::Show(Value("hint")), "\"Fox\\nDamage: 10-14\"");
+
+  // A plain hint replaces the node; the node's old text is not read any more.
+  screen.SetScreenHint(u"Door", 0);
+  EXPECT_EQ(TestProbe::Show(Value("hint")), "\"Door\"");
+  Session().gameScreen = nullptr;
 }
 
 using TestBattleProbePoint = TestBattleProbeFixture;

@@ -26,7 +26,7 @@ const std::map<std::u16string, std::u16string> kHintTexts = {
     {u"hint.aprequire", u" AP%d"},         {u"hint.usemedikit", u"Heal %d %s"},
     {u"hint.usemedikithint", u"PickKit"},  {u"hint.usemedikiterror", u"KitErr"},
     {u"Message.TargetFar", u"Far"},        {u"Message.Damage", u"D %s %d"},
-    {u"Message.DamageRocket", u"R %s %d"},
+    {u"Message.DamageRocket", u"R %s %d"}, {u"hint.unithintheader", u"#{!0x%X}%s#{!}%s %s %s"},
 };
 
 // The aiming battle of ShotsFixture with the hint texts, a fake keyboard and the own record's clan levels.
@@ -94,6 +94,19 @@ TEST_F(BattleSessionCursorHint, UnitsAndWeaponAim) {
   const Shown thrown = Hover(CellPoint(8, 5), 3, 59001);
   EXPECT_EQ(thrown.hint, "");
   EXPECT_TRUE(Session().areaNode);
+}
+
+TEST_F(BattleSessionCursorHint, AUnitsHintNodeKeepsTheTextItWasLaidOutFrom) {
+  ASSERT_TRUE(Hover(CellPoint(9, 5), 0, 50001).node);
+  const std::string aimed = WideToUtf8(Session().cursorHintNodeText);
+  EXPECT_NE(aimed.find("\nD "), std::string::npos) << aimed;
+  ASSERT_TRUE(Hover(CellPoint(16, 5), 0, 50001).node);
+  const std::string far = WideToUtf8(Session().cursorHintNodeText);
+  EXPECT_NE(far.find("\nFar"), std::string::npos) << far;
+  EXPECT_EQ(far.find("\nD "), std::string::npos) << far;
+  // Empty ground: no node and no text left from the unit.
+  EXPECT_FALSE(Hover(CellPoint(8, 5), 0, 50001).node);
+  EXPECT_EQ(Session().cursorHintNodeText, u"");
 }
 
 TEST_F(BattleSessionCursorHint, TeleportRows) {
