@@ -28,6 +28,13 @@ function(qlx_add_tests library)
     target_precompile_headers(${exe} PRIVATE <gtest/gtest.h> <gmock/gmock.h> <algorithm> <cstdint>
       <functional> <map> <memory> <string> <vector>)
   endif()
+  # Unoptimised test sources under one precompiled header spend much of a compile parsing the same headers:
+  # batches twice the libraries' size parse them half as often (about a fifth less compile time, under
+  # 1 GB per compile).
+  if(CMAKE_UNITY_BUILD AND CMAKE_UNITY_BUILD_BATCH_SIZE)
+    math(EXPR test_batch "${CMAKE_UNITY_BUILD_BATCH_SIZE} * 2")
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD_BATCH_SIZE ${test_batch})
+  endif()
   # Sanitized test programs link without PIE: as PIE, every start applies millions of relocations to the
   # sanitizers' check data, most of a short test process's system time.
   # The test code itself is checked by AddressSanitizer only: the undefined-behaviour checks stay on the

@@ -31,7 +31,7 @@
 namespace qlx::test {
 namespace {
 
-constexpr uint16_t kRifle = 50001;
+constexpr uint16_t kUnitPacketsRifle = 50001;
 constexpr uint16_t kPistol = 58001;
 constexpr uint16_t kBinocular = 30001;
 constexpr uint16_t kHugeOptic = 30095;
@@ -57,7 +57,7 @@ class BattleSessionUnitPacketsTest : public BattleFixture {
     ASSERT_TRUE(PrototypeRepository::Instance().LoadProtoFile<OpticProto>(
         "tests/client/battle/fixtures/optic-stuff.xml"));
     DrawBattle(std::vector<std::string>(20, std::string(20, '.')),
-               {{.id = 7701, .cell = CellPoint(5, 5), .weaponProto = kRifle},
+               {{.id = 7701, .cell = CellPoint(5, 5), .weaponProto = kUnitPacketsRifle},
                 {.id = 7702, .cell = CellPoint(3, 3)},
                 {.id = 7703, .cell = CellPoint(4, 4), .visual = false},
                 {.id = 8801, .owner = kEnemyPlayer, .cell = CellPoint(9, 5)}});
@@ -174,7 +174,7 @@ TEST_F(BattleSessionUnitPackets, ASecondSwitchIsFreeAndSilent) {
   EXPECT_TRUE(session.OnWeaponSwitched(7701));
   EXPECT_EQ(unit->GetState().commonActionPoints, 4);
   EXPECT_EQ(unit->GetUnit()->slotStuffIds[1], 77011);
-  EXPECT_EQ(session.actionItemProto, kRifle);
+  EXPECT_EQ(session.actionItemProto, kUnitPacketsRifle);
   EXPECT_EQ(EffectsOn(CellPoint(5, 5)), 1u) << "no second hint";
   EXPECT_EQ(Played("/sound/switchweapon.ogg"), 2u);
   EXPECT_EQ(Refreshes(), 2u);
@@ -202,7 +202,7 @@ TEST_F(BattleSessionUnitPackets, AnOpticShowsItsZoneAndOpensTheView) {
   unit->GetState().commonActionPoints = 5;
 
   EXPECT_FALSE(session.OnOpticUsed(7701, 1234, CellPoint(12, 12)));
-  EXPECT_FALSE(session.OnOpticUsed(7701, kRifle, CellPoint(12, 12))) << "not an optic";
+  EXPECT_FALSE(session.OnOpticUsed(7701, kUnitPacketsRifle, CellPoint(12, 12))) << "not an optic";
   EXPECT_FALSE(session.OnOpticUsed(4242, kBinocular, CellPoint(12, 12)));
   EXPECT_TRUE(Zones().empty());
   EXPECT_TRUE(session.opticViewZones.empty());

@@ -55,7 +55,7 @@ TEST_F(SceneGraphRegisterResort, SettersOfTheNodesTableOnTheRealGraph) {
 
 // A key written without a re-sort is reported, and the entry is still erased by its stored key.
 TEST_F(SceneGraphRegisterResort, StaleKeyIsFoundAndErasedByItsSnapshot) {
-  DrawSet set;  // not a graph: the node's setters do not re-sort for it
+  qlx::DrawSet set;  // not a graph: the node's setters do not re-sort for it
   auto node = MakeQuad(0, 0, 0, 1);
   auto other = MakeQuad(0, 0, 0, 2);
   ASSERT_TRUE(set.Insert(node));
