@@ -36,7 +36,7 @@ struct Roster {
     // room for 100.
     int16_t level = 11;
     int64_t weapon2 = 0;  // the item id in weapon slot 2; 0: none
-    int16_t skill = 0;  // every skill of the unit's record
+    int16_t skill = 0;    // every skill of the unit's record
   };
 
   std::vector<Player> players;
