@@ -34,4 +34,12 @@ IntrusivePtr<SceneNode> ShowUnitFacePicture(UnitFaceComposer& face, const UnitEq
   return node;
 }
 
+void DressUnitFace(UnitFaceComposer& face, const std::array<int64_t, 3>& slotStuffIds,
+                   const IntrusivePtr<GameContainer>& container) {
+  UnitEquipmentSummary summary;
+  CollectUnitStuff(summary, slotStuffIds, container);
+  face.SetFace(summary);
+  face.Update(1);
+}
+
 }  // namespace qlx

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "engine/core/base/IntrusivePtr.h"
 #include "game/model/UnitOutfit.h"
 
 namespace qlx {
 
+class GameContainer;
 class KeyframeNode;
 class SceneNode;
 class UnitFaceComposer;
@@ -18,5 +22,9 @@ IntrusivePtr<UnitFaceComposer> MakeUnitFacePicture(const UnitOutfit::LayerIds& l
 // wearing the equipment after one face update; null without a parent.
 IntrusivePtr<SceneNode> ShowUnitFacePicture(UnitFaceComposer& face, const UnitEquipmentSummary& equipment,
                                             const IntrusivePtr<KeyframeNode>& parent);
+
+// Dresses the face in what the slot ids (armour, weapon 1, weapon 2) name in the container and redraws it.
+void DressUnitFace(UnitFaceComposer& face, const std::array<int64_t, 3>& slotStuffIds,
+                   const IntrusivePtr<GameContainer>& container);
 
 }  // namespace qlx

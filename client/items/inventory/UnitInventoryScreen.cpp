@@ -358,11 +358,7 @@ void UnitInventoryScreen::Rebuild() {
 void UnitInventoryScreen::RefreshFace() {
   if (unitIndex_ < 0 || !alive_[static_cast<size_t>(unitIndex_)]) return;
   const IntrusivePtr<UnitFaceComposer>& face = faces_[static_cast<size_t>(unitIndex_)];
-  if (!face) return;
-  UnitEquipmentSummary summary;
-  CollectUnitStuff(summary, model_.GetWorkingSlots(), model_.GetWorking());
-  face->SetFace(summary);
-  face->Update(1);
+  if (face) DressUnitFace(*face, model_.GetWorkingSlots(), model_.GetWorking());
 }
 
 bool UnitInventoryScreen::SendInventory() {

@@ -5,6 +5,7 @@
 
 #include "client/items/HintScreen.h"
 #include "client/items/ReleaseItemNode.h"
+#include "client/items/UnitFacePicture.h"
 #include "client/items/WeaponIcon.h"
 #include "client/items/storage/GambleRules.h"
 #include "client/items/storage/PresetPurchaseRules.h"
@@ -412,11 +413,7 @@ void UnitStorageScreen::Rebuild() {
 void UnitStorageScreen::UpdateUnitFace() {
   if (unitIndex_ < 0 || !alive_[static_cast<size_t>(unitIndex_)]) return;
   const IntrusivePtr<UnitFaceComposer>& face = faces_[static_cast<size_t>(unitIndex_)];
-  if (!face) return;
-  UnitEquipmentSummary summary;
-  CollectUnitStuff(summary, model_.GetWorkingSlots(), model_.GetInventory());
-  face->SetFace(summary);
-  face->Update(1);
+  if (face) DressUnitFace(*face, model_.GetWorkingSlots(), model_.GetInventory());
 }
 
 void UnitStorageScreen::ShowPage(int32_t page) {
