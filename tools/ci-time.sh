@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times CI as a new machine sees it: a fresh clone of HEAD (committed work only), `.ci/run` pinned to two
 # cores. Prints each phase's wall and CPU seconds, the two-core estimate (CPU / 2: the wall time on two idle
-# cores, steady on a busy machine) and the total. Usage: tools/ci-time.sh [cores, e.g. 2,3]
+# cores) and the total. Time it on an otherwise idle machine: work on the other cores shares caches and
+# memory bandwidth and inflates even a pinned run's CPU by half or more. Usage: tools/ci-time.sh [cores, e.g. 2,3]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Default: the first two cores this shell may run on.
