@@ -23,6 +23,8 @@ phase deps bash tools/install-deps.sh
 if $ci; then
   # Every tracked C++ file as .clang-format lays it out.
   phase format bash -c "git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror"
+  # The README's build uses the default compiler, GCC: what only clang accepts fails here.
+  phase gcc-check bash tools/gcc-check.sh
   build=build-ci
   rm -rf "$build"
   # The same checks as a local sanitized build, built faster: clang (less than half gcc's compile time for

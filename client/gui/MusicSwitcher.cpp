@@ -42,6 +42,8 @@ IntrusivePtr<Keyframe> ColorKeyframe(int64_t time, uint32_t colour) {
 
 }  // namespace
 
+MusicSwitcher::MusicSwitcher() = default;
+
 MusicSwitcher::~MusicSwitcher() {
   currentPlaylist_.reset();
   areaBackground_.reset();

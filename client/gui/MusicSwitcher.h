@@ -19,7 +19,7 @@ class MusicSwitcher {
   static MusicSwitcher& Instance() { return Singleton<MusicSwitcher>::Instance(); }
   static MusicSwitcher* Peek() { return Singleton<MusicSwitcher>::Peek(); }
 
-  MusicSwitcher() = default;
+  MusicSwitcher();
   ~MusicSwitcher();
   MusicSwitcher(const MusicSwitcher&) = delete;
   MusicSwitcher& operator=(const MusicSwitcher&) = delete;

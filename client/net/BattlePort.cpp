@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/core/base/Singleton.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnitManager.h"
 
@@ -11,6 +12,8 @@ namespace qlx {
 IntrusivePtr<GameUnitManager> NullBattlePort::Units() { return nullptr; }
 
 IntrusivePtr<GameTurnManager> NullBattlePort::TurnManager() { return nullptr; }
+
+IntrusivePtr<SceneNode> NullBattlePort::CopyMapItemNode(int64_t) { return nullptr; }
 
 void BattlePortRegistry::Set(std::shared_ptr<BattlePort> port) {
   Singleton<BattlePortRegistry>::Instance().port_ = std::move(port);

@@ -220,7 +220,7 @@ class NullBattlePort : public BattlePort {
   // Asked by the item icons during a battle.
   bool IsMarkedInBattle(int64_t) override { return false; }
   void ClearMarkerNodes() override {}
-  IntrusivePtr<SceneNode> CopyMapItemNode(int64_t) override { return nullptr; }
+  IntrusivePtr<SceneNode> CopyMapItemNode(int64_t) override;
 
   // Asked by the unit inventory screen.
   int64_t GetExchangeUnitId() override { return 0; }
