@@ -400,7 +400,7 @@ void GameClient::ResetPlayerState() {
   marketPage_.reset();
   marketNews_.reset();
   marketItemIds_.clear();
-  SetMarketRows(0, 0);
+  SetMarketRows(kMarketFirstRowStart, kMarketLastRowStart);
   WipeGiveMoneyPageUrl();
 }
 

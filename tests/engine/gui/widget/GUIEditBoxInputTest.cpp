@@ -12,6 +12,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/input/InputHistory.h"
 #include "engine/gui/link/LinkManager.h"
+#include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/widget/ForwardedCharacter.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIEditBoxChunk.h"
@@ -636,6 +637,26 @@ TEST_F(GUIEditBox, WhatIsTypedWhileNoBoxHasTheFocusNeverReachesABoxLater) {
   EXPECT_EQ(Text(*box), u"");
   Frame(u"xy");
   EXPECT_EQ(Text(*box), u"xy");
+}
+
+// The screens that change handlers found through their box, in order (null for none).
+std::vector<GUIScreen*>& ScreensSeen() {
+  static std::vector<GUIScreen*> seen;
+  return seen;
+}
+void RecordScreen(const IntrusivePtr<EditBox>& box) { ScreensSeen().push_back(box->GetScreen()); }
+
+TEST_F(GUIEditBox, ABoxFromALayoutHandsItsChangeHandlerItsScreen) {
+  ScreensSeen().clear();
+  auto box = Focused("");
+  box->SetHandler(EditBox::kEventChange, &RecordScreen);
+  Frame(u"a");
+  ASSERT_EQ(ScreensSeen().size(), 1u);
+  EXPECT_EQ(ScreensSeen()[0], static_cast<GUIScreen*>(screen.get()));
+  // A box taken off its screen names none.
+  box->Detach();
+  box->SetText(u"b");
+  EXPECT_EQ(box->GetScreen(), nullptr);
 }
 
 TEST_F(GUIEditBox, OnlyTheTopScreenTakesKeysFromALowerScreenOfModeOne) {
