@@ -20,6 +20,7 @@
 
 namespace qlx {
 
+class ActivationMailTask;
 class BlockpostInfo;
 class ClanBattleTagBlock;
 class ClanData;
@@ -201,9 +202,9 @@ class GameClient {
   // The shop pages' addresses from the account and the own player, on the configured shop site.
   void BuildShopUrl();
   const ShopAddresses& GetShopAddresses() const { return shopAddresses_; }
-  // Asks the web platform to send the activation mail again; false (and a log line) when it cannot be
-  // reached or does not answer within kWebRequestLimitMs.
-  bool ResendActivationMail();
+  // Asks the web platform to send the activation mail again, off the frame loop: the task it answers
+  // logs a failure on the frame loop once the page could not be reached within kWebRequestLimitMs.
+  IntrusivePtr<ActivationMailTask> ResendActivationMail();
   static constexpr int64_t kWebRequestLimitMs = 5000;
   // The tournament record is valid and its state is 3.
   bool IsTournamentActive() const;
