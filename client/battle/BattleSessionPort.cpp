@@ -36,6 +36,7 @@ void BattleSessionPort::SetMapMarkCount(int32_t count) { PortSession().mapMarksS
 int32_t BattleSessionPort::GetActionMode() { return PortSession().pendingClanBonus; }
 int64_t BattleSessionPort::GetGameId() { return PortSession().gameParams.id; }
 uint16_t BattleSessionPort::GetGameFlags() { return PortSession().gameParams.options; }
+int32_t BattleSessionPort::GetGameType() { return PortSession().gameParams.gameType; }
 IntrusivePtr<GameUnitManager> BattleSessionPort::Units() { return PortSession().unitManager; }
 
 void BattleSessionPort::ClearPendingAction() { PortSession().ClearPendingAction(); }

@@ -71,6 +71,8 @@ class BattleSessionPort : public NullBattlePort {
   // The item exchange screen's.
   void ClearMarkerNodes() override;
   IntrusivePtr<SceneNode> CopyMapItemNode(int64_t mapItemId) override;
+  // The results screen's and the item screens': the type of the battle's parameters (0 the tutorial).
+  int32_t GetGameType() override;
   // The unit inventory screen's.
   // The unit on the left of an open item exchange screen.
   int64_t GetExchangeUnitId() override;

@@ -4,6 +4,7 @@
 #include "client/lobby/LobbyRankPanel.h"
 #include "client/lobby/LobbyTables.h"
 #include "client/lobby/LocationScreen.h"
+#include "client/net/ActivationMailTask.h"
 #include "client/net/GameClient.h"
 #include "client/net/chat/SendSay.h"
 #include "client/net/chat/TextCommands.h"

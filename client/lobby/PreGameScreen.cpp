@@ -33,6 +33,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/component/PointerSample.h"
+#include "engine/gui/input/InputHistory.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUITab.h"
@@ -695,9 +696,11 @@ void PreGameScreen::OnSay() {
   const std::u16string line = inputBox_->GetText(false, true);
   std::string key;
   std::u16string text;
-  MessageManager::ParseInput(line, key, text, false);
+  MessageManager::ParseInput(line, key, text, true);
   bool blocked = false;
-  if (SendSay(key, text, blocked, true)) inputBox_->SetText(u"");
+  if (!SendSay(key, text, blocked, true)) return;
+  if (!blocked) InputHistory::Instance().Add(line);
+  inputBox_->SetText(u"");
 }
 
 void PreGameScreen::OnReady() {

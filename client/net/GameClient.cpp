@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "client/net/ActivationMailTask.h"
 #include "client/net/AutorizationClient.h"
 #include "client/net/BattlePort.h"
 #include "client/net/BlockpostNoticeTimes.h"
@@ -70,7 +71,6 @@
 #include "game/model/Unit.h"
 #include "game/model/UnitStats.h"
 #include "platform/ChildProcess.h"
-#include "platform/Http.h"
 #include "platform/SecureWipe.h"
 
 namespace qlx {
@@ -400,7 +400,7 @@ void GameClient::ResetPlayerState() {
   marketPage_.reset();
   marketNews_.reset();
   marketItemIds_.clear();
-  SetMarketRows(0, 0);
+  SetMarketRows(kMarketFirstRowStart, kMarketLastRowStart);
   WipeGiveMoneyPageUrl();
 }
 
@@ -814,23 +814,16 @@ void GameClient::BuildShopUrl() {
   platform::SecureWipe(shop.webHash);
 }
 
-bool GameClient::ResendActivationMail() {
+IntrusivePtr<ActivationMailTask> GameClient::ResendActivationMail() {
   const FileTimeParts date = SplitFileTime(static_cast<uint64_t>(account_.accountDate));
   const std::string address = WebSites::Instance().webPlatform +
                               "/platform/resendactivation.php?email=" + PercentEncode(loginData_.login) +
                               "&year=" + Int64ToString(date.year) + "&month=" + Int64ToString(date.month) +
                               "&day=" + Int64ToString(date.day) + "&game=marlek";
-  // Only whether the page could be reached counts; its answer is not kept.
-  // Called on the main loop: a silent web platform may hold it no longer than the address file's fetch.
-  platform::HttpOptions options;
-  options.connectTimeoutMs = kWebRequestLimitMs;
-  options.totalTimeoutMs = kWebRequestLimitMs;
-  const platform::HttpResult result = platform::HttpGet(address, 0, options);
-  if (result.transferCode != 0) {
-    LogLine(LogLevel::Error) << "Cannot access script: " << address;
-    return false;
-  }
-  return true;
+  // Off the frame loop: a silent web platform holds only the request's own thread, up to the limit.
+  auto task = MakeIntrusive<ActivationMailTask>(address, kWebRequestLimitMs);
+  Core::Instance().GetTaskManager().AddTask(task, ActivationMailTask::kIntervalMs);
+  return task;
 }
 
 }  // namespace qlx

@@ -20,6 +20,7 @@
 
 namespace qlx {
 
+class ActivationMailTask;
 class BlockpostInfo;
 class ClanBattleTagBlock;
 class ClanData;
@@ -201,9 +202,9 @@ class GameClient {
   // The shop pages' addresses from the account and the own player, on the configured shop site.
   void BuildShopUrl();
   const ShopAddresses& GetShopAddresses() const { return shopAddresses_; }
-  // Asks the web platform to send the activation mail again; false (and a log line) when it cannot be
-  // reached or does not answer within kWebRequestLimitMs.
-  bool ResendActivationMail();
+  // Asks the web platform to send the activation mail again, off the frame loop: the task it answers
+  // logs a failure on the frame loop once the page could not be reached within kWebRequestLimitMs.
+  IntrusivePtr<ActivationMailTask> ResendActivationMail();
   static constexpr int64_t kWebRequestLimitMs = 5000;
   // The tournament record is valid and its state is 3.
   bool IsTournamentActive() const;
@@ -250,6 +251,9 @@ class GameClient {
   void SetMarketItemIds(std::set<int64_t> ids) { marketItemIds_ = std::move(ids); }
   // The id is not 0 and one of the own items on the market.
   bool IsOnMarket(int64_t stuffId) const { return stuffId != 0 && marketItemIds_.count(stuffId) != 0; }
+  // The first and last shown market rows before any search result: a full first page.
+  static constexpr int32_t kMarketFirstRowStart = 1;
+  static constexpr int32_t kMarketLastRowStart = 100;
   int32_t GetMarketFirstRow() const { return marketFirstRow_; }
   int32_t GetMarketLastRow() const { return marketLastRow_; }
   void SetMarketRows(int32_t first, int32_t last) {
@@ -351,8 +355,8 @@ class GameClient {
   IntrusivePtr<MarketPage> marketPage_;
   IntrusivePtr<MarketPage> marketNews_;
   std::set<int64_t> marketItemIds_;
-  int32_t marketFirstRow_ = 0;
-  int32_t marketLastRow_ = 0;
+  int32_t marketFirstRow_ = kMarketFirstRowStart;
+  int32_t marketLastRow_ = kMarketLastRowStart;
   std::string giveMoneyPageUrl_;
 };
 

@@ -5,7 +5,6 @@
 
 #include "client/gui/ExpirienceGauge.h"
 #include "client/gui/MusicSwitcher.h"
-#include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
 #include "client/net/LastGameRecord.h"
 #include "client/social/GameFinishRules.h"
@@ -124,7 +123,7 @@ GameFinishScreen::Item::Item(const IntrusivePtr<GUIComponent>& rowComponent, int
 
 GameFinishScreen::Item::~Item() = default;
 
-GameFinishScreen::GameFinishScreen() {
+GameFinishScreen::GameFinishScreen(int32_t gameType) : gameType_(gameType) {
   SetName(kName);
   GameClient& client = GameClient::Instance();
   if (const IntrusivePtr<Player>& player = client.GetPlayer()) {
@@ -132,7 +131,6 @@ GameFinishScreen::GameFinishScreen() {
     experience_ = player->statistics[0];
     area_ = player->area;
   }
-  gameType_ = BattlePortRegistry::Get().GetGameType();
   if (!Load(kLayout)) {
     LogLine(LogLevel::Warning) << "GameFinishScreen::GameFinishScreen: cannot load " << kLayout;
     // Nothing to show: the game client takes its commands again and the screen leaves at its first frame.

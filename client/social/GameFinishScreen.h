@@ -50,7 +50,8 @@ class GameFinishScreen : public GUIScreen {
   static int32_t GameFinishAppearTime;
   static void ResetTimingsForTest();
 
-  GameFinishScreen();
+  // gameType: the type of the battle that ended (0 the tutorial), taken before the battle was reset.
+  explicit GameFinishScreen(int32_t gameType);
   ~GameFinishScreen() override;
 
   void Update() override;

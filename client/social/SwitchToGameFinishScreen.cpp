@@ -11,8 +11,11 @@
 namespace qlx {
 
 void SwitchToResultsAction::perform() {
-  BattlePortRegistry::Get().Reset();
-  GUIManager::Instance().PushScreen(MakeIntrusive<GameFinishScreen>(), 0, true);
+  BattlePort& battle = BattlePortRegistry::Get();
+  // The reset ends the battle whose type the results screen shows.
+  const int32_t gameType = battle.GetGameType();
+  battle.Reset();
+  GUIManager::Instance().PushScreen(MakeIntrusive<GameFinishScreen>(gameType), 0, true);
 }
 
 void SwitchToGameFinishScreen() {

@@ -224,7 +224,11 @@ WebListener::WebListener(const Tls& tls) : ssl_(std::make_unique<SslContext>()) 
 }
 
 WebListener::~WebListener() {
-  stop_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  released_.notify_all();
   if (thread_.joinable()) thread_.join();
   if (listener_ >= 0) platform::CloseSocket(listener_);
 }
@@ -258,6 +262,14 @@ void WebListener::Record(WebRequest request) {
     requests_.push_back(std::move(request));
   }
   recorded_.notify_all();
+}
+
+void WebListener::SetHeld(bool held) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    held_ = held;
+  }
+  released_.notify_all();
 }
 
 void WebListener::SetBody(const std::string& path, const std::string& body) {
@@ -373,6 +385,10 @@ void WebListener::Serve(Stream& stream) {
   const int32_t status = StatusFor(request.path);
   const std::string body = BodyFor(request.path);
   Record(std::move(request));
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait(lock, [this] { return !held_ || stop_; });
+  }
   std::string answer = "HTTP/1.1 " + std::to_string(status) + " " + Reason(status) + "\r\n";
   if (status >= 300 && status < 400) answer += "Location: /moved/\r\n";
   answer += "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;

@@ -38,6 +38,8 @@ class WebListener {
   void SetBody(const std::string& path, const std::string& body);
   // Silent: reads requests but never answers (the client runs into its time-out); nothing is recorded.
   void SetSilent(bool silent) { silent_ = silent; }
+  // Held: each request is recorded, then its answer waits until the hold is released (false).
+  void SetHeld(bool held);
 
   std::vector<WebRequest> Requests() const;
   // Waits at most limitMs until at least n requests were recorded.
@@ -64,6 +66,8 @@ class WebListener {
   std::atomic<size_t> connections_{0};
   mutable std::mutex mutex_;
   mutable std::condition_variable recorded_;
+  bool held_ = false;
+  std::condition_variable released_;
   std::map<std::string, int32_t> statuses_;
   std::map<std::string, std::string> bodies_;
   std::vector<WebRequest> requests_;

@@ -186,6 +186,7 @@ void GUIEditBox::CreateElements() {
     lineRoot_->SetPosition(0.0f, 0.0f, -0.5f);
     root->SetHint(GetHint());
     owner->GetHost()->AddWidget(IntrusivePtr<GUIBaseObject>(this));
+    SetScreen(owner->GetScreen());
   }
   SetSize(width_, height_);
   SetMode(mode_);

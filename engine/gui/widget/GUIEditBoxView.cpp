@@ -310,6 +310,7 @@ void GUIEditBox::Detach() {
   if (horizontalBar_) horizontalBar_->Detach();
   if (verticalBar_) verticalBar_->Detach();
   GUIBaseObject::Detach();
+  SetScreen(nullptr);
 }
 
 void GUIEditBox::WipeSecrets() {

@@ -18,12 +18,14 @@
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/tasks/Timer.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/gui/widget/GUITab.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "game/model/GameContainer.h"
 #include "game/model/MarketFilter.h"
@@ -385,6 +387,43 @@ TEST_F(MarketScreen, ListingPanelOfferAndBuy) {
   EXPECT_TRUE(In(market, "buyerror")->IsVisible());
   EXPECT_EQ(In(market, "buyerror")->GetCaption(), u"$hierarchy.market.err_nomoney");
   EXPECT_FALSE(In(market, "buybutton")->IsVisible());
+}
+
+// Typing fires the boxes' change events, which find their screen: the bid button and the search button
+// follow the text at once.
+TEST_F(MarketScreen, TypedBidsAndSearchPasswordsUpdateTheirButtons) {
+  GameClient::Instance().SetMarketPage(Page({Listing(41, kRifle, 500, true)}));
+  const IntrusivePtr<qlx::MarketScreen> market = Open();
+  SelectKey(market->GetBuyGrid(), 41);
+  const IntrusivePtr<GUIEditBox> bid = Box(market, "offerprice");
+  ASSERT_TRUE(bid);
+  bid->SetText(u"");
+  market->BuildItemInfo(false);
+  ASSERT_FALSE(In(market, "offerbutton")->IsEnabled());
+  bid->SetFocus(true);
+  const struct {
+    char16_t typed;
+    bool enabled;  // the least bid is 600
+  } bids[] = {{u'6', false}, {u'0', false}, {u'0', true}};
+  for (const auto& step : bids) {
+    input->typed.push_back(step.typed);
+    script->Idle();
+    EXPECT_EQ(In(market, "offerbutton")->IsEnabled(), step.enabled) << WideToUtf8(bid->GetText(false, false));
+  }
+  EXPECT_EQ(bid->GetText(false, false), u"600");
+
+  const auto tabs = DynamicPointerCast<GUITab>(market->FindBaseObject("filtertab", nullptr));
+  ASSERT_TRUE(tabs);
+  tabs->Select(1);
+  market->BuildFilterPanel();
+  ASSERT_FALSE(In(market, "searchbutton")->IsEnabled());
+  const IntrusivePtr<GUIEditBox> password = Box(market, "filterpassw");
+  ASSERT_TRUE(password);
+  password->SetFocus(true);
+  input->typed.push_back(u'k');
+  script->Idle();
+  EXPECT_EQ(password->GetText(false, false), u"k");
+  EXPECT_TRUE(In(market, "searchbutton")->IsEnabled());
 }
 
 TEST_F(MarketScreen, SaleChecksQuestionAndPasswords) {

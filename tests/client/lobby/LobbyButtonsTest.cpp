@@ -229,7 +229,11 @@ TEST_F(LobbyButtons, ShopOpensWithAnActivatedAccountElseOffersTheActivationMail)
   EXPECT_EQ(popup->GetMessageText()->GetCaption(), u"$hierarchy.Screen.Main.ShopDisabled");
   ASSERT_EQ(popup->GetYesCallback(), &OnActivationMailConfirmed);
   EXPECT_TRUE(web.Requests().empty());
+  // The yes returns while the web platform still holds its answer: the request runs off the frame loop.
+  web.SetHeld(true);
   popup->GetYesCallback()(popup);
+  ASSERT_TRUE(web.WaitForRequests(1, 60000));
+  web.SetHeld(false);
   ASSERT_EQ(web.Requests().size(), 1u);
   EXPECT_EQ(web.Requests()[0].path,
             "/platform/resendactivation.php?email=a%40mail.invalid&year=2021&month=3&day=4&game=marlek");

@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
+#include "client/net/ActivationMailTask.h"
 #include "client/net/GameClient.h"
 #include "client/net/WebSites.h"
+#include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/FileTime.h"
+#include "engine/core/tasks/TaskManager.h"
 #include "game/model/Player.h"
 #include "platform/TcpSocket.h"
 #include "tests/support/ClosedLoopbackPort.h"
@@ -108,17 +112,44 @@ TEST_F(GameClientWeb, ShopAddressesNeedAnHttpsShopSite) {
       "BuildShopAddresses: refused: the shop site is not an https address: http://shop.invalid"));
 }
 
-TEST_F(GameClientWeb, TheActivationRequestReachesTheWebPlatformWithAnEncodedQuery) {
+// Runs the scheduler, 10 ms of the fake clock a pass, until the condition holds (a real minute at most: a
+// guard against hangs, not a budget).
+template <typename Condition>
+bool RunTasksUntil(FakeClock& clock, Condition condition) {
+  const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!condition() && std::chrono::steady_clock::now() < guard) {
+    clock.Advance(ActivationMailTask::kIntervalMs);
+    Core::Instance().GetTaskManager().Run();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return condition();
+}
+
+// The request leaves the frame loop free: the call returns while the web platform holds its answer, and
+// the frame loop hears of the end only in a later pass.
+TEST_F(GameClientWeb, TheActivationRequestReachesTheWebPlatformWithAnEncodedQueryOffTheFrameLoop) {
   testpeer::WebListener web;
   ASSERT_NE(web.Port(), 0);
   WebSites::Instance().webPlatform = "http://127.0.0.1:" + std::to_string(web.Port());
   web.SetStatus(
       "/platform/resendactivation.php?email=a%2Bb%40mail.invalid&year=2021&month=3&day=4&game=marlek",
       404);  // the answer's status does not count
+  web.SetHeld(true);
   Client& client = Client::Instance();
   client.GetLoginData().login = "a+b@mail.invalid";
   client.GetAccount().accountDate = static_cast<int64_t>(MakeFileTime(2021, 3, 4, 5, 6, 7));
-  EXPECT_TRUE(client.ResendActivationMail());
+  const IntrusivePtr<ActivationMailTask> task = client.ResendActivationMail();
+  ASSERT_TRUE(task);
+  ASSERT_TRUE(web.WaitForRequests(1, 60000));
+  for (int32_t pass = 0; pass < 5; ++pass) {
+    clock->Advance(ActivationMailTask::kIntervalMs);
+    Core::Instance().GetTaskManager().Run();
+  }
+  EXPECT_FALSE(task->IsReported()) << "the answer is still held";
+  EXPECT_TRUE(task->IsAlive());
+  web.SetHeld(false);
+  ASSERT_TRUE(RunTasksUntil(*clock, [&] { return !task->IsAlive(); }));
+  EXPECT_TRUE(task->IsReported());
   ASSERT_EQ(web.Requests().size(), 1u);
   EXPECT_EQ(web.Requests()[0].method, "GET");
   EXPECT_EQ(web.Requests()[0].path,
@@ -126,7 +157,7 @@ TEST_F(GameClientWeb, TheActivationRequestReachesTheWebPlatformWithAnEncodedQuer
   EXPECT_FALSE(log->HasLineWith("Cannot access script"));
 }
 
-TEST_F(GameClientWeb, AnUnreachableWebPlatformLogsTheAddressAndAnswersFalse) {
+TEST_F(GameClientWeb, AnUnreachableWebPlatformIsLoggedWithTheAddressOnTheFrameLoop) {
   const test::ClosedLoopbackPort closed;
   const uint16_t port = closed.Port();
   Client& client = Client::Instance();
@@ -143,7 +174,11 @@ TEST_F(GameClientWeb, AnUnreachableWebPlatformLogsTheAddressAndAnswersFalse) {
   for (const Case& c : cases) {
     WebSites::Instance().webPlatform = c.platform;
     log->lines.clear();
-    EXPECT_FALSE(client.ResendActivationMail()) << c.why;
+    const IntrusivePtr<ActivationMailTask> task = client.ResendActivationMail();
+    ASSERT_TRUE(task) << c.why;
+    // Nothing is reported before a pass of the frame loop.
+    EXPECT_FALSE(log->HasLineWith("Cannot access script")) << c.why;
+    ASSERT_TRUE(RunTasksUntil(*clock, [&] { return !task->IsAlive(); })) << c.why;
     EXPECT_TRUE(log->HasLine("Cannot access script: " + c.platform +
                              "/platform/resendactivation.php?email=me%40mail.invalid&year=2021&month=3&day=4"
                              "&game=marlek"))
@@ -151,8 +186,8 @@ TEST_F(GameClientWeb, AnUnreachableWebPlatformLogsTheAddressAndAnswersFalse) {
   }
 }
 
-// A web platform that takes the connection and never answers holds the main loop no longer than the
-// request's own limit (the transfer's default limit was a minute).
+// A web platform that takes the connection and never answers holds the request no longer than its own
+// limit (the transfer's default limit was a minute); the frame loop runs on meanwhile.
 TEST_F(GameClientWeb, ASilentWebPlatformEndsTheActivationRequestAtItsLimit) {
   uint16_t port = 0;
   const auto silent = platform::ListenLoopback(0, 1, port);  // connections wait in the backlog, unanswered
@@ -163,12 +198,19 @@ TEST_F(GameClientWeb, ASilentWebPlatformEndsTheActivationRequestAtItsLimit) {
   client.GetAccount().accountDate = static_cast<int64_t>(MakeFileTime(2021, 3, 4, 5, 6, 7));
   EXPECT_EQ(Client::kWebRequestLimitMs, 5000);
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_FALSE(client.ResendActivationMail());
+  const IntrusivePtr<ActivationMailTask> task = client.ResendActivationMail();
+  ASSERT_TRUE(task);
+  int32_t passes = 0;
+  ASSERT_TRUE(RunTasksUntil(*clock, [&] {
+    ++passes;
+    return !task->IsAlive();
+  }));
   const auto elapsed = std::chrono::steady_clock::now() - start;
   EXPECT_TRUE(log->HasLine("Cannot access script: http://127.0.0.1:" + std::to_string(port) +
                            "/platform/resendactivation.php?email=me%40mail.invalid&year=2021&month=3&day=4"
                            "&game=marlek"));
   EXPECT_GE(elapsed, std::chrono::milliseconds(Client::kWebRequestLimitMs / 2)) << "it waited for an answer";
+  EXPECT_GT(passes, 1) << "the frame loop ran while it waited";
   platform::CloseSocket(silent);
 }
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "client/battle/BattleSession.h"
+#include "client/battle/BattleSessionPort.h"
 #include "client/gui/ExpirienceGauge.h"
 #include "client/net/GameClient.h"
 #include "client/net/LastGameRecord.h"
@@ -96,7 +98,7 @@ class GameFinishScreenTest : public PopupFixture {
   }
 
   void Open() {
-    finish = MakeIntrusive<GameFinishScreen>();
+    finish = MakeIntrusive<GameFinishScreen>(battle->gameType);
     GUIManager::Instance().PushScreen(finish, 0, true);
     script->Idle();
   }
@@ -602,6 +604,49 @@ TEST_F(GameFinishScreen, SwitchingClosesOverlaysPausesAndFadesIn) {
   EXPECT_TRUE(GameClient::Instance().IsPaused());
   Part("okbutton")->FireClick(true);
   EXPECT_FALSE(GameClient::Instance().IsPaused());
+}
+
+// A battle that forgets its parameters when it is reset, as a finished session does.
+class ForgettingBattle : public FakeBattle {
+ public:
+  void Reset() override { gameType = 1; }
+};
+
+TEST_F(GameFinishScreen, TheTutorialsTypeIsTakenBeforeTheBattleIsReset) {
+  const struct {
+    const char* what;
+    std::function<void()> install;
+  } battles[] = {
+      {"a battle that forgets",
+       [] {
+         auto forgetting = std::make_shared<ForgettingBattle>();
+         forgetting->gameType = 0;
+         BattlePortRegistry::Set(forgetting);
+       }},
+      {"the battle session",
+       [] {
+         BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
+         BattleSession::Instance().gameParams.gameType = 0;
+       }},
+  };
+  for (const auto& one : battles) {
+    SCOPED_TRACE(one.what);
+    Record().experience = 0;
+    Record().damageGiven = 340;
+    one.install();
+    SwitchToGameFinishScreen();
+    ASSERT_TRUE(RunUntil([&] { return OnStack(); }, 500));
+    finish = DynamicPointerCast<qlx::GameFinishScreen>(GUIManager::Instance().FindScreen(kName));
+    ASSERT_TRUE(finish);
+    ClickPanel();
+    ASSERT_TRUE(RunUntil([&] { return Finished(); }));
+    EXPECT_TRUE(Part("noexpiriencemsg")->IsVisible());
+    EXPECT_EQ(Part("noexpiriencemsg")->GetCaption(), u"$hierarchy.Screen.GameFinish.NoExpTutorial");
+    Part("okbutton")->FireClick(true);
+    script->Idle();
+    finish.reset();
+  }
+  BattlePortRegistry::Set(nullptr);
 }
 
 }  // namespace

@@ -228,6 +228,8 @@ TEST_F(ShopCommands, OwnLotsWithLeftoverBytesChangeNothing) {
 }
 
 TEST_F(ShopCommands, ResetPlayerStateEmptiesTheShopMarketAndTopState) {
+  EXPECT_EQ(Client().GetMarketFirstRow(), 1);
+  EXPECT_EQ(Client().GetMarketLastRow(), 100);
   FillStorage();
   ASSERT_TRUE(HandleShopAssortment(Message(111, kAssortment)));
   ASSERT_TRUE(HandleShopBonuses(Message(125, kBonuses)));
@@ -246,8 +248,9 @@ TEST_F(ShopCommands, ResetPlayerStateEmptiesTheShopMarketAndTopState) {
   EXPECT_FALSE(Client().GetMarketPage());
   EXPECT_TRUE(Client().GetMarketItemIds().empty());
   EXPECT_FALSE(ModelHooksRegistry::Get().IsOnMarket(42));
-  EXPECT_EQ(Client().GetMarketFirstRow(), 0);
-  EXPECT_EQ(Client().GetMarketLastRow(), 0);
+  // The shown rows go back to their start, a full first page.
+  EXPECT_EQ(Client().GetMarketFirstRow(), 1);
+  EXPECT_EQ(Client().GetMarketLastRow(), 100);
   EXPECT_TRUE(Client().GetGiveMoneyPageUrl().empty());
   EXPECT_FALSE(Client().GetPlayerTop());
   EXPECT_EQ(Client().GetPlayerTopTime(), 0);
