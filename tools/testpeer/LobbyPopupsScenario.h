@@ -14,6 +14,7 @@ class LobbyPopupsScenario : public LobbyScenario {
  public:
   static constexpr uint16_t kAdminFlag = 0x80;
   static constexpr int64_t kTournamentStart = 134419824000000000;  // 17/12/2026 12:00:00
+  static constexpr int64_t kServerNow = 134418960000000000;        // 16/12/2026 12:00:00, a day before
 
   explicit LobbyPopupsScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
   ~LobbyPopupsScenario() override;
