@@ -18,7 +18,7 @@ constexpr uint16_t kPopupsTournamentId = 207;
 LobbyPopupsScenario::LobbyPopupsScenario(uint16_t authPort, uint16_t gamePort)
     : LobbyScenario(authPort, gamePort) {
   Knobs signIn;
-  signIn.serverTime = kServerNow;
+  signIn.localClockShift = kClockShift;
   SetKnobs(signIn);
   LobbyKnobs knobs;
   knobs.playerFlags = kAdminFlag;
