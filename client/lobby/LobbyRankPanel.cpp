@@ -148,8 +148,9 @@ void LobbyRankPanel::SelectRankKind(int32_t kind) {
     header->SetCaption(u"$hierarchy.Screen.Main.rankheader" + WidenString(std::to_string(kind)));
   if (const IntrusivePtr<GUIComponent> updated = screen_.GetComponent("rankupdatetime")) {
     const GameClient& client = GameClient::Instance();
-    updated->SetCaptionText(
-        FormatDateTimeText(kind == 0 ? client.GetClanTopTime() : client.GetPlayerTopTime()));
+    const int64_t time = kind == 0 ? client.GetClanTopTime() : client.GetPlayerTopTime();
+    // Nothing until the kind's ranking has arrived.
+    updated->SetCaptionText(time == GameClient::kNoTopTime ? std::u16string() : FormatDateTimeText(time));
   }
 }
 

@@ -15,6 +15,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/screen/ShowInfoPopup.h"
+#include "engine/gui/style/CaptionStyle.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
@@ -35,6 +36,7 @@ constexpr float kArrowX = 110.0f;
 constexpr int32_t kArrowWidth = 50;
 constexpr int32_t kArrowHeight = 25;
 constexpr float kLabelX = -150.0f;
+constexpr int32_t kAlignRight = 2;
 // Where the marker sits relative to the current unit's name.
 constexpr float kMarkerX = -90.0f;
 constexpr float kMarkerY = 40.0f;
@@ -137,7 +139,11 @@ void MakeTeamScreen::BuildRows() {
     auto label = MakeIntrusive<GUIComponent>(row.get(), nullptr, 0);
     label->SetPosition(kLabelX, 0.0f, -1.0f);
     label->SetCaptionColor(kLabelCaptionColor, false);
-    label->SetCaptionShadow(0, kShadowColor, true);
+    label->SetCaptionShadow(0, kShadowColor, false);
+    // The text ends at the label's point, left of the left arrow.
+    CaptionStyle style = label->GetCaptionStyle();
+    style.horizontalAlign = kAlignRight;
+    label->SetCaptionStyle(style);
     label->SetCaption(Localize(u"$hierarchy.Screen.MakeTeam.switcher" + Utf8ToWide(std::to_string(j))));
     rows_[static_cast<size_t>(j)] = row;
   }

@@ -7,7 +7,10 @@
 namespace qlx {
 
 void OnOptionsButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
-  GUIManager::Instance().PushScreen(MakeIntrusive<OptionsScreen>(), 0, true);
+  // A second click before the first screen took the input opens no second screen.
+  GUIManager& manager = GUIManager::Instance();
+  if (manager.FindScreen(OptionsScreen::kName)) return;
+  manager.PushScreen(MakeIntrusive<OptionsScreen>(), 0, true);
 }
 
 }  // namespace qlx

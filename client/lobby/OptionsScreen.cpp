@@ -78,7 +78,8 @@ OptionsScreen::OptionsScreen() {
       tabs_[static_cast<size_t>(k)]->SetHandler(kEventClick, &OptionsScreen::OnTabClick);
   }
   for (int32_t m = 1; m <= kLastOption; ++m) {
-    const IntrusivePtr<GUIComponent> option = GetComponent("option" + std::to_string(m));
+    // A layout shows the options it chooses; an absent one is no fault.
+    const IntrusivePtr<GUIComponent> option = GetRoot()->FindComponent("option" + std::to_string(m), true);
     if (!option) continue;
     const struct {
       const char* name;

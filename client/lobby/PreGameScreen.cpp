@@ -58,6 +58,8 @@ namespace {
 
 constexpr int32_t kRoomSlotWidth = 190;
 constexpr int32_t kRoomSlotHeight = 22;
+// The team titles over the slot column, light on the room's dark ground.
+constexpr uint32_t kRoomTitleColour = 0xFFE6E6E6u;
 constexpr int32_t kRoomSmallButton = 28;
 constexpr int32_t kRoomInfoOffset = 201;
 constexpr int32_t kRoomKickOffset = 231;
@@ -272,6 +274,7 @@ void PreGameScreen::BuildSlots() {
     title->SetName("teamtitle");
     title->SetPosition(0.0f, -static_cast<float>(PreGameRoom::kTeamGap), -1.0f);
     title->SetWidth(0);
+    title->SetCaptionColor(kRoomTitleColour, false);
     title->SetVisible(false);
 
     const struct {

@@ -392,8 +392,8 @@ void GameClient::ResetPlayerState() {
   playerTop_.reset();
   playerRankings_.fill(nullptr);
   ownRanks_.fill(0);
-  clanTopTime_ = 0;
-  playerTopTime_ = 0;
+  clanTopTime_ = kNoTopTime;
+  playerTopTime_ = kNoTopTime;
   shopBonuses_ = MakeIntrusive<ShopBonusManager>();
   shopAssortment_.reset();
   ownMarketLots_.reset();

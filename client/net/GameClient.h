@@ -229,6 +229,8 @@ class GameClient {
   void SetPlayerRanking(int32_t ranking, IntrusivePtr<PlayerTagBlock> list);
   int16_t GetOwnRank(int32_t ranking) const;
   void SetOwnRank(int32_t ranking, int16_t place);
+  // The tops' update times (local file time); kNoTopTime until that top has arrived.
+  static constexpr int64_t kNoTopTime = 0;
   int64_t GetClanTopTime() const { return clanTopTime_; }
   void SetClanTopTime(int64_t time) { clanTopTime_ = time; }
   int64_t GetPlayerTopTime() const { return playerTopTime_; }
@@ -347,8 +349,8 @@ class GameClient {
   IntrusivePtr<PlayerTop> playerTop_;
   std::array<IntrusivePtr<PlayerTagBlock>, kRankingCount> playerRankings_;
   std::array<int16_t, kRankingCount> ownRanks_{};
-  int64_t clanTopTime_ = 0;
-  int64_t playerTopTime_ = 0;
+  int64_t clanTopTime_ = kNoTopTime;
+  int64_t playerTopTime_ = kNoTopTime;
   IntrusivePtr<ShopBonusManager> shopBonuses_;
   IntrusivePtr<ShopAssortment> shopAssortment_;
   IntrusivePtr<MarketPage> ownMarketLots_;

@@ -670,6 +670,21 @@ def make_lobby():
     write_png("bg5.png", 32, 16, 6, backdrop_rows(32, 16, None, None, (14, (25, 30, 30))), folder=LOBBY)
 
 
+AREA_BG = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "area-bg")
+# The lobby's ground per area (RGB), dark enough for light chat text.
+AREA_COLOURS = {0: (36, 54, 72), 1: (72, 54, 36), 2: (36, 72, 54), 3: (63, 45, 63), 5: (68, 58, 45),
+                9: (54, 54, 54), 99: (58, 58, 58)}
+
+
+def make_area_backgrounds():
+    """The lobby's area grounds and the haze over them; their nodes fade in through white, so the colour
+    lies in the picture."""
+    os.makedirs(AREA_BG, exist_ok=True)
+    for area, colour in AREA_COLOURS.items():
+        write_png("%03d.png" % area, 4, 4, 2, [list(colour) * 4 for _ in range(4)], folder=AREA_BG)
+    write_png("fog.png", 4, 4, 6, [[200, 210, 220, 40] * 4 for _ in range(4)], folder=AREA_BG)
+
+
 GLOBALMAP = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "globalmap")
 # The global map's tiles (RGB), each a 90 × 44 diamond on transparent ground.
 GLOBALMAP_TILES = {
@@ -1094,6 +1109,7 @@ def main():
     make_perk_icons()
     make_shot_line()
     make_slot_machine()
+    make_area_backgrounds()
 
 
 if __name__ == "__main__":

@@ -17,6 +17,9 @@ constexpr uint16_t kPopupsTournamentId = 207;
 
 LobbyPopupsScenario::LobbyPopupsScenario(uint16_t authPort, uint16_t gamePort)
     : LobbyScenario(authPort, gamePort) {
+  Knobs signIn;
+  signIn.localClockShift = kClockShift;
+  SetKnobs(signIn);
   LobbyKnobs knobs;
   knobs.playerFlags = kAdminFlag;
   knobs.accountFlags = 0x03;  // activated: the tournament tab shows

@@ -4,6 +4,7 @@
 
 #include "client/net/AccountInfo.h"
 #include "engine/core/files/MemoryFile.h"
+#include "engine/core/tasks/FileTime.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/PeerServer.h"
@@ -247,7 +248,10 @@ void SignInScenario::OnEnter(PeerExchange& exchange) {
   Expect("13.version", std::to_string(version), std::to_string(kSettingsVersion), false);
   ExpectEnd(kEnterId, in.Left(), in.Failed());
   Bytes body = knobs_.enterStatus == 0
-                   ? EnterReplyBody(knobs_.accountNick, EnterAccountFlags(), knobs_.serverTime)
+                   ? EnterReplyBody(knobs_.accountNick, EnterAccountFlags(),
+                                    knobs_.localClockShift
+                                        ? static_cast<int64_t>(GetFileTimeNow(true)) + *knobs_.localClockShift
+                                        : knobs_.serverTime)
                    : Bytes{knobs_.enterStatus};
   if (knobs_.enterStatus == 0 && knobs_.trailingByte) body.push_back(0);
   Answer(exchange, kEnterId, std::move(body));

@@ -60,6 +60,8 @@ class SignInScenario {
     bool holdFirstLoginReply = false;  // the first reply 7, as it would go out, waits for ReleaseHeld
     int64_t loginReplyDelayMs = 0;     // every reply 7 goes out this long after its request
     int64_t serverTime = kServerTime;  // the server's clock in reply 13
+    // Reply 13 carries the machine's local clock plus this (100 ns units) instead, as it leaves.
+    std::optional<int64_t> localClockShift;
   };
 
   // Listens with "auth" and "game" (ports 0: the system picks).

@@ -1,16 +1,30 @@
 #include "engine/gui/screen/PopupScreen.h"
 
+#include <cstddef>
+
+#include "engine/core/base/Vector2.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/gui/component/GUIBaseObject.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/PopupLayoutPaths.h"
 #include "engine/gui/screen/PopupPause.h"
 #include "engine/gui/widget/GUIEditBox.h"
+#include "engine/scene/node/SceneNode.h"
 
 namespace qlx {
 
 namespace {
 constexpr uint32_t kMessageShadowColor = 0xFF000000u;
+
+// The height of the component's laid-out caption; 0 without one.
+float CaptionHeight(const GUIComponent& component) {
+  const IntrusivePtr<SceneNode>& node = component.GetCaptionNode();
+  if (!node) return 0.0f;
+  Vector2f min;
+  Vector2f max;
+  node->GetBounds(min, max, true, false);
+  return max.y > min.y ? max.y - min.y : 0.0f;
+}
 }  // namespace
 
 PopupScreen::PopupScreen(int32_t kind) {
@@ -37,6 +51,14 @@ void PopupScreen::SetMessage(const std::u16string& text, int32_t font, int32_t s
   messageText_->SetCaptionFont(font);
   messageText_->SetCaptionShadow(shadowType, kMessageShadowColor, false);
   messageText_->SetCaptionText(text);
+  const float limit = messageText_->GetCaptionStyle().height;
+  if (limit <= 0.0f || CaptionHeight(*messageText_) <= limit) return;
+  // Whole lines go from the end until the rest, closed by "…", fits the box; the first line always stays.
+  for (size_t end = text.rfind(u'\n'); end != std::u16string::npos && end > 0;
+       end = text.rfind(u'\n', end - 1)) {
+    messageText_->SetCaptionText(text.substr(0, end) + u"\u2026");
+    if (CaptionHeight(*messageText_) <= limit) return;
+  }
 }
 
 void PopupScreen::SetYesCaption(const std::u16string& text) {

@@ -26,7 +26,8 @@ class PopupScreen : public GUIScreen {
   ~PopupScreen() override;
 
   // Caption font slot, shadow (type, opaque black) and text of "messagetext". The text is shown as given
-  // (it may carry server texts and names): callers localise language keys first.
+  // (it may carry server texts and names): callers localise language keys first. A text taller than the
+  // message's caption box loses its last lines and ends in "…" where it is cut.
   void SetMessage(const std::u16string& text, int32_t font, int32_t shadowType);
   void SetYesCaption(const std::u16string& text);
   // An empty caption hides the no button and centres the yes button horizontally.

@@ -506,6 +506,8 @@ void GUIGrid::UpdateLayout() {
       if (IntrusivePtr<VisualNode> copy = GridPictureCopy(*item->GetNode(), layer); copy && node != nullptr) {
         copy->SetPosition(Vector3f(0.0f, pictureY, -0.03f), true);
         copy->SetAlpha(enabled ? 255 : kDisabledAlpha);
+        // The copy takes the cell's visibility: a hidden grid's rows stay hidden until it is shown.
+        copy->SetVisible(node->IsVisible(), true, true);
         node->AddChild(copy);
       }
       cell.SetHintText(item->GetHint());

@@ -11,6 +11,7 @@
 #include "client/lobby/LocationScreen.h"
 #include "client/net/GameClient.h"
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/tasks/FileTime.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIGrid.h"
@@ -142,6 +143,22 @@ TEST_F(LobbyRankTablesPanel, SelectRankKindPlacesSideTabs) {
   EXPECT_TRUE(lobby_->GetRankSubTab(5)->IsVisible());
   EXPECT_TRUE(lobby_->GetRankGrid(0, 0)->IsVisible());
   EXPECT_EQ(lobby_->GetComponent("rankheader")->GetCaption(), u"$hierarchy.Screen.Main.rankheader0");
+}
+
+TEST_F(LobbyRankTablesPanel, TheUpdateTimeIsBlankUntilTheKindsTopArrived) {
+  GameClient& client = GameClient::Instance();
+  const IntrusivePtr<GUIComponent> updated = lobby_->GetComponent("rankupdatetime");
+  ASSERT_TRUE(updated);
+  lobby_->SelectRankKind(0);
+  EXPECT_EQ(updated->GetCaption(), u"");
+  client.SetPlayerTopTime(static_cast<int64_t>(MakeFileTime(2024, 5, 14, 18, 30, 0)));
+  lobby_->SelectRankKind(1);
+  EXPECT_EQ(updated->GetCaption(), u"14/05/2024 18:30");
+  lobby_->SelectRankKind(0);
+  EXPECT_EQ(updated->GetCaption(), u"");
+  client.SetClanTopTime(static_cast<int64_t>(MakeFileTime(2024, 5, 13, 0, 0, 0)));
+  lobby_->SelectRankKind(0);
+  EXPECT_EQ(updated->GetCaption(), u"13/05/2024");
 }
 
 TEST_F(LobbyRankTablesPanel, SearchSelectsTheFirstNameStartingWithTheText) {

@@ -11,10 +11,12 @@
 #include "client/net/requests/AccountRequests.h"
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Random.h"
+#include "engine/core/base/Vector2.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/model/UnitOutfit.h"
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/ScopedWorkingFolder.h"
@@ -108,6 +110,29 @@ TEST_F(MakeTeamScreenTest, BuildsTheRowsOfTheSexsChoicesAndAFirstUnit) {
   // No face composer is registered: one warning however often the face is rebuilt.
   team->RandomFace();
   EXPECT_EQ(log->CountLinesWith("no face composer"), 1u);
+}
+
+// The arrows are 50 px wide at x ±110 of their row: the left one begins at −135. Each label's text ends at
+// its point, x −150, however long it is.
+TEST_F(MakeTeamScreenTest, OptionLabelsEndLeftOfTheLeftArrow) {
+  const IntrusivePtr<MakeTeamScreen> team = PushTeam(true);
+  for (int32_t j = 0; j < kFaceOptionCount; ++j) {
+    const IntrusivePtr<GUIComponent>& row = team->GetRows()[static_cast<size_t>(j)];
+    ASSERT_TRUE(row) << j;
+    IntrusivePtr<GUIComponent> label;
+    for (const IntrusivePtr<GUIComponent>& child : row->GetChildren()) {
+      if (child->GetTag() == 0) label = child;
+    }
+    ASSERT_TRUE(label && label->GetCaptionNode()) << j;
+    EXPECT_EQ(label->GetPosition().x, -150.0f) << j;
+    Vector2f min;
+    Vector2f max;
+    label->GetCaptionNode()->GetBounds(min, max, true, false);
+    EXPECT_GT(max.x - min.x, 20.0f) << j;
+    const float right = label->GetCaptionNode()->GetPosition()->x + max.x;
+    EXPECT_LE(right, 0.5f) << j;
+    EXPECT_GE(right, -1.5f) << j;
+  }
 }
 
 TEST_F(MakeTeamScreenTest, AFemaleTeamGetsFemaleChoicesAndNames) {

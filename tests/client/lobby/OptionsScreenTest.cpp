@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/lobby/CreditsScreen.h"
+#include "client/lobby/OnOptionsButton.h"
 #include "client/settings/UserConfig.h"
 #include "client/settings/UserConfigSettings.h"
 #include "engine/core/base/IntrusivePtr.h"
@@ -22,6 +23,7 @@
 #include "engine/core/window/ScreenResolution.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/GUIScreen.h"
 #include "platform/Environment.h"
 #include "tests/client/net/FakeScreens.h"
 #include "tests/engine/gui/PopupFixture.h"
@@ -174,6 +176,54 @@ TEST_F(OptionsScreenTest, WithoutAComponentOptionTwelveKeepsItsRecord) {
   options->OnOptionButton(20);
   options->OnOptionButton(-25);
   EXPECT_EQ(options->FindOption(20), nullptr);
+}
+
+TEST_F(OptionsScreenTest, OpeningWarnsOfNoOptionTheLayoutLeavesOut) {
+  // The sample layout has no option 12 and none of 18 to 29.
+  const IntrusivePtr<OptionsScreen> options = PushOptions();
+  ASSERT_TRUE(options->IsLoaded());
+  EXPECT_EQ(WarningsWith("option"), 0);
+  EXPECT_EQ(WarningsWith("component not found"), 0);
+}
+
+TEST_F(OptionsScreenTest, AnOptionMissingAPartIsWarnedOfOnce) {
+  const ScopedWorkingFolder work;
+  fs::create_directories(work.Path() / "data" / "-gui");
+  std::ofstream(work.Path() / "data" / "-gui" / "optionsscreen.xml", std::ios::binary)
+      << "<screen><name>OptionsScreen</name><rootcomponent><name>root</name>"
+         "<component><name>option7</name>"
+         "<component><name>decbutton</name></component><component><name>incbutton</name></component>"
+         "</component>"
+         "<component><name>option8</name><component><name>decbutton</name></component>"
+         "<component><name>incbutton</name></component><component><name>value</name></component>"
+         "</component></rootcomponent></screen>";
+  const IntrusivePtr<OptionsScreen> options = PushOptions();
+  ASSERT_TRUE(options->IsLoaded());
+  EXPECT_EQ(WarningsWith("OptionsScreen::OptionsScreen: option7 has no value"), 1);
+  EXPECT_EQ(WarningsWith("OptionsScreen::OptionsScreen: option"), 1);
+  EXPECT_EQ(WarningsWith("component not found: option"), 0);
+}
+
+TEST_F(OptionsScreenTest, TheOptionsButtonOpensOneScreenWhileOneIsOpen) {
+  const auto countOptions = [] {
+    int32_t count = 0;
+    for (const auto& screen : GUIManager::Instance().GetScreenList())
+      count += screen->GetName() == OptionsScreen::kName ? 1 : 0;
+    return count;
+  };
+  OnOptionsButton(nullptr, 0, 0);
+  script->Idle();
+  OnOptionsButton(nullptr, 0, 0);
+  script->Idle();
+  EXPECT_EQ(countOptions(), 1);
+  const IntrusivePtr<GUIScreen> options =
+      DynamicPointerCast<GUIScreen>(GUIManager::Instance().FindScreen(OptionsScreen::kName));
+  ASSERT_TRUE(options);
+  Click(options->GetRoot()->FindComponent("okbutton", true));
+  RunUntilClosed();
+  OnOptionsButton(nullptr, 0, 0);
+  script->Idle();
+  EXPECT_EQ(countOptions(), 1);
 }
 
 TEST_F(OptionsScreenTest, AWindowSizeIsStoredWithTheWarningAndNoResize) {

@@ -27,6 +27,8 @@ wait_top LocationScreen 20000
 wait messagelist text ~ "Tip:"
 click LocationScreen/creategamebutton
 wait newgamepage shown == true
+frames 5
+screenshot lobby_newgame
 click LocationScreen/gamenameeditbox
 key ctrl+a
 type "  My game 50%"
@@ -34,6 +36,8 @@ click LocationScreen/newgamebutton
 frames 5
 click LocationScreen/findgamebutton
 wait gamelist items == 4
+frames 5
+screenshot lobby_gamelist
 dclick LocationScreen/gamelist#1
 frames 5
 click LocationScreen/inputbox
@@ -54,12 +58,18 @@ click LocationScreen/inputbox
 type "/testpeer request money"
 click LocationScreen/saybutton
 wait_top ApproveScreen 20000
+frames 5
+screenshot approve_money
 click ApproveScreen/yesbutton
 wait_top confirmscreen 20000
+frames 5
+screenshot approve_confirm
 click top/nobutton
 wait_top LocationScreen 20000
 click LocationScreen/locationbutton
 wait locationpage shown == true
+frames 5
+screenshot lobby_location
 click LocationScreen/inputbox
 type "/testpeer request trade"
 click LocationScreen/saybutton
@@ -109,7 +119,8 @@ TEST(E2eLobbyActionsGl, CreatesJoinsChatsAndAnswersRequests) {
   if (rest.size() == expected.size() + 1) expected.push_back("211: F7 01 00 00 00 00 00 00");
   EXPECT_EQ(rest, expected);
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
-  for (const char* picture : {"lobby_welcome.png", "approve.png"})
+  for (const char* picture : {"lobby_welcome.png", "lobby_newgame.png", "lobby_gamelist.png", "approve.png",
+                              "approve_money.png", "approve_confirm.png", "lobby_location.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

@@ -62,6 +62,8 @@ frames 5
 screenshot lobby_outpost
 click LocationScreen/locationbutton
 wait locationpage shown == true
+frames 5
+screenshot lobby_location_outpost
 click LocationScreen/mapinfobtn
 wait_top MapScreen
 expect outpostlist item[0].text ~ "(x3)"
@@ -93,7 +95,8 @@ TEST(E2eLobbyClanOutpostGl, ClanPowerTournamentOutpostAndMapScreen) {
                                                 "204: " + ChatRequestHex("/jointournament Alpha1"),
                                                 "204: " + ChatRequestHex("/testpeer area 5"), "201: 01 00"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
-  for (const char* picture : {"lobby_clan.png", "lobby_tournament.png", "lobby_outpost.png", "mapscreen.png"})
+  for (const char* picture : {"lobby_clan.png", "lobby_tournament.png", "lobby_outpost.png",
+                              "lobby_location_outpost.png", "mapscreen.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

@@ -47,6 +47,8 @@ frames 5
 screenshot lobby_friends
 click LocationScreen/playerlistall
 wait playerlist0 shown == true
+frames 5
+screenshot lobby_players
 dump lobby_lists
 expect playerlist0 item[1].text ~ "Bravo2"
 # The list tabs cover the middle of the first rows: the press goes to the row's right end.
@@ -98,7 +100,7 @@ TEST(E2eLobbyListsGl, GameListPlayerListsAndChatActionsAgainstTheLobbyPeer) {
                                                 "204: " + ChatRequestHex("#{:nick|Carol3} hi"),
                                                 "204: " + ChatRequestHex("/testpeer gamegone 11")}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
-  for (const char* picture : {"lobby_gamelist.png", "lobby_friends.png"})
+  for (const char* picture : {"lobby_gamelist.png", "lobby_friends.png", "lobby_players.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

@@ -29,9 +29,14 @@ screenshot reward_prize
 click okbutton
 wait award shown == true
 expect prizemsg shown == false
+frames 5
+screenshot reward_award
 click okbutton
 wait_top TourTimeScreen
 expect okbutton enabled == false
+# The first fifth of the first day-long round: its middle, 2 h 24 min after the start (and the seconds the
+# server's clock runs behind).
+expect time1 text ~ "17/12/2026 14:24:"
 click TourTimeScreen/time1/switch
 click TourTimeScreen/time3/switch
 click TourTimeScreen/time4/switch
@@ -47,8 +52,13 @@ expect TourTimeScreen/okbutton exists == false
 # A tab switch lays the tabs out anew, the tournament's among them.
 click LocationScreen/locationbutton
 wait LocationScreen/tournamentbutton shown == true
+wait locationpage shown == true
+frames 5
+screenshot lobby_location
 click LocationScreen/tournamentbutton
 wait tournamentpage shown == true
+frames 5
+screenshot lobby_tournament
 click LocationScreen/tour_settingsbutton
 wait_top TourSettingsScreen
 expect tour_create enabled == false
@@ -86,7 +96,8 @@ TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
                 "20 00 31 00 30 00 30 00 30 00 20 00 30 00 20 00 31 00 20 00 30 00 20 00 30 00 20 00 30 00 "
                 "20 00 31 00 20 00 30 00"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
-  for (const char* picture : {"reward_prize.png", "tour_time.png", "tour_settings.png"})
+  for (const char* picture : {"reward_prize.png", "reward_award.png", "tour_time.png", "lobby_location.png",
+                              "lobby_tournament.png", "tour_settings.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_TRUE(run.HasArtifact("reward_prize.json"));
   EXPECT_FALSE(run.HasArtifact("fail.png"));

@@ -30,6 +30,8 @@ screenshot lobby_ranks
 click LocationScreen/ranksubtab1
 wait rankgrid0_1 shown == true
 expect rankgrid0_1 item[0].enabled == false
+frames 5
+screenshot lobby_ranks_growth
 click LocationScreen/ranksubtab0
 wait rankgrid0_0 shown == true
 click LocationScreen/searcheditbox
@@ -42,12 +44,16 @@ click LocationScreen/ranksubtab1
 wait rankgrid1_1 shown == true
 expect rankgrid1_1 items == 101
 expect rankgrid1_1 item[100].text ~ "341"
+frames 5
+screenshot lobby_ranks_players
 sleep 600
 click LocationScreen/creategamebutton
 wait randomgamebutton shown == true
 click LocationScreen/randomgamebutton
 wait randomgamepanel shown == true
 expect randcash caption == "7#{ec}"
+frames 5
+screenshot lobby_random
 click LocationScreen/unitsbutton
 wait unitspage shown == true
 expect playernamevalue text == "Alpha1"
@@ -93,7 +99,8 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
     requests.push_back(*entry.id == 204 ? ClientRun::RequestLine(entry) : entry.IdText());
   EXPECT_EQ(requests, (std::vector<std::string>{chat("/claninfo 46"), chat("/autocombat 1"), "112", "106"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
-  for (const char* picture : {"lobby_ranks.png", "lobby_card.png"})
+  for (const char* picture : {"lobby_ranks.png", "lobby_ranks_growth.png", "lobby_ranks_players.png",
+                              "lobby_random.png", "lobby_card.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

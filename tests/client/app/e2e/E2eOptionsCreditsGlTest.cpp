@@ -19,6 +19,8 @@ constexpr char kScript[] = R"(wait_top LoginScreen 60000
 click MainMenuScreen/optionsbutton
 wait_top OptionsScreen
 click OptionsScreen/option1/incbutton
+frames 5
+screenshot options_page1
 expect OptionsScreen/option1/value text == "........|......."
 click tab2
 expect page2 shown == true
@@ -49,6 +51,7 @@ TEST(E2eOptionsCreditsGl, OptionsTakeEffectAndTheCreditsOpen) {
   EXPECT_EQ(exit.code, 0) << run.Transcript();
   EXPECT_NE(run.StorageText("config.xml").find("<soundvolume>0.533333</soundvolume>"), std::string::npos)
       << run.StorageText("config.xml");
+  EXPECT_TRUE(run.HasArtifact("options_page1.png"));
   EXPECT_TRUE(run.HasArtifact("options.png"));
   EXPECT_TRUE(run.HasArtifact("credits.png"));
   EXPECT_FALSE(run.HasArtifact("fail.png"));

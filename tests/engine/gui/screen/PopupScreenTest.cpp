@@ -111,6 +111,18 @@ TEST_F(GuiPopup, SetMessageSetsFontShadowAndCaption) {
   EXPECT_EQ(message->GetCaptionStyle().shadowType, 0);
 }
 
+// The info layout's message box is 100 px high: five lines of 17 px of the test font, not six.
+TEST_F(GuiPopup, AMessageTallerThanItsBoxEndsInAnEllipsisWhereItIsCut) {
+  auto popup = MakeIntrusive<PopupScreen>(PopupScreen::kKindInfo);
+  popup->SetMessage(u"Banned\nline 2\nline 3\nline 4\nline 5\nline 6\nline 7\n", 0, 0);
+  const IntrusivePtr<GUIComponent> message = popup->GetMessageText();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->GetCaption(), u"Banned\nline 2\nline 3\nline 4\nline 5\u2026");
+  // Five lines fit as they are.
+  popup->SetMessage(u"Banned\nline 2\nline 3\nline 4\nline 5", 0, 0);
+  EXPECT_EQ(message->GetCaption(), u"Banned\nline 2\nline 3\nline 4\nline 5");
+}
+
 TEST_F(GuiPopup, AnEmptyNoCaptionHidesNoAndCentresYes) {
   struct Case {
     int32_t kind;
