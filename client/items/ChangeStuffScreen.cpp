@@ -45,7 +45,6 @@ constexpr int32_t kExchangeRows = 6;
 constexpr float kExchangeCellWidth = 130.0f;
 constexpr float kExchangeCellHeight = 65.0f;
 constexpr int32_t kExchangeIconFlags = 5;
-constexpr int32_t kExchangeCursorLayer = 15;
 constexpr int32_t kExchangeCloseLock = 500;
 constexpr uint32_t kExchangeWhite = 0xFFFFFFFF;
 constexpr char kExchangeGetSound[] = "/sound/stuffget.ogg";
@@ -354,7 +353,8 @@ void ChangeStuffScreen::SetCursorItem(const IntrusivePtr<Stuff>& item) {
     ReleaseItemNode(cursorNode_);
     cursorNode_ = item->CreateIconNode(nullptr, playerLevel_, 0);
     if (cursorNode_) {
-      cursorNode_->SetLayer(kExchangeCursorLayer, true);
+      // One layer above the screen, so the carried item draws over the panels and grids.
+      cursorNode_->SetLayer(GetLayer() + 1, true);
       cursorNode_->SetPosition(Vector3f(static_cast<float>(cursor_.x), static_cast<float>(cursor_.y), 0.0f),
                                true);
       NodeGraphRegistry::Get().Register(cursorNode_.get(), true, true);

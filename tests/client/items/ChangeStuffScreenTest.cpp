@@ -170,7 +170,8 @@ TEST_F(ChangeStuffScreen, AClickPicksUpAndTheNextPressPutsDown) {
     return ids;
   }());
   ASSERT_NE(nullptr, screen->GetCursorNode());
-  EXPECT_EQ(15, screen->GetCursorNode()->GetLayer());
+  // One above the layout's layer 55: the carried item draws over the screen.
+  EXPECT_EQ(56, screen->GetCursorNode()->GetLayer());
   EXPECT_EQ((std::vector<std::string>{"/sound/stuffget.ogg"}), sounds.played);
   Press(screen, 0, 0);
   Release(screen, 0, 0);
