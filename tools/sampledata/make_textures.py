@@ -1023,6 +1023,28 @@ def make_perk_icons():
     write_png("btn_dec.png", 16, 16, 6, minus, folder=ICONS)
     for name, colour, shape in PERK_ICONS:
         write_png(name + ".png", 64, 64, 6, scaled_rows(lobby_icon_rows(colour, shape), 4), folder=ICONS)
+# The battle menu's button marks (16 × 16) and the clan bonus panel's feature pictures (48 × 48 tiles).
+BATTLE_MENU_ICONS = [("btn_options", (90, 110, 170), "steps"), ("btn_exit", (200, 120, 40), "diagonal")]
+CLAN_FEATURE_ICONS = [
+    ("b_lockout", "shield"), ("b_reshuffle", "dots"), ("b_intolerance", "cross"), ("b_bleeding", "dot"),
+    ("b_enclave", "ring"), ("b_satellite", "ring"), ("b_teleport", "diagonal"), ("b_concentration", "dot"),
+    ("b_stunrecovery", "bars"), ("b_blindrecovery", "ring"), ("b_poisonrecovery", "dots"),
+    ("b_vampirism", "cross"), ("b_retaliation", "steps"), ("b_gainaction", "bars"), ("b_gainmovement", "steps"),
+    ("b_armadillo", "shield"), ("b_marauder", "cup"), ("b_nakedtruth", "dot"), ("b_nobility", "cup"),
+    ("b_extramembers", "dots"),
+]
+CLAN_FEATURE_COLOURS = [(60, 120, 200), (200, 80, 60), (70, 160, 90), (190, 150, 40), (140, 80, 190)]
+
+
+def make_battle_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    for name, colour, shape in BATTLE_MENU_ICONS:
+        write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+    for i, (name, shape) in enumerate(CLAN_FEATURE_ICONS):
+        colour = CLAN_FEATURE_COLOURS[i % len(CLAN_FEATURE_COLOURS)]
+        write_png(name + ".png", 48, 48, 6, scaled_rows(lobby_icon_rows(colour, shape), 3), folder=ICONS)
+
+
 # The storage screen's slot machine: a lamp of eight frames from dark to bright (16 px each, in a row), the
 # reel strip of five symbols 51 px apart from y = 4 (wrapping at 256) and the 95-px rank gauge.
 SLOT_SYMBOL_COLOURS = [(230, 60, 60), (60, 200, 80), (240, 220, 40), (70, 110, 240), (200, 80, 220)]
@@ -1094,6 +1116,7 @@ def main():
     make_perk_icons()
     make_shot_line()
     make_slot_machine()
+    make_battle_icons()
 
 
 if __name__ == "__main__":
