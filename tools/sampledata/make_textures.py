@@ -1050,7 +1050,7 @@ def hint_arrow_rows():
     return rows
 
 
-# The battle menu's button marks (16 × 16) and the clan bonus panel's feature pictures (48 × 48 tiles).
+# The battle menu's button marks (16 × 16) and the clan bonus panel's feature pictures (32 × 32 tiles).
 BATTLE_MENU_ICONS = [("btn_options", (90, 110, 170), "steps"), ("btn_exit", (200, 120, 40), "diagonal")]
 CLAN_FEATURE_ICONS = [
     ("b_lockout", "shield"), ("b_reshuffle", "dots"), ("b_intolerance", "cross"), ("b_bleeding", "dot"),
@@ -1070,7 +1070,7 @@ def make_battle_icons():
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
     for i, (name, shape) in enumerate(CLAN_FEATURE_ICONS):
         colour = CLAN_FEATURE_COLOURS[i % len(CLAN_FEATURE_COLOURS)]
-        write_png(name + ".png", 48, 48, 6, scaled_rows(lobby_icon_rows(colour, shape), 3), folder=ICONS)
+        write_png(name + ".png", 32, 32, 6, scaled_rows(lobby_icon_rows(colour, shape), 2), folder=ICONS)
 
 
 # The storage screen's slot machine: a lamp of eight frames from dark to bright (16 px each, in a row), the
