@@ -264,8 +264,9 @@ void ChangeStuffScreen::BuildGrids(int32_t side) {
         icon->AddChild(marker);
       }
     }
+    // The item's name lines are keys of our own data: the grid shows the hint as it stands.
     const std::u16string hint =
-        BuildStuffHint(*item, &stats, nullptr, playerLevel_, container.get(), false, false);
+        Localize(BuildStuffHint(*item, &stats, nullptr, playerLevel_, container.get(), false, false));
     grid->AddItem(MakeIntrusive<GUIGridItem>(icon, hint, item->id));
   }
   grid->SetScrollOffset(offset);
