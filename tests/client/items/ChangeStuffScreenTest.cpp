@@ -185,8 +185,8 @@ TEST_F(ChangeStuffScreen, AClickPicksUpAndTheNextPressPutsDown) {
 }
 
 TEST_F(ChangeStuffScreen, AnItemsHintShowsItsLocalisedName) {
-  const ScopedTokenLocalizer names(
-      std::map<std::u16string, std::u16string>{{u"stuff.medkit_1", u"Field medkit"}});
+  const ScopedTokenLocalizer names(std::map<std::u16string, std::u16string>{
+      {u"stuff.medkit_1", u"Field medkit"}, {u"hint.medikit", u"Heals"}});
   auto screen = Open();
   const IntrusivePtr<GUIGridItem> item = screen->GetGrid(0)->GetItem(0);
   ASSERT_NE(nullptr, item);
