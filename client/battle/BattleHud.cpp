@@ -217,8 +217,9 @@ void BattleHud::ShowUnit(const IntrusivePtr<GameUnit>& unit) {
       HangOn(weaponSlot2, picture);
     }
     Vector2f size;
+    // Laid out here, not by a component: the name keys go through the localiser first.
     const std::u16string text =
-        BuildStuffHint(*second, stats, &unit->GetState(), level, container, false, false);
+        Localize(BuildStuffHint(*second, stats, &unit->GetState(), level, container, false, false));
     if (const IntrusivePtr<SceneNode> hint = CreateHintNode(text, size, 0);
         hint && weaponSlot2Hint && weaponSlot2Hint->GetNode()) {
       hint->SetPosition(Vector3f(0.0f, -size.y, -1.0f), true);

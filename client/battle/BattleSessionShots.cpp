@@ -375,7 +375,8 @@ void BattleSession::ShowBlockedShotLine(CellPoint from, CellPoint hit) {
   looks.SetColor(kShotsBlockLineColour);
   line->SetVisualProperties(looks);
   line->SetTextureByName(u"/texture/gui/screen/dot2.png");
-  line->SetRotation(std::atan2(v.y, v.x) + std::numbers::pi_v<float>, true);
+  // The sprite runs from its pivot along +x: turned by v's angle, its far end lies on B.
+  line->SetRotation(std::atan2(v.y, v.x), true);
   line->SetPosition(Vector3f(a.x, a.y, kShotsBlockLineDepth), true);
   group->AddChild(line);
   if (const IntrusivePtr<SceneNode> mark = ShotsNodeFile("/-object/damagedcell.xml")) {

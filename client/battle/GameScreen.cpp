@@ -241,6 +241,9 @@ void GameScreen::FindComponents() {
   ShowComponent(restTimerLabel, false);
   ShowComponent(clanBonusPanel, false);
   if (hud.toolbar) hud.CreateToolbar(hud.toolbar, &OnToolbarButton, &OnToolbarButtonHover);
+  for (const IntrusivePtr<GUIComponent>& button : hud.buttons) {
+    if (button) button->SetHandler(kEventMouseOut, &OnToolbarButtonLeave);
+  }
   if (hud.weaponSlot2Hint && hud.weaponSlot2Hint->GetNode()) hud.weaponSlot2Hint->GetNode()->SetAlpha(0);
   if (hud.swapWeaponButton) {
     hud.swapWeaponButton->SetHandler(kEventMouseIn, &OnSwapWeaponMouseIn);

@@ -79,6 +79,8 @@ class GameScreen : public GUIScreen {
   static void OnSwapWeaponMouseOut(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnToolbarButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnToolbarButtonHover(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  // The pointer left a toolbar button: its cost label goes.
+  static void OnToolbarButtonLeave(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnKamikazeConfirmed(const IntrusivePtr<GUIScreen>& popup);
   // The sender's tag is the clan feature index.
   static void OnClanFeatureButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);

@@ -33,6 +33,7 @@ constexpr uint32_t kClanPanelBackground = 0xFFC5AC99u;
 constexpr uint32_t kClanHoverBackground = 0xFFFFFFFFu;
 constexpr uint32_t kClanEnabledCaption = 0xFFFFFFFFu;
 constexpr uint32_t kClanDisabledCaption = 0xFF777777u;
+constexpr uint32_t kClanCaptionShadow = 0xFF000000u;
 constexpr int32_t kClanButtonSide = 62;
 constexpr int32_t kClanClickLockMs = 500;
 constexpr float kClanAnchorRise = 40.0f;
@@ -120,6 +121,8 @@ void GameScreen::UpdateClanBonusPanel() {
     button->SetEventData(kEventMouseOut, ClanLook(normal));
     button->SetEnabled(enabled);
     button->SetCaptionColor(enabled ? kClanEnabledCaption : kClanDisabledCaption, false);
+    // A dark outline keeps the white caption readable on the light panel.
+    button->SetCaptionShadow(0, kClanCaptionShadow, false);
     button->SetCaptionText(item->clanFeatures.BuildButtonText(f, true));
     button->SetHintText(item->clanFeatures.BuildHint(f));
     button->SetVisible(true);

@@ -74,4 +74,10 @@ void GameScreen::OnToolbarButtonHover(const IntrusivePtr<GUIComponent>& sender, 
   screen->commands_->ShowApCost(screen->pointerPosition + kHoverCostOffset, 0, cost, false);
 }
 
+void GameScreen::OnToolbarButtonLeave(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  GameScreen* screen = ToolbarScreenOf(sender);
+  if (screen == nullptr || !ToolbarBattleRuns()) return;
+  screen->commands_->ShowApCost(screen->pointerPosition + kHoverCostOffset, 0, 0, false);
+}
+
 }  // namespace qlx

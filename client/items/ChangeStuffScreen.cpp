@@ -45,7 +45,6 @@ constexpr int32_t kExchangeRows = 6;
 constexpr float kExchangeCellWidth = 130.0f;
 constexpr float kExchangeCellHeight = 65.0f;
 constexpr int32_t kExchangeIconFlags = 5;
-constexpr int32_t kExchangeCursorLayer = 15;
 constexpr int32_t kExchangeCloseLock = 500;
 constexpr uint32_t kExchangeWhite = 0xFFFFFFFF;
 constexpr char kExchangeGetSound[] = "/sound/stuffget.ogg";
@@ -265,8 +264,9 @@ void ChangeStuffScreen::BuildGrids(int32_t side) {
         icon->AddChild(marker);
       }
     }
+    // The item's name lines are keys of our own data: the grid shows the hint as it stands.
     const std::u16string hint =
-        BuildStuffHint(*item, &stats, nullptr, playerLevel_, container.get(), false, false);
+        Localize(BuildStuffHint(*item, &stats, nullptr, playerLevel_, container.get(), false, false));
     grid->AddItem(MakeIntrusive<GUIGridItem>(icon, hint, item->id));
   }
   grid->SetScrollOffset(offset);
@@ -354,7 +354,8 @@ void ChangeStuffScreen::SetCursorItem(const IntrusivePtr<Stuff>& item) {
     ReleaseItemNode(cursorNode_);
     cursorNode_ = item->CreateIconNode(nullptr, playerLevel_, 0);
     if (cursorNode_) {
-      cursorNode_->SetLayer(kExchangeCursorLayer, true);
+      // One layer above the screen, so the carried item draws over the panels and grids.
+      cursorNode_->SetLayer(GetLayer() + 1, true);
       cursorNode_->SetPosition(Vector3f(static_cast<float>(cursor_.x), static_cast<float>(cursor_.y), 0.0f),
                                true);
       NodeGraphRegistry::Get().Register(cursorNode_.get(), true, true);

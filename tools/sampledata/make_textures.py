@@ -544,6 +544,12 @@ def rifle_rows():
                                  (36, 8, 40, 11, RIFLE_DARK), (44, 13, 64, 17, RIFLE_STEEL)])
 
 
+def pistol_rows():
+    """64 × 32, muzzle to the right: slide, barrel, grip and trigger guard."""
+    return painted_rows(64, 32, [(16, 9, 46, 16, RIFLE_STEEL), (46, 10, 54, 14, RIFLE_DARK),
+                                 (18, 16, 28, 28, RIFLE_DARK), (28, 16, 34, 20, RIFLE_DARK)])
+
+
 def silencer_rows():
     """16 × 8: a blue tube with a dark rim at each end."""
     return painted_rows(16, 8, [(0, 2, 16, 6, SILENCER_BLUE), (0, 2, 2, 6, (20, 90, 140)),
@@ -578,6 +584,7 @@ def make_stuff():
     """Item pictures and the status pictures laid over item icons."""
     os.makedirs(STUFF, exist_ok=True)
     write_png("rifle.png", 64, 32, 6, rifle_rows(), folder=STUFF)
+    write_png("pistol.png", 64, 32, 6, pistol_rows(), folder=STUFF)
     write_png("silencer.png", 16, 8, 6, silencer_rows(), folder=STUFF)
     write_png("armour.png", 32, 32, 6, armour_rows(), folder=STUFF)
     write_png("ammo.png", 32, 32, 6, ammo_box_rows(), folder=STUFF)
@@ -1038,6 +1045,49 @@ def make_perk_icons():
     write_png("btn_dec.png", 16, 16, 6, minus, folder=ICONS)
     for name, colour, shape in PERK_ICONS:
         write_png(name + ".png", 64, 64, 6, scaled_rows(lobby_icon_rows(colour, shape), 4), folder=ICONS)
+def hint_arrow_rows():
+    """32 × 32: a yellow arrow with a dark rim, its tip at the left edge's middle (turned, it points)."""
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(32):
+            dy = abs(y - 15.5)
+            head = x < 16 and dy <= x
+            shaft = x >= 14 and dy <= 5
+            rim = (x < 16 and x - 2 < dy <= x) or (x >= 14 and 3 < dy <= 5) or (x >= 30 and dy <= 5)
+            if not (head or shaft):
+                row += CLEAR
+            elif rim and not (x < 16 and shaft and dy <= 3):
+                row += [60, 40, 0, 255]
+            else:
+                row += [255, 208, 32, 255]
+        rows.append(row)
+    return rows
+
+
+# The battle menu's button marks (16 × 16) and the clan bonus panel's feature pictures (32 × 32 tiles).
+BATTLE_MENU_ICONS = [("btn_options", (90, 110, 170), "steps"), ("btn_exit", (200, 120, 40), "diagonal")]
+CLAN_FEATURE_ICONS = [
+    ("b_lockout", "shield"), ("b_reshuffle", "dots"), ("b_intolerance", "cross"), ("b_bleeding", "dot"),
+    ("b_enclave", "ring"), ("b_satellite", "ring"), ("b_teleport", "diagonal"), ("b_concentration", "dot"),
+    ("b_stunrecovery", "bars"), ("b_blindrecovery", "ring"), ("b_poisonrecovery", "dots"),
+    ("b_vampirism", "cross"), ("b_retaliation", "steps"), ("b_gainaction", "bars"), ("b_gainmovement", "steps"),
+    ("b_armadillo", "shield"), ("b_marauder", "cup"), ("b_nakedtruth", "dot"), ("b_nobility", "cup"),
+    ("b_extramembers", "dots"),
+]
+CLAN_FEATURE_COLOURS = [(60, 120, 200), (200, 80, 60), (70, 160, 90), (190, 150, 40), (140, 80, 190)]
+
+
+def make_battle_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    write_png("hintarrow.png", 32, 32, 6, hint_arrow_rows())
+    for name, colour, shape in BATTLE_MENU_ICONS:
+        write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+    for i, (name, shape) in enumerate(CLAN_FEATURE_ICONS):
+        colour = CLAN_FEATURE_COLOURS[i % len(CLAN_FEATURE_COLOURS)]
+        write_png(name + ".png", 32, 32, 6, scaled_rows(lobby_icon_rows(colour, shape), 2), folder=ICONS)
+
+
 # The storage screen's slot machine: a lamp of eight frames from dark to bright (16 px each, in a row), the
 # reel strip of five symbols 51 px apart from y = 4 (wrapping at 256) and the 95-px rank gauge.
 SLOT_SYMBOL_COLOURS = [(230, 60, 60), (60, 200, 80), (240, 220, 40), (70, 110, 240), (200, 80, 220)]
@@ -1110,6 +1160,7 @@ def main():
     make_shot_line()
     make_slot_machine()
     make_area_backgrounds()
+    make_battle_icons()
 
 
 if __name__ == "__main__":

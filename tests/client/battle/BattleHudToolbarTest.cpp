@@ -7,6 +7,8 @@
 #include "client/battle/ToolbarEntry.h"
 #include "client/battle/ToolbarRules.h"
 #include "engine/core/window/KeyCodes.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/screen/PopupScreen.h"
@@ -148,6 +150,22 @@ TEST_F(BattleHudToolbar, TooDearMedikitIsDisabledAndItsHoverStillShowsTheCost) {
   commands->Take();
   GameScreen::OnToolbarButtonHover(Hud().buttons[0], 0, 0);
   EXPECT_EQ(commands->Take(), std::vector<std::string>{"ShowApCost(70,48,0,2,0)"});
+}
+
+TEST_F(BattleHudToolbar, LeavingAButtonTakesItsCostLabelAway) {
+  DrawField();
+  UseRecordingScreen();
+  Give(7701, kMedikit, 501);
+  Show(7701);
+  ASSERT_EQ(Hud().entryCount, 1);
+  Screen().pointerPosition = Vector2f(100.0f, 50.0f);
+  GameScreen::OnToolbarButtonHover(Hud().buttons[0], 0, 0);
+  commands->Take();
+  const GUIComponent::Handler leave = Hud().buttons[0]->GetHandler(kEventMouseOut);
+  ASSERT_NE(leave, nullptr);
+  leave(Hud().buttons[0], 0, 0);
+  // A cost of 0 removes the label and lights no points.
+  EXPECT_EQ(commands->Take(), std::vector<std::string>{"ShowApCost(70,48,0,0,0)"});
 }
 
 TEST_F(BattleHudToolbar, ActionButtonsTakeTheDefaultCost) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "client/battle/BattleSession.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
@@ -31,8 +33,12 @@ TEST_F(BattleSessionBlockedShotLine, ARedLineRunsToTheBlockingCell) {
   EXPECT_EQ(looks.anchorx, 0.0f);
   EXPECT_EQ(looks.anchory, 2.0f);
   EXPECT_EQ(looks.color[0], 0xFFFF0000u);
-  EXPECT_NEAR(*line->GetRotation(), 2.6779451f, 1e-5f);
   EXPECT_EQ(*line->GetPosition(), Vector3f(-270.0f, 0.0f, -10000.0f));
+  // The sprite spans x from 0 to its width from the pivot; turned by the rotation, its far end must lie on
+  // the blocking cell B.
+  const float turn = *line->GetRotation();
+  EXPECT_NEAR(-270.0f + looks.width * std::cos(turn), -150.0f, 1e-3f);
+  EXPECT_NEAR(0.0f + looks.width * std::sin(turn), -60.0f, 1e-3f);
   EXPECT_EQ(line->GetLayer(), 3);
   const auto mark = StaticPointerCast<SceneNode>(children[lineFirst ? 1 : 0]);
   EXPECT_EQ(*mark->GetPosition(), Vector3f(-150.0f, -60.0f, -10001.0f));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +23,8 @@
 #include "engine/gui/style/GUIStyleManager.h"
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/IconManager.h"
 #include "engine/scene/repository/SceneRepository.h"
@@ -126,6 +129,39 @@ class GameScreenPanelsGl : public testing::Test {
     BattleMapView::Instance().Init(20, 20, nullptr);
   }
 
+  // The real graph at 1024 × 768 with the GUI styles, a block font in every slot, the icons and colours.
+  void StartGui() {
+    clock = InstallFakeClock();
+    clock->SetFrequency(1000);
+    clock->SetTicksStep(1);
+    WriteGraphConfig("1024", "768", "0");
+    SceneGraph& graph = SceneGraph::Instance();
+    ASSERT_TRUE(graph.IsEngineStarted());
+    graph.GetEngine()->SetMaxFps(0);
+    graph.GetEngine()->SetFocusHandlers([] {}, [] {});
+    Core::Instance().SetActive(true);
+    InputResumeTime::ResetForTest();
+    ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+    for (int32_t font = 0; font < 3; ++font) Font::Load(font, "/sample/font/block8x16.xml");
+    ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
+    ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
+    ASSERT_TRUE(ColorManager::Instance().SelectColorSet("default"));
+  }
+  // Pixels of the box (centre and half sizes from the window's middle) that differ from the same pixel
+  // of the other frame by more than 24 in some channel.
+  int32_t ChangedIn(const CapturedFrame& other, Vector2f centre, Vector2f half) const {
+    int32_t n = 0;
+    for (float y = centre.y - half.y; y < centre.y + half.y; y += 1.0f) {
+      for (float x = centre.x - half.x; x < centre.x + half.x; x += 1.0f) {
+        const Rgb a = frame.AtFromMiddle(x, y);
+        const Rgb b = other.AtFromMiddle(x, y);
+        n += std::abs(a.r - b.r) > 24 || std::abs(a.g - b.g) > 24 || std::abs(a.b - b.b) > 24 ? 1 : 0;
+      }
+    }
+    return n;
+  }
+
+  std::shared_ptr<FakeClock> clock;
   FrameRunner runner;
   CapturedFrame frame;
   IntrusivePtr<PlayerItem> own;
@@ -136,22 +172,8 @@ class GameScreenPanelsGl : public testing::Test {
 
 TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
   QLX_REQUIRE_DISPLAY();
-  std::shared_ptr<FakeClock> clock = InstallFakeClock();
-  clock->SetFrequency(1000);
-  clock->SetTicksStep(1);
-  WriteGraphConfig("1024", "768", "0");
   auto log = AttachRecordingLog();
-  SceneGraph& graph = SceneGraph::Instance();
-  ASSERT_TRUE(graph.IsEngineStarted());
-  graph.GetEngine()->SetMaxFps(0);
-  graph.GetEngine()->SetFocusHandlers([] {}, [] {});
-  Core::Instance().SetActive(true);
-  InputResumeTime::ResetForTest();
-  ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
-  for (int32_t font = 0; font < 3; ++font) Font::Load(font, "/sample/font/block8x16.xml");
-  ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
-  ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
-  ASSERT_TRUE(ColorManager::Instance().SelectColorSet("default"));
+  StartGui();
   const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
   auto input = InstallFakeInput();
   input->mouse = Vector2f(1000.0f, 10.0f);
@@ -227,6 +249,76 @@ TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
     manager.PopAllScreens();
     RunGuiFrames(runner, 1, frame);
     session.gameScreen = nullptr;
+  }
+  BattleSession::Instance().Reset();
+  BattleSession::Instance().visualMap = nullptr;
+  BattlePortRegistry::Set(nullptr);
+  GameClient::Instance().ResetPlayerState();
+  Singleton<BattleMapView>::Destroy();
+  SceneRepository::DestroyInstance();
+  SceneGraph::Destroy();
+}
+
+// The battle screen lies above every layer of the map: over the map's black frame and over its fog the
+// end-turn button, the mini map and the player list still draw.
+TEST_F(GameScreenPanelsGl, TheEndTurnButtonMiniMapAndPlayerListDrawOverTheFrameAndTheFog) {
+  QLX_REQUIRE_DISPLAY();
+  auto log = AttachRecordingLog();
+  StartGui();
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
+  auto input = InstallFakeInput();
+  input->mouse = Vector2f(0.0f, 0.0f);
+  BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
+  BuildBattle();
+  {
+    BattleSession& session = BattleSession::Instance();
+    // A grey ground under the map; no cell is seen, so the fog darkens the whole map.
+    auto ground = MakeIntrusive<SceneNode>();
+    VisualProperties groundLooks(6000.0f, 6000.0f, -1.0f, -1.0f);
+    groundLooks.SetColor(0xFF808080u);
+    ground->SetVisualProperties(groundLooks);
+    BattleMapView& view = BattleMapView::Instance();
+    view.Init(20, 20, ground);
+    // Water everywhere, which the mini map draws in translucent cyan.
+    auto map = MakeIntrusive<Map>(int16_t(20), int16_t(20));
+    map->GetGround().Fill(6);
+    session.visualMap = MakeIntrusive<VisualMap>(map);
+    session.RebuildFog(false);
+    ASSERT_TRUE(session.fogNode);
+    GUIManager& manager = GUIManager::Instance();
+    // Two views: the map's middle under the fog, and (−30, 10), far inside the frame's black band.
+    for (const CellPoint middle : {CellPoint(10, 10), CellPoint(-30, 10)}) {
+      SCOPED_TRACE(std::to_string(middle.x) + "," + std::to_string(middle.y));
+      view.SetViewOffset(Vector2f(0.0f, 0.0f) - view.CellToScreen(middle, false));
+      RunGuiFrames(runner, 3, frame);
+      const CapturedFrame beneath = frame;
+      beneath.SavePng(middle.x < 0 ? "panels_beneath_frame" : "panels_beneath_fog");
+      session.gameScreen = MakeIntrusive<GameScreen>();
+      manager.PushScreen(session.gameScreen, 0, true);
+      GameScreen& screen = *session.gameScreen;
+      screen.SetCurrentUnit(unit);
+      screen.UpdatePlayerList();
+      // The mini map comes with the first update 20 ms on.
+      clock->Advance(100);
+      RunGuiFrames(runner, 5, frame);
+      frame.SavePng(middle.x < 0 ? "panels_over_frame" : "panels_over_fog");
+      ASSERT_TRUE(screen.hud.minimapNode);
+      ASSERT_TRUE(screen.hud.endTurnButton);
+      const Vector3f end = screen.hud.endTurnButton->GetWorldPosition();
+      // The 90 × 40 end-turn button around its position, the 120-pixel mini map around its origin, the
+      // first line of the 200 × 120 player list, which is centred on its root.
+      EXPECT_GT(ChangedIn(beneath, Vector2f(end.x, end.y), Vector2f(40.0f, 16.0f)), 400);
+      EXPECT_GT(ChangedIn(beneath, Vector2f(screen.minimapOrigin.x, screen.minimapOrigin.y),
+                          Vector2f(30.0f, 30.0f)),
+                1500);
+      const IntrusivePtr<GUIComponent> list = screen.GetRoot()->FindComponent("playerlistroot", true);
+      ASSERT_TRUE(list);
+      const Vector3f line = list->GetWorldPosition();
+      EXPECT_GT(ChangedIn(beneath, Vector2f(line.x, line.y - 50.0f), Vector2f(90.0f, 8.0f)), 100);
+      manager.PopAllScreens();
+      RunGuiFrames(runner, 1, frame);
+      session.gameScreen = nullptr;
+    }
   }
   BattleSession::Instance().Reset();
   BattleSession::Instance().visualMap = nullptr;

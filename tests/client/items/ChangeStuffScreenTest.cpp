@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "client/net/GameClient.h"
 #include "client/net/OutgoingObserver.h"
 #include "engine/core/tasks/Core.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
@@ -42,6 +44,7 @@
 #include "tests/support/FakeInput.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/RecordingSoundPlayer.h"
+#include "tests/support/TokenLocalizer.h"
 #include "tests/support/scene/SwatchFaces.h"
 
 namespace qlx::test::change_stuff_screen_test {
@@ -170,7 +173,8 @@ TEST_F(ChangeStuffScreen, AClickPicksUpAndTheNextPressPutsDown) {
     return ids;
   }());
   ASSERT_NE(nullptr, screen->GetCursorNode());
-  EXPECT_EQ(15, screen->GetCursorNode()->GetLayer());
+  // One above the layout's layer 55: the carried item draws over the screen.
+  EXPECT_EQ(56, screen->GetCursorNode()->GetLayer());
   EXPECT_EQ((std::vector<std::string>{"/sound/stuffget.ogg"}), sounds.played);
   Press(screen, 0, 0);
   Release(screen, 0, 0);
@@ -178,6 +182,17 @@ TEST_F(ChangeStuffScreen, AClickPicksUpAndTheNextPressPutsDown) {
   EXPECT_EQ((std::vector<int64_t>{11, 13}), Cells(screen->GetGrid(1)));
   EXPECT_EQ(nullptr, screen->GetCursorNode());
   EXPECT_EQ((std::vector<std::string>{"/sound/stuffget.ogg", "/sound/stuffput.ogg"}), sounds.played);
+}
+
+TEST_F(ChangeStuffScreen, AnItemsHintShowsItsLocalisedName) {
+  const ScopedTokenLocalizer names(std::map<std::u16string, std::u16string>{
+      {u"stuff.medkit_1", u"Field medkit"}, {u"hint.medikit", u"Heals"}});
+  auto screen = Open();
+  const IntrusivePtr<GUIGridItem> item = screen->GetGrid(0)->GetItem(0);
+  ASSERT_NE(nullptr, item);
+  const std::string hint = WideToUtf8(item->GetHint());
+  EXPECT_NE(std::string::npos, hint.find("Field medkit")) << hint;
+  EXPECT_EQ(std::string::npos, hint.find("$hierarchy.")) << hint;
 }
 
 TEST_F(ChangeStuffScreen, ADragMovesAtOnce) {

@@ -109,7 +109,7 @@ TEST_F(HintScreen, ASecondArrowReplacesTheFirstAndZeroKeepsTheFilesRotation) {
   EXPECT_NE(first.get(), second.get());
   EXPECT_FALSE(first->IsAlive());
   EXPECT_TRUE(second->IsAlive());
-  // The node file turns the square by a quarter of pi.
+  // The node file turns the arrow by a quarter of pi.
   EXPECT_FLOAT_EQ(*second->GetRotation(), 0.7853982f);
   EXPECT_FLOAT_EQ(second->GetPosition()->x, -160.0f);
   EXPECT_FLOAT_EQ(second->GetPosition()->y, 407.0f);

@@ -39,6 +39,9 @@ expect award0 shown == true
 expect award1 shown == true
 expect award2 shown == false
 screenshot bc15_awards
+hover award1
+frames 60
+screenshot bc15_award_hint
 click okbutton
 wait_top LocationScreen
 sleep 600
@@ -145,7 +148,8 @@ TEST(E2eAwardsGl, LevelUpAwardsAndTheClansAwardArrangement) {
 
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
-  for (const char* picture : {"bc15_levelup.png", "bc15_awards.png", "bc15_arrange.png"})
+  for (const char* picture :
+       {"bc15_levelup.png", "bc15_awards.png", "bc15_award_hint.png", "bc15_arrange.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

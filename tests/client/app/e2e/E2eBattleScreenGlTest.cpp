@@ -37,6 +37,7 @@ key KEY_GRAVE
 wait chatroot visible == false
 key KEY_E
 wait_top confirmscreen
+screenshot battle_screen_end_question
 click yesbutton
 wait_top GameScreen
 wait cinema enabled == true 5000
@@ -71,8 +72,8 @@ TEST(E2eBattleScreenGl, RunsTheTimersMiniMapChatAndTheEndOfTheTurn) {
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
-  for (const char* picture :
-       {"battle_screen_start.png", "battle_screen_minimap.png", "battle_screen_enemy_turn.png"})
+  for (const char* picture : {"battle_screen_start.png", "battle_screen_minimap.png",
+                              "battle_screen_end_question.png", "battle_screen_enemy_turn.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());

@@ -40,6 +40,7 @@ click flagbutton
 wait @battle mode == 0
 key KEY_E
 wait_top confirmscreen
+screenshot battle_turns_end_question
 click yesbutton
 wait_top GameScreen
 wait @battle turn == <P2> 5000
@@ -95,7 +96,8 @@ TEST(E2eBattleTurnsGl, SelectsMarksEndsTheTurnAndSeesTheBandAndTheQuit) {
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), TurnsScript(roster));
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
-  for (const char* picture : {"battle_turns_own.png", "battle_turns_enemy.png", "battle_turns_danger.png"})
+  for (const char* picture : {"battle_turns_own.png", "battle_turns_end_question.png",
+                              "battle_turns_enemy.png", "battle_turns_danger.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());

@@ -33,8 +33,11 @@ wait_top GameScreen
 click nextunitbutton
 wait_top HintScreen 5000
 expect messagetext text ~ "action points of the selected unit"
+screenshot bc12_hint_ap
 click cancelbutton
 wait_top GameScreen
+frames 30
+screenshot bc12_screen
 click menubutton
 wait_top GameMenuScreen
 expect abortswitch shown == false
@@ -45,6 +48,7 @@ wait @battle since_start_ms >= 5000 30000
 click exitgamebutton
 wait_top confirmscreen
 dump bc12_quit
+screenshot bc12_quit
 click yesbutton
 frames 30
 exit 0
@@ -123,7 +127,9 @@ TEST(E2eTutorialGl, HintsTheFirstStepsOpensTheMenuWithoutSwitchesAndLeaves) {
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
   EXPECT_FALSE(run.HasArtifact("fail.png"));
-  EXPECT_TRUE(run.HasArtifact("bc12_menu.png"));
+  for (const char* picture :
+       {"bc12_hint.png", "bc12_hint_ap.png", "bc12_screen.png", "bc12_menu.png", "bc12_quit.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
 
   const std::optional<JsonValue> hint = run.Dump("bc12_hint");
