@@ -3,10 +3,17 @@
 #include <algorithm>
 
 #include "client/net/DataGram.h"
+#include "client/net/GameClient.h"
 #include "client/net/handlers/FindBattleRoute.h"
 #include "engine/core/log/LogLine.h"
 
 namespace qlx {
+
+namespace {
+
+constexpr int16_t kGameResultCommand = 502;
+
+}  // namespace
 
 BattlePacketQueue::BattlePacketQueue() : routeFinder_(&FindBattleRoute) {}
 
@@ -27,6 +34,8 @@ bool BattlePacketQueue::ProcessNext(int64_t gameNow) {
   packets_.pop_front();
   if (!packet || !packet->body) {
     LogLine(LogLevel::Warning) << "Packet data is NULL - ignored";
+    // The dispatcher paused for the result screen that this game end does not bring.
+    if (packet && packet->id == kGameResultCommand) GameClient::Instance().SetPaused(false);
     return false;
   }
   const CommandHandler handler = routeFinder_(packet->id);

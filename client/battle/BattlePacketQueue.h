@@ -26,8 +26,8 @@ class BattlePacketQueue {
   size_t Size() const { return packets_.size(); }
 
   // Applies the front packet once the hold has passed (a hold equal to now has passed): false on an empty
-  // queue, a held one or a packet without a body (taken off with a warning); true for a dropped id; else
-  // the handler's answer.
+  // queue, a held one or a packet without a body (taken off with a warning; a game end without one resumes
+  // the game client's dispatching); true for a dropped id; else the handler's answer.
   bool ProcessNext(int64_t gameNow);
 
   // Game-timer ms before which no packet is applied.

@@ -76,6 +76,18 @@ bool IsTopScreenNamed(const char* name) {
   return top && top->GetName() == name;
 }
 
+// The open leave offer: the popup that the attack answers; null when none is open.
+IntrusivePtr<PopupScreen> FindLeaveOffer() {
+  const GUIManager* gui = GUIManager::Peek();
+  if (gui == nullptr) return nullptr;
+  for (const IntrusivePtr<Screen>& screen : gui->GetScreenList()) {
+    if (!screen->IsPopup()) continue;
+    const IntrusivePtr<PopupScreen> popup = DynamicPointerCast<PopupScreen>(screen);
+    if (popup && popup->GetYesCallback() == &BattleSession::OnAttackPopupYes) return popup;
+  }
+  return nullptr;
+}
+
 // The own player's count of attack abilities; 0 without a player.
 int8_t OwnAttackAbilities() {
   const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
@@ -183,8 +195,10 @@ bool BattleSession::OnExitRequest() {
 }
 
 void BattleSession::CloseOverlayScreens() {
+  if (battleRunning) SetActionMode(0, 0);
   GUIManager* gui = GUIManager::Peek();
   if (gui == nullptr) return;
+  while (const IntrusivePtr<Screen> popup = gui->FindTopPopup()) gui->PopScreen(popup);
   for (const std::string_view name : OverlayScreenNames) {
     if (const IntrusivePtr<Screen> screen = gui->FindScreen(std::string(name))) gui->PopScreen(screen);
   }
@@ -281,10 +295,7 @@ void BattleSession::CheckStalledWalks() {
   ClearPendingAction();
   // The distance wave still starts where the walk began; the next click routes from the unit's cell.
   RebuildRouteFinder();
-  if (actionMode != kMapMarkActionMode) {
-    actionMode = 0;
-    actionItemProto = 0;
-  }
+  if (actionMode != kMapMarkActionMode) SetActionMode(0, 0);
 }
 
 void BattleSession::CheckAutoEndTurn() {
@@ -355,13 +366,11 @@ void BattleSession::UpdateLeaveOffer(int64_t systemNow) {
     return;
   }
   GUIManager& gui = GUIManager::Instance();
-  IntrusivePtr<PopupScreen> popup = DynamicPointerCast<PopupScreen>(gui.FindScreen("PopupScreen"));
-  const bool opened = !popup || popup->GetYesCallback() != &BattleSession::OnAttackPopupYes;
+  IntrusivePtr<PopupScreen> popup = FindLeaveOffer();
+  const bool opened = !popup;
   if (opened) {
     CloseOverlayScreens();
     popup = MakeIntrusive<PopupScreen>(PopupScreen::kKindConfirm);
-    // The offer is found again under this name whatever its layout calls it.
-    popup->SetName("PopupScreen");
     popup->SetMessage(
         Localize(canAttack ? u"$hierarchy.attack.leavepopup1" : u"$hierarchy.attack.leavepopup2"), 1, 0);
     popup->SetYesCallback(&BattleSession::OnAttackPopupYes);

@@ -53,12 +53,13 @@ struct BattleSide;
 struct UnitBattleState;
 struct UnitEquipmentSummary;
 
-// The screens the battle closes before anything that must not hide behind a popup, in closing order.
-inline constexpr std::array<std::string_view, 18> OverlayScreenNames = {
-    "PopupScreen",       "GameMenuScreen", "ChangeStuffScreen",  "UnitInventoryScreen", "UnitStorageScreen",
-    "UnitPercAddScreen", "CheckOutScreen", "OptionsScreen",      "CreditsScreen",       "ApproveScreen",
-    "PlayerInfoScreen",  "ClanInfoScreen", "AwardArrangeScreen", "HintScreen",          "TournamentScreen",
-    "TourTimeScreen",    "MarketScreen",   "MapScreen"};
+// The screens the battle closes, after every popup, before anything that must not hide behind a popup,
+// in closing order.
+inline constexpr std::array<std::string_view, 17> OverlayScreenNames = {
+    "GameMenuScreen", "ChangeStuffScreen",  "UnitInventoryScreen", "UnitStorageScreen", "UnitPercAddScreen",
+    "CheckOutScreen", "OptionsScreen",      "CreditsScreen",       "ApproveScreen",     "PlayerInfoScreen",
+    "ClanInfoScreen", "AwardArrangeScreen", "HintScreen",          "TournamentScreen",  "TourTimeScreen",
+    "MarketScreen",   "MapScreen"};
 
 // The client's running battle: its parameters, managers, screen, visual managers, packet queue, timing
 // deadlines and per-battle scene nodes. One object, reused for every battle: Start fills it, Update does

@@ -311,8 +311,7 @@ bool BattleSession::Start() {
     if (const IntrusivePtr<SceneNode>& root = BattleMapView::Instance().GetRoot()) root->AddChild(selectNode);
   }
 
-  actionMode = 0;
-  actionItemProto = 0;
+  SetActionMode(0, 0);
   RebuildFog(true);
 
   if (!isSpectator) SoundPlayerRegistry::Get().play(kStartSound);

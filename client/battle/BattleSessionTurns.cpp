@@ -11,6 +11,7 @@
 #include "client/battle/VisualUnit.h"
 #include "client/gui/MusicSwitcher.h"
 #include "client/net/GameClient.h"
+#include "engine/core/base/SaturatingMath.h"
 #include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/sound/SoundPlaylist.h"
 #include "engine/core/tasks/Core.h"
@@ -85,7 +86,7 @@ bool BattleSession::OnPlayerQuit(int64_t playerId) {
       ShowObjective(*gameScreen, Localize(u"$hierarchy.Screen.Game.CanCollectItems"));
     const IntrusivePtr<Player>& own = client.GetPlayer();
     if (const IntrusivePtr<PlayerItem> ownItem = own ? turnManager->FindPlayer(own->id) : nullptr)
-      ownItem->timeLeft -= kLastTeamPenaltyMs;
+      ownItem->timeLeft = SaturatingSub(ownItem->timeLeft, kLastTeamPenaltyMs);
   }
   if (gameScreen) gameScreen->UpdatePlayerList();
   return true;

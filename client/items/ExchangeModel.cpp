@@ -51,7 +51,7 @@ ExchangeStep ExchangeModel::PutDown(int32_t side, int32_t cell) {
   const IntrusivePtr<GameContainer>& source = GetContainer(carry_.side);
   IntrusivePtr<Stuff> item = carry_.item;
   DropCarry();
-  if (!source || !source->RemoveById(item->id)) {
+  if (!source || !source->RemoveItem(item.get())) {
     LogLine(LogLevel::Warning) << "ExchangeModel::PutDown: item " << item->id << " is no longer on its side";
     return ExchangeStep::kLost;
   }
@@ -66,12 +66,12 @@ ExchangeStep ExchangeModel::SwapOnFullSide(int32_t side, int32_t cell) {
   const IntrusivePtr<GameContainer>& source = GetContainer(carry_.side);
   const ExchangeCarry carried = carry_;
   DropCarry();
-  if (!source || !source->RemoveById(carried.item->id)) {
+  if (!source || !source->RemoveItem(carried.item.get())) {
     LogLine(LogLevel::Warning) << "ExchangeModel::SwapOnFullSide: item " << carried.item->id
                                << " is no longer on its side";
     return ExchangeStep::kLost;
   }
-  target->RemoveById(other->id);
+  target->RemoveItem(other.get());
   target->Add(carried.item, cell);
   source->Add(std::move(other), carried.index);
   return ExchangeStep::kSwapped;
@@ -84,7 +84,7 @@ bool ExchangeModel::QuickMove(int32_t side, int32_t cell) {
   if (!source || !target) return false;
   IntrusivePtr<Stuff> item = source->GetAt(cell);
   if (!item || !target->HasRoomFor(1)) return false;
-  source->RemoveById(item->id);
+  source->RemoveItem(item.get());
   target->Add(std::move(item), cell);
   return true;
 }
@@ -98,8 +98,7 @@ void ExchangeModel::MoveAll(int32_t side) {
   while (source->GetCount() > 0 && target->HasRoomFor(1)) {
     IntrusivePtr<Stuff> item = source->GetAt(0);
     target->Add(item);
-    // Only the first item: the same id may now be on both sides.
-    if (!source->RemoveById(item->id)) break;
+    if (!source->RemoveItem(item.get())) break;
   }
 }
 

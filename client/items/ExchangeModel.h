@@ -28,7 +28,8 @@ enum class ExchangeStep {
 };
 
 // The two sides of the item exchange as data: side 0 the unit's backpack, side 1 the opened container or
-// the second unit. Moves change the containers in place; the screen rebuilds its grids from them.
+// the second unit. Moves change the containers in place, taking the very item that moves (two items may
+// share an id); the screen rebuilds its grids from them.
 class ExchangeModel {
  public:
   static constexpr int32_t kSides = 2;

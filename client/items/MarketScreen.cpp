@@ -11,6 +11,7 @@
 #include "client/net/ShopAddresses.h"
 #include "client/net/chat/SendSay.h"
 #include "client/net/chat/TextCommands.h"
+#include "engine/core/base/SaturatingMath.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
@@ -577,7 +578,7 @@ void MarketScreen::BuildNavPanel() {
   const MarketNavState nav = PlanMarketNav(result->found, page);
   pageCount_ = nav.pageCount;
   const IntrusivePtr<GUIComponent> label = navPanel_->FindComponent("searchpage", true);
-  if (label) label->SetCaptionText(FormatText(u"%d / %d", {page + 1, nav.pageCount}));
+  if (label) label->SetCaptionText(FormatText(u"%d / %d", {SaturatingAdd(page, 1), nav.pageCount}));
   const IntrusivePtr<GUIComponent> prev = navPanel_->FindComponent("navprev", true);
   const IntrusivePtr<GUIComponent> next = navPanel_->FindComponent("navnext", true);
   MarketEnable(next, nav.nextEnabled);

@@ -1,5 +1,6 @@
 #include "client/lobby/LobbyRandomPanel.h"
 
+#include "engine/core/base/SaturatingMath.h"
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextLocalizer.h"
@@ -33,7 +34,8 @@ RandomPanelPlan PlanRandomGamePanel(const RandomPanelInput& input, RandomPanelMe
   if (input.full || input.now - memory.lastCheck > kRandomCheckGap) {
     memory.lastCheck = input.now;
     plan.checked = true;
-    const int64_t secs = (input.abortTime + kRandomAbortPenalty - input.now) / kRandomUnitsPerSecond;
+    const int64_t secs =
+        SaturatingSub(SaturatingAdd(input.abortTime, kRandomAbortPenalty), input.now) / kRandomUnitsPerSecond;
     const bool aborter = secs >= 1;
     const bool overloaded = input.findOverloaded && input.findOverloaded() >= 0;
     plan.buttonEnabled = !aborter && !overloaded;

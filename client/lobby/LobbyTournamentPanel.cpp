@@ -6,6 +6,7 @@
 #include "client/lobby/LocationScreen.h"
 #include "client/net/AccountInfo.h"
 #include "client/net/GameClient.h"
+#include "engine/core/base/SaturatingMath.h"
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
@@ -159,7 +160,7 @@ std::u16string TournamentBattleText(const Tournament& tournament) {
     text += Localize(u"$hierarchy.tournament.battletime#{!0xFFFFFF00}") + TourDateTime(standing.battleTime);
   } else if (standing.timeMask != 0 && standing.timeMask != kTourMaskUnset &&
              RoundMaskRange(standing.timeMask, first, last)) {
-    const int64_t start = tournament.GetRoundStartTime(standing.round, first) - kTourOneHour;
+    const int64_t start = SaturatingSub(tournament.GetRoundStartTime(standing.round, first), kTourOneHour);
     text += FormatText(Localize(u"$hierarchy.tournament.info_timeundef"), {TourDateTime(start)});
   }
   return text;

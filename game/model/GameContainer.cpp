@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <map>
 #include <utility>
 
@@ -114,9 +115,9 @@ void GameContainer::Add(IntrusivePtr<Stuff> stuff, int32_t index) {
     return;
   }
   changed = true;
-  const int64_t id = stuff->id;
-  items_.push_back(std::move(stuff));
-  if (index >= 0) MoveToIndex(id, index);
+  // The item itself moves: another item of its id stays where it is.
+  const auto position = index >= 0 ? std::min(static_cast<size_t>(index), items_.size()) : items_.size();
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), std::move(stuff));
 }
 
 bool GameContainer::HasRoomFor(int16_t n) const {
@@ -223,6 +224,15 @@ bool GameContainer::RemoveById(int64_t id) {
   auto found = std::find_if(items_.begin(), items_.end(),
                             [id](const IntrusivePtr<Stuff>& stuff) { return stuff->id == id; });
   if (found == items_.end()) return false;
+  items_.erase(found);
+  changed = true;
+  return true;
+}
+
+bool GameContainer::RemoveItem(const Stuff* stuff) {
+  auto found = std::find_if(items_.begin(), items_.end(),
+                            [stuff](const IntrusivePtr<Stuff>& item) { return item.get() == stuff; });
+  if (stuff == nullptr || found == items_.end()) return false;
   items_.erase(found);
   changed = true;
   return true;

@@ -31,8 +31,8 @@ class GameContainer : public Counted {
   // Writes nothing and answers false when an item has no prototype or there are more than kMaxItems.
   bool Write(const IntrusivePtr<BaseFile>& file) const;
 
-  // Appends; an index of 0 or more then moves the item there. Null changes nothing; an item past kMaxItems
-  // is refused with a warning.
+  // Appends; an index of 0 or more then moves that item there (clamped to the list). Null changes nothing;
+  // an item past kMaxItems is refused with a warning.
   void Add(IntrusivePtr<Stuff> stuff, int32_t index = -1);
   bool HasRoomFor(int16_t n) const;
   void Clear();
@@ -56,6 +56,8 @@ class GameContainer : public Counted {
   bool Equals(const IntrusivePtr<GameContainer>& other) const;
   bool MoveToIndex(int64_t id, int32_t index);
   bool RemoveById(int64_t id);
+  // Removes that very item, not another of its id; false when it is not in the list.
+  bool RemoveItem(const Stuff* stuff);
   // Orders the items by StuffOrderLess; logs and keeps the order when items would be lost.
   void Sort();
   // Merges the stacks of the prototype (0: of every stackable prototype); removed ids go to the set.

@@ -23,8 +23,6 @@
 #include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextLocalizer.h"
-#include "engine/gui/screen/GUIManager.h"
-#include "engine/gui/screen/Screen.h"
 #include "engine/gui/text/WrapText.h"
 #include "engine/scene/text/StripMarkup.h"
 #include "game/model/GameContainer.h"
@@ -57,9 +55,8 @@ constexpr int32_t kCapacityStat = 1;
 constexpr int32_t kConfirmBusyMs = 3000;
 constexpr int32_t kKeepPerkSelection = -1;
 constexpr const char* kCounterSound = "/sound/counter.ogg";
-// The top screens a player card must not cover.
-constexpr std::array<std::string_view, 3> kCardBlockingScreens = {ScreenNames[0], ScreenNames[21],
-                                                                  ScreenNames[5]};
+// The top screens a player card must not cover, besides a popup.
+constexpr std::array<std::string_view, 2> kCardBlockingScreens = {ScreenNames[0], ScreenNames[5]};
 
 // The mask bits of command 105, in body order after the player record.
 constexpr uint8_t kMaskPlayer = 0x01;
@@ -94,11 +91,9 @@ std::u16string BanText(int64_t end, const std::u16string& reason) {
 
 // Whether the top screen is one a player card must not cover.
 bool CardBlockedByTopScreen() {
-  GUIManager* gui = GUIManager::Peek();
-  if (gui == nullptr) return false;
-  const IntrusivePtr<Screen> top = gui->GetTopScreen();
-  if (!top) return false;
-  return std::find(kCardBlockingScreens.begin(), kCardBlockingScreens.end(), top->GetName()) !=
+  if (IsPopupOnTop()) return true;
+  const std::string top = TopScreenName();
+  return std::find(kCardBlockingScreens.begin(), kCardBlockingScreens.end(), top) !=
          kCardBlockingScreens.end();
 }
 

@@ -45,9 +45,8 @@ constexpr int8_t kEnemyState = 3;
 // The own row follows the first hundred of a ranking.
 constexpr int16_t kShownPlaces = 100;
 constexpr const char* kClanInfoScreen = "ClanInfoScreen";
-// Over these the clan information is read but not shown.
-constexpr std::array<std::string_view, 3> kBlockingScreens = {"ApproveScreen", "PopupScreen",
-                                                              "PlayerInfoScreen"};
+// Over these, and over a popup, the clan information is read but not shown.
+constexpr std::array<std::string_view, 2> kBlockingScreens = {"ApproveScreen", "PlayerInfoScreen"};
 
 constexpr std::string_view kClanChannel = ChatChannelKeys[kChatClan];
 
@@ -236,6 +235,7 @@ bool HandleClanInfo(const IntrusivePtr<DataGram>& message) {
     return false;
   }
   if (!CheckHandlerEnd(*message)) return false;
+  if (IsPopupOnTop()) return false;
   const std::string top = TopScreenName();
   for (const std::string_view blocking : kBlockingScreens) {
     if (top == blocking) return false;

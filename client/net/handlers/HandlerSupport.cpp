@@ -38,6 +38,11 @@ std::string TopScreenName() {
   return top ? top->GetName() : std::string();
 }
 
+bool IsPopupOnTop() {
+  const GUIManager* gui = GUIManager::Peek();
+  return gui != nullptr && gui->IsPopupOnTop();
+}
+
 void PostSystemMessage(std::string_view channelKey, std::u16string text) {
   MessageList::Instance().Push(MakeIntrusive<MSGData>(std::string(), std::string(channelKey), std::move(text),
                                                       static_cast<int64_t>(GetFileTimeNow(true))));

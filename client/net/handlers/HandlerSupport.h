@@ -21,6 +21,8 @@ IntrusivePtr<BaseFile> StreamOf(const DataGram& message);
 bool IsScreenOpen(const std::string& name);
 // The name of the top screen; empty without a GUI or a screen.
 std::string TopScreenName();
+// Whether the top screen is a popup, whatever its name (false without a GUI).
+bool IsPopupOnTop();
 // Posts a line without a sender on the chat channel of the key.
 void PostSystemMessage(std::string_view channelKey, std::u16string text);
 

@@ -48,6 +48,7 @@ bool HandleTradeStarted(const IntrusivePtr<DataGram>& message) {
     LogLine(LogLevel::Warning) << "HandleTradeStarted: the message is cut short";
     return false;
   }
+  if (!CheckHandlerEnd(*message)) return false;
   ScreenPortRegistry::Get().SwitchToTradeScreen(nick);
   return true;
 }
@@ -59,6 +60,7 @@ bool HandleTradeContainer(const IntrusivePtr<DataGram>& message) {
     LogLine(LogLevel::Warning) << "HandleTradeContainer: the container is unreadable";
     return false;
   }
+  if (!CheckHandlerEnd(*message)) return false;
   GameClient& client = GameClient::Instance();
   if (client.IsOwnPlayer(container->ownerId)) {
     client.SetStorage(container);

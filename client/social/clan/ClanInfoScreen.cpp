@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #include "client/items/AwardArrangeScreen.h"
@@ -61,6 +62,8 @@ namespace {
 int32_t pendingClanAction = -1;
 int32_t pendingDiplomacyState = -1;
 int16_t diplomacyTargetClan = 0;
+// The clan that the open proposal question names.
+int16_t pendingDiplomacyClan = 0;
 int32_t selectedPage = 0;
 bool tabLatch = false;
 
@@ -658,6 +661,8 @@ void ClanInfoScreen::UpdateMemberTools() {
     ownerButton_->SetHintText(owner.errorHint ? Localize(u"$hierarchy.clan.ownerleadership_err") : u"");
   }
   if (toolPanel_) toolPanel_->SetVisible(false);
+  // The delete button lies outside the tool panel.
+  if (deleteButton_) deleteButton_->SetVisible(false);
   const IntrusivePtr<PlayerTag> member = SelectedMember();
   if (!member) return;
   if (toolPanel_) {
@@ -696,11 +701,15 @@ void ClanInfoScreen::BuildDiplomacyPage() {
   const DiplomacyList list =
       BuildDiplomacyList(*diplomacy_, GameClient::Instance().GetClanTags().get(), viewer.clanId);
   if (diplomacyGrid_) {
-    const int32_t selected = diplomacyGrid_->GetSelectedIndex();
+    // The selection follows its clan: an update may reorder the rows.
+    const IntrusivePtr<GUIGridItem> was = diplomacyGrid_->GetItem(diplomacyGrid_->GetSelectedIndex());
+    const std::optional<int64_t> selectedClan = was ? std::optional<int64_t>(was->GetValue()) : std::nullopt;
+    int32_t selected = -1;
     const int32_t offset = diplomacyGrid_->GetScrollOffset();
     diplomacyGrid_->BeginUpdate();
     diplomacyGrid_->Clear();
     for (const DiplomacyRow& entry : list.rows) {
+      if (selectedClan == entry.clanId) selected = diplomacyGrid_->GetItemCount();
       auto row = MakeIntrusive<SceneNode>();
       auto text = MakeIntrusive<SceneNode>();
       BuildRichText(entry.text, text, kClanNickFont, kClanWhite, 0, kClanShadow);
@@ -887,6 +896,7 @@ void ClanInfoScreen::OnDiplomacyButton(const IntrusivePtr<GUIComponent>& sender,
   if (pendingDiplomacyState < 0 || diplomacyTargetClan <= 0) return;
   const std::u16string name = KnownClanName(diplomacyTargetClan);
   if (name.empty()) return;
+  pendingDiplomacyClan = diplomacyTargetClan;
   OpenClanPopup(PopupScreen::kKindConfirm,
                 FormatText(Localize(u"$hierarchy.diplomacy.confirm" +
                                     WidenString(std::to_string(pendingDiplomacyState))),
@@ -895,13 +905,21 @@ void ClanInfoScreen::OnDiplomacyButton(const IntrusivePtr<GUIComponent>& sender,
 }
 
 void ClanInfoScreen::SendDiplomacy(const IntrusivePtr<GUIScreen>&) {
-  if (!GUIManager::Instance().FindScreen(kName) || diplomacyTargetClan <= 0 ||
-      KnownClanName(diplomacyTargetClan).empty() || pendingDiplomacyState < 0 ||
-      pendingDiplomacyState >= kDiplomacyButtonCount)
+  const auto* screen = dynamic_cast<const ClanInfoScreen*>(GUIManager::Instance().FindScreen(kName).get());
+  // A refill meanwhile may have taken the proposal away: then nothing goes out.
+  if (screen == nullptr || !screen->OffersDiplomacy(pendingDiplomacyClan, pendingDiplomacyState) ||
+      KnownClanName(pendingDiplomacyClan).empty())
     return;
   bool blocked = false;
-  SendSay(std::string(), TextCommands::ClanDiplomacy(diplomacyTargetClan, pendingDiplomacyState), blocked,
+  SendSay(std::string(), TextCommands::ClanDiplomacy(pendingDiplomacyClan, pendingDiplomacyState), blocked,
           true);
+}
+
+bool ClanInfoScreen::OffersDiplomacy(int16_t clan, int32_t state) const {
+  if (clan <= 0 || clan != diplomacyTargetClan || state < 0 || state >= kDiplomacyButtonCount) return false;
+  if (!diplomacyPanel_ || !diplomacyPanel_->IsVisible()) return false;
+  const IntrusivePtr<GUIComponent>& button = diplomacyButtons_[static_cast<size_t>(state)];
+  return button && button->IsVisible() && button->IsEnabled();
 }
 
 void ClanInfoScreen::OnDiplomacyDoubleClick(const IntrusivePtr<GUIGrid>& grid, int32_t index) {
@@ -929,6 +947,7 @@ void ClanInfoScreen::ResetStateForTest() {
   pendingClanAction = -1;
   pendingDiplomacyState = -1;
   diplomacyTargetClan = 0;
+  pendingDiplomacyClan = 0;
   selectedPage = 0;
   tabLatch = false;
 }

@@ -112,6 +112,8 @@ class ClanInfoScreen : public GUIScreen {
   int32_t GetViewerRole() const { return viewerRole_; }
 
  private:
+  // Whether the panel still offers the proposal of that state to that clan: its target, shown and enabled.
+  bool OffersDiplomacy(int16_t clan, int32_t state) const;
   void BuildMemberList();
   void AddMemberFace(const PlayerTag& member, int32_t index, const std::u16string& nickLine,
                      const std::u16string& hint, bool offline);

@@ -74,6 +74,15 @@ IntrusivePtr<Screen> GUIManager::FindTopScreenByMode(int32_t mode) const {
   return nullptr;
 }
 
+IntrusivePtr<Screen> GUIManager::FindTopPopup() const {
+  for (auto it = screens_.rbegin(); it != screens_.rend(); ++it) {
+    if ((*it)->IsPopup()) return *it;
+  }
+  return nullptr;
+}
+
+bool GUIManager::IsPopupOnTop() const { return !screens_.empty() && screens_.back()->IsPopup(); }
+
 IntrusivePtr<Screen> GUIManager::FindScreenBySerial(int32_t serial) const {
   for (const auto& screen : screens_) {
     if (screen->GetSerial() == serial) return screen;

@@ -39,6 +39,10 @@ class GUIManager {
   bool IsTopScreen(const Screen* screen) const;
   // From the top down; null when no screen has the mode.
   IntrusivePtr<Screen> FindTopScreenByMode(int32_t mode) const;
+  // The topmost popup (Screen::IsPopup); null when none is open.
+  IntrusivePtr<Screen> FindTopPopup() const;
+  // Whether the top screen is a popup.
+  bool IsPopupOnTop() const;
   // From the bottom up; null when none matches. Names compare exactly.
   IntrusivePtr<Screen> FindScreenBySerial(int32_t serial) const;
   IntrusivePtr<Screen> FindScreen(const std::string& name) const;

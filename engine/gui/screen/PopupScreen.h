@@ -25,6 +25,8 @@ class PopupScreen : public GUIScreen {
   explicit PopupScreen(int32_t kind);
   ~PopupScreen() override;
 
+  bool IsPopup() const override { return true; }
+
   // Caption font slot, shadow (type, opaque black) and text of "messagetext". The text is shown as given
   // (it may carry server texts and names): callers localise language keys first. A text taller than the
   // message's caption box loses its last lines and ends in "…" where it is cut.

@@ -29,6 +29,8 @@ class Screen : public Task {
   // modal screen exists.
   bool IsInputAllowed() const;
   virtual bool IsGuiScreen() const;
+  // Whether the screen is a popup (a message box), whatever name its layout gives it.
+  virtual bool IsPopup() const { return false; }
   // The screen's input pass.
   virtual void ProcessInput();
   // Called once when the screen becomes the top, and once when it stops being the top.

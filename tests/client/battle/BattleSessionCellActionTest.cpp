@@ -11,12 +11,14 @@
 #include "engine/core/tasks/Core.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
+#include "engine/gui/screen/ShowInfoPopup.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/MapItem.h"
 #include "game/model/GameContainer.h"
 #include "game/model/PlayerItem.h"
 #include "game/model/Stuff.h"
 #include "tests/client/battle/MovesFixture.h"
+#include "tests/engine/gui/PopupFixture.h"
 
 namespace qlx::test {
 namespace {
@@ -110,9 +112,8 @@ TEST_F(BattleSessionCellAction, OneTableOfClicks) {
        false},
       {"a popup on top",
        [](BattleSessionCellAction&) {
-         auto popup = MakeIntrusive<GUIScreen>();
-         popup->SetName("PopupScreen");
-         GUIManager::Instance().PushScreen(popup, 0, true);
+         UseSamplePopupLayouts();
+         ShowInfoPopup(u"Saved.", 1);
        },
        {6, 2},
        true,

@@ -191,11 +191,17 @@ TEST_F(BattleSessionCursorHint, WhatLiesOnTheCell) {
 
 TEST_F(BattleSessionCursorHint, WithoutTheBattleScreenNothingHappens) {
   IntrusivePtr<GameScreen> screen = Session().gameScreen;
+  // What the last hover left: the enemy's hint node text, the cursor and hint on the screen.
+  screen->SetCursor(15);
+  screen->SetScreenHint(u"Aimed", 0);
+  Session().cursorHintNodeText = u"Enemy9";
   Session().gameScreen = nullptr;
   Session().hoverCell = CellPoint(9, 5);
   Session().UpdateCursorHint();
   Session().gameScreen = screen;
-  SUCCEED();
+  EXPECT_EQ(Session().cursorHintNodeText, u"Enemy9");
+  EXPECT_EQ(screen->GetAskedCursor(), 15);
+  EXPECT_EQ(screen->GetScreenHint(), u"Aimed");
 }
 
 }  // namespace

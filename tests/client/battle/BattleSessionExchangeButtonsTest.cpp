@@ -79,6 +79,36 @@ TEST_F(BattleSessionExchangeButtons, AModeRemovesThemAndModeZeroRebuilds) {
   EXPECT_EQ(Shown(), 1);
 }
 
+TEST_F(BattleSessionExchangeButtons, AnOwnUnitFallingInModeThreeLeavesModeZeroWithTheButtonsRebuilt) {
+  // 7703 stands left of the selected 7701, which holds the rifle and carries a grenade.
+  DrawField({{.id = 7703, .cell = CellPoint(3, 4)}});
+  Give(7701, kGrenade, 77012);
+  Session().SetActionMode(3, kGrenade);
+  ASSERT_EQ(Shown(), 0);
+  UnitOf(7702)->GetState().hitPoints = 0;
+  Session().RemoveDeadUnits();
+  EXPECT_EQ(Session().actionMode, 0);
+  EXPECT_EQ(Session().actionItemProto, kRifle);
+  // None during the fall's hold; the next action points bring them back.
+  EXPECT_EQ(Shown(), 0);
+  Step(100);
+  ASSERT_TRUE(Session().SetUnitActionState(7701, 3, 5, -1));
+  ASSERT_EQ(Shown(), 1);
+  EXPECT_EQ(Session().exchangeButtons[0]->GetTag(), 2) << "7703 is the third team unit";
+}
+
+TEST_F(BattleSessionExchangeButtons, AStalledOwnWalkInModeThreeLeavesModeZeroWithTheButtonsRebuilt) {
+  Give(7701, kGrenade, 77012);
+  Session().SetActionMode(3, kGrenade);
+  ASSERT_EQ(Shown(), 0);
+  VisualOf(7702)->MoveTo(CellPoint(5, 5), 3);
+  Step(700);
+  Session().CheckStalledWalks();
+  EXPECT_EQ(Session().actionMode, 0);
+  EXPECT_EQ(Session().actionItemProto, kRifle);
+  EXPECT_EQ(Shown(), 1);
+}
+
 TEST_F(BattleSessionExchangeButtons, ClickOpensTheExchangeUnlessOneOfThemWalks) {
   ASSERT_TRUE(Session().UpdateExchangeButtons(false));
   const IntrusivePtr<GUIComponent> button = Session().exchangeButtons[0];

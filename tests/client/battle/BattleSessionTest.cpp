@@ -23,6 +23,8 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
+#include "engine/gui/screen/ShowInfoPopup.h"
+#include "engine/gui/screen/ShowQuestionPopup.h"
 #include "engine/scene/node/SceneNode.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnit.h"
@@ -30,6 +32,7 @@
 #include "game/battle/Map.h"
 #include "game/model/PlayerItem.h"
 #include "tests/client/battle/BattleClock.h"
+#include "tests/engine/gui/PopupFixture.h"
 #include "tests/engine/gui/TestScreen.h"
 #include "tests/support/RecordingLogTarget.h"
 
@@ -118,9 +121,17 @@ TEST_F(BattleSession, TheConstructorKeepsTheQuitHandlerAndTheLogAndHandlesActiva
   EXPECT_FALSE(session.IsInputLocked());
 }
 
-TEST_F(BattleSession, CloseOverlayScreensPopsTheOverlaysAndKeepsOtherScreens) {
-  for (const char* name : {"GameScreen", "PopupScreen", "ShopScreen", "HintScreen", "GameMenuScreen"})
-    PushScreen(name);
+TEST_F(BattleSession, CloseOverlayScreensPopsThePopupsAndTheOverlaysAndKeepsOtherScreens) {
+  UseSamplePopupLayouts();
+  PushScreen("GameScreen");
+  ShowQuestionPopup(u"End the turn?", "GameScreen", nullptr);
+  PushScreen("ShopScreen");
+  ShowInfoPopup(u"Saved.", 1);
+  PushScreen("HintScreen");
+  ShowInfoPopup(u"Saved.", 1);
+  PushScreen("GameMenuScreen");
+  EXPECT_EQ(ScreenStack(), (Names{"GameScreen", "confirmscreen", "ShopScreen", "infoscreen", "HintScreen",
+                                  "infoscreen", "GameMenuScreen"}));
   Session().CloseOverlayScreens();
   EXPECT_EQ(ScreenStack(), (Names{"GameScreen", "ShopScreen"}));
   // Nothing open of the table: nothing happens.
@@ -133,7 +144,7 @@ TEST_F(BattleSession, TheExitRequestClosesTheOverlaysAndRefusesToQuit) {
   session.gameScreen = MakeIntrusive<GameScreen>();
   GUIManager::Instance().PushScreen(session.gameScreen, 0, true);
   PushScreen("OptionsScreen");
-  PushScreen("PopupScreen");
+  ShowInfoPopup(u"Saved.", 1);
   Core::Instance().SetQuitHandler([&session] { return session.OnExitRequest(); });
   Core::Instance().Shutdown(3);
   // The overlays are gone and the battle menu's quit question stands over the battle screen.

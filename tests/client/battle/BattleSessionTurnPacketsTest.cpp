@@ -12,11 +12,14 @@
 #include "client/battle/DangerZoneRules.h"
 #include "client/battle/GameScreen.h"
 #include "client/battle/MarkManager.h"
+#include "client/battle/VisualMark.h"
 #include "client/battle/VisualUnit.h"
 #include "client/net/GameClient.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/ShowQuestionPopup.h"
 #include "engine/scene/node/SceneNode.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/ViewZone.h"
@@ -24,6 +27,7 @@
 #include "game/model/Player.h"
 #include "game/model/PlayerItem.h"
 #include "tests/client/battle/BattleFixture.h"
+#include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/TokenLocalizer.h"
 
 namespace qlx::test::battle_session_turn_packets_test {
@@ -234,7 +238,7 @@ TEST_F(BattleSessionTurnPackets, TheNewcomerTable) {
   }
 }
 
-TEST_F(BattleSessionTurnPackets, TheTutorialShowsNoHintsAndTheMarkModeSurvives) {
+TEST_F(BattleSessionTurnPackets, TheTutorialShowsNoHintsAndTheMarkModeSurvivesOnlyOtherPlayersTurns) {
   BattleSession& session = Session();
   session.gameParams.gameType = 0;
   GameClient::Instance().GetPlayer()->statistics[5] = 0;
@@ -244,8 +248,16 @@ TEST_F(BattleSessionTurnPackets, TheTutorialShowsNoHintsAndTheMarkModeSurvives) 
   EXPECT_EQ(session.gameScreen->messageCount, before);
   EXPECT_EQ(Played("/sound/startround.ogg"), 0u);
   EXPECT_EQ(Objective(), "");
-  EXPECT_EQ(session.actionMode, 5);
+  // A turn of the own player closes the overlays, which leaves every mode.
+  EXPECT_EQ(session.actionMode, 0);
 
+  session.actionMode = 3;
+  session.OnTurnChanged(kEnemyPlayer, 30000, 0);
+  EXPECT_EQ(session.actionMode, 0);
+  // From another player's turn to another's: only the mark mode stays.
+  session.actionMode = 5;
+  session.OnTurnChanged(kEnemyPlayer, 30000, 0);
+  EXPECT_EQ(session.actionMode, 5);
   session.actionMode = 3;
   session.OnTurnChanged(kEnemyPlayer, 30000, 0);
   EXPECT_EQ(session.actionMode, 0);
@@ -408,11 +420,61 @@ TEST_F(BattleSessionTurnPackets, TheTurnShowsTheBandUnderEveryLiveUnit) {
 
 TEST_F(BattleSessionTurnPackets, TheMarkFollowsThePlayer) {
   BattleSession& session = Session();
+  const auto markOf = [&session](int64_t player) -> IntrusivePtr<VisualMark> {
+    const auto found = session.markManager->GetMarks().find(player);
+    return found != session.markManager->GetMarks().end() ? found->second : nullptr;
+  };
   enemy->mapMark = CellPoint(4, 4);
   session.UpdatePlayerMark(enemy);
-  session.UpdatePlayerMark(nullptr);
-  session.markManager = nullptr;
+  const IntrusivePtr<VisualMark> mark = markOf(kEnemyPlayer);
+  ASSERT_TRUE(mark);
+  EXPECT_EQ(mark->GetCell(), CellPoint(4, 4));
+  EXPECT_EQ(session.markManager->FindShownMarkAt(CellPoint(4, 4)), mark);
+  // The player's next mark moves the same one.
+  enemy->mapMark = CellPoint(7, 2);
   session.UpdatePlayerMark(enemy);
+  EXPECT_EQ(markOf(kEnemyPlayer), mark);
+  EXPECT_EQ(mark->GetCell(), CellPoint(7, 2));
+  EXPECT_FALSE(session.markManager->FindShownMarkAt(CellPoint(4, 4)));
+  session.UpdatePlayerMark(nullptr);
+  EXPECT_EQ(session.markManager->GetMarks().size(), 1u);
+  // Without a mark manager the mark stays where it was.
+  const IntrusivePtr<MarkManager> marks = session.markManager;
+  session.markManager = nullptr;
+  enemy->mapMark = CellPoint(1, 1);
+  session.UpdatePlayerMark(enemy);
+  EXPECT_EQ(mark->GetCell(), CellPoint(7, 2));
+  session.markManager = marks;
+}
+
+TEST_F(BattleSessionTurnPackets, TheTurnChangeClosesAQuestionLeftOpen) {
+  UseSamplePopupLayouts();
+  BattleSession& session = Session();
+  ASSERT_EQ(session.turnPlayerId, kOwnPlayer);
+  ShowQuestionPopup(u"End the turn?", "GameScreen", nullptr);
+  ASSERT_TRUE(GUIManager::Instance().IsPopupOnTop());
+  EXPECT_TRUE(session.OnTurnChanged(kEnemyPlayer, 30000, 0));
+  EXPECT_FALSE(GUIManager::Instance().FindTopPopup());
+  EXPECT_EQ(GUIManager::Instance().GetTopScreen(), session.gameScreen);
+}
+
+TEST_F(BattleSessionTurnPackets, TheLastTeamPenaltyStopsAtTheLowestTime) {
+  struct Case {
+    int32_t before;
+    int32_t after;
+  };
+  const Case cases[] = {{INT32_MIN + 4999, INT32_MIN},
+                        {INT32_MIN, INT32_MIN},
+                        {INT32_MIN + 5000, INT32_MIN},
+                        {INT32_MAX, INT32_MAX - 5000},
+                        {0, -5000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    DrawBattle(std::vector<std::string>(20, std::string(20, '.')), {});
+    own->timeLeft = c.before;
+    EXPECT_TRUE(Session().OnPlayerQuit(kEnemyPlayer));
+    EXPECT_EQ(own->timeLeft, c.after);
+  }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/PopupScreen.h"
+#include "engine/gui/screen/ShowInfoPopup.h"
+#include "engine/gui/screen/ShowQuestionPopup.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
@@ -28,6 +30,7 @@
 #include "tests/client/net/BattleStartSignIn.h"
 #include "tests/client/net/FakeScreens.h"
 #include "tests/client/net/SignInFixture.h"
+#include "tests/engine/gui/PopupFixture.h"
 #include "tests/engine/gui/TestScreen.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/TokenLocalizer.h"
@@ -59,6 +62,7 @@ class BattleSessionUpdateTest : public testing::Test {
                                                  {u"attack.leavepopup2", u"Leave the battle?"},
                                                  {u"yes", u"Yes"},
                                                  {u"no", u"No"}}));
+    UseSamplePopupLayouts();
     scenario = std::make_unique<BattleScenario>();
     ASSERT_NO_FATAL_FAILURE(SignInToBattleStart(*scenario, BattleScenario::kBaseVariant, *log));
     BuildBattle();
@@ -162,8 +166,13 @@ class BattleSessionUpdateTest : public testing::Test {
     return count;
   }
 
+  // The open leave offer: the popup whose yes answers it.
   static IntrusivePtr<PopupScreen> Offer() {
-    return DynamicPointerCast<PopupScreen>(GUIManager::Instance().FindScreen("PopupScreen"));
+    for (const IntrusivePtr<Screen>& screen : GUIManager::Instance().GetScreenList()) {
+      const IntrusivePtr<PopupScreen> popup = DynamicPointerCast<PopupScreen>(screen);
+      if (popup && popup->GetYesCallback() == &BattleSession::OnAttackPopupYes) return popup;
+    }
+    return nullptr;
   }
 
   std::shared_ptr<RecordingLogTarget> log;
@@ -247,11 +256,11 @@ TEST_F(BattleSessionUpdate, TheOwnTurnEndsWhenNoPointsAreLeftOnlyWithTheBattleSc
   const size_t mark = Mark();
   BattleSession& session = Session();
   SetPoints(ownUnit, 0, 0);
-  const IntrusivePtr<TestScreen> popup = PushScreen("PopupScreen");
+  const IntrusivePtr<TestScreen> options = PushScreen("OptionsScreen");
   clock->Advance(1000);
   session.Update();
   EXPECT_EQ(session.turnPlayerId, kOwnPlayer);
-  GUIManager::Instance().PopScreen(popup);
+  GUIManager::Instance().PopScreen(options);
   // One check a second: the next one ends the turn.
   clock->Advance(999);
   session.Update();
@@ -262,11 +271,11 @@ TEST_F(BattleSessionUpdate, TheOwnTurnEndsWhenNoPointsAreLeftOnlyWithTheBattleSc
   EXPECT_EQ(RequestIdsUpToMarker(mark), (Ids{"513", "103"}));
 }
 
-TEST_F(BattleSessionUpdate, TheOwnTurnEndsWhenItsTimeIsUsedUpBehindAPopupUnlessARouteIsWalked) {
+TEST_F(BattleSessionUpdate, TheOwnTurnEndsWhenItsTimeIsUsedUpBehindAnotherScreenUnlessARouteIsWalked) {
   const size_t mark = Mark();
   BattleSession& session = Session();
   own->timeLeft = 0;
-  PushScreen("PopupScreen");
+  PushScreen("OptionsScreen");
   session.pendingAction = MakeIntrusive<qlx::UnitWayPointManager>(std::vector<CellPoint>{}, false);
   clock->Advance(1000);
   session.CheckAutoEndTurn();
@@ -415,7 +424,7 @@ TEST_F(BattleSessionUpdate, AFallenUnitLeavesOnceHoldsThePacketsAndClearsTheSele
   session.selectedUnitId = 8801;
   enemyUnit->GetState().hitPoints = 0;
   const int64_t before = BattleClock::GameNow();
-  PushScreen("PopupScreen");
+  ShowInfoPopup(u"Saved.", 1);
   session.RemoveDeadUnits();
   EXPECT_NE(enemyUnit->GetLeaveTime(), 0);
   EXPECT_EQ(view->sounds, (std::vector<std::string>{"/sound/arfa.ogg"}));
@@ -423,7 +432,7 @@ TEST_F(BattleSessionUpdate, AFallenUnitLeavesOnceHoldsThePacketsAndClearsTheSele
   EXPECT_EQ(session.selectedUnitId, 0);
   EXPECT_TRUE(ownUnit->IsInPlay());
   // An enemy's fall leaves the popups open.
-  EXPECT_TRUE(GUIManager::Instance().FindScreen("PopupScreen"));
+  EXPECT_TRUE(GUIManager::Instance().FindTopPopup());
   const int64_t leaveTime = enemyUnit->GetLeaveTime();
   clock->Advance(50);
   session.RemoveDeadUnits();
@@ -431,14 +440,31 @@ TEST_F(BattleSessionUpdate, AFallenUnitLeavesOnceHoldsThePacketsAndClearsTheSele
   EXPECT_EQ(view->sounds.size(), 1u);
   EXPECT_EQ(session.packetQueue.GetHoldUntil(), before + 100);
 
-  // An own unit's fall closes them.
+  // An own unit's fall closes them; the popup held the game timer meanwhile.
   ownUnit->GetState().hitPoints = -5;
   session.selectedUnitId = 8801;
   session.RemoveDeadUnits();
   EXPECT_FALSE(ownUnit->IsInPlay());
   EXPECT_EQ(session.selectedUnitId, 8801);
-  EXPECT_EQ(session.packetQueue.GetHoldUntil(), before + 150);
-  EXPECT_FALSE(GUIManager::Instance().FindScreen("PopupScreen"));
+  EXPECT_EQ(session.packetQueue.GetHoldUntil(), before + 100);
+  EXPECT_FALSE(GUIManager::Instance().FindTopPopup());
+}
+
+TEST_F(BattleSessionUpdate, AGameEndWithoutABodyIsDroppedAndTheDispatchingGoesOn) {
+  int32_t connection = 0;
+  for (const testpeer::JournalEntry& entry : scenario->Peer().Journal()) {
+    if (entry.listener == "game") connection = entry.connection;
+  }
+  ASSERT_NE(connection, 0);
+  const size_t lists = log->CountLinesWith(" <-- event: 201,");
+  // 502 without a body is a datagram of its id alone: two bytes.
+  ASSERT_TRUE(scenario->Peer().Push(connection, 502, {}));
+  ASSERT_TRUE(scenario->Peer().Push(connection, 201, {}));
+  EXPECT_TRUE(PumpTasksUntil([&] { return log->CountLinesWith(" <-- event: 201,") > lists; }));
+  EXPECT_TRUE(log->HasLine(" <-- event: 502, size: 0"));
+  EXPECT_TRUE(log->HasLine("Packet data is NULL - ignored"));
+  EXPECT_FALSE(Session().HasPacket(502));
+  EXPECT_FALSE(GameClient::Instance().IsPaused());
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(ClientConstants, TablesHaveTheirSizes) {
       {"WeaponTypeNames", WeaponTypeNames.size(), 11},
       {"SkillNames", SkillNames.size(), 12},
       {"UnitParameterNames", UnitParameterNames.size(), 18},
-      {"OverlayScreenNames", OverlayScreenNames.size(), 18},
+      {"OverlayScreenNames", OverlayScreenNames.size(), 17},
   };
   for (const Case& c : cases) EXPECT_EQ(c.size, c.expected) << c.table;
 }
@@ -54,8 +54,11 @@ TEST(ClientConstants, EveryOverlayScreenIsANamedScreen) {
   for (const std::string_view name : OverlayScreenNames) {
     EXPECT_NE(std::find(ScreenNames.begin(), ScreenNames.end(), name), ScreenNames.end()) << name;
   }
-  EXPECT_EQ(OverlayScreenNames.front(), "PopupScreen");
-  EXPECT_EQ(OverlayScreenNames[13], "HintScreen");
+  // Popups are closed by what they are, not by a name.
+  EXPECT_EQ(std::find(OverlayScreenNames.begin(), OverlayScreenNames.end(), "PopupScreen"),
+            OverlayScreenNames.end());
+  EXPECT_EQ(OverlayScreenNames.front(), "GameMenuScreen");
+  EXPECT_EQ(OverlayScreenNames[12], "HintScreen");
   EXPECT_EQ(OverlayScreenNames.back(), "MapScreen");
 }
 

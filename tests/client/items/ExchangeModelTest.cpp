@@ -201,6 +201,62 @@ TEST_F(ExchangeModel, CarriedItemThatLeftItsContainerIsNotDuplicated) {
   EXPECT_EQ(3u, log->CountLinesWith("is no longer on its side"));
 }
 
+TEST_F(ExchangeModel, TheItemThatMovesLeavesWhenTwoShareAnId) {
+  struct Press {
+    int32_t side;
+    int32_t cell;
+  };
+  struct Case {
+    std::string name;
+    int16_t rightCapacity;
+    bool quick;
+    std::vector<Press> presses;
+    std::vector<std::string> leftAfter;
+    std::vector<std::string> rightAfter;
+  };
+  // Left: 1, then the armour and the rifle, both id 7; right: 4.
+  const std::vector<Case> cases = {
+      {"quick move of the rifle", 5, true, {{0, 2}}, {"1", "armour 7"}, {"4", "rifle 7"}},
+      {"quick move of the armour", 5, true, {{0, 1}}, {"1", "rifle 7"}, {"4", "armour 7"}},
+      {"rifle put down on the other side", 5, false, {{0, 2}, {1, 0}}, {"1", "armour 7"}, {"rifle 7", "4"}},
+      {"rifle put down on its own side", 5, false, {{0, 2}, {0, 0}}, {"rifle 7", "1", "armour 7"}, {"4"}},
+      {"rifle swapped on the full other side",
+       1,
+       false,
+       {{0, 2}, {1, 0}},
+       {"1", "armour 7", "4"},
+       {"rifle 7"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const IntrusivePtr<Stuff> armour = Item(7, kArmour);
+    const IntrusivePtr<Stuff> rifle = Item(7, kRifle);
+    const IntrusivePtr<Stuff> one = Item(1);
+    const IntrusivePtr<Stuff> four = Item(4);
+    auto left = MakeIntrusive<GameContainer>(77, 5);
+    for (const IntrusivePtr<Stuff>& item : {one, armour, rifle}) left->Add(item);
+    auto right = MakeIntrusive<GameContainer>(77, c.rightCapacity);
+    right->Add(four);
+    const auto names = [&](const IntrusivePtr<GameContainer>& container) {
+      std::vector<std::string> out;
+      for (const IntrusivePtr<Stuff>& item : container->GetItems()) {
+        out.push_back(item == armour ? "armour 7" : item == rifle ? "rifle 7" : item == one ? "1" : "4");
+      }
+      return out;
+    };
+    Model model;
+    model.SetSides(left, right, 0, 0);
+    if (c.quick) {
+      EXPECT_TRUE(model.QuickMove(c.presses[0].side, c.presses[0].cell));
+    } else {
+      for (const Press& press : c.presses) model.Press(press.side, press.cell);
+    }
+    EXPECT_FALSE(model.IsCarrying());
+    EXPECT_EQ(names(left), c.leftAfter);
+    EXPECT_EQ(names(right), c.rightAfter);
+  }
+}
+
 TEST_F(ExchangeModel, QuickMoveToTheSameIndexOfTheOtherSide) {
   struct Case {
     std::string name;

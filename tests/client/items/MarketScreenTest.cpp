@@ -573,6 +573,36 @@ TEST_F(MarketScreen, NavigationStepsThenApplies) {
   EXPECT_EQ(says->lines, (std::vector<std::u16string>{u"/market show 65535 0 50 1 15 0 2"}));
 }
 
+TEST_F(MarketScreen, PagesAtTheLimitsShowStoppedAtTheLimits) {
+  struct Case {
+    int32_t page;
+    std::u16string caption;
+    bool prev;
+    bool next;
+  };
+  const Case cases[] = {
+      {INT32_MAX, u"2147483647 / 3", true, false},
+      {INT32_MAX - 1, u"2147483647 / 3", true, false},
+      {INT32_MIN, u"-2147483647 / 3", false, true},
+  };
+  GameClient& client = GameClient::Instance();
+  client.SetMarketRows(1, 100);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    IntrusivePtr<MarketPage> page = Page({Listing(21, kRifle, 300)}, 250);
+    page->filter->page = c.page;
+    client.SetMarketPage(page);
+    const IntrusivePtr<qlx::MarketScreen> market = Open();
+    EXPECT_EQ(In(market, "searchpage")->GetCaption(), c.caption);
+    EXPECT_EQ(In(market, "navprev")->IsEnabled(), c.prev);
+    EXPECT_EQ(In(market, "navnext")->IsEnabled(), c.next);
+    // A step out of the pages goes nowhere.
+    qlx::MarketScreen::OnNavApply(In(market, c.next ? "navprev" : "navnext"), 0, 0);
+    EXPECT_EQ(page->filter->page, c.page);
+    GUIManager::Instance().PopScreen(market);
+  }
+}
+
 TEST_F(MarketScreen, HostileListingsDrawSafely) {
   GameClient& client = GameClient::Instance();
   IntrusivePtr<MarketItem> unknown = Listing(71, 65000, -5, true, -9);

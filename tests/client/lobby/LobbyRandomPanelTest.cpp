@@ -83,6 +83,34 @@ TEST_F(LobbyRandomPanel, AbortMessageCountsMinutesAndWaitsForTheNextCheck) {
   EXPECT_EQ(plan.message, u"WAIT 61");
 }
 
+TEST_F(LobbyRandomPanel, AbortTimesAtTheLimitsStopAtTheLimits) {
+  struct Case {
+    const char* what;
+    int64_t abortTime;
+    int64_t now;
+    bool enabled;
+    std::u16string message;
+  };
+  // INT64_MAX units are 922337203685 s: 15372286728 minutes and a part.
+  const Case cases[] = {
+      {"the latest abort", INT64_MAX, 0, false, u"WAIT 15372286729"},
+      {"the latest abort, the earliest now", INT64_MAX, INT64_MIN, false, u"WAIT 15372286729"},
+      {"an hour before the latest", INT64_MAX - 3600 * kSecond + 1, 0, false, u"WAIT 15372286729"},
+      {"the earliest abort", INT64_MIN, At(0, 0), true, u""},
+      {"the earliest abort, the latest now", INT64_MIN, INT64_MAX, true, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    memory_ = RandomPanelMemory();
+    abortTime_ = c.abortTime;
+    const RandomPanelPlan plan = Run(c.now, true);
+    ASSERT_TRUE(plan.checked);
+    EXPECT_EQ(plan.buttonEnabled, c.enabled);
+    EXPECT_EQ(plan.messageVisible, !c.enabled);
+    EXPECT_EQ(plan.message, c.message);
+  }
+}
+
 TEST_F(LobbyRandomPanel, OverloadWinsOverAbortAndIsAskedOnlyOnChecks) {
   abortTime_ = At(0, 0);
   overloaded_ = 1;

@@ -186,6 +186,34 @@ TEST(LobbyTournamentPanelRules, BattleTextByStanding) {
   EXPECT_NE(opponent.find(u"\n\nbt#{!0xFFFFFF00}15/12/2026 12:00:00"), std::u16string::npos);
 }
 
+TEST(LobbyTournamentPanelRules, RoundTimesAtTheLimitsStopAtTheLimits) {
+  const ScopedTokenLocalizer texts = TourTexts();
+  struct Case {
+    const char* what;
+    int64_t startTime;
+    int8_t round;
+    int8_t roundHours;
+    std::u16string text;
+  };
+  // A time before 1601 shows no date; the last time shows 14/09/30828 02:48:05.
+  const Case cases[] = {
+      {"earliest start, last round, hours back", INT64_MIN + 1, 127, -128, u"undef\n\nfrom  00:00:00"},
+      {"earliest start, first round, hours back", INT64_MIN + 1, 0, -128, u"undef\n\nfrom  00:00:00"},
+      {"latest start, last round", INT64_MAX, 127, 127, u"undef\n\nfrom 14/09/30828 01:48:05"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tournament tournament;
+    tournament.settings.state = 0x0003;
+    tournament.settings.startTime = c.startTime;
+    tournament.settings.roundHours = c.roundHours;
+    tournament.standing.state = 3;
+    tournament.standing.round = c.round;
+    tournament.standing.timeMask = 0x0C;
+    EXPECT_EQ(WideToUtf8(TournamentBattleText(tournament)), WideToUtf8(c.text));
+  }
+}
+
 TEST(LobbyTournamentPanelRules, FinishedShowsTheWinnersWithNicks) {
   const ScopedTokenLocalizer texts = TourTexts();
   Tournament tournament;

@@ -14,14 +14,19 @@
 
 namespace qlx::test {
 
-// Popups on the real stack, with the layout paths start-up sets (the sample layouts under data/-gui).
+// The popup layout paths start-up sets: the sample layouts under data/-gui.
+inline void UseSamplePopupLayouts() {
+  PopupLayoutPaths::Set(PopupScreen::kKindConfirm, "/-gui/confirmscreen.xml");
+  PopupLayoutPaths::Set(PopupScreen::kKindInfo, "/-gui/infoscreen.xml");
+  PopupLayoutPaths::Set(PopupScreen::kKindInput, "/-gui/inputscreen.xml");
+}
+
+// Popups on the real stack, with the layout paths start-up sets.
 class PopupFixture : public ScreenFixture {
  protected:
   void SetUp() override {
     ScreenFixture::SetUp();
-    PopupLayoutPaths::Set(PopupScreen::kKindConfirm, "/-gui/confirmscreen.xml");
-    PopupLayoutPaths::Set(PopupScreen::kKindInfo, "/-gui/infoscreen.xml");
-    PopupLayoutPaths::Set(PopupScreen::kKindInput, "/-gui/inputscreen.xml");
+    UseSamplePopupLayouts();
   }
 
   static bool GameTimerPaused() { return Core::Instance().GetGameTimer()->IsPaused(); }

@@ -233,6 +233,26 @@ TEST_F(GameContainerTest, MoveAddAndRoom) {
   EXPECT_FALSE(container.HasRoomFor(2));
 }
 
+TEST_F(GameContainerTest, TwoItemsOfOneIdAreAddedAndRemovedAsThemselves) {
+  GameContainer container(1, 5);
+  const IntrusivePtr<Stuff> first = Item(7, 50001);
+  const IntrusivePtr<Stuff> second = Item(7, 10001);
+  container.Add(Item(1, 50001));
+  container.Add(first);
+  container.Add(second, 0);
+  ASSERT_EQ(container.GetCount(), 3);
+  EXPECT_EQ(container.GetAt(0), second);
+  EXPECT_EQ(container.GetAt(2), first);
+  container.changed = false;
+  EXPECT_TRUE(container.RemoveItem(first.get()));
+  EXPECT_TRUE(container.changed);
+  EXPECT_EQ((std::vector<int64_t>{7, 1}), IdsOf(container));
+  EXPECT_EQ(container.GetAt(0), second);
+  EXPECT_FALSE(container.RemoveItem(first.get()));
+  EXPECT_FALSE(container.RemoveItem(nullptr));
+  EXPECT_EQ(container.GetCount(), 2);
+}
+
 // The count is written in 16 signed bits: past 32767 items it could not match the items that follow.
 TEST_F(GameContainerTest, AddStopsAtTheLargestCountTheRecordCarries) {
   GameContainer container(7, 100);

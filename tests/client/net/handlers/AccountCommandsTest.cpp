@@ -13,6 +13,8 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/screen/Screen.h"
+#include "engine/gui/screen/ShowInfoPopup.h"
+#include "engine/gui/screen/ShowQuestionPopup.h"
 #include "game/model/BlockpostInfo.h"
 #include "game/model/GameContainer.h"
 #include "game/model/Player.h"
@@ -22,6 +24,7 @@
 #include "game/model/Unit.h"
 #include "game/model/UnitStats.h"
 #include "tests/client/net/handlers/HandlerFixture.h"
+#include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/FakeClock.h"
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/PeerRecords.h"
@@ -291,7 +294,12 @@ class NamedScreen : public Screen {
   explicit NamedScreen(const std::string& name) { SetName(name); }
 };
 
+void OpenNamed(const char* name) {
+  GUIManager::Instance().PushScreen(MakeIntrusive<NamedScreen>(name), 0, true);
+}
+
 TEST_F(AccountCommands, PlayerCardIsShownUnlessAPopupLikeScreenIsOnTop) {
+  UseSamplePopupLayouts();
   const Bytes body = CardBody(1, 7);
   ASSERT_TRUE(PlayerCardData().Read(IntrusivePtr<BaseFile>(MessageOf(107, body)->body.get())))
       << "the hand-written card body does not fit the reader";
@@ -302,14 +310,32 @@ TEST_F(AccountCommands, PlayerCardIsShownUnlessAPopupLikeScreenIsOnTop) {
   EXPECT_EQ(screens_->shownCard->player->country, 7);
   EXPECT_EQ(screens_->shownCard->units[2]->unitId, 8003);
   EXPECT_EQ(screens_->shownCard->combatName, u"duel");
-  for (const char* name : {"ApproveScreen", "PopupScreen", "ClanInfoScreen", "LocationScreen"}) {
+  struct Case {
+    const char* what;
+    void (*open)();
+    bool shows;
+  };
+  const Case cases[] = {
+      {"approval", [] { OpenNamed("ApproveScreen"); }, false},
+      {"information popup", [] { ShowInfoPopup(u"Saved.", 1); }, false},
+      {"question",
+       [] { ShowQuestionPopup(u"Add Bravo2 to your friends list?", "PlayerInfoScreen", nullptr); }, false},
+      {"clan screen", [] { OpenNamed("ClanInfoScreen"); }, false},
+      {"location", [] { OpenNamed("LocationScreen"); }, true},
+      {"popup under the location",
+       [] {
+         ShowInfoPopup(u"Saved.", 1);
+         OpenNamed("LocationScreen");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
     screens_->calls.clear();
-    const auto screen = MakeIntrusive<NamedScreen>(name);
-    GUIManager::Instance().PushScreen(screen, 0, true);
-    const bool shows = std::string(name) == "LocationScreen";
-    EXPECT_EQ(Handle(107, body), shows) << name;
-    EXPECT_EQ(screens_->calls, shows ? Calls{"ShowPlayerCard"} : Calls{}) << name;
-    GUIManager::Instance().PopScreen(screen);
+    c.open();
+    EXPECT_NE(GUIManager::Instance().GetTopScreen()->GetName(), "PopupScreen") << c.what;
+    EXPECT_EQ(Handle(107, body), c.shows) << c.what;
+    EXPECT_EQ(screens_->calls, c.shows ? Calls{"ShowPlayerCard"} : Calls{}) << c.what;
+    GUIManager::Instance().PopAllScreens();
   }
   Bytes longer = body;
   longer.push_back(0);

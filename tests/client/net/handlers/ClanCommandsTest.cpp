@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "client/net/CommandHandlers.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/ShowInfoPopup.h"
+#include "engine/gui/screen/ShowQuestionPopup.h"
 #include "game/model/ClanBattleTag.h"
 #include "game/model/ClanBattleTagBlock.h"
 #include "game/model/ClanData.h"
@@ -21,6 +24,7 @@
 #include "game/model/PlayerTop.h"
 #include "tests/client/net/handlers/EconomyFixture.h"
 #include "tests/client/net/handlers/EconomyFixtures.h"
+#include "tests/engine/gui/PopupFixture.h"
 
 namespace qlx::test {
 namespace {
@@ -201,16 +205,36 @@ TEST_F(ClanCommands, ClanInfoIsShownUnlessADialogOrPlayerCardIsOnTop) {
   EXPECT_EQ(screens->shownMembers->tags.At(0)->nick, "dusk");
   EXPECT_TRUE(screens->shownDiplomacy->Find(7));
 
-  for (const std::string top : {"ApproveScreen", "PopupScreen", "PlayerInfoScreen"}) {
+  UseSamplePopupLayouts();
+  struct Case {
+    const char* what;
+    void (*open)();
+    bool shows;
+  };
+  const Case cases[] = {
+      {"approval", [] { Open("ApproveScreen"); }, false},
+      {"information popup", [] { ShowInfoPopup(u"Saved.", 1); }, false},
+      {"question about a member",
+       [] { ShowQuestionPopup(u"Make Bravo2 an officer?", "ClanInfoScreen", nullptr); }, false},
+      {"player card", [] { Open("PlayerInfoScreen"); }, false},
+      {"clan screen", [] { Open("ClanInfoScreen"); }, true},
+      {"popup under the clan screen",
+       [] {
+         ShowInfoPopup(u"Saved.", 1);
+         Open("ClanInfoScreen");
+       },
+       true},
+  };
+  for (const Case& c : cases) {
     screens->calls.clear();
-    Open(top);
-    EXPECT_FALSE(HandleClanInfo(Message(123, ClanInfoBody()))) << top;
-    EXPECT_TRUE(screens->calls.empty()) << top;
+    c.open();
+    EXPECT_NE(GUIManager::Instance().GetTopScreen()->GetName(), "PopupScreen") << c.what;
+    EXPECT_EQ(HandleClanInfo(Message(123, ClanInfoBody())), c.shows) << c.what;
+    EXPECT_EQ(screens->calls, c.shows ? std::vector<std::string>{"ShowClanInfo"} : std::vector<std::string>{})
+        << c.what;
+    GUIManager::Instance().PopAllScreens();
   }
-  screens->calls.clear();
   Open("ClanInfoScreen");
-  EXPECT_TRUE(HandleClanInfo(Message(123, ClanInfoBody())));
-  EXPECT_EQ(screens->calls, (std::vector<std::string>{"ShowClanInfo"}));
 
   screens->calls.clear();
   EXPECT_FALSE(HandleClanInfo(Message(123, Leftover(ClanInfoBody()))));

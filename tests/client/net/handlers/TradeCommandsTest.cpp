@@ -44,7 +44,11 @@ TEST_F(TradeCommands, TradeStartsOutsideBattlesOnly) {
   EXPECT_TRUE(screens->calls.empty());
 
   battle->running = false;
-  EXPECT_TRUE(HandleTradeStarted(Message(302, Leftover(kTradeStarted))));
+  // Bytes after the nick make the message malformed, as for 310.
+  EXPECT_FALSE(HandleTradeStarted(Message(302, Leftover(kTradeStarted))));
+  EXPECT_EQ(log->CountLinesWith(":---->>>  Stream has unprocessed data: 1"), 1u);
+  EXPECT_TRUE(screens->calls.empty());
+  EXPECT_TRUE(HandleTradeStarted(Message(302, kTradeStarted)));
   EXPECT_EQ(screens->calls, (std::vector<std::string>{"SwitchToTradeScreen(Crow)"}));
   EXPECT_FALSE(HandleTradeStarted(Message(302, {0x04, 0x00, 0x43})));
   EXPECT_FALSE(HandleTradeStarted(WithoutBody(302)));
@@ -63,6 +67,11 @@ TEST_F(TradeCommands, ContainerGoesToItsOwnerAndTheScreensAnswerIsReturned) {
   EXPECT_EQ(Client().GetStorage(), storage);
 
   Open("TradeScreen");
+  // Bytes after the container: refused, nothing held changes.
+  EXPECT_FALSE(HandleTradeContainer(Message(303, Leftover(ContainerOf(kOwnId)))));
+  EXPECT_EQ(log->CountLinesWith(":---->>>  Stream has unprocessed data: 1"), 1u);
+  EXPECT_EQ(Client().GetStorage(), storage);
+  EXPECT_TRUE(screens->calls.empty());
   EXPECT_TRUE(HandleTradeContainer(Message(303, ContainerOf(kOwnId))));
   EXPECT_NE(Client().GetStorage(), storage);
   EXPECT_EQ(Client().GetStorage(), screens->tradeOwnContainer);

@@ -263,6 +263,19 @@ TEST_F(ClanInfoScreenActions, AnOutsidersMessageButtonHidesOnlyAfterASentMessage
             (std::vector<std::string>{"/clanmessage 145 \"Hello\"", "/claninfo 145"}));
 }
 
+TEST_F(ClanInfoScreenActions, ARefillWithoutTheSelectedMemberHidesExpel) {
+  const IntrusivePtr<ClanInfoScreen> screen = Open(OwnMembers());
+  screen->GetMemberGrid()->Select(1);
+  ASSERT_TRUE(screen->GetComponent("toolpanel")->IsVisible());
+  ASSERT_TRUE(screen->GetComponent("clandelbtn")->IsVisible());
+  screen->SetClanData(MakeIntrusive<ClanData>(45, 77, "Own"), Members({{kOwnNick, 7}}),
+                      MakeIntrusive<ClanDiplomacyTagBlock>());
+  script->Idle();
+  EXPECT_FALSE(screen->SelectedMember());
+  EXPECT_FALSE(screen->GetComponent("toolpanel")->IsVisible());
+  EXPECT_FALSE(screen->GetComponent("clandelbtn")->IsVisible());
+}
+
 TEST_F(ClanInfoScreenActions, TheMemberDoubleClickAsksForTheCardAndCloses) {
   const IntrusivePtr<ClanInfoScreen> screen = Open(OwnMembers());
   const size_t mark = Mark();
@@ -310,7 +323,10 @@ TEST_F(ClanInfoScreenActions, ADiplomacyUpdateRebuildsThePageAndKeepsTheSelectio
   EXPECT_TRUE(HandleClanDiplomacy(MakeIntrusive<DataGram>(121, FileOf(OneRelation(48, 3)))));
   ASSERT_EQ(screen->GetDiplomacyGrid()->GetItemCount(), 3);
   EXPECT_NE(RowTexts(*screen)[0].find("Other"), std::string::npos);
-  EXPECT_EQ(screen->GetDiplomacyGrid()->GetSelectedIndex(), 1);
+  // The new row came first: the selection moved down with its clan.
+  EXPECT_EQ(screen->GetDiplomacyGrid()->GetSelectedIndex(), 2);
+  EXPECT_NE(RowTexts(*screen)[2].find("Friend"), std::string::npos);
+  EXPECT_EQ(ClanInfoScreen::GetDiplomacyTargetClan(), 47);
   // Hostile updates: an unknown clan is not listed, a state past the table offers nothing.
   EXPECT_TRUE(HandleClanDiplomacy(MakeIntrusive<DataGram>(121, FileOf(OneRelation(99, 1)))));
   EXPECT_EQ(screen->GetDiplomacyGrid()->GetItemCount(), 3);
@@ -333,6 +349,38 @@ TEST_F(ClanInfoScreenActions, AProposalIsConfirmedAndSentWithoutARefresh) {
   EXPECT_NE(TopPopup()->GetMessageText()->GetCaption().find(u"Friend"), std::u16string::npos);
   AnswerYes();
   EXPECT_EQ(Texts(SaidSince(mark)), (std::vector<std::string>{"/clandiplomacy 47 3"}));
+}
+
+TEST_F(ClanInfoScreenActions, AProposalGoesToTheClanItsQuestionNamedOrNowhere) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> update;
+    std::vector<std::string> said;
+  };
+  const Case cases[] = {
+      {"a new relation listed first", OneRelation(48, 3), {"/clandiplomacy 47 3"}},
+      {"the named clan's relation ended", OneRelation(47, -1), {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Client().GetClanDiplomacy()->Remove(48);
+    Client().GetClanDiplomacy()->Set(MakeIntrusive<ClanDiplomacyTag>(47, 1, 0));
+    const IntrusivePtr<ClanInfoScreen> screen = Open(OwnMembers());
+    screen->SelectPage(3);
+    screen->GetDiplomacyGrid()->Select(1);
+    ASSERT_EQ(ClanInfoScreen::GetDiplomacyTargetClan(), 47);
+    PassFloodInterval();
+    const size_t mark = Mark();
+    screen->GetComponent("dipbtn3")->FireClick(true);
+    ASSERT_TRUE(TopPopup());
+    EXPECT_NE(TopPopup()->GetMessageText()->GetCaption().find(u"Friend"), std::u16string::npos);
+    // The update comes while the question is open.
+    EXPECT_TRUE(HandleClanDiplomacy(MakeIntrusive<DataGram>(121, FileOf(c.update))));
+    AnswerYes();
+    EXPECT_EQ(Texts(SaidSince(mark)), c.said);
+    GUIManager::Instance().PopAllScreens();
+    script->Idle();
+  }
 }
 
 TEST_F(ClanInfoScreenActions, AnotherClansPageShowsTheOwnViewInYellow) {

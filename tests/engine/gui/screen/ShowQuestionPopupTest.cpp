@@ -93,5 +93,28 @@ TEST_F(ShowQuestionPopup, YesRunsWithTheScreenFoundAgainUnlessItClosedNoDoesNoth
   }
 }
 
+TEST_F(ShowQuestionPopup, ThePopupIsFoundByWhatItIsNotByItsLayoutsName) {
+  GUIManager& gui = GUIManager::Instance();
+  EXPECT_FALSE(gui.FindTopPopup());
+  EXPECT_FALSE(gui.IsPopupOnTop());
+  Push(kStack);
+  qlx::ShowQuestionPopup(u"Sell the rifle?", "stack", &RecordYes);
+  const IntrusivePtr<PopupScreen> question = Top();
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->GetName(), "confirmscreen");
+  EXPECT_FALSE(gui.FindScreen("PopupScreen"));
+  EXPECT_EQ(gui.FindTopPopup(), question);
+  EXPECT_TRUE(gui.IsPopupOnTop());
+  // A screen over the popup: still open, no longer on top.
+  const IntrusivePtr<TestScreen> above = Push(kStack);
+  EXPECT_FALSE(above->IsPopup());
+  EXPECT_EQ(gui.FindTopPopup(), question);
+  EXPECT_FALSE(gui.IsPopupOnTop());
+  gui.PopScreen(above);
+  gui.PopScreen(question);
+  EXPECT_FALSE(gui.FindTopPopup());
+  EXPECT_FALSE(gui.IsPopupOnTop());
+}
+
 }  // namespace
 }  // namespace qlx::test::show_question_popup_test
