@@ -13,6 +13,7 @@
 #include "client/app/OnApplicationQuit.h"
 #include "client/app/StartMode.h"
 #include "client/app/StartupSteps.h"
+#include "client/app/TerminationTask.h"
 #include "client/app/TestDriver.h"
 #include "client/lobby/LoaderScreen.h"
 #include "client/net/GameClient.h"
@@ -30,6 +31,7 @@
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "game/model/GameSettings.h"
+#include "platform/StopSignal.h"
 
 namespace qlx {
 
@@ -78,6 +80,9 @@ int32_t StartUpAndRun(int argc, char** argv) {
   const std::string language = LocaleManager::GetLanguageName(LocaleManager::Instance().GetCurrentLanguage());
   LogLine(LogLevel::Info) << "Current language is: " << language;
   Core::Instance().SetQuitHandler(&OnApplicationQuit);
+  // After the engine's start: these replace the handlers its library set, which end the loop unannounced.
+  platform::InstallStopSignalHandlers();
+  Core::Instance().GetTaskManager().AddTask(MakeIntrusive<TerminationTask>(), TerminationTask::kIntervalMs);
   if (IntrusivePtr<QlxEngine> engine = QlxEngine::Instance(false)) lock.SetWindow(engine->GetNativeWindow());
   if (!lock.AlreadyExisted())
     Core::Instance().GetTaskManager().AddTask(MakeIntrusive<ActivationTask>(), ActivationTask::kIntervalMs);

@@ -124,6 +124,7 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
   env.insert(env.end(), environment.begin(), environment.end());
   platform::ChildProcess child = platform::ChildProcess::Spawn(argv, env, artifacts_ + "/stdout.txt");
   EXPECT_TRUE(child.Started()) << "start error " << child.StartError();
+  if (whileRunning_ && child.Started()) whileRunning_(child);
   const platform::ProcessExit exit = child.Wait(limitMs);
   // The program's last requests may still be in its sockets: the journal is whole once the peer has read
   // every connection to its end.

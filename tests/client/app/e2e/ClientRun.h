@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ChildProcess.h"
@@ -121,6 +123,12 @@ class ClientRun {
   platform::ProcessExit Run(const std::vector<std::string>& arguments, const std::string& script,
                             const std::vector<std::string>& environment = {}, uint32_t limitMs = 870000);
 
+  // A step the test takes while the program runs: called once the program has started, before the run
+  // waits for its end (e.g. a signal sent once the transcript shows a line).
+  void SetWhileRunning(std::function<void(platform::ChildProcess& program)> step) {
+    whileRunning_ = std::move(step);
+  }
+
   const std::string& Artifacts() const { return artifacts_; }
   // The storage folder's log.txt, as the program left it.
   std::string LogText() const;
@@ -146,6 +154,7 @@ class ClientRun {
   std::string storage_;
   std::string config_;
   std::unique_ptr<testpeer::SignInScenario> servers_;
+  std::function<void(platform::ChildProcess&)> whileRunning_;
 };
 
 }  // namespace qlx::test
