@@ -2,6 +2,7 @@
 
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Timer.h"
+#include "engine/gui/input/InputManager.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/Keyframe.h"
@@ -63,6 +64,14 @@ void TransitionScreen::Update() {
     return;
   }
   if (elapsed >= static_cast<uint64_t>(kEndMs)) GUIManager::Instance().PopScreen(IntrusivePtr<Screen>(this));
+}
+
+void TransitionScreen::ProcessInput() {
+  InputManager& input = InputManager::Instance();
+  while (input.GetTypedChar() != 0) {
+  }
+  while (input.PopPressedKey() != 0) {
+  }
 }
 
 void TransitionScreen::Swap() {

@@ -38,7 +38,8 @@ class TransitionScreen : public Screen {
 
   void Update() override;
   bool IsGuiScreen() const override { return false; }
-  void ProcessInput() override {}
+  // Drops what was typed while the fade covers the window: nothing of it reaches the next screen.
+  void ProcessInput() override;
 
   uint64_t GetStartTime() const { return startTime_; }
   int32_t GetPreviousTopSerial() const { return previousTopSerial_; }

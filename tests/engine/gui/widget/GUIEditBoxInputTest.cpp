@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "engine/gui/input/InputHistory.h"
 #include "engine/gui/link/LinkManager.h"
 #include "engine/gui/screen/GUIScreen.h"
+#include "engine/gui/screen/TransitionScreen.h"
 #include "engine/gui/widget/ForwardedCharacter.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIEditBoxChunk.h"
@@ -657,6 +660,47 @@ TEST_F(GUIEditBox, ABoxFromALayoutHandsItsChangeHandlerItsScreen) {
   box->Detach();
   box->SetText(u"b");
   EXPECT_EQ(box->GetScreen(), nullptr);
+}
+
+// The transition's action: pushes the next screen with its box focused, as a screen whose input line
+// takes the keyboard at once.
+class PushFocused : public TransitionScreen::Action {
+ public:
+  PushFocused(IntrusivePtr<Screen> next, IntrusivePtr<EditBox> box)
+      : next_(std::move(next)), box_(std::move(box)) {}
+  void perform() override {
+    GUIManager::Instance().PushScreen(next_, 0, true);
+    box_->SetFocus(true);
+  }
+
+ private:
+  IntrusivePtr<Screen> next_;
+  IntrusivePtr<EditBox> box_;
+};
+
+TEST_F(GUIEditBox, KeysTypedWhileATransitionIsOnTopNeverReachTheNextScreen) {
+  const IntrusivePtr<EditBox> box = Box("");
+  const IntrusivePtr<TestScreen> next = screen;
+  auto transition = MakeIntrusive<TransitionScreen>(0u);
+  transition->SetAction(std::make_unique<PushFocused>(next, box));
+  GUIManager& manager = GUIManager::Instance();
+  manager.PushScreen(transition, 0, true);
+  int32_t frames = 0;
+  size_t mostWaiting = 0;  // typed units left waiting after a frame
+  for (; frames < 200 && manager.FindScreenBySerial(transition->GetSerial()); ++frames) {
+    Frame(u"wasd", {}, {kKeyReturn});
+    mostWaiting = std::max(mostWaiting, input->typed.size());
+  }
+  ASSERT_FALSE(manager.FindScreenBySerial(transition->GetSerial())) << "the fade lasts 1000 ms";
+  EXPECT_GT(frames, 30);
+  EXPECT_EQ(mostWaiting, 0u);
+  EXPECT_TRUE(input->keyDowns.empty());
+  ASSERT_EQ(manager.GetTopScreen(), IntrusivePtr<Screen>(next));
+  ASSERT_TRUE(box->IsFocused());
+  Frame(u"");
+  EXPECT_EQ(Text(*box), u"");
+  Frame(u"xy");
+  EXPECT_EQ(Text(*box), u"xy");
 }
 
 TEST_F(GUIEditBox, OnlyTheTopScreenTakesKeysFromALowerScreenOfModeOne) {
