@@ -27,6 +27,7 @@
 #include "game/model/GameContainer.h"
 #include "game/model/Player.h"
 #include "game/model/ShopCart.h"
+#include "game/model/Unit.h"
 
 namespace qlx {
 
