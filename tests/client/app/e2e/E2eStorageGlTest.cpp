@@ -37,7 +37,7 @@ expect storagegrid item[7].value == 9208
 drag UnitStorageScreen/storagegrid#0 UnitStorageScreen/weaponslot1
 wait inventorycountvalue text == "2/12"
 expect storagecountvalue text == "7/20"
-expect weaponslot1 hint ~ "stuff.assault_1"
+expect weaponslot1 hint ~ "Assault rifle"
 click kindbtn5
 wait storagetitle text ~ "Ammunition"
 expect storagegrid items == 2
