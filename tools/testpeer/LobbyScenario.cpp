@@ -217,8 +217,8 @@ IntrusivePtr<Unit> LobbyScenario::FixtureUnit(size_t slot, const LobbyKnobs& kno
 void LobbyScenario::DressSampleUnit(UnitOutfit& outfit) {
   constexpr size_t kBodyLayer = 0;
   constexpr size_t kHairLayer = 6;
-  outfit.permanentElements[kBodyLayer] = 3001;
-  outfit.permanentElements[kHairLayer] = 3601;
+  outfit.permanentElements[kBodyLayer] = 5001;
+  outfit.permanentElements[kHairLayer] = 5021;
 }
 
 void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {

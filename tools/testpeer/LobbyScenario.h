@@ -108,7 +108,7 @@ class LobbyScenario : public SignInScenario {
   static Bytes PlayerDataBody(const LobbyKnobs& knobs);
   // The own unit of the slot (0..2) as 105 writes it; null for another slot.
   static IntrusivePtr<Unit> FixtureUnit(size_t slot, const LobbyKnobs& knobs);
-  // The body and red hair of the team-making screen's first choices, so that a face is drawn.
+  // The figure outfit's body and red short hair, so that a face is drawn in every direction.
   static void DressSampleUnit(UnitOutfit& outfit);
   // The player knobs: tutorial counter, minutes played, clan, role and flag word.
   static void ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs);
