@@ -30,6 +30,9 @@ expect storagecountvalue text == "8/20"
 expect storagegrid item[7].value == 9208
 dump storage_open
 screenshot storage_open
+hover UnitStorageScreen/storagegrid#0
+sleep 400
+screenshot storage_hint
 click UnitStorageScreen/storagegrid#7
 frames 3
 expect storagegrid items == 8
