@@ -1,8 +1,10 @@
 #include "client/app/TestDriver.h"
 
 #include <charconv>
+#include <ctime>
 #include <utility>
 
+#include "client/app/ScreenLook.h"
 #include "client/app/TestBattleProbe.h"
 #include "client/app/TestLogRecorder.h"
 #include "client/app/TestProbe.h"
@@ -18,6 +20,7 @@
 #include "engine/gui/debug/ComponentDump.h"
 #include "engine/gui/input/WindowToGui.h"
 #include "engine/gui/screen/GUIScreen.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/InputResumeTime.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/render/SavePngFile.h"
@@ -231,6 +234,10 @@ bool TestDriver::Step(const TestCommand& command) {
       return Now() - commandStartMs_ >= command.number;
     case K::Screenshot:
       return StepCapture(command);
+    case K::Look:
+      if (command.number == TestCommand::kLookNow) return StepCapture(command);
+      lookOn_ = command.number == TestCommand::kLookOn;
+      return true;
     case K::Dump:
       if (!WriteDump(command.text)) Fail("cannot write " + command.text + ".json");
       return !failing_;
@@ -276,8 +283,13 @@ bool TestDriver::StepPress(const TestCommand& command) {
       lastReason_ = reason;
       return false;
     }
-    if (command.kind == K::DoubleClick) BeginDoubleClick(*found->component);
     const Vector2i window = GuiToWindow(found->point);
+    if (!IsInWindow(window)) {
+      Fail("the point " + std::to_string(window.x) + "," + std::to_string(window.y) + " of " +
+           command.target.text + " lies outside the window");
+      return false;
+    }
+    if (command.kind == K::DoubleClick) BeginDoubleClick(*found->component);
     pressMs_ = Now();
     switch (command.kind) {
       case K::Click:
@@ -301,7 +313,13 @@ bool TestDriver::StepPress(const TestCommand& command) {
           lastReason_ = reason;
           return false;
         }
-        input_.Begin(TestInput::Drag(window, GuiToWindow(end->point)));
+        const Vector2i to = GuiToWindow(end->point);
+        if (!IsInWindow(to)) {
+          Fail("the point " + std::to_string(to.x) + "," + std::to_string(to.y) + " of " +
+               command.target2.text + " lies outside the window");
+          return false;
+        }
+        input_.Begin(TestInput::Drag(window, to));
         break;
       }
     }
@@ -351,18 +369,31 @@ bool TestDriver::TookTwoSingleClicks(const TestCommand& command) const {
   return found && found->component && found->component->Input().lastClickTime >= pressMs_;
 }
 
-void TestDriver::RequestCapture() {
+void TestDriver::RequestCapture(bool look) {
   captured_ = false;
+  looked_ = false;
   QuadRenderer* renderer = QuadRenderer::Get();
   if (renderer == nullptr) return;
   hookSet_ = true;
-  renderer->SetBeforePresentHook([this, renderer] {
+  if (look) renderer->SetOwnerRecording(true);
+  renderer->SetBeforePresentHook([this, renderer, look] {
     if (captured_) return;
+    // The look needs a frame drawn with its owners from its start.
+    if (look && !renderer->HasFrameOwners()) return;
     const WindowSize size = renderer->GetWindowSize();
     captureWidth_ = size.width;
     captureHeight_ = size.height;
     pixels_.assign(static_cast<size_t>(size.width) * static_cast<size_t>(size.height) * 4, 0);
     if (!pixels_.empty()) renderer->ReadPixelsFlipped(0, 0, size.width, size.height, pixels_.data());
+    if (look) {
+      const std::clock_t start = std::clock();
+      const std::vector<LookFinding> findings =
+          ScreenLook::LookAtFrame(pixels_.data(), size.width, size.height, ScreenLook::StackScreens());
+      lookCpuMs_ = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+      lookText_ = ScreenLook::Text(findings);
+      lookFindings_ = findings.size();
+      looked_ = true;
+    }
     captured_ = true;
   });
 }
@@ -370,16 +401,33 @@ void TestDriver::RequestCapture() {
 void TestDriver::ClearHook() {
   if (!hookSet_) return;
   hookSet_ = false;
-  if (QuadRenderer* renderer = QuadRenderer::Get()) renderer->SetBeforePresentHook(nullptr);
+  if (QuadRenderer* renderer = QuadRenderer::Get()) {
+    renderer->SetBeforePresentHook(nullptr);
+    renderer->SetOwnerRecording(false);
+  }
+}
+
+bool TestDriver::IsInWindow(const Vector2i& point) {
+  int32_t width = static_cast<int32_t>(ReferenceSize::Width());
+  int32_t height = static_cast<int32_t>(ReferenceSize::Height());
+  if (const QuadRenderer* renderer = QuadRenderer::Get()) {
+    const WindowSize size = renderer->GetWindowSize();
+    width = size.width;
+    height = size.height;
+  }
+  return point.x >= 0 && point.y >= 0 && point.x < width && point.y < height;
 }
 
 bool TestDriver::StepCapture(const TestCommand& command) {
+  using K = TestCommand::Kind;
+  const bool picture = command.kind == K::Screenshot;
+  const bool look = !picture || lookOn_;
   if (phase_ == Phase::Waiting) {
     if (QuadRenderer::Get() == nullptr) {
       Fail("no window to read");
       return false;
     }
-    RequestCapture();
+    RequestCapture(look);
     phase_ = Phase::Capture;
     return false;
   }
@@ -388,8 +436,12 @@ bool TestDriver::StepCapture(const TestCommand& command) {
     return false;
   }
   ClearHook();
-  if (!WriteCapture(command.text)) {
+  if (picture && !WriteCapture(command.text)) {
     Fail("cannot write " + command.text + ".png");
+    return false;
+  }
+  if (look && !WriteLook(command.text)) {
+    Fail("cannot write " + command.text + ".look.txt");
     return false;
   }
   return true;
@@ -397,7 +449,18 @@ bool TestDriver::StepCapture(const TestCommand& command) {
 
 bool TestDriver::WriteCapture(const std::string& name) {
   if (!captured_ || pixels_.empty()) return false;
+  // What the screen shows: its colours, opaque.
+  for (size_t i = 3; i < pixels_.size(); i += 4) pixels_[i] = 255;
   return SavePngFile(Utf8ToWide(ArtifactPath(name + ".png")), pixels_.data(), captureWidth_, captureHeight_);
+}
+
+bool TestDriver::WriteLook(const std::string& name) {
+  if (!looked_) return false;
+  char cost[32];
+  const auto end = std::to_chars(cost, cost + sizeof(cost), lookCpuMs_, std::chars_format::fixed, 1).ptr;
+  Transcript("look " + name + ": " + std::to_string(lookFindings_) + " findings, " + std::string(cost, end) +
+             " ms of processor time");
+  return ReplaceFileContents(Utf8ToWide(ArtifactPath(name + ".look.txt")), lookText_);
 }
 
 bool TestDriver::WriteDump(const std::string& name) {
@@ -427,7 +490,7 @@ void TestDriver::Fail(const std::string& reason) {
   Transcript(line);
   WriteDump("fail");
   ClearHook();
-  RequestCapture();
+  RequestCapture(false);
   captureWait_ = hookSet_ ? kCaptureFrames : 0;
   if (!hookSet_) FinishFailure();
 }

@@ -10,6 +10,7 @@
 #include "client/app/TestMouseFilter.h"
 #include "client/app/TestScript.h"
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
 #include "engine/core/tasks/Task.h"
 
 namespace qlx {
@@ -80,8 +81,12 @@ class TestDriver : public Task {
   // Ends the program with the code, past any quit handler.
   void EndProgram(int32_t code);
   void Transcript(const std::string& line);
-  void RequestCapture();
+  // Reads the next frame; with the look, a frame drawn with its owners, examined before it is shown.
+  void RequestCapture(bool look);
   bool WriteCapture(const std::string& name);
+  bool WriteLook(const std::string& name);
+  // Whether the window point lies inside the window.
+  static bool IsInWindow(const Vector2i& point);
   bool WriteDump(const std::string& name);
   void ClearHook();
   int64_t Now() const;
@@ -110,6 +115,11 @@ class TestDriver : public Task {
   bool focusSent_ = false;
   bool hookSet_ = false;
   bool captured_ = false;
+  bool lookOn_ = true;
+  bool looked_ = false;
+  std::string lookText_;
+  size_t lookFindings_ = 0;
+  double lookCpuMs_ = 0.0;
   bool failing_ = false;
   bool finished_ = false;
   std::string failLine_;

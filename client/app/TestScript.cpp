@@ -451,6 +451,15 @@ const std::vector<CommandInfo>& CommandTable() {
        }},
       {"screenshot", K::Screenshot, 1, 1,
        [](const Tokens& a, TestCommand& c, std::string& r) { return ArtifactArg(a[0], c.text, r); }},
+      {"look", K::Look, 1, 1,
+       [](const Tokens& a, TestCommand& c, std::string& r) {
+         if (!a[0].quoted && (a[0].text == "off" || a[0].text == "on")) {
+           c.number = a[0].text == "off" ? TestCommand::kLookOff : TestCommand::kLookOn;
+           return true;
+         }
+         c.number = TestCommand::kLookNow;
+         return ArtifactArg(a[0], c.text, r);
+       }},
       {"dump", K::Dump, 1, 1,
        [](const Tokens& a, TestCommand& c, std::string& r) { return ArtifactArg(a[0], c.text, r); }},
       {"wait_log", K::WaitLog, 1, 2,

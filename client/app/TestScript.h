@@ -72,6 +72,7 @@ struct TestCommand {
     Frames,
     Sleep,
     Screenshot,
+    Look,
     Dump,
     WaitLog,
     ExpectLog,
@@ -80,6 +81,11 @@ struct TestCommand {
     Note,
     Exit,
   };
+
+  // What a look command does: turn the look of screenshots off or on, or look now.
+  static constexpr int64_t kLookOff = 0;
+  static constexpr int64_t kLookOn = 1;
+  static constexpr int64_t kLookNow = 2;
 
   Kind kind = Kind::Note;
   int32_t line = 0;
@@ -94,10 +100,10 @@ struct TestCommand {
   std::optional<int64_t> propertyId;
   std::string op;
   TestValue value;
-  std::string text;  // type, logs, note, screenshot and dump names
+  std::string text;  // type, logs, note, screenshot, look and dump names
   std::vector<TestKey> keys;
   std::optional<int64_t> ms;  // wait_top, wait, wait_log
-  int64_t number = 0;         // frames, sleep, timeout, wheel, exit
+  int64_t number = 0;         // frames, sleep, timeout, wheel, exit; look: kLookOff, kLookOn or kLookNow
 };
 
 // A test script: UTF-8 lines, "#" comments, blank-separated arguments, "…" strings with \", \\ and \n.

@@ -412,14 +412,23 @@ bool SceneGraph::Render() {
 #endif
   const DrawSet::Entries& entries = drawSet_.GetEntries();
   const size_t count = entries.size();
+  QuadRenderer* renderer = Renderer();
+  const bool owners = renderer != nullptr && renderer->IsRecordingOwners();
+  ownerNodes_.clear();
   for (size_t i = 0; i < count; ++i) {
     if (i + 2 * kPrefetchDistance < count)
       PrefetchVisualPart(entries[i + 2 * kPrefetchDistance].second.get());
     if (i + kPrefetchDistance < count) PrefetchSprite(entries[i + kPrefetchDistance].second.get());
     const auto& [key, node] = entries[i];
     if (!key.visible || key.emitter) break;
-    if (node && node->IsAlive()) RenderNode(node.get());
+    if (!node || !node->IsAlive()) continue;
+    if (owners) {
+      ownerNodes_.push_back(node.get());
+      renderer->SetQuadOwner(static_cast<uint32_t>(ownerNodes_.size()));
+    }
+    RenderNode(node.get());
   }
+  if (owners) renderer->SetQuadOwner(0);
   ClearPending();
   renderTime_ = GetPerformanceCounter() - start;
   return true;

@@ -95,6 +95,9 @@ class SceneGraph : public NodeGraph {
   const IntrusivePtr<QlxEngine>& GetEngine() const { return engine_; }
   bool IsEngineStarted() const { return engineStarted_; }
   const ClipRect& GetScissorCache() const { return scissor_; }
+  // While the renderer records owners: the nodes the last Render drew, owner n being entry n - 1. Valid
+  // until the draw set next changes.
+  const std::vector<HierarchyNode*>& GetOwnerNodes() const { return ownerNodes_; }
 
  protected:
   friend class Singleton<SceneGraph>;
@@ -138,6 +141,7 @@ class SceneGraph : public NodeGraph {
   // nodes of its mortal list for death.
   uint64_t deathTimesSet_ = 0;
   std::vector<IntrusivePtr<HierarchyNode>> renderPending_;
+  std::vector<HierarchyNode*> ownerNodes_;
   // While a frame runs (depth above 0), the nodes that leave the draw set or the pending list are held
   // here until the outermost frame ends: the frame's list does not own its nodes.
   int32_t frameDepth_ = 0;

@@ -1,6 +1,7 @@
 #include "engine/scene/render/QuadRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/log/LogLine.h"
@@ -79,6 +80,10 @@ void QuadRenderer::Stop() {
   current_ = 0;
   for (auto& [key, program] : programs_) program->Release();
   programs_.clear();
+  for (auto& program : ownerPrograms_) {
+    if (program) program->Release();
+    program.reset();
+  }
 }
 
 const ShaderProgram* QuadRenderer::GetProgram(int32_t key) const {
@@ -94,8 +99,14 @@ void QuadRenderer::AddQuad(const QuadVertices& quad, const IntrusivePtr<QlxTextu
 QuadVertices* QuadRenderer::AppendQuad(const IntrusivePtr<QlxTexture>& texture, int32_t material,
                                        bool smooth) {
   if (current_ == batches_.size()) batches_.push_back(std::make_unique<QuadBatch>(gl_));
-  QuadBatch& batch = *batches_[current_];
+  const size_t index = current_;
+  QuadBatch& batch = *batches_[index];
   QuadVertices* slot = batch.Append(texture, material, smooth, clip_);
+  if (recordOwners_ && slot != nullptr) {
+    if (quadOwners_.size() <= index) quadOwners_.resize(index + 1);
+    quadOwners_[index].resize(static_cast<size_t>(batch.GetQuadCount()), 0);
+    quadOwners_[index].back() = owner_;
+  }
   if (batch.IsFull()) ++current_;
   return slot;
 }
@@ -106,6 +117,8 @@ void QuadRenderer::SetClipRect(int32_t x, int32_t y, int32_t width, int32_t heig
 
 void QuadRenderer::ResetBatches() {
   for (auto& batch : batches_) batch->Clear();
+  for (auto& owners : quadOwners_) owners.clear();
+  frameOwners_ = recordOwners_;
   current_ = 0;
 }
 
@@ -134,11 +147,11 @@ void QuadRenderer::ApplyMaterial(int32_t material, bool textured, const WindowSi
   if (program != nullptr) program->Bind(window);
 }
 
-void QuadRenderer::FlushBatches() {
+int32_t QuadRenderer::DrawBatches(int32_t& switches) {
   const WindowSize window = size_();
   gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
   int32_t drawn = 0;
-  int32_t switches = 0;
+  switches = 0;
   for (size_t index = 0; index <= current_ && index < batches_.size(); ++index) {
     QuadBatch& batch = *batches_[index];
     QlxTexture* texture = nullptr;
@@ -182,11 +195,143 @@ void QuadRenderer::FlushBatches() {
       ++drawn;
     }
   }
+  return drawn;
+}
+
+void QuadRenderer::FlushBatches() {
+  int32_t switches = 0;
+  const int32_t drawn = DrawBatches(switches);
   stats_.drawRecords = drawn;
   stats_.textureSwitchRatio = drawn == 0 ? 0.0f : static_cast<float>(switches) / static_cast<float>(drawn);
   ++stats_.presentedFrames;
   if (beforePresent_) beforePresent_();
   if (present_) present_();
+}
+
+void QuadRenderer::SetOwnerRecording(bool on) {
+  recordOwners_ = on;
+  frameOwners_ = false;
+  owner_ = 0;
+  quadOwners_.clear();
+}
+
+std::vector<QuadRenderer::OwnerBox> QuadRenderer::GetOwnerBoxes() const {
+  std::vector<OwnerBox> boxes;
+  for (size_t index = 0; index <= current_ && index < batches_.size() && index < quadOwners_.size();
+       ++index) {
+    const QuadBatch& batch = *batches_[index];
+    const std::vector<uint32_t>& owners = quadOwners_[index];
+    for (const DrawRecord& record : batch.GetRecords()) {
+      // Additive quads cover nothing (as in the owner pass).
+      if ((record.material & 2) == 0) continue;
+      for (int32_t quad = record.firstQuad; quad < record.firstQuad + record.quadCount; ++quad) {
+        if (static_cast<size_t>(quad) >= owners.size() || owners[quad] == 0) continue;
+        const QuadVertices& vertices = batch.GetQuad(quad);
+        // A quad of vertex alpha below one half never covers a pixel: it is meant not to show.
+        uint32_t alpha = 0;
+        for (const Vertex& vertex : vertices.vertices) alpha = std::max(alpha, vertex.color >> 24);
+        if (alpha < 128) continue;
+        float x1 = vertices.vertices[0].x, y1 = vertices.vertices[0].y;
+        float x2 = x1, y2 = y1;
+        for (const Vertex& vertex : vertices.vertices) {
+          x1 = std::min(x1, vertex.x);
+          y1 = std::min(y1, vertex.y);
+          x2 = std::max(x2, vertex.x);
+          y2 = std::max(y2, vertex.y);
+        }
+        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) continue;
+        OwnerBox box{static_cast<int32_t>(std::clamp(std::floor(x1), -1e6f, 1e6f)),
+                     static_cast<int32_t>(std::clamp(std::floor(y1), -1e6f, 1e6f)),
+                     static_cast<int32_t>(std::clamp(std::ceil(x2), -1e6f, 1e6f)),
+                     static_cast<int32_t>(std::clamp(std::ceil(y2), -1e6f, 1e6f))};
+        if (record.clip.width != 0) {
+          box.x1 = std::max(box.x1, record.clip.x);
+          box.y1 = std::max(box.y1, record.clip.y);
+          box.x2 = std::min(box.x2, record.clip.x + record.clip.width);
+          box.y2 = std::min(box.y2, record.clip.y + record.clip.height);
+        }
+        if (box.IsEmpty()) continue;
+        if (boxes.size() <= owners[quad]) boxes.resize(owners[quad] + 1);
+        OwnerBox& into = boxes[owners[quad]];
+        if (into.IsEmpty()) {
+          into = box;
+        } else {
+          into = OwnerBox{std::min(into.x1, box.x1), std::min(into.y1, box.y1), std::max(into.x2, box.x2),
+                          std::max(into.y2, box.y2)};
+        }
+      }
+    }
+  }
+  return boxes;
+}
+
+std::vector<uint32_t> QuadRenderer::RenderOwners(const std::vector<bool>& leaveOut) {
+  const WindowSize window = size_();
+  if (window.width <= 0 || window.height <= 0) return {};
+  const bool desktop = IsDesktopGl();
+  for (int32_t textured = 0; textured < 2; ++textured) {
+    if (ownerPrograms_[textured]) continue;
+    const std::string fragment = ShaderSources::OwnerFragment(textured != 0);
+    ownerPrograms_[textured] = std::make_unique<ShaderProgram>(
+        gl_, desktop ? ShaderSources::ForDesktop(ShaderSources::Vertex()) : ShaderSources::Vertex(),
+        desktop ? ShaderSources::ForDesktop(fragment) : fragment);
+  }
+  gl_.Disable(GL_SCISSOR_TEST);
+  gl_.Clear(GL_COLOR_BUFFER_BIT);
+  gl_.BlendFunc(GL_ONE, GL_ZERO);
+  gl_.BindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  std::vector<QuadVertices> quads;
+  for (size_t index = 0; index <= current_ && index < batches_.size(); ++index) {
+    QuadBatch& batch = *batches_[index];
+    const int32_t count = batch.GetQuadCount();
+    if (count == 0) continue;
+    const std::vector<uint32_t>* owners = index < quadOwners_.size() ? &quadOwners_[index] : nullptr;
+    quads.assign(&batch.GetQuad(0), &batch.GetQuad(0) + count);
+    for (int32_t quad = 0; quad < count; ++quad) {
+      uint32_t owner = owners != nullptr && static_cast<size_t>(quad) < owners->size() ? (*owners)[quad] : 0;
+      if (owner < leaveOut.size() && leaveOut[owner]) owner = 0;
+      for (Vertex& vertex : quads[quad].vertices) {
+        // The owner in red, green and blue (vertex byte order), the vertex's own alpha kept; none: clear.
+        vertex.color = owner == 0 ? 0u : (vertex.color & 0xFF000000u) | (owner & 0x00FFFFFFu);
+      }
+    }
+    gl_.BindBuffer(GL_ARRAY_BUFFER, batch.GetBuffer());
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * sizeof(QuadVertices), quads.data(),
+                   GL_STREAM_DRAW);
+    for (const DrawRecord& record : batch.GetRecords()) {
+      // Additive quads light what lies below them.
+      if ((record.material & 2) == 0) continue;
+      const bool textured = record.texture != nullptr;
+      if (textured) {
+        gl_.ActiveTexture(GL_TEXTURE0);
+        gl_.BindTexture(GL_TEXTURE_2D, record.texture->GetGLTexture());
+        const GLint filter = record.smooth ? GL_LINEAR : GL_NEAREST;
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+      }
+      ownerPrograms_[textured ? 1 : 0]->Bind(window);
+      if (record.clip.width != 0) {
+        gl_.Enable(GL_SCISSOR_TEST);
+        gl_.Scissor(record.clip.x, window.height - record.clip.y - record.clip.height, record.clip.width,
+                    record.clip.height);
+      } else {
+        gl_.Disable(GL_SCISSOR_TEST);
+      }
+      batch.DrawRange(record.firstQuad, record.quadCount);
+    }
+  }
+  std::vector<uint8_t> pixels(static_cast<size_t>(window.width) * static_cast<size_t>(window.height) * 4);
+  ReadPixelsFlipped(0, 0, window.width, window.height, pixels.data());
+  std::vector<uint32_t> owners(static_cast<size_t>(window.width) * static_cast<size_t>(window.height));
+  for (size_t i = 0; i < owners.size(); ++i) {
+    owners[i] =
+        uint32_t{pixels[i * 4]} | (uint32_t{pixels[i * 4 + 1]} << 8) | (uint32_t{pixels[i * 4 + 2]} << 16);
+  }
+  // The frame as it was, for the present that follows.
+  ClearFrame();
+  int32_t switches = 0;
+  DrawBatches(switches);
+  return owners;
 }
 
 bool QuadRenderer::PresentedRecord::operator==(const PresentedRecord& other) const {

@@ -86,6 +86,30 @@ class QuadRenderer : NonCopyable {
   const ShaderProgram* GetProgram(int32_t key) const;
   TextureCache& GetTextureCache() { return textures_; }
 
+  // The owner pass (the test driver's look). While recording, each quad added is tagged with the current
+  // owner (0: none); off, nothing is tagged and nothing else changes.
+  void SetOwnerRecording(bool on);
+  bool IsRecordingOwners() const { return recordOwners_; }
+  // Whether every quad of the frame being drawn has its owner: recording was on at its reset.
+  bool HasFrameOwners() const { return recordOwners_ && frameOwners_; }
+  void SetQuadOwner(uint32_t owner) { owner_ = owner; }
+  // Where an owner's quads may draw: the union of their bounds, each within its clip, in window pixels
+  // (x2 and y2 exclusive); additive quads and quads of vertex alpha below one half left out. Indexed by
+  // owner; an owner without quads has an empty box.
+  struct OwnerBox {
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = 0;
+    int32_t y2 = 0;
+    bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
+  };
+  std::vector<OwnerBox> GetOwnerBoxes() const;
+  // From the before-present hook: draws the quads added since the last reset once more, each in the flat
+  // colour of its owner where it covers the pixel (alpha of one half and more; additive quads cover
+  // nothing), reads the owners back (window size, top row first, 0 where no owner covers), then draws the
+  // frame again as it was. Owners that leaveOut marks (indexed by owner) cover nothing either.
+  std::vector<uint32_t> RenderOwners(const std::vector<bool>& leaveOut = {});
+
   // An observer of every frame: while one is installed, the loop draws unchanged frames too.
   void SetBeforePresentHook(BeforePresentHook hook) { beforePresent_ = std::move(hook); }
   bool HasBeforePresentHook() const { return static_cast<bool>(beforePresent_); }
@@ -107,6 +131,8 @@ class QuadRenderer : NonCopyable {
   };
   PresentedFrame CaptureFrame() const;
 
+  // Draws the records of every batch in use; answers the records drawn and the texture switches.
+  int32_t DrawBatches(int32_t& switches);
   // Blend function and program of a record's material.
   void ApplyMaterial(int32_t material, bool textured, const WindowSize& window);
   bool IsDesktopGl() const;
@@ -126,7 +152,13 @@ class QuadRenderer : NonCopyable {
   std::optional<WindowSize> viewport_;
   std::set<int32_t> warnedMaterials_;
   std::optional<PresentedFrame> presented_;
-  QuadRenderer* previous_ = nullptr;  // the renderer that was current before this one
+  bool recordOwners_ = false;
+  bool frameOwners_ = false;
+  uint32_t owner_ = 0;
+  // By batch, the owner of each quad while recording.
+  std::vector<std::vector<uint32_t>> quadOwners_;
+  std::unique_ptr<ShaderProgram> ownerPrograms_[2];  // untextured, textured; made at the first owner pass
+  QuadRenderer* previous_ = nullptr;                 // the renderer that was current before this one
 };
 
 }  // namespace qlx

@@ -65,6 +65,12 @@ std::optional<std::string> ShaderSources::Fragment(int32_t key) {
   return std::string(kFragmentHeader) + body;
 }
 
+std::string ShaderSources::OwnerFragment(bool textured) {
+  const std::string alpha = textured ? "texture2D(uSampler, vTexCoord).a * vColor.a" : "vColor.a";
+  return std::string(kFragmentHeader) + "void main() {\n  if (" + alpha +
+         " < 0.5) discard;\n  gl_FragColor = vec4(vColor.rgb, 1.0);\n}\n";
+}
+
 std::string ShaderSources::ForDesktop(const std::string& source) {
   std::string result = source;
   const std::string version = kVersionLine;

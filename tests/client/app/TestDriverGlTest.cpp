@@ -1,3 +1,5 @@
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -95,6 +97,10 @@ TEST_F(TestDriverGl, ClicksThroughTheEventQueueAndWritesPicturesDumpsAndTheTrans
   EXPECT_EQ(code, 4);
   EXPECT_EQ(scripts, (std::vector<std::string>{"say ok"}));
   EXPECT_TRUE(fs::exists(Artifact("shot.png")));
+  // Every screenshot looks at its frame: the OK button's black caption on its dark blue is hard to read.
+  EXPECT_NE(ReadFileText(Artifact("shot.look.txt")).find("basic/frame/okbutton contrast: "),
+            std::string::npos)
+      << ReadFileText(Artifact("shot.look.txt"));
   const std::optional<JsonValue> dump = JsonValue::Parse(ReadFileText(Artifact("state.json")));
   ASSERT_TRUE(dump);
   ASSERT_EQ((*dump)["stack"].Size(), 1u);
@@ -108,6 +114,55 @@ TEST_F(TestDriverGl, ClicksThroughTheEventQueueAndWritesPicturesDumpsAndTheTrans
   EXPECT_EQ(transcript.find("Pa55"), std::string::npos);
   EXPECT_FALSE(log->HasLineWith("Pa55"));
   EXPECT_FALSE(log->HasLineWith("FAIL"));
+}
+
+TEST_F(TestDriverGl, ScreenshotsAreOpaqueAndLookAtTheirFrameUnlessTheLookIsOff) {
+  QLX_REQUIRE_DISPLAY();
+  EXPECT_EQ(Run("wait_top look\nscreenshot one\nlook off\nscreenshot two\nlook on\nlook three\nexit 0\n",
+                "/-gui/test/look.xml"),
+            0);
+  for (const char* file : {"one.png", "one.look.txt", "two.png", "three.look.txt"})
+    EXPECT_TRUE(fs::exists(Artifact(file))) << file;
+  EXPECT_FALSE(fs::exists(Artifact("two.look.txt")));
+  EXPECT_FALSE(fs::exists(Artifact("three.png")));
+  EXPECT_NE(ReadFileText(Artifact("one.look.txt")).find("look/keyed key caption $some.key\n"),
+            std::string::npos);
+  EXPECT_EQ(ReadFileText(Artifact("one.look.txt")), ReadFileText(Artifact("three.look.txt")));
+  SDL_Surface* loaded = IMG_Load(Artifact("one.png").c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(picture, nullptr);
+  int32_t translucent = 0;
+  for (int32_t y = 0; y < picture->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(picture->pixels) + y * picture->pitch;
+    for (int32_t x = 0; x < picture->w; ++x) translucent += row[x * 4 + 3] != 255 ? 1 : 0;
+  }
+  SDL_FreeSurface(picture);
+  EXPECT_EQ(translucent, 0);
+  const std::string transcript = ReadFileText(Artifact("driver.log"));
+  EXPECT_NE(transcript.find("look one: 6 findings, "), std::string::npos) << transcript;
+}
+
+// The button of the look fixture lies 600 pixels above the window's middle, the key's caption inside.
+TEST_F(TestDriverGl, APressOutsideTheWindowFailsTheStep) {
+  QLX_REQUIRE_DISPLAY();
+  EXPECT_EQ(Run("wait_top look\ntimeout 300\nclick offbutton\nexit 0\n", "/-gui/test/look.xml"),
+            TestDriver::kFailExitCode);
+  const std::string transcript = ReadFileText(Artifact("driver.log"));
+  EXPECT_NE(transcript.find("FAIL line 3: click offbutton: the point "), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find(" of offbutton lies outside the window\n"), std::string::npos) << transcript;
+  EXPECT_TRUE(scripts.empty());
+}
+
+TEST_F(TestDriverGl, ADragOntoAPointOutsideTheWindowFailsTheStep) {
+  QLX_REQUIRE_DISPLAY();
+  EXPECT_EQ(Run("wait_top look\ntimeout 300\ndrag keyed offbutton\nexit 0\n", "/-gui/test/look.xml"),
+            TestDriver::kFailExitCode);
+  const std::string transcript = ReadFileText(Artifact("driver.log"));
+  EXPECT_NE(transcript.find("FAIL line 3: drag keyed offbutton: the point "), std::string::npos)
+      << transcript;
+  EXPECT_NE(transcript.find(" of offbutton lies outside the window\n"), std::string::npos) << transcript;
 }
 
 TEST_F(TestDriverGl, ATabOfAStripAndAPointBesideACentreArePressed) {

@@ -71,13 +71,14 @@ std::vector<CapturedFrame> FrameRunner::Run(int32_t count) {
   QuadRenderer* renderer = QuadRenderer::Get();
   EXPECT_NE(renderer, nullptr);
   if (renderer == nullptr) return frames;
-  renderer->SetBeforePresentHook([&frames, renderer] {
+  renderer->SetBeforePresentHook([this, &frames, renderer] {
     CapturedFrame frame;
     frame.width = static_cast<int32_t>(ReferenceSize::Get().x);
     frame.height = static_cast<int32_t>(ReferenceSize::Get().y);
     frame.pixels.assign(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4, 0);
     renderer->ReadPixelsFlipped(0, 0, frame.width, frame.height, frame.pixels.data());
     frame.timeMs = Core::Instance().GetSystemTimer()->GetTime();
+    if (onFrame) onFrame(frame);
     frames.push_back(std::move(frame));
   });
   TaskManager& tasks = Core::Instance().GetTaskManager();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ struct CapturedFrame {
 class FrameRunner {
  public:
   std::vector<CapturedFrame> Run(int32_t count);
+
+  // Called with each frame right after it is read back, before it is shown.
+  std::function<void(const CapturedFrame&)> onFrame;
 
  private:
   int32_t runs_ = 0;

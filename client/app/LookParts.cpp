@@ -1,0 +1,106 @@
+#include "client/app/LookParts.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/gui/component/GUIBaseObject.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/component/GUIEventNames.h"
+#include "engine/gui/debug/ComponentDump.h"
+#include "engine/gui/screen/GUIScreen.h"
+#include "engine/gui/widget/GUIEditBox.h"
+#include "engine/gui/widget/GUIList.h"
+#include "engine/scene/node/KeyframeNode.h"
+#include "engine/scene/node/SceneNode.h"
+
+namespace qlx {
+
+namespace {
+
+bool IsShown(const GUIComponent& component) {
+  const KeyframeNode* node = component.GetNode().get();
+  return component.IsVisible() && node != nullptr && node->IsAlive() && node->IsVisible();
+}
+
+bool HasClick(const GUIComponent& component) {
+  for (const int32_t event : {kEventClick, kEventRightClick, kEventDoubleClick}) {
+    if (component.GetHandler(event) != nullptr || !component.GetScript(event).empty()) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
+                     const std::vector<HierarchyNode*>& ownerNodes) {
+  for (size_t screen = 0; screen < screens.size(); ++screen) {
+    screenNames_.push_back(screens[screen]->GetName());
+    const IntrusivePtr<GUIComponent>& root = screens[screen]->GetRoot();
+    if (root && IsShown(*root)) Walk(*root, static_cast<int32_t>(screen), -1, screens[screen]->GetName());
+  }
+  std::unordered_map<const HierarchyNode*, std::pair<int32_t, bool>> byNode(nodes_.begin(), nodes_.end());
+  owners_.assign(ownerNodes.size() + 1, Owner());
+  for (size_t i = 0; i < ownerNodes.size(); ++i) {
+    int32_t depth = 0;
+    for (const HierarchyNode* node = ownerNodes[i]; node != nullptr; node = node->GetParentNode(), ++depth) {
+      const auto found = byNode.find(node);
+      if (found == byNode.end()) continue;
+      Owner& owner = owners_[i + 1];
+      owner.component = found->second.first;
+      if (!found->second.second) {
+        owner.part = Part::kPicture;
+      } else {
+        // Caption node → line node → glyph → its shadow; a line's background bar hangs on the caption node.
+        owner.part = depth == 2 ? Part::kGlyph : depth == 1 ? Part::kBar : Part::kShadow;
+      }
+      break;
+    }
+  }
+}
+
+void LookParts::Walk(const GUIComponent& component, int32_t screen, int32_t parent, const std::string& path) {
+  const int32_t index = static_cast<int32_t>(components_.size());
+  Component entry;
+  entry.component = &component;
+  entry.screen = screen;
+  entry.parent = parent;
+  entry.subject = path;
+  entry.enabled = component.IsEnabledInTree();
+  const GUIBaseObject* widget = component.GetWidget();
+  entry.interactive = HasClick(component) || (widget != nullptr && widget->GetRoot().get() == &component);
+  AddTexts(entry);
+  components_.push_back(std::move(entry));
+  nodes_.push_back({component.GetNode().get(), {index, false}});
+  if (component.GetCaptionNode() && !component.GetCaption().empty())
+    nodes_.push_back({component.GetCaptionNode().get(), {index, true}});
+  const std::vector<IntrusivePtr<GUIComponent>>& children = component.GetChildren();
+  for (size_t i = 0; i < children.size(); ++i) {
+    if (!children[i] || !IsShown(*children[i])) continue;
+    const std::string& name = children[i]->GetName();
+    Walk(*children[i], screen, index, path + "/" + (name.empty() ? "[" + std::to_string(i) + "]" : name));
+  }
+}
+
+void LookParts::AddTexts(Component& entry) const {
+  const GUIComponent& component = *entry.component;
+  if (ComponentDump::IsInsideMaskedBox(component)) return;
+  if (!component.GetCaption().empty()) entry.texts.emplace_back("caption", component.GetCaption());
+  if (!component.GetHint().empty()) entry.texts.emplace_back("hint", component.GetHint());
+  const GUIBaseObject* widget = component.GetWidget();
+  if (widget == nullptr || widget->GetRoot().get() != &component) return;
+  if (const auto* box = dynamic_cast<const GUIEditBox*>(widget)) {
+    entry.texts.emplace_back("text", box->GetText(false, true));
+  } else if (const auto* list = dynamic_cast<const GUIList*>(widget)) {
+    for (int32_t i = 0; i < list->GetLineCount(); ++i)
+      entry.texts.emplace_back("line[" + std::to_string(i) + "]", list->GetLineText(i));
+  }
+}
+
+bool LookParts::Holds(int32_t a, int32_t b) const {
+  for (int32_t at = b; at >= 0; at = components_[at].parent) {
+    if (at == a) return true;
+  }
+  return false;
+}
+
+}  // namespace qlx

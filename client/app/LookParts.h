@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace qlx {
+
+class GUIComponent;
+class GUIScreen;
+class HierarchyNode;
+
+// The shown components of the screens the look examines and which of them drew each node of the frame.
+class LookParts {
+ public:
+  // What of a component a drawn node is.
+  enum class Part : uint8_t {
+    kNone,     // a node of no shown component
+    kPicture,  // the component's own nodes outside its caption
+    kGlyph,    // a glyph (or icon) of its caption
+    kBar,      // its caption's line background
+    kShadow,   // anything else of its caption: glyph shadows, link parts
+  };
+  struct Component {
+    const GUIComponent* component = nullptr;
+    int32_t screen = 0;   // index into the screens given
+    int32_t parent = -1;  // the nearest shown ancestor's index
+    std::string subject;  // "<screen>/<name>/…", a nameless component as "[i]" (its place among its siblings)
+    bool enabled = true;
+    bool interactive = false;  // a click handler or script, or the root of a widget
+    // The texts a player reads: ("caption", …), ("hint", …), an edit box's ("text", …), a list's
+    // ("line[i]", …). A grid's items are read through its cells, which carry their hints.
+    std::vector<std::pair<std::string, std::u16string>> texts;
+  };
+  struct Owner {
+    int32_t component = -1;
+    Part part = Part::kNone;
+  };
+
+  // Walks the screens' shown components (visible in their tree, with a live, visible node) in pre-order,
+  // screen by screen, and maps each owner node (owner n is ownerNodes[n - 1]) to the component whose nodes
+  // hold it.
+  LookParts(const std::vector<const GUIScreen*>& screens, const std::vector<HierarchyNode*>& ownerNodes);
+
+  const std::vector<Component>& Components() const { return components_; }
+  // By owner id; owner 0 is no one.
+  const std::vector<Owner>& Owners() const { return owners_; }
+  const std::vector<std::string>& ScreenNames() const { return screenNames_; }
+  // Whether a is b or holds b among its descendants.
+  bool Holds(int32_t a, int32_t b) const;
+
+ private:
+  void Walk(const GUIComponent& component, int32_t screen, int32_t parent, const std::string& path);
+  void AddTexts(Component& entry) const;
+
+  std::vector<Component> components_;
+  std::vector<Owner> owners_;
+  std::vector<std::string> screenNames_;
+  // The nodes of the shown components: (node, component index, whether it is the caption node).
+  std::vector<std::pair<const HierarchyNode*, std::pair<int32_t, bool>>> nodes_;
+};
+
+}  // namespace qlx

@@ -1,0 +1,382 @@
+#include "client/app/ScreenLook.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+
+#include "client/app/LookContrast.h"
+#include "client/app/LookParts.h"
+#include "client/app/LookText.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/debug/ComponentDump.h"
+#include "engine/gui/input/GameMouse.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/GUIScreen.h"
+#include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/registry/Icon.h"
+#include "engine/scene/registry/IconManager.h"
+#include "engine/scene/render/QuadRenderer.h"
+
+namespace qlx {
+
+namespace {
+
+using Box = LookFrame::Box;
+using Part = LookParts::Part;
+
+// Two captions overlap where both draw glyphs in a box at least this wide and high.
+constexpr int32_t kLeastOverlap = 2;
+// The ground of a caption: its box widened by this much, less the pixels next to its glyphs (their
+// antialiased edges).
+constexpr int32_t kGroundMargin = 2;
+
+Box Unite(const Box& a, const Box& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return Box{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+Box Intersect(const Box& a, const Box& b) {
+  return Box{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
+}
+
+Box Widen(const Box& box, int32_t by) { return Box{box.x1 - by, box.y1 - by, box.x2 + by, box.y2 + by}; }
+
+std::string BoxText(const Box& box) {
+  return std::to_string(box.x1) + "," + std::to_string(box.y1) + "," + std::to_string(box.x2 - box.x1) + "," +
+         std::to_string(box.y2 - box.y1);
+}
+
+std::string ColorText(const uint8_t* rgba) {
+  static const char* const kHex = "0123456789abcdef";
+  std::string text = "#";
+  for (int32_t i = 0; i < 3; ++i) {
+    text += kHex[rgba[i] >> 4];
+    text += kHex[rgba[i] & 0xF];
+  }
+  return text;
+}
+
+std::string RatioText(double ratio) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), ratio, std::chars_format::fixed, 2);
+  return std::string(buffer, result.ptr);
+}
+
+double LuminanceAt(const uint8_t* rgba) { return LookContrast::Luminance(rgba[0], rgba[1], rgba[2]); }
+
+// What the look measures of each shown component.
+struct Measured {
+  Box drawn;          // where its nodes may draw
+  Box caption;        // where its caption's nodes may draw
+  int64_t owned = 0;  // pixels it owns
+};
+
+class Examination {
+ public:
+  Examination(const LookParts& parts, const LookFrame& frame)
+      : parts_(parts), frame_(frame), window_{0, 0, frame.width, frame.height} {}
+
+  std::vector<LookFinding> Run() {
+    MeasureAll();
+    for (size_t c = 0; c < parts_.Components().size(); ++c) {
+      const int32_t index = static_cast<int32_t>(c);
+      if (!screenShown_[parts_.Components()[c].screen]) continue;
+      Keys(index);
+      Outside(index);
+      Hidden(index);
+      Contrast(index);
+    }
+    Overlaps();
+    std::sort(findings_.begin(), findings_.end(),
+              [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
+    return std::move(findings_);
+  }
+
+ private:
+  // The owner record of a pixel's owner id (none for ids the parts do not know).
+  const LookParts::Owner* OwnerAt(size_t pixel) const {
+    const uint32_t id = frame_.owners[pixel];
+    return id != 0 && id < parts_.Owners().size() ? &parts_.Owners()[id] : nullptr;
+  }
+  size_t Pixel(int32_t x, int32_t y) const {
+    return static_cast<size_t>(y) * static_cast<size_t>(frame_.width) + static_cast<size_t>(x);
+  }
+  void Add(int32_t component, const std::string& kind, const std::string& detail,
+           const std::string& figures) {
+    findings_.push_back(LookFinding{parts_.Components()[component].subject, kind, detail, figures});
+  }
+
+  void MeasureAll() {
+    const auto& components = parts_.Components();
+    const auto& owners = parts_.Owners();
+    measures_.assign(components.size(), Measured());
+    screenShown_.assign(parts_.ScreenNames().size(), false);
+    for (size_t id = 1; id < frame_.boxes.size() && id < owners.size(); ++id) {
+      const LookParts::Owner& owner = owners[id];
+      if (owner.component < 0 || frame_.boxes[id].IsEmpty()) continue;
+      Measured& measure = measures_[owner.component];
+      measure.drawn = Unite(measure.drawn, frame_.boxes[id]);
+      if (owner.part != Part::kPicture) measure.caption = Unite(measure.caption, frame_.boxes[id]);
+    }
+    const size_t count = static_cast<size_t>(frame_.width) * static_cast<size_t>(frame_.height);
+    for (size_t pixel = 0; pixel < count; ++pixel) {
+      const LookParts::Owner* owner = OwnerAt(pixel);
+      if (owner == nullptr || owner->component < 0) continue;
+      ++measures_[owner->component].owned;
+    }
+    // A screen is shown unless it owns no pixel and screens above it own every pixel of where it draws.
+    std::vector<Box> spans(screenShown_.size());
+    for (size_t c = 0; c < components.size(); ++c) {
+      if (measures_[c].owned > 0) screenShown_[components[c].screen] = true;
+      spans[components[c].screen] =
+          Unite(spans[components[c].screen], Intersect(measures_[c].drawn, window_));
+    }
+    for (size_t screen = 0; screen < screenShown_.size(); ++screen) {
+      if (screenShown_[screen] || spans[screen].IsEmpty()) continue;
+      for (int32_t y = spans[screen].y1; y < spans[screen].y2 && !screenShown_[screen]; ++y) {
+        for (int32_t x = spans[screen].x1; x < spans[screen].x2; ++x) {
+          const LookParts::Owner* owner = OwnerAt(Pixel(x, y));
+          if (owner == nullptr || owner->component < 0 ||
+              components[owner->component].screen <= static_cast<int32_t>(screen)) {
+            screenShown_[screen] = true;
+            break;
+          }
+        }
+      }
+    }
+  }
+
+  void Keys(int32_t c) {
+    const IconManager* icons = IconManager::Peek();
+    const LookText::IconCheck isIcon = [icons](const std::string& name) {
+      return icons != nullptr && icons->FindIcon(name) != nullptr;
+    };
+    for (const auto& [field, text] : parts_.Components()[c].texts) {
+      for (const std::string& key : LookText::FindKeys(text, isIcon)) Add(c, "key", field + " " + key, "");
+    }
+  }
+
+  void Outside(int32_t c) {
+    const LookParts::Component& component = parts_.Components()[c];
+    Box box = measures_[c].drawn;
+    if (box.IsEmpty() && component.interactive) {
+      if (const std::optional<ComponentDump::Rect> rect = ComponentDump::WindowRect(*component.component))
+        box = Box{(*rect)[0], (*rect)[1], (*rect)[0] + (*rect)[2], (*rect)[1] + (*rect)[3]};
+    }
+    if (box.IsEmpty()) return;
+    // A backdrop (a picture that takes no clicks) may run past the window on every side.
+    const bool backdrop = !component.interactive && Intersect(measures_[c].caption, window_).IsEmpty() &&
+                          box.x1 <= 0 && box.y1 <= 0 && box.x2 >= frame_.width && box.y2 >= frame_.height;
+    if (backdrop) return;
+    if (box.x1 < 0 || box.y1 < 0 || box.x2 > frame_.width || box.y2 > frame_.height)
+      Add(c, "outside", "", BoxText(box));
+  }
+
+  void Hidden(int32_t c) {
+    const Box seen = Intersect(measures_[c].drawn, window_);
+    if (seen.IsEmpty() || measures_[c].owned > 0) return;
+    // What covers the most of it.
+    std::map<int32_t, int64_t> covers;
+    for (int32_t y = seen.y1; y < seen.y2; ++y) {
+      for (int32_t x = seen.x1; x < seen.x2; ++x) {
+        const LookParts::Owner* owner = OwnerAt(Pixel(x, y));
+        ++covers[owner != nullptr ? owner->component : -1];
+      }
+    }
+    int32_t most = -1;
+    int64_t mostPixels = 0;
+    for (const auto& [component, pixels] : covers) {
+      if (pixels > mostPixels) {
+        most = component;
+        mostPixels = pixels;
+      }
+    }
+    Add(c, "hidden", "", "under " + (most >= 0 ? parts_.Components()[most].subject : std::string("-")));
+  }
+
+  bool UnderPointer(int32_t x, int32_t y) const {
+    for (const Box& box : frame_.pointer) {
+      if (x >= box.x1 && x < box.x2 && y >= box.y1 && y < box.y2) return true;
+    }
+    return false;
+  }
+
+  bool IsOwn(size_t pixel, int32_t c, Part part) const {
+    const LookParts::Owner* owner = OwnerAt(pixel);
+    return owner != nullptr && owner->component == c && owner->part == part;
+  }
+
+  void Contrast(int32_t c) {
+    if (!parts_.Components()[c].enabled) return;
+    const Box area = Intersect(measures_[c].caption, window_);
+    if (area.IsEmpty()) return;
+    // The glyphs' pixels by owner node.
+    std::map<uint32_t, std::vector<size_t>> glyphs;
+    for (int32_t y = area.y1; y < area.y2; ++y) {
+      for (int32_t x = area.x1; x < area.x2; ++x) {
+        const size_t pixel = Pixel(x, y);
+        if (UnderPointer(x, y)) continue;
+        if (IsOwn(pixel, c, Part::kGlyph)) glyphs[frame_.owners[pixel]].push_back(pixel);
+      }
+    }
+    if (glyphs.empty()) return;
+    // The ground: around the glyphs, neither the caption's glyphs and shadows nor next to a glyph.
+    const Box around = Intersect(Widen(area, kGroundMargin), window_);
+    std::vector<std::pair<double, size_t>> ground;
+    std::vector<double> shadow;
+    for (int32_t y = around.y1; y < around.y2; ++y) {
+      for (int32_t x = around.x1; x < around.x2; ++x) {
+        const size_t pixel = Pixel(x, y);
+        if (UnderPointer(x, y)) continue;
+        if (IsOwn(pixel, c, Part::kShadow)) {
+          shadow.push_back(LuminanceAt(frame_.pixels + pixel * 4));
+          continue;
+        }
+        bool nearGlyph = false;
+        for (int32_t dy = -1; dy <= 1 && !nearGlyph; ++dy) {
+          for (int32_t dx = -1; dx <= 1 && !nearGlyph; ++dx) {
+            const int32_t nx = x + dx;
+            const int32_t ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= frame_.width || ny >= frame_.height) continue;
+            nearGlyph = IsOwn(Pixel(nx, ny), c, Part::kGlyph);
+          }
+        }
+        if (!nearGlyph) ground.emplace_back(LuminanceAt(frame_.pixels + pixel * 4), pixel);
+      }
+    }
+    if (ground.empty()) return;
+    std::sort(ground.begin(), ground.end());
+    const auto [groundLuminance, groundPixel] = ground[(ground.size() - 1) / 2];
+    std::optional<double> shadowLuminance;
+    if (!shadow.empty()) {
+      std::sort(shadow.begin(), shadow.end());
+      shadowLuminance = shadow[(shadow.size() - 1) / 2];
+    }
+    // Each glyph by its most covered pixel: the one farthest from the ground.
+    std::vector<std::pair<double, size_t>> ratios;
+    for (const auto& [owner, pixels] : glyphs) {
+      size_t best = pixels.front();
+      double bestDistance = -1.0;
+      for (const size_t pixel : pixels) {
+        const double distance = std::abs(LuminanceAt(frame_.pixels + pixel * 4) - groundLuminance);
+        if (distance > bestDistance) {
+          best = pixel;
+          bestDistance = distance;
+        }
+      }
+      const double luminance = LuminanceAt(frame_.pixels + best * 4);
+      double ratio = LookContrast::Ratio(luminance, groundLuminance);
+      if (shadowLuminance) ratio = std::max(ratio, LookContrast::Ratio(luminance, *shadowLuminance));
+      ratios.emplace_back(ratio, best);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const auto [ratio, textPixel] = ratios[(ratios.size() - 1) / 2];
+    if (ratio >= LookContrast::kLeastRatio) return;
+    Add(c, "contrast", "",
+        RatioText(ratio) + " text " + ColorText(frame_.pixels + textPixel * 4) + " ground " +
+            ColorText(frame_.pixels + groundPixel * 4));
+  }
+
+  void Overlaps() {
+    const auto& components = parts_.Components();
+    std::vector<int32_t> captions;
+    for (size_t c = 0; c < components.size(); ++c) {
+      if (screenShown_[components[c].screen] && !Intersect(measures_[c].caption, window_).IsEmpty())
+        captions.push_back(static_cast<int32_t>(c));
+    }
+    for (size_t i = 0; i < captions.size(); ++i) {
+      for (size_t j = i + 1; j < captions.size(); ++j) {
+        const int32_t a = captions[i];
+        const int32_t b = captions[j];
+        if (components[a].screen != components[b].screen || parts_.Holds(a, b) || parts_.Holds(b, a))
+          continue;
+        const Box both = Intersect(Intersect(measures_[a].caption, measures_[b].caption), window_);
+        if (both.x2 - both.x1 < kLeastOverlap || both.y2 - both.y1 < kLeastOverlap) continue;
+        bool glyphsOfA = false;
+        bool glyphsOfB = false;
+        for (int32_t y = both.y1; y < both.y2 && !(glyphsOfA && glyphsOfB); ++y) {
+          for (int32_t x = both.x1; x < both.x2; ++x) {
+            glyphsOfA = glyphsOfA || IsOwn(Pixel(x, y), a, Part::kGlyph);
+            glyphsOfB = glyphsOfB || IsOwn(Pixel(x, y), b, Part::kGlyph);
+          }
+        }
+        if (!glyphsOfA || !glyphsOfB) continue;
+        const bool aFirst = components[a].subject <= components[b].subject;
+        Add(aFirst ? a : b, "overlap", "with " + components[aFirst ? b : a].subject, BoxText(both));
+      }
+    }
+  }
+
+  const LookParts& parts_;
+  const LookFrame& frame_;
+  const Box window_;
+  std::vector<Measured> measures_;
+  std::vector<bool> screenShown_;
+  std::vector<LookFinding> findings_;
+};
+
+}  // namespace
+
+std::vector<const GUIScreen*> ScreenLook::StackScreens() {
+  std::vector<const GUIScreen*> screens;
+  const GUIManager* manager = GUIManager::Peek();
+  if (manager == nullptr) return screens;
+  for (const IntrusivePtr<Screen>& screen : manager->GetScreenList()) {
+    if (const auto* gui = dynamic_cast<const GUIScreen*>(screen.get())) screens.push_back(gui);
+  }
+  return screens;
+}
+
+std::vector<LookFinding> ScreenLook::Examine(const LookParts& parts, const LookFrame& frame) {
+  if (frame.width <= 0 || frame.height <= 0 || frame.pixels == nullptr || frame.owners == nullptr) return {};
+  return Examination(parts, frame).Run();
+}
+
+std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t width, int32_t height,
+                                                 const std::vector<const GUIScreen*>& screens) {
+  QuadRenderer* renderer = QuadRenderer::Get();
+  const SceneGraph* graph = SceneGraph::Peek();
+  if (renderer == nullptr || graph == nullptr) return {};
+  // The pointer's nodes: the cursor and the hint with everything below them.
+  const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
+  std::vector<const HierarchyNode*> pointerRoots;
+  if (const GUIManager* manager = GUIManager::Peek(); manager != nullptr && manager->GetGameMouse()) {
+    for (const IntrusivePtr<SceneNode>& node :
+         {manager->GetGameMouse()->GetCursorNode(), manager->GetGameMouse()->GetHintNode()}) {
+      if (node) pointerRoots.push_back(node.get());
+    }
+  }
+  std::vector<bool> pointer(nodes.size() + 1, false);
+  for (size_t i = 0; i < nodes.size() && !pointerRoots.empty(); ++i) {
+    for (const HierarchyNode* at = nodes[i]; at != nullptr && !pointer[i + 1]; at = at->GetParentNode())
+      pointer[i + 1] = std::find(pointerRoots.begin(), pointerRoots.end(), at) != pointerRoots.end();
+  }
+  const std::vector<uint32_t> owners = renderer->RenderOwners(pointer);
+  if (owners.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return {};
+  LookFrame frame;
+  frame.width = width;
+  frame.height = height;
+  frame.pixels = pixels;
+  frame.owners = owners.data();
+  const std::vector<QuadRenderer::OwnerBox> boxes = renderer->GetOwnerBoxes();
+  for (size_t id = 0; id < boxes.size(); ++id) {
+    const Box box{boxes[id].x1, boxes[id].y1, boxes[id].x2, boxes[id].y2};
+    const bool ofPointer = id < pointer.size() && pointer[id];
+    frame.boxes.push_back(ofPointer ? Box() : box);
+    if (ofPointer && !box.IsEmpty()) frame.pointer.push_back(box);
+  }
+  const LookParts parts(screens, graph->GetOwnerNodes());
+  return Examine(parts, frame);
+}
+
+std::string ScreenLook::Text(const std::vector<LookFinding>& findings) {
+  std::string text;
+  for (const LookFinding& finding : findings) text += finding.Line() + "\n";
+  return text;
+}
+
+}  // namespace qlx

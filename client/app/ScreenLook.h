@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/app/LookFinding.h"
+
+namespace qlx {
+
+class GUIScreen;
+class LookParts;
+
+// One frame as the look reads it, every buffer window-sized with its top row first.
+struct LookFrame {
+  struct Box {
+    int32_t x1 = 0;
+    int32_t y1 = 0;
+    int32_t x2 = 0;  // exclusive
+    int32_t y2 = 0;  // exclusive
+    bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
+  };
+  int32_t width = 0;
+  int32_t height = 0;
+  const uint8_t* pixels = nullptr;   // RGBA as shown
+  const uint32_t* owners = nullptr;  // the owner of each pixel, 0 for none
+  std::vector<Box> boxes;            // by owner: where its quads may draw (clipped, not to the window)
+  // Where the pointer and its hint draw: left out of the owners (what lies below them owns those pixels)
+  // and of the colours the contrast reads.
+  std::vector<Box> pointer;
+};
+
+// The screens as a player sees them: the findings of one frame, each kind judged by what the frame draws.
+// - key: a text of a shown component holds a language key or an icon code without an icon;
+// - outside: what a shown component draws (or, drawing nothing, its click area) is not wholly inside the
+//   window;
+// - overlap: the glyphs of two captions of one screen meet in the box both span (a component and its
+//   descendants are not compared);
+// - hidden: a shown component draws something within the window yet owns no pixel of it;
+// - contrast: an enabled caption's glyphs have less than 3:1 luminance contrast to the ground around them.
+// A screen none of whose components owns a pixel is not shown and gives no findings. The pointer and its
+// hint follow the pointer and the hint's delay, not the screen: the look sees through them.
+class ScreenLook {
+ public:
+  // The GUI screens of the stack, bottom first.
+  static std::vector<const GUIScreen*> StackScreens();
+  // The findings of the frame, sorted by line.
+  static std::vector<LookFinding> Examine(const LookParts& parts, const LookFrame& frame);
+  // From the renderer's before-present hook of a frame drawn while the renderer recorded owners: runs the
+  // owner pass over that frame and examines the screens against the pixels as shown (RGBA, window-sized).
+  static std::vector<LookFinding> LookAtFrame(const uint8_t* pixels, int32_t width, int32_t height,
+                                              const std::vector<const GUIScreen*>& screens);
+  // The lines of the findings, each ended by a line feed.
+  static std::string Text(const std::vector<LookFinding>& findings);
+};
+
+}  // namespace qlx
