@@ -817,7 +817,8 @@ void UnitStorageScreen::BuildPresetSlots() {
     if (i + 1 > owned) {
       hint += Localize(u"\n$hierarchy.Screen.Inventory.buyability");
     } else if (unitIndex_ >= 0) {
-      hint += u"\n" + favourites.Describe(unitIndex_, i);
+      // The list names the items by their language keys.
+      hint += u"\n" + Localize(favourites.Describe(unitIndex_, i));
     }
     button->SetHintText(hint);
   }
