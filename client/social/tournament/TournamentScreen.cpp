@@ -62,11 +62,6 @@ constexpr int32_t kTourRowFont = 0;
 constexpr float kTourRowNickWidth = 200.0f;
 constexpr float kTourFrameNickWidth = 170.0f;
 constexpr float kTourTimeScale = 0.8f;
-// A player slot's tile inside its match frame: its left edge 5 left of the slot's place, where the nick
-// begins, and 185 wide, to the frame's inside edge.
-constexpr float kTourSlotTileWidth = 185.0f;
-constexpr float kTourSlotTilePivotX = 5.0f;
-constexpr int32_t kTourAlignLeft = 1;
 constexpr float kTourRowHeight = 17.0f;
 constexpr uint32_t kTourWhite = 0xFFFFFFFFu;
 constexpr uint32_t kTourShadow = 0xFF000000u;
@@ -404,11 +399,9 @@ IntrusivePtr<GUIComponent> TournamentScreen::BuildMatchFrame(const BracketMatchF
                14.0f);
   border->SetPosition(0.0f, 0.0f, 0.0f);
   const IntrusivePtr<KeyframeNode> slotSample = SceneRepository::Instance().CreateNode(kTourSlotSample, 0);
-  // The tile fits inside the frame, and its shade stays off the nick.
+  // The tile's shade stays off the nick.
   if (slotSample) {
     VisualProperties looks = *slotSample->GetVisualProperties();
-    looks.width = kTourSlotTileWidth;
-    looks.anchorx = kTourSlotTilePivotX;
     looks.colorappliestochild = false;
     slotSample->SetVisualProperties(looks);
   }
@@ -417,9 +410,6 @@ IntrusivePtr<GUIComponent> TournamentScreen::BuildMatchFrame(const BracketMatchF
     slot->SetName("slot" + std::to_string(side + 1));
     slot->SetCursor(0);
     slot->SetCaptionColor(frame.slots[side].captionColour, false);
-    CaptionStyle style = slot->GetCaptionStyle();
-    style.horizontalAlign = kTourAlignLeft;
-    slot->SetCaptionStyle(style);
     slot->SetPosition(-75.0f, side == 0 ? -15.0f : 14.0f, -2.0f);
   }
   const IntrusivePtr<GUIComponent> result = MakeTourLabel(component.get(), "resultlabel", kTourWhite, false);
