@@ -25,6 +25,7 @@ constexpr int32_t kGaugeLabel = 2;
 constexpr int32_t kAlignCentre = 0;
 constexpr int32_t kAlignTop = 3;
 constexpr uint32_t kGaugeShadow = 0xFF000000u;
+constexpr uint32_t kGaugeCaptionColour = 0xFFFFFFFFu;  // light over the black shadow, on any panel
 constexpr uint32_t kCaretColour = 0xFFFFFFFFu;
 constexpr uint32_t kMaxLevelColour = 0xFFFFFF22u;
 constexpr size_t kGaugeTextLimit = 500;
@@ -49,6 +50,7 @@ void StyleGaugeCaption(GUIComponent& label, int32_t font) {
   style.fontSlot = font;
   style.horizontalAlign = kAlignCentre;
   style.verticalAlign = kAlignTop;
+  style.color = kGaugeCaptionColour;
   style.shadowType = 0;
   style.shadowColor = kGaugeShadow;
   label.SetCaptionStyle(style);

@@ -225,6 +225,8 @@ void GameFinishScreen::BuildPlayerList() {
     VisualProperties looks(560.0f, 28.0f, -1.0f, -1.0f);
     looks.anchorx = 10.0f;
     looks.SetColor(kStripColour);
+    // The strip's shade stays behind the row; the caption keeps its own colour.
+    looks.colorappliestochild = false;
     strip->SetVisualProperties(looks);
     float y = origin.y + kListStep;
     for (const IntrusivePtr<GameResultItem>& item : rows) {

@@ -123,7 +123,7 @@ std::u16string BuildStuffHint(const Stuff& item, const UnitStats* stats, const U
   const std::vector<std::u16string> lines = SplitLines(item.GetDisplayName(true));
   for (size_t line = 0; line < lines.size(); ++line) {
     if (line + 1 == lines.size()) hint += icon;
-    hint += FormatText(u"#[@1]#[*0]#[!%s]#{!0xFF000000}%s\n", {colour, lines[line]});
+    hint += FormatText(u"#[@1]#[*0]#[!%s]#{!0xFF000000}%s\n", {colour, Localize(lines[line])});
   }
   if (full && stats != nullptr) hint += BuildStuffRequirementText(item, stats, level, container, grenadeMode);
 

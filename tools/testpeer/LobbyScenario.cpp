@@ -26,6 +26,7 @@
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "game/model/UnitOutfit.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/WireWriter.h"
@@ -208,8 +209,16 @@ IntrusivePtr<Unit> LobbyScenario::FixtureUnit(size_t slot, const LobbyKnobs& kno
   unit->name = fixture.name;
   unit->slotStuffIds = {0, knobs.unarmedUnits ? 0 : fixture.weapon, 0};
   if (knobs.unitStats) knobs.unitStats(slot, *unit->stats);
+  if (slot == 0) DressSampleUnit(unit->outfit);
   if (knobs.unitOutfit) knobs.unitOutfit(slot, unit->outfit);
   return unit;
+}
+
+void LobbyScenario::DressSampleUnit(UnitOutfit& outfit) {
+  constexpr size_t kBodyLayer = 0;
+  constexpr size_t kHairLayer = 6;
+  outfit.permanentElements[kBodyLayer] = 5001;
+  outfit.permanentElements[kHairLayer] = 5021;
 }
 
 void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {

@@ -79,7 +79,8 @@ class LobbyScenario : public SignInScenario {
     std::function<void(size_t slot, StatManager& stats)> unitStats;
     // Adds items to the backpack of the unit in that slot (0..2) before 105 writes it; empty: none.
     std::function<void(size_t slot, GameContainer& backpack)> unitItems;
-    // Dresses the unit in that slot (0..2) before 105 writes it; empty: the unit wears nothing.
+    // Dresses the unit in that slot (0..2) before 105 writes it; empty: the first unit wears the sample
+    // face (DressSampleUnit), the others nothing.
     std::function<void(size_t slot, UnitOutfit& outfit)> unitOutfit;
   };
 
@@ -107,6 +108,8 @@ class LobbyScenario : public SignInScenario {
   static Bytes PlayerDataBody(const LobbyKnobs& knobs);
   // The own unit of the slot (0..2) as 105 writes it; null for another slot.
   static IntrusivePtr<Unit> FixtureUnit(size_t slot, const LobbyKnobs& knobs);
+  // The figure outfit's body and red short hair, so that a face is drawn in every direction.
+  static void DressSampleUnit(UnitOutfit& outfit);
   // The player knobs: tutorial counter, minutes played, clan, role and flag word.
   static void ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs);
   // withIgnored adds "Dave4" (the games knob); the own tag carries the clan knobs.

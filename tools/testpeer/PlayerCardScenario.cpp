@@ -65,6 +65,7 @@ Bytes PlayerCardScenario::PlayerCardBody(
   for (size_t i = 0; i < unitNames.size(); ++i) {
     Unit unit(kCardUnitBase + static_cast<int64_t>(i), player.id);
     unit.name = unitNames[i];
+    if (i == 0) DressSampleUnit(unit.outfit);
     if (unitStats) unitStats(i, *unit.stats);
     WriteUnit(writer, unit);
     // An empty equipment summary: no weapon in either slot, no armour.

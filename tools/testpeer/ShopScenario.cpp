@@ -98,13 +98,17 @@ Bytes ShopScenario::AssortmentBody(bool withHeavyGun) {
   }
   WriteShopOffers(out, items, false);
   out.U16(0).U16(0);
-  WriteShopGroup(
-      out, {u"Items",
-            0,
-            {},
-            {{u"Favourites", 99, {}, {}},
-             {u"Weapons", 1, {}, {{u"Rifles", 1, rifles, {}}, {u"Upgrades", 3, {50020, 50030, 50040}, {}}}},
-             {u"Ammunition", 2, {49000, 49001, 59001, 20001, 10001}, {}}}});
+  // The roots go unnamed (their tab shows the category's text); groups on narrow tabs are named by icons.
+  WriteShopGroup(out,
+                 {u"",
+                  0,
+                  {},
+                  {{u"#{star}", 99, {}, {}},
+                   {u"#{s_assaultrifle}",
+                    1,
+                    {},
+                    {{u"#{s_assaultrifle}", 1, rifles, {}}, {u"#{s_upgrade}", 3, {50020, 50030, 50040}, {}}}},
+                   {u"#{s_ammo}", 2, {49000, 49001, 59001, 20001, 10001}, {}}}});
   // Faces: single elements, colours, the hair group.
   WriteShopOffers(out, {{830, 20, 3, 0}, {820, 15, 0, 7}, {1100, 100, 0, 30}, {610, 10, 0, 0}}, true);
   out.U16(3);
@@ -112,12 +116,11 @@ Bytes ShopScenario::AssortmentBody(bool withHeavyGun) {
   out.U8(2).U32(0xFF222222).I32(5).U8(0);
   out.U8(3).U32(0xFFDDCC88).I32(5).U8(1);
   out.U16(1).U16(5).I32(30).U8(4);
-  WriteShopGroup(out,
-                 {u"Looks", 10, {}, {{u"Hair", 11, {620, 610}, {}}, {u"Hats", 12, {830, 820, 1100}, {}}}});
+  WriteShopGroup(out, {u"", 10, {}, {{u"Hair", 11, {620, 610}, {}}, {u"Hats", 12, {830, 820, 1100}, {}}}});
   // Abilities.
   WriteShopOffers(out, {{1, 400, 3, 0}, {2, 50, 0, 0}, {3, 75, 0, 0}}, false);
   out.U16(0).U16(0);
-  WriteShopGroup(out, {u"Abilities", 20, {}, {{u"All", 20, {1, 2, 3}, {}}}});
+  WriteShopGroup(out, {u"", 20, {}, {{u"All", 20, {1, 2, 3}, {}}}});
   return out.Get();
 }
 

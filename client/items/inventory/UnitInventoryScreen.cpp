@@ -48,6 +48,7 @@ namespace qlx {
 namespace {
 
 constexpr float kInventoryCellWidth = 130.0f;
+constexpr float kInventoryGridZ = -10.0f;  // the grid's depth inside its panel
 constexpr float kInventoryCellHeight = 65.0f;
 constexpr int32_t kInventoryCellIconFlags = 5;
 constexpr int32_t kInventoryWeaponKind = 1;
@@ -97,6 +98,8 @@ UnitInventoryScreen::UnitInventoryScreen(int32_t unitIndex, const std::string& l
     grid_ =
         MakeIntrusive<GUIGrid>(*parent, kGridColumns, kGridRows, kInventoryCellWidth, kInventoryCellHeight);
     grid_->SetName("inventorygrid");
+    // In front of the panel's opaque background.
+    grid_->SetPosition(0.0f, 0.0f, kInventoryGridZ);
     grid_->SetScreen(this);
   }
   keyAtOpening_ = InputManager::Instance().IsKeyDown(kInventoryKey);

@@ -480,7 +480,8 @@ void ShopScreen::RebuildPage() {
     if (!planned.shown) continue;
     tab->SetEnabled(planned.enabled);
     if (planned.group) {
-      tab->SetCaptionText(StripAllMarkup(planned.group->name));
+      // A group name may carry icons; a link in it is dropped.
+      tab->SetCaptionText(StripLinkMarkup(planned.group->name));
       tab->SetHint(planned.group->GetHintKey());
     }
     tab->SetPosition(planned.x, 0.0f, -0.5f);
@@ -508,7 +509,7 @@ void ShopScreen::RebuildPage() {
     if (!button) continue;
     const ShopNavigation::Button& planned = buttons[j];
     if (planned.group) {
-      button->SetCaptionText(StripAllMarkup(planned.group->name));
+      button->SetCaptionText(StripLinkMarkup(planned.group->name));
       button->SetHint(planned.group->GetHintKey());
     }
     button->SetEnabled(planned.enabled);

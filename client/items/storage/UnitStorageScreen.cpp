@@ -62,6 +62,7 @@ constexpr int32_t kStorageInventoryRows = 6;
 constexpr int32_t kStorageStorageRows = 8;
 constexpr int32_t kStorageColumns = 2;
 constexpr float kStorageCellWidth = 130.0f;
+constexpr float kStorageGridZ = -10.0f;  // the grid's depth inside its panel
 constexpr float kStorageCellHeight = 65.0f;
 constexpr int32_t kStorageCellIconFlags = 1;
 // The clan feature "b_nobility": 2 % off the gamble per level.
@@ -145,6 +146,8 @@ UnitStorageScreen::UnitStorageScreen(int32_t unitIndex, const std::string& layou
                                        kind == 0 ? kStorageInventoryRows : kStorageStorageRows,
                                        kStorageCellWidth, kStorageCellHeight);
     grid->SetName(kind == 0 ? "inventorygrid" : "storagegrid");
+    // In front of the panel's opaque background.
+    grid->SetPosition(0.0f, 0.0f, kStorageGridZ);
     grid->SetScreen(this);
     grid->SetTag(kind);
     grids_[static_cast<size_t>(kind)] = grid;
@@ -814,7 +817,8 @@ void UnitStorageScreen::BuildPresetSlots() {
     if (i + 1 > owned) {
       hint += Localize(u"\n$hierarchy.Screen.Inventory.buyability");
     } else if (unitIndex_ >= 0) {
-      hint += u"\n" + favourites.Describe(unitIndex_, i);
+      // The list names the items by their language keys.
+      hint += u"\n" + Localize(favourites.Describe(unitIndex_, i));
     }
     button->SetHintText(hint);
   }

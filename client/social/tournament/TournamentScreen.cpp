@@ -15,13 +15,17 @@
 #include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/input/CheckKeyPress.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/style/CaptionStyle.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/ReferenceSize.h"
+#include "engine/scene/node/HierarchyNode.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "engine/scene/text/BuildRichText.h"
 #include "engine/scene/text/StripMarkup.h"
@@ -57,6 +61,7 @@ constexpr int32_t kTourNextRoundAction = 3;
 constexpr int32_t kTourRowFont = 0;
 constexpr float kTourRowNickWidth = 200.0f;
 constexpr float kTourFrameNickWidth = 170.0f;
+constexpr float kTourTimeScale = 0.8f;
 constexpr float kTourRowHeight = 17.0f;
 constexpr uint32_t kTourWhite = 0xFFFFFFFFu;
 constexpr uint32_t kTourShadow = 0xFF000000u;
@@ -111,6 +116,17 @@ void AddTourFrame(const IntrusivePtr<KeyframeNode>& node, const char* sample, ui
                          bottom);
   frame->SetLayer(node->GetLayer(), true);
   node->AddChild(frame);
+}
+
+// Colours the edges and corners of the frames under the node; a frame's background (the part without a
+// texture) keeps its own shade, so the captions on it stay readable.
+void ColourTourFrameBorder(const KeyframeNode& node, uint32_t colour) {
+  for (const IntrusivePtr<HierarchyNode>& frame : node.ChildSnapshot()) {
+    for (const IntrusivePtr<HierarchyNode>& part : frame->ChildSnapshot()) {
+      auto* visual = dynamic_cast<VisualNode*>(part.get());
+      if (visual != nullptr && visual->GetTexture()) visual->SetColorRecursive(colour, true);
+    }
+  }
 }
 
 }  // namespace
@@ -383,6 +399,12 @@ IntrusivePtr<GUIComponent> TournamentScreen::BuildMatchFrame(const BracketMatchF
                14.0f);
   border->SetPosition(0.0f, 0.0f, 0.0f);
   const IntrusivePtr<KeyframeNode> slotSample = SceneRepository::Instance().CreateNode(kTourSlotSample, 0);
+  // The tile's shade stays off the nick.
+  if (slotSample) {
+    VisualProperties looks = *slotSample->GetVisualProperties();
+    looks.colorappliestochild = false;
+    slotSample->SetVisualProperties(looks);
+  }
   for (size_t side = 0; side < 2; ++side) {
     auto slot = MakeIntrusive<GUIComponent>(component.get(), slotSample, kTourLabelKind);
     slot->SetName("slot" + std::to_string(side + 1));
@@ -402,7 +424,13 @@ IntrusivePtr<GUIComponent> TournamentScreen::BuildTimeFrame(const BracketHeader&
   AddTourFrame(component->GetNode(), kTourBoxSample, 0xFF224488u, -110.0f, -24.0f, 110.0f, 25.0f, -3.0f,
                -2.0f);
   MakeTourLabel(component.get(), "titlelabel", kTourTitleColour, true)->SetPosition(0.0f, -12.0f, -2.0f);
-  MakeTourLabel(component.get(), "timelabel", kTourWhite, true)->SetPosition(0.0f, 13.0f, -2.0f);
+  const IntrusivePtr<GUIComponent> time = MakeTourLabel(component.get(), "timelabel", kTourWhite, true);
+  time->SetPosition(0.0f, 13.0f, -2.0f);
+  // Both dates fit inside the header, clear of the next round's.
+  CaptionStyle style = time->GetCaptionStyle();
+  style.scaleX = kTourTimeScale;
+  style.scaleY = kTourTimeScale;
+  time->SetCaptionStyle(style);
   return component;
 }
 
@@ -472,7 +500,7 @@ void TournamentScreen::BuildBracket() {
     if (const auto result = component->FindComponent("resultlabel", false))
       result->SetCaptionText(frame.resultCaption);
     if (const auto border = component->FindComponent("frame", false); border && border->GetNode())
-      border->GetNode()->SetColorRecursive(frame.colour, true);
+      ColourTourFrameBorder(*border->GetNode(), frame.colour);
     component->SetHandler(kEventDoubleClick, &TournamentScreen::OnMatchDoubleClick);
   }
   for (const BracketPlaceBox& box : content.places) {

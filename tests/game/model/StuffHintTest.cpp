@@ -34,8 +34,7 @@ class StuffHint : public testing::Test {
   UnitStats stats;
 };
 
-constexpr const char16_t* kArmorName =
-    u"#{s_armor}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}$hierarchy.stuff.armor_1\n";
+constexpr const char16_t* kArmorName = u"#{s_armor}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}Kevlar vest\n";
 constexpr const char16_t* kArmorSection =
     u"Resistance: 5%-15%\nDamage: 10%\nCritical hits: 5%\nCritical power: 20%\nShock: 15%\nBlindness: 25%\n"
     u"Poison: 30%\nSplash: 10%\n";
@@ -80,9 +79,8 @@ TEST_F(StuffHint, DurabilityLineBelow20000Only) {
 TEST_F(StuffHint, IconMarkupGoesBeforeTheLastNameLine) {
   auto armour = SampleItem(10001, {1, 0, 0});
   EXPECT_EQ(
-      u"#[@1]#[*0]#[!0xFF3366FF]#{!0xFF000000}$hierarchy.stuff.modification_durable "
-      u"$hierarchy.stuff.modification_suffix\n"
-      u"#{s_armor}#[@1]#[*0]#[!0xFF3366FF]#{!0xFF000000}$hierarchy.stuff.armor_1\n" +
+      u"#[@1]#[*0]#[!0xFF3366FF]#{!0xFF000000}Durable \n"
+      u"#{s_armor}#[@1]#[*0]#[!0xFF3366FF]#{!0xFF000000}Kevlar vest\n" +
           std::u16string(kArmorSection),
       BuildStuffHint(*armour, &stats, nullptr, 0, nullptr, false, false));
 }
@@ -91,21 +89,27 @@ TEST_F(StuffHint, SpecialItems) {
   hooks->expand = true;
   auto trophy = SampleItem(101);
   trophy->specialText = "Bob";
-  EXPECT_EQ(
-      u"#{s_bodypart}#[@1]#[*0]#[!0xFFFF00FF]#{!0xFF000000}$hierarchy.stuff.special_1\n<Bob>Weight: 1\n",
-      BuildStuffHint(*trophy, &stats, nullptr, 0, nullptr, true, false));
+  EXPECT_EQ(u"#{s_bodypart}#[@1]#[*0]#[!0xFFFF00FF]#{!0xFF000000}Trophy\n<Bob>Weight: 1\n",
+            BuildStuffHint(*trophy, &stats, nullptr, 0, nullptr, true, false));
   auto bounty = SampleItem(103);
   bounty->specialText = "Bob";
-  EXPECT_EQ(
-      u"#{s_bodypart}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}$hierarchy.stuff.special_3\nWanted: <Bob>, alive",
-      BuildStuffHint(*bounty, nullptr, nullptr, 0, nullptr, false, false));
+  EXPECT_EQ(u"#{s_bodypart}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}Bounty\nWanted: <Bob>, alive",
+            BuildStuffHint(*bounty, nullptr, nullptr, 0, nullptr, false, false));
 }
 
 TEST_F(StuffHint, SpecialTextCarriesNoLink) {
   auto bounty = SampleItem(103);
   bounty->specialText = "#{:www|x}Bob #{:nick|Eve}";
+  EXPECT_EQ(u"#{s_bodypart}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}Bounty\nWanted: Bob , alive",
+            BuildStuffHint(*bounty, nullptr, nullptr, 0, nullptr, false, false));
+}
+
+TEST_F(StuffHint, TheNameIsLocalisedAndAnotherPlayersTextIsNot) {
+  // A key in a player's text is shown as it came; the item's own name lines are in the language.
+  auto bounty = SampleItem(103);
+  bounty->specialText = "$hierarchy.stuff.armor_1";
   EXPECT_EQ(
-      u"#{s_bodypart}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}$hierarchy.stuff.special_3\nWanted: Bob , alive",
+      u"#{s_bodypart}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}Bounty\nWanted: $hierarchy.stuff.armor_1, alive",
       BuildStuffHint(*bounty, nullptr, nullptr, 0, nullptr, false, false));
 }
 
@@ -170,7 +174,7 @@ TEST_F(StuffHint, RequirementText) {
 }
 
 constexpr const char16_t* kRifleName =
-    u"#{s_assaultrifle}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}$hierarchy.stuff.assault_1\n";
+    u"#{s_assaultrifle}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}Assault rifle\n";
 
 TEST_F(StuffHint, WeaponFullWithAndWithoutAmmunition) {
   for (auto& skill : GameSettings::Instance().skillActions) skill.fill(0.0f);
@@ -221,8 +225,7 @@ TEST_F(StuffHint, GrenadeModeLowersTheSkillOnACopy) {
   stats.skills[6] = 25;
   const UnitStats before = stats;
   auto grenade = SampleItem(59001);
-  const std::u16string name =
-      u"#{s_grenade}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}$hierarchy.stuff.grenade_1\n";
+  const std::u16string name = u"#{s_grenade}#[@1]#[*0]#[!0xFF999999]#{!0xFF000000}Frag grenade\n";
   EXPECT_EQ(name +
                 u"Requires:\n- grenade skill 30 to throw\n\n"
                 u"Action points: 3 #{ap}#{ap}#{ap}\n"

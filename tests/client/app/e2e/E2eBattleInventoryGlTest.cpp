@@ -34,6 +34,9 @@ expect icon3 enabled == false
 expect weaponslot2icon visible == true
 dump inventory_open
 screenshot inventory_open
+hover UnitInventoryScreen/inventorygrid#1
+sleep 400
+screenshot inventory_hint
 drag UnitInventoryScreen/inventorygrid#1 UnitInventoryScreen/weaponslot2
 wait weaponslot2icon visible == false
 click closebutton

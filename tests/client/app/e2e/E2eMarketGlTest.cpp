@@ -27,6 +27,9 @@ expect navnext shown == false
 frames 5
 dump bc14_buy
 screenshot bc14_buy
+hover MarketScreen/grid#0
+sleep 400
+screenshot bc14_buy_hint
 click grid#0
 sleep 600
 click buybutton

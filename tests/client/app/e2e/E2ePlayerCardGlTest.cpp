@@ -35,6 +35,9 @@ expect friendbtn tag == 0
 expect clanbtn tag == 4
 expect adminpanel shown == false
 screenshot card_bravo
+hover PlayerInfoScreen/friendbtn
+sleep 400
+screenshot card_hint
 click sheet2
 wait page2 shown == true
 expect sheet2 enabled == false

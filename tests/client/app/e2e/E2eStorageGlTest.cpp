@@ -14,9 +14,9 @@ namespace {
 using testpeer::StorageScenario;
 
 // Into the lobby, the storage from its button (the help first), a click on the market medikit that picks
-// nothing, the rifle dragged into the first weapon slot, the ammunition filter, the pistol moved into the
-// storage with the right button, the next unit, closing; then the storage again without help and with the
-// filter kept.
+// nothing, the rifle picked up and put back (the slots show where it fits), the rifle dragged into the first
+// weapon slot, the ammunition filter, the pistol moved into the storage with the right button, the next unit,
+// closing; then the storage again without help and with the filter kept.
 const std::string kScript =
     std::string("# The storage screen.\n") + kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
 click LocationScreen/unitsbutton
@@ -30,14 +30,23 @@ expect storagecountvalue text == "8/20"
 expect storagegrid item[7].value == 9208
 dump storage_open
 screenshot storage_open
+hover UnitStorageScreen/storagegrid#0
+sleep 400
+screenshot storage_hint
 click UnitStorageScreen/storagegrid#7
 frames 3
 expect storagegrid items == 8
 expect storagegrid item[7].value == 9208
+click UnitStorageScreen/storagegrid#0
+frames 3
+screenshot storage_held
+click UnitStorageScreen/storagegrid#0
+frames 3
+expect storagegrid items == 8
 drag UnitStorageScreen/storagegrid#0 UnitStorageScreen/weaponslot1
 wait inventorycountvalue text == "2/12"
 expect storagecountvalue text == "7/20"
-expect weaponslot1 hint ~ "stuff.assault_1"
+expect weaponslot1 hint ~ "Assault rifle"
 click kindbtn5
 wait storagetitle text ~ "Ammunition"
 expect storagegrid items == 2

@@ -42,6 +42,9 @@ wait searchmarker shown == true
 dump tour_bracket
 frames 5
 screenshot tour_bracket
+hover TournamentScreen/match0_0
+sleep 400
+screenshot tour_bracket_hint
 click findnextbutton
 dump tour_next
 dclick match1_0@-100,0

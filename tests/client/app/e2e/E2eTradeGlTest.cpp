@@ -35,6 +35,9 @@ expect opponentpropose text ~ "Bravo2"
 expect tradebutton enabled == false
 dump trade_open
 screenshot trade_open
+hover TradeScreen/tradegrid0#0
+sleep 400
+screenshot trade_hint
 rclick TradeScreen/tradegrid0#0
 wait tradegrid1 items == 1
 wait tradebutton enabled == true

@@ -44,6 +44,9 @@ click UnitPercAddScreen/okbutton
 wait_top UnitPercScreen
 dump perks_edited
 screenshot perks_edited
+hover UnitPercScreen/featuregrid#0
+sleep 400
+screenshot perks_hint
 click face0
 wait_top confirmscreen
 expect confirmscreen/messagetext text ~ "Skill points spent x 2"

@@ -26,6 +26,7 @@
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "tests/client/items/ItemScreenGlFixture.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/client/net/FakeScreens.h"
 #include "tests/engine/gui/PopupFixture.h"
@@ -43,6 +44,7 @@ constexpr int32_t kKeyI = 23;
 constexpr uint16_t kRifleProto = 50001;
 constexpr uint16_t kPistolProto = 58001;
 constexpr uint16_t kAmmoProto = 49000;
+constexpr uint16_t kMedikitProto = 20001;
 constexpr int64_t kRifle = 1;
 constexpr int64_t kPistol = 2;
 constexpr int64_t kAmmo = 3;
@@ -413,6 +415,42 @@ TEST_F(UnitInventoryScreen, SlotsNamingItemsOfAnotherUnitAreCleared) {
   EXPECT_TRUE(screen->SendInventory());
   EXPECT_EQ((std::array<int64_t, 3>{0, 0, 0}), GameClient::Instance().GetTeamUnit(0)->slotStuffIds);
   EXPECT_EQ(3, backpack->GetCount());
+}
+
+// The battle inventory drawn on the own turn: unit 0, alive with 5 points, carries a medikit (a white case
+// with a red cross) in its backpack.
+class UnitInventoryScreenGl : public ItemScreenGlFixture {
+ protected:
+  void SetUp() override {
+    ItemScreenGlFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Inventory::ResetStateForTest();
+    battle = std::make_shared<FakeBattle>();
+    battle->running = true;
+    battle->turnOwner = kPlayerId;
+    battle->selectedUnitId = 7001;
+    battle->units =
+        MakeIntrusive<GameUnitManager>(GameUnitManager::UnitList{InventoryBattleUnit(7001, 40, 5)});
+    BattlePortRegistry::Set(battle);
+    GameClient::Instance().GetUnitContainer(0)->Add(Item(2, kMedikitProto));
+  }
+  void TearDown() override {
+    ItemScreenGlFixture::TearDown();
+    Inventory::ResetStateForTest();
+  }
+
+  std::shared_ptr<FakeBattle> battle;
+};
+
+TEST_F(UnitInventoryScreenGl, TheBackpackShowsItsItemPictures) {
+  constexpr uint32_t kCross = 0xC81E1Eu;
+  auto screen = MakeIntrusive<Inventory>(0);
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  Draw("inventory_backpack_pictures");
+  // The backpack's panel spans x -20..240, y -235..155: its first cell shows the red cross, no other does.
+  EXPECT_GT(Count(-20, -235, 130, 65, kCross), 60);
+  EXPECT_EQ(Count(-20, -170, 260, 325, kCross), 0);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "tests/client/items/ItemScreenGlFixture.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/client/net/FakeScreens.h"
 #include "tests/engine/gui/PopupFixture.h"
@@ -337,6 +338,43 @@ TEST_F(UnitStorageScreen, ANewPlayerRecordWithoutTheHeldItemEndsTheHold) {
   EXPECT_EQ(7, screen->GetModel().GetHeld()->id);
   EXPECT_EQ(3, inventory->GetCount());
   EXPECT_EQ(1, fresh->GetCount());
+}
+
+// The storage screen drawn: a medikit (a white case with a red cross) in the storage and one in unit 0's
+// inventory.
+class UnitStorageScreenGl : public ItemScreenGlFixture {
+ protected:
+  void SetUp() override {
+    ItemScreenGlFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    Storage::ResetStateForTest();
+    battle = FakeBattle::Install(false);
+    UserConfig::Instance().GetSettings().screenDescriptions[1] = true;
+    GameClient& client = GameClient::Instance();
+    client.GetStorage()->Add(Item(1, kMedikit));
+    client.GetUnitContainer(0)->Add(Item(2, kMedikit));
+  }
+  void TearDown() override {
+    ItemScreenGlFixture::TearDown();
+    Storage::ResetStateForTest();
+  }
+
+  std::shared_ptr<FakeBattle> battle;
+};
+
+TEST_F(UnitStorageScreenGl, BothGridsShowTheirItemPictures) {
+  constexpr uint32_t kCross = 0xC81E1Eu;
+  auto screen = MakeIntrusive<Storage>(0);
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  Draw("storage_grid_pictures");
+  // The first cell of the storage grid (its panel spans x 110..370, y -260..260) and of the inventory
+  // grid (x -240..20, y -245..145) each show the red cross.
+  EXPECT_GT(Count(110, -260, 130, 65, kCross), 60);
+  EXPECT_GT(Count(-240, -245, 130, 65, kCross), 60);
+  // Nowhere else in either panel.
+  EXPECT_EQ(Count(110, -195, 260, 455, kCross), 0);
+  EXPECT_EQ(Count(-240, -180, 260, 325, kCross), 0);
 }
 
 }  // namespace
