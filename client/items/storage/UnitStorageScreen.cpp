@@ -47,6 +47,7 @@
 #include "game/model/GameContainer.h"
 #include "game/model/GameSettings.h"
 #include "game/model/Player.h"
+#include "game/model/ShopCart.h"
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/StuffHint.h"

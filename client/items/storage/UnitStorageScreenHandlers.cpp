@@ -6,6 +6,7 @@
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/widget/GUIGrid.h"
+#include "game/model/Stuff.h"
 
 namespace qlx {
 
