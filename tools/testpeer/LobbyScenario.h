@@ -81,6 +81,8 @@ class LobbyScenario : public SignInScenario {
     std::function<void(size_t slot, GameContainer& backpack)> unitItems;
     // Dresses the unit in that slot (0..2) before 105 writes it; empty: the unit wears nothing.
     std::function<void(size_t slot, UnitOutfit& outfit)> unitOutfit;
+    // Adds items to the storage before 105 writes it; empty: none.
+    std::function<void(GameContainer& storage)> storageItems;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.
