@@ -1,7 +1,9 @@
 #include "tools/testpeer/BattleScenario.h"
 
 #include <chrono>
+#include <iterator>
 #include <set>
+#include <string>
 
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/GameParamsHeader.h"
@@ -34,7 +36,13 @@ constexpr uint16_t kBattleStartId = 505;
 constexpr uint16_t kTurnId = 512;
 constexpr uint16_t kEndTurnId = 513;
 constexpr uint16_t kPlayerQuitId = 501;
+constexpr uint16_t kLeaveGameId = 501;
+constexpr uint16_t kGameResultId = 502;
+constexpr uint16_t kReadyStateId = 503;
+constexpr uint8_t kReadyState = 2;
 constexpr uint16_t kDangerPlacesId = 511;
+constexpr uint16_t kLobbyPlayerListId = 201;
+constexpr uint16_t kLobbyGameListId = 402;
 
 }  // namespace
 
@@ -65,6 +73,7 @@ void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
   const auto lock = Lock();
   battleKnobs_ = knobs;
   if (knobs.moves && !moves_) moves_ = MovesKnob::Install(*this);
+  if (moves_) moves_->TakeRoutes(knobs.routes);
   if ((knobs.panels || knobs.units) && !panels_) {
     LobbyKnobs lobby = GetLobbyKnobs();
     ApplyPanelsLobby(lobby);
@@ -73,6 +82,12 @@ void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
   if (knobs.panels && !panels_) panels_ = PanelsKnob::Install(*this);
   if (knobs.units && !units_) units_ = UnitsKnob::Install(*this);
   if (knobs.shots && !shots_) shots_ = ShotsKnob::Install(*this);
+  if (shots_) shots_->FollowMoves(knobs.shots && knobs.moves ? moves_ : nullptr);
+  if (knobs.room && !roomInstalled_) {
+    roomInstalled_ = true;
+    OnRequest(kReadyStateId, [this](PeerExchange& exchange) { OnReadyState(exchange); });
+    OnRequest(kLeaveGameId, [this](PeerExchange& exchange) { OnLeaveRoom(exchange); });
+  }
 }
 
 void BattleScenario::SetRoster(const Roster& roster) {
@@ -145,6 +160,43 @@ Bytes BattleScenario::GameHeaderBody(const Roster& roster) {
   return writer.Get();
 }
 
+Bytes BattleScenario::RoomHeaderBody(const Roster& roster, bool ownHost, bool ownReady) {
+  GameParamsHeader header;
+  header.id = kGameId;
+  header.options = roster.flags;
+  std::set<int8_t> teams;
+  for (const Roster::Player& player : roster.players) teams.insert(player.team);
+  header.teamCount = static_cast<int8_t>(teams.size());
+  const size_t host = ownHost ? 0 : 1;
+  header.title = host < roster.players.size() ? roster.players[host].nick : std::string();
+  TeamSizes sizes{};
+  SplitPlayersIntoTeams(static_cast<int8_t>(PreGamePlayerSlots::kSlots), header.teamCount, sizes);
+  PreGamePlayerSlots slots;
+  for (size_t index = 0; index < roster.players.size(); ++index) {
+    const Roster::Player& player = roster.players[index];
+    // Teams are numbered from 1 in the order of the roster's team values.
+    const auto team = static_cast<int32_t>(std::distance(teams.begin(), teams.find(player.team))) + 1;
+    int32_t first = 0;
+    int32_t last = -1;
+    if (!PreGameTeamSlotRange(team, sizes, first, last)) continue;
+    for (int32_t slot = first; slot <= last; ++slot) {
+      const auto at = static_cast<size_t>(slot);
+      if (slots.states[at] != 0) continue;
+      auto tag = MakeIntrusive<PlayerTag>();
+      tag->nick = player.nick;
+      tag->level = static_cast<uint8_t>(player.level);
+      slots.states[at] = 1;
+      slots.tags[at] = tag;
+      slots.ready[at] = index != 0 || ownReady;
+      break;
+    }
+  }
+  WireWriter writer;
+  WriteGameParamsHeader(writer, header);
+  WritePreGamePlayerSlots(writer, slots);
+  return writer.Get();
+}
+
 Bytes BattleScenario::TurnBody(int64_t playerId) { return TurnBody(playerId, kRestTimeMs); }
 
 Bytes BattleScenario::TurnBody(int64_t playerId, int64_t restTimeMs) {
@@ -152,8 +204,12 @@ Bytes BattleScenario::TurnBody(int64_t playerId, int64_t restTimeMs) {
 }
 
 Bytes BattleScenario::TurnBody(int64_t playerId, int64_t restTimeMs, int16_t counter) {
+  return TurnBody(playerId, restTimeMs, counter, kTurnTimeMs);
+}
+
+Bytes BattleScenario::TurnBody(int64_t playerId, int64_t restTimeMs, int16_t counter, int32_t turnTimeMs) {
   WireWriter writer;
-  writer.I64(playerId).I32(kTurnTimeMs).I16(counter).I64(restTimeMs);
+  writer.I64(playerId).I32(turnTimeMs).I16(counter).I64(restTimeMs);
   return writer.Get();
 }
 
@@ -172,13 +228,68 @@ void BattleScenario::OnJoin(PeerExchange& exchange) {
     Expect("404.gameId", std::to_string(game), std::to_string(kGameId), false);
     ExpectEnd(kJoinGameId, in.Left(), in.Failed());
   }
-  exchange.Reply(kGameHeaderId, GameHeaderBody(roster_));
+  if (!battleKnobs_.room) {
+    exchange.Reply(kGameHeaderId, GameHeaderBody(roster_));
+    return;
+  }
+  roomHost_ = exchange.Id() == kCreateGameId;
+  inRoom_ = true;
+  exchange.Reply(kGameHeaderId, RoomHeaderBody(roster_, roomHost_, roomHost_));
 }
 
 void BattleScenario::OnStart(PeerExchange& exchange) {
   WireReader in(exchange.BodyBytes());
   ExpectEnd(kStartGameId, in.Left(), in.Failed());
+  if (battleKnobs_.room) {
+    if (!inRoom_ || !roomHost_) {
+      Fail("409: the own player hosts no room");
+      return;
+    }
+    inRoom_ = false;
+  }
   Start(exchange);
+}
+
+void BattleScenario::OnReadyState(PeerExchange& exchange) {
+  WireReader in(exchange.BodyBytes());
+  const uint8_t state = in.U8();
+  ExpectEnd(kReadyStateId, in.Left(), in.Failed());
+  if (in.Failed()) return;
+  if (!inRoom_ || roomHost_) {
+    Fail("503: the own player is no guest in a room");
+    return;
+  }
+  if (state != 0 && state != kReadyState) {
+    Fail("503.state: " + std::to_string(state) + "; expected 0 or 2");
+    return;
+  }
+  const bool ready = state == kReadyState;
+  exchange.Push(kGameHeaderId, RoomHeaderBody(roster_, false, ready));
+  if (!ready) return;
+  // Everyone is ready: the host starts the battle.
+  inRoom_ = false;
+  Start(exchange);
+}
+
+void BattleScenario::OnLeaveRoom(PeerExchange& exchange) {
+  WireReader in(exchange.BodyBytes());
+  in.U8();  // from the menu: either
+  ExpectEnd(kLeaveGameId, in.Left(), in.Failed());
+  // A battle's leave is only recorded.
+  if (!inRoom_) return;
+  inRoom_ = false;
+  const LobbyKnobs knobs = GetLobbyKnobs();
+  exchange.Push(kLobbyPlayerListId,
+                PlayerListBody(knobs.area, knobs.playerLevel, knobs.games, knobs.clanId, knobs.clanRole));
+}
+
+void BattleScenario::PushResult(PeerExchange& exchange, int64_t aheadMs) {
+  const LobbyKnobs knobs = GetLobbyKnobs();
+  exchange.PushAfter(aheadMs, kGameResultId, RoundTripResultBody(roster_));
+  exchange.PushAfter(
+      aheadMs, kLobbyPlayerListId,
+      PlayerListBody(knobs.area, knobs.playerLevel, knobs.games, knobs.clanId, knobs.clanRole));
+  exchange.PushAfter(aheadMs, kLobbyGameListId, knobs.games ? LobbyGamesBody() : GameListBody());
 }
 
 void BattleScenario::Start(PeerExchange& exchange) {
@@ -199,7 +310,8 @@ void BattleScenario::Start(PeerExchange& exchange) {
   for (const Step& step : afterStart_) step(exchange);
   turnOwner_ = roster_.players.front().id;
   startedAt_ = std::chrono::steady_clock::now();
-  exchange.Push(kTurnId, TurnBody(turnOwner_, battleKnobs_.turns ? kTurnsRestTimeMs : kRestTimeMs));
+  exchange.Push(kTurnId, TurnBody(turnOwner_, battleKnobs_.turns ? kTurnsRestTimeMs : kRestTimeMs, 0,
+                                  battleKnobs_.turnTimeMs));
   for (const Step& step : afterFirstTurn_) step(exchange);
   // Every unit's place again, with the danger knob's units and at the moves, panels and shots knobs' cells.
   if (battleKnobs_.danger || battleKnobs_.moves || battleKnobs_.panels || battleKnobs_.units ||
@@ -234,7 +346,14 @@ void BattleScenario::OnEndTurn(PeerExchange& exchange) {
   const int64_t gapMs = battleKnobs_.turns ? kTurnsGapMs : battleKnobs_.turnGapMs;
   turnOwner_ = roster_.players[1].id;
   const int16_t counter = battleKnobs_.danger ? kDangerDepth : int16_t{0};
-  exchange.Push(kTurnId, TurnBody(turnOwner_, RestTimeMs(0), counter));
+  exchange.Push(kTurnId, TurnBody(turnOwner_, RestTimeMs(0), counter, battleKnobs_.turnTimeMs));
+  if (battleKnobs_.lastTurn) {
+    // Over once the result goes out: no turn comes back.
+    turnOwner_ = 0;
+    turnBackAt_ = std::chrono::steady_clock::time_point::max();
+    PushResult(exchange, gapMs);
+    return;
+  }
   if (battleKnobs_.turnBackOnCue) {
     turnBackAt_ = std::chrono::steady_clock::time_point::max();
     endedTurnCounter_ = counter;
@@ -245,7 +364,9 @@ void BattleScenario::OnEndTurn(PeerExchange& exchange) {
 }
 
 void BattleScenario::GiveTurnBack(PeerExchange& exchange, int64_t aheadMs, int16_t counter) {
-  exchange.PushAfter(aheadMs, kTurnId, TurnBody(roster_.players.front().id, RestTimeMs(aheadMs), counter));
+  exchange.PushAfter(
+      aheadMs, kTurnId,
+      TurnBody(roster_.players.front().id, RestTimeMs(aheadMs), counter, battleKnobs_.turnTimeMs));
   if (battleKnobs_.danger)
     exchange.PushAfter(aheadMs + kDangerQuitDelayMs, kPlayerQuitId, PlayerQuitBody(roster_.players[1].id));
 }

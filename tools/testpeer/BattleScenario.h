@@ -41,6 +41,8 @@ class BattleScenario : public LobbyScenario {
     bool danger = false;
     // Setting 4 with the door and the chest, steps, the door's action and the revealed area (MovesKnob.h).
     bool moves = false;
+    // With moves: a 509 may carry a whole route (the client's fast movement, on by default).
+    bool routes = false;
     // The first player's turn comes back on the cue kTurnBackCue (a "/testpeer turnback" chat line) instead
     // of after the gap, so a script sees the other player's turn however slowly it runs.
     bool turnBackOnCue = false;
@@ -50,8 +52,19 @@ class BattleScenario : public LobbyScenario {
     // The unit, item and trap packets on the panels knob's roster (UnitsKnob.h); with panels they follow the
     // answer to the clan bonus request, else the first turn.
     bool units = false;
-    // Setting 4 with the own unit and an enemy in its rifle's reach; shots are answered (ShotsKnob.h).
+    // Setting 4 with the own unit and an enemy in its rifle's reach; shots are answered (ShotsKnob.h). With
+    // moves the unit walks first and shoots from where it stands.
     bool shots = false;
+    // The game's room comes before the battle (RoomHeaderBody): a created game (401) has the own player as
+    // its host, ready; the listed game joined (404) has the other player as its host and the own player not
+    // ready. The host's start (409) or the guest's ready (503 with state 2; 0 is not ready again) starts the
+    // battle; leaving the room (501) is answered by the location's player list (201).
+    bool room = false;
+    // The other player's turn is the battle's last: after the gap the result (502, RoundTripResultBody: the
+    // first player won), the location's player list (201) and the game list (402) come instead of the first
+    // player's turn.
+    bool lastTurn = false;
+    int32_t turnTimeMs = kTurnTimeMs;  // what each turn (512) gives its player
   };
   static constexpr char kTurnBackCue[] = "turnback";
   static constexpr int64_t kTurnsRestTimeMs = 1200000;
@@ -83,9 +96,14 @@ class BattleScenario : public LobbyScenario {
 
   // The fixture bodies, for tests and fuzz seeds.
   static Bytes GameHeaderBody(const Roster& roster);
+  // The room of game 7001 (type 1, turn time 60 s, levels 1 to 50): each player in the first free slot of its
+  // team (ten slots split evenly between the teams), the first player's nick as the title when ownHost, else
+  // the second player's; every player ready but the first, who is ready as ownReady says.
+  static Bytes RoomHeaderBody(const Roster& roster, bool ownHost, bool ownReady);
   static Bytes TurnBody(int64_t playerId);
   static Bytes TurnBody(int64_t playerId, int64_t restTimeMs);
   static Bytes TurnBody(int64_t playerId, int64_t restTimeMs, int16_t counter);
+  static Bytes TurnBody(int64_t playerId, int64_t restTimeMs, int16_t counter, int32_t turnTimeMs);
 
  private:
   void OnJoin(PeerExchange& exchange);
@@ -94,6 +112,10 @@ class BattleScenario : public LobbyScenario {
   // Gives the turn back to the first player with the band depth of the turn that ended.
   void GiveTurnBack(PeerExchange& exchange, int64_t aheadMs, int16_t counter);
   void OnTurnBackCue(PeerExchange& exchange);
+  void OnReadyState(PeerExchange& exchange);
+  void OnLeaveRoom(PeerExchange& exchange);
+  // The battle's end after the other player's turn: the result and the lobby's lists.
+  void PushResult(PeerExchange& exchange, int64_t aheadMs);
   void Start(PeerExchange& exchange);
   int64_t RestTimeMs(int64_t aheadMs) const;
   // The panels knob's features and the units knob's packets, after the first turn and the places.
@@ -111,6 +133,9 @@ class BattleScenario : public LobbyScenario {
   StartBodyExtras startExtras_;
   std::chrono::steady_clock::time_point startedAt_;
   int64_t turnOwner_ = 0;  // 0: no battle
+  bool roomInstalled_ = false;
+  bool inRoom_ = false;  // the room knob's room is open
+  bool roomHost_ = false;
   std::chrono::steady_clock::time_point turnBackAt_;
   int16_t endedTurnCounter_ = 0;
 };

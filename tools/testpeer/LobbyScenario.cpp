@@ -181,6 +181,7 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
     storage.Add(rifle);
     storage.Add(Item(9101, 102, 1));
   }
+  if (knobs.storageItems) knobs.storageItems(storage);
 
   WireWriter writer;
   writer.U8(0xFF);

@@ -82,6 +82,8 @@ class LobbyScenario : public SignInScenario {
     // Dresses the unit in that slot (0..2) before 105 writes it; empty: the first unit wears the sample
     // face (DressSampleUnit), the others nothing.
     std::function<void(size_t slot, UnitOutfit& outfit)> unitOutfit;
+    // Adds items to the storage before 105 writes it; empty: none.
+    std::function<void(GameContainer& storage)> storageItems;
   };
 
   // One step of the scenario; answers and pushes go out on the exchange's connection in order.

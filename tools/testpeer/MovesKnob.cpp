@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "game/model/UnitDirection.h"
 #include "tools/testpeer/BattleScenario.h"
@@ -92,14 +93,17 @@ void MovesKnob::Start(const Roster& roster, PeerExchange& exchange) {
   if (roster.players.empty()) return;
   playerId_ = roster.players.front().id;
   team_ = roster.players.front().team;
+  otherUnits_.clear();
   for (const Roster::Unit& unit : roster.units) {
-    if (unit.owner != playerId_) continue;
+    if (unit.owner != playerId_ || started_) {
+      if (unit.x >= 0 && unit.y >= 0) otherUnits_.emplace_back(unit.x, unit.y);
+      continue;
+    }
     unitId_ = unit.id;
     cell_ = CellPoint(unit.x, unit.y);
     movePoints_ = unit.movePoints;
     commonPoints_ = unit.commonPoints;
     started_ = true;
-    break;
   }
   doorOpen_ = false;
   exchange.Push(kMovesObjectsId, MovesChestLockBody());
@@ -107,7 +111,8 @@ void MovesKnob::Start(const Roster& roster, PeerExchange& exchange) {
 
 bool MovesKnob::IsFree(CellPoint cell) const {
   if (cell.x < 0 || cell.y < 0 || cell.x >= kMovesMapSide || cell.y >= kMovesMapSide) return false;
-  if (cell == kMovesChestCell || cell == kMovesEnemyCell) return false;
+  if (cell == kMovesChestCell || std::find(otherUnits_.begin(), otherUnits_.end(), cell) != otherUnits_.end())
+    return false;
   return cell != kMovesDoorCell || doorOpen_;
 }
 
@@ -127,36 +132,56 @@ void MovesKnob::OnStep(PeerExchange& exchange) {
   const int64_t unitId = in.I64();
   const uint8_t marker = in.U8();
   const uint8_t count = in.U8();
-  const CellPoint to{static_cast<int16_t>(in.U8()), static_cast<int16_t>(in.U8())};
+  std::vector<CellPoint> route;
+  for (size_t i = 0; i < (routes_ ? size_t{count} : size_t{1}) && !in.Failed(); ++i) {
+    const auto x = static_cast<int16_t>(in.U8());
+    const auto y = static_cast<int16_t>(in.U8());
+    route.emplace_back(x, y);
+  }
   if (in.Failed() || in.Left() != 0) {
     scenario_.Report("509: body of the wrong size");
     return;
   }
-  if (!started_ || unitId != unitId_ || marker != kMovesRouteMarker || count != 1) {
+  if (!started_ || unitId != unitId_ || marker != kMovesRouteMarker || count == 0 ||
+      (!routes_ && count != 1)) {
     scenario_.Report("509.step: unit " + std::to_string(unitId) + ", marker " + std::to_string(marker) +
                      ", count " + std::to_string(count) + "; expected unit " + std::to_string(unitId_) +
-                     ", marker 255, count 1");
+                     ", marker 255, count " + (routes_ ? "1 or more" : "1"));
     return;
   }
   const auto now = std::chrono::steady_clock::now();
   if (now < stepAnsweredAt_) {
-    scenario_.Report("509.early: the step to " + MovesCellText(to) + " came before the answer to the last");
+    scenario_.Report("509.early: the step to " + MovesCellText(route.front()) +
+                     " came before the answer to the last");
     return;
   }
-  if (!MovesAdjacent(cell_, to) || !IsFree(to)) {
-    scenario_.Report("509.step: " + MovesCellText(to) + " is no free neighbour of " + MovesCellText(cell_));
-    return;
+  CellPoint from = cell_;
+  for (const CellPoint& to : route) {
+    if (!MovesAdjacent(from, to) || !IsFree(to)) {
+      scenario_.Report("509.step: " + MovesCellText(to) + " is no free neighbour of " + MovesCellText(from));
+      return;
+    }
+    from = to;
   }
-  const int32_t direction =
-      DirectionOfCellOffset(static_cast<int16_t>(to.x - cell_.x), static_cast<int16_t>(to.y - cell_.y));
-  cell_ = to;
-  // Taken before the answer is queued: a step after the answer always comes later than this.
-  stepAnsweredAt_ = now + std::chrono::milliseconds(kMovesStepDelayMs);
-  WireWriter place;
-  place.I16(1).U8(kMovesUnitKind).U8(0).I16(to.x).I16(to.y).I64(unitId_);
-  place.U8(static_cast<uint8_t>(team_)).F32(kMovesViewRadius).U8(1).U8(1).U8(static_cast<uint8_t>(direction));
-  exchange.PushAfter(kMovesStepDelayMs, kMovesObjectsId, place.Get());
-  PushPoints(exchange, kMovesStepDelayMs, false);
+  // Each cell of the route is answered a step's time after the one before.
+  int64_t delayMs = 0;
+  for (const CellPoint& to : route) {
+    delayMs += kMovesStepDelayMs;
+    const int32_t direction =
+        DirectionOfCellOffset(static_cast<int16_t>(to.x - cell_.x), static_cast<int16_t>(to.y - cell_.y));
+    cell_ = to;
+    WireWriter place;
+    place.I16(1).U8(kMovesUnitKind).U8(0).I16(to.x).I16(to.y).I64(unitId_);
+    place.U8(static_cast<uint8_t>(team_))
+        .F32(kMovesViewRadius)
+        .U8(1)
+        .U8(1)
+        .U8(static_cast<uint8_t>(direction));
+    exchange.PushAfter(delayMs, kMovesObjectsId, place.Get());
+    PushPoints(exchange, delayMs, false);
+  }
+  // Taken before the answers are queued: a step after the last answer always comes later than this.
+  stepAnsweredAt_ = now + std::chrono::milliseconds(delayMs);
 }
 
 void MovesKnob::OnCellAction(PeerExchange& exchange) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/base/Vector2.h"
 #include "tools/testpeer/FrameBuilder.h"
@@ -15,11 +16,13 @@ struct Roster;
 
 // The knob "moves": the battle runs on setting 4 with the own first unit at (4, 4) (8 move, 4 common
 // points) and the other side's units far away at (13, 13). After the start a 511 locks the chest. A step
-// (509 of one free neighbour cell, not before the last step's answer) is answered 800 ms later by the unit's
+// (509 of one free neighbour cell: on the map, no other unit's start cell, not the chest, the door only when
+// open; not before the last step's answer) is answered 800 ms later by the unit's
 // new place (511) and its points (507: a move point less, or a common point when none is left); a cell action
 // (514) on the door by the open door (511) and a common point less (507); a map mark (526) by the revealed
 // area (523, 1, 5) around (12, 12) and 2 s later by (523, 1, 4). 515 and 520 are only recorded; 522 must name
-// an own unit first.
+// an own unit first. With routes taken, a 509 may carry a whole route (the client's fast movement): each of
+// its cells is answered as a step, 800 ms after the one before.
 inline constexpr CellPoint kMovesStartCell{4, 4};
 inline constexpr CellPoint kMovesEnemyCell{13, 13};
 inline constexpr CellPoint kMovesDoorCell{9, 4};
@@ -52,6 +55,11 @@ class MovesKnob {
 
   // The battle starts with the roster (already through ApplyMovesRoster): pushes the chest's lock.
   void Start(const Roster& roster, PeerExchange& exchange);
+  // Whether a 509 may carry more than one cell.
+  void TakeRoutes(bool routes) { routes_ = routes; }
+  // The cell the knob's unit stands on after its last answered step; (-1, -1) before the start. The caller
+  // holds the scenario's lock.
+  CellPoint UnitCell() const { return cell_; }
 
  private:
   explicit MovesKnob(BattleScenario& scenario) : scenario_(scenario) {}
@@ -69,9 +77,11 @@ class MovesKnob {
   int64_t playerId_ = 0;
   int8_t team_ = 0;
   CellPoint cell_{-1, -1};
+  std::vector<CellPoint> otherUnits_;  // the other units' start cells
   int8_t movePoints_ = 0;
   int8_t commonPoints_ = 0;
   bool doorOpen_ = false;
+  bool routes_ = false;
   std::chrono::steady_clock::time_point stepAnsweredAt_{};
 };
 

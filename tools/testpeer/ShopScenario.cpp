@@ -59,13 +59,18 @@ ShopScenario::ShopScenario(uint16_t authPort, uint16_t gamePort) : LobbyScenario
 ShopScenario::~ShopScenario() { StopPeer(); }
 
 void ShopScenario::OnOpenShop(PeerExchange& exchange) {
-  exchange.Reply(kShopAssortmentId, AssortmentBody(buying_));
-  exchange.Push(kShopBonusesId, BonusesBody(SignInKnobs().serverTime));
+  AnswerOpenShop(exchange, buying_, SignInKnobs().serverTime);
+}
+
+void ShopScenario::AnswerOpenShop(PeerExchange& exchange, bool withHeavyGun, int64_t serverNow) {
+  exchange.Reply(kShopAssortmentId, AssortmentBody(withHeavyGun));
+  exchange.Push(kShopBonusesId, BonusesBody(serverNow));
   exchange.Push(kShopOpenId, MoneyBody(500, 100));
 }
 
-void ShopScenario::OnChangeArea(PeerExchange& exchange) {
-  const LobbyKnobs knobs = GetLobbyKnobs();
+void ShopScenario::OnChangeArea(PeerExchange& exchange) { AnswerChangeArea(exchange, GetLobbyKnobs()); }
+
+void ShopScenario::AnswerChangeArea(PeerExchange& exchange, const LobbyKnobs& knobs) {
   exchange.Reply(kShopAreaId, PlayerListBody(knobs.area, knobs.playerLevel));
 }
 

@@ -28,6 +28,10 @@ class ShopScenario : public LobbyScenario {
   // time) over nothing permanent, and a level-8 heavy gun (56001, 30) among the rifles. Before the run.
   void UseBuyingVariant(int64_t hatExpiry);
 
+  // The answers to the shop request (112): the assortment, the bonuses at the server's time and the money.
+  static void AnswerOpenShop(PeerExchange& exchange, bool withHeavyGun, int64_t serverNow);
+  // The answer to an area change (201): the location's player list of the knobs' area.
+  static void AnswerChangeArea(PeerExchange& exchange, const LobbyKnobs& knobs);
   // withHeavyGun: the buying run's assortment.
   static Bytes AssortmentBody(bool withHeavyGun = false);
   static Bytes BonusesBody(int64_t serverNow);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tools/testpeer/BattleScenario.h"
+#include "tools/testpeer/MovesKnob.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/Roster.h"
 #include "tools/testpeer/WireWriter.h"
@@ -98,7 +99,8 @@ void ShotsKnob::OnShoot(PeerExchange& exchange) {
     return;
   }
   targetHitPoints_ = static_cast<int16_t>(std::max(0, targetHitPoints_ - kShotsDamage));
-  exchange.Push(kShotsShotId, ShotsShotBody(unitId_, kShotsStartCell, to, protoId, 0, kShotsDamage));
+  const CellPoint from = moves_ ? moves_->UnitCell() : kShotsStartCell;
+  exchange.Push(kShotsShotId, ShotsShotBody(unitId_, from, to, protoId, 0, kShotsDamage));
   exchange.Push(kShotsUnitEffectsId, ShotsUnitEffectsBody(targetId_, targetHitPoints_));
 }
 

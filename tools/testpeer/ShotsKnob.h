@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "engine/core/base/Vector2.h"
 #include "tools/testpeer/FrameBuilder.h"
@@ -9,13 +10,15 @@
 namespace qlx::testpeer {
 
 class BattleScenario;
+class MovesKnob;
 class PeerExchange;
 struct Roster;
 
 // The knob "shots": the battle runs on setting 4 with the own first unit at (4, 4) and the other side's
 // first unit at (8, 4), in reach of the own unit's rifle. A shot (520) of the own unit at the other unit's
-// cell is answered by the shot (510: rifle, a hit of kShotsDamage) and the target's new state (508: its hit
-// points less the damage, no points, no ailments). Other shots are check failures without an answer.
+// cell is answered by the shot (510: rifle, a hit of kShotsDamage, from the shooter's cell) and the target's
+// new state (508: its hit points less the damage, no points, no ailments). Other shots are check failures
+// without an answer. With the moves knob the shooter walks: its cell is the one the moves knob gave it.
 inline constexpr CellPoint kShotsStartCell{4, 4};
 inline constexpr CellPoint kShotsEnemyCell{8, 4};
 inline constexpr uint16_t kShotsSettingId = 4;
@@ -38,12 +41,15 @@ class ShotsKnob {
 
   // The battle starts with the roster (already through ApplyShotsRoster).
   void Start(const Roster& roster);
+  // The shooter is the moves knob's unit and shoots from the cell that knob last gave it.
+  void FollowMoves(std::shared_ptr<const MovesKnob> moves) { moves_ = std::move(moves); }
 
  private:
   explicit ShotsKnob(BattleScenario& scenario) : scenario_(scenario) {}
   void OnShoot(PeerExchange& exchange);
 
   BattleScenario& scenario_;
+  std::shared_ptr<const MovesKnob> moves_;
   bool started_ = false;
   int64_t unitId_ = 0;
   int64_t targetId_ = 0;

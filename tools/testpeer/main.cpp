@@ -1,11 +1,11 @@
 // testpeer [--auth-port N] [--game-port N] [--scenario
-// echo|silent|signin|lobby|battle|clan|market|awards|shop]
+// echo|silent|signin|lobby|battle|clan|market|awards|shop|play]
 // [--variant NAME] A loopback server for trying the client by hand: listens on 127.0.0.1, prints every
 // datagram it receives and, with "echo", answers each request with the same id and body; "signin" plays the
 // sign-in servers, "lobby" goes on into the lobby after the sign-in and "battle" into a battle from there
-// (its
-// --variant, "base" by default, picks the roster); those three print each failed request check. Stops on
-// SIGINT/SIGTERM.
+// (its --variant, "base" by default, picks the roster); "play" plays the whole game: the lobby, a room, a
+// short battle, its result, the shop and the storage. The scenarios print each failed request check. Stops
+// on SIGINT/SIGTERM.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +21,7 @@
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/MarketScenario.h"
 #include "tools/testpeer/PeerServer.h"
+#include "tools/testpeer/PlayScenario.h"
 #include "tools/testpeer/ShopScenario.h"
 #include "tools/testpeer/SignInScenario.h"
 
@@ -35,7 +36,7 @@ bool ParsePort(const char* text, uint16_t& port) {
 int Usage() {
   std::fprintf(stderr,
                "usage: testpeer [--auth-port N] [--game-port N] [--scenario "
-               "echo|silent|signin|lobby|battle|clan|market|awards|shop] "
+               "echo|silent|signin|lobby|battle|clan|market|awards|shop|play] "
                "[--variant NAME]\n"
                "       --variant only with --scenario battle\n");
   return 2;
@@ -60,7 +61,7 @@ int main(int argc, char** argv) {
       scenario = value;
       if (scenario != "echo" && scenario != "silent" && scenario != "signin" && scenario != "lobby" &&
           scenario != "battle" && scenario != "clan" && scenario != "market" && scenario != "awards" &&
-          scenario != "shop")
+          scenario != "shop" && scenario != "play")
         return Usage();
     } else if (option == "--variant") {
       variant = value;
@@ -86,6 +87,8 @@ int main(int argc, char** argv) {
     signIn = std::make_unique<qlx::testpeer::MarketScenario>(authPort, gamePort);
   } else if (scenario == "shop") {
     signIn = std::make_unique<qlx::testpeer::ShopScenario>(authPort, gamePort);
+  } else if (scenario == "play") {
+    signIn = std::make_unique<qlx::testpeer::PlayScenario>(authPort, gamePort);
   } else if (scenario == "battle") {
     auto battle = std::make_unique<qlx::testpeer::BattleScenario>(authPort, gamePort);
     const std::string name = variant.value_or(qlx::testpeer::BattleScenario::kBaseVariant);

@@ -429,6 +429,140 @@ TEST(BattleScenario, TurnBackOnCueWaitsForTheCueWithTheBandDepthAndTheQuit) {
   EXPECT_EQ(scenario.CheckFailures().size(), 1u);
 }
 
+// A scenario with the room knob.
+struct RoomScenario {
+  RoomScenario() {
+    BattleScenario::BattleKnobs knobs;
+    knobs.room = true;
+    scenario.SetKnobs(knobs);
+  }
+  BattleScenario scenario;
+};
+
+Bytes ReadyBody(uint8_t state) { return {state}; }
+
+TEST(BattleScenario, RoomKnobMakesTheCreatorTheHostAndTheJoinerAGuest) {
+  const struct {
+    uint16_t id;
+    Bytes body;
+    const char* fixture;
+  } cases[] = {{401, {}, "room-403-host.hex"}, {404, JoinBody(7001), "room-403-guest.hex"}};
+  for (const auto& one : cases) {
+    RoomScenario room;
+    RawClient client(room.scenario.GamePort());
+    client.Send(Request(one.id, one.body));
+    EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture(one.fixture))}) << one.id;
+    EXPECT_TRUE(room.scenario.CheckFailures().empty())
+        << testing::PrintToString(room.scenario.CheckFailures());
+  }
+}
+
+TEST(BattleScenario, RoomKnobStartsTheBattleOnTheGuestsReadyOrTheHostsStart) {
+  {
+    RoomScenario room;
+    RawClient client(room.scenario.GamePort());
+    client.Send(Request(404, JoinBody(7001)));
+    ASSERT_EQ(Next(client, 1).size(), 1u);
+    // Not ready: the room again as it was.
+    client.Send(Request(503, ReadyBody(0)));
+    EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("room-403-guest.hex"))});
+    client.Send(Request(503, ReadyBody(2)));
+    const std::vector<Bytes> started = Next(client, 3);
+    ASSERT_EQ(started.size(), 3u);
+    EXPECT_EQ(started[0], Command(403, ReadHexFixture("room-403-guest-ready.hex")));
+    EXPECT_EQ(started[1], Command(505, ReadHexFixture("start-505.hex")));
+    EXPECT_EQ(started[2], kTurnOf77);
+    EXPECT_TRUE(room.scenario.CheckFailures().empty())
+        << testing::PrintToString(room.scenario.CheckFailures());
+  }
+  {
+    RoomScenario room;
+    RawClient client(room.scenario.GamePort());
+    client.Send(Request(401));
+    ASSERT_EQ(Next(client, 1).size(), 1u);
+    client.Send(Request(409));
+    const std::vector<Bytes> started = Next(client, 2);
+    ASSERT_EQ(started.size(), 2u);
+    EXPECT_EQ(started[0], Command(505, ReadHexFixture("start-505.hex")));
+    EXPECT_EQ(started[1], kTurnOf77);
+    EXPECT_TRUE(room.scenario.CheckFailures().empty())
+        << testing::PrintToString(room.scenario.CheckFailures());
+  }
+}
+
+TEST(BattleScenario, RoomKnobRefusesARequestOutOfItsPlace) {
+  const struct {
+    uint16_t open;  // 0: no room
+    uint16_t id;
+    Bytes body;
+    std::string failure;
+  } cases[] = {
+      {0, 503, ReadyBody(2), "503: the own player is no guest in a room"},
+      {401, 503, ReadyBody(2), "503: the own player is no guest in a room"},
+      {404, 503, ReadyBody(1), "503.state: 1; expected 0 or 2"},
+      {404, 503, {}, "503: body ends early"},
+      {404, 409, {}, "409: the own player hosts no room"},
+      {0, 409, {}, "409: the own player hosts no room"},
+  };
+  for (const auto& one : cases) {
+    RoomScenario room;
+    RawClient client(room.scenario.GamePort());
+    if (one.open != 0) {
+      client.Send(Request(one.open, one.open == 404 ? JoinBody(7001) : Bytes{}));
+      ASSERT_EQ(Next(client, 1).size(), 1u) << one.failure;
+    }
+    client.Send(Request(one.id, one.body));
+    if (one.open != 0) {
+      // Leaving the room after it: its answer comes first, so the refused request had none.
+      client.Send(Request(501, {0}));
+      EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(201, ReadHexFixture("lobby-201.hex"))})
+          << one.failure;
+    }
+    ASSERT_TRUE(
+        room.scenario.Peer().WaitUntil([&] { return !room.scenario.CheckFailures().empty(); }, kRawLimitMs));
+    const std::vector<std::string> failures = room.scenario.CheckFailures();
+    ASSERT_EQ(failures.size(), 1u) << one.failure << testing::PrintToString(failures);
+    EXPECT_EQ(failures.front(), one.failure);
+  }
+}
+
+TEST(BattleScenario, RoomKnobAnswersLeavingTheRoomWithTheLobbyOnce) {
+  RoomScenario room;
+  RawClient client(room.scenario.GamePort());
+  client.Send(Request(404, JoinBody(7001)));
+  ASSERT_EQ(Next(client, 1).size(), 1u);
+  client.Send(Request(501, {0}));
+  EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(201, ReadHexFixture("lobby-201.hex"))});
+  // Out of the room a leave is only recorded: the join after it is answered first.
+  client.Send(Request(501, {0}));
+  client.Send(Request(401));
+  EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("room-403-host.hex"))});
+  EXPECT_TRUE(room.scenario.CheckFailures().empty()) << testing::PrintToString(room.scenario.CheckFailures());
+}
+
+TEST(BattleScenario, LastTurnKnobEndsTheBattleWithTheResultAfterTheOtherPlayersTurn) {
+  BattleScenario scenario;
+  BattleScenario::BattleKnobs knobs;
+  knobs.lastTurn = true;
+  knobs.turnGapMs = 50;
+  scenario.SetKnobs(knobs);
+  RawClient client(scenario.GamePort());
+  client.Send(Request(409));
+  ASSERT_EQ(Next(client, 2).size(), 2u);
+  client.Send(Request(513));
+  const std::vector<Bytes> ended = Next(client, 4);
+  ASSERT_EQ(ended.size(), 4u);
+  EXPECT_EQ(ended[0], kTurnOf88);
+  EXPECT_EQ(ended[1], Command(502, testpeer::RoundTripResultBody(Roster::Default())));
+  EXPECT_EQ(ended[2], Command(201, ReadHexFixture("lobby-201.hex")));
+  EXPECT_EQ(ended[3], Command(402, ReadHexFixture("lobby-402.hex")));
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  // No turn comes back: a later end of turn is out of turn.
+  client.Send(Request(513));
+  ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
+  EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"513: not the player's turn"});
+}
+
 TEST(BattleScenario, DangerKnobAddsTheUnitsTheBandDepthAndTheQuit) {
   BattleScenario scenario;
   ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));

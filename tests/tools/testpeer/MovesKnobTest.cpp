@@ -100,6 +100,45 @@ TEST_F(MovesKnobTest, StepsAreAnsweredByThePlaceAndAMovePointLess) {
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
+TEST_F(MovesKnobTest, WithRoutesTakenARouteIsAnsweredCellByCell) {
+  BattleScenario::BattleKnobs knobs;
+  knobs.moves = true;
+  knobs.routes = true;
+  scenario.SetKnobs(knobs);
+  RawClient client(scenario.GamePort());
+  ASSERT_EQ(Start(client).size(), 5u);
+  client.Send(
+      MovesRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x03, 0x05, 0x04, 0x06, 0x05, 0x07, 0x05}));
+  const std::vector<Bytes> answers = MovesNext(client, 6);
+  ASSERT_EQ(answers.size(), 6u);
+  EXPECT_EQ(answers[0], PlaceOf7701(5, 4, 4));
+  EXPECT_EQ(answers[1], PointsOf7701(7, 4));
+  EXPECT_EQ(answers[2], PlaceOf7701(6, 5, 5));
+  EXPECT_EQ(answers[3], PointsOf7701(6, 4));
+  EXPECT_EQ(answers[4], PlaceOf7701(7, 5, 4));
+  EXPECT_EQ(answers[5], PointsOf7701(5, 4));
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+TEST_F(MovesKnobTest, WithRoutesTakenARouteThroughATakenCellIsAFailureWithoutAnswer) {
+  BattleScenario::BattleKnobs knobs;
+  knobs.moves = true;
+  knobs.routes = true;
+  scenario.SetKnobs(knobs);
+  RawClient client(scenario.GamePort());
+  ASSERT_EQ(Start(client).size(), 5u);
+  // Through the chest at (7, 6).
+  client.Send(
+      MovesRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x03, 0x05, 0x05, 0x06, 0x05, 0x07, 0x06}));
+  // A map mark after it: its answer comes first, so the route had none.
+  client.Send(MovesRequest(526, {0xFF, 0xFF, 0xFF, 0xFF}));
+  const std::vector<Bytes> next = MovesNext(client, 1);
+  ASSERT_EQ(next.size(), 1u);
+  EXPECT_EQ(next[0][0] | next[0][1] << 8, 523);
+  EXPECT_EQ(scenario.CheckFailures(),
+            std::vector<std::string>{"509.step: (7, 6) is no free neighbour of (6, 5)"});
+}
+
 TEST_F(MovesKnobTest, TheDoorOpensForTheUnitNextToItForACommonPoint) {
   RawClient client(scenario.GamePort());
   ASSERT_EQ(Start(client).size(), 5u);

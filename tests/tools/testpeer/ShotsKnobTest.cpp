@@ -100,6 +100,35 @@ TEST_F(ShotsKnobTest, ADeadTargetTakesNoMoreShots) {
   EXPECT_NE(failures.front().find("520.shot: unit 7701 at (8, 4)"), std::string::npos) << failures.front();
 }
 
+TEST(ShotsKnob, WithTheMovesKnobTheShooterWalksAroundItsTargetAndShootsFromWhereItStands) {
+  BattleScenario scenario;
+  ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
+  BattleScenario::BattleKnobs knobs;
+  knobs.moves = true;
+  knobs.shots = true;
+  scenario.SetKnobs(knobs);
+  RawClient client(scenario.GamePort());
+  client.Send(ShotsRequest(409));
+  // The start, the chest's lock, the turn and both place lists.
+  ASSERT_EQ(ShotsNext(client, 5).size(), 5u);
+  for (uint8_t x = 5; x <= 7; ++x) {
+    client.Send(ShotsRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, x, 0x04}));
+    ASSERT_EQ(ShotsNext(client, 2).size(), 2u) << int{x};
+  }
+  // The target's cell is taken: no step onto it.
+  client.Send(ShotsRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, 0x08, 0x04}));
+  client.Send(ShotsRequest(520, ShotOf7701(8)));
+  const std::vector<Bytes> answers = ShotsNext(client, 2);
+  ASSERT_EQ(answers.size(), 2u);
+  // 510: 7701 from (7, 4) to (8, 4), the rest as without the moves knob.
+  Bytes fromSeven = kShotsHitOf7701;
+  fromSeven[10] = 0x07;
+  EXPECT_EQ(answers[0], fromSeven);
+  EXPECT_EQ(answers[1], kShotsDeadOf8801);
+  EXPECT_EQ(scenario.CheckFailures(),
+            std::vector<std::string>{"509.step: (8, 4) is no free neighbour of (7, 4)"});
+}
+
 TEST(ShotsKnob, WrongShotsAreCheckFailuresWithoutAnswers) {
   const struct {
     Bytes body;

@@ -65,8 +65,10 @@ std::string PeerBinary() {
 }
 
 TEST(TestpeerExecutable, LobbyAndBattleScenariosListenAndStopOnSigterm) {
-  const std::vector<std::string> runs[] = {
-      {"--scenario", "lobby"}, {"--scenario", "clan"}, {"--scenario", "battle", "--variant", "base"}};
+  const std::vector<std::string> runs[] = {{"--scenario", "lobby"},
+                                           {"--scenario", "clan"},
+                                           {"--scenario", "battle", "--variant", "base"},
+                                           {"--scenario", "play"}};
   const std::string folder = platform::GetEnv("TMPDIR").value_or("/tmp");
   for (const std::vector<std::string>& arguments : runs) {
     const std::string output = folder + "/testpeer-" + arguments[1] + ".out";

@@ -1,0 +1,88 @@
+#include "tools/testpeer/PlayScenario.h"
+
+#include "game/model/GameContainer.h"
+#include "game/model/Stuff.h"
+#include "tools/testpeer/PeerExchange.h"
+#include "tools/testpeer/Roster.h"
+#include "tools/testpeer/ShopScenario.h"
+#include "tools/testpeer/WireWriter.h"
+
+namespace qlx::testpeer {
+
+namespace {
+
+constexpr uint16_t kPlayShopOpenId = 112;
+constexpr uint16_t kPlayPurchaseId = 113;
+constexpr uint16_t kPlayAreaId = 201;
+constexpr uint16_t kPlayPlayerDataId = 105;
+constexpr uint8_t kPlayActivatedAccount = 3;  // bit 1: the shop opens
+// Strong enough for the rifle and a new armour on one unit (two weight points a level from level 2).
+constexpr int16_t kPlayPlayerLevel = 8;
+constexpr int16_t kPlayOpponentLevel = 5;  // as the location's player list shows "Bravo2"
+
+}  // namespace
+
+PlayScenario::PlayScenario(uint16_t authPort, uint16_t gamePort) : BattleScenario(authPort, gamePort) {
+  Roster roster = Roster::Default();
+  roster.players.at(0).level = kPlayPlayerLevel;
+  roster.players.at(1).nick = kOpponentNick;
+  roster.players.at(1).level = kPlayOpponentLevel;
+  SetRoster(roster);
+  LobbyKnobs lobby;
+  lobby.playerLevel = kPlayPlayerLevel;
+  lobby.accountFlags = kPlayActivatedAccount;
+  lobby.unitRounds = true;
+  SetKnobs(lobby);
+  BattleKnobs battle;
+  battle.room = true;
+  battle.moves = true;
+  battle.routes = true;
+  battle.shots = true;
+  battle.lastTurn = true;
+  battle.turnGapMs = kTurnGapMs;
+  battle.turnTimeMs = kLongTurnMs;
+  SetKnobs(battle);
+  OnRequest(kPlayShopOpenId, [](PeerExchange& exchange) {
+    ShopScenario::AnswerOpenShop(exchange, false, SignInScenario::kServerTime);
+  });
+  OnRequest(kPlayAreaId,
+            [this](PeerExchange& exchange) { ShopScenario::AnswerChangeArea(exchange, GetLobbyKnobs()); });
+  OnRequest(kPlayPurchaseId, [this](PeerExchange& exchange) { OnPurchase(exchange); });
+}
+
+PlayScenario::~PlayScenario() { StopPeer(); }
+
+void PlayScenario::OnPurchase(PeerExchange& exchange) {
+  const Bytes body = exchange.BodyBytes();
+  // Leaving the shop without buying sends an empty request.
+  if (body.empty()) return;
+  WireReader in(body);
+  const uint16_t kinds = in.U16();
+  std::vector<std::pair<uint16_t, uint16_t>> items;
+  for (uint16_t i = 0; i < kinds && !in.Failed(); ++i) {
+    const uint16_t proto = in.U16();
+    const uint16_t pieces = in.U16();
+    items.emplace_back(proto, pieces);
+  }
+  if (in.Failed()) {
+    Fail("113: the cart's items are cut short");
+    return;
+  }
+  bought_.insert(bought_.end(), items.begin(), items.end());
+  LobbyKnobs knobs = GetLobbyKnobs();
+  knobs.storageItems = [bought = bought_](GameContainer& storage) {
+    int64_t id = kFirstBoughtId;
+    for (const auto& [proto, pieces] : bought) {
+      for (uint16_t piece = 0; piece < pieces && storage.HasRoomFor(1); ++piece) {
+        auto stuff = MakeIntrusive<Stuff>();
+        stuff->SetPrototype(proto);
+        stuff->id = id++;
+        storage.Add(stuff);
+      }
+    }
+  };
+  SetKnobs(knobs);
+  exchange.Push(kPlayPlayerDataId, PlayerDataBody(knobs));
+}
+
+}  // namespace qlx::testpeer
