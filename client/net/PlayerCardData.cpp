@@ -8,6 +8,9 @@
 
 namespace qlx {
 
+PlayerCardData::PlayerCardData() = default;
+PlayerCardData::PlayerCardData(const PlayerCardData&) = default;
+PlayerCardData& PlayerCardData::operator=(const PlayerCardData&) = default;
 PlayerCardData::~PlayerCardData() = default;
 
 bool PlayerCardData::Read(const IntrusivePtr<BaseFile>& file) {

@@ -20,9 +20,10 @@ class PlayerCardData : public Counted {
  public:
   static constexpr uint8_t kOffline = 4;
 
-  PlayerCardData() = default;
-  PlayerCardData(const PlayerCardData&) = default;
-  PlayerCardData& operator=(const PlayerCardData&) = default;
+  // Out of line: the members' types are complete only there.
+  PlayerCardData();
+  PlayerCardData(const PlayerCardData&);
+  PlayerCardData& operator=(const PlayerCardData&);
   ~PlayerCardData() override;
 
   // The player, three units each with its equipment summary, uint8 location status, wstring combat name,

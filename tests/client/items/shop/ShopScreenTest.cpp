@@ -260,7 +260,8 @@ TEST_F(ShopScreen, SwitchingUnitsPlaysOnlyOnAChange) {
 }
 
 TEST_F(ShopScreen, RefreshBonusesReadsDiscountsUnlocksAndFreeSlots) {
-  ScopedTokenLocalizer texts({{u"Screen.Shop.discount", u"Discount %d"}});
+  ScopedTokenLocalizer texts(
+      std::map<std::u16string, std::u16string>{{u"Screen.Shop.discount", u"Discount %d"}});
   auto shop = Open();
   EXPECT_FLOAT_EQ(1.0f, shop->GetDiscountFactor(0));
   EXPECT_EQ(8, shop->GetFreeStorageSlots());

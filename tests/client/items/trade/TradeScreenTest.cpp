@@ -290,7 +290,8 @@ TEST_F(TradeScreen, APartnerNickWithMarkupBuildsNoLink) {
     node->SetVisualProperties(VisualProperties(10.0f, 4.0f, -1.0f, -1.0f));
     return MakeIntrusive<TextObject>(node, style.text, true, Vector2f());
   });
-  ScopedTokenLocalizer texts({{u"Screen.Trade.OpponentPropose", u"%s made an offer"}});
+  ScopedTokenLocalizer texts(
+      std::map<std::u16string, std::u16string>{{u"Screen.Trade.OpponentPropose", u"%s made an offer"}});
   auto trade = Open("#{:www|x}");
   trade->OnOpponentProposal(PartnerTag("#{:www|x}"), *TradeBox(78, {90001}), 10);
   script->Idle(2);
