@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/gui/component/GUIBaseObject.h"
 #include "engine/gui/component/GUIComponent.h"
@@ -12,6 +13,8 @@
 #include "engine/gui/widget/GUIList.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualNode.h"
+#include "engine/scene/text/Font.h"
 
 namespace qlx {
 
@@ -39,22 +42,45 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
     if (root && IsShown(*root)) Walk(*root, static_cast<int32_t>(screen), -1, screens[screen]->GetName());
   }
   std::unordered_map<const HierarchyNode*, std::pair<int32_t, bool>> byNode(nodes_.begin(), nodes_.end());
+  // The fonts' textures: what glyphs are drawn with.
+  std::unordered_set<const QlxTexture*> fontTextures;
+  for (int32_t slot = 0; slot <= Font::kMaxSlot; ++slot) {
+    if (const IntrusivePtr<Font> font = Font::GetByIndex(slot); font && font->GetLoadedTexture() != nullptr)
+      fontTextures.insert(font->GetLoadedTexture());
+  }
+  std::unordered_map<const HierarchyNode*, int32_t> lineOf;
   owners_.assign(ownerNodes.size() + 1, Owner());
   for (size_t i = 0; i < ownerNodes.size(); ++i) {
+    Owner& owner = owners_[i + 1];
     int32_t depth = 0;
+    bool inCaption = false;
     for (const HierarchyNode* node = ownerNodes[i]; node != nullptr; node = node->GetParentNode(), ++depth) {
       const auto found = byNode.find(node);
       if (found == byNode.end()) continue;
-      Owner& owner = owners_[i + 1];
       owner.component = found->second.first;
-      if (!found->second.second) {
-        owner.part = Part::kPicture;
-      } else {
-        // Caption node → line node → glyph → its shadow; a line's background bar hangs on the caption node.
-        owner.part = depth == 2 ? Part::kGlyph : depth == 1 ? Part::kBar : Part::kShadow;
-      }
+      inCaption = found->second.second;
       break;
     }
+    if (owner.component < 0) continue;
+    const HierarchyNode* node = ownerNodes[i];
+    const VisualNode* visual = NodeCast<VisualNode>(node);
+    const QlxTexture* texture = visual != nullptr ? visual->GetTexture().get() : nullptr;
+    const HierarchyNode* lineNode = nullptr;
+    if (texture != nullptr && fontTextures.contains(texture)) {
+      const VisualNode* parent = NodeCast<VisualNode>(node->GetParentNode());
+      const bool shadow = parent != nullptr && parent->GetTexture().get() == texture;
+      owner.part = shadow ? Part::kShadow : Part::kGlyph;
+      lineNode = shadow ? parent->GetParentNode() : node->GetParentNode();
+    } else if (inCaption) {
+      // Caption node → line node → glyph; a line's background bar hangs on the caption node.
+      owner.part = depth == 1 ? Part::kBar : Part::kIcon;
+    } else {
+      owner.part = Part::kPicture;
+    }
+    if (lineNode == nullptr) continue;
+    const auto [line, added] = lineOf.try_emplace(lineNode, static_cast<int32_t>(lines_.size()));
+    if (added) lines_.push_back(Line{owner.component});
+    owner.line = line->second;
   }
 }
 

@@ -17,10 +17,11 @@ class LookParts {
   // What of a component a drawn node is.
   enum class Part : uint8_t {
     kNone,     // a node of no shown component
-    kPicture,  // the component's own nodes outside its caption
-    kGlyph,    // a glyph (or icon) of its caption
-    kBar,      // its caption's line background
-    kShadow,   // anything else of its caption: glyph shadows, link parts
+    kPicture,  // the component's own nodes that are no text
+    kGlyph,    // a glyph of a text (a node with a font's texture)
+    kShadow,   // a glyph's shadow (a child with its glyph's texture)
+    kBar,      // a caption's line background
+    kIcon,     // anything else of a caption: icons, link frames
   };
   struct Component {
     const GUIComponent* component = nullptr;
@@ -36,6 +37,11 @@ class LookParts {
   struct Owner {
     int32_t component = -1;
     Part part = Part::kNone;
+    int32_t line = -1;  // a glyph's or shadow's line of text (index into Lines())
+  };
+  // A line of text: the node whose children are its glyphs (a caption's line, a list's line, …).
+  struct Line {
+    int32_t component = -1;
   };
 
   // Walks the screens' shown components (visible in their tree, with a live, visible node) in pre-order,
@@ -46,6 +52,7 @@ class LookParts {
   const std::vector<Component>& Components() const { return components_; }
   // By owner id; owner 0 is no one.
   const std::vector<Owner>& Owners() const { return owners_; }
+  const std::vector<Line>& Lines() const { return lines_; }
   const std::vector<std::string>& ScreenNames() const { return screenNames_; }
   // Whether a is b or holds b among its descendants.
   bool Holds(int32_t a, int32_t b) const;
@@ -56,6 +63,7 @@ class LookParts {
 
   std::vector<Component> components_;
   std::vector<Owner> owners_;
+  std::vector<Line> lines_;
   std::vector<std::string> screenNames_;
   // The nodes of the shown components: (node, component index, whether it is the caption node).
   std::vector<std::pair<const HierarchyNode*, std::pair<int32_t, bool>>> nodes_;

@@ -27,9 +27,9 @@ namespace {
 using Box = LookFrame::Box;
 using Part = LookParts::Part;
 
-// Two captions overlap where both draw glyphs in a box at least this wide and high.
+// Two texts overlap where both draw glyphs in a box at least this wide and high.
 constexpr int32_t kLeastOverlap = 2;
-// The ground of a caption: its box widened by this much, less the pixels next to its glyphs (their
+// The ground of a line of text: its box widened by this much, less the pixels next to its glyphs (their
 // antialiased edges).
 constexpr int32_t kGroundMargin = 2;
 
@@ -71,8 +71,15 @@ double LuminanceAt(const uint8_t* rgba) { return LookContrast::Luminance(rgba[0]
 // What the look measures of each shown component.
 struct Measured {
   Box drawn;          // where its nodes may draw
-  Box caption;        // where its caption's nodes may draw
+  Box text;           // where its glyphs may draw
   int64_t owned = 0;  // pixels it owns
+};
+
+// What the contrast of one line of text came to.
+struct LineContrast {
+  double ratio = 0.0;
+  size_t textPixel = 0;
+  size_t groundPixel = 0;
 };
 
 class Examination {
@@ -115,12 +122,15 @@ class Examination {
     const auto& owners = parts_.Owners();
     measures_.assign(components.size(), Measured());
     screenShown_.assign(parts_.ScreenNames().size(), false);
+    lineBoxes_.assign(parts_.Lines().size(), Box());
     for (size_t id = 1; id < frame_.boxes.size() && id < owners.size(); ++id) {
       const LookParts::Owner& owner = owners[id];
       if (owner.component < 0 || frame_.boxes[id].IsEmpty()) continue;
       Measured& measure = measures_[owner.component];
       measure.drawn = Unite(measure.drawn, frame_.boxes[id]);
-      if (owner.part != Part::kPicture) measure.caption = Unite(measure.caption, frame_.boxes[id]);
+      if (owner.part != Part::kGlyph) continue;
+      measure.text = Unite(measure.text, frame_.boxes[id]);
+      lineBoxes_[owner.line] = Unite(lineBoxes_[owner.line], frame_.boxes[id]);
     }
     const size_t count = static_cast<size_t>(frame_.width) * static_cast<size_t>(frame_.height);
     for (size_t pixel = 0; pixel < count; ++pixel) {
@@ -169,7 +179,7 @@ class Examination {
     }
     if (box.IsEmpty()) return;
     // A backdrop (a picture that takes no clicks) may run past the window on every side.
-    const bool backdrop = !component.interactive && Intersect(measures_[c].caption, window_).IsEmpty() &&
+    const bool backdrop = !component.interactive && Intersect(measures_[c].text, window_).IsEmpty() &&
                           box.x1 <= 0 && box.y1 <= 0 && box.x2 >= frame_.width && box.y2 >= frame_.height;
     if (backdrop) return;
     if (box.x1 < 0 || box.y1 < 0 || box.x2 > frame_.width || box.y2 > frame_.height)
@@ -195,6 +205,8 @@ class Examination {
         mostPixels = pixels;
       }
     }
+    // A window of a screen above covers the screens below it by design.
+    if (most >= 0 && parts_.Components()[most].screen > parts_.Components()[c].screen) return;
     Add(c, "hidden", "", "under " + (most >= 0 ? parts_.Components()[most].subject : std::string("-")));
   }
 
@@ -210,21 +222,42 @@ class Examination {
     return owner != nullptr && owner->component == c && owner->part == part;
   }
 
-  void Contrast(int32_t c) {
-    if (!parts_.Components()[c].enabled) return;
-    const Box area = Intersect(measures_[c].caption, window_);
-    if (area.IsEmpty()) return;
-    // The glyphs' pixels by owner node.
+  // Whether the pixel is the component's text: its glyphs and their shadows, its captions' icons.
+  bool IsOwnText(size_t pixel, int32_t c) const {
+    const LookParts::Owner* owner = OwnerAt(pixel);
+    return owner != nullptr && owner->component == c &&
+           (owner->part == Part::kGlyph || owner->part == Part::kShadow || owner->part == Part::kIcon);
+  }
+
+  bool IsNearGlyph(int32_t x, int32_t y, int32_t c) const {
+    for (int32_t dy = -1; dy <= 1; ++dy) {
+      for (int32_t dx = -1; dx <= 1; ++dx) {
+        const int32_t nx = x + dx;
+        const int32_t ny = y + dy;
+        if (nx < 0 || ny < 0 || nx >= frame_.width || ny >= frame_.height) continue;
+        if (IsOwn(Pixel(nx, ny), c, Part::kGlyph)) return true;
+      }
+    }
+    return false;
+  }
+
+  // The median over the line's glyphs of each glyph's contrast to the ground around the line; none when the
+  // line shows no glyph or no ground.
+  std::optional<LineContrast> ContrastOfLine(int32_t c, int32_t line) const {
+    const Box area = Intersect(lineBoxes_[line], window_);
+    if (area.IsEmpty()) return std::nullopt;
     std::map<uint32_t, std::vector<size_t>> glyphs;
     for (int32_t y = area.y1; y < area.y2; ++y) {
       for (int32_t x = area.x1; x < area.x2; ++x) {
         const size_t pixel = Pixel(x, y);
         if (UnderPointer(x, y)) continue;
-        if (IsOwn(pixel, c, Part::kGlyph)) glyphs[frame_.owners[pixel]].push_back(pixel);
+        const LookParts::Owner* owner = OwnerAt(pixel);
+        if (owner != nullptr && owner->line == line && owner->part == Part::kGlyph)
+          glyphs[frame_.owners[pixel]].push_back(pixel);
       }
     }
-    if (glyphs.empty()) return;
-    // The ground: around the glyphs, neither the caption's glyphs and shadows nor next to a glyph.
+    if (glyphs.empty()) return std::nullopt;
+    // The ground: around the line, neither the component's text nor next to one of its glyphs.
     const Box around = Intersect(Widen(area, kGroundMargin), window_);
     std::vector<std::pair<double, size_t>> ground;
     std::vector<double> shadow;
@@ -232,23 +265,16 @@ class Examination {
       for (int32_t x = around.x1; x < around.x2; ++x) {
         const size_t pixel = Pixel(x, y);
         if (UnderPointer(x, y)) continue;
-        if (IsOwn(pixel, c, Part::kShadow)) {
+        const LookParts::Owner* owner = OwnerAt(pixel);
+        if (owner != nullptr && owner->line == line && owner->part == Part::kShadow) {
           shadow.push_back(LuminanceAt(frame_.pixels + pixel * 4));
           continue;
         }
-        bool nearGlyph = false;
-        for (int32_t dy = -1; dy <= 1 && !nearGlyph; ++dy) {
-          for (int32_t dx = -1; dx <= 1 && !nearGlyph; ++dx) {
-            const int32_t nx = x + dx;
-            const int32_t ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= frame_.width || ny >= frame_.height) continue;
-            nearGlyph = IsOwn(Pixel(nx, ny), c, Part::kGlyph);
-          }
-        }
-        if (!nearGlyph) ground.emplace_back(LuminanceAt(frame_.pixels + pixel * 4), pixel);
+        if (IsOwnText(pixel, c) || IsNearGlyph(x, y, c)) continue;
+        ground.emplace_back(LuminanceAt(frame_.pixels + pixel * 4), pixel);
       }
     }
-    if (ground.empty()) return;
+    if (ground.empty()) return std::nullopt;
     std::sort(ground.begin(), ground.end());
     const auto [groundLuminance, groundPixel] = ground[(ground.size() - 1) / 2];
     std::optional<double> shadowLuminance;
@@ -258,7 +284,7 @@ class Examination {
     }
     // Each glyph by its most covered pixel: the one farthest from the ground.
     std::vector<std::pair<double, size_t>> ratios;
-    for (const auto& [owner, pixels] : glyphs) {
+    for (const auto& [id, pixels] : glyphs) {
       size_t best = pixels.front();
       double bestDistance = -1.0;
       for (const size_t pixel : pixels) {
@@ -275,26 +301,38 @@ class Examination {
     }
     std::sort(ratios.begin(), ratios.end());
     const auto [ratio, textPixel] = ratios[(ratios.size() - 1) / 2];
-    if (ratio >= LookContrast::kLeastRatio) return;
+    return LineContrast{ratio, textPixel, groundPixel};
+  }
+
+  // The component's least readable line of text.
+  void Contrast(int32_t c) {
+    if (!parts_.Components()[c].enabled || Intersect(measures_[c].text, window_).IsEmpty()) return;
+    std::optional<LineContrast> worst;
+    for (size_t line = 0; line < parts_.Lines().size(); ++line) {
+      if (parts_.Lines()[line].component != c) continue;
+      const std::optional<LineContrast> contrast = ContrastOfLine(c, static_cast<int32_t>(line));
+      if (contrast && (!worst || contrast->ratio < worst->ratio)) worst = contrast;
+    }
+    if (!worst || worst->ratio >= LookContrast::kLeastRatio) return;
     Add(c, "contrast", "",
-        RatioText(ratio) + " text " + ColorText(frame_.pixels + textPixel * 4) + " ground " +
-            ColorText(frame_.pixels + groundPixel * 4));
+        RatioText(worst->ratio) + " text " + ColorText(frame_.pixels + worst->textPixel * 4) + " ground " +
+            ColorText(frame_.pixels + worst->groundPixel * 4));
   }
 
   void Overlaps() {
     const auto& components = parts_.Components();
-    std::vector<int32_t> captions;
+    std::vector<int32_t> texts;
     for (size_t c = 0; c < components.size(); ++c) {
-      if (screenShown_[components[c].screen] && !Intersect(measures_[c].caption, window_).IsEmpty())
-        captions.push_back(static_cast<int32_t>(c));
+      if (screenShown_[components[c].screen] && !Intersect(measures_[c].text, window_).IsEmpty())
+        texts.push_back(static_cast<int32_t>(c));
     }
-    for (size_t i = 0; i < captions.size(); ++i) {
-      for (size_t j = i + 1; j < captions.size(); ++j) {
-        const int32_t a = captions[i];
-        const int32_t b = captions[j];
+    for (size_t i = 0; i < texts.size(); ++i) {
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const int32_t a = texts[i];
+        const int32_t b = texts[j];
         if (components[a].screen != components[b].screen || parts_.Holds(a, b) || parts_.Holds(b, a))
           continue;
-        const Box both = Intersect(Intersect(measures_[a].caption, measures_[b].caption), window_);
+        const Box both = Intersect(Intersect(measures_[a].text, measures_[b].text), window_);
         if (both.x2 - both.x1 < kLeastOverlap || both.y2 - both.y1 < kLeastOverlap) continue;
         bool glyphsOfA = false;
         bool glyphsOfB = false;
@@ -315,6 +353,7 @@ class Examination {
   const LookFrame& frame_;
   const Box window_;
   std::vector<Measured> measures_;
+  std::vector<Box> lineBoxes_;
   std::vector<bool> screenShown_;
   std::vector<LookFinding> findings_;
 };

@@ -33,13 +33,16 @@ struct LookFrame {
 // The screens as a player sees them: the findings of one frame, each kind judged by what the frame draws.
 // - key: a text of a shown component holds a language key or an icon code without an icon;
 // - outside: what a shown component draws (or, drawing nothing, its click area) is not wholly inside the
-//   window;
-// - overlap: the glyphs of two captions of one screen meet in the box both span (a component and its
-//   descendants are not compared);
-// - hidden: a shown component draws something within the window yet owns no pixel of it;
-// - contrast: an enabled caption's glyphs have less than 3:1 luminance contrast to the ground around them.
-// A screen none of whose components owns a pixel is not shown and gives no findings. The pointer and its
-// hint follow the pointer and the hint's delay, not the screen: the look sees through them.
+//   window, unless it is a backdrop: a picture without clicks that covers the whole window;
+// - overlap: the glyphs of two components of one screen meet in the box both texts span (a component and
+//   its descendants are not compared);
+// - hidden: a shown component draws something within the window yet owns no pixel of it, and what covers
+//   most of it is no screen above its own (a window over a screen covers it by design);
+// - contrast: in a line of text of an enabled component (a caption's line, a list's line, …) the glyphs
+//   have less than 3:1 luminance contrast to the ground around them; the least readable line counts.
+// A screen that owns no pixel, where screens above it own every pixel of the box it draws in, is not shown
+// and gives no findings. The pointer and its hint follow the pointer and the hint's delay, not the screen:
+// the look sees through them.
 class ScreenLook {
  public:
   // The GUI screens of the stack, bottom first.

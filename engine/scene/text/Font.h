@@ -69,6 +69,8 @@ class Font : public Counted {
   float GetLineHeight() const { return lineHeight_; }
   int32_t GetMaterial() const { return material_; }
   const std::string& GetTexturePath() const { return texturePath_; }
+  // The texture once GetTexture has loaded it; null before (nothing is loaded).
+  const QlxTexture* GetLoadedTexture() const { return texture_.get(); }
   const uint32_t* GetGradient() const { return gradient_; }
   bool HasGradient() const;
   const std::vector<IntrusivePtr<Character>>& GetGlyphs() const { return glyphs_; }

@@ -76,13 +76,13 @@ TEST_F(ScreenLookGl, FindsOneOfEachKind) {
                             "look/offbutton outside",
                         }))
       << testing::PrintToString(Lines(findings));
-  for (const LookFinding& finding : findings) {
-    // The button of 120 × 40 at 600 above the window's middle; the green square under the grey panel; the
-    // dark grey caption (0x38) on the darker panel (0x20).
-    if (finding.kind == "outside") EXPECT_EQ(finding.figures, "580,-108,120,40");
-    if (finding.kind == "hidden") EXPECT_EQ(finding.figures, "under look/cover");
-    if (finding.kind == "contrast") EXPECT_EQ(finding.figures, "1.39 text #383838 ground #202020");
-  }
+  // The button of 120 × 40 at 600 above the window's middle; the green square under the grey panel; the
+  // dark grey caption (0x38) on the darker panel (0x20).
+  std::vector<std::string> figures;
+  for (const LookFinding& finding : findings) figures.push_back(finding.kind + " " + finding.figures);
+  EXPECT_EQ(figures,
+            (std::vector<std::string>{"hidden under look/cover", "contrast 1.39 text #383838 ground #202020",
+                                      "overlap 584,306,124,15", "key ", "key ", "outside 580,-108,120,40"}));
 }
 
 TEST_F(ScreenLookGl, FindsNothingOnACleanScreen) {

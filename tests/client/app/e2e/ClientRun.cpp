@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "engine/core/xml/EscapeXml.h"
+#include "tests/client/app/e2e/LookBaseline.h"
 #include "tests/client/app/e2e/PrivateDisplay.h"
 #include "tests/support/ReadFileText.h"
 #include "tools/testpeer/FrameBuilder.h"
@@ -133,6 +134,8 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
     servers_->Peer().WaitAllClosed(kDrainLimitMs);
   std::error_code error;
   fs::copy_file(storage_ + "/log.txt", artifacts_ + "/log.txt", fs::copy_options::overwrite_existing, error);
+  // What the screenshots show against the baseline of known findings.
+  LookBaseline::Check(TestName(), artifacts_, QLX_E2E_ARTIFACTS);
   return exit;
 }
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qlx::test {
+
+// The look's findings that the driven runs still have, one line each: "<Suite.Test> <shot> <finding>",
+// the finding without its figures, sorted. A run passes when its screenshots' findings are exactly its
+// lines of the baseline; with QLX_LOOK_BASELINE_UPDATE=1 it rewrites its lines instead.
+class LookBaseline {
+ public:
+  // Relative to the source root, where the tests run.
+  static constexpr char kPath[] = "tests/client/app/e2e/look-baseline.txt";
+
+  // A look file's line without its figures (": …").
+  static std::string IdentityOf(const std::string& lookLine);
+  // "<run> <shot> <identity>" of every "<shot>.look.txt" in the folder, sorted.
+  static std::vector<std::string> RunLines(const std::string& run, const std::string& artifacts);
+  // The run's own lines of a baseline text.
+  static std::vector<std::string> LinesOf(const std::string& baselineText, const std::string& run);
+  // What differs between the run's lines in the baseline and its lines now: "new: <line>" for each line not
+  // in the baseline, "gone: <line>" for each baseline line no longer found (counted as multisets).
+  static std::vector<std::string> Compare(const std::vector<std::string>& baseline,
+                                          const std::vector<std::string>& lines);
+  // The baseline text with the run's lines replaced by the given ones, sorted, one a line.
+  static std::string ReplaceRun(const std::string& baselineText, const std::string& run,
+                                const std::vector<std::string>& lines);
+
+  // After a driven run: compares its findings to the baseline file (a test failure per difference), or,
+  // with QLX_LOOK_BASELINE_UPDATE=1, rewrites its lines in the file under a lock beside the artifacts.
+  static void Check(const std::string& run, const std::string& artifacts, const std::string& lockFolder);
+};
+
+}  // namespace qlx::test

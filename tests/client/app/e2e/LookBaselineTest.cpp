@@ -1,0 +1,63 @@
+#include "tests/client/app/e2e/LookBaseline.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Environment.h"
+
+namespace qlx::test::look_baseline_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(LookBaseline, TakesTheRunsFindingsWithoutTheirFigures) {
+  const fs::path folder = fs::path(platform::GetEnv("TMPDIR").value_or("/tmp")) / "look_baseline";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ofstream(folder / "menu.look.txt") << "Menu/title contrast: 1.20 text #101010 ground #000000\n"
+                                             "Menu/name key caption $some.key\n";
+  std::ofstream(folder / "lobby.look.txt") << "Lobby/a overlap with Lobby/b: 1,2,3,4\n";
+  std::ofstream(folder / "clean.look.txt") << "";
+  std::ofstream(folder / "menu.png") << "not a look";
+  EXPECT_EQ(LookBaseline::RunLines("E2eX.Run", folder.string()),
+            (std::vector<std::string>{"E2eX.Run lobby Lobby/a overlap with Lobby/b",
+                                      "E2eX.Run menu Menu/name key caption $some.key",
+                                      "E2eX.Run menu Menu/title contrast"}));
+}
+
+TEST(LookBaseline, ComparesTheRunsOwnLinesAsMultisets) {
+  const std::string baseline =
+      "E2eA.One s1 S/a hidden\n"
+      "E2eA.One s1 S/b contrast\n"
+      "E2eA.One s1 S/b contrast\n"
+      "E2eA.OneMore s1 S/c hidden\n"
+      "E2eB.Two s1 S/d outside\n";
+  const std::vector<std::string> own = LookBaseline::LinesOf(baseline, "E2eA.One");
+  EXPECT_EQ(own, (std::vector<std::string>{"E2eA.One s1 S/a hidden", "E2eA.One s1 S/b contrast",
+                                           "E2eA.One s1 S/b contrast"}));
+  EXPECT_EQ(LookBaseline::Compare(own, own), std::vector<std::string>());
+  EXPECT_EQ(LookBaseline::Compare(own, {"E2eA.One s1 S/b contrast", "E2eA.One s2 S/e key caption $x.y"}),
+            (std::vector<std::string>{"new: E2eA.One s2 S/e key caption $x.y", "gone: E2eA.One s1 S/a hidden",
+                                      "gone: E2eA.One s1 S/b contrast"}));
+}
+
+TEST(LookBaseline, ReplacesOnlyTheRunsLinesAndKeepsTheFileSorted) {
+  const std::string baseline =
+      "E2eA.One s1 S/a hidden\n"
+      "E2eA.OneMore s1 S/c hidden\n"
+      "E2eB.Two s1 S/d outside\n";
+  EXPECT_EQ(LookBaseline::ReplaceRun(baseline, "E2eA.One", {"E2eA.One s2 S/z contrast"}),
+            "E2eA.One s2 S/z contrast\n"
+            "E2eA.OneMore s1 S/c hidden\n"
+            "E2eB.Two s1 S/d outside\n");
+  EXPECT_EQ(LookBaseline::ReplaceRun(baseline, "E2eB.Two", {}),
+            "E2eA.One s1 S/a hidden\n"
+            "E2eA.OneMore s1 S/c hidden\n");
+}
+
+}  // namespace
+}  // namespace qlx::test::look_baseline_test
