@@ -19,6 +19,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/debug/ComponentDump.h"
 #include "engine/gui/input/WindowToGui.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/InputResumeTime.h"
@@ -507,6 +508,8 @@ void TestDriver::FinishFailure() {
 void TestDriver::EndProgram(int32_t code) {
   // The script's end is final: a battle's quit questions would keep the program running.
   Core::Instance().SetQuitHandler(nullptr);
+  // As a closed window does: the screens end with the loop, while every manager they use still exists.
+  if (GUIManager* gui = GUIManager::Peek()) gui->PopAllScreens();
   Core::Instance().Shutdown(code);
 }
 

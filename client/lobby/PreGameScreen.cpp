@@ -20,6 +20,7 @@
 #include "client/net/requests/GameRoomRequests.h"
 #include "client/settings/UserConfig.h"
 #include "client/settings/UserConfigSettings.h"
+#include "engine/core/base/Singleton.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/sound/SoundPlaylist.h"
@@ -197,9 +198,13 @@ PreGameScreen::PreGameScreen(const GameParamsHeader& header, const PreGamePlayer
 
 PreGameScreen::~PreGameScreen() {
   if (dragVisual_) NodeGraphRegistry::Get().Unregister(dragVisual_.get(), true, true, false);
-  if (!BattlePortRegistry::Get().IsRunning()) MusicSwitcher::Instance().SwitchMusic("/sound/menumusic.xml");
-  MessageManager& chat = GameClient::Instance().GetMessageManager();
-  if (messageList_ && chat.GetLog() == messageList_) chat.AttachPanel(nullptr, nullptr, nullptr);
+  // At exit the managers may be gone before the screen.
+  MusicSwitcher* music = MusicSwitcher::Peek();
+  if (music != nullptr && !BattlePortRegistry::Get().IsRunning()) music->SwitchMusic("/sound/menumusic.xml");
+  if (GameClient* client = Singleton<GameClient>::Peek()) {
+    MessageManager& chat = client->GetMessageManager();
+    if (messageList_ && chat.GetLog() == messageList_) chat.AttachPanel(nullptr, nullptr, nullptr);
+  }
 }
 
 IntrusivePtr<GUIComponent> PreGameScreen::Find(const std::string& name) const {

@@ -63,6 +63,7 @@ class TestDriverGl : public testing::Test {
     driver = TestDriver::Start(options);
     graph.Run();
     const int32_t code = Core::Instance().GetExitCode();
+    screensLeft = GUIManager::Instance().GetScreenList().size();
     scripts = screen->scripts;
     GUIManager::Instance().PopAllScreens();
     driver.reset();
@@ -80,6 +81,7 @@ class TestDriverGl : public testing::Test {
   IntrusivePtr<TestScreen> screen;
   IntrusivePtr<TestDriver> driver;
   std::vector<std::string> scripts;  // the screen's, after the run
+  size_t screensLeft = 0;            // on the stack once the loop ended
 };
 
 TEST_F(TestDriverGl, ClicksThroughTheEventQueueAndWritesPicturesDumpsAndTheTranscript) {
@@ -95,6 +97,8 @@ TEST_F(TestDriverGl, ClicksThroughTheEventQueueAndWritesPicturesDumpsAndTheTrans
           "dump state\n"
           "exit 4\n");
   EXPECT_EQ(code, 4);
+  // The screens ended with the loop, while every manager they use still exists.
+  EXPECT_EQ(screensLeft, 0u);
   EXPECT_EQ(scripts, (std::vector<std::string>{"say ok"}));
   EXPECT_TRUE(fs::exists(Artifact("shot.png")));
   // Every screenshot looks at its frame: the OK button's black caption on its dark blue is hard to read.
@@ -234,6 +238,7 @@ TEST_P(TestDriverFailureGl, EndsTheRunWithThreeAFailLinePictureAndDump) {
   EXPECT_TRUE(fs::exists(Artifact("fail.png")));
   EXPECT_TRUE(JsonValue::Parse(ReadFileText(Artifact("fail.json"))));
   EXPECT_TRUE(scripts.empty());
+  EXPECT_EQ(screensLeft, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

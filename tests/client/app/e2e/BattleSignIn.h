@@ -1,6 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
+
+#include "tools/testpeer/BattleScenario.h"
+#include "tools/testpeer/StartVariant.h"
 
 namespace qlx::test {
 
@@ -22,5 +28,19 @@ click selnickokbtn
 
 // The same, then the battle screen on top. Battle scripts start with it.
 inline const std::string kSignInToBattle = std::string(kSignInToBattleStart) + "wait_top GameScreen 40000\n";
+
+// The peer's start variant with the lobby entered and the battle started at once, as the sign-in above
+// expects.
+inline std::unique_ptr<testpeer::BattleScenario> BattleAtOnce() {
+  auto scenario = std::make_unique<testpeer::BattleScenario>();
+  EXPECT_TRUE(scenario->UseVariant(testpeer::kStartVariant));
+  testpeer::LobbyScenario::LobbyKnobs lobby;
+  lobby.enterAtOnce = true;
+  scenario->SetKnobs(lobby);
+  testpeer::BattleScenario::BattleKnobs battle;
+  battle.startAtOnce = true;
+  scenario->SetKnobs(battle);
+  return scenario;
+}
 
 }  // namespace qlx::test

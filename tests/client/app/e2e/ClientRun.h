@@ -32,6 +32,16 @@ wait_top MainMenuScreen 30000
 click MainMenuScreen/playbutton
 )";
 
+// Script lines from the lobby into a pre-game room as its host, through the lobby scenario's chat cue
+// (LobbyScenario::AddPreGameRoomCues).
+inline constexpr char kIntoRoomAsHost[] = R"(wait_top LocationScreen 30000
+wait messagelist text ~ "hello lobby"
+click inputbox
+type "/testpeer room host"
+click saybutton
+wait_top PreGameScreen 30000
+)";
+
 // Script lines from the login screen of a launcher start into the lobby: the first nick picked and play
 // pressed in the main menu (a step limit of 20 s).
 inline constexpr char kPickedNickIntoLobby[] = R"(timeout 20000
