@@ -15,20 +15,13 @@
 #include "client/net/BattlePort.h"
 #include "client/net/GameClient.h"
 #include "engine/core/base/Singleton.h"
-#include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
-#include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
-#include "engine/gui/style/GUIStyleManager.h"
-#include "engine/scene/graph/InputResumeTime.h"
-#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/IconManager.h"
-#include "engine/scene/repository/SceneRepository.h"
-#include "engine/scene/text/Font.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
@@ -39,13 +32,9 @@
 #include "game/model/Stuff.h"
 #include "game/model/StuffWeapon.h"
 #include "game/model/Unit.h"
-#include "tests/engine/gui/GuiFrames.h"
-#include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeInput.h"
-#include "tests/support/RecordingLogTarget.h"
 #include "tests/support/TokenLocalizer.h"
+#include "tests/support/gui/GuiGlFixture.h"
 
 namespace qlx::test::game_screen_panels_gl_test {
 namespace {
@@ -74,7 +63,7 @@ IntrusivePtr<PlayerItem> PanelsGlPlayer(int64_t id, const std::string& nick, int
 
 // The battle screen of the real program on the real scene graph over a hand-built battle: the own unit
 // 7701 with 3 common and 2 move points and the rifle in hand, the other player's 8801.
-class GameScreenPanelsGl : public testing::Test {
+class GameScreenPanelsGl : public GuiGlFixture {
  protected:
   int32_t Count(uint32_t rgb) const {
     int32_t n = 0;
@@ -129,23 +118,22 @@ class GameScreenPanelsGl : public testing::Test {
     BattleMapView::Instance().Init(20, 20, nullptr);
   }
 
-  // The real graph at 1024 × 768 with the GUI styles, a block font in every slot, the icons and colours.
-  void StartGui() {
-    clock = InstallFakeClock();
-    clock->SetFrequency(1000);
-    clock->SetTicksStep(1);
-    WriteGraphConfig("1024", "768", "0");
-    SceneGraph& graph = SceneGraph::Instance();
-    ASSERT_TRUE(graph.IsEngineStarted());
-    graph.GetEngine()->SetMaxFps(0);
-    graph.GetEngine()->SetFocusHandlers([] {}, [] {});
-    Core::Instance().SetActive(true);
-    InputResumeTime::ResetForTest();
-    ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
-    for (int32_t font = 0; font < 3; ++font) Font::Load(font, "/sample/font/block8x16.xml");
+  // The real graph at 1024 × 768 with the GUI styles, a block font in every slot, the icons and colours;
+  // the pointer rests at the point. Call through ASSERT_NO_FATAL_FAILURE.
+  void StartBattleGui(Vector2f mouse) {
+    ASSERT_NO_FATAL_FAILURE(StartGui({.mouse = mouse, .fonts = 3}));
     ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
     ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
     ASSERT_TRUE(ColorManager::Instance().SelectColorSet("default"));
+  }
+  // Ends the battle, the player's state and the graph.
+  static void EndBattle() {
+    BattleSession::Instance().Reset();
+    BattleSession::Instance().visualMap = nullptr;
+    BattlePortRegistry::Set(nullptr);
+    GameClient::Instance().ResetPlayerState();
+    Singleton<BattleMapView>::Destroy();
+    StopGui();
   }
   // Pixels of the box (centre and half sizes from the window's middle) that differ from the same pixel
   // of the other frame by more than 24 in some channel.
@@ -161,9 +149,6 @@ class GameScreenPanelsGl : public testing::Test {
     return n;
   }
 
-  std::shared_ptr<FakeClock> clock;
-  FrameRunner runner;
-  CapturedFrame frame;
   IntrusivePtr<PlayerItem> own;
   IntrusivePtr<PlayerItem> other;
   IntrusivePtr<GameUnit> unit;
@@ -172,11 +157,8 @@ class GameScreenPanelsGl : public testing::Test {
 
 TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
   QLX_REQUIRE_DISPLAY();
-  auto log = AttachRecordingLog();
-  StartGui();
+  ASSERT_NO_FATAL_FAILURE(StartBattleGui(Vector2f(1000.0f, 10.0f)));
   const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
-  auto input = InstallFakeInput();
-  input->mouse = Vector2f(1000.0f, 10.0f);
   BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
   BuildBattle();
   {
@@ -186,7 +168,7 @@ TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
     manager.PushScreen(session.gameScreen, 0, true);
     GameScreen& screen = *session.gameScreen;
     screen.SetCurrentUnit(unit);
-    RunGuiFrames(runner, 3, frame);
+    RunFrames(3);
     frame.SavePng("panels_points_plain");
     // Three common and two move icons of 10 × 14 each, nothing lit.
     const int32_t common = Count(kCommon);
@@ -198,7 +180,7 @@ TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
 
     // A cost of 4 in mode 1 lights the two move points first, then two common points.
     screen.ShowActionPoints(unit, 1, 4);
-    RunGuiFrames(runner, 3, frame);
+    RunFrames(3);
     frame.SavePng("panels_points_cost");
     EXPECT_NEAR(static_cast<double>(Count(kCommon)) / move, 0.5, 0.1) << Count(kCommon);
     EXPECT_NEAR(static_cast<double>(Count(kCommonLit)) / move, 1.0, 0.15) << Count(kCommonLit);
@@ -211,7 +193,7 @@ TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
     EXPECT_FALSE(button->IsVisible());
     // The same screen without the medikit, the points shown plainly again.
     screen.SetCurrentUnit(unit);
-    RunGuiFrames(runner, 3, frame);
+    RunFrames(3);
     const CapturedFrame without = frame;
     auto medikit = MakeIntrusive<Stuff>();
     medikit->SetPrototype(kMedikit);
@@ -220,7 +202,7 @@ TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
     container->Add(medikit);
     screen.SetCurrentUnit(unit);
     ASSERT_TRUE(button->IsVisible());
-    RunGuiFrames(runner, 3, frame);
+    RunFrames(3);
     frame.SavePng("panels_toolbar_medikit");
     int32_t changed = 0;
     for (int32_t y = 0; y < frame.height; ++y) {
@@ -234,7 +216,7 @@ TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
 
     // The own line of the player list is drawn in team colour 0; once the player is dead, dark.
     screen.UpdatePlayerList();
-    RunGuiFrames(runner, 3, frame);
+    RunFrames(3);
     frame.SavePng("panels_player_list");
     ASSERT_FALSE(screen.playerLines.empty());
     ASSERT_NE(screen.playerLines[0].find(u"#{!0xFF00FF00} Alpha1"), std::u16string::npos)
@@ -243,31 +225,22 @@ TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
     EXPECT_GT(alive, 50);
     unit->GetState().hitPoints = 0;
     screen.UpdatePlayerList();
-    RunGuiFrames(runner, 3, frame);
+    RunFrames(3);
     frame.SavePng("panels_player_list_dead");
     EXPECT_LT(Count(kTeamGreen), alive - 50);
     manager.PopAllScreens();
-    RunGuiFrames(runner, 1, frame);
+    RunFrames(1);
     session.gameScreen = nullptr;
   }
-  BattleSession::Instance().Reset();
-  BattleSession::Instance().visualMap = nullptr;
-  BattlePortRegistry::Set(nullptr);
-  GameClient::Instance().ResetPlayerState();
-  Singleton<BattleMapView>::Destroy();
-  SceneRepository::DestroyInstance();
-  SceneGraph::Destroy();
+  EndBattle();
 }
 
 // The battle screen lies above every layer of the map: over the map's black frame and over its fog the
 // end-turn button, the mini map and the player list still draw.
 TEST_F(GameScreenPanelsGl, TheEndTurnButtonMiniMapAndPlayerListDrawOverTheFrameAndTheFog) {
   QLX_REQUIRE_DISPLAY();
-  auto log = AttachRecordingLog();
-  StartGui();
+  ASSERT_NO_FATAL_FAILURE(StartBattleGui(Vector2f(0.0f, 0.0f)));
   const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
-  auto input = InstallFakeInput();
-  input->mouse = Vector2f(0.0f, 0.0f);
   BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
   BuildBattle();
   {
@@ -290,7 +263,7 @@ TEST_F(GameScreenPanelsGl, TheEndTurnButtonMiniMapAndPlayerListDrawOverTheFrameA
     for (const CellPoint middle : {CellPoint(10, 10), CellPoint(-30, 10)}) {
       SCOPED_TRACE(std::to_string(middle.x) + "," + std::to_string(middle.y));
       view.SetViewOffset(Vector2f(0.0f, 0.0f) - view.CellToScreen(middle, false));
-      RunGuiFrames(runner, 3, frame);
+      RunFrames(3);
       const CapturedFrame beneath = frame;
       beneath.SavePng(middle.x < 0 ? "panels_beneath_frame" : "panels_beneath_fog");
       session.gameScreen = MakeIntrusive<GameScreen>();
@@ -300,7 +273,7 @@ TEST_F(GameScreenPanelsGl, TheEndTurnButtonMiniMapAndPlayerListDrawOverTheFrameA
       screen.UpdatePlayerList();
       // The mini map comes with the first update 20 ms on.
       clock->Advance(100);
-      RunGuiFrames(runner, 5, frame);
+      RunFrames(5);
       frame.SavePng(middle.x < 0 ? "panels_over_frame" : "panels_over_fog");
       ASSERT_TRUE(screen.hud.minimapNode);
       ASSERT_TRUE(screen.hud.endTurnButton);
@@ -316,17 +289,11 @@ TEST_F(GameScreenPanelsGl, TheEndTurnButtonMiniMapAndPlayerListDrawOverTheFrameA
       const Vector3f line = list->GetWorldPosition();
       EXPECT_GT(ChangedIn(beneath, Vector2f(line.x, line.y - 50.0f), Vector2f(90.0f, 8.0f)), 100);
       manager.PopAllScreens();
-      RunGuiFrames(runner, 1, frame);
+      RunFrames(1);
       session.gameScreen = nullptr;
     }
   }
-  BattleSession::Instance().Reset();
-  BattleSession::Instance().visualMap = nullptr;
-  BattlePortRegistry::Set(nullptr);
-  GameClient::Instance().ResetPlayerState();
-  Singleton<BattleMapView>::Destroy();
-  SceneRepository::DestroyInstance();
-  SceneGraph::Destroy();
+  EndBattle();
 }
 
 }  // namespace

@@ -12,21 +12,14 @@
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
 #include "client/net/OutgoingObserver.h"
-#include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
-#include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
-#include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
-#include "engine/scene/graph/InputResumeTime.h"
-#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QlxTexture.h"
-#include "engine/scene/repository/SceneRepository.h"
-#include "engine/scene/text/Font.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
 #include "game/model/GameContainer.h"
@@ -36,15 +29,11 @@
 #include "game/model/Unit.h"
 #include "game/model/UnitFaceComposer.h"
 #include "tests/client/net/FakeBattle.h"
-#include "tests/engine/gui/GuiFrames.h"
 #include "tests/engine/gui/PopupFixture.h"
-#include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeInput.h"
-#include "tests/support/RecordingLogTarget.h"
 #include "tests/support/RecordingSoundPlayer.h"
 #include "tests/support/TokenLocalizer.h"
+#include "tests/support/gui/GuiGlFixture.h"
 #include "tests/support/scene/SwatchFaces.h"
 
 namespace qlx::test::change_stuff_screen_test {
@@ -387,7 +376,7 @@ TEST_F(ChangeStuffScreen, BadInputIsSafe) {
 
 // The exchange screen on the real scene graph with swatch faces: unit 7701 red, 7702 green, 7703 blue; the
 // armour draws a white bar above a face.
-class ChangeStuffScreenGl : public testing::Test {
+class ChangeStuffScreenGl : public GuiGlFixture {
  protected:
   static constexpr uint32_t kRed = 0xFFE02020u;
   static constexpr uint32_t kGreen = 0xFF20E020u;
@@ -395,21 +384,9 @@ class ChangeStuffScreenGl : public testing::Test {
 
   void SetUp() override {
     QLX_REQUIRE_DISPLAY();
-    clock = InstallFakeClock();
-    clock->SetFrequency(1000);
-    clock->SetTicksStep(1);
-    WriteGraphConfig("1024", "768", "0");
-    log = AttachRecordingLog();
-    SceneGraph& graph = SceneGraph::Instance();
-    ASSERT_TRUE(graph.IsEngineStarted());
-    graph.GetEngine()->SetMaxFps(0);
-    graph.GetEngine()->SetFocusHandlers([] {}, [] {});
-    Core::Instance().SetActive(true);
-    InputResumeTime::ResetForTest();
-    ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
-    Font::Load(0, "/sample/font/block8x16.xml");
-    Font::Load(1, "/sample/font/block8x16.xml");
-    InstallFakeInput()->mouse = Vector2f(1000.0f, 740.0f);
+    GuiGlWindow window;
+    window.mouse = Vector2f(1000.0f, 740.0f);
+    ASSERT_NO_FATAL_FAILURE(StartGui(window));
     Exchange::ResetStateForTest();
     PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
     faces = std::make_shared<SwatchFaces>();
@@ -434,38 +411,15 @@ class ChangeStuffScreenGl : public testing::Test {
   }
 
   void TearDown() override {
-    if (GUIManager* manager = GUIManager::Peek()) manager->PopAllScreens();
-    if (ran) RunGuiFrames(runner, 1, frame);
+    PopScreens();
     UnitFaceComposerRegistry::Set(nullptr);
     GameClient::Instance().ResetPlayerState();
     Exchange::ResetStateForTest();
-    SceneRepository::DestroyInstance();
-    SceneGraph::Destroy();
+    StopGui();
   }
 
-  void Draw(const char* picture) {
-    ran = true;
-    RunGuiFrames(runner, 3, frame);
-    frame.SavePng(picture);
-  }
-  // Pixels of the box (scene coordinates from the centre) near the colour.
-  int32_t Count(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t argb) const {
-    int32_t count = 0;
-    for (int32_t i = 0; i < w; ++i) {
-      for (int32_t j = 0; j < h; ++j)
-        count +=
-            IsNear(frame.At(frame.width / 2 + x + i, frame.height / 2 + y + j), argb & 0xFFFFFFu, 8) ? 1 : 0;
-    }
-    return count;
-  }
-
-  std::shared_ptr<FakeClock> clock;
-  std::shared_ptr<RecordingLogTarget> log;
   std::shared_ptr<SwatchFaces> faces;
   IntrusivePtr<GameContainer> chest;
-  FrameRunner runner;
-  CapturedFrame frame;
-  bool ran = false;
 };
 
 TEST_F(ChangeStuffScreenGl, TheUnitIconsShowTheFacesOfWhatTheUnitsCarry) {

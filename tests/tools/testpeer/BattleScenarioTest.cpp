@@ -41,19 +41,10 @@ const Bytes kTurnOf77 = {0x00, 0x02, 0x4D, 0, 0,    0,    0,    0, 0, 0, 0x60, 0
 const Bytes kTurnOf88 = {0x00, 0x02, 0x58, 0, 0,    0,    0,    0, 0, 0, 0x60, 0xEA,
                          0,    0,    0,    0, 0xC0, 0x27, 0x09, 0, 0, 0, 0,    0};
 
-Bytes Request(uint16_t id, const Bytes& body = {}) { return testpeer::BuildFrame(Command(id, body), 7); }
-
 Bytes JoinBody(int64_t game) {
   testpeer::WireWriter body;
   body.I64(game).Str("");
   return body.Get();
-}
-
-// The payloads of the next n datagrams the client receives.
-std::vector<Bytes> Next(RawClient& client, size_t n) {
-  std::vector<Bytes> payloads;
-  for (const auto& datagram : client.ReadDatagrams(n)) payloads.push_back(PayloadOf(*datagram));
-  return payloads;
 }
 
 TEST(BattleScenario, CreatingOrJoiningAGameAnswersTheJoinedGame) {
@@ -64,8 +55,9 @@ TEST(BattleScenario, CreatingOrJoiningAGameAnswersTheJoinedGame) {
   for (const auto& one : cases) {
     BattleScenario scenario;
     RawClient client(scenario.GamePort());
-    client.Send(Request(one.id, one.body));
-    EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("battle-403.hex"))}) << one.id;
+    client.Send(GameRequest(one.id, one.body));
+    EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("battle-403.hex"))})
+        << one.id;
     EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
   }
 }
@@ -73,8 +65,8 @@ TEST(BattleScenario, CreatingOrJoiningAGameAnswersTheJoinedGame) {
 TEST(BattleScenario, StartSendsTheBattleStartAndTheFirstTurn) {
   BattleScenario scenario;
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  const std::vector<Bytes> received = Next(client, 2);
+  client.Send(GameRequest(409));
+  const std::vector<Bytes> received = NextPayloads(client, 2);
   ASSERT_EQ(received.size(), 2u);
   EXPECT_EQ(received[0], Command(505, ReadHexFixture("start-505.hex")));
   EXPECT_EQ(received[1], kTurnOf77);
@@ -107,11 +99,11 @@ TEST(BattleScenario, EndOfTurnPassesTheTurnAndBringsItBackAfterTheGap) {
   knobs.turnGapMs = 50;
   scenario.SetKnobs(knobs);
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  ASSERT_EQ(Next(client, 2).size(), 2u);
+  client.Send(GameRequest(409));
+  ASSERT_EQ(NextPayloads(client, 2).size(), 2u);
   for (int round = 0; round < 2; ++round) {
-    client.Send(Request(513));
-    EXPECT_EQ(Next(client, 2), (std::vector<Bytes>{kTurnOf88, kTurnOf77})) << round;
+    client.Send(GameRequest(513));
+    EXPECT_EQ(NextPayloads(client, 2), (std::vector<Bytes>{kTurnOf88, kTurnOf77})) << round;
   }
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
@@ -122,11 +114,11 @@ TEST(BattleScenario, EndOfTurnOutOfTurnIsAFailure) {
   knobs.turnGapMs = 600000;
   scenario.SetKnobs(knobs);
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  ASSERT_EQ(Next(client, 2).size(), 2u);
-  client.Send(Request(513));
-  EXPECT_EQ(Next(client, 1), std::vector<Bytes>{kTurnOf88});
-  client.Send(Request(513));
+  client.Send(GameRequest(409));
+  ASSERT_EQ(NextPayloads(client, 2).size(), 2u);
+  client.Send(GameRequest(513));
+  EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{kTurnOf88});
+  client.Send(GameRequest(513));
   ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
   EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"513: not the player's turn"});
 }
@@ -164,8 +156,8 @@ TEST(BattleScenario, AVariantReplacesTheRoster) {
   ASSERT_TRUE(scenario.UseVariant("zulu"));
   EXPECT_EQ(scenario.GetRoster().seed, 777);
   RawClient client(scenario.GamePort());
-  client.Send(Request(401));
-  const std::vector<Bytes> received = Next(client, 1);
+  client.Send(GameRequest(401));
+  const std::vector<Bytes> received = NextPayloads(client, 1);
   ASSERT_EQ(received.size(), 1u);
   const Bytes body(received[0].begin() + 2, received[0].end());
   const IntrusivePtr<BaseFile> stream(FileOf(body).get());
@@ -197,8 +189,8 @@ TEST(BattleScenario, RoundTripPlacesTheUnitsBetweenTheStartAndTheFirstTurn) {
   BattleScenario scenario;
   ASSERT_TRUE(scenario.UseVariant(BattleScenario::kRoundTripVariant));
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  const std::vector<Bytes> received = Next(client, 3);
+  client.Send(GameRequest(409));
+  const std::vector<Bytes> received = NextPayloads(client, 3);
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[0], Command(505, ReadHexFixture("start-505.hex")));
   EXPECT_EQ(received[1], kRoundTripPlaces);
@@ -214,10 +206,10 @@ TEST(BattleScenario, RoundTripAnswersAStepToAFreeNeighbourWithThePlaceAndThePoin
   ASSERT_TRUE(step);
   EXPECT_EQ(std::max(std::abs(step->x - 17), std::abs(step->y - 16)), 1);
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  ASSERT_EQ(Next(client, 3).size(), 3u);
-  client.Send(Request(509, StepBody(7701, 1, step->x, step->y)));
-  const std::vector<Bytes> received = Next(client, 2);
+  client.Send(GameRequest(409));
+  ASSERT_EQ(NextPayloads(client, 3).size(), 3u);
+  client.Send(GameRequest(509, StepBody(7701, 1, step->x, step->y)));
+  const std::vector<Bytes> received = NextPayloads(client, 2);
   ASSERT_EQ(received.size(), 2u);
   testpeer::WireWriter place;
   place.U16(511).I16(1).U8(4).U8(0).I16(step->x).I16(step->y).I64(7701).U8(1).F32(8.0f).U8(1).U8(1);
@@ -232,9 +224,9 @@ TEST(BattleScenario, RoundTripReportsAStepThatIsNoFreeNeighbour) {
   BattleScenario scenario;
   ASSERT_TRUE(scenario.UseVariant(BattleScenario::kRoundTripVariant));
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  ASSERT_EQ(Next(client, 3).size(), 3u);
-  client.Send(Request(509, StepBody(7701, 1, 19, 16)));
+  client.Send(GameRequest(409));
+  ASSERT_EQ(NextPayloads(client, 3).size(), 3u);
+  client.Send(GameRequest(509, StepBody(7701, 1, 19, 16)));
   ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
   EXPECT_EQ(scenario.CheckFailures(),
             std::vector<std::string>{"509.step: (19, 16) is no free neighbour of (17, 16)"});
@@ -248,10 +240,10 @@ TEST(BattleScenario, RoundTripEndsTheTurnWithTheResultAndThePlayerList) {
     scenario.AddVariant(BattleScenario::kRoundTripVariant, testpeer::RoundTripVariant(knobs));
     ASSERT_TRUE(scenario.UseVariant(BattleScenario::kRoundTripVariant));
     RawClient client(scenario.GamePort());
-    client.Send(Request(409));
-    ASSERT_EQ(Next(client, 3).size(), 3u);
-    client.Send(Request(513));
-    const std::vector<Bytes> received = Next(client, 2);
+    client.Send(GameRequest(409));
+    ASSERT_EQ(NextPayloads(client, 3).size(), 3u);
+    client.Send(GameRequest(513));
+    const std::vector<Bytes> received = NextPayloads(client, 2);
     ASSERT_EQ(received.size(), 2u);
     Bytes result = Command(502, testpeer::RoundTripResultBody(Roster::Default()));
     if (cut) result.resize(result.size() - 3);
@@ -286,8 +278,8 @@ std::vector<Bytes> StartVariantRun(const testpeer::StartKnobs& knobs,
   EXPECT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
   scenario.SetKnobs(battle);
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  std::vector<Bytes> received = Next(client, 3);
+  client.Send(GameRequest(409));
+  std::vector<Bytes> received = NextPayloads(client, 3);
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
   return received;
 }
@@ -309,15 +301,15 @@ TEST(BattleScenario, StartVariantPlacesTheUnitsRightAfterTheFirstTurn) {
   BattleScenario scenario;
   ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  const std::vector<Bytes> received = Next(client, 3);
+  client.Send(GameRequest(409));
+  const std::vector<Bytes> received = NextPayloads(client, 3);
   ASSERT_EQ(received.size(), 3u);
   EXPECT_EQ(received[0], Command(505, ReadHexFixture("start-505.hex")));
   EXPECT_EQ(received[1], kTurnOf77);
   EXPECT_EQ(received[2], kRoundTripPlaces);
   // One place record only: the next datagram is the turn an end of turn asks for.
-  client.Send(Request(513));
-  EXPECT_EQ(Next(client, 1), std::vector<Bytes>{kTurnOf88});
+  client.Send(GameRequest(513));
+  EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{kTurnOf88});
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
@@ -365,16 +357,16 @@ TEST(BattleScenario, TurnsKnobCountsTheBattleTimeDown) {
   knobs.turns = true;
   scenario.SetKnobs(knobs);
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  const std::vector<Bytes> received = Next(client, 3);
+  client.Send(GameRequest(409));
+  const std::vector<Bytes> received = NextPayloads(client, 3);
   ASSERT_EQ(received.size(), 3u);
   // Player 77, 60000 ms, 0, 1200000 ms left.
   const Bytes firstTurn = {0x00, 0x02, 0x4D, 0, 0,    0,    0,    0, 0, 0, 0x60, 0xEA,
                            0,    0,    0,    0, 0x80, 0x4F, 0x12, 0, 0, 0, 0,    0};
   EXPECT_EQ(received[1], firstTurn);
 
-  client.Send(Request(513));
-  const std::vector<Bytes> turns = Next(client, 2);
+  client.Send(GameRequest(513));
+  const std::vector<Bytes> turns = NextPayloads(client, 2);
   ASSERT_EQ(turns.size(), 2u);
   const auto restOf = [](const Bytes& payload) {
     int64_t rest = 0;
@@ -406,12 +398,12 @@ TEST(BattleScenario, TurnBackOnCueWaitsForTheCueWithTheBandDepthAndTheQuit) {
   knobs.turnBackOnCue = true;
   scenario.SetKnobs(knobs);
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  ASSERT_EQ(Next(client, 4).size(), 4u);
+  client.Send(GameRequest(409));
+  ASSERT_EQ(NextPayloads(client, 4).size(), 4u);
   // A cue before the turn ended is a failure and gives nothing.
   client.Send(ChatRequest(u"/testpeer turnback"));
-  client.Send(Request(513));
-  const std::vector<Bytes> ended = Next(client, 1);
+  client.Send(GameRequest(513));
+  const std::vector<Bytes> ended = NextPayloads(client, 1);
   ASSERT_EQ(ended.size(), 1u);
   const Bytes turnOf88 = {0x00, 0x02, 0x58, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x02, 0x00};
   EXPECT_EQ(Bytes(ended[0].begin(), ended[0].begin() + 16), turnOf88);
@@ -420,7 +412,7 @@ TEST(BattleScenario, TurnBackOnCueWaitsForTheCueWithTheBandDepthAndTheQuit) {
 
   // A gap of 0 would have given the turn back at once: only the cue does.
   client.Send(ChatRequest(u"/testpeer turnback"));
-  const std::vector<Bytes> back = Next(client, 2);
+  const std::vector<Bytes> back = NextPayloads(client, 2);
   ASSERT_EQ(back.size(), 2u);
   const Bytes turnOf77 = {0x00, 0x02, 0x4D, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x02, 0x00};
   ASSERT_EQ(back[0].size(), 24u);
@@ -450,8 +442,9 @@ TEST(BattleScenario, RoomKnobMakesTheCreatorTheHostAndTheJoinerAGuest) {
   for (const auto& one : cases) {
     RoomScenario room;
     RawClient client(room.scenario.GamePort());
-    client.Send(Request(one.id, one.body));
-    EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture(one.fixture))}) << one.id;
+    client.Send(GameRequest(one.id, one.body));
+    EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture(one.fixture))})
+        << one.id;
     EXPECT_TRUE(room.scenario.CheckFailures().empty())
         << testing::PrintToString(room.scenario.CheckFailures());
   }
@@ -461,13 +454,14 @@ TEST(BattleScenario, RoomKnobStartsTheBattleOnTheGuestsReadyOrTheHostsStart) {
   {
     RoomScenario room;
     RawClient client(room.scenario.GamePort());
-    client.Send(Request(404, JoinBody(7001)));
-    ASSERT_EQ(Next(client, 1).size(), 1u);
+    client.Send(GameRequest(404, JoinBody(7001)));
+    ASSERT_EQ(NextPayloads(client, 1).size(), 1u);
     // Not ready: the room again as it was.
-    client.Send(Request(503, ReadyBody(0)));
-    EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("room-403-guest.hex"))});
-    client.Send(Request(503, ReadyBody(2)));
-    const std::vector<Bytes> started = Next(client, 3);
+    client.Send(GameRequest(503, ReadyBody(0)));
+    EXPECT_EQ(NextPayloads(client, 1),
+              std::vector<Bytes>{Command(403, ReadHexFixture("room-403-guest.hex"))});
+    client.Send(GameRequest(503, ReadyBody(2)));
+    const std::vector<Bytes> started = NextPayloads(client, 3);
     ASSERT_EQ(started.size(), 3u);
     EXPECT_EQ(started[0], Command(403, ReadHexFixture("room-403-guest-ready.hex")));
     EXPECT_EQ(started[1], Command(505, ReadHexFixture("start-505.hex")));
@@ -478,10 +472,10 @@ TEST(BattleScenario, RoomKnobStartsTheBattleOnTheGuestsReadyOrTheHostsStart) {
   {
     RoomScenario room;
     RawClient client(room.scenario.GamePort());
-    client.Send(Request(401));
-    ASSERT_EQ(Next(client, 1).size(), 1u);
-    client.Send(Request(409));
-    const std::vector<Bytes> started = Next(client, 2);
+    client.Send(GameRequest(401));
+    ASSERT_EQ(NextPayloads(client, 1).size(), 1u);
+    client.Send(GameRequest(409));
+    const std::vector<Bytes> started = NextPayloads(client, 2);
     ASSERT_EQ(started.size(), 2u);
     EXPECT_EQ(started[0], Command(505, ReadHexFixture("start-505.hex")));
     EXPECT_EQ(started[1], kTurnOf77);
@@ -508,14 +502,14 @@ TEST(BattleScenario, RoomKnobRefusesARequestOutOfItsPlace) {
     RoomScenario room;
     RawClient client(room.scenario.GamePort());
     if (one.open != 0) {
-      client.Send(Request(one.open, one.open == 404 ? JoinBody(7001) : Bytes{}));
-      ASSERT_EQ(Next(client, 1).size(), 1u) << one.failure;
+      client.Send(GameRequest(one.open, one.open == 404 ? JoinBody(7001) : Bytes{}));
+      ASSERT_EQ(NextPayloads(client, 1).size(), 1u) << one.failure;
     }
-    client.Send(Request(one.id, one.body));
+    client.Send(GameRequest(one.id, one.body));
     if (one.open != 0) {
       // Leaving the room after it: its answer comes first, so the refused request had none.
-      client.Send(Request(501, {0}));
-      EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(201, ReadHexFixture("lobby-201.hex"))})
+      client.Send(GameRequest(501, {0}));
+      EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(201, ReadHexFixture("lobby-201.hex"))})
           << one.failure;
     }
     ASSERT_TRUE(
@@ -529,14 +523,14 @@ TEST(BattleScenario, RoomKnobRefusesARequestOutOfItsPlace) {
 TEST(BattleScenario, RoomKnobAnswersLeavingTheRoomWithTheLobbyOnce) {
   RoomScenario room;
   RawClient client(room.scenario.GamePort());
-  client.Send(Request(404, JoinBody(7001)));
-  ASSERT_EQ(Next(client, 1).size(), 1u);
-  client.Send(Request(501, {0}));
-  EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(201, ReadHexFixture("lobby-201.hex"))});
+  client.Send(GameRequest(404, JoinBody(7001)));
+  ASSERT_EQ(NextPayloads(client, 1).size(), 1u);
+  client.Send(GameRequest(501, {0}));
+  EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(201, ReadHexFixture("lobby-201.hex"))});
   // Out of the room a leave is only recorded: the join after it is answered first.
-  client.Send(Request(501, {0}));
-  client.Send(Request(401));
-  EXPECT_EQ(Next(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("room-403-host.hex"))});
+  client.Send(GameRequest(501, {0}));
+  client.Send(GameRequest(401));
+  EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("room-403-host.hex"))});
   EXPECT_TRUE(room.scenario.CheckFailures().empty()) << testing::PrintToString(room.scenario.CheckFailures());
 }
 
@@ -547,10 +541,10 @@ TEST(BattleScenario, LastTurnKnobEndsTheBattleWithTheResultAfterTheOtherPlayersT
   knobs.turnGapMs = 50;
   scenario.SetKnobs(knobs);
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
-  ASSERT_EQ(Next(client, 2).size(), 2u);
-  client.Send(Request(513));
-  const std::vector<Bytes> ended = Next(client, 4);
+  client.Send(GameRequest(409));
+  ASSERT_EQ(NextPayloads(client, 2).size(), 2u);
+  client.Send(GameRequest(513));
+  const std::vector<Bytes> ended = NextPayloads(client, 4);
   ASSERT_EQ(ended.size(), 4u);
   EXPECT_EQ(ended[0], kTurnOf88);
   EXPECT_EQ(ended[1], Command(502, testpeer::RoundTripResultBody(Roster::Default())));
@@ -558,7 +552,7 @@ TEST(BattleScenario, LastTurnKnobEndsTheBattleWithTheResultAfterTheOtherPlayersT
   EXPECT_EQ(ended[3], Command(402, ReadHexFixture("lobby-402.hex")));
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
   // No turn comes back: a later end of turn is out of turn.
-  client.Send(Request(513));
+  client.Send(GameRequest(513));
   ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
   EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"513: not the player's turn"});
 }
@@ -571,16 +565,16 @@ TEST(BattleScenario, DangerKnobAddsTheUnitsTheBandDepthAndTheQuit) {
   knobs.danger = true;
   scenario.SetKnobs(knobs);
   RawClient client(scenario.GamePort());
-  client.Send(Request(409));
+  client.Send(GameRequest(409));
   // The start, the first turn, the variant's places and the places of every unit with the knob's.
-  const std::vector<Bytes> received = Next(client, 4);
+  const std::vector<Bytes> received = NextPayloads(client, 4);
   ASSERT_EQ(received.size(), 4u);
   EXPECT_EQ(received[1], kTurnOf77);
   for (size_t i = 2; i < 4; ++i) EXPECT_EQ(received[i][0] | received[i][1] << 8, 511) << i;
   EXPECT_GT(received[3].size(), received[2].size());
 
-  client.Send(Request(513));
-  const std::vector<Bytes> answer = Next(client, 3);
+  client.Send(GameRequest(513));
+  const std::vector<Bytes> answer = NextPayloads(client, 3);
   ASSERT_EQ(answer.size(), 3u);
   // Both turns carry depth 2; then player 88 quits.
   const Bytes turnOf88 = {0x00, 0x02, 0x58, 0, 0, 0, 0, 0, 0, 0, 0x60, 0xEA, 0, 0, 0x02, 0x00};

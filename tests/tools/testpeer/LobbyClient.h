@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/tools/testpeer/RawClient.h"
+#include "tools/testpeer/FrameBuilder.h"
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/WireWriter.h"
 
@@ -19,6 +20,18 @@ inline testpeer::Bytes PayloadOf(const NetDatagram& datagram) {
 // The command id and the body a fixture holds.
 inline testpeer::Bytes Command(uint16_t id, const testpeer::Bytes& body) {
   return testpeer::CommandPayload(id, body);
+}
+
+// A game-server request as the client frames it.
+inline testpeer::Bytes GameRequest(uint16_t id, const testpeer::Bytes& body = {}) {
+  return testpeer::BuildFrame(Command(id, body), 7);
+}
+
+// The payloads of the next n datagrams the client receives.
+inline std::vector<testpeer::Bytes> NextPayloads(RawClient& client, size_t n) {
+  std::vector<testpeer::Bytes> payloads;
+  for (const auto& datagram : client.ReadDatagrams(n)) payloads.push_back(PayloadOf(*datagram));
+  return payloads;
 }
 
 inline testpeer::Bytes EnterRequest(const std::string& nick) {
@@ -75,11 +88,7 @@ class LobbyClient {
 
   RawClient& Raw() { return client_; }
   // The ids and payloads of the next n datagrams.
-  std::vector<testpeer::Bytes> Next(size_t n) {
-    std::vector<testpeer::Bytes> payloads;
-    for (const auto& datagram : client_.ReadDatagrams(n)) payloads.push_back(PayloadOf(*datagram));
-    return payloads;
-  }
+  std::vector<testpeer::Bytes> Next(size_t n) { return NextPayloads(client_, n); }
 
  private:
   RawClient client_;

@@ -19,14 +19,6 @@ namespace {
 using testpeer::BattleScenario;
 using testpeer::Bytes;
 
-Bytes MovesRequest(uint16_t id, const Bytes& body = {}) { return testpeer::BuildFrame(Command(id, body), 7); }
-
-std::vector<Bytes> MovesNext(RawClient& client, size_t n) {
-  std::vector<Bytes> payloads;
-  for (const auto& datagram : client.ReadDatagrams(n)) payloads.push_back(PayloadOf(*datagram));
-  return payloads;
-}
-
 // Unit 7701 (15 1E ...) steps: marker FF, one cell.
 Bytes StepOf7701(uint8_t x, uint8_t y) { return {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, x, y}; }
 
@@ -40,27 +32,31 @@ Bytes PointsOf7701(uint8_t move, uint8_t common) {
   return {0xFB, 0x01, 0x15, 0x1E, 0, 0, 0, 0, 0, 0, move, common, 0xFF};
 }
 
+// The start variant with the moves knob, and routes taken when asked; call through ASSERT_NO_FATAL_FAILURE.
+void UseMovesKnob(BattleScenario& peer, bool routes) {
+  ASSERT_TRUE(peer.UseVariant(testpeer::kStartVariant));
+  BattleScenario::BattleKnobs knobs;
+  knobs.moves = true;
+  knobs.routes = routes;
+  peer.SetKnobs(knobs);
+}
+
+// Starts the battle and reads the start, the chest's lock, the turn and both place lists.
+std::vector<Bytes> StartMovesBattle(RawClient& client) {
+  client.Send(GameRequest(409));
+  return NextPayloads(client, 5);
+}
+
 class MovesKnobTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
-    BattleScenario::BattleKnobs knobs;
-    knobs.moves = true;
-    scenario.SetKnobs(knobs);
-  }
-
-  // Starts the battle and reads the start, the chest's lock, the turn and both place lists.
-  std::vector<Bytes> Start(RawClient& client) {
-    client.Send(MovesRequest(409));
-    return MovesNext(client, 5);
-  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(UseMovesKnob(scenario, false)); }
 
   BattleScenario scenario;
 };
 
 TEST_F(MovesKnobTest, StartLocksTheChestAndPlacesTheUnitsOnSettingFour) {
   RawClient client(scenario.GamePort());
-  const std::vector<Bytes> received = Start(client);
+  const std::vector<Bytes> received = StartMovesBattle(client);
   ASSERT_EQ(received.size(), 5u);
   EXPECT_EQ(received[0][0] | received[0][1] << 8, 505);
   // 511: one record, kind 2, state 1, (7, 6), id 9001.
@@ -84,78 +80,63 @@ TEST_F(MovesKnobTest, StartLocksTheChestAndPlacesTheUnitsOnSettingFour) {
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
-TEST_F(MovesKnobTest, StepsAreAnsweredByThePlaceAndAMovePointLess) {
-  RawClient client(scenario.GamePort());
-  ASSERT_EQ(Start(client).size(), 5u);
-  client.Send(MovesRequest(509, StepOf7701(5, 4)));
-  std::vector<Bytes> answers = MovesNext(client, 2);
-  client.Send(MovesRequest(509, StepOf7701(6, 5)));
-  for (Bytes& answer : MovesNext(client, 2)) answers.push_back(std::move(answer));
-  ASSERT_EQ(answers.size(), 4u);
-  // West is facing 0: east is 4, east-and-down 5.
-  EXPECT_EQ(answers[0], PlaceOf7701(5, 4, 4));
-  EXPECT_EQ(answers[1], PointsOf7701(7, 4));
-  EXPECT_EQ(answers[2], PlaceOf7701(6, 5, 5));
-  EXPECT_EQ(answers[3], PointsOf7701(6, 4));
-  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
-}
-
-TEST_F(MovesKnobTest, WithRoutesTakenARouteIsAnsweredCellByCell) {
-  BattleScenario::BattleKnobs knobs;
-  knobs.moves = true;
-  knobs.routes = true;
-  scenario.SetKnobs(knobs);
-  RawClient client(scenario.GamePort());
-  ASSERT_EQ(Start(client).size(), 5u);
-  client.Send(
-      MovesRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x03, 0x05, 0x04, 0x06, 0x05, 0x07, 0x05}));
-  const std::vector<Bytes> answers = MovesNext(client, 6);
-  ASSERT_EQ(answers.size(), 6u);
-  EXPECT_EQ(answers[0], PlaceOf7701(5, 4, 4));
-  EXPECT_EQ(answers[1], PointsOf7701(7, 4));
-  EXPECT_EQ(answers[2], PlaceOf7701(6, 5, 5));
-  EXPECT_EQ(answers[3], PointsOf7701(6, 4));
-  EXPECT_EQ(answers[4], PlaceOf7701(7, 5, 4));
-  EXPECT_EQ(answers[5], PointsOf7701(5, 4));
-  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
-}
-
-TEST_F(MovesKnobTest, WithRoutesTakenARouteThroughATakenCellIsAFailureWithoutAnswer) {
-  BattleScenario::BattleKnobs knobs;
-  knobs.moves = true;
-  knobs.routes = true;
-  scenario.SetKnobs(knobs);
-  RawClient client(scenario.GamePort());
-  ASSERT_EQ(Start(client).size(), 5u);
-  // Through the chest at (7, 6).
-  client.Send(
-      MovesRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x03, 0x05, 0x05, 0x06, 0x05, 0x07, 0x06}));
-  // A map mark after it: its answer comes first, so the route had none.
-  client.Send(MovesRequest(526, {0xFF, 0xFF, 0xFF, 0xFF}));
-  const std::vector<Bytes> next = MovesNext(client, 1);
-  ASSERT_EQ(next.size(), 1u);
-  EXPECT_EQ(next[0][0] | next[0][1] << 8, 523);
-  EXPECT_EQ(scenario.CheckFailures(),
-            std::vector<std::string>{"509.step: (7, 6) is no free neighbour of (6, 5)"});
+// Each cell walked is answered by the unit's new place, then its points with one move point less; a walk
+// is answered in full before the next is sent.
+TEST(MovesKnob, EachCellWalkedIsAnsweredByThePlaceAndAMovePointLess) {
+  struct Walk {
+    Bytes body;
+    size_t answers;
+  };
+  const struct {
+    const char* name;
+    bool routes;
+    std::vector<Walk> walks;
+    std::vector<Bytes> answers;
+  } cases[] = {
+      // West is facing 0: east is 4, east-and-down 5.
+      {"OneStepAtATime",
+       false,
+       {{StepOf7701(5, 4), 2}, {StepOf7701(6, 5), 2}},
+       {PlaceOf7701(5, 4, 4), PointsOf7701(7, 4), PlaceOf7701(6, 5, 5), PointsOf7701(6, 4)}},
+      {"ARouteWithRoutesTaken",
+       true,
+       {{{0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x03, 0x05, 0x04, 0x06, 0x05, 0x07, 0x05}, 6}},
+       {PlaceOf7701(5, 4, 4), PointsOf7701(7, 4), PlaceOf7701(6, 5, 5), PointsOf7701(6, 4),
+        PlaceOf7701(7, 5, 4), PointsOf7701(5, 4)}},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.name);
+    BattleScenario scenario;
+    ASSERT_NO_FATAL_FAILURE(UseMovesKnob(scenario, one.routes));
+    RawClient client(scenario.GamePort());
+    ASSERT_EQ(StartMovesBattle(client).size(), 5u);
+    std::vector<Bytes> answers;
+    for (const Walk& walk : one.walks) {
+      client.Send(GameRequest(509, walk.body));
+      for (Bytes& answer : NextPayloads(client, walk.answers)) answers.push_back(std::move(answer));
+    }
+    EXPECT_EQ(answers, one.answers);
+    EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  }
 }
 
 TEST_F(MovesKnobTest, TheDoorOpensForTheUnitNextToItForACommonPoint) {
   RawClient client(scenario.GamePort());
-  ASSERT_EQ(Start(client).size(), 5u);
+  ASSERT_EQ(StartMovesBattle(client).size(), 5u);
   for (uint8_t x = 5; x <= 8; ++x) {
-    client.Send(MovesRequest(509, StepOf7701(x, 4)));
-    ASSERT_EQ(MovesNext(client, 2).size(), 2u) << int{x};
+    client.Send(GameRequest(509, StepOf7701(x, 4)));
+    ASSERT_EQ(NextPayloads(client, 2).size(), 2u) << int{x};
   }
-  client.Send(MovesRequest(514, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0x09, 0x00, 0x04, 0x00}));
-  const std::vector<Bytes> answers = MovesNext(client, 2);
+  client.Send(GameRequest(514, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0x09, 0x00, 0x04, 0x00}));
+  const std::vector<Bytes> answers = NextPayloads(client, 2);
   ASSERT_EQ(answers.size(), 2u);
   // 511: kind 1, state 1, (9, 4), id 9002; 507: the 4 move points stay, common 4 → 3.
   EXPECT_EQ(answers[0], (Bytes{0xFF, 0x01, 0x01, 0x00, 0x01, 0x01, 0x09, 0x00, 0x04, 0x00, 0x2A, 0x23, 0, 0,
                                0, 0, 0, 0}));
   EXPECT_EQ(answers[1], PointsOf7701(4, 3));
   // The open door lets the unit through.
-  client.Send(MovesRequest(509, StepOf7701(9, 4)));
-  const std::vector<Bytes> through = MovesNext(client, 2);
+  client.Send(GameRequest(509, StepOf7701(9, 4)));
+  const std::vector<Bytes> through = NextPayloads(client, 2);
   ASSERT_EQ(through.size(), 2u);
   EXPECT_EQ(through[0], PlaceOf7701(9, 4, 4));
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
@@ -163,12 +144,12 @@ TEST_F(MovesKnobTest, TheDoorOpensForTheUnitNextToItForACommonPoint) {
 
 TEST_F(MovesKnobTest, AStepBeforeTheLastOnesAnswerIsAFailure) {
   RawClient client(scenario.GamePort());
-  ASSERT_EQ(Start(client).size(), 5u);
-  client.Send(MovesRequest(509, StepOf7701(5, 4)));
-  client.Send(MovesRequest(509, StepOf7701(6, 4)));
+  ASSERT_EQ(StartMovesBattle(client).size(), 5u);
+  client.Send(GameRequest(509, StepOf7701(5, 4)));
+  client.Send(GameRequest(509, StepOf7701(6, 4)));
   // Only the first step is answered.
-  client.Send(MovesRequest(526, {0xFF, 0xFF, 0xFF, 0xFF}));
-  const std::vector<Bytes> answers = MovesNext(client, 3);
+  client.Send(GameRequest(526, {0xFF, 0xFF, 0xFF, 0xFF}));
+  const std::vector<Bytes> answers = NextPayloads(client, 3);
   ASSERT_EQ(answers.size(), 3u);
   EXPECT_EQ(answers[0][0] | answers[0][1] << 8, 523);
   EXPECT_EQ(answers[1], PlaceOf7701(5, 4, 4));
@@ -179,9 +160,9 @@ TEST_F(MovesKnobTest, AStepBeforeTheLastOnesAnswerIsAFailure) {
 
 TEST_F(MovesKnobTest, AMapMarkRevealsTheAreaAndEndsItLater) {
   RawClient client(scenario.GamePort());
-  ASSERT_EQ(Start(client).size(), 5u);
-  client.Send(MovesRequest(526, {0xFF, 0xFF, 0xFF, 0xFF}));
-  const std::vector<Bytes> answers = MovesNext(client, 2);
+  ASSERT_EQ(StartMovesBattle(client).size(), 5u);
+  client.Send(GameRequest(526, {0xFF, 0xFF, 0xFF, 0xFF}));
+  const std::vector<Bytes> answers = NextPayloads(client, 2);
   ASSERT_EQ(answers.size(), 2u);
   // (1, 5) of player 77 over (12, 12), size 3, one cell (13, 13); then (1, 4) of player 77.
   EXPECT_EQ(answers[0], (Bytes{0x0B, 0x02, 0x01, 0x05, 0x4D, 0,    0,    0,    0,    0,    0,    0,
@@ -195,6 +176,7 @@ TEST_F(MovesKnobTest, WrongRequestsAreCheckFailuresWithoutAnswers) {
     uint16_t id;
     Bytes body;
     std::string failure;
+    bool routes = false;
   } cases[] = {
       {509, StepOf7701(6, 4), "509.step: (6, 4) is no free neighbour of (4, 4)"},
       {509, StepOf7701(4, 4), "509.step: (4, 4) is no free neighbour of (4, 4)"},
@@ -214,25 +196,24 @@ TEST_F(MovesKnobTest, WrongRequestsAreCheckFailuresWithoutAnswers) {
        "522.order: the first field 8801 is not the unit 7701"},
       {522, {0x15, 0x1E, 0, 0, 0, 0, 0, 0}, "522: body of 8 bytes; expected 24"},
       {526, {0xFF, 0xFF}, "526: body of the wrong size"},
+      // With routes taken, a route through the chest at (7, 6).
+      {509,
+       {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x03, 0x05, 0x05, 0x06, 0x05, 0x07, 0x06},
+       "509.step: (7, 6) is no free neighbour of (6, 5)",
+       true},
   };
   for (const auto& one : cases) {
     BattleScenario peer;
-    ASSERT_TRUE(peer.UseVariant(testpeer::kStartVariant));
-    BattleScenario::BattleKnobs knobs;
-    knobs.moves = true;
-    peer.SetKnobs(knobs);
+    ASSERT_NO_FATAL_FAILURE(UseMovesKnob(peer, one.routes));
     RawClient client(peer.GamePort());
-    client.Send(MovesRequest(409));
-    ASSERT_EQ(MovesNext(client, 5).size(), 5u);
-    client.Send(MovesRequest(one.id, one.body));
+    ASSERT_EQ(StartMovesBattle(client).size(), 5u);
+    client.Send(GameRequest(one.id, one.body));
     // A map mark after it: its answer comes first, so the wrong request had none.
-    client.Send(MovesRequest(526, {0xFF, 0xFF, 0xFF, 0xFF}));
-    const std::vector<Bytes> next = MovesNext(client, 1);
+    client.Send(GameRequest(526, {0xFF, 0xFF, 0xFF, 0xFF}));
+    const std::vector<Bytes> next = NextPayloads(client, 1);
     ASSERT_EQ(next.size(), 1u) << one.failure;
     EXPECT_EQ(next[0][0] | next[0][1] << 8, 523) << one.failure;
-    const std::vector<std::string> failures = peer.CheckFailures();
-    ASSERT_FALSE(failures.empty()) << one.failure;
-    EXPECT_NE(failures.front().find(one.failure), std::string::npos) << failures.front();
+    EXPECT_EQ(peer.CheckFailures(), std::vector<std::string>{one.failure});
   }
 }
 

@@ -19,16 +19,6 @@ namespace {
 using testpeer::BattleScenario;
 using testpeer::Bytes;
 
-Bytes PanelsRequest(uint16_t id, const Bytes& body = {}) {
-  return testpeer::BuildFrame(Command(id, body), 7);
-}
-
-std::vector<Bytes> PanelsNext(RawClient& client, size_t n) {
-  std::vector<Bytes> payloads;
-  for (const auto& datagram : client.ReadDatagrams(n)) payloads.push_back(PayloadOf(*datagram));
-  return payloads;
-}
-
 // 527 of player 77: marker FF, then 20 × (max, level) with satellite (5) 2/2 and gain action (13) 1/1.
 Bytes ClanBonusOf77() {
   Bytes body = {0x4D, 0, 0, 0, 0, 0, 0, 0, 0xFF};
@@ -58,8 +48,8 @@ class PanelsKnobTest : public testing::Test {
 
   // Starts the battle and reads the start, the turn and both place lists.
   std::vector<Bytes> Start(RawClient& client) {
-    client.Send(PanelsRequest(409));
-    return PanelsNext(client, 4);
+    client.Send(GameRequest(409));
+    return NextPayloads(client, 4);
   }
 
   BattleScenario scenario;
@@ -112,7 +102,7 @@ TEST_F(PanelsKnobTest, StartPlacesBothOwnUnitsAndGivesTheClanFeatures) {
             (Bytes{0x04, 0x00, 0x04, 0x00, 0x04, 0x00, 0x15, 0x1E, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(Bytes(places.begin() + 48, places.begin() + 62),
             (Bytes{0x04, 0x00, 0x05, 0x00, 0x04, 0x00, 0x16, 0x1E, 0, 0, 0, 0, 0, 0}));
-  const std::vector<Bytes> after = PanelsNext(client, 2);
+  const std::vector<Bytes> after = NextPayloads(client, 2);
   ASSERT_EQ(after.size(), 2u);
   // 507: 7701 with 2 move and 3 common points, no hint.
   EXPECT_EQ(after[0], (Bytes{0xFB, 0x01, 0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0x02, 0x03, 0xFF}));
@@ -133,11 +123,11 @@ TEST_F(PanelsKnobTest, TheClanBonusRequestIsAnsweredByTheOtherPlayersFlagsAndSta
   StartWith(true, false);
   RawClient client(scenario.GamePort());
   ASSERT_EQ(Start(client).size(), 4u);
-  ASSERT_EQ(PanelsNext(client, 2).size(), 2u);
+  ASSERT_EQ(NextPayloads(client, 2).size(), 2u);
   const Bytes gainAction = {0x0D, 0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-  client.Send(PanelsRequest(527, gainAction));
-  client.Send(PanelsRequest(527, gainAction));
-  const std::vector<Bytes> answers = PanelsNext(client, 2);
+  client.Send(GameRequest(527, gainAction));
+  client.Send(GameRequest(527, gainAction));
+  const std::vector<Bytes> answers = NextPayloads(client, 2);
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[0], (Bytes{0xF7, 0x01, 0x58, 0, 0, 0, 0, 0, 0, 0, 0x04}));
   EXPECT_EQ(answers[1], (Bytes{0xF8, 0x01, 0x58, 0, 0, 0, 0, 0, 0, 0, 0x02, 0, 0, 0}));
@@ -148,8 +138,8 @@ TEST_F(PanelsKnobTest, TheUnitsKnobAnswersTheWeaponSwitchAndBeginsWithTheEnemysO
   StartWith(false, true);
   RawClient client(scenario.GamePort());
   ASSERT_EQ(Start(client).size(), 4u);
-  client.Send(PanelsRequest(519, {0x15, 0x1E, 0, 0, 0, 0, 0, 0}));
-  const std::vector<Bytes> answers = PanelsNext(client, 2);
+  client.Send(GameRequest(519, {0x15, 0x1E, 0, 0, 0, 0, 0, 0}));
+  const std::vector<Bytes> answers = NextPayloads(client, 2);
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[0], (Bytes{0x07, 0x02, 0x15, 0x1E, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(answers[1], PanelsWithId(506, testpeer::UnitsOutfitBody(8801, 10001)));
@@ -160,9 +150,9 @@ TEST_F(PanelsKnobTest, AWeaponSwitchOfTheWrongSizeIsAFailure) {
   StartWith(false, true);
   RawClient client(scenario.GamePort());
   ASSERT_EQ(Start(client).size(), 4u);
-  client.Send(PanelsRequest(519, {0x15, 0x1E, 0}));
+  client.Send(GameRequest(519, {0x15, 0x1E, 0}));
   // The outfit still follows; the short request was not answered.
-  const std::vector<Bytes> next = PanelsNext(client, 1);
+  const std::vector<Bytes> next = NextPayloads(client, 1);
   ASSERT_EQ(next.size(), 1u);
   EXPECT_EQ(next[0][0] | next[0][1] << 8, 506);
   EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"519: body of the wrong size"});

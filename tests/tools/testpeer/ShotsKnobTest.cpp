@@ -18,14 +18,6 @@ namespace {
 using testpeer::BattleScenario;
 using testpeer::Bytes;
 
-Bytes ShotsRequest(uint16_t id, const Bytes& body = {}) { return testpeer::BuildFrame(Command(id, body), 7); }
-
-std::vector<Bytes> ShotsNext(RawClient& client, size_t n) {
-  std::vector<Bytes> payloads;
-  for (const auto& datagram : client.ReadDatagrams(n)) payloads.push_back(PayloadOf(*datagram));
-  return payloads;
-}
-
 // Unit 7701 (15 1E ...) shoots at (x, 4) with the rifle 50001 (51 C3), no aimed-shot flag.
 Bytes ShotOf7701(uint8_t x) { return {0x15, 0x1E, 0, 0, 0, 0, 0, 0, x, 0x00, 0x04, 0x00, 0x51, 0xC3, 0x00}; }
 
@@ -48,8 +40,8 @@ class ShotsKnobTest : public testing::Test {
 
   // Starts the battle and reads the start, the turn and both place lists.
   static std::vector<Bytes> Start(RawClient& client) {
-    client.Send(ShotsRequest(409));
-    return ShotsNext(client, 4);
+    client.Send(GameRequest(409));
+    return NextPayloads(client, 4);
   }
 
   BattleScenario scenario;
@@ -76,8 +68,8 @@ TEST_F(ShotsKnobTest, StartPlacesTheShooterAndItsTargetOnSettingFour) {
 TEST_F(ShotsKnobTest, AShotAtTheTargetIsAnsweredByTheHitAndTheTargetsDeath) {
   RawClient client(scenario.GamePort());
   ASSERT_EQ(Start(client).size(), 4u);
-  client.Send(ShotsRequest(520, ShotOf7701(8)));
-  const std::vector<Bytes> answers = ShotsNext(client, 2);
+  client.Send(GameRequest(520, ShotOf7701(8)));
+  const std::vector<Bytes> answers = NextPayloads(client, 2);
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers[0], kShotsHitOf7701);
   EXPECT_EQ(answers[1], kShotsDeadOf8801);
@@ -87,12 +79,12 @@ TEST_F(ShotsKnobTest, AShotAtTheTargetIsAnsweredByTheHitAndTheTargetsDeath) {
 TEST_F(ShotsKnobTest, ADeadTargetTakesNoMoreShots) {
   RawClient client(scenario.GamePort());
   ASSERT_EQ(Start(client).size(), 4u);
-  client.Send(ShotsRequest(520, ShotOf7701(8)));
-  ASSERT_EQ(ShotsNext(client, 2).size(), 2u);
-  client.Send(ShotsRequest(520, ShotOf7701(8)));
+  client.Send(GameRequest(520, ShotOf7701(8)));
+  ASSERT_EQ(NextPayloads(client, 2).size(), 2u);
+  client.Send(GameRequest(520, ShotOf7701(8)));
   // The end of the turn after it: its answer comes first, so the second shot had none.
-  client.Send(ShotsRequest(513));
-  const std::vector<Bytes> next = ShotsNext(client, 1);
+  client.Send(GameRequest(513));
+  const std::vector<Bytes> next = NextPayloads(client, 1);
   ASSERT_EQ(next.size(), 1u);
   EXPECT_EQ(next[0][0] | next[0][1] << 8, 512);
   const std::vector<std::string> failures = scenario.CheckFailures();
@@ -108,17 +100,17 @@ TEST(ShotsKnob, WithTheMovesKnobTheShooterWalksAroundItsTargetAndShootsFromWhere
   knobs.shots = true;
   scenario.SetKnobs(knobs);
   RawClient client(scenario.GamePort());
-  client.Send(ShotsRequest(409));
+  client.Send(GameRequest(409));
   // The start, the chest's lock, the turn and both place lists.
-  ASSERT_EQ(ShotsNext(client, 5).size(), 5u);
+  ASSERT_EQ(NextPayloads(client, 5).size(), 5u);
   for (uint8_t x = 5; x <= 7; ++x) {
-    client.Send(ShotsRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, x, 0x04}));
-    ASSERT_EQ(ShotsNext(client, 2).size(), 2u) << int{x};
+    client.Send(GameRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, x, 0x04}));
+    ASSERT_EQ(NextPayloads(client, 2).size(), 2u) << int{x};
   }
   // The target's cell is taken: no step onto it.
-  client.Send(ShotsRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, 0x08, 0x04}));
-  client.Send(ShotsRequest(520, ShotOf7701(8)));
-  const std::vector<Bytes> answers = ShotsNext(client, 2);
+  client.Send(GameRequest(509, {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0xFF, 0x01, 0x08, 0x04}));
+  client.Send(GameRequest(520, ShotOf7701(8)));
+  const std::vector<Bytes> answers = NextPayloads(client, 2);
   ASSERT_EQ(answers.size(), 2u);
   // 510: 7701 from (7, 4) to (8, 4), the rest as without the moves knob.
   Bytes fromSeven = kShotsHitOf7701;
@@ -149,12 +141,12 @@ TEST(ShotsKnob, WrongShotsAreCheckFailuresWithoutAnswers) {
     knobs.shots = true;
     peer.SetKnobs(knobs);
     RawClient client(peer.GamePort());
-    client.Send(ShotsRequest(409));
-    ASSERT_EQ(ShotsNext(client, 4).size(), 4u);
-    client.Send(ShotsRequest(520, one.body));
+    client.Send(GameRequest(409));
+    ASSERT_EQ(NextPayloads(client, 4).size(), 4u);
+    client.Send(GameRequest(520, one.body));
     // A right shot after it: its answer comes first, so the wrong one had none.
-    client.Send(ShotsRequest(520, ShotOf7701(8)));
-    const std::vector<Bytes> next = ShotsNext(client, 1);
+    client.Send(GameRequest(520, ShotOf7701(8)));
+    const std::vector<Bytes> next = NextPayloads(client, 1);
     ASSERT_EQ(next.size(), 1u) << one.failure;
     EXPECT_EQ(next[0], kShotsHitOf7701) << one.failure;
     const std::vector<std::string> failures = peer.CheckFailures();

@@ -18,13 +18,7 @@ using testpeer::LobbyScenario;
 // burst of turn-time clicks, a drag, a closed slot and a kick; then the same game with another host, the
 // ready button, and back to the lobby.
 const std::string kScript = std::string("# From the lobby into the pre-game room and back.\n") +
-                            kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
-wait messagelist text ~ "hello lobby"
-click inputbox
-type "/testpeer room host"
-click saybutton
-wait_top PreGameScreen 30000
-wait messagelist text ~ "hello room"
+                            kTypedSignInAndPlay + kIntoRoomAsHost + R"(wait messagelist text ~ "hello room"
 expect top/slot0/teamtitle shown == true
 expect top/slot5/teamtitle shown == true
 expect top/slot1/teamtitle shown == false

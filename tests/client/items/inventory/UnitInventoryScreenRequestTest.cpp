@@ -20,6 +20,7 @@
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "tests/client/items/ItemTeam.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/RecordingSoundPlayer.h"
@@ -51,15 +52,6 @@ constexpr char kPistolDroppedHex[] =
     "00 00 00 00 00 00 00 00 E8 03 01 00 "
     "02 00 00 00 00 00 00 00 91 E2 01 00 64 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 
-IntrusivePtr<Stuff> RequestItem(int64_t id, uint16_t proto) {
-  auto stuff = MakeIntrusive<Stuff>();
-  stuff->SetPrototype(proto);
-  stuff->id = id;
-  stuff->count = 1;
-  stuff->durability = 100;
-  return stuff;
-}
-
 // A client entered on the peer's game listener in a battle on its own turn; unit 0 (7001, 5 points)
 // carries the rifle in weapon slot 1 and a pistol.
 class UnitInventoryScreenRequestFixture : public PopupFixture {
@@ -81,20 +73,9 @@ class UnitInventoryScreenRequestFixture : public PopupFixture {
     GameClient& client = GameClient::Instance();
     ASSERT_TRUE(client.Connect("127.0.0.1", port));
     client.SetState(GameClient::kEntered);
-    auto player = MakeIntrusive<Player>(0, "Alpha1");
-    player->id = kOwnPlayerId;
-    player->level = 12;
-    player->statistics[0] = 900;
-    player->unitIds = {7001, 7002, 7003};
-    client.SetPlayer(player);
-    for (int32_t i = 0; i < 3; ++i) {
-      auto unit = MakeIntrusive<Unit>(7001 + i, kOwnPlayerId);
-      unit->stats->skills.fill(50);
-      client.SetTeamUnit(i, unit);
-      client.SetUnitContainer(i, MakeIntrusive<GameContainer>(7001 + i, 12));
-    }
-    client.GetUnitContainer(0)->Add(RequestItem(1, 50001));
-    client.GetUnitContainer(0)->Add(RequestItem(2, 58001));
+    SetItemTeam(kOwnPlayerId, kOwnPlayerId)->statistics[0] = 900;
+    client.GetUnitContainer(0)->Add(WholeItem(1, 50001));
+    client.GetUnitContainer(0)->Add(WholeItem(2, 58001));
     client.GetTeamUnit(0)->slotStuffIds = {0, 1, 0};
   }
   void TearDown() override {

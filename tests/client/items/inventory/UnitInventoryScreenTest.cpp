@@ -27,6 +27,7 @@
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "tests/client/items/ItemScreenGlFixture.h"
+#include "tests/client/items/ItemTeam.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/client/net/FakeScreens.h"
 #include "tests/engine/gui/PopupFixture.h"
@@ -48,15 +49,6 @@ constexpr uint16_t kMedikitProto = 20001;
 constexpr int64_t kRifle = 1;
 constexpr int64_t kPistol = 2;
 constexpr int64_t kAmmo = 3;
-
-IntrusivePtr<Stuff> InventoryItem(int64_t id, uint16_t proto) {
-  auto stuff = MakeIntrusive<Stuff>();
-  stuff->SetPrototype(proto);
-  stuff->id = id;
-  stuff->count = 1;
-  stuff->durability = 100;
-  return stuff;
-}
 
 IntrusivePtr<GameUnit> InventoryBattleUnit(int64_t id, int16_t hitPoints, int8_t points) {
   auto unit = MakeIntrusive<GameUnit>();
@@ -106,22 +98,11 @@ class UnitInventoryScreenFixture : public PopupFixture {
         InventoryBattleUnit(7001, 40, 5), InventoryBattleUnit(7002, 40, 1), InventoryBattleUnit(7003, 0, 5)});
     BattlePortRegistry::Set(battle);
     GameClient& client = GameClient::Instance();
-    auto player = MakeIntrusive<Player>(0, "Alpha1");
-    player->id = kOwnPlayerId;
-    player->level = 12;
-    player->statistics[0] = 900;
-    player->unitIds = {7001, 7002, 7003};
-    client.SetPlayer(player);
-    for (int32_t i = 0; i < 3; ++i) {
-      auto unit = MakeIntrusive<Unit>(7001 + i, kOwnPlayerId);
-      unit->stats->skills.fill(50);
-      client.SetTeamUnit(i, unit);
-      client.SetUnitContainer(i, MakeIntrusive<GameContainer>(7001 + i, 12));
-    }
+    SetItemTeam(kOwnPlayerId, kOwnPlayerId)->statistics[0] = 900;
     backpack = client.GetUnitContainer(0);
-    backpack->Add(InventoryItem(kRifle, kRifleProto));
-    backpack->Add(InventoryItem(kPistol, kPistolProto));
-    backpack->Add(InventoryItem(kAmmo, kAmmoProto));
+    backpack->Add(WholeItem(kRifle, kRifleProto));
+    backpack->Add(WholeItem(kPistol, kPistolProto));
+    backpack->Add(WholeItem(kAmmo, kAmmoProto));
     client.GetTeamUnit(0)->slotStuffIds = {0, kRifle, 0};
   }
   void TearDown() override {
@@ -295,7 +276,7 @@ TEST_F(UnitInventoryScreen, DropButtonOnlyWhileAnItemIsHeldOnAnEditableUnit) {
   // A view-only unit never enables it, even with an item shown on the mouse.
   EXPECT_TRUE(screen->SelectUnit(1));
   EXPECT_FALSE(screen->IsEditable());
-  screen->SetHeldItem(InventoryItem(9, kPistolProto));
+  screen->SetHeldItem(WholeItem(9, kPistolProto));
   EXPECT_FALSE(drop->IsEnabled());
 }
 
@@ -333,8 +314,8 @@ TEST_F(UnitInventoryScreen, AHeldItemGoneAfterARefreshEndsTheHold) {
   // The server's arrangement without the pistol.
   GameClient& client = GameClient::Instance();
   auto container = MakeIntrusive<GameContainer>(7001, 12);
-  container->Add(InventoryItem(kRifle, kRifleProto));
-  container->Add(InventoryItem(kAmmo, kAmmoProto));
+  container->Add(WholeItem(kRifle, kRifleProto));
+  container->Add(WholeItem(kAmmo, kAmmoProto));
   client.SetUnitContainer(0, container);
   EXPECT_TRUE(screen->SelectUnit(screen->GetUnitIndex()));
   EXPECT_FALSE(screen->GetModel().GetHeld());
@@ -348,13 +329,13 @@ TEST_F(UnitInventoryScreen, TheScreenPortRefreshesTheShownUnit) {
   auto screen = Open();
   EXPECT_TRUE(screen->SelectUnit(1));
   auto container = MakeIntrusive<GameContainer>(7002, 12);
-  container->Add(InventoryItem(21, kPistolProto));
+  container->Add(WholeItem(21, kPistolProto));
   GameClient::Instance().SetUnitContainer(1, container);
   ScreenPortRegistry::Get().RefreshInventoryScreen();
   EXPECT_EQ(1, screen->GetUnitIndex());
   ASSERT_EQ(1, screen->GetGrid()->GetItemCount());
   EXPECT_EQ(21, screen->GetGrid()->GetItem(0)->GetValue());
-  container->Add(InventoryItem(22, kAmmoProto));
+  container->Add(WholeItem(22, kAmmoProto));
   ScreenPortRegistry::Get().SelectInventoryUnit();
   EXPECT_EQ(2, screen->GetGrid()->GetItemCount());
   // No switch sound for the same unit.
@@ -432,7 +413,7 @@ class UnitInventoryScreenGl : public ItemScreenGlFixture {
     battle->units =
         MakeIntrusive<GameUnitManager>(GameUnitManager::UnitList{InventoryBattleUnit(7001, 40, 5)});
     BattlePortRegistry::Set(battle);
-    GameClient::Instance().GetUnitContainer(0)->Add(Item(2, kMedikitProto));
+    GameClient::Instance().GetUnitContainer(0)->Add(WholeItem(2, kMedikitProto));
   }
   void TearDown() override {
     ItemScreenGlFixture::TearDown();

@@ -150,7 +150,7 @@ class GambleTimelineScreenTest : public StorageRequestFixture {
     client.GetAccount().flags = 0x02;
     GameSettings::Instance().gambleenabled = true;
     client.GetPlayer()->statistics[9] = 20000;
-    auto art = StorageItem(kTimelineRifleId, 50001);
+    auto art = WholeItem(kTimelineRifleId, 50001);
     art->modifications.SetSlot(0, 4);
     client.GetStorage()->Add(art);
     auto lobby = Push(kStack);

@@ -20,6 +20,7 @@
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "tests/client/items/ItemTeam.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/engine/gui/PopupFixture.h"
 #include "tests/support/RecordingSoundPlayer.h"
@@ -48,15 +49,6 @@ inline constexpr char kUnit2Hex[] =
     "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
     "5B 1B 00 00 00 00 00 00 0C 00 00 00";
 
-inline IntrusivePtr<Stuff> StorageItem(int64_t id, uint16_t proto) {
-  auto stuff = MakeIntrusive<Stuff>();
-  stuff->SetPrototype(proto);
-  stuff->id = id;
-  stuff->count = 1;
-  stuff->durability = 100;
-  return stuff;
-}
-
 // A client entered on the peer's game listener with the real screen port; three units with empty
 // backpacks and a storage of a rifle and a medikit.
 class StorageRequestFixture : public PopupFixture {
@@ -71,20 +63,10 @@ class StorageRequestFixture : public PopupFixture {
     GameClient& client = GameClient::Instance();
     ASSERT_TRUE(client.Connect("127.0.0.1", port));
     client.SetState(GameClient::kEntered);
-    auto player = MakeIntrusive<Player>(0, "Alpha1");
-    player->id = kStorageOwnPlayerId;
-    player->level = 12;
-    player->unitIds = {7001, 7002, 7003};
-    client.SetPlayer(player);
-    for (int32_t i = 0; i < 3; ++i) {
-      auto unit = MakeIntrusive<Unit>(7001 + i, 0);
-      unit->stats->skills.fill(50);
-      client.SetTeamUnit(i, unit);
-      client.SetUnitContainer(i, MakeIntrusive<GameContainer>(7001 + i, 12));
-    }
+    SetItemTeam(kStorageOwnPlayerId, 0);
     auto storage = MakeIntrusive<GameContainer>(77, 8);
-    storage->Add(StorageItem(1, 50001));
-    storage->Add(StorageItem(7, 20001));
+    storage->Add(WholeItem(1, 50001));
+    storage->Add(WholeItem(7, 20001));
     client.SetStorage(storage);
     UserConfig::Instance().GetSettings().screenDescriptions[1] = true;
   }

@@ -75,7 +75,7 @@ TEST_F(UnitStorageScreenRequest, AnsweredGambleSpinsAndEndsOnTheWin) {
   client.GetAccount().flags = 0x02;
   GameSettings::Instance().gambleenabled = true;
   client.GetPlayer()->statistics[9] = 20000;  // money
-  auto art = StorageItem(kArtRifleId, 50001);
+  auto art = WholeItem(kArtRifleId, 50001);
   art->modifications.SetSlot(0, 4);
   client.GetStorage()->Add(art);
   auto lobby = Push(kStack);

@@ -351,8 +351,8 @@ class UnitStorageScreenGl : public ItemScreenGlFixture {
     battle = FakeBattle::Install(false);
     UserConfig::Instance().GetSettings().screenDescriptions[1] = true;
     GameClient& client = GameClient::Instance();
-    client.GetStorage()->Add(Item(1, kMedikit));
-    client.GetUnitContainer(0)->Add(Item(2, kMedikit));
+    client.GetStorage()->Add(WholeItem(1, kMedikit));
+    client.GetUnitContainer(0)->Add(WholeItem(2, kMedikit));
   }
   void TearDown() override {
     ItemScreenGlFixture::TearDown();

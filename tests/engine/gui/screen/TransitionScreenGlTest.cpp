@@ -7,21 +7,11 @@
 
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Timer.h"
-#include "engine/core/window/QlxEngine.h"
-#include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/TransitionScreen.h"
-#include "engine/gui/style/GUIStyleManager.h"
-#include "engine/scene/graph/InputResumeTime.h"
-#include "engine/scene/graph/SceneGraph.h"
-#include "engine/scene/repository/SceneRepository.h"
-#include "tests/engine/gui/GuiFrames.h"
 #include "tests/engine/gui/TestScreen.h"
-#include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeInput.h"
-#include "tests/support/RecordingLogTarget.h"
+#include "tests/support/gui/GuiGlFixture.h"
 #include "tests/support/scene/FrameCapture.h"
 
 namespace qlx::test::transition_screen_gl_test {
@@ -42,9 +32,10 @@ class PushFilled : public TransitionScreen::Action {
   void perform() override { GUIManager::Instance().PushScreen(Filled("0xFF80C040"), 0, true); }
 };
 
-class TransitionScreenGl : public testing::Test {
+// The real scene graph and scheduler at 800 × 600.
+class TransitionScreenGl : public GuiGlFixture {
  protected:
-  void RunFrame() { RunGuiFrames(runner, 1, frame); }
+  void RunFrame() { RunFrames(1); }
   // Brings the system timer to ms after the start, then draws one frame.
   void FrameAt(int64_t ms) {
     Core::Instance().GetSystemTimer()->Update();
@@ -55,27 +46,13 @@ class TransitionScreenGl : public testing::Test {
   Rgb Corner() const { return frame.At(0, 0); }
   Rgb OtherCorner() const { return frame.At(frame.width - 1, frame.height - 1); }
 
-  std::shared_ptr<FakeClock> clock;
-  FrameRunner runner;
-  CapturedFrame frame;
   int64_t start = 0;
 };
 
 TEST_F(TransitionScreenGl, TheCornersDarkenToBlackAndOpenOnTheNewScreen) {
   QLX_REQUIRE_DISPLAY();
-  clock = InstallFakeClock();
-  clock->SetFrequency(1000);
-  clock->SetTicksStep(1);
-  WriteGraphConfig("800", "600", "0");
-  auto log = AttachRecordingLog();
-  SceneGraph& graph = SceneGraph::Instance();
-  ASSERT_TRUE(graph.IsEngineStarted());
-  graph.GetEngine()->SetMaxFps(0);
-  graph.GetEngine()->SetFocusHandlers([] {}, [] {});
-  Core::Instance().SetActive(true);
-  InputResumeTime::ResetForTest();
-  ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
-  auto input = InstallFakeInput();
+  ASSERT_NO_FATAL_FAILURE(
+      StartGui({.width = "800", .height = "600", .mouse = Vector2f(0.0f, 0.0f), .fonts = 0}));
   {
     GUIManager& manager = GUIManager::Instance();
     manager.PushScreen(Filled("0xFF4080C0"), 0, true);
@@ -100,11 +77,9 @@ TEST_F(TransitionScreenGl, TheCornersDarkenToBlackAndOpenOnTheNewScreen) {
     FrameAt(1050);
     EXPECT_TRUE(IsNear(Corner(), 0x80C040)) << Corner();
     EXPECT_TRUE(IsNear(OtherCorner(), 0x80C040)) << OtherCorner();
-    manager.PopAllScreens();
-    RunFrame();
   }
-  SceneRepository::DestroyInstance();
-  SceneGraph::Destroy();
+  PopScreens();
+  StopGui();
 }
 
 }  // namespace

@@ -3,26 +3,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/tasks/Core.h"
-#include "engine/core/window/QlxEngine.h"
-#include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
-#include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
-#include "engine/scene/graph/InputResumeTime.h"
-#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
-#include "engine/scene/repository/SceneRepository.h"
-#include "engine/scene/text/Font.h"
-#include "tests/engine/gui/GuiFrames.h"
-#include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeInput.h"
-#include "tests/support/scene/FrameCapture.h"
+#include "tests/support/gui/GuiGlFixture.h"
 
 namespace qlx::test::gui_grid_gl_test {
 namespace {
@@ -38,48 +26,21 @@ IntrusivePtr<GUIGridItem> MagentaRow(int32_t tag) {
   return MakeIntrusive<GUIGridItem>(node, u"", tag);
 }
 
-// The sample lists screen on the real scene graph; its list-mode grid "rows" (200 × 100 at −250, 100).
-class GUIGridGl : public testing::Test {
+// The sample lists screen on the real scene graph at 800 × 600; its list-mode grid "rows" (200 × 100 at −250,
+// 100).
+class GUIGridGl : public GuiGlFixture {
  protected:
-  void RunFrames(int32_t count) { RunGuiFrames(runner, count, frame); }
   // Magenta pixels inside the grid's area.
-  int32_t RowPixels() const {
-    int32_t count = 0;
-    for (int32_t y = 50; y < 150; ++y) {
-      for (int32_t x = -350; x < -150; ++x) {
-        count += IsNear(frame.At(frame.width / 2 + x, frame.height / 2 + y), 0xFF00FF, 8) ? 1 : 0;
-      }
-    }
-    return count;
-  }
-
-  FrameRunner runner;
-  CapturedFrame frame;
+  int32_t RowPixels() const { return Count(-350, 50, 200, 100, 0xFF00FF); }
 };
 
 // Rows added while the grid is hidden stay hidden with it, and appear when it is shown.
 TEST_F(GUIGridGl, RowsAddedToAHiddenGridAreNotDrawnUntilItIsShown) {
   QLX_REQUIRE_DISPLAY();
-  std::shared_ptr<FakeClock> clock = InstallFakeClock();
-  clock->SetFrequency(1000);
-  clock->SetTicksStep(1);
-  WriteGraphConfig("800", "600", "0");
-  SceneGraph& graph = SceneGraph::Instance();
-  ASSERT_TRUE(graph.IsEngineStarted());
-  graph.GetEngine()->SetMaxFps(0);
-  graph.GetEngine()->SetFocusHandlers([] {}, [] {});
-  Core::Instance().SetActive(true);
-  InputResumeTime::ResetForTest();
-  ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
-  Font::Load(0, "/sample/font/block8x16.xml");
-  Font::Load(1, "/sample/font/block8x16.xml");
-  std::shared_ptr<FakeInput> input = InstallFakeInput();
-  input->mouse = Vector2f(790.0f, 590.0f);
+  ASSERT_NO_FATAL_FAILURE(StartGui({.width = "800", .height = "600", .mouse = Vector2f(790.0f, 590.0f)}));
   {
-    GUIManager& manager = GUIManager::Instance();
-    auto screen = MakeIntrusive<GUIScreen>();
-    ASSERT_TRUE(screen->Load("/-gui/test/lists.xml"));
-    manager.PushScreen(screen, 0, true);
+    const IntrusivePtr<GUIScreen> screen = PushLayout("/-gui/test/lists.xml");
+    ASSERT_TRUE(screen);
     const auto rows = DynamicPointerCast<GUIGrid>(screen->FindBaseObject("rows", nullptr));
     ASSERT_TRUE(rows);
     RunFrames(2);
@@ -98,11 +59,9 @@ TEST_F(GUIGridGl, RowsAddedToAHiddenGridAreNotDrawnUntilItIsShown) {
     frame.SavePng("gui_grid_shown");
     // Four rows of 120 × 12 less what the row separators and the selection take.
     EXPECT_GT(RowPixels(), 3 * 120 * 10);
-    manager.PopAllScreens();
-    RunFrames(1);
   }
-  SceneRepository::DestroyInstance();
-  SceneGraph::Destroy();
+  PopScreens();
+  StopGui();
 }
 
 }  // namespace

@@ -4,26 +4,15 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/tasks/Core.h"
-#include "engine/core/window/QlxEngine.h"
-#include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
-#include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUIList.h"
 #include "engine/scene/ReferenceSize.h"
-#include "engine/scene/graph/InputResumeTime.h"
-#include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/repository/SceneRepository.h"
-#include "engine/scene/text/Font.h"
-#include "tests/engine/gui/GuiFrames.h"
-#include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
-#include "tests/support/FakeClock.h"
-#include "tests/support/FakeInput.h"
+#include "tests/support/gui/GuiGlFixture.h"
 #include "tests/support/scene/FrameCapture.h"
 
 namespace qlx::test::gui_list_gl_test {
@@ -31,42 +20,18 @@ namespace {
 
 bool IsInk(const Rgb& c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 
-// The sample lists screen on the real scene graph and scheduler, its grids filled from code.
-class GUIListGl : public testing::Test {
- protected:
-  // The pixel of the last frame at scene coordinates (the window's middle is 0, 0).
-  Rgb At(int32_t x, int32_t y) const { return frame.At(frame.width / 2 + x, frame.height / 2 + y); }
-  void RunFrames(int32_t count) { RunGuiFrames(runner, count, frame); }
-
-  FrameRunner runner;
-  CapturedFrame frame;
-};
+// The sample lists screen on the real scene graph and scheduler at 800 × 600, its grids filled from code.
+class GUIListGl : public GuiGlFixture {};
 
 // "chat" (200 × 100 at −250, −150, rows of 20 from y −200) over its panel; "inventory" (cells 66 × 100 at
 // x 133, 199, 265, y −150) and "table" (cells 64 × 64 at x 136, 200, 264, y 0) in red and blue at half
 // alpha over black.
 TEST_F(GUIListGl, DrawsRowsSelectorsPanelCheckerboardAndScrollBar) {
   QLX_REQUIRE_DISPLAY();
-  std::shared_ptr<FakeClock> clock = InstallFakeClock();
-  clock->SetFrequency(1000);
-  clock->SetTicksStep(1);
-  WriteGraphConfig("800", "600", "0");
-  SceneGraph& graph = SceneGraph::Instance();
-  ASSERT_TRUE(graph.IsEngineStarted());
-  graph.GetEngine()->SetMaxFps(0);
-  graph.GetEngine()->SetFocusHandlers([] {}, [] {});
-  Core::Instance().SetActive(true);
-  InputResumeTime::ResetForTest();
-  ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
-  Font::Load(0, "/sample/font/block8x16.xml");
-  Font::Load(1, "/sample/font/block8x16.xml");
-  std::shared_ptr<FakeInput> input = InstallFakeInput();
-  input->mouse = Vector2f(790.0f, 590.0f);
+  ASSERT_NO_FATAL_FAILURE(StartGui({.width = "800", .height = "600", .mouse = Vector2f(790.0f, 590.0f)}));
   {
-    GUIManager& manager = GUIManager::Instance();
-    auto screen = MakeIntrusive<GUIScreen>();
-    ASSERT_TRUE(screen->Load("/-gui/test/lists.xml"));
-    manager.PushScreen(screen, 0, true);
+    const IntrusivePtr<GUIScreen> screen = PushLayout("/-gui/test/lists.xml");
+    ASSERT_TRUE(screen);
     const auto chat = DynamicPointerCast<GUIList>(screen->FindBaseObject("chat", nullptr));
     const auto inventory = DynamicPointerCast<GUIGrid>(screen->FindBaseObject("inventory", nullptr));
     const auto table = DynamicPointerCast<GUIGrid>(screen->FindBaseObject("table", nullptr));
@@ -104,11 +69,9 @@ TEST_F(GUIListGl, DrawsRowsSelectorsPanelCheckerboardAndScrollBar) {
     EXPECT_TRUE(IsNear(At(265, -150), 0x800000)) << At(265, -150);
     EXPECT_TRUE(IsNear(At(136, 0), 0x800000)) << At(136, 0);
     EXPECT_TRUE(IsNear(At(200, 0), 0x808080)) << At(200, 0);
-    manager.PopAllScreens();
-    RunFrames(1);
   }
-  SceneRepository::DestroyInstance();
-  SceneGraph::Destroy();
+  PopScreens();
+  StopGui();
 }
 
 }  // namespace
