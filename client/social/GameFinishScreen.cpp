@@ -21,6 +21,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/style/CaptionStyle.h"
 #include "engine/gui/widget/GUITab.h"
+#include "engine/scene/node/HierarchyNode.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
@@ -87,6 +88,21 @@ void StartResultsEffect(const char* file, const Vector3f& at) {
 }
 
 std::u16string ResultsLocalized(const std::u16string& key) { return Localize(key); }
+
+// The node whose children are a row's drawn text parts: a label's caption and line nodes draw nothing and
+// lie between the row's first child and its glyphs, so the way goes down through them.
+const HierarchyNode* RowTextOf(const HierarchyNode& first) {
+  const HierarchyNode* text = &first;
+  for (;;) {
+    const std::vector<IntrusivePtr<HierarchyNode>> children = text->ChildSnapshot();
+    if (children.empty()) return text;
+    const auto* scene = NodeCast<SceneNode>(children.front().get());
+    const bool draws = scene == nullptr || scene->GetVisualProperties()->width > 0.0f ||
+                       scene->GetVisualProperties()->height > 0.0f;
+    if (draws || children.front()->ChildSnapshot().empty()) return text;
+    text = children.front().get();
+  }
+}
 
 // The level parameters of the game settings.
 int16_t ResultsLevelOf(int64_t experience) {
@@ -272,8 +288,9 @@ void GameFinishScreen::AnimateCounter(const IntrusivePtr<SceneNode>& rowNode, bo
   if (!rowNode) return;
   const std::vector<IntrusivePtr<HierarchyNode>> rowChildren = rowNode->ChildSnapshot();
   if (rowChildren.empty()) return;
+  const HierarchyNode* text = RowTextOf(*rowChildren.front());
   std::vector<KeyframeNode*> parts;
-  for (const IntrusivePtr<HierarchyNode>& child : rowChildren.front()->ChildSnapshot()) {
+  for (const IntrusivePtr<HierarchyNode>& child : text->ChildSnapshot()) {
     if (auto* part = NodeCast<KeyframeNode>(child.get())) parts.push_back(part);
   }
   if (parts.empty()) return;

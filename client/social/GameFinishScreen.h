@@ -58,7 +58,8 @@ class GameFinishScreen : public GUIScreen {
 
   // Shows page index (0 or 1) and hides the other.
   void ShowPage(int32_t index);
-  // The appear animation of a row: its caption's parts fade in one after the other, from left to right.
+  // The appear animation of a row: its caption's parts (the glyphs below its first child's caption) fade in
+  // one after the other, from left to right.
   static void AnimateCounter(const IntrusivePtr<SceneNode>& rowNode, bool withShadows, int32_t duration);
   // The icons of the mask's set bits 0..15, then the lost kind; 29 px apart from the position. Answers
   // how many were added.

@@ -1123,6 +1123,20 @@ def make_slot_machine():
     write_png("artgauge.png", 8, 95, 6, slot_gauge_rows())
 
 
+# The small forms ("_s", 16 × 16 tiles) of the clan features and the perks, which text lines and the clan
+# bonus panel show; the battle's selected-unit marks and the lockout have small forms of their own.
+SMALL_FORMS_ELSEWHERE = {"b_concentration", "b_retaliation", "b_marauder", "b_lockout"}
+
+
+def make_small_icons():
+    os.makedirs(ICONS, exist_ok=True)
+    forms = [(name, CLAN_FEATURE_COLOURS[i % len(CLAN_FEATURE_COLOURS)], shape)
+             for i, (name, shape) in enumerate(CLAN_FEATURE_ICONS)] + PERK_ICONS
+    for name, colour, shape in forms:
+        if name not in SMALL_FORMS_ELSEWHERE:
+            write_png(name + "_s.png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -1161,6 +1175,7 @@ def main():
     make_slot_machine()
     make_area_backgrounds()
     make_battle_icons()
+    make_small_icons()
 
 
 if __name__ == "__main__":

@@ -412,7 +412,8 @@ IntrusivePtr<GUIComponent> TournamentScreen::BuildMatchFrame(const BracketMatchF
     slot->SetCaptionColor(frame.slots[side].captionColour, false);
     slot->SetPosition(-75.0f, side == 0 ? -15.0f : 14.0f, -2.0f);
   }
-  const IntrusivePtr<GUIComponent> result = MakeTourLabel(component.get(), "resultlabel", kTourWhite, false);
+  // A dark shadow keeps the result's mark readable on the light search marker too.
+  const IntrusivePtr<GUIComponent> result = MakeTourLabel(component.get(), "resultlabel", kTourWhite, true);
   result->SetPosition(-100.0f, 0.0f, -2.0f);
   return component;
 }

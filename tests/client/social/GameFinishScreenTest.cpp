@@ -21,6 +21,8 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUITab.h"
+#include "engine/scene/node/HierarchyNode.h"
+#include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/registry/IconManager.h"
@@ -273,6 +275,40 @@ TEST_F(GameFinishScreen, RowsAppearAndCountOneAfterTheOther) {
   // Each row's appear animation sounds on the frames before its count starts: about 1000 ms of frames.
   EXPECT_GE(Played("/sound/counter2.ogg"), 7 * (1000 / 16 - 2));
   EXPECT_LE(Played("/sound/counter2.ogg"), 7 * (1000 / 16 + 1));
+}
+
+// Runs the node graph's update, which the fixture does not run, over the node and its subtree (parents
+// first), so that the keyframes passed by now apply; collects the glyphs (the nodes that draw, not their
+// shadows) on the way.
+void UpdateTree(HierarchyNode& node, bool inGlyph, std::vector<KeyframeNode*>& glyphs) {
+  auto* keyframed = NodeCast<KeyframeNode>(&node);
+  if (keyframed != nullptr) keyframed->Update();
+  const bool drawn = keyframed != nullptr && keyframed->GetVisualProperties()->width > 0.0f;
+  if (drawn && !inGlyph) glyphs.push_back(keyframed);
+  for (const IntrusivePtr<HierarchyNode>& child : node.ChildSnapshot()) UpdateTree(*child, drawn, glyphs);
+}
+
+TEST_F(GameFinishScreen, EachRowsLabelAppearsInItsOwnColour) {
+  Open();
+  ClickPanel();
+  ASSERT_TRUE(RunUntil([&] { return finish->GetGauge() != nullptr; }));
+  for (const std::string& row : kRows) {
+    const IntrusivePtr<GUIComponent> label = Part(row)->FindComponent("label", true);
+    ASSERT_TRUE(label && label->GetCaptionNode()) << row;
+    std::vector<KeyframeNode*> glyphs;
+    UpdateTree(*label->GetCaptionNode(), false, glyphs);
+    ASSERT_GT(glyphs.size(), 3u) << row;
+    for (const KeyframeNode* glyph : glyphs) {
+      EXPECT_EQ(glyph->GetDisplayColor(0), 0xFFFFFFFFu) << row;
+      EXPECT_FLOAT_EQ(glyph->GetScale()->x, 1.0f) << row;
+      // A shadow, where the caption has one, ends dark.
+      for (const IntrusivePtr<HierarchyNode>& shadow : glyph->ChildSnapshot()) {
+        const auto* drawn = NodeCast<const KeyframeNode>(shadow.get());
+        ASSERT_NE(drawn, nullptr) << row;
+        EXPECT_EQ(drawn->GetDisplayColor(0), 0xFF000000u) << row;
+      }
+    }
+  }
 }
 
 TEST_F(GameFinishScreen, ZeroOneAndNegativeTargetsEndWithTheirValue) {

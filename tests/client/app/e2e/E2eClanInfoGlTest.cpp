@@ -19,8 +19,8 @@ namespace {
 using testpeer::ClanScenario;
 
 // Into the lobby as the clan's leader; the own clan's information from the clan page: its members with
-// their faces, the bonus page, page stepping with Ctrl+Tab; then a dormant clan asked for by a chat
-// command, whose hidden pages are skipped.
+// their faces, the bonus page and a bonus's hint, page stepping with Ctrl+Tab; then a dormant clan asked for
+// by a chat command, whose hidden pages are skipped.
 const std::string kScript = std::string("# The clan information screen.\n") + kPickedNickIntoLobby +
                             R"(click LocationScreen/clanbutton
 click LocationScreen/claninfobutton
@@ -40,6 +40,9 @@ expect awardtitle shown == true
 expect awardicon0 exists == true
 frames 5
 screenshot clan_bonuses
+hover ClanInfoScreen/bonusroot/icon0
+sleep 400
+screenshot clan_bonus_hint
 key ctrl+tab ctrl+tab
 expect page4 shown == true
 key ctrl+shift+tab
