@@ -697,7 +697,12 @@ void MarketScreen::ShowSellFrameItem(const GUIComponent& frame, const Stuff& ite
                                      GameClient::Instance().GetStorage().get(), false, false));
     if (const IntrusivePtr<KeyframeNode>& node = icon->GetNode()) {
       node->RemoveAllChildren();
-      MarketAddChild(node, item.CreateIconNode(nullptr, MarketPlayerLevel(), kMarketIconFlags));
+      // On the panel's render layer, or the screen's ground covers it.
+      if (IntrusivePtr<SceneNode> picture =
+              item.CreateIconNode(nullptr, MarketPlayerLevel(), kMarketIconFlags)) {
+        picture->SetLayer(node->GetLayer(), true);
+        node->AddChild(picture);
+      }
     }
   }
 }

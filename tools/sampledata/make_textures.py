@@ -575,6 +575,108 @@ def medkit_rows():
                                  (8, 14, 24, 20, (200, 30, 30))])
 
 
+GUN_DARK = (60, 60, 70)
+OLIVE = (90, 110, 60)
+LENS_BLUE = (120, 200, 240)
+LASER_RED = (230, 40, 40)
+SKIN = (230, 190, 160)
+
+
+def sniper_rows():
+    """64 × 32, muzzle to the right: a long rifle with a scope on mounts."""
+    return painted_rows(64, 32, [(0, 14, 14, 22, (90, 120, 80)), (14, 12, 40, 18, (120, 180, 120)),
+                                 (40, 14, 64, 16, RIFLE_STEEL), (18, 5, 38, 10, GUN_DARK), (36, 4, 39, 11, LENS_BLUE),
+                                 (22, 10, 24, 12, GUN_DARK), (32, 10, 34, 12, GUN_DARK), (22, 18, 27, 26, GUN_DARK)])
+
+
+def submachine_rows():
+    """64 × 32, muzzle to the right: a short gun with a long magazine and a folded stock."""
+    return painted_rows(64, 32, [(6, 11, 18, 13, GUN_DARK), (6, 11, 8, 18, GUN_DARK), (18, 10, 44, 18, (120, 160, 200)),
+                                 (44, 12, 54, 15, RIFLE_STEEL), (30, 18, 35, 30, GUN_DARK), (20, 18, 25, 26, GUN_DARK)])
+
+
+def shotgun_rows():
+    """64 × 32, muzzle to the right: a wooden stock, two barrels and a fore-end."""
+    return painted_rows(64, 32, [(0, 13, 18, 22, RIFLE_WOOD), (18, 11, 32, 19, GUN_DARK), (32, 11, 64, 14, RIFLE_STEEL),
+                                 (32, 15, 64, 18, RIFLE_STEEL), (38, 18, 52, 21, RIFLE_WOOD)])
+
+
+def heavy_rows():
+    """64 × 32, muzzle to the right: a bulky gun with a carry handle and an ammunition box."""
+    return painted_rows(64, 32, [(10, 8, 44, 22, (110, 110, 120)), (44, 12, 64, 18, GUN_DARK), (20, 4, 34, 8, GUN_DARK),
+                                 (16, 22, 30, 30, OLIVE)])
+
+
+def energy_rows():
+    """64 × 32, muzzle to the right: a dark body with a glowing core and emitter."""
+    glow = (80, 220, 240)
+    return painted_rows(64, 32, [(12, 10, 44, 20, (60, 70, 90)), (18, 12, 38, 18, glow), (44, 12, 58, 18, glow),
+                                 (20, 20, 26, 28, GUN_DARK)])
+
+
+def rocket_rows():
+    """64 × 32, pointing right: an olive tube with a warhead, a grip and a sight."""
+    return painted_rows(64, 32, [(4, 10, 56, 20, OLIVE), (56, 8, 64, 22, (200, 120, 60)), (24, 20, 28, 28, GUN_DARK),
+                                 (30, 6, 36, 10, GUN_DARK)])
+
+
+def knife_rows():
+    """64 × 32, pointing right: a handle, a guard and a steel blade."""
+    return painted_rows(64, 32, [(10, 12, 28, 19, (60, 40, 30)), (28, 9, 30, 22, GUN_DARK), (30, 13, 58, 18, RIFLE_STEEL),
+                                 (58, 14, 62, 17, RIFLE_STEEL)])
+
+
+def fist_rows():
+    """32 × 32: a clenched fist with a thumb and knuckle lines."""
+    crease = (170, 130, 110)
+    return painted_rows(32, 32, [(8, 8, 26, 24, SKIN), (4, 14, 9, 22, SKIN), (12, 8, 13, 16, crease),
+                                 (17, 8, 18, 16, crease), (22, 8, 23, 16, crease)])
+
+
+def grenade_rows():
+    """32 × 32: an olive body with a grey top, a lever and a pin ring."""
+    return painted_rows(32, 32, [(9, 10, 23, 28, (80, 100, 50)), (13, 5, 19, 10, (120, 120, 120)),
+                                 (19, 5, 22, 16, (150, 150, 150)), (22, 3, 26, 7, (200, 200, 200))])
+
+
+def mine_rows():
+    """32 × 32: a flat grey case with a red pressure button."""
+    return painted_rows(32, 32, [(4, 14, 28, 24, (70, 70, 60)), (8, 10, 24, 14, (90, 90, 80)), (14, 7, 18, 10, LASER_RED)])
+
+
+def trap_rows():
+    """32 × 32: a steel plate with a row of teeth and a spring."""
+    teeth = [(5 + i * 5, 12, 8 + i * 5, 18, (170, 170, 180)) for i in range(5)]
+    return painted_rows(32, 32, [(4, 18, 28, 22, (110, 110, 120))] + teeth + [(14, 22, 18, 28, (80, 80, 90))])
+
+
+def binocular_rows():
+    """32 × 32: two dark tubes joined by a bridge, their lenses at the bottom."""
+    return painted_rows(32, 32, [(4, 8, 14, 26, (50, 50, 60)), (18, 8, 28, 26, (50, 50, 60)), (14, 12, 18, 18, (80, 80, 90)),
+                                 (6, 22, 12, 26, LENS_BLUE), (20, 22, 26, 26, LENS_BLUE)])
+
+
+def scope_rows():
+    """32 × 32: a scope tube with a lens at the front and two mounts."""
+    return painted_rows(32, 32, [(2, 12, 30, 20, GUN_DARK), (28, 11, 32, 21, LENS_BLUE), (10, 20, 14, 24, GUN_DARK),
+                                 (18, 20, 22, 24, GUN_DARK)])
+
+
+def laser_rows():
+    """32 × 32: a small box with a red lens and a short beam."""
+    return painted_rows(32, 32, [(6, 12, 24, 20, (70, 70, 80)), (24, 13, 28, 19, LASER_RED), (28, 15, 32, 17, (255, 80, 80))])
+
+
+def launcher_rows():
+    """32 × 32: a short olive tube with a grip and a dark muzzle."""
+    return painted_rows(32, 32, [(2, 12, 28, 20, OLIVE), (8, 20, 12, 27, GUN_DARK), (28, 11, 32, 21, (60, 70, 40))])
+
+
+def bayonet_rows():
+    """32 × 32: a mounting ring and a steel blade."""
+    return painted_rows(32, 32, [(2, 12, 8, 20, (90, 90, 100)), (8, 14, 28, 18, RIFLE_STEEL), (28, 15, 31, 17, RIFLE_STEEL)])
+
+
 def stripes_rows(size):
     """A square of white diagonal stripes, half transparent, for the unmet-requirement overlay."""
     return [sum(([255, 255, 255, 160] if (x + y) % 6 < 3 else CLEAR for x in range(size)), []) for y in range(size)]
@@ -590,6 +692,19 @@ def make_stuff():
     write_png("ammo.png", 32, 32, 6, ammo_box_rows(), folder=STUFF)
     write_png("medkit.png", 32, 32, 6, medkit_rows(), folder=STUFF)
     write_png("token.png", 32, 32, 6, disc_rows(32, (210, 170, 60), False), folder=STUFF)
+    for name, rows in (("sniper.png", sniper_rows()), ("submachine.png", submachine_rows()),
+                       ("shotgun.png", shotgun_rows()), ("heavy.png", heavy_rows()), ("energy.png", energy_rows()),
+                       ("rocketlauncher.png", rocket_rows()), ("knife.png", knife_rows())):
+        write_png(name, 64, 32, 6, rows, folder=STUFF)
+    for name, rows in (("fist.png", fist_rows()), ("grenade.png", grenade_rows()), ("mine.png", mine_rows()),
+                       ("trap.png", trap_rows()), ("binocular.png", binocular_rows()), ("scope.png", scope_rows()),
+                       ("laser.png", laser_rows()), ("launcher.png", launcher_rows()), ("bayonet.png", bayonet_rows())):
+        write_png(name, 32, 32, 6, rows, folder=STUFF)
+    # Pictures drawn onto a rifle's picture when installed.
+    write_png("scope_installed.png", 32, 8, 6, painted_rows(32, 8, [(2, 1, 28, 7, GUN_DARK), (28, 0, 31, 8, LENS_BLUE)]),
+              folder=STUFF)
+    write_png("laser_installed.png", 16, 4, 6, painted_rows(16, 4, [(1, 0, 12, 4, GUN_DARK), (12, 0, 15, 4, LASER_RED)]),
+              folder=STUFF)
     arrow = [(3, 3, 5, 8, (60, 200, 60))] + [(3 - i, 3 - i, 5 + i, 4 - i, (60, 200, 60)) for i in range(4)]
     write_png("status_upgrade.png", 8, 8, 6, painted_rows(8, 8, arrow), folder=STUFF)
     write_png("status_disabled.png", 16, 16, 6, stripes_rows(16), folder=STUFF)

@@ -107,6 +107,7 @@ Bytes GambleScenario::GamblePlayerDataBody(int32_t raised, int32_t coins, int32_
     Unit unit(fixture.id, kPlayerId);
     unit.name = fixture.name;
     unit.stats->skills.fill(kGambleSkill);
+    if (fixture.id == kGambleUnits[0].id) DressSampleUnit(unit.outfit);
     WriteUnit(writer, unit);
   }
   for (size_t slot = 0; slot < 3; ++slot) {

@@ -88,6 +88,7 @@ Bytes StorageScenario::StoragePlayerDataBody() {
     Unit unit(fixture.id, kPlayerId);
     unit.name = fixture.name;
     unit.stats->skills.fill(kStorageSkill);
+    if (fixture.id == kStorageUnits[0].id) DressSampleUnit(unit.outfit);
     WriteUnit(writer, unit);
   }
   for (size_t slot = 0; slot < 3; ++slot) {

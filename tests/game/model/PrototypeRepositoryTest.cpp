@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "engine/core/text/TextConversion.h"
+#include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/Icon.h"
 #include "engine/scene/registry/IconManager.h"
 #include "game/model/Ability.h"
 #include "game/model/ClanMedalProto.h"
 #include "game/model/PercProto.h"
+#include "game/model/StuffProto.h"
 #include "game/model/StuffUpgradeProto.h"
 #include "game/model/TrapProto.h"
 #include "game/model/WeaponProto.h"
@@ -68,9 +70,21 @@ TEST_F(PrototypeRepositoryTest, EverySamplePerkPictureIsASampleIcon) {
     if (perk->icon.empty()) continue;
     ++pictured;
     EXPECT_TRUE(IconManager::Instance().FindIcon(WideToUtf8(perk->icon))) << id;
+    // The small picture of unit hints and lists.
+    EXPECT_TRUE(IconManager::Instance().FindIcon(WideToUtf8(perk->icon) + "_s")) << id;
   }
   // 1, the marksman chain 20 to 22, the quick-draw chain 12, 41, 501 and 40.
   EXPECT_EQ(8u, pictured);
+}
+
+TEST_F(PrototypeRepositoryTest, EverySampleItemHasAPicture) {
+  repository.LoadAll();
+  ASSERT_EQ(40u, repository.GetStuffMap().size());
+  for (const auto& [id, proto] : repository.GetStuffMap()) {
+    ASSERT_TRUE(proto->visual) << id;
+    EXPECT_GE(proto->visual->GetVisualProperties()->width, 16.0f) << id;
+    EXPECT_GE(proto->visual->GetVisualProperties()->height, 4.0f) << id;
+  }
 }
 
 TEST_F(PrototypeRepositoryTest, FindStuffZeroNeitherLoadsNorLogs) {

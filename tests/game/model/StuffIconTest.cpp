@@ -72,21 +72,28 @@ TEST_F(StuffIcon, AttachmentsOnlyWithDrawAttachmentAndTheWeaponCentred) {
   struct Case {
     std::string name;
     IntrusivePtr<Stuff> weapon;
-    uint16_t silencer;
+    uint16_t upgrade;
     size_t attachments;
     Vector2f position;
+    std::string texture;  // of the attachment
   };
   // The sample rifle is 64 x 32 on (0, 0); its silencer, 16 x 8 at (40, -1), widens the bounds to the
-  // right, so the pair moves 8 to the left.
+  // right, so the pair moves 8 to the left; the laser pointer, 16 x 4 at (20, 3), lies within them.
   auto plain = IconItemOf<WeaponProto>(std::string(kPicture) + "<drawattachment>0</drawattachment>");
   const std::vector<Case> cases = {
-      {"rifle with silencer", SampleIconItem(50001), 50031, 1, {-8.0f, 0.0f}},
-      {"rifle without", SampleIconItem(50001), 0, 0, {0.0f, 0.0f}},
-      {"no drawattachment", plain, 50031, 0, {0.0f, 0.0f}},
-      {"upgrade without visual", SampleIconItem(50001), 50051, 0, {0.0f, 0.0f}},
+      {"rifle with silencer", SampleIconItem(50001), 50031, 1, {-8.0f, 0.0f}, "/texture/stuff/silencer.png"},
+      {"rifle with laser",
+       SampleIconItem(50001),
+       50051,
+       1,
+       {0.0f, 0.0f},
+       "/texture/stuff/laser_installed.png"},
+      {"rifle without", SampleIconItem(50001), 0, 0, {0.0f, 0.0f}, ""},
+      {"no drawattachment", plain, 50031, 0, {0.0f, 0.0f}, ""},
+      {"unknown upgrade", SampleIconItem(50001), 50099, 0, {0.0f, 0.0f}, ""},
   };
   for (const auto& c : cases) {
-    c.weapon->upgrades[0] = c.silencer;
+    c.weapon->upgrades[0] = c.upgrade;
     auto root = c.weapon->CreateIconNode(nullptr, 0, 0);
     ASSERT_NE(nullptr, root) << c.name;
     SceneNode* item = ItemNodeOf(root);
@@ -95,7 +102,7 @@ TEST_F(StuffIcon, AttachmentsOnlyWithDrawAttachmentAndTheWeaponCentred) {
     ASSERT_EQ(c.attachments, children.size()) << c.name;
     if (c.attachments == 1) {
       ASSERT_NE(nullptr, children[0]->GetTexture());
-      EXPECT_EQ("/texture/stuff/silencer.png", children[0]->GetTexture()->GetName());
+      EXPECT_EQ(c.texture, children[0]->GetTexture()->GetName()) << c.name;
     }
     EXPECT_EQ(Vector3f(c.position.x, c.position.y, 0.0f), *item->GetPosition()) << c.name;
   }

@@ -434,5 +434,37 @@ TEST_F(UnitInventoryScreenGl, TheBackpackShowsItsItemPictures) {
   EXPECT_EQ(Count(-20, -170, 260, 325, kCross), 0);
 }
 
+TEST_F(UnitInventoryScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeld) {
+  constexpr uint32_t kNormal = 0x556070u;
+  constexpr uint32_t kTakes = 0x33CC55u;
+  // The armour frame (x -244..-136, y -164..-56) and the weapon frames (x -259..-121, y -27..46 and 63..136).
+  struct Frame {
+    int32_t x, y, w, h;
+  };
+  constexpr std::array<Frame, 3> kFrames = {
+      {{-244, -164, 108, 108}, {-259, -27, 138, 73}, {-259, 63, 138, 73}}};
+  auto screen = MakeIntrusive<Inventory>(0);
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  const auto counts = [&](uint32_t rgb) {
+    std::array<int32_t, 3> found{};
+    for (size_t i = 0; i < kFrames.size(); ++i)
+      found[i] = Count(kFrames[i].x, kFrames[i].y, kFrames[i].w, kFrames[i].h, rgb);
+    return found;
+  };
+  // A held medikit fits no slot: the frames keep their normal look.
+  screen->SetHeldItem(Item(2, kMedikitProto));
+  Draw("inventory_frames_medikit");
+  for (const int32_t count : counts(kNormal)) EXPECT_GT(count, 1000);
+  // A held rifle lights both weapon places; the armour frame stays as it was.
+  screen->SetHeldItem(Item(9, kRifleProto));
+  Draw("inventory_frames_rifle");
+  const std::array<int32_t, 3> lit = counts(kTakes);
+  EXPECT_EQ(lit[0], 0);
+  EXPECT_GT(lit[1], 1000);
+  EXPECT_GT(lit[2], 1000);
+  EXPECT_GT(counts(kNormal)[0], 1000);
+}
+
 }  // namespace
 }  // namespace qlx::test::unit_inventory_screen_test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/app/ClientScreenPort.h"
+#include "client/battle/UnitFaceManagerFactory.h"
 #include "client/net/GameClient.h"
 #include "client/net/PrizeNotifyQueue.h"
 #include "client/settings/UserConfig.h"
@@ -24,6 +25,8 @@
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "game/model/UnitFaceComposer.h"
+#include "game/model/UnitOutfit.h"
 #include "tests/client/items/ItemScreenGlFixture.h"
 #include "tests/client/net/FakeBattle.h"
 #include "tests/client/net/FakeScreens.h"
@@ -375,6 +378,57 @@ TEST_F(UnitStorageScreenGl, BothGridsShowTheirItemPictures) {
   // Nowhere else in either panel.
   EXPECT_EQ(Count(110, -195, 260, 455, kCross), 0);
   EXPECT_EQ(Count(-240, -180, 260, 325, kCross), 0);
+}
+
+TEST_F(UnitStorageScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeldAndAfter) {
+  constexpr uint32_t kNormal = 0x556070u;
+  constexpr uint32_t kRefused = 0x883333u;
+  // The 4-pixel rims of the armour frame (x -424..-316, y -224..-116) and of the weapon frames
+  // (x -439..-301, y -87..-14 and 3..76) around their placeholders.
+  struct Frame {
+    int32_t x, y, w, h;
+  };
+  constexpr std::array<Frame, 3> kFrames = {
+      {{-424, -224, 108, 108}, {-439, -87, 138, 73}, {-439, 3, 138, 73}}};
+  auto screen = MakeIntrusive<Storage>(0);
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  const auto rims = [&](uint32_t rgb) {
+    std::array<int32_t, 3> counts{};
+    for (size_t i = 0; i < kFrames.size(); ++i)
+      counts[i] = Count(kFrames[i].x, kFrames[i].y, kFrames[i].w, kFrames[i].h, rgb);
+    return counts;
+  };
+  Draw("storage_frames_open");
+  for (const int32_t count : rims(kNormal)) EXPECT_GT(count, 1000);
+  // The medikit fits no slot: every frame turns red and keeps its size.
+  Storage::OnGridPressed(screen->GetGrid(1), 0);
+  ASSERT_NE(nullptr, screen->GetModel().GetHeld());
+  Draw("storage_frames_held");
+  for (const int32_t count : rims(kRefused)) EXPECT_GT(count, 1000);
+  for (const int32_t count : rims(kNormal)) EXPECT_EQ(count, 0);
+  screen->ReturnHeldItem();
+  ASSERT_EQ(nullptr, screen->GetModel().GetHeld());
+  Draw("storage_frames_returned");
+  for (const int32_t count : rims(kNormal)) EXPECT_GT(count, 1000);
+}
+
+TEST_F(UnitStorageScreenGl, TheFirstUnitIconShowsTheUnitsFigure) {
+  constexpr uint32_t kBody = 0x808080u;
+  constexpr uint32_t kHair = 0xC82828u;
+  UnitFaceComposerRegistry::Set(std::make_shared<UnitFaceManagerFactory>());
+  UnitOutfit& outfit = GameClient::Instance().GetTeamUnit(0)->outfit;
+  outfit.permanentElements[0] = 5001;
+  outfit.permanentElements[6] = 5021;
+  auto screen = MakeIntrusive<Storage>(0);
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  Draw("storage_unit_figure");
+  UnitFaceComposerRegistry::Set(nullptr);
+  // The first unit icon spans x -472..-408, y -352..-288; the figure stands in it, the others show none.
+  EXPECT_GT(Count(-472, -372, 64, 84, kBody), 100);
+  EXPECT_GT(Count(-472, -372, 64, 84, kHair), 20);
+  EXPECT_EQ(Count(-402, -372, 144, 84, kBody), 0);
 }
 
 }  // namespace
