@@ -180,8 +180,9 @@ void MovesKnob::OnStep(PeerExchange& exchange) {
     exchange.PushAfter(delayMs, kMovesObjectsId, place.Get());
     PushPoints(exchange, delayMs, false);
   }
-  // Taken before the answers are queued: a step after the last answer always comes later than this.
-  stepAnsweredAt_ = now + std::chrono::milliseconds(delayMs);
+  // The server times its pushes in whole milliseconds from a later clock reading, so the last answer can
+  // leave up to a millisecond before now + delay: count from the millisecond now lies in.
+  stepAnsweredAt_ = std::chrono::floor<std::chrono::milliseconds>(now) + std::chrono::milliseconds(delayMs);
 }
 
 void MovesKnob::OnCellAction(PeerExchange& exchange) {
