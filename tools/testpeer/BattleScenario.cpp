@@ -359,7 +359,8 @@ void BattleScenario::OnEndTurn(PeerExchange& exchange) {
     endedTurnCounter_ = counter;
     return;
   }
-  turnBackAt_ = now + std::chrono::milliseconds(gapMs);
+  // The server times the push from a later reading in whole milliseconds: count from now's millisecond.
+  turnBackAt_ = std::chrono::floor<std::chrono::milliseconds>(now) + std::chrono::milliseconds(gapMs);
   GiveTurnBack(exchange, gapMs, counter);
 }
 
