@@ -453,11 +453,11 @@ TEST_F(UnitInventoryScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeld) {
     return found;
   };
   // A held medikit fits no slot: the frames keep their normal look.
-  screen->SetHeldItem(Item(2, kMedikitProto));
+  screen->SetHeldItem(WholeItem(2, kMedikitProto));
   Draw("inventory_frames_medikit");
   for (const int32_t count : counts(kNormal)) EXPECT_GT(count, 1000);
   // A held rifle lights both weapon places; the armour frame stays as it was.
-  screen->SetHeldItem(Item(9, kRifleProto));
+  screen->SetHeldItem(WholeItem(9, kRifleProto));
   Draw("inventory_frames_rifle");
   const std::array<int32_t, 3> lit = counts(kTakes);
   EXPECT_EQ(lit[0], 0);
