@@ -22,9 +22,7 @@ const std::string kDecorationsScript = std::string(R"(# Pets, birds and ambient 
 )") + kSignInToBattle + R"(wait @battle running == true
 wait @battle pets == 2 20000
 frames 10
-look off  # what this screen shows still varies from run to run
 screenshot bc11_battle
-look on
 expect_no_log "AnimalFaceStateFrame"
 expect_no_log "SoundSurround"
 expect_no_log "not found or not preloaded"

@@ -27,9 +27,7 @@ const std::string kTutorialScript = std::string(R"(# The tutorial's first hints,
                                     R"(wait @battle running == true 40000
 wait_top HintScreen 10000
 dump bc12_hint
-look off  # what this screen shows still varies from run to run
 screenshot bc12_hint
-look on
 click okbutton
 wait_top GameScreen
 click nextunitbutton
@@ -45,9 +43,7 @@ wait_top GameMenuScreen
 expect abortswitch shown == false
 expect markswitch shown == false
 dump bc12_menu
-look off  # what this screen shows still varies from run to run
 screenshot bc12_menu
-look on
 wait @battle since_start_ms >= 5000 30000
 click exitgamebutton
 wait_top confirmscreen
