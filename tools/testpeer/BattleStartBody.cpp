@@ -1,6 +1,7 @@
 #include "tools/testpeer/BattleStartBody.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <set>
 #include <vector>
 

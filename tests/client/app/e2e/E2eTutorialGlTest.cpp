@@ -38,6 +38,10 @@ click cancelbutton
 wait_top GameScreen
 frames 30
 screenshot bc12_screen
+key KEY_1
+wait @battle selected == 7701
+frames 30
+screenshot bc12_inventory_hint
 click menubutton
 wait_top GameMenuScreen
 expect abortswitch shown == false
