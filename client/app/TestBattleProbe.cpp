@@ -159,13 +159,13 @@ std::optional<TestValue> TestBattleProbe::Read(const std::string& property, std:
     return BattleProbeInt(session->unitManager ? static_cast<int64_t>(session->unitManager->GetUnits().size())
                                                : 0);
   if (property == "pets") {
-    // Pets standing on a cell with their face drawn, faded in to full colour.
+    // Pets resting beside their owner with their face drawn, faded in to full colour.
     int64_t drawn = 0;
     if (session->petManager) {
       for (const IntrusivePtr<VisualPet>& pet : session->petManager->CollectPets()) {
         const IntrusivePtr<SceneNode>& face = pet->GetFaceNode();
         const bool opaque = pet->GetRoot() && (pet->GetRoot()->GetVisualProperties()->color[0] >> 24) == 0xFF;
-        if (pet->HasCell() && face && !face->ChildSnapshot().empty() && opaque) ++drawn;
+        if (pet->RestsBesideOwner() && face && !face->ChildSnapshot().empty() && opaque) ++drawn;
       }
     }
     return BattleProbeInt(drawn);

@@ -200,6 +200,15 @@ void VisualPet::MoveAsideFrom(CellPoint cell) {
 
 bool VisualPet::IsStanding() const { return face_->GetDirection().state == 0; }
 
+bool VisualPet::RestsBesideOwner() const {
+  const VisualUnit* visual = PetOwnerVisual(owner_);
+  if (!HasCell() || !path_.empty() || face_->GetDirection().state == 1 || visual == nullptr ||
+      !visual->HasCell())
+    return false;
+  return std::hypot(double(cell_.x) - visual->GetCell().x, double(cell_.y) - visual->GetCell().y) <
+         kFollowDistance;
+}
+
 void VisualPet::UpdateBehaviour() {
   const int64_t now = PetGameNow();
   BattleSession& session = BattleSession::Instance();
@@ -233,7 +242,8 @@ void VisualPet::Decide(int64_t now) {
   const double distance =
       bothOnCells ? std::hypot(double(cell_.x) - visual->GetCell().x, double(cell_.y) - visual->GetCell().y)
                   : 0.0;
-  if ((bothOnCells && distance >= 4.0) || (now - lastDecision_ > kRestlessMs && DecorationRand() % 3 == 0)) {
+  if ((bothOnCells && distance >= kFollowDistance) ||
+      (now - lastDecision_ > kRestlessMs && DecorationRand() % 3 == 0)) {
     std::vector<CellPoint> path = RandomWalkPath(ownerCell, 2);
     if (!path.empty()) SetPath(std::move(path));
     lastDecision_ = now;

@@ -31,6 +31,8 @@ class VisualPet : public Counted {
   static constexpr int64_t kRestlessMs = 10000;
   static constexpr int64_t kIdleMs = 2000;
   static constexpr int32_t kWalkTries = 30;
+  // A pet this many cells or more from its owner walks back to it.
+  static constexpr double kFollowDistance = 4.0;
   static constexpr float kCellMarkBase = -1100.0f;
 
   // Redraws the pet's figure every 20 ms.
@@ -66,6 +68,8 @@ class VisualPet : public Counted {
   CellPoint GetCell() const { return cell_; }
   bool HasCell() const { return cell_.x >= 0 && cell_.y >= 0; }
   void UpdateBehaviour();
+  // Stands on its cell with no step left to walk, within the follow distance of a seen owner.
+  bool RestsBesideOwner() const;
 
   int64_t GetOwnerPlayerId() const { return ownerPlayerId_; }
   const IntrusivePtr<GameUnit>& GetOwner() const { return owner_; }

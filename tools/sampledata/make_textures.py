@@ -1046,13 +1046,23 @@ FIGURE_FRAMES = 108
 FIGURE_SHEET = 512
 # Per figure picture: the boxes (x0, y0, x1, y1, colour) drawn in every frame, exclusive ends.
 FIGURE_PARTS = {
-    "figure_body": [(8, 16, 24, 60, (128, 128, 128))],
-    "figure_shorthair_red": [(10, 8, 22, 14, (200, 40, 40))],
-    "figure_shorthair_green": [(10, 8, 22, 14, (40, 160, 40))],
-    "figure_shorthair_yellow": [(10, 8, 22, 14, (220, 200, 40))],
-    "figure_hair_long": [(9, 6, 23, 18, (100, 60, 20))],
-    "figure_undershirt": [(10, 20, 22, 34, (240, 240, 240))],
-    "figure_hat": [(8, 2, 24, 8, (30, 30, 200))],
+    # A standing soldier seen from the front: head, neck, arms with hands, torso, trousers and boots.
+    "figure_body": [(11, 3, 21, 15, (225, 180, 140)), (14, 15, 18, 17, (205, 160, 120)),
+                    (5, 17, 9, 35, (70, 95, 60)), (23, 17, 27, 35, (70, 95, 60)),
+                    (5, 35, 9, 39, (225, 180, 140)), (23, 35, 27, 39, (225, 180, 140)),
+                    (9, 17, 23, 38, (80, 110, 70)), (10, 38, 15, 58, (60, 65, 80)),
+                    (17, 38, 22, 58, (60, 65, 80)), (9, 58, 15, 62, (40, 30, 25)),
+                    (17, 58, 23, 62, (40, 30, 25)), (13, 8, 15, 10, (40, 30, 30)),
+                    (17, 8, 19, 10, (40, 30, 30))],
+    "figure_shorthair_red": [(10, 1, 22, 6, (200, 40, 40)), (10, 6, 12, 10, (200, 40, 40)),
+                             (20, 6, 22, 10, (200, 40, 40))],
+    "figure_shorthair_green": [(10, 1, 22, 6, (40, 160, 40)), (10, 6, 12, 10, (40, 160, 40)),
+                               (20, 6, 22, 10, (40, 160, 40))],
+    "figure_shorthair_yellow": [(10, 1, 22, 6, (220, 200, 40)), (10, 6, 12, 10, (220, 200, 40)),
+                                (20, 6, 22, 10, (220, 200, 40))],
+    "figure_hair_long": [(9, 1, 23, 6, (100, 60, 20)), (9, 6, 12, 20, (100, 60, 20)), (20, 6, 23, 20, (100, 60, 20))],
+    "figure_undershirt": [(12, 17, 20, 26, (240, 240, 240))],
+    "figure_hat": [(8, 3, 24, 6, (30, 30, 200)), (10, 0, 22, 3, (30, 30, 200))],
     "figure_rifle_barrel": [(0, 30, 32, 34, (190, 190, 200))],
     "figure_rifle_stock": [(20, 34, 30, 40, (160, 110, 60))],
     "figure_armour_vest": [(9, 18, 23, 36, (90, 110, 50))],
@@ -1082,7 +1092,22 @@ def figure_rows(name):
                 row = rows[y]
                 for x in range(fx + x0, fx + x1):
                     row[4 * x:4 * x + 4] = list(colour) + [255]
+        if name == "figure_body":
+            outline_frame(rows, fx, fy, (20, 20, 20))
     return rows
+
+
+def outline_frame(rows, fx, fy, colour):
+    """A one-pixel rim of the colour around the opaque pixels of one frame, so the figure reads on any
+    ground."""
+    opaque = {(x, y) for y in range(FIGURE_FRAME_H) for x in range(FIGURE_FRAME_W)
+              if rows[fy + y][4 * (fx + x) + 3] != 0}
+    for y in range(FIGURE_FRAME_H):
+        for x in range(FIGURE_FRAME_W):
+            if (x, y) in opaque:
+                continue
+            if any((x + dx, y + dy) in opaque for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                rows[fy + y][4 * (fx + x):4 * (fx + x) + 4] = list(colour) + [255]
 
 
 def figure_atlas(name):

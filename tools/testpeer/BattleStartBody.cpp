@@ -1,5 +1,7 @@
 #include "tools/testpeer/BattleStartBody.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -14,6 +16,8 @@
 #include "game/model/StatManager.h"
 #include "game/model/Unit.h"
 #include "game/model/UnitBattleState.h"
+#include "game/model/UnitOutfit.h"
+#include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/Roster.h"
 #include "tools/testpeer/WireWriter.h"
@@ -24,6 +28,14 @@ namespace {
 
 constexpr int64_t kGameId = 7001;
 constexpr int16_t kTurnTimeSeconds = 60;
+constexpr size_t kHairLayer = 6;
+constexpr uint16_t kFirstTeamHair = 5022;  // the figure's short hair in green; the others wear it red
+
+// Every unit wears the sample figure's body and short hair, the first team's green.
+void DressBattleUnit(UnitOutfit& outfit, int8_t team) {
+  LobbyScenario::DressSampleUnit(outfit);
+  if (team == 1) outfit.permanentElements[kHairLayer] = kFirstTeamHair;
+}
 
 }  // namespace
 
@@ -89,6 +101,7 @@ std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, i
     state.moveActionPoints = unit.movePoints;
     state.commonActionPoints = unit.commonPoints;
     const Roster::Player* owner = roster.FindPlayer(unit.owner);
+    DressBattleUnit(record.outfit, owner ? owner->team : 0);
     WriteBattleUnit(writer, unit.level, 0, state, owner ? owner->team : 0, record);
   }
   writer.U16(0);  // hot items

@@ -355,6 +355,44 @@ TEST_F(VisualPet, FollowsByDistanceAndRestlessness) {
   }
 }
 
+TEST_F(VisualPet, RestsBesideItsOwnerOnlyStandingStillWithinFourCells) {
+  struct Case {
+    const char* name;
+    CellPoint petCell;  // (-1, -1): never placed
+    bool walkOn;        // a step to (12, 11) is left to walk
+    bool rests;
+  };
+  // Owner at (10, 10).
+  const Case cases[] = {
+      {"3 cells", CellPoint(13, 10), false, true},
+      {"diagonal 2, 2", CellPoint(12, 12), false, true},
+      {"4 cells", CellPoint(14, 10), false, false},
+      {"3 cells, a step left", CellPoint(13, 10), true, false},
+      {"off the map", CellPoint(-1, -1), false, false},
+  };
+  AddUnit(7701, kOwner, CellPoint(10, 10));
+  for (const Case& c : cases) {
+    const IntrusivePtr<qlx::VisualPet> pet = MakeIntrusive<qlx::VisualPet>(kOwner, kBodyFace);
+    pet->SetOwner(units[0]);
+    if (c.petCell.x >= 0) pet->StepTo(c.petCell, -1);
+    if (c.walkOn) pet->SetPath({CellPoint(12, 11)});
+    EXPECT_EQ(pet->RestsBesideOwner(), c.rests) << c.name;
+  }
+  // A pet in the middle of a step rests once the step has ended.
+  const IntrusivePtr<qlx::VisualPet> walker = MakeIntrusive<qlx::VisualPet>(kOwner, kBodyFace);
+  walker->SetOwner(units[0]);
+  walker->StepTo(CellPoint(12, 10), -1);
+  walker->StepTo(CellPoint(11, 10), -1);
+  EXPECT_FALSE(walker->RestsBesideOwner());
+  Step(250);
+  walker->UpdateBehaviour();
+  EXPECT_TRUE(walker->RestsBesideOwner());
+  // Without an owner a pet rests nowhere.
+  const IntrusivePtr<qlx::VisualPet> stray = MakeIntrusive<qlx::VisualPet>(kOwner, kBodyFace);
+  stray->StepTo(CellPoint(11, 10), -1);
+  EXPECT_FALSE(stray->RestsBesideOwner());
+}
+
 TEST_F(VisualPet, AdoptsAnotherUnitOrLeaves) {
   AddUnit(7701, kOwner, CellPoint(5, 5));
   AddUnit(7702, kOwner, CellPoint(6, 5));

@@ -22,9 +22,7 @@ const std::string kDecorationsScript = std::string(R"(# Pets, birds and ambient 
 )") + kSignInToBattle + R"(wait @battle running == true
 wait @battle pets == 2 20000
 frames 10
-look off  # what this screen shows still varies from run to run
 screenshot bc11_battle
-look on
 expect_no_log "AnimalFaceStateFrame"
 expect_no_log "SoundSurround"
 expect_no_log "not found or not preloaded"
@@ -94,8 +92,11 @@ TEST(E2eBattleDecorationsGl, ThePetWalksBesideTheOwnUnitWithoutRequestsOrWarning
   ASSERT_TRUE(run.HasArtifact("bc11_battle.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
 
-  // The first 511 centred the view on the own unit; its pet keeps within two cells of it.
-  const MagentaCount magenta = CountMagenta(run.Artifacts() + "/bc11_battle.png", 300);
+  // The first 511 centred the view on the own unit; the enemy stands about 140 px from it. The wait saw both
+  // pets rest less than four cells (at most 151 px) from their owners, their figures up to 37 px above their
+  // cells, and a restless pet walks only to cells within two of its owner: every pet pixel lies within
+  // 140 + 151 + 37 = 328 px of the centre.
+  const MagentaCount magenta = CountMagenta(run.Artifacts() + "/bc11_battle.png", 340);
   EXPECT_GT(magenta.near, 0);
   EXPECT_EQ(magenta.far, 0);
 

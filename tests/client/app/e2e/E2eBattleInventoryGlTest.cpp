@@ -33,12 +33,10 @@ expect status text == ""
 expect icon3 enabled == false
 expect weaponslot2icon visible == true
 dump inventory_open
-look off  # what this screen shows still varies from run to run
 screenshot inventory_open
 hover UnitInventoryScreen/inventorygrid#1
 sleep 400
 screenshot inventory_hint
-look on
 drag UnitInventoryScreen/inventorygrid#1 UnitInventoryScreen/weaponslot2
 wait weaponslot2icon visible == false
 click closebutton
@@ -49,9 +47,7 @@ wait_top UnitInventoryScreen
 click nextunitbutton
 wait status text ~ "cannot change its items"
 expect sortbutton enabled == false
-look off  # what this screen shows still varies from run to run
 screenshot inventory_viewonly
-look on
 click closebutton
 wait_top GameScreen
 key KEY_1
@@ -77,9 +73,7 @@ wait @battle selected == 7701
 key KEY_I
 wait_top UnitInventoryScreen
 wait status text ~ "Another player"
-look off  # what this screen shows still varies from run to run
 screenshot inventory_turn
-look on
 exit 0
 )";
 

@@ -34,35 +34,25 @@ wait @battle busy == false
 hover GameScreen/@cell:7,4
 wait @battle route_valid == true
 expect @battle cursor == 10
-look off  # what this screen shows still varies from run to run
 screenshot battle_moves_preview
-look on
 click GameScreen/@cell:7,4
 wait @battle unit[<O1>].cell == "7,4" 10000
-look off  # what this screen shows still varies from run to run
 screenshot battle_moves_walked
-look on
 wait @battle busy == false
 click GameScreen/@cell:9,4
 wait @battle item[<DOOR>].state == 1 10000
-look off  # what this screen shows still varies from run to run
 screenshot battle_moves_door
-look on
 wait @battle busy == false
 click GameScreen/@cell:7,6
 wait @battle unit[<O1>].cell == "7,5" 10000
-look off  # what this screen shows still varies from run to run
 screenshot battle_moves_chest_fail
-look on
 wait @battle busy == false
 click GameScreen/@cell:2,2
 rclick GameScreen/@cell:2,2
 sleep 2000
 click flagbutton
 sleep 2500
-look off  # what this screen shows still varies from run to run
 screenshot battle_moves_revealed
-look on
 expect_no_log "Error: "
 exit 0
 )";

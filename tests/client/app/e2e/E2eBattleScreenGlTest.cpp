@@ -23,14 +23,10 @@ const std::string kScript = std::string(
                                 R"(# The battle screen: timers, mini map, chat and the end of the turn.
 )") + kSignInToBattle + R"(wait @battle running == true
 wait gameresttimer text ~ "19:5"
-look off  # what this screen shows still varies from run to run
 screenshot battle_screen_start
-look on
 drag GameScreen/@minimap:10,10 GameScreen/@minimap:11,10
 wait @battle view_offset != "0,0"
-look off  # what this screen shows still varies from run to run
 screenshot battle_screen_minimap
-look on
 key KEY_RETURN
 type "hello"
 key KEY_RETURN
@@ -46,9 +42,7 @@ click yesbutton
 wait_top GameScreen
 wait cinema enabled == true 5000
 expect endbutton enabled == false
-look off  # what this screen shows still varies from run to run
 screenshot battle_screen_enemy_turn
-look on
 key KEY_RETURN
 type "/testpeer turnback"
 key KEY_RETURN

@@ -37,15 +37,11 @@ hover GameScreen/@cell:8,4
 wait @battle cursor == 15
 expect @battle hint ~ "Damage "
 expect @battle hint ~ "hit chance "
-look off  # what this screen shows still varies from run to run
 screenshot battle_shots_aim
-look on
 click GameScreen/@cell:8,4
 wait @battle unit[<E1>].hp == 0 10000
 wait @battle busy == false
-look off  # what this screen shows still varies from run to run
 screenshot battle_shots_hit
-look on
 expect_no_log "Error: "
 exit 0
 )";

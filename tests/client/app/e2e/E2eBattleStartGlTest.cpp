@@ -27,9 +27,7 @@ sleep 6000
 expect_no_log "Map generator CRC error"
 expect_no_log "Error: "
 expect_no_log "Unit Perk not found"
-look off  # what this screen shows still varies from run to run
 screenshot battle_start
-look on
 dump battle_start
 exit 0
 )";

@@ -27,9 +27,7 @@ std::string TurnsScript(const testpeer::Roster& roster) {
 wait @battle turn == <P1>
 wait @battle selected == <O1>
 wait @battle messages >= 1
-look off  # what this screen shows still varies from run to run
 screenshot battle_turns_own
-look on
 key KEY_TAB
 wait @battle selected == <O2>
 key KEY_3
@@ -48,17 +46,13 @@ wait_top GameScreen
 wait @battle turn == <P2> 5000
 wait endbutton enabled == false
 wait cinema enabled == true
-look off  # what this screen shows still varies from run to run
 screenshot battle_turns_enemy
-look on
 key KEY_RETURN
 type "/testpeer turnback"
 key KEY_RETURN
 wait @battle turn == <P1> 5000
 wait @battle selected == <O1>
-look off  # what this screen shows still varies from run to run
 screenshot battle_turns_danger
-look on
 wait objective visible == true 5000
 expect debugmsg visible == false
 expect_no_log "Error: "

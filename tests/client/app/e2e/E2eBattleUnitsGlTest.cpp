@@ -36,16 +36,12 @@ expect value_ap_counter caption == "5"
 expect weaponslot1 hint != ""
 expect @battle line_markup[0] ~ "#{friendunit}"
 expect @battle player_line[0] ~ "Alpha1"
-look off  # what this screen shows still varies from run to run
 screenshot battle_panels_unit
-look on
 sleep 600
 key KEY_F3
 hover GameScreen/swapweaponbutton
 frames 30
-look off  # what this screen shows still varies from run to run
 screenshot battle_panels_swap_hint
-look on
 key KEY_Q
 wait weaponslot1 hint ~ "<PISTOL>" 5000
 wait @battle busy == false
@@ -58,34 +54,24 @@ key KEY_F4
 wait clanbonuspanel visible == true
 expect cb5 shown == true
 expect cb13 shown == true
-look off  # what this screen shows still varies from run to run
 screenshot battle_panels_clan
-look on
 click cb13
 wait clanbonuspanel visible == false
 wait @battle line_markup[1] ~ "#{btn_abort}" 5000
 wait @battle player_line[1] ~ "(disconnected) " 5000
 # The outfit of <E1> comes 1.5 s after these.
 sleep 1700
-look off  # what this screen shows still varies from run to run
 screenshot battle_units_outfit
-look on
 wait @battle trap[7001].cell == "6,6" 10000
 # The trap left the container: its button is gone.
 wait toolbarbutton3 shown == false
-look off  # what this screen shows still varies from run to run
 screenshot battle_units_trap
-look on
 wait @battle unit[<O1>].common <= <COMMON> 10000
 wait @battle unit[<O1>].hp == 60 10000
 sleep 400
-look off  # what this screen shows still varies from run to run
 screenshot battle_units_hit
-look on
 sleep 1500
-look off  # what this screen shows still varies from run to run
 screenshot battle_units_optic
-look on
 # Both medikits used: their button is gone too.
 wait toolbarbutton2 shown == false 10000
 expect toolbarbutton1 shown == true

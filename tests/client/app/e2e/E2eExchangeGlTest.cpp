@@ -23,12 +23,11 @@ expect leftcountvalue text ~ "/"
 expect rightcountvalue text ~ "/5"
 dump bc13_exchange_before
 drag ChangeStuffScreen/rightframe#0 ChangeStuffScreen/leftframe#0
-look off  # what this screen shows still varies from run to run
 screenshot bc13_exchange
-look on
 click okbutton
 wait_top GameScreen
 frames 30
+screenshot bc13_after
 exit 0
 )";
 
@@ -66,6 +65,7 @@ TEST(E2eExchangeGl, MovesARifleFromTheChestAndSendsTheExchange) {
   EXPECT_EQ(exit.code, 0) << run.Transcript();
   EXPECT_FALSE(run.HasArtifact("fail.png"));
   EXPECT_TRUE(run.HasArtifact("bc13_exchange.png"));
+  EXPECT_TRUE(run.HasArtifact("bc13_after.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
 
   std::vector<std::string> exchanges;

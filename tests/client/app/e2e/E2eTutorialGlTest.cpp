@@ -27,9 +27,7 @@ const std::string kTutorialScript = std::string(R"(# The tutorial's first hints,
                                     R"(wait @battle running == true 40000
 wait_top HintScreen 10000
 dump bc12_hint
-look off  # what this screen shows still varies from run to run
 screenshot bc12_hint
-look on
 click okbutton
 wait_top GameScreen
 click nextunitbutton
@@ -40,14 +38,16 @@ click cancelbutton
 wait_top GameScreen
 frames 30
 screenshot bc12_screen
+key KEY_1
+wait @battle selected == 7701
+frames 30
+screenshot bc12_inventory_hint
 click menubutton
 wait_top GameMenuScreen
 expect abortswitch shown == false
 expect markswitch shown == false
 dump bc12_menu
-look off  # what this screen shows still varies from run to run
 screenshot bc12_menu
-look on
 wait @battle since_start_ms >= 5000 30000
 click exitgamebutton
 wait_top confirmscreen
