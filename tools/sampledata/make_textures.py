@@ -884,11 +884,12 @@ def make_rank_icons():
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
-# The award popup's icons (awards 2 and 7 at levels 1 to 4, 64 × 64) and the large clan award icons of the
+# The award popup's icons (awards 2, 3 and 7 at levels 1 to 4, 64 × 64) and the large clan award icons of the
 # sample medals (32 × 32): the tab icons' tiles drawn at four and two times their size.
 AWARD_LEVEL_COLOURS = [(170, 110, 60), (170, 170, 180), (220, 180, 40), (120, 200, 220)]
 AWARD_ICONS = (
     [("award02%d" % level, AWARD_LEVEL_COLOURS[level - 1], "cup", 4) for level in range(1, 5)]
+    + [("award03%d" % level, AWARD_LEVEL_COLOURS[level - 1], "shield", 4) for level in range(1, 5)]
     + [("award07%d" % level, AWARD_LEVEL_COLOURS[level - 1], "ring", 4) for level in range(1, 5)]
     + [("clanaward%d" % medal, colour, "shield", 2) for medal, colour in
        [(1, (200, 60, 60)), (2, (60, 140, 200)), (101, (70, 170, 90)), (121, (200, 160, 40)),
@@ -1029,7 +1030,8 @@ def make_shop_icons():
     write_png("vip128.png", 16, 16, 6, lobby_icon_rows((220, 180, 40), "cup"), folder=ICONS)
 
 
-# The perk screens' raise and lower marks and the sample perks' pictures (64 × 64 lobby-style tiles).
+# The perk screens' raise and lower marks and the sample perks' pictures (64 × 64 lobby-style tiles, and
+# 16 × 16 ones for the text of hints).
 PERK_ICONS = [
     ("perc_accuracy", (190, 60, 60), "ring"), ("perc_marksman", (60, 120, 200), "dot"),
     ("perc_quickdraw", (210, 150, 40), "bars"), ("perc_veteran", (90, 150, 80), "shield"),
@@ -1045,6 +1047,7 @@ def make_perk_icons():
     write_png("btn_dec.png", 16, 16, 6, minus, folder=ICONS)
     for name, colour, shape in PERK_ICONS:
         write_png(name + ".png", 64, 64, 6, scaled_rows(lobby_icon_rows(colour, shape), 4), folder=ICONS)
+        write_png(name + "_s.png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 def hint_arrow_rows():
     """32 × 32: a yellow arrow with a dark rim, its tip at the left edge's middle (turned, it points)."""
     rows = []
