@@ -76,6 +76,8 @@ constexpr int32_t kRankTabWidth = 50;
 constexpr int32_t kRankTabHeight = 44;
 constexpr int32_t kGameTypeSide = 92;
 constexpr uint32_t kGameTypeCaptionColor = 0xFFFFFFFFu;
+// The picture lies in front of its icon's frame.
+constexpr float kGameTypePictureZ = -0.5f;
 constexpr uint32_t kGameTypeShadowColor = 0xFF000000u;
 constexpr float kLocationFrameZ = -2000000.0f;
 constexpr float kMapInfoZ = -200000.0f;
@@ -358,6 +360,7 @@ void LocationScreen::MakeGameTypeIcons() {
     const IntrusivePtr<SceneNode> picture =
         repository.CreateNode("/-object/status/gametype" + std::to_string(type) + ".xml", 0);
     auto status = MakeIntrusive<GUIComponent>(icon.get(), LookOf(picture), 0);
+    status->SetPosition(0.0f, 0.0f, kGameTypePictureZ);
     status->SetWidth(0);
     auto caption = MakeIntrusive<GUIComponent>(icon.get(), nullptr, 0);
     caption->SetPosition(0.0f, 56.0f, -1.0f);

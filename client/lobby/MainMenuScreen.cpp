@@ -42,6 +42,8 @@ namespace {
 
 constexpr uint32_t kLockGridColor = 0x88000000u;
 constexpr uint32_t kLockSelectorColor = 0xFF999999u;
+// The lock list lies in front of the lock panel's frame.
+constexpr float kLockGridZ = -0.5f;
 constexpr int32_t kDeleteCodeMaxLength = 40;
 constexpr const char* kBuildStamp = "(build " __DATE__ " " __TIME__ ")";
 constexpr const char* const kLayerNames[MainMenuScreen::kLayerCount] = {"bg-layer2", "bg-layer3", "bg-layer4",
@@ -125,7 +127,7 @@ MainMenuScreen::MainMenuScreen() {
     lockGrid_->SetViewSize(520.0f, 68.0f);
     lockGrid_->SetColor(kLockGridColor);
     lockGrid_->SetMultiSelect(true);
-    lockGrid_->SetPosition(105.0f, -15.0f, 0.0f);
+    lockGrid_->SetPosition(105.0f, -15.0f, kLockGridZ);
     lockGrid_->SetItemCursors(0, 0);
     lockGrid_->SetSelectorColor(kLockSelectorColor);
   }

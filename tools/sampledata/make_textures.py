@@ -999,11 +999,12 @@ def make_rank_icons():
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
-# The award popup's icons (awards 2 and 7 at levels 1 to 4, 64 × 64) and the large clan award icons of the
+# The award popup's icons (awards 2, 3 and 7 at levels 1 to 4, 64 × 64) and the large clan award icons of the
 # sample medals (32 × 32): the tab icons' tiles drawn at four and two times their size.
 AWARD_LEVEL_COLOURS = [(170, 110, 60), (170, 170, 180), (220, 180, 40), (120, 200, 220)]
 AWARD_ICONS = (
     [("award02%d" % level, AWARD_LEVEL_COLOURS[level - 1], "cup", 4) for level in range(1, 5)]
+    + [("award03%d" % level, AWARD_LEVEL_COLOURS[level - 1], "shield", 4) for level in range(1, 5)]
     + [("award07%d" % level, AWARD_LEVEL_COLOURS[level - 1], "ring", 4) for level in range(1, 5)]
     + [("clanaward%d" % medal, colour, "shield", 2) for medal, colour in
        [(1, (200, 60, 60)), (2, (60, 140, 200)), (101, (70, 170, 90)), (121, (200, 160, 40)),

@@ -190,9 +190,10 @@ TEST_F(StyleReaders, TheSampleStyles) {
   EXPECT_EQ(tabs->frameBound, 3.0f);
   EXPECT_EQ(tabs->captionBound, 4.5f);
   EXPECT_EQ(tabs->scrollOffset, Vector3f(2, 1, 0));
-  EXPECT_EQ(tabs->captionActive, u"#{!gold}\u00BB");
+  // The prefixes only colour the caption: a mark in front of it would run past the tab's ends.
+  EXPECT_EQ(tabs->captionActive, u"#{!gold}");
   EXPECT_EQ(tabs->captionNormal, u"#{!grey}");
-  EXPECT_EQ(tabs->captionStatic, u"\u00B7");
+  EXPECT_EQ(tabs->captionStatic, u"");
   EXPECT_EQ(tabs->tabSwitchSound, "btn_click");
   EXPECT_EQ(tabs->tabMouseInSound, "btn_over");
   EXPECT_EQ(tabs->tabs[GUITabStyle::kHighlighted].fillType, 1);
