@@ -1086,6 +1086,31 @@ def make_battle_icons():
     for i, (name, shape) in enumerate(CLAN_FEATURE_ICONS):
         colour = CLAN_FEATURE_COLOURS[i % len(CLAN_FEATURE_COLOURS)]
         write_png(name + ".png", 32, 32, 6, scaled_rows(lobby_icon_rows(colour, shape), 2), folder=ICONS)
+    # The clan page's bonus slots show the small picture of a feature.
+    write_png("b_lockout_s.png", 16, 16, 6, lobby_icon_rows(CLAN_FEATURE_COLOURS[0], "shield"), folder=ICONS)
+    write_png("lock.png", 16, 16, 6, lock_rows(), folder=ICONS)
+
+
+def lock_rows():
+    """A 16 × 16 padlock on transparent ground: a grey shackle over a gold body with a dark rim and keyhole."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            cx, cy = x + 0.5 - 8, y + 0.5 - 7
+            body = 2 <= x <= 13 and 7 <= y <= 14
+            keyhole = 7 <= x <= 8 and 9 <= y <= 12
+            shackle = y < 7 and 9 <= cx * cx + cy * cy <= 25
+            if body and (keyhole or x in (2, 13) or y in (7, 14)):
+                row += [60, 40, 0, 255]
+            elif body:
+                row += [230, 180, 40, 255]
+            elif shackle:
+                row += [170, 170, 180, 255]
+            else:
+                row += [0, 0, 0, 0]
+        rows.append(row)
+    return rows
 
 
 # The storage screen's slot machine: a lamp of eight frames from dark to bright (16 px each, in a row), the
