@@ -634,8 +634,9 @@ LOBBY = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "
 
 
 def checkbox_rows():
-    """16 × 16: a light square frame on a dark fill."""
-    return painted_rows(16, 16, [(1, 1, 15, 15, (220, 220, 220)), (3, 3, 13, 13, (40, 40, 40))])
+    """32 × 16: a light square frame on a dark fill in the left half; a tick written after the box with a pen
+    move of 32 pixels back ("#{<-32}") lands on the box."""
+    return painted_rows(32, 16, [(1, 1, 15, 15, (220, 220, 220)), (3, 3, 13, 13, (40, 40, 40))])
 
 
 def tick_rows():
@@ -666,7 +667,7 @@ def backdrop_rows(width, height, top, bottom, ridge):
 def make_lobby():
     """Icons of the login screen and the main menu, and the main menu's four background layers."""
     os.makedirs(LOBBY, exist_ok=True)
-    write_png("checkbox.png", 16, 16, 6, checkbox_rows(), folder=ICONS)
+    write_png("checkbox.png", 32, 16, 6, checkbox_rows(), folder=ICONS)
     write_png("btn_ok.png", 16, 16, 6, tick_rows(), folder=ICONS)
     write_png("g-male.png", 16, 16, 6, disc_rows(16, (70, 130, 240), False), folder=ICONS)
     write_png("g-female.png", 16, 16, 6, disc_rows(16, (240, 110, 180), False), folder=ICONS)
