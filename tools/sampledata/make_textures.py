@@ -749,8 +749,9 @@ LOBBY = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "
 
 
 def checkbox_rows():
-    """16 × 16: a light square frame on a dark fill."""
-    return painted_rows(16, 16, [(1, 1, 15, 15, (220, 220, 220)), (3, 3, 13, 13, (40, 40, 40))])
+    """32 × 16: a light square frame on a dark fill in the left half; a tick written after the box with a pen
+    move of 32 pixels back ("#{<-32}") lands on the box."""
+    return painted_rows(32, 16, [(1, 1, 15, 15, (220, 220, 220)), (3, 3, 13, 13, (40, 40, 40))])
 
 
 def tick_rows():
@@ -781,7 +782,7 @@ def backdrop_rows(width, height, top, bottom, ridge):
 def make_lobby():
     """Icons of the login screen and the main menu, and the main menu's four background layers."""
     os.makedirs(LOBBY, exist_ok=True)
-    write_png("checkbox.png", 16, 16, 6, checkbox_rows(), folder=ICONS)
+    write_png("checkbox.png", 32, 16, 6, checkbox_rows(), folder=ICONS)
     write_png("btn_ok.png", 16, 16, 6, tick_rows(), folder=ICONS)
     write_png("g-male.png", 16, 16, 6, disc_rows(16, (70, 130, 240), False), folder=ICONS)
     write_png("g-female.png", 16, 16, 6, disc_rows(16, (240, 110, 180), False), folder=ICONS)
@@ -1227,6 +1228,31 @@ def make_battle_icons():
     for i, (name, shape) in enumerate(CLAN_FEATURE_ICONS):
         colour = CLAN_FEATURE_COLOURS[i % len(CLAN_FEATURE_COLOURS)]
         write_png(name + ".png", 32, 32, 6, scaled_rows(lobby_icon_rows(colour, shape), 2), folder=ICONS)
+    # The clan page's bonus slots show the small picture of a feature.
+    write_png("b_lockout_s.png", 16, 16, 6, lobby_icon_rows(CLAN_FEATURE_COLOURS[0], "shield"), folder=ICONS)
+    write_png("lock.png", 16, 16, 6, lock_rows(), folder=ICONS)
+
+
+def lock_rows():
+    """A 16 × 16 padlock on transparent ground: a grey shackle over a gold body with a dark rim and keyhole."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            cx, cy = x + 0.5 - 8, y + 0.5 - 7
+            body = 2 <= x <= 13 and 7 <= y <= 14
+            keyhole = 7 <= x <= 8 and 9 <= y <= 12
+            shackle = y < 7 and 9 <= cx * cx + cy * cy <= 25
+            if body and (keyhole or x in (2, 13) or y in (7, 14)):
+                row += [60, 40, 0, 255]
+            elif body:
+                row += [230, 180, 40, 255]
+            elif shackle:
+                row += [170, 170, 180, 255]
+            else:
+                row += [0, 0, 0, 0]
+        rows.append(row)
+    return rows
 
 
 # The storage screen's slot machine: a lamp of eight frames from dark to bright (16 px each, in a row), the

@@ -59,7 +59,7 @@ TEST_F(StyleRepository, TheSampleLogsItsCounts) {
   ASSERT_TRUE(Styles().Load(kSample, false));
   const std::vector<std::string> counts = {"* Parameters loaded: 2", "* Node aliases loaded: 1",
                                            "* Sound aliases loaded: 2", "* GUI styles loaded: 4",
-                                           "* GUIPanel styles loaded: 2"};
+                                           "* GUIPanel styles loaded: 3"};
   for (const std::string& line : counts) EXPECT_EQ(log->CountLines(line), 1u) << line;
   EXPECT_EQ(Styles().GetRepositoryPath(), kSample);
   EXPECT_EQ(Styles().GetParameter("theme"), "default");

@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/locale/LocaleManager.h"
+#include "engine/gui/screen/GUIScreen.h"
+#include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIEditBoxChunk.h"
 #include "engine/gui/widget/GUIEditBoxLine.h"
@@ -135,6 +141,85 @@ TEST_F(GUIEditBoxGl, DrawsColoursIconsPenPositionsAndLineFonts) {
   SceneRepository::DestroyInstance();
   SceneGraph::Destroy();
 }
+
+// A framed one-line box of a screen's layout; its page, when hidden at load, is shown for the test.
+struct FramedBox {
+  const char* layout;
+  const char* page;
+  const char* box;
+  bool darkText;  // dark text on a light ground, else light text on a dark ground
+};
+
+std::ostream& operator<<(std::ostream& out, const FramedBox& box) {
+  return out << box.layout << " " << box.box;
+}
+
+bool IsDarkInk(const Rgb& c) { return c.r < 90 && c.g < 90 && c.b < 90; }
+bool IsLightInk(const Rgb& c) { return c.r > 170 && c.g > 170 && c.b > 170; }
+
+// The layouts' boxes with a frame, each on the real scene graph with the sample style; the frame lies around
+// the text, so the first letter of a name is drawn whole in the box's first 12 pixel columns, in the text's
+// colour on the box's ground.
+class FramedEditBoxGl : public testing::TestWithParam<FramedBox> {};
+
+TEST_P(FramedEditBoxGl, TheFirstLetterOfTheTextIsDrawnInsideTheFrame) {
+  QLX_REQUIRE_DISPLAY();
+  const FramedBox& param = GetParam();
+  WriteGraphConfig("1280", "1024", "0");
+  SceneGraph& graph = SceneGraph::Instance();
+  ASSERT_TRUE(graph.IsEngineStarted());
+  graph.GetEngine()->SetMaxFps(0);
+  ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+  ASSERT_TRUE(LocaleManager::Instance().SwitchLanguage(0));
+  CapturedFrame frame;
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t bottom = 0;
+  {
+    auto screen = MakeIntrusive<GUIScreen>();
+    ASSERT_TRUE(screen->Load(param.layout));
+    if (param.page != nullptr) {
+      const IntrusivePtr<GUIComponent> page = screen->GetComponent(param.page);
+      ASSERT_TRUE(page);
+      page->SetVisible(true);
+    }
+    const auto box = DynamicPointerCast<GUIEditBox>(screen->FindBaseObject(param.box, nullptr));
+    ASSERT_TRUE(box);
+    box->SetText(u"Garrick");
+    screen->SetStarted(true);
+    screen->GetRoot()->UpdateVisibility(true);
+    std::vector<CapturedFrame> frames = FrameRunner().Run(3);
+    ASSERT_EQ(frames.size(), 3u);
+    frame = std::move(frames.back());
+    frame.SavePng(std::string("gui_edit_frame_") + param.box);
+    const Vector3f centre = box->GetRoot()->GetWorldPosition();
+    left = frame.width / 2 + static_cast<int32_t>(std::floor(centre.x - box->GetWidth() / 2.0f));
+    top = frame.height / 2 + static_cast<int32_t>(std::floor(centre.y - box->GetHeight() / 2.0f));
+    bottom = top + static_cast<int32_t>(box->GetHeight());
+  }
+  // Strokes of the letter and the ground between them.
+  int32_t ink = 0;
+  int32_t ground = 0;
+  for (int32_t y = top; y < bottom; ++y) {
+    for (int32_t x = left; x < left + 12; ++x) {
+      const Rgb c = frame.At(x, y);
+      ink += (param.darkText ? IsDarkInk(c) : IsLightInk(c)) ? 1 : 0;
+      ground += (param.darkText ? IsLightInk(c) : IsDarkInk(c)) ? 1 : 0;
+    }
+  }
+  EXPECT_GE(ink, 12) << "box from " << left << ", " << top;
+  EXPECT_GE(ground, 12) << "box from " << left << ", " << top;
+  SceneRepository::DestroyInstance();
+  SceneGraph::Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FramedEditBoxGl,
+                         testing::Values(FramedBox{"/-gui/maketeamscreen.xml", nullptr, "editunitname", true},
+                                         FramedBox{"/-gui/loginscreen.xml", "page0", "editlogin", true},
+                                         FramedBox{"/-gui/loginscreen.xml", "page2", "editnick", true},
+                                         FramedBox{"/-gui/inputscreen.xml", nullptr, "editbox", false},
+                                         FramedBox{"/-gui/tournamentscreen.xml", nullptr, "searcheditbox",
+                                                   false}));
 
 }  // namespace
 }  // namespace qlx::test::gui_edit_box_gl_test

@@ -104,7 +104,7 @@ TEST_F(PanelPixelsGl, WindowsAndButtonsDrawThroughTheSceneGraph) {
   SceneGraph& graph = SceneGraph::Instance();
   ASSERT_TRUE(graph.IsEngineStarted());
   graph.GetEngine()->SetMaxFps(0);
-  ASSERT_EQ(RegisterStyles("/-gui/panels.xml"), 3);
+  ASSERT_EQ(RegisterStyles("/-gui/panels.xml"), 5);
   SceneRepository& repository = SceneRepository::Instance();
   IntrusivePtr<GUIPanel> window = repository.FindPanel("window");
   IntrusivePtr<NodeCompound> button = repository.FindCompound("button");

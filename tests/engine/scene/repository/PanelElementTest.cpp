@@ -142,7 +142,7 @@ TEST_F(ParsePanel, RegistryReplacesFindsAndClears) {
 }
 
 TEST_F(ParsePanel, TheSampleNodeFileUsesTheSampleStyles) {
-  EXPECT_EQ(RegisterStyles("/-gui/panels.xml"), 3);
+  EXPECT_EQ(RegisterStyles("/-gui/panels.xml"), 5);
   auto node = Repository().CreateNode("/sample/nodes/panel.xml", 0);
   ASSERT_TRUE(node);
   ASSERT_EQ(node->ChildSnapshot().size(), 1u);
@@ -247,7 +247,7 @@ TEST_F(ParseCompound, AnUnknownStateLogsTheCompoundWarning) {
 }
 
 TEST_F(ParseCompound, TheSampleNodeFileUsesTheSampleStyles) {
-  EXPECT_EQ(RegisterStyles("/-gui/panels.xml"), 3);
+  EXPECT_EQ(RegisterStyles("/-gui/panels.xml"), 5);
   auto node = Repository().CreateNode("/sample/nodes/button.xml", 0);
   ASSERT_TRUE(node);
   ASSERT_EQ(node->ChildSnapshot().size(), 1u);
