@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
 #include "client/app/LookContrast.h"
 #include "client/app/LookParts.h"
@@ -14,7 +15,9 @@
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
+#include "engine/gui/widget/GUIEditBox.h"
 #include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/Icon.h"
 #include "engine/scene/registry/IconManager.h"
@@ -313,7 +316,8 @@ class Examination {
       const std::optional<LineContrast> contrast = ContrastOfLine(c, static_cast<int32_t>(line));
       if (contrast && (!worst || contrast->ratio < worst->ratio)) worst = contrast;
     }
-    if (!worst || worst->ratio >= LookContrast::kLeastRatio) return;
+    // Judged as printed, to two decimals: a ratio a hair below the least one reads as it.
+    if (!worst || std::round(worst->ratio * 100.0) / 100.0 >= LookContrast::kLeastRatio) return;
     Add(c, "contrast", "",
         RatioText(worst->ratio) + " text " + ColorText(frame_.pixels + worst->textPixel * 4) + " ground " +
             ColorText(frame_.pixels + worst->groundPixel * 4));
@@ -368,6 +372,33 @@ std::vector<const GUIScreen*> ScreenLook::StackScreens() {
     if (const auto* gui = dynamic_cast<const GUIScreen*>(screen.get())) screens.push_back(gui);
   }
   return screens;
+}
+
+std::string ScreenLook::Unsettled(const std::vector<const GUIScreen*>& screens) {
+  const SceneGraph* graph = SceneGraph::Peek();
+  if (graph == nullptr) return {};
+  const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
+  const LookParts parts(screens, nodes);
+  for (const LookParts::Component& component : parts.Components()) {
+    const auto* box = dynamic_cast<const GUIEditBox*>(component.component->GetWidget());
+    if (box == nullptr || box->GetRoot().get() != component.component) continue;
+    const IntrusivePtr<SceneNode>& caret = box->GetCaretNode();
+    if (caret && caret->IsAlive() && caret->IsVisible() && caret->GetAlpha() > 0)
+      return component.subject + " shows its caret";
+  }
+  // Each drawn node of a shown component and the nodes above it, each node asked once.
+  std::unordered_set<const HierarchyNode*> asked;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const int32_t owner = parts.Owners()[i + 1].component;
+    if (owner < 0) continue;
+    for (const HierarchyNode* at = nodes[i]; at != nullptr && asked.insert(at).second;
+         at = at->GetParentNode()) {
+      const KeyframeNode* keyframed = NodeCast<KeyframeNode>(at);
+      if (keyframed != nullptr && keyframed->HasPendingKeyframes())
+        return parts.Components()[owner].subject + " animates";
+    }
+  }
+  return {};
 }
 
 std::vector<LookFinding> ScreenLook::Examine(const LookParts& parts, const LookFrame& frame) {

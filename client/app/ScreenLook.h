@@ -47,6 +47,11 @@ class ScreenLook {
  public:
   // The GUI screens of the stack, bottom first.
   static std::vector<const GUIScreen*> StackScreens();
+  // Why the frame drawn last is not yet the screens' settled look: "<subject> animates" while a node of a
+  // shown component has a keyframe ahead (a row that fades in, a window that slides), "<subject> shows its
+  // caret" while an edit box's blinking caret is drawn; empty once settled. Reads the frame's owner nodes
+  // (drawn while the renderer recorded owners).
+  static std::string Unsettled(const std::vector<const GUIScreen*>& screens);
   // The findings of the frame, sorted by line.
   static std::vector<LookFinding> Examine(const LookParts& parts, const LookFrame& frame);
   // From the renderer's before-present hook of a frame drawn while the renderer recorded owners: runs the
