@@ -374,18 +374,38 @@ std::vector<const GUIScreen*> ScreenLook::StackScreens() {
   return screens;
 }
 
+namespace {
+
+void AddCarets(const GUIComponent& component, std::vector<const HierarchyNode*>& roots) {
+  const auto* box = dynamic_cast<const GUIEditBox*>(component.GetWidget());
+  if (box != nullptr && box->GetRoot().get() == &component && box->GetCaretNode())
+    roots.push_back(box->GetCaretNode().get());
+  for (const IntrusivePtr<GUIComponent>& child : component.GetChildren()) {
+    if (child) AddCarets(*child, roots);
+  }
+}
+
+}  // namespace
+
+std::vector<const HierarchyNode*> ScreenLook::SeeThroughRoots(const std::vector<const GUIScreen*>& screens) {
+  std::vector<const HierarchyNode*> roots;
+  if (const GUIManager* manager = GUIManager::Peek(); manager != nullptr && manager->GetGameMouse()) {
+    for (const IntrusivePtr<SceneNode>& node :
+         {manager->GetGameMouse()->GetCursorNode(), manager->GetGameMouse()->GetHintNode()}) {
+      if (node) roots.push_back(node.get());
+    }
+  }
+  for (const GUIScreen* screen : screens) {
+    if (screen != nullptr && screen->GetRoot()) AddCarets(*screen->GetRoot(), roots);
+  }
+  return roots;
+}
+
 std::string ScreenLook::Unsettled(const std::vector<const GUIScreen*>& screens) {
   const SceneGraph* graph = SceneGraph::Peek();
   if (graph == nullptr) return {};
   const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
   const LookParts parts(screens, nodes);
-  for (const LookParts::Component& component : parts.Components()) {
-    const auto* box = dynamic_cast<const GUIEditBox*>(component.component->GetWidget());
-    if (box == nullptr || box->GetRoot().get() != component.component) continue;
-    const IntrusivePtr<SceneNode>& caret = box->GetCaretNode();
-    if (caret && caret->IsAlive() && caret->IsVisible() && caret->GetAlpha() > 0)
-      return component.subject + " shows its caret";
-  }
   // Each drawn node of a shown component and the nodes above it, each node asked once.
   std::unordered_set<const HierarchyNode*> asked;
   for (size_t i = 0; i < nodes.size(); ++i) {
@@ -411,15 +431,9 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
   QuadRenderer* renderer = QuadRenderer::Get();
   const SceneGraph* graph = SceneGraph::Peek();
   if (renderer == nullptr || graph == nullptr) return {};
-  // The pointer's nodes: the cursor and the hint with everything below them.
+  // The nodes seen through: the cursor, the hint and the carets with everything below them.
   const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
-  std::vector<const HierarchyNode*> pointerRoots;
-  if (const GUIManager* manager = GUIManager::Peek(); manager != nullptr && manager->GetGameMouse()) {
-    for (const IntrusivePtr<SceneNode>& node :
-         {manager->GetGameMouse()->GetCursorNode(), manager->GetGameMouse()->GetHintNode()}) {
-      if (node) pointerRoots.push_back(node.get());
-    }
-  }
+  const std::vector<const HierarchyNode*> pointerRoots = SeeThroughRoots(screens);
   std::vector<bool> pointer(nodes.size() + 1, false);
   for (size_t i = 0; i < nodes.size() && !pointerRoots.empty(); ++i) {
     for (const HierarchyNode* at = nodes[i]; at != nullptr && !pointer[i + 1]; at = at->GetParentNode())

@@ -82,7 +82,7 @@ class TestDriver : public Task {
   void EndProgram(int32_t code);
   void Transcript(const std::string& line);
   // Reads the next frame; with the look, the next frame drawn with its owners in which the screens are
-  // settled (nothing animates, no caret shows), examined before it is shown.
+  // settled (nothing animates), examined before it is shown.
   void RequestCapture(bool look);
   bool WriteCapture(const std::string& name);
   bool WriteLook(const std::string& name);

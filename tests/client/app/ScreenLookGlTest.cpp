@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,17 +147,17 @@ TEST_F(ScreenLookSettledGl, AComponentWithAKeyframeAheadAnimatesUntilItIsPassed)
   });
 }
 
-TEST_F(ScreenLookSettledGl, AnEditBoxIsUnsettledWhileItsCaretIsDrawn) {
+TEST_F(ScreenLookSettledGl, TheLookSeesThroughAnEditBoxsCaret) {
   QLX_REQUIRE_DISPLAY();
   GUIEditBox::Register();
   WithScreen("/-gui/test/lookcaret.xml", [](GUIScreen& screen) {
     const auto* box = dynamic_cast<const GUIEditBox*>(screen.FindBaseObject("input", nullptr).get());
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->GetCaretNode());
-    // The caret blinks: shown, the frame is not the screen's settled look; hidden, it is.
+    // The caret blinks: it is no content of the screen, shown or not, and no reason to wait.
+    const std::vector<const HierarchyNode*> roots = ScreenLook::SeeThroughRoots({&screen});
+    EXPECT_NE(std::find(roots.begin(), roots.end(), box->GetCaretNode().get()), roots.end());
     box->GetCaretNode()->SetAlpha(255);
-    EXPECT_EQ(ScreenLook::Unsettled({&screen}), "lookcaret/panel/input_root shows its caret");
-    box->GetCaretNode()->SetAlpha(0);
     EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
   });
 }
