@@ -19,6 +19,7 @@
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualNode.h"
 #include "engine/scene/registry/Icon.h"
 #include "engine/scene/registry/IconManager.h"
 #include "engine/scene/render/QuadRenderer.h"
@@ -376,6 +377,8 @@ std::vector<const GUIScreen*> ScreenLook::StackScreens() {
 
 namespace {
 
+bool IsAdditive(const VisualNode& node) { return (node.GetMaterial() & 2) == 0; }
+
 void AddCarets(const GUIComponent& component, std::vector<const HierarchyNode*>& roots) {
   const auto* box = dynamic_cast<const GUIEditBox*>(component.GetWidget());
   if (box != nullptr && box->GetRoot().get() == &component && box->GetCaretNode())
@@ -411,6 +414,10 @@ std::string ScreenLook::Unsettled(const std::vector<const GUIScreen*>& screens) 
   for (size_t i = 0; i < nodes.size(); ++i) {
     const int32_t owner = parts.Owners()[i + 1].component;
     if (owner < 0) continue;
+    // An additive effect (a star that blooms over the map) lights what lies below and covers nothing: the
+    // screen's content does not wait for it.
+    if (const VisualNode* visual = NodeCast<VisualNode>(nodes[i]); visual != nullptr && IsAdditive(*visual))
+      continue;
     for (const HierarchyNode* at = nodes[i]; at != nullptr && asked.insert(at).second;
          at = at->GetParentNode()) {
       const KeyframeNode* keyframed = NodeCast<KeyframeNode>(at);
