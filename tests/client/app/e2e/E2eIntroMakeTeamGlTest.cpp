@@ -19,9 +19,7 @@ using testpeer::LobbyScenario;
 constexpr char kScript[] = R"(wait_top IntroScreen 40000
 screenshot intro0
 wait_log "Intro screen N 1 created" 20000
-look off  # what this screen shows still varies from run to run
 screenshot intro1
-look on
 wait_top LoginScreen 40000
 wait page3 shown == true
 click nicklist#1
@@ -31,9 +29,7 @@ click playbutton
 wait_top MakeTeamScreen 30000
 expect icon-male shown == true
 expect icon-female shown == false
-look off  # the name box's blinking caret changes what this screen shows from run to run
 screenshot maketeam
-look on
 click okbutton
 click okbutton
 click okbutton

@@ -59,9 +59,7 @@ expect bp_helpteam1 tag == -1
 expect bp_helpteam1 caption ~ "#{btn_ok}"
 expect bpclangrid item[1].text ~ "Friend"
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot lobby_outpost
-look on
 click LocationScreen/locationbutton
 wait locationpage shown == true
 frames 5
@@ -71,9 +69,7 @@ wait_top MapScreen
 expect outpostlist item[0].text ~ "(x3)"
 expect arealist item[0].value == 1
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot mapscreen
-look on
 dclick MapScreen/arealist#0
 wait_top LocationScreen
 expect_no_log "Error: "

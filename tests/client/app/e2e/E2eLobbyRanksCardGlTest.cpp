@@ -26,7 +26,6 @@ wait rankgrid0_0 items == 12
 expect rankgrid0_0 item[0].text ~ "Abc"
 expect rankgrid0_0 item[1].text ~ "Own"
 frames 5
-look off  # what the rank tables show still varies from run to run
 screenshot lobby_ranks
 click LocationScreen/ranksubtab1
 wait rankgrid0_1 shown == true
@@ -47,7 +46,6 @@ expect rankgrid1_1 items == 101
 expect rankgrid1_1 item[100].text ~ "341"
 frames 5
 screenshot lobby_ranks_players
-look on
 sleep 600
 click LocationScreen/creategamebutton
 wait randomgamebutton shown == true
