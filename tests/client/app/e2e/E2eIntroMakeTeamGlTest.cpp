@@ -19,7 +19,9 @@ using testpeer::LobbyScenario;
 constexpr char kScript[] = R"(wait_top IntroScreen 40000
 screenshot intro0
 wait_log "Intro screen N 1 created" 20000
+look off  # what this screen shows still varies from run to run
 screenshot intro1
+look on
 wait_top LoginScreen 40000
 wait page3 shown == true
 click nicklist#1
