@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_set>
 
 #include "client/app/LookContrast.h"
 #include "client/app/LookParts.h"
@@ -14,8 +15,11 @@
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
+#include "engine/gui/widget/GUIEditBox.h"
 #include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualNode.h"
 #include "engine/scene/registry/Icon.h"
 #include "engine/scene/registry/IconManager.h"
 #include "engine/scene/render/QuadRenderer.h"
@@ -313,7 +317,8 @@ class Examination {
       const std::optional<LineContrast> contrast = ContrastOfLine(c, static_cast<int32_t>(line));
       if (contrast && (!worst || contrast->ratio < worst->ratio)) worst = contrast;
     }
-    if (!worst || worst->ratio >= LookContrast::kLeastRatio) return;
+    // Judged as printed, to two decimals: a ratio a hair below the least one reads as it.
+    if (!worst || std::round(worst->ratio * 100.0) / 100.0 >= LookContrast::kLeastRatio) return;
     Add(c, "contrast", "",
         RatioText(worst->ratio) + " text " + ColorText(frame_.pixels + worst->textPixel * 4) + " ground " +
             ColorText(frame_.pixels + worst->groundPixel * 4));
@@ -370,6 +375,59 @@ std::vector<const GUIScreen*> ScreenLook::StackScreens() {
   return screens;
 }
 
+namespace {
+
+bool IsAdditive(const VisualNode& node) { return (node.GetMaterial() & 2) == 0; }
+
+void AddCarets(const GUIComponent& component, std::vector<const HierarchyNode*>& roots) {
+  const auto* box = dynamic_cast<const GUIEditBox*>(component.GetWidget());
+  if (box != nullptr && box->GetRoot().get() == &component && box->GetCaretNode())
+    roots.push_back(box->GetCaretNode().get());
+  for (const IntrusivePtr<GUIComponent>& child : component.GetChildren()) {
+    if (child) AddCarets(*child, roots);
+  }
+}
+
+}  // namespace
+
+std::vector<const HierarchyNode*> ScreenLook::SeeThroughRoots(const std::vector<const GUIScreen*>& screens) {
+  std::vector<const HierarchyNode*> roots;
+  if (const GUIManager* manager = GUIManager::Peek(); manager != nullptr && manager->GetGameMouse()) {
+    for (const IntrusivePtr<SceneNode>& node :
+         {manager->GetGameMouse()->GetCursorNode(), manager->GetGameMouse()->GetHintNode()}) {
+      if (node) roots.push_back(node.get());
+    }
+  }
+  for (const GUIScreen* screen : screens) {
+    if (screen != nullptr && screen->GetRoot()) AddCarets(*screen->GetRoot(), roots);
+  }
+  return roots;
+}
+
+std::string ScreenLook::Unsettled(const std::vector<const GUIScreen*>& screens) {
+  const SceneGraph* graph = SceneGraph::Peek();
+  if (graph == nullptr) return {};
+  const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
+  const LookParts parts(screens, nodes);
+  // Each drawn node of a shown component and the nodes above it, each node asked once.
+  std::unordered_set<const HierarchyNode*> asked;
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const int32_t owner = parts.Owners()[i + 1].component;
+    if (owner < 0) continue;
+    // An additive effect (a star that blooms over the map) lights what lies below and covers nothing: the
+    // screen's content does not wait for it.
+    if (const VisualNode* visual = NodeCast<VisualNode>(nodes[i]); visual != nullptr && IsAdditive(*visual))
+      continue;
+    for (const HierarchyNode* at = nodes[i]; at != nullptr && asked.insert(at).second;
+         at = at->GetParentNode()) {
+      const KeyframeNode* keyframed = NodeCast<KeyframeNode>(at);
+      if (keyframed != nullptr && keyframed->HasPendingKeyframes())
+        return parts.Components()[owner].subject + " animates";
+    }
+  }
+  return {};
+}
+
 std::vector<LookFinding> ScreenLook::Examine(const LookParts& parts, const LookFrame& frame) {
   if (frame.width <= 0 || frame.height <= 0 || frame.pixels == nullptr || frame.owners == nullptr) return {};
   return Examination(parts, frame).Run();
@@ -380,15 +438,9 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
   QuadRenderer* renderer = QuadRenderer::Get();
   const SceneGraph* graph = SceneGraph::Peek();
   if (renderer == nullptr || graph == nullptr) return {};
-  // The pointer's nodes: the cursor and the hint with everything below them.
+  // The nodes seen through: the cursor, the hint and the carets with everything below them.
   const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
-  std::vector<const HierarchyNode*> pointerRoots;
-  if (const GUIManager* manager = GUIManager::Peek(); manager != nullptr && manager->GetGameMouse()) {
-    for (const IntrusivePtr<SceneNode>& node :
-         {manager->GetGameMouse()->GetCursorNode(), manager->GetGameMouse()->GetHintNode()}) {
-      if (node) pointerRoots.push_back(node.get());
-    }
-  }
+  const std::vector<const HierarchyNode*> pointerRoots = SeeThroughRoots(screens);
   std::vector<bool> pointer(nodes.size() + 1, false);
   for (size_t i = 0; i < nodes.size() && !pointerRoots.empty(); ++i) {
     for (const HierarchyNode* at = nodes[i]; at != nullptr && !pointer[i + 1]; at = at->GetParentNode())

@@ -9,6 +9,7 @@
 namespace qlx {
 
 class GUIScreen;
+class HierarchyNode;
 class LookParts;
 
 // One frame as the look reads it, every buffer window-sized with its top row first.
@@ -47,6 +48,13 @@ class ScreenLook {
  public:
   // The GUI screens of the stack, bottom first.
   static std::vector<const GUIScreen*> StackScreens();
+  // What the look sees through, as it does the pointer: the cursor and the hint follow the pointer, and an
+  // edit box's caret blinks; none of them is the screen's content.
+  static std::vector<const HierarchyNode*> SeeThroughRoots(const std::vector<const GUIScreen*>& screens);
+  // Why the frame drawn last is not yet the screens' settled look: "<subject> animates" while a node of a
+  // shown component has a keyframe ahead (a row that fades in, a window that slides); empty once settled.
+  // Reads the frame's owner nodes (drawn while the renderer recorded owners).
+  static std::string Unsettled(const std::vector<const GUIScreen*>& screens);
   // The findings of the frame, sorted by line.
   static std::vector<LookFinding> Examine(const LookParts& parts, const LookFrame& frame);
   // From the renderer's before-present hook of a frame drawn while the renderer recorded owners: runs the

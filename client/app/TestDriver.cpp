@@ -373,14 +373,19 @@ bool TestDriver::TookTwoSingleClicks(const TestCommand& command) const {
 void TestDriver::RequestCapture(bool look) {
   captured_ = false;
   looked_ = false;
+  unsettled_.clear();
   QuadRenderer* renderer = QuadRenderer::Get();
   if (renderer == nullptr) return;
   hookSet_ = true;
   if (look) renderer->SetOwnerRecording(true);
   renderer->SetBeforePresentHook([this, renderer, look] {
     if (captured_) return;
-    // The look needs a frame drawn with its owners from its start.
+    // The look needs a frame drawn with its owners from its start, and one the screens settled in.
     if (look && !renderer->HasFrameOwners()) return;
+    if (look) {
+      unsettled_ = ScreenLook::Unsettled(ScreenLook::StackScreens());
+      if (!unsettled_.empty()) return;
+    }
     const WindowSize size = renderer->GetWindowSize();
     captureWidth_ = size.width;
     captureHeight_ = size.height;
@@ -433,7 +438,7 @@ bool TestDriver::StepCapture(const TestCommand& command) {
     return false;
   }
   if (!captured_) {
-    lastReason_ = "no frame drawn";
+    lastReason_ = unsettled_.empty() ? "no frame drawn" : "the screens never settled: " + unsettled_;
     return false;
   }
   ClearHook();

@@ -81,7 +81,8 @@ class TestDriver : public Task {
   // Ends the program with the code, past any quit handler.
   void EndProgram(int32_t code);
   void Transcript(const std::string& line);
-  // Reads the next frame; with the look, a frame drawn with its owners, examined before it is shown.
+  // Reads the next frame; with the look, the next frame drawn with its owners in which the screens are
+  // settled (nothing animates), examined before it is shown.
   void RequestCapture(bool look);
   bool WriteCapture(const std::string& name);
   bool WriteLook(const std::string& name);
@@ -117,6 +118,8 @@ class TestDriver : public Task {
   bool captured_ = false;
   bool lookOn_ = true;
   bool looked_ = false;
+  // Why the last frame drawn for the look was not examined: the screens still moved.
+  std::string unsettled_;
   std::string lookText_;
   size_t lookFindings_ = 0;
   double lookCpuMs_ = 0.0;

@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/app/LookFinding.h"
 #include "client/app/ScreenLook.h"
 #include "engine/core/window/QlxEngine.h"
+#include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/locale/LocaleManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/style/GUIStyleManager.h"
+#include "engine/gui/widget/GUIEditBox.h"
 #include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/Keyframe.h"
+#include "engine/scene/node/KeyframeNode.h"
+#include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
@@ -56,6 +63,33 @@ class ScreenLookGl : public testing::Test {
   }
 };
 
+// A fixture screen drawn for three frames with owners recorded; then the test asks the screen what keeps it
+// from being settled.
+class ScreenLookSettledGl : public testing::Test {
+ protected:
+  void WithScreen(const std::string& layout, const std::function<void(GUIScreen&)>& test) {
+    WriteGraphConfig("1024", "768", "0");
+    SceneGraph& graph = SceneGraph::Instance();
+    ASSERT_TRUE(graph.IsEngineStarted());
+    graph.GetEngine()->SetMaxFps(0);
+    EXPECT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+    EXPECT_TRUE(LocaleManager::Instance().SwitchLanguage(0));
+    {
+      auto screen = MakeIntrusive<GUIScreen>();
+      EXPECT_TRUE(screen->Load(layout));
+      screen->SetStarted(true);
+      screen->GetRoot()->UpdateVisibility(true);
+      QuadRenderer* renderer = QuadRenderer::Get();
+      renderer->SetOwnerRecording(true);
+      FrameRunner().Run(3);
+      test(*screen);
+      renderer->SetOwnerRecording(false);
+    }
+    SceneRepository::DestroyInstance();
+    SceneGraph::Destroy();
+  }
+};
+
 std::vector<std::string> Lines(const std::vector<LookFinding>& findings) {
   std::vector<std::string> lines;
   for (const LookFinding& finding : findings) lines.push_back(finding.Line());
@@ -88,6 +122,44 @@ TEST_F(ScreenLookGl, FindsOneOfEachKind) {
 TEST_F(ScreenLookGl, FindsNothingOnACleanScreen) {
   QLX_REQUIRE_DISPLAY();
   EXPECT_EQ(Lines(Look("/-gui/test/lookclean.xml")), std::vector<std::string>());
+}
+
+}  // namespace
+}  // namespace qlx::test::screen_look_gl_test
+
+namespace qlx::test::screen_look_gl_test {
+namespace {
+
+TEST_F(ScreenLookSettledGl, AComponentWithAKeyframeAheadAnimatesUntilItIsPassed) {
+  QLX_REQUIRE_DISPLAY();
+  WithScreen("/-gui/test/lookclean.xml", [](GUIScreen& screen) {
+    EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
+    const IntrusivePtr<GUIComponent> title = screen.GetRoot()->FindComponent("title", true);
+    ASSERT_TRUE(title);
+    KeyframeNode& node = *title->GetNode();
+    // A fade that ends far ahead of the frame: the look must not take this frame.
+    auto fade = MakeIntrusive<Keyframe>(node.Now() + 1000000);
+    fade->SetColor(0xFFFFFFFFu);
+    node.AddKeyframe(fade);
+    EXPECT_EQ(ScreenLook::Unsettled({&screen}), "lookclean/panel/title animates");
+    node.ClearKeyframes();
+    EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
+  });
+}
+
+TEST_F(ScreenLookSettledGl, TheLookSeesThroughAnEditBoxsCaret) {
+  QLX_REQUIRE_DISPLAY();
+  GUIEditBox::Register();
+  WithScreen("/-gui/test/lookcaret.xml", [](GUIScreen& screen) {
+    const auto* box = dynamic_cast<const GUIEditBox*>(screen.FindBaseObject("input", nullptr).get());
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->GetCaretNode());
+    // The caret blinks: it is no content of the screen, shown or not, and no reason to wait.
+    const std::vector<const HierarchyNode*> roots = ScreenLook::SeeThroughRoots({&screen});
+    EXPECT_NE(std::find(roots.begin(), roots.end(), box->GetCaretNode().get()), roots.end());
+    box->GetCaretNode()->SetAlpha(255);
+    EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
+  });
 }
 
 }  // namespace

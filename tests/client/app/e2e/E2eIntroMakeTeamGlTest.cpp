@@ -30,7 +30,7 @@ click playbutton
 wait_top MakeTeamScreen 30000
 expect icon-male shown == true
 expect icon-female shown == false
-look off  # the name box's blinking caret changes what this screen shows from run to run
+look off  # what this screen shows still varies from run to run
 screenshot maketeam
 look on
 click okbutton

@@ -59,9 +59,7 @@ expect bp_helpteam1 tag == -1
 expect bp_helpteam1 caption ~ "#{btn_ok}"
 expect bpclangrid item[1].text ~ "Friend"
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot lobby_outpost
-look on
 click LocationScreen/locationbutton
 wait locationpage shown == true
 frames 5

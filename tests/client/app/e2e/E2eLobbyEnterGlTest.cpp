@@ -42,9 +42,7 @@ expect findgamebutton enabled == true
 expect findgamebutton caption == "#{btn_find}"
 expect locationbutton caption == "#{btn_map}"
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot lobby_units
-look on
 click LocationScreen/locationbutton
 wait locationpage shown == true
 expect unitspage shown == false

@@ -26,13 +26,16 @@ wait rankgrid0_0 items == 12
 expect rankgrid0_0 item[0].text ~ "Abc"
 expect rankgrid0_0 item[1].text ~ "Own"
 frames 5
-look off  # what the rank tables show still varies from run to run
+look off  # what this screen shows still varies from run to run
 screenshot lobby_ranks
+look on
 click LocationScreen/ranksubtab1
 wait rankgrid0_1 shown == true
 expect rankgrid0_1 item[0].enabled == false
 frames 5
+look off  # what this screen shows still varies from run to run
 screenshot lobby_ranks_growth
+look on
 click LocationScreen/ranksubtab0
 wait rankgrid0_0 shown == true
 click LocationScreen/searcheditbox
@@ -47,7 +50,6 @@ expect rankgrid1_1 items == 101
 expect rankgrid1_1 item[100].text ~ "341"
 frames 5
 screenshot lobby_ranks_players
-look on
 sleep 600
 click LocationScreen/creategamebutton
 wait randomgamebutton shown == true

@@ -41,12 +41,10 @@ click tab2
 wait searchmarker shown == true
 dump tour_bracket
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot tour_bracket
 hover TournamentScreen/match0_0
 sleep 400
 screenshot tour_bracket_hint
-look on
 click findnextbutton
 dump tour_next
 dclick match1_0@-100,0

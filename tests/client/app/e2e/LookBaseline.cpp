@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <thread>
@@ -109,16 +108,9 @@ void LookBaseline::Check(const std::string& run, const std::string& artifacts,
     EXPECT_EQ(platform::ReplaceFileContents(kPath, text), 0) << "cannot write " << kPath;
     return;
   }
-  // Some findings still vary from run to run (list rows that arrive late, a blinking caret): until they are
-  // steady, a difference fails the run only with QLX_LOOK_BASELINE_STRICT=1 and is printed otherwise.
-  const bool strict = platform::GetEnv("QLX_LOOK_BASELINE_STRICT").value_or("") == "1";
   for (const std::string& difference : Compare(LinesOf(ReadFileText(kPath), run), lines)) {
-    if (strict) {
-      ADD_FAILURE() << "look baseline " << kPath << ": " << difference
-                    << " (QLX_LOOK_BASELINE_UPDATE=1 rewrites the run's lines)";
-    } else {
-      std::printf("look baseline %s: %s\n", kPath, difference.c_str());
-    }
+    ADD_FAILURE() << "look baseline " << kPath << ": " << difference
+                  << " (QLX_LOOK_BASELINE_UPDATE=1 rewrites the run's lines)";
   }
 }
 
