@@ -30,9 +30,7 @@ click playbutton
 wait_top MakeTeamScreen 30000
 expect icon-male shown == true
 expect icon-female shown == false
-look off  # what this screen shows still varies from run to run
 screenshot maketeam
-look on
 click okbutton
 click okbutton
 click okbutton

@@ -51,9 +51,7 @@ click LocationScreen/saybutton
 wait_top ApproveScreen 20000
 expect messagetext text ~ "Bravo2"
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot approve
-look on
 click ApproveScreen/yesbutton
 wait_top LocationScreen 20000
 click LocationScreen/inputbox
@@ -61,9 +59,7 @@ type "/testpeer request money"
 click LocationScreen/saybutton
 wait_top ApproveScreen 20000
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot approve_money
-look on
 click ApproveScreen/yesbutton
 wait_top confirmscreen 20000
 frames 5

@@ -69,9 +69,7 @@ wait_top MapScreen
 expect outpostlist item[0].text ~ "(x3)"
 expect arealist item[0].value == 1
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot mapscreen
-look on
 dclick MapScreen/arealist#0
 wait_top LocationScreen
 expect_no_log "Error: "

@@ -26,16 +26,12 @@ wait rankgrid0_0 items == 12
 expect rankgrid0_0 item[0].text ~ "Abc"
 expect rankgrid0_0 item[1].text ~ "Own"
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot lobby_ranks
-look on
 click LocationScreen/ranksubtab1
 wait rankgrid0_1 shown == true
 expect rankgrid0_1 item[0].enabled == false
 frames 5
-look off  # what this screen shows still varies from run to run
 screenshot lobby_ranks_growth
-look on
 click LocationScreen/ranksubtab0
 wait rankgrid0_0 shown == true
 click LocationScreen/searcheditbox

@@ -29,16 +29,12 @@ click panel
 wait okbutton shown == true
 frames 5
 dump h1_results
-look off  # what this screen shows still varies from run to run
 screenshot h1_results
-look on
 click tabs#1
 wait page2 shown == true
 frames 5
 dump h1_players
-look off  # what this screen shows still varies from run to run
 screenshot h1_players
-look on
 click okbutton
 wait_top LocationScreen 3000
 expect_no_log "Error: "
