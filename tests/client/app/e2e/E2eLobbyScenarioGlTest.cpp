@@ -22,9 +22,8 @@ click nicklist#0
 click selnickokbtn
 wait_log " <-- event: 201" 30000
 frames 5
-look off  # what this screen shows still varies from run to run
+wait_top LocationScreen
 screenshot lobby_ground
-look on
 dump lobby_ground
 exit 0
 )";
