@@ -414,7 +414,7 @@ TEST_F(UnitStorageScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeldAndAfter
 }
 
 TEST_F(UnitStorageScreenGl, TheFirstUnitIconShowsTheUnitsFigure) {
-  constexpr uint32_t kBody = 0x808080u;
+  constexpr uint32_t kBody = 0x506E46u;  // the torso
   constexpr uint32_t kHair = 0xC82828u;
   UnitFaceComposerRegistry::Set(std::make_shared<UnitFaceManagerFactory>());
   UnitOutfit& outfit = GameClient::Instance().GetTeamUnit(0)->outfit;
