@@ -22,7 +22,7 @@ click nicklist#0
 click selnickokbtn
 wait_log " <-- event: 201" 30000
 frames 5
-wait_top LocationScreen
+wait_top HintScreen  # the area tab's help, shown once on a fresh storage
 screenshot lobby_ground
 dump lobby_ground
 exit 0
