@@ -1,6 +1,9 @@
 #include "client/app/LookParts.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -10,6 +13,7 @@
 #include "engine/gui/debug/ComponentDump.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
+#include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIList.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
@@ -32,6 +36,71 @@ bool HasClick(const GUIComponent& component) {
   return false;
 }
 
+using ComponentsByNode = std::unordered_map<const HierarchyNode*, std::pair<int32_t, bool>>;
+using Places = std::vector<std::pair<std::string, const HierarchyNode*>>;
+
+// The index of the component whose nodes hold the node; -1 for none.
+int32_t ComponentOf(const HierarchyNode* node, const ComponentsByNode& byNode) {
+  for (; node != nullptr; node = node->GetParentNode()) {
+    if (const auto found = byNode.find(node); found != byNode.end()) return found->second.first;
+  }
+  return -1;
+}
+
+// A node's shape: its local position, its texture and its children's shapes.
+std::string ShapeOf(const HierarchyNode& node) {
+  std::string shape;
+  if (const auto* visual = NodeCast<VisualNode>(&node)) {
+    const Vector3f& position = *visual->GetPosition();
+    shape = std::to_string(position.x) + "," + std::to_string(position.y) + "," + std::to_string(position.z) +
+            "," + std::to_string(reinterpret_cast<uintptr_t>(visual->GetTexture().get()));
+  }
+  std::vector<std::string> children;
+  if (const IntrusivePtr<HierarchyNode::Attachment>& attached = node.GetChildren()) {
+    for (const IntrusivePtr<HierarchyNode>& child : attached->nodes) children.push_back(ShapeOf(*child));
+  }
+  std::sort(children.begin(), children.end());
+  for (const std::string& child : children) shape += "{" + child + "}";
+  return std::to_string(std::hash<std::string>()(shape));
+}
+
+// The nodes below a picture's root by their places: the shapes from the root down. Two copies of one
+// picture give the same places (their children's order follows their addresses); nodes of one place are
+// alike.
+void CollectPlaces(const HierarchyNode& node, const std::string& place, Places& places) {
+  places.emplace_back(place, &node);
+  const IntrusivePtr<HierarchyNode::Attachment>& children = node.GetChildren();
+  if (!children) return;
+  for (const IntrusivePtr<HierarchyNode>& child : children->nodes)
+    CollectPlaces(*child, place + "/" + ShapeOf(*child), places);
+}
+
+// The places of the pictures hung on a component's node, each from its own root (the copies lie apart).
+Places PicturePlaces(const HierarchyNode& holder) {
+  Places places;
+  if (const IntrusivePtr<HierarchyNode::Attachment>& pictures = holder.GetChildren()) {
+    for (const IntrusivePtr<HierarchyNode>& picture : pictures->nodes) CollectPlaces(*picture, "", places);
+  }
+  return places;
+}
+
+// A grid draws its selected row's shadow as a copy of the row's picture on its selector: each node of
+// that copy and the node of the row's own picture at the same place.
+void AddGridShadow(const GUIGrid& grid,
+                   std::unordered_map<const HierarchyNode*, const HierarchyNode*>& rowOf) {
+  const IntrusivePtr<GUIComponent>& selector = grid.GetSelector();
+  const int64_t cell = static_cast<int64_t>(grid.GetSelectedIndex()) - grid.GetFirstVisibleItem();
+  const auto& cells = grid.GetCells();
+  if (!selector || !selector->GetNode() || grid.GetSelectedIndex() < 0 || cell < 0 ||
+      cell >= static_cast<int64_t>(cells.size()) || !cells[static_cast<size_t>(cell)]->GetNode())
+    return;
+  const Places rowPlaces = PicturePlaces(*cells[static_cast<size_t>(cell)]->GetNode());
+  const std::unordered_map<std::string, const HierarchyNode*> row(rowPlaces.begin(), rowPlaces.end());
+  for (const auto& [place, node] : PicturePlaces(*selector->GetNode())) {
+    if (const auto found = row.find(place); found != row.end()) rowOf.emplace(node, found->second);
+  }
+}
+
 }  // namespace
 
 LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
@@ -41,7 +110,12 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
     const IntrusivePtr<GUIComponent>& root = screens[screen]->GetRoot();
     if (root && IsShown(*root)) Walk(*root, static_cast<int32_t>(screen), -1, screens[screen]->GetName());
   }
-  std::unordered_map<const HierarchyNode*, std::pair<int32_t, bool>> byNode(nodes_.begin(), nodes_.end());
+  const ComponentsByNode byNode(nodes_.begin(), nodes_.end());
+  std::unordered_map<const HierarchyNode*, const HierarchyNode*> rowOf;
+  for (const Component& entry : components_) {
+    const auto* grid = dynamic_cast<const GUIGrid*>(entry.component->GetWidget());
+    if (grid != nullptr && grid->GetRoot().get() == entry.component) AddGridShadow(*grid, rowOf);
+  }
   // The fonts' textures: what glyphs are drawn with.
   std::unordered_set<const QlxTexture*> fontTextures;
   for (int32_t slot = 0; slot <= Font::kMaxSlot; ++slot) {
@@ -71,6 +145,13 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
       const bool shadow = parent != nullptr && parent->GetTexture().get() == texture;
       owner.part = shadow ? Part::kShadow : Part::kGlyph;
       lineNode = shadow ? parent->GetParentNode() : node->GetParentNode();
+      // A glyph of a grid's shadow copy shades the selected row's line.
+      if (const auto row = rowOf.find(lineNode);
+          row != rowOf.end() && ComponentOf(row->second, byNode) >= 0) {
+        lineNode = row->second;
+        owner.part = Part::kShadow;
+        owner.component = ComponentOf(lineNode, byNode);
+      }
     } else if (inCaption) {
       // Caption node → line node → glyph; a line's background bar hangs on the caption node.
       owner.part = depth == 1 ? Part::kBar : Part::kIcon;

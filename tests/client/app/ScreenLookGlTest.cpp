@@ -13,12 +13,15 @@
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/style/GUIStyleManager.h"
 #include "engine/gui/widget/GUIEditBox.h"
+#include "engine/gui/widget/GUIGrid.h"
+#include "engine/gui/widget/GUIGridItem.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/BuildRichText.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 #include "tests/support/scene/FrameCapture.h"
@@ -26,48 +29,13 @@
 namespace qlx::test::screen_look_gl_test {
 namespace {
 
-// A fixture screen on the real window (the display's size, 1280 × 1024 under the test display); the third
-// frame is examined.
+// A fixture screen on the real window (the display's size, 1280 × 1024 under the test display), filled by
+// `prepare`, drawn for three frames with owners recorded; `test` gets the screen and the third frame as it is
+// read back.
 class ScreenLookGl : public testing::Test {
  protected:
-  std::vector<LookFinding> Look(const std::string& layout) {
-    WriteGraphConfig("1024", "768", "0");
-    SceneGraph& graph = SceneGraph::Instance();
-    EXPECT_TRUE(graph.IsEngineStarted());
-    if (!graph.IsEngineStarted()) return {};
-    graph.GetEngine()->SetMaxFps(0);
-    EXPECT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
-    EXPECT_TRUE(LocaleManager::Instance().SwitchLanguage(0));
-    std::vector<LookFinding> findings;
-    {
-      auto screen = MakeIntrusive<GUIScreen>();
-      EXPECT_TRUE(screen->Load(layout));
-      screen->SetStarted(true);
-      screen->GetRoot()->UpdateVisibility(true);
-      QuadRenderer* renderer = QuadRenderer::Get();
-      renderer->SetOwnerRecording(true);
-      FrameRunner runner;
-      int32_t frames = 0;
-      runner.onFrame = [&](const CapturedFrame& frame) {
-        if (++frames != 3) return;
-        EXPECT_TRUE(renderer->HasFrameOwners());
-        findings = ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height, {screen.get()});
-        frame.SavePng("screen_look_" + screen->GetName());
-      };
-      runner.Run(3);
-      renderer->SetOwnerRecording(false);
-    }
-    SceneRepository::DestroyInstance();
-    SceneGraph::Destroy();
-    return findings;
-  }
-};
-
-// A fixture screen drawn for three frames with owners recorded; then the test asks the screen what keeps it
-// from being settled.
-class ScreenLookSettledGl : public testing::Test {
- protected:
-  void WithScreen(const std::string& layout, const std::function<void(GUIScreen&)>& test) {
+  void WithScreen(const std::string& layout, const std::function<void(GUIScreen&)>& prepare,
+                  const std::function<void(GUIScreen&, const CapturedFrame&)>& test) {
     WriteGraphConfig("1024", "768", "0");
     SceneGraph& graph = SceneGraph::Instance();
     ASSERT_TRUE(graph.IsEngineStarted());
@@ -79,14 +47,39 @@ class ScreenLookSettledGl : public testing::Test {
       EXPECT_TRUE(screen->Load(layout));
       screen->SetStarted(true);
       screen->GetRoot()->UpdateVisibility(true);
+      if (prepare) prepare(*screen);
       QuadRenderer* renderer = QuadRenderer::Get();
       renderer->SetOwnerRecording(true);
-      FrameRunner().Run(3);
-      test(*screen);
+      FrameRunner runner;
+      int32_t frames = 0;
+      runner.onFrame = [&](const CapturedFrame& frame) {
+        if (++frames != 3) return;
+        EXPECT_TRUE(renderer->HasFrameOwners());
+        test(*screen, frame);
+      };
+      runner.Run(3);
       renderer->SetOwnerRecording(false);
     }
     SceneRepository::DestroyInstance();
     SceneGraph::Destroy();
+  }
+
+  std::vector<LookFinding> Look(const std::string& layout,
+                                const std::function<void(GUIScreen&)>& prepare = {}) {
+    std::vector<LookFinding> findings;
+    WithScreen(layout, prepare, [&](GUIScreen& screen, const CapturedFrame& frame) {
+      findings = ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height, {&screen});
+      frame.SavePng("screen_look_" + screen.GetName());
+    });
+    return findings;
+  }
+};
+
+// The same screen; the test asks it what keeps it from being settled.
+class ScreenLookSettledGl : public ScreenLookGl {
+ protected:
+  void WithScreen(const std::string& layout, const std::function<void(GUIScreen&)>& test) {
+    ScreenLookGl::WithScreen(layout, {}, [&](GUIScreen& screen, const CapturedFrame&) { test(screen); });
   }
 };
 
@@ -122,6 +115,26 @@ TEST_F(ScreenLookGl, FindsOneOfEachKind) {
 TEST_F(ScreenLookGl, FindsNothingOnACleanScreen) {
   QLX_REQUIRE_DISPLAY();
   EXPECT_EQ(Lines(Look("/-gui/test/lookclean.xml")), std::vector<std::string>());
+}
+
+// A grid's selected row lies on the light selection bar with a black copy of it one pixel off as its shadow:
+// light words on the bar read against that shadow, and the copy is no second text over the row.
+TEST_F(ScreenLookGl, ASelectedGridRowReadsAgainstTheShadowTheGridDrawsUnderIt) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookgrid.xml", [](GUIScreen& screen) {
+    const auto grid = DynamicPointerCast<GUIGrid>(screen.FindBaseObject("rows", nullptr));
+    ASSERT_TRUE(grid);
+    for (const std::u16string text : {u"1  Abc  4200", u"2  Own  3900", u"3  Xab  3100"}) {
+      auto row = MakeIntrusive<SceneNode>();
+      ASSERT_TRUE(BuildRichText(text, row, 0, 0xFFFFFF22u, -1, 0));
+      row->SetPositionXYZ(-140.0f, -8.0f, -0.2f);
+      auto item = MakeIntrusive<GUIGridItem>(row, u"", 0);
+      item->SetHeight(24);
+      grid->AddItem(item);
+    }
+    grid->Select(0);
+  });
+  EXPECT_EQ(Lines(findings), std::vector<std::string>());
 }
 
 }  // namespace
