@@ -257,7 +257,15 @@ bool QlxEngine::HasInputFocus() const {
 
 bool QlxEngine::TakeRedrawRequest() { return std::exchange(redrawRequested_, false); }
 
-uint64_t QlxEngine::GetNativeWindow() const { return platform::GetNativeWindowId(window_); }
+uint64_t QlxEngine::GetNativeWindow() const {
+  const uint64_t id = platform::GetNativeWindowId(window_);
+  if (id == 0 && window_ != nullptr) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    LogLine(LogLevel::Warning) << "QlxEngine::GetNativeWindow: no native window on video driver "
+                               << (driver != nullptr ? driver : "none") << ". SDL_Error: " << GetSDLError();
+  }
+  return id;
+}
 
 void QlxEngine::Run() {
   Clock& clock = GetClock();

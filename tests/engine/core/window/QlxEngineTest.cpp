@@ -164,7 +164,7 @@ TEST_F(QlxEngineGl, StartsAnEsContextWithEveryEntryPoint) {
   EXPECT_NE(engine_->GetWindow(), nullptr);
   EXPECT_EQ(engine_->Gl().CountSet(), GlApi::kEntryCount);
   EXPECT_NE(engine_->GetIndexBuffer().GetBuffer(), 0u);
-  EXPECT_NE(engine_->GetNativeWindow(), 0u);
+  EXPECT_NE(engine_->GetNativeWindow(), 0u) << testing::PrintToString(log_->Texts());
   EXPECT_EQ(hooks_->calls, (std::vector<std::string>{"create"}));
 
   const auto texts = log_->Texts();
