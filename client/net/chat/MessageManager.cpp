@@ -205,6 +205,19 @@ void MessageManager::RefreshTabs() {
   }
 }
 
+void MessageManager::RefreshClanTab() {
+  if (!tabs_) return;
+  const TabUpdate update(tabs_);
+  for (const IntrusivePtr<MsgChannelData>& channel : channels_) {
+    if (channel->hidden || channel->GetKind() != kChatClan) continue;
+    const IntrusivePtr<GUITabItem> item = tabs_->FindItem(channel->serial);
+    if (!item) continue;
+    const bool selected = channel->IsSelected();
+    tabs_->RemoveItem(tabs_->IndexOf(item));
+    channel->UpdateTab(selected);
+  }
+}
+
 IntrusivePtr<MSGData> MessageManager::ProcessQueue() {
   ScreenPortRegistry::Get().ShowNextApproveRequest();
   if (!tabs_ || !log_) return nullptr;

@@ -65,6 +65,9 @@ class MessageManager : public Counted {
                    const IntrusivePtr<GUIEditBox>& input);
   // Shows a tab for every channel that is not hidden.
   void RefreshTabs();
+  // Builds the clan channel's tab again, in its place and selection: its caption is the own clan's icon
+  // from the clan tags, which may come after the tab was built.
+  void RefreshClanTab();
   // One frame of the chat panel: the next approval dialog, Ctrl+Tab, then one queued message filed; the
   // filed message or null. Without a tab strip and a log the queue waits.
   IntrusivePtr<MSGData> ProcessQueue();

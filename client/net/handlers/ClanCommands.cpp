@@ -11,6 +11,7 @@
 #include "client/net/GameClient.h"
 #include "client/net/ScreenPort.h"
 #include "client/net/chat/ChatChannelKeys.h"
+#include "client/net/chat/MessageManager.h"
 #include "client/net/chat/SanitizeMessagePart.h"
 #include "client/net/handlers/HandlerEnd.h"
 #include "client/net/handlers/HandlerSupport.h"
@@ -116,6 +117,7 @@ bool HandleClanTags(const IntrusivePtr<DataGram>& message) {
     client.SetClanTags(tags);
   }
   client.RebuildClanRankings();
+  client.GetMessageManager().RefreshClanTab();
   return true;
 }
 

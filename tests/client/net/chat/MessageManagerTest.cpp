@@ -172,6 +172,34 @@ TEST_F(MessageManager, TabCaptionsAndLabelsByKind) {
   }
 }
 
+// The clan tab built before the clan tags came shows the channel's name; once they come it shows the clan's
+// icon in its place, the selection stays where it was and an unread mark stays.
+TEST_F(MessageManager, TheClanTabTakesTheClansIconWhenTheClanTagsCome) {
+  AttachPanel();
+  for (const bool clanSelected : {false, true}) {
+    SCOPED_TRACE(clanSelected ? "the clan tab selected" : "the location tab selected");
+    Client().SetCurrentArea(nullptr);
+    Client().SetClanTags(nullptr);
+    Chat().ClearChannels();
+    tabs->Clear();
+    Tabs({"", "$c", "Nick1"});
+    const auto clan = Chat().FindChannel("$c");
+    ASSERT_TRUE(clan);
+    Select(clanSelected ? u"$c$45" : u"$12");
+    const int64_t selected = tabs->GetItem(tabs->GetSelectedIndex())->GetId();
+    if (!clanSelected) {
+      clan->unread = true;
+      clan->UpdateTab(false);
+    }
+    EXPECT_EQ(Captions(), (Texts{u"$12", u"$c$45", u"Nick1"}));
+    KnowAreaAndClan();
+    Chat().RefreshClanTab();
+    EXPECT_EQ(Captions(), (Texts{u"$12", u"#{clan45}", u"Nick1"}));
+    EXPECT_EQ(tabs->GetItem(tabs->GetSelectedIndex())->GetId(), selected);
+    EXPECT_EQ(tabs->FindItem(clan->serial)->IsHighlighted(), !clanSelected);
+  }
+}
+
 TEST_F(MessageManager, RemovingTakesChannelsOutEvenWithoutAStripHidingNeedsOne) {
   Chat().CreateChannel("$t", false, false);
   Chat().CreateChannel("Nick1", false, false);
