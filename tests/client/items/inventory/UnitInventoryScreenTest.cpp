@@ -466,5 +466,31 @@ TEST_F(UnitInventoryScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeld) {
   EXPECT_GT(counts(kNormal)[0], 1000);
 }
 
+TEST_F(UnitInventoryScreenGl, TheMarkerRimsTheShownUnitsPortraitOnly) {
+  constexpr uint32_t kMarker = 0x33CC55u;
+  // The portraits are 64 × 64 at x -292, -222 and -152, y -272..-208; the two columns on either side of each
+  // belong to no portrait.
+  constexpr std::array<int32_t, 3> kLeft = {-292, -222, -152};
+  battle->units = MakeIntrusive<GameUnitManager>(
+      GameUnitManager::UnitList{InventoryBattleUnit(7001, 40, 5), InventoryBattleUnit(7002, 40, 5)});
+  auto screen = MakeIntrusive<Inventory>(0);
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  for (const int32_t shown : {0, 1}) {
+    SCOPED_TRACE(shown);
+    if (shown != 0) ASSERT_TRUE(screen->SelectUnit(shown));
+    Draw(shown == 0 ? "inventory_marker_first" : "inventory_marker_second");
+    for (int32_t i = 0; i < 3; ++i) {
+      const int32_t left = kLeft[static_cast<size_t>(i)];
+      const int32_t rim = Count(left - 2, -260, 2, 40, kMarker) + Count(left + 64, -260, 2, 40, kMarker);
+      if (i == shown) {
+        EXPECT_EQ(rim, 160) << "portrait " << i;
+      } else {
+        EXPECT_EQ(rim, 0) << "portrait " << i;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qlx::test::unit_inventory_screen_test
