@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/app/ClientScreenPort.h"
+#include "client/battle/UnitFaceManagerFactory.h"
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
 #include "client/net/handlers/BattleItemCommands.h"
@@ -26,6 +27,8 @@
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "game/model/UnitFaceComposer.h"
+#include "game/model/UnitOutfit.h"
 #include "tests/client/items/ItemScreenGlFixture.h"
 #include "tests/client/items/ItemTeam.h"
 #include "tests/client/net/FakeBattle.h"
@@ -490,6 +493,31 @@ TEST_F(UnitInventoryScreenGl, TheMarkerRimsTheShownUnitsPortraitOnly) {
       }
     }
   }
+}
+
+TEST_F(UnitInventoryScreenGl, LivingUnitsPortraitsShowTheirFiguresAndTheFallenOneNone) {
+  constexpr uint32_t kBody = 0x506E46u;  // the torso
+  constexpr uint32_t kHair = 0xC82828u;
+  UnitFaceComposerRegistry::Set(std::make_shared<UnitFaceManagerFactory>());
+  // Every unit wears the figure's body and hair; units 0 and 1 are alive in the battle, unit 2 has fallen.
+  for (int32_t i = 0; i < 3; ++i) {
+    UnitOutfit& outfit = GameClient::Instance().GetTeamUnit(i)->outfit;
+    outfit.permanentElements[0] = 5001;
+    outfit.permanentElements[6] = 5021;
+  }
+  battle->units = MakeIntrusive<GameUnitManager>(GameUnitManager::UnitList{
+      InventoryBattleUnit(7001, 40, 5), InventoryBattleUnit(7002, 40, 5), InventoryBattleUnit(7003, 0, 5)});
+  auto screen = MakeIntrusive<Inventory>(0);
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  Draw("inventory_unit_figures");
+  UnitFaceComposerRegistry::Set(nullptr);
+  // The portraits span x -292..-228, -222..-158 and -152..-88, y -272..-208; a figure's head rises above.
+  EXPECT_GT(Count(-292, -292, 64, 84, kBody), 100);
+  EXPECT_GT(Count(-292, -292, 64, 84, kHair), 20);
+  EXPECT_GT(Count(-222, -292, 64, 84, kBody), 100);
+  EXPECT_GT(Count(-222, -292, 64, 84, kHair), 20);
+  EXPECT_EQ(Count(-152, -292, 64, 84, kBody), 0);
 }
 
 }  // namespace
