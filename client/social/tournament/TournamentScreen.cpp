@@ -62,6 +62,11 @@ constexpr int32_t kTourRowFont = 0;
 constexpr float kTourRowNickWidth = 200.0f;
 constexpr float kTourFrameNickWidth = 170.0f;
 constexpr float kTourTimeScale = 0.8f;
+// A player slot's tile inside its match frame: its left edge 5 left of the slot's place, where the nick
+// begins, and 185 wide, to the frame's inside edge.
+constexpr float kTourSlotTileWidth = 185.0f;
+constexpr float kTourSlotTilePivotX = 5.0f;
+constexpr int32_t kTourAlignLeft = 1;
 constexpr float kTourRowHeight = 17.0f;
 constexpr uint32_t kTourWhite = 0xFFFFFFFFu;
 constexpr uint32_t kTourShadow = 0xFF000000u;
@@ -399,9 +404,11 @@ IntrusivePtr<GUIComponent> TournamentScreen::BuildMatchFrame(const BracketMatchF
                14.0f);
   border->SetPosition(0.0f, 0.0f, 0.0f);
   const IntrusivePtr<KeyframeNode> slotSample = SceneRepository::Instance().CreateNode(kTourSlotSample, 0);
-  // The tile's shade stays off the nick.
+  // The tile fits inside the frame, and its shade stays off the nick.
   if (slotSample) {
     VisualProperties looks = *slotSample->GetVisualProperties();
+    looks.width = kTourSlotTileWidth;
+    looks.anchorx = kTourSlotTilePivotX;
     looks.colorappliestochild = false;
     slotSample->SetVisualProperties(looks);
   }
@@ -410,6 +417,9 @@ IntrusivePtr<GUIComponent> TournamentScreen::BuildMatchFrame(const BracketMatchF
     slot->SetName("slot" + std::to_string(side + 1));
     slot->SetCursor(0);
     slot->SetCaptionColor(frame.slots[side].captionColour, false);
+    CaptionStyle style = slot->GetCaptionStyle();
+    style.horizontalAlign = kTourAlignLeft;
+    slot->SetCaptionStyle(style);
     slot->SetPosition(-75.0f, side == 0 ? -15.0f : 14.0f, -2.0f);
   }
   // A dark shadow keeps the result's mark readable on the light search marker too.
@@ -454,8 +464,13 @@ void TournamentScreen::BuildMarker() {
   marker_->SetHeight(57);
   AddTourFrame(marker_->GetNode(), kTourFrameSample, 0x88000000u, -116.0f, -28.0f, 116.0f, 29.0f, -14.0f,
                14.0f);
-  if (const IntrusivePtr<KeyframeNode>& node = marker_->GetNode()) node->SetColorRecursive(kTourWhite, true);
   marker_->SetVisible(false);
+  // A screen that is not started yet leaves its nodes' visibility alone: the hidden marker's node is hidden
+  // here too, so that the bracket's bounds never count it, whenever the bracket is built.
+  if (const IntrusivePtr<KeyframeNode>& node = marker_->GetNode()) {
+    node->SetColorRecursive(kTourWhite, true);
+    node->SetVisible(false, true, true);
+  }
 }
 
 void TournamentScreen::BuildBracket() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/app/ClientScreenPort.h"
+#include "client/battle/UnitFaceManagerFactory.h"
 #include "client/net/DataGram.h"
 #include "client/net/GameClient.h"
 #include "client/net/handlers/BattleItemCommands.h"
@@ -26,6 +27,8 @@
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "game/model/UnitFaceComposer.h"
+#include "game/model/UnitOutfit.h"
 #include "tests/client/items/ItemScreenGlFixture.h"
 #include "tests/client/items/ItemTeam.h"
 #include "tests/client/net/FakeBattle.h"
@@ -464,6 +467,57 @@ TEST_F(UnitInventoryScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeld) {
   EXPECT_GT(lit[1], 1000);
   EXPECT_GT(lit[2], 1000);
   EXPECT_GT(counts(kNormal)[0], 1000);
+}
+
+TEST_F(UnitInventoryScreenGl, TheMarkerRimsTheShownUnitsPortraitOnly) {
+  constexpr uint32_t kMarker = 0x33CC55u;
+  // The portraits are 64 × 64 at x -292, -222 and -152, y -272..-208; the two columns on either side of each
+  // belong to no portrait.
+  constexpr std::array<int32_t, 3> kLeft = {-292, -222, -152};
+  battle->units = MakeIntrusive<GameUnitManager>(
+      GameUnitManager::UnitList{InventoryBattleUnit(7001, 40, 5), InventoryBattleUnit(7002, 40, 5)});
+  auto screen = MakeIntrusive<Inventory>(0);
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  for (const int32_t shown : {0, 1}) {
+    SCOPED_TRACE(shown);
+    if (shown != 0) ASSERT_TRUE(screen->SelectUnit(shown));
+    Draw(shown == 0 ? "inventory_marker_first" : "inventory_marker_second");
+    for (int32_t i = 0; i < 3; ++i) {
+      const int32_t left = kLeft[static_cast<size_t>(i)];
+      const int32_t rim = Count(left - 2, -260, 2, 40, kMarker) + Count(left + 64, -260, 2, 40, kMarker);
+      if (i == shown) {
+        EXPECT_EQ(rim, 160) << "portrait " << i;
+      } else {
+        EXPECT_EQ(rim, 0) << "portrait " << i;
+      }
+    }
+  }
+}
+
+TEST_F(UnitInventoryScreenGl, LivingUnitsPortraitsShowTheirFiguresAndTheFallenOneNone) {
+  constexpr uint32_t kBody = 0x506E46u;  // the torso
+  constexpr uint32_t kHair = 0xC82828u;
+  UnitFaceComposerRegistry::Set(std::make_shared<UnitFaceManagerFactory>());
+  // Every unit wears the figure's body and hair; units 0 and 1 are alive in the battle, unit 2 has fallen.
+  for (int32_t i = 0; i < 3; ++i) {
+    UnitOutfit& outfit = GameClient::Instance().GetTeamUnit(i)->outfit;
+    outfit.permanentElements[0] = 5001;
+    outfit.permanentElements[6] = 5021;
+  }
+  battle->units = MakeIntrusive<GameUnitManager>(GameUnitManager::UnitList{
+      InventoryBattleUnit(7001, 40, 5), InventoryBattleUnit(7002, 40, 5), InventoryBattleUnit(7003, 0, 5)});
+  auto screen = MakeIntrusive<Inventory>(0);
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  Draw("inventory_unit_figures");
+  UnitFaceComposerRegistry::Set(nullptr);
+  // The portraits span x -292..-228, -222..-158 and -152..-88, y -272..-208; a figure's head rises above.
+  EXPECT_GT(Count(-292, -292, 64, 84, kBody), 100);
+  EXPECT_GT(Count(-292, -292, 64, 84, kHair), 20);
+  EXPECT_GT(Count(-222, -292, 64, 84, kBody), 100);
+  EXPECT_GT(Count(-222, -292, 64, 84, kHair), 20);
+  EXPECT_EQ(Count(-152, -292, 64, 84, kBody), 0);
 }
 
 }  // namespace

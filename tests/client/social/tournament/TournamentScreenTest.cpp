@@ -2,20 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "client/app/ClientScreenPort.h"
+#include "client/net/GameClient.h"
+#include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector3f.h"
 #include "engine/core/window/KeyCodes.h"
+#include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/component/GUIEventNames.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/ReferenceSize.h"
 #include "game/model/Player.h"
+#include "game/model/Tournament.h"
 #include "tests/client/social/tournament/TourScreenFixture.h"
 #include "tests/client/social/tournament/TournamentTestData.h"
+#include "tests/support/Display.h"
+#include "tests/support/gui/GuiGlFixture.h"
 
 namespace qlx::test::tournament_screen_test {
 namespace {
@@ -305,6 +314,52 @@ TEST_F(TournamentScreen, HostileRecordsGiveDefinedRowsAndFrames) {
   screen->GetGrid()->Select(0);
   qlx::TournamentScreen::OnListDoubleClick(screen->GetGrid(), 0);
   EXPECT_EQ(SaidSince(mark), (std::vector<SaidLine>{}));
+}
+
+// The bracket drawn on the real scene graph: round 0 holds four decided matches, round 1 two open ones.
+class TournamentScreenGl : public GuiGlFixture {
+ protected:
+  void SetUp() override {
+    QLX_REQUIRE_DISPLAY();
+    qlx::TournamentScreen::ResetStateForTest();
+    ASSERT_NO_FATAL_FAILURE(StartGui());
+    tournament = MakeIntrusive<Tournament>(
+        MakeTestTournament({"Alpha1", "Bravo2", "Carol3", "Dave4", "Erin5", "Frank6", "Gus7", "Hal8"},
+                           {{{{0, 4}, {7, 1}}, {{3, 4}, {6, 1}}, {{2, 4}, {5, 1}}, {{4, 4}, {1, 1}}},
+                            {{{0, 0}, {3, 0}, 2}, {{2, 0}, {4, 0}}}}));
+    tournament->settings.prizeStuff = {-1, -1};
+    GameClient::Instance().SetTournament(tournament);
+  }
+  void TearDown() override {
+    PopScreens();
+    GameClient::Instance().SetTournament(nullptr);
+    StopGui();
+    qlx::TournamentScreen::ResetStateForTest();
+  }
+
+  IntrusivePtr<Tournament> tournament;
+};
+
+TEST_F(TournamentScreenGl, PlayerTilesLieInsideTheirMatchFrames) {
+  constexpr uint32_t kTile = 0x26303Au;
+  auto screen = MakeIntrusive<qlx::TournamentScreen>();
+  ASSERT_TRUE(screen->IsLoaded());
+  GUIManager::Instance().PushScreen(screen, 0, true);
+  screen->SelectPage(1);
+  Draw("bracket_tiles");
+  // A frame's box runs from 110 left to 110 right of its place; the two tiles lie in the 52 rows around it.
+  // The 18 columns on either side of the box belong to no frame.
+  for (const char* name : {"match0_0", "match0_1", "match0_2", "match0_3", "match1_0", "match1_1"}) {
+    SCOPED_TRACE(name);
+    const IntrusivePtr<GUIComponent> frame = screen->GetRoot()->FindComponent(name, true);
+    ASSERT_TRUE(frame);
+    const Vector3f at = frame->GetWorldPosition();
+    const auto x = static_cast<int32_t>(at.x);
+    const auto y = static_cast<int32_t>(at.y);
+    EXPECT_GT(Count(x - 110, y - 26, 220, 52, kTile), 3000);
+    EXPECT_EQ(Count(x - 129, y - 26, 18, 52, kTile), 0);
+    EXPECT_EQ(Count(x + 111, y - 26, 18, 52, kTile), 0);
+  }
 }
 
 }  // namespace
