@@ -13,7 +13,7 @@ class GUIGrid;
 class GUIGridItem;
 
 // A text row of a lobby list: the markup text laid out in font 1, white on a black shadow, its top left
-// 5 pixels inside the cell's left edge and half a pixel below its top.
+// 5 pixels inside the cell's left edge and 8 above the cell's middle (in a 17 px row, just below its top).
 IntrusivePtr<GUIGridItem> MakeLobbyListRow(const GUIGrid& grid, const std::u16string& text,
                                            const std::u16string& hint, int64_t value);
 
