@@ -57,7 +57,7 @@ void LobbyGameListPanel::UpdateGameList() {
     if (selectedId != 0 && rows[i].tag == selectedId) select = static_cast<int32_t>(i);
   }
   const float width = ReferenceSize::Width();
-  FillLobbyGrid(*grid, rows, {width - 198.0f, (width - 198.0f) / 2.0f - 15.0f, 10.0f}, select);
+  FillLobbyGrid(*grid, rows, {width - 198.0f, (width - 198.0f) / 2.0f - 15.0f}, select);
 }
 
 void LobbyGameListPanel::UpdateGameTypeIcons() {

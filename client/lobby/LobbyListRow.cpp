@@ -14,15 +14,22 @@ constexpr uint32_t kLobbyRowColor = 0xFFFFFFFFu;
 constexpr uint32_t kLobbyRowShadow = 0xFF000000u;
 constexpr int32_t kLobbyRowFont = 1;
 constexpr const char16_t* kSeparatorTexture = u"/texture/gui/screen/dot.png";
+// The text's top left within its row, whose node the grid puts at the cell's centre.
+constexpr float kLobbyRowTextX = 5.0f;
+constexpr float kLobbyRowTextY = -8.0f;
+
+float TextLeft(const GUIGrid& grid) { return kLobbyRowTextX - grid.GetCellWidth() / 2.0f; }
 
 }  // namespace
 
 IntrusivePtr<GUIGridItem> MakeLobbyListRow(const GUIGrid& grid, const std::u16string& text,
                                            const std::u16string& hint, int64_t value) {
-  auto node = MakeIntrusive<SceneNode>();
-  BuildRichText(text, node, kLobbyRowFont, kLobbyRowColor, 0, kLobbyRowShadow);
-  node->SetPositionXYZ(5.0f - grid.GetCellWidth() / 2.0f, -8.0f, -0.2f);
-  auto item = MakeIntrusive<GUIGridItem>(node, hint, value);
+  auto line = MakeIntrusive<SceneNode>();
+  BuildRichText(text, line, kLobbyRowFont, kLobbyRowColor, 0, kLobbyRowShadow);
+  line->SetPositionXYZ(TextLeft(grid), kLobbyRowTextY, -0.2f);
+  auto row = MakeIntrusive<SceneNode>();
+  row->AddChild(line);
+  auto item = MakeIntrusive<GUIGridItem>(row, hint, value);
   item->SetText(text);
   return item;
 }
@@ -38,7 +45,7 @@ void FillLobbyGrid(GUIGrid& grid, const std::vector<LobbyListRowData>& rows,
       auto line = MakeIntrusive<SceneNode>();
       line->SetVisualProperties(VisualProperties(separator.width, 1.0f, -1.0f, -1.0f));
       line->SetTextureByName(kSeparatorTexture);
-      line->SetPositionXYZ(separator.x, separator.y, 0.0f);
+      line->SetPositionXYZ(TextLeft(grid) + separator.x, separator.y - grid.GetCellHeight() / 2.0f, 0.0f);
       item->GetNode()->AddChild(line);
     }
     grid.AddItem(item);

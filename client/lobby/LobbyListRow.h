@@ -12,16 +12,17 @@ namespace qlx {
 class GUIGrid;
 class GUIGridItem;
 
-// A text row of a lobby list: the markup text laid out in font 1, white on a black shadow, under a node
-// placed 5 pixels inside the cell's left edge.
+// A text row of a lobby list: the markup text laid out in font 1, white on a black shadow, its top left
+// 5 pixels inside the cell's left edge and 8 above the cell's middle (in a 17 px row, just below its top).
 IntrusivePtr<GUIGridItem> MakeLobbyListRow(const GUIGrid& grid, const std::u16string& text,
                                            const std::u16string& hint, int64_t value);
 
-// Where a list's one separator line goes within its row: a 1 px line of the dot texture.
+// Where a list's one separator line goes within its row: a 1 px line of the dot texture, x from the text's
+// left edge, y from the row's top edge (0: along the top, between the row and the one above).
 struct LobbySeparatorPlace {
   float width = 0.0f;
   float x = 0.0f;
-  float y = 10.0f;
+  float y = 0.0f;
 };
 
 // Refills the grid with the rows, the separator line in the row that asks for it; keeps the scroll offset

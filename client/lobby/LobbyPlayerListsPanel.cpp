@@ -78,7 +78,7 @@ void LobbyPlayerListsPanel::BuildPlayerList(int32_t list) {
     if (!selectedNick.empty() && built.nicks[i] == selectedNick) select = static_cast<int32_t>(i);
   }
   nicks = std::move(built.nicks);
-  FillLobbyGrid(*grid, built.rows, {202.0f, 100.0f, 10.0f}, select);
+  FillLobbyGrid(*grid, built.rows, {202.0f, 100.0f}, select);
 }
 
 void LobbyPlayerListsPanel::SelectPlayerList(int32_t list) {

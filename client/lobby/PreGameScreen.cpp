@@ -78,6 +78,8 @@ constexpr const char* kRoomGameTypeOut = "/-gui/component/gametype-mouseout.xml"
 constexpr const char* kRoomTeamCountIn = "/-gui/component/teamcount-mousein.xml";
 constexpr const char* kRoomTeamCountOut = "/-gui/component/teamcount-mouseout.xml";
 constexpr const char* kRoomClickSound = "/sound/mouseclick.ogg";
+constexpr uint32_t kRoomGameTypeCaptionColor = 0xFFFFFFFFu;
+constexpr uint32_t kRoomGameTypeShadowColor = 0xFF000000u;
 constexpr std::string_view kRoomSignNames[4] = {"sign_clanwar", "sign_extraexp", "sign_suspicious",
                                                 "sign_tournament"};
 constexpr size_t kRoomSignClanWar = 0;
@@ -334,6 +336,9 @@ void PreGameScreen::BuildSettingButtons() {
       std::u16string caption;
       GameParamsHeader::GameTypeText(caption, type);
       button->SetCaption(caption);
+      // Light on a black shadow: the name runs past the tile onto the room's dark ground.
+      button->SetCaptionColor(kRoomGameTypeCaptionColor, false);
+      button->SetCaptionShadow(0, kRoomGameTypeShadowColor, true);
       button->SetHint(u"$hierarchy.Screen.NewGame.GameTypeHint");
       button->SetEventData(kEventMouseIn, RoomLookData(kRoomGameTypeIn));
       button->SetEventData(kEventMouseOut, RoomLookData(kRoomGameTypeOut));
