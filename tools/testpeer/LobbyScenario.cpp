@@ -441,8 +441,8 @@ void LobbyScenario::EnterLobby(PeerExchange& exchange) {
   }
   exchange.Push(kPlayerListId, PlayerListBody(lobbyKnobs_.area, lobbyKnobs_.playerLevel, lobbyKnobs_.games,
                                               lobbyKnobs_.clanId, lobbyKnobs_.clanRole));
+  if (lobbyKnobs_.ranks || lobbyKnobs_.clanTags) exchange.Push(kLobbyClanTagsId, ClanTagsBody());
   if (lobbyKnobs_.ranks) {
-    exchange.Push(kLobbyClanTagsId, ClanTagsBody());
     exchange.Push(kClanTopId, ClanTopBody());
     exchange.Push(kPlayerTopId, PlayerTopBody());
   }

@@ -66,6 +66,8 @@ class LobbyScenario : public SignInScenario {
     int16_t autobattleCredit = 0;  // counter "autobattle_credit"
     // The rating tables after 201: the clan tags (119), the clan top (122) and the player top (124).
     bool ranks = false;
+    // The clan tags (119) after 201 without the rating tables: a clan's player knows its clan's tag.
+    bool clanTags = false;
     // The storage also holds a modified rifle (9102, modification 3) and a market ticket (9101, prototype
     // 102).
     bool marketItems = false;

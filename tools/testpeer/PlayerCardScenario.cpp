@@ -28,6 +28,7 @@ LobbyScenario::LobbyKnobs CardViewerKnobs() {
   knobs.playerLevel = kCardViewerLevel;
   knobs.clanId = kCardViewerClan;
   knobs.clanRole = kCardLeaderRole;
+  knobs.clanTags = true;
   knobs.accountFlags = kCardAccountFlags;
   knobs.playerFlags = kCardViewerFlags;
   knobs.abilities = {{kCardRenameAbility, 1}};

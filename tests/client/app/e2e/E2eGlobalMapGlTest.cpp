@@ -86,6 +86,7 @@ TEST(E2eGlobalMapGl, HoversWalksAndDragsTheMapOfTheLocationPage) {
   LobbyScenario::LobbyKnobs knobs;
   knobs.playerLevel = 25;
   knobs.clanId = 45;
+  knobs.clanTags = true;
   scenario.SetKnobs(knobs);
   testpeer::SignInScenario::Knobs signIn;
   signIn.serverTime = kServerTimeAt0952;

@@ -86,6 +86,7 @@ TEST(E2eLobbyActionsGl, CreatesJoinsChatsAndAnswersRequests) {
   LobbyScenario::LobbyKnobs knobs;
   knobs.playerLevel = 10;
   knobs.clanId = 45;
+  knobs.clanTags = true;
   knobs.clanRole = 7;
   knobs.gameMinutes = 0;
   knobs.games = true;
