@@ -266,6 +266,17 @@ def panel_corner_rows():
     return rows
 
 
+def frame_corner_rows():
+    """The panel corner mirrored left to right: a top-right corner, the sample a frame builder mirrors and
+    stretches. Its first column continues into the top edge and its last row into the right edge, so the
+    bright rim of every edge lies on the frame's outer side."""
+    rows = []
+    for row in panel_corner_rows():
+        pixels = [row[i:i + 4] for i in range(0, len(row), 4)]
+        rows.append([value for pixel in reversed(pixels) for value in pixel])
+    return rows
+
+
 def panel_side_rows(horizontal):
     """A 16 × 16 panel side: the outer 4 pixels grey growing lighter along the side, the rest the inside."""
     rows = []
@@ -343,6 +354,7 @@ def make_panels_and_faces():
     os.makedirs(GUI, exist_ok=True)
     os.makedirs(FACES, exist_ok=True)
     write_png("panel_corner.png", 16, 16, 6, panel_corner_rows(), folder=GUI)
+    write_png("frame_corner.png", 16, 16, 6, frame_corner_rows(), folder=GUI)
     write_png("panel_side_h.png", 16, 16, 6, panel_side_rows(True), folder=GUI)
     write_png("panel_side_v.png", 16, 16, 6, panel_side_rows(False), folder=GUI)
     write_png("panel_center.png", 16, 16, 6, panel_center_rows(), folder=GUI)
