@@ -447,6 +447,12 @@ def tab_rows():
     return rows
 
 
+def tab_middle_rows():
+    """32 × 16: the tab's middle piece alone, so that a tab or line longer than 32 pixels repeats it without
+    running on into the end pieces."""
+    return [row[16 * 4:48 * 4] for row in tab_rows()]
+
+
 def progress_fill_rows():
     """16 × 8: a dark blue piece whose last column is bright yellow, so a stretched last column and the whole
     piece differ."""
@@ -466,6 +472,7 @@ def make_gui_controls():
     write_png("scroll_track.png", 16, 16, 6, track_rows(), folder=GUI)
     write_png("progress.png", 64, 16, 6, progress_rows(), folder=GUI)
     write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI)
+    write_png("tab_middle.png", 32, 16, 6, tab_middle_rows(), folder=GUI)
 
 
 def make_clan_screen():
