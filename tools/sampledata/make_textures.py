@@ -1247,7 +1247,7 @@ def make_battle_icons():
     for i, (name, shape) in enumerate(CLAN_FEATURE_ICONS):
         colour = CLAN_FEATURE_COLOURS[i % len(CLAN_FEATURE_COLOURS)]
         write_png(name + ".png", 32, 32, 6, scaled_rows(lobby_icon_rows(colour, shape), 2), folder=ICONS)
-    # The clan page's bonus slots show the small picture of a feature.
+    # The small picture of a feature, as lines of text show it.
     write_png("b_lockout_s.png", 16, 16, 6, lobby_icon_rows(CLAN_FEATURE_COLOURS[0], "shield"), folder=ICONS)
     write_png("lock.png", 16, 16, 6, lock_rows(), folder=ICONS)
 
