@@ -266,6 +266,17 @@ def panel_corner_rows():
     return rows
 
 
+def frame_corner_rows():
+    """The panel corner mirrored left to right: a top-right corner, the sample a frame builder mirrors and
+    stretches. Its first column continues into the top edge and its last row into the right edge, so the
+    bright rim of every edge lies on the frame's outer side."""
+    rows = []
+    for row in panel_corner_rows():
+        pixels = [row[i:i + 4] for i in range(0, len(row), 4)]
+        rows.append([value for pixel in reversed(pixels) for value in pixel])
+    return rows
+
+
 def panel_side_rows(horizontal):
     """A 16 × 16 panel side: the outer 4 pixels grey growing lighter along the side, the rest the inside."""
     rows = []
@@ -343,6 +354,7 @@ def make_panels_and_faces():
     os.makedirs(GUI, exist_ok=True)
     os.makedirs(FACES, exist_ok=True)
     write_png("panel_corner.png", 16, 16, 6, panel_corner_rows(), folder=GUI)
+    write_png("frame_corner.png", 16, 16, 6, frame_corner_rows(), folder=GUI)
     write_png("panel_side_h.png", 16, 16, 6, panel_side_rows(True), folder=GUI)
     write_png("panel_side_v.png", 16, 16, 6, panel_side_rows(False), folder=GUI)
     write_png("panel_center.png", 16, 16, 6, panel_center_rows(), folder=GUI)
@@ -435,6 +447,12 @@ def tab_rows():
     return rows
 
 
+def tab_middle_rows():
+    """32 × 16: the tab's middle piece alone, so that a tab or line longer than 32 pixels repeats it without
+    running on into the end pieces."""
+    return [row[16 * 4:48 * 4] for row in tab_rows()]
+
+
 def progress_fill_rows():
     """16 × 8: a dark blue piece whose last column is bright yellow, so a stretched last column and the whole
     piece differ."""
@@ -454,6 +472,7 @@ def make_gui_controls():
     write_png("scroll_track.png", 16, 16, 6, track_rows(), folder=GUI)
     write_png("progress.png", 64, 16, 6, progress_rows(), folder=GUI)
     write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI)
+    write_png("tab_middle.png", 32, 16, 6, tab_middle_rows(), folder=GUI)
 
 
 def make_clan_screen():
@@ -1228,7 +1247,7 @@ def make_battle_icons():
     for i, (name, shape) in enumerate(CLAN_FEATURE_ICONS):
         colour = CLAN_FEATURE_COLOURS[i % len(CLAN_FEATURE_COLOURS)]
         write_png(name + ".png", 32, 32, 6, scaled_rows(lobby_icon_rows(colour, shape), 2), folder=ICONS)
-    # The clan page's bonus slots show the small picture of a feature.
+    # The small picture of a feature, as lines of text show it.
     write_png("b_lockout_s.png", 16, 16, 6, lobby_icon_rows(CLAN_FEATURE_COLOURS[0], "shield"), folder=ICONS)
     write_png("lock.png", 16, 16, 6, lock_rows(), folder=ICONS)
 

@@ -103,9 +103,9 @@ Bytes ShopScenario::AssortmentBody(bool withHeavyGun) {
   }
   WriteShopOffers(out, items, false);
   out.U16(0).U16(0);
-  // The roots go unnamed (their tab shows the category's text); groups on narrow tabs are named by icons.
+  // Every group is named by an icon: the roots name the narrow category tabs of the hot page.
   WriteShopGroup(out,
-                 {u"",
+                 {u"#{s_assaultrifle}",
                   0,
                   {},
                   {{u"#{star}", 99, {}, {}},
@@ -121,11 +121,12 @@ Bytes ShopScenario::AssortmentBody(bool withHeavyGun) {
   out.U8(2).U32(0xFF222222).I32(5).U8(0);
   out.U8(3).U32(0xFFDDCC88).I32(5).U8(1);
   out.U16(1).U16(5).I32(30).U8(4);
-  WriteShopGroup(out, {u"", 10, {}, {{u"Hair", 11, {620, 610}, {}}, {u"Hats", 12, {830, 820, 1100}, {}}}});
+  WriteShopGroup(
+      out, {u"#{btn_squad}", 10, {}, {{u"Hair", 11, {620, 610}, {}}, {u"Hats", 12, {830, 820, 1100}, {}}}});
   // Abilities.
   WriteShopOffers(out, {{1, 400, 3, 0}, {2, 50, 0, 0}, {3, 75, 0, 0}}, false);
   out.U16(0).U16(0);
-  WriteShopGroup(out, {u"", 20, {}, {{u"All", 20, {1, 2, 3}, {}}}});
+  WriteShopGroup(out, {u"#{perc_accuracy_s}", 20, {}, {{u"All", 20, {1, 2, 3}, {}}}});
   return out.Get();
 }
 

@@ -495,7 +495,7 @@ bool ClanInfoScreen::FillClanBonuses(const IntrusivePtr<GUIComponent>& root,
     const ClanFeatures::Pair& pair = clan->features.pairs[static_cast<size_t>(feature)];
     if (pair.level <= 0 && pair.max <= 0) continue;
     const IntrusivePtr<GUIComponent>& slot = slots[filled.size()];
-    slot->SetCaptionText(ClanFeatureIconMarkup(feature, false));
+    slot->SetCaptionText(ClanFeatureIconMarkup(feature, true));
     slot->SetHintText(clan->features.BuildHint(feature));
     slot->SetVisible(true);
     if (const IntrusivePtr<GUIComponent> counter = slot->FindComponent("counter", false))

@@ -75,6 +75,7 @@ frames 3
 screenshot shop_tryon
 click checkoutbutton
 wait_top CheckOutScreen
+screenshot shop_checkout
 click buybutton
 wait_top LocationScreen 10000
 screenshot shop_after_buy

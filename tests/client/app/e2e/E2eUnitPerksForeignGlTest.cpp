@@ -25,6 +25,7 @@ type "/whois Bravo2"
 click LocationScreen/saybutton
 wait_top PlayerInfoScreen
 expect adminpanel shown == true
+screenshot card_admin
 click skillbtn
 wait_top UnitPercScreen
 expect title text ~ "Bravo2:   "
@@ -32,6 +33,7 @@ expect freeskillvalue text == "1"
 click UnitPercScreen/skill_pistol/incbtn
 expect freeskillvalue text == "0"
 expect okbutton shown == true
+screenshot perks_foreign
 click okbutton
 wait_top confirmscreen
 expect confirmscreen/messagetext text ~ "Skill points spent x 1"

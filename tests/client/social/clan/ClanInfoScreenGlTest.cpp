@@ -74,5 +74,31 @@ TEST_F(ClanInfoScreenGl, TheMemberRowsAndTheOfflineSeparatorDraw) {
   StopGui();
 }
 
+// A bought clan feature fills a 30 x 30 bonus slot with its large picture; its level counter lies on the
+// picture's lower left corner instead of covering half of a small one.
+TEST_F(ClanInfoScreenGl, ABonusSlotShowsTheFeaturesLargePicture) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_NO_FATAL_FAILURE(StartGui({.mouse = Vector2f(1000.0f, 740.0f)}));
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{{u"ok", u"OK"}});
+  ClanInfoScreen::ResetStateForTest();
+  {
+    GUIManager& manager = GUIManager::Instance();
+    auto screen = MakeIntrusive<ClanInfoScreen>();
+    ASSERT_TRUE(screen->IsLoaded());
+    manager.PushScreen(screen, 0, true);
+    auto clan = MakeIntrusive<ClanData>(45, 77, "Own");
+    clan->features.pairs[1] = {1, 3};  // the reshuffle: a red-brown picture with white dots
+    screen->SetClanData(clan, Members(1, 0), MakeIntrusive<ClanDiplomacyTagBlock>());
+    screen->SelectPage(1);
+    RunFrames(3);
+    frame.SavePng("clan_bonus_slot");
+    // The large picture is 32 x 32, dots, rim and counter left out: more of its colour than the 256 pixels a
+    // whole small one has.
+    EXPECT_GT(Count(-640, -512, 1280, 1024, 0xC8503C), 300);
+  }
+  PopScreens();
+  StopGui();
+}
+
 }  // namespace
 }  // namespace qlx::test::clan_info_screen_gl_test
