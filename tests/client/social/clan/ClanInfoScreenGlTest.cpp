@@ -26,6 +26,14 @@ constexpr uint32_t kBackground = 0x202830;
 // and the dotted line above the first offline member.
 class ClanInfoScreenGl : public GuiGlFixture {
  protected:
+  // A fresh clan screen pushed on top; null when its layout does not load.
+  static IntrusivePtr<ClanInfoScreen> PushClanScreen() {
+    ClanInfoScreen::ResetStateForTest();
+    auto screen = MakeIntrusive<ClanInfoScreen>();
+    if (!screen->IsLoaded()) return nullptr;
+    GUIManager::Instance().PushScreen(screen, 0, true);
+    return screen;
+  }
   static IntrusivePtr<PlayerTagBlock> Members(int32_t online, int32_t offline) {
     auto block = MakeIntrusive<PlayerTagBlock>();
     for (int32_t i = 0; i < online + offline; ++i) {
@@ -44,12 +52,9 @@ TEST_F(ClanInfoScreenGl, TheMemberRowsAndTheOfflineSeparatorDraw) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_NO_FATAL_FAILURE(StartGui({.mouse = Vector2f(1000.0f, 740.0f)}));
   const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{{u"ok", u"OK"}});
-  ClanInfoScreen::ResetStateForTest();
   {
-    GUIManager& manager = GUIManager::Instance();
-    auto screen = MakeIntrusive<ClanInfoScreen>();
-    ASSERT_TRUE(screen->IsLoaded());
-    manager.PushScreen(screen, 0, true);
+    const IntrusivePtr<ClanInfoScreen> screen = PushClanScreen();
+    ASSERT_TRUE(screen);
     screen->SetClanData(MakeIntrusive<ClanData>(45, 77, "Own"), Members(3, 0),
                         MakeIntrusive<ClanDiplomacyTagBlock>());
     RunFrames(3);
@@ -80,12 +85,9 @@ TEST_F(ClanInfoScreenGl, ABonusSlotShowsTheFeaturesLargePicture) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_NO_FATAL_FAILURE(StartGui({.mouse = Vector2f(1000.0f, 740.0f)}));
   const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{{u"ok", u"OK"}});
-  ClanInfoScreen::ResetStateForTest();
   {
-    GUIManager& manager = GUIManager::Instance();
-    auto screen = MakeIntrusive<ClanInfoScreen>();
-    ASSERT_TRUE(screen->IsLoaded());
-    manager.PushScreen(screen, 0, true);
+    const IntrusivePtr<ClanInfoScreen> screen = PushClanScreen();
+    ASSERT_TRUE(screen);
     auto clan = MakeIntrusive<ClanData>(45, 77, "Own");
     clan->features.pairs[1] = {1, 3};  // the reshuffle: a red-brown picture with white dots
     screen->SetClanData(clan, Members(1, 0), MakeIntrusive<ClanDiplomacyTagBlock>());
