@@ -146,11 +146,12 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
       owner.part = shadow ? Part::kShadow : Part::kGlyph;
       lineNode = shadow ? parent->GetParentNode() : node->GetParentNode();
       // A glyph of a grid's shadow copy shades the selected row's line.
-      if (const auto row = rowOf.find(lineNode);
-          row != rowOf.end() && ComponentOf(row->second, byNode) >= 0) {
-        lineNode = row->second;
-        owner.part = Part::kShadow;
-        owner.component = ComponentOf(lineNode, byNode);
+      if (const auto row = rowOf.find(lineNode); row != rowOf.end()) {
+        if (const int32_t rowComponent = ComponentOf(row->second, byNode); rowComponent >= 0) {
+          lineNode = row->second;
+          owner.part = Part::kShadow;
+          owner.component = rowComponent;
+        }
       }
     } else if (inCaption) {
       // Caption node → line node → glyph; a line's background bar hangs on the caption node.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -105,6 +107,18 @@ class GuiGlFixture : public testing::Test {
   // Pixels of the box within 8 of the colour 0xRRGGBB in every channel (an alpha byte is ignored).
   int32_t Count(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t rgb) const {
     return CountWhere(x, y, w, h, [rgb](const Rgb& c) { return IsNear(c, rgb, 8); });
+  }
+
+  // A box in scene coordinates.
+  struct PixelBox {
+    int32_t x, y, w, h;
+  };
+  // Count for each box.
+  template <size_t N>
+  std::array<int32_t, N> CountEach(const std::array<PixelBox, N>& boxes, uint32_t rgb) const {
+    std::array<int32_t, N> counts{};
+    for (size_t i = 0; i < N; ++i) counts[i] = Count(boxes[i].x, boxes[i].y, boxes[i].w, boxes[i].h, rgb);
+    return counts;
   }
 
   std::shared_ptr<FakeClock> clock;

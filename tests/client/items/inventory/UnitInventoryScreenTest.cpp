@@ -441,20 +441,12 @@ TEST_F(UnitInventoryScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeld) {
   constexpr uint32_t kNormal = 0x556070u;
   constexpr uint32_t kTakes = 0x33CC55u;
   // The armour frame (x -244..-136, y -164..-56) and the weapon frames (x -259..-121, y -27..46 and 63..136).
-  struct Frame {
-    int32_t x, y, w, h;
-  };
-  constexpr std::array<Frame, 3> kFrames = {
+  constexpr std::array<PixelBox, 3> kFrames = {
       {{-244, -164, 108, 108}, {-259, -27, 138, 73}, {-259, 63, 138, 73}}};
   auto screen = MakeIntrusive<Inventory>(0);
   ASSERT_TRUE(screen->IsLoaded());
   GUIManager::Instance().PushScreen(screen, 0, true);
-  const auto counts = [&](uint32_t rgb) {
-    std::array<int32_t, 3> found{};
-    for (size_t i = 0; i < kFrames.size(); ++i)
-      found[i] = Count(kFrames[i].x, kFrames[i].y, kFrames[i].w, kFrames[i].h, rgb);
-    return found;
-  };
+  const auto counts = [&](uint32_t rgb) { return CountEach(kFrames, rgb); };
   // A held medikit fits no slot: the frames keep their normal look.
   screen->SetHeldItem(WholeItem(2, kMedikitProto));
   Draw("inventory_frames_medikit");

@@ -385,20 +385,12 @@ TEST_F(UnitStorageScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeldAndAfter
   constexpr uint32_t kRefused = 0x883333u;
   // The 4-pixel rims of the armour frame (x -424..-316, y -224..-116) and of the weapon frames
   // (x -439..-301, y -87..-14 and 3..76) around their placeholders.
-  struct Frame {
-    int32_t x, y, w, h;
-  };
-  constexpr std::array<Frame, 3> kFrames = {
+  constexpr std::array<PixelBox, 3> kFrames = {
       {{-424, -224, 108, 108}, {-439, -87, 138, 73}, {-439, 3, 138, 73}}};
   auto screen = MakeIntrusive<Storage>(0);
   ASSERT_TRUE(screen->IsLoaded());
   GUIManager::Instance().PushScreen(screen, 0, true);
-  const auto rims = [&](uint32_t rgb) {
-    std::array<int32_t, 3> counts{};
-    for (size_t i = 0; i < kFrames.size(); ++i)
-      counts[i] = Count(kFrames[i].x, kFrames[i].y, kFrames[i].w, kFrames[i].h, rgb);
-    return counts;
-  };
+  const auto rims = [&](uint32_t rgb) { return CountEach(kFrames, rgb); };
   Draw("storage_frames_open");
   for (const int32_t count : rims(kNormal)) EXPECT_GT(count, 1000);
   // The medikit fits no slot: every frame turns red and keeps its size.
