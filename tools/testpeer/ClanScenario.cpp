@@ -175,7 +175,7 @@ bool ClanScenario::OnClanCommand(PeerExchange& exchange, const std::string& line
   if (verb != "/clanpermission" && verb != "/clanjoin" && verb != "/clanslogan" && verb != "/clandiplomacy")
     return false;
   EnsureOwnRecords();
-  const std::optional<int32_t> clan = words.size() > 1 ? ClanCommandNumber(words[1]) : std::nullopt;
+  const std::optional<int32_t> clan = ClanCommandNumber(words.size() > 1 ? words[1] : std::string());
   const auto member = [&](const std::string& nick) -> IntrusivePtr<PlayerTag> {
     for (const IntrusivePtr<PlayerTag>& tag : ownMembers_->tags.items) {
       if (tag && tag->nick == nick) return tag;
@@ -183,7 +183,7 @@ bool ClanScenario::OnClanCommand(PeerExchange& exchange, const std::string& line
     return nullptr;
   };
   if (verb == "/clanpermission") {
-    const std::optional<int32_t> role = words.size() == 4 ? ClanCommandNumber(words[3]) : std::nullopt;
+    const std::optional<int32_t> role = ClanCommandNumber(words.size() == 4 ? words[3] : std::string());
     const IntrusivePtr<PlayerTag> tag = words.size() == 4 ? member(words[2]) : nullptr;
     if (clan != kOwnClan || !tag || !role || *role < 0 || *role > PlayerTag::kRoleLeader) {
       Fail("204.clanpermission: " + line);
@@ -213,7 +213,7 @@ bool ClanScenario::OnClanCommand(PeerExchange& exchange, const std::string& line
     ownClan_->description.clear();
     for (size_t i = open + 1; i < close; ++i) ownClan_->description.push_back(static_cast<char16_t>(line[i]));
   } else {
-    const std::optional<int32_t> state = words.size() == 3 ? ClanCommandNumber(words[2]) : std::nullopt;
+    const std::optional<int32_t> state = ClanCommandNumber(words.size() == 3 ? words[2] : std::string());
     if (!clan || *clan < kRivalClan || *clan > kOtherClan || !state || *state < 0 ||
         *state > kClanLastState) {
       Fail("204.clandiplomacy: " + line);

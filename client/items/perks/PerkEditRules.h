@@ -20,7 +20,7 @@ struct PerkEditContext {
   // Items in the unit's container; −1 when there is none (another player's unit).
   int32_t containerItems = -1;
   // The perk each implant item of the container grants, one entry per item.
-  std::vector<uint16_t> implantItemPerks;
+  std::vector<uint16_t> implantItemPerks{};
   int32_t backSkill = 0;   // "backskill"
   int32_t backPerk = 0;    // "backperk"
   int32_t dropSkills = 0;  // "dropunitstats"

@@ -389,7 +389,9 @@ TEST_F(BattleSessionStart, AStartThatCannotBeBuiltStopsCleanly) {
     ASSERT_EQ(popups.size(), 1u) << c.what;
     const std::string expected = "ShowMessagePopup(Battle start failed.\nSetting id: ";
     EXPECT_EQ(popups[0].rfind(expected, 0), 0u) << c.what;
-    if (c.setting != nullptr) EXPECT_EQ(popups[0], expected + c.setting + ", true, true)");
+    if (c.setting != nullptr) {
+      EXPECT_EQ(popups[0], expected + c.setting + ", true, true)");
+    }
   }
 }
 

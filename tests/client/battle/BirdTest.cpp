@@ -204,7 +204,9 @@ TEST_F(Bird, CallsOnAThirdOfItsChancesAndWaitsFiveToSixMinutes) {
     Script({c.callDraw, c.delayDraw});
     bird->Update();  // flapping starts without a draw
     EXPECT_EQ(!sounds.played.empty(), c.plays) << c.callDraw;
-    if (c.plays) EXPECT_EQ(sounds.played, std::vector<std::string>{"/sound/bird_raven.xml"});
+    if (c.plays) {
+      EXPECT_EQ(sounds.played, std::vector<std::string>{"/sound/bird_raven.xml"});
+    }
     EXPECT_EQ(bird->GetNextCall(), GameNow() + c.delay) << c.callDraw;
   }
 }
@@ -256,7 +258,9 @@ TEST_F(BirdManager, AttractionReachesSevenCellsAndOnlyRavensAndEagles) {
     manager.AttractTo(c.cell);
     EXPECT_EQ(drawn, c.flies ? 5 : 0) << c.name;
     draws.clear();
-    if (c.flies) EXPECT_EQ(Target(bird).point, c.target) << c.name;
+    if (c.flies) {
+      EXPECT_EQ(Target(bird).point, c.target) << c.name;
+    }
   }
 }
 

@@ -364,12 +364,12 @@ TEST_F(GameScreenPlayerList, LineTable) {
     int16_t captured = -1;
     int32_t needed = 12;
     int32_t live = 1;
-    std::u16string clan;
+    std::u16string clan{};
     uint16_t viewerFlags = 0;
     int64_t turn = 0;
     bool freeForAll = false;
     bool flagGame = false;
-    std::optional<std::u16string> line;
+    std::optional<std::u16string> line{};
   };
   const std::u16string enemyTail = u" #{!0xFFFFCC00}#{teamcolor}";
   const std::vector<Case> cases = {

@@ -350,7 +350,9 @@ TEST_F(VisualPet, FollowsByDistanceAndRestlessness) {
     if (c.draws == 1) draws.Script({c.draw});
     pet->UpdateBehaviour();
     EXPECT_EQ(!pet->GetPath().empty() || pet->GetCell() != c.petCell, c.moves) << c.name;
-    if (!c.moves) EXPECT_EQ(draws.drawn, c.draws) << c.name;
+    if (!c.moves) {
+      EXPECT_EQ(draws.drawn, c.draws) << c.name;
+    }
     Step(10);
   }
 }

@@ -284,7 +284,9 @@ TEST_F(VisualUnit, HighlightsByKind) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     visual->SetHighlight(c.kind);
-    if (last) EXPECT_FALSE(visual->GetRoot()->HasChild(last.get()));
+    if (last) {
+      EXPECT_FALSE(visual->GetRoot()->HasChild(last.get()));
+    }
     last = visual->GetHighlightNode();
     if (c.colour == 0) {
       EXPECT_FALSE(last);

@@ -282,7 +282,9 @@ TEST_F(ExchangeModel, QuickMoveToTheSameIndexOfTheOtherSide) {
     auto left = Box({1, 2, 3}, 5);
     auto right = Box({4, 5}, c.rightCapacity);
     model.SetSides(left, right, 0, 0);
-    if (c.carrying) ASSERT_EQ(ExchangeStep::kPicked, model.Press(0, 2)) << c.name;
+    if (c.carrying) {
+      ASSERT_EQ(ExchangeStep::kPicked, model.Press(0, 2)) << c.name;
+    }
     EXPECT_EQ(c.moved, model.QuickMove(c.side, c.cell)) << c.name;
     EXPECT_EQ(c.leftAfter, Ids(left)) << c.name;
     EXPECT_EQ(c.rightAfter, Ids(right)) << c.name;

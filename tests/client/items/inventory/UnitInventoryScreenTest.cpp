@@ -473,7 +473,9 @@ TEST_F(UnitInventoryScreenGl, TheMarkerRimsTheShownUnitsPortraitOnly) {
   GUIManager::Instance().PushScreen(screen, 0, true);
   for (const int32_t shown : {0, 1}) {
     SCOPED_TRACE(shown);
-    if (shown != 0) ASSERT_TRUE(screen->SelectUnit(shown));
+    if (shown != 0) {
+      ASSERT_TRUE(screen->SelectUnit(shown));
+    }
     Draw(shown == 0 ? "inventory_marker_first" : "inventory_marker_second");
     for (int32_t i = 0; i < 3; ++i) {
       const int32_t left = kLeft[static_cast<size_t>(i)];
