@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Vector2.h"
@@ -33,6 +35,8 @@ class TextLinePen {
   void Place(const IntrusivePtr<SceneNode>& node, const Vector2f& offset, float zBase, float advance,
              size_t i);
   void SetPenX(double x);
+  // A tab stop "#{^x}": the pen moves to x, unless x lies on what this line already laid.
+  void SetTabStop(double x);
 
   Font& font_;
   std::u16string_view text_;
@@ -42,6 +46,8 @@ class TextLinePen {
   const uint32_t callerShadowColor_;
   float x_ = 0.0f;
   float y_ = 0.0f;
+  // The spans [left, right) of the glyphs, icons and links laid on the current line.
+  std::vector<std::pair<float, float>> laid_;
   uint32_t color_;
   int32_t shadowType_;
   bool gradientUsed_ = false;

@@ -116,8 +116,13 @@ TEST_F(RichTextInline, PenMoves) {
       {u"ab#{<-8}c", {0, 8, 8}},
       {u"a#{*8}b", {0, 16}},
       {u"a#{^0x10}b", {0, 16}},
-      {u"a#{^}b", {0, 0}},
-      {u"a#{^^x}b", {0, 0}},
+      // A tab stop on what the line already laid goes on one blank (8) after the pen.
+      {u"a#{^}b", {0, 16}},
+      {u"a#{^^x}b", {0, 16}},
+      {u"abcd#{^12}e", {0, 8, 16, 24, 40}},
+      {u"ab #{^20}c", {0, 8, 16, 32}},
+      // Back into a gap the pen jumped over: the stop holds.
+      {u"a#{^40}b#{^20}c", {0, 40, 20}},
       {u"#{^99999999999}a", {65536}},
       {u"#{^-99999999999}a", {-65536}},
       {u"#{^^1e30}a", {65536}},
@@ -131,6 +136,23 @@ TEST_F(RichTextInline, PenMoves) {
     EXPECT_EQ(LeftEdges(*line), c.lefts);
     for (const auto& glyph : Placed(*line)) EXPECT_TRUE(std::isfinite(glyph->GetPosition()->x));
   }
+}
+
+TEST_F(RichTextInline, ATabStopBehindThePenOverprintsNoGlyph) {
+  // A lock row: a long date and a four-digit cost run past the kind's tab stop.
+  auto line = Line(u"17/12/2026 09:50:00:  5000 #{^170}Locked: fixture lock");
+  const auto glyphs = Placed(*line);
+  ASSERT_FALSE(glyphs.empty());
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const float leftI = glyphs[i]->GetPosition()->x - glyphs[i]->GetVisualProperties()->width / 2.0f;
+    for (size_t j = i + 1; j < glyphs.size(); ++j) {
+      const float leftJ = glyphs[j]->GetPosition()->x - glyphs[j]->GetVisualProperties()->width / 2.0f;
+      EXPECT_TRUE(leftJ >= leftI + glyphs[i]->GetVisualProperties()->width ||
+                  leftI >= leftJ + glyphs[j]->GetVisualProperties()->width)
+          << "glyphs " << i << " and " << j << " at " << leftI << " and " << leftJ;
+    }
+  }
+  EXPECT_EQ(LeftEdges(*line)[27], 224.0f) << "\"Locked\" one blank after the pen";
 }
 
 TEST_F(RichTextCharacters, LoneOpeningsAndLiteralCodes) {
