@@ -266,6 +266,8 @@ TEST_F(LobbyButtons, QuitAsksWithoutAMessageOfItsOwn) {
   const IntrusivePtr<PopupScreen> popup = TopPopup();
   ASSERT_TRUE(popup && popup->IsLoaded());
   EXPECT_EQ(popup->GetYesCallback(), &OnQuitConfirmed);
+  EXPECT_EQ(popup->GetComponent("messagetext")->GetCaption(), u"$hierarchy.question")
+      << "the layout's own question stands where the popup sets none";
   EXPECT_TRUE(sent_->sent.empty());
 }
 
