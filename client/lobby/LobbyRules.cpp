@@ -1,5 +1,6 @@
 #include "client/lobby/LobbyRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/settings/UserConfigSettings.h"
@@ -52,6 +53,8 @@ LobbyTabLayout LayoutLobbyTabs(const Vector2f& reference, float z,
     const float step = current ? kCurrentTabHalfSlot : kTabHalfSlot;
     x += step;
     tab.caption = current ? icons[index] + titles[index] : icons[index];
+    if (!current)
+      tab.hint = titles[index].substr(std::min(titles[index].find_first_not_of(u' '), titles[index].size()));
     tab.position = Vector3f(x, y, z);
     x += step;
   }

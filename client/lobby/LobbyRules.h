@@ -20,6 +20,8 @@ struct LobbyTabPlacement {
   // Only for a visible button.
   Vector3f position;
   std::u16string caption;
+  // An icon-only tab names itself in its hint: its title without leading blanks.
+  std::u16string hint;
 };
 struct LobbyTabLayout {
   // The tab the pass made current: the one asked, else the first visible, else the one asked as it was.

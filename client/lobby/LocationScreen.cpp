@@ -614,6 +614,7 @@ void LocationScreen::LayoutTabs() {
     if (!button || !visible[i]) continue;
     button->SetEnabled(tab.buttonEnabled);
     button->SetCaptionText(tab.caption);
+    button->SetHintText(tab.hint);
     button->SetPosition(tab.position.x, tab.position.y, tab.position.z);
   }
   if (marketButton_)

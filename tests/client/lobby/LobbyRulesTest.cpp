@@ -41,6 +41,10 @@ TEST(LobbyRules, TabsSitInSlotsFromTheLeftEdgeWithTheCurrentOneWide) {
   EXPECT_EQ(layout.tabs[1].caption, u"#{i1}T1");
   EXPECT_EQ(layout.tabs[2].caption, u"#{i2}");
   EXPECT_EQ(layout.tabs[8].caption, u"#{i8}");
+  // An icon-only tab names itself in its hint; the current one shows its title.
+  EXPECT_EQ(layout.tabs[1].hint, u"");
+  EXPECT_EQ(layout.tabs[2].hint, u"T2");
+  EXPECT_EQ(layout.tabs[8].hint, u"T8");
   for (size_t i = 0; i < layout.tabs.size(); ++i) {
     EXPECT_EQ(layout.tabs[i].buttonEnabled, i != 1) << i;
     EXPECT_EQ(layout.tabs[i].pageVisible, i == 1) << i;
@@ -74,6 +78,14 @@ TEST(LobbyRules, AHiddenOrMissingCurrentTabFallsToTheFirstVisible) {
   const LobbyTabLayout single = LayoutLobbyTabs(Vector2f(800.0f, 600.0f), 0.0f, one, 4, kIcons, kTitles);
   ExpectAt(single.tabs[4].position, -316.0f, -270.0f, 0.0f);
   ExpectAt(single.marketButton, -197.0f, -275.0f, -1.0f);
+}
+
+TEST(LobbyRules, AClanTabsHintIsItsNameWithoutTheLeadingBlanks) {
+  Texts titles = kTitles;
+  titles[5] = u"  Own";
+  const Visible visible = {true, false, false, false, false, true, false, false, false};
+  const LobbyTabLayout layout = LayoutLobbyTabs(Vector2f(800.0f, 600.0f), 0.0f, visible, 0, kIcons, titles);
+  EXPECT_EQ(layout.tabs[5].hint, u"Own");
 }
 
 TEST(LobbyRules, GridsFollowTheWindowSize) {
