@@ -118,6 +118,14 @@ void LobbyRankPanel::BuildRankTables() {
                  BuildPlayerTopRows(s, ranking ? ranking->tags : none, client.GetOwnRank(s),
                                     top ? top->pairs : noRecords, viewer));
   }
+  ShowNoneLine();
+}
+
+void LobbyRankPanel::ShowNoneLine() {
+  const IntrusivePtr<GUIComponent> none = screen_.GetComponent("ranknone");
+  if (!none) return;
+  const int32_t kind = screen_.GetCurrentRankKind();
+  none->SetVisible(kind >= 0 && kind < kRankKindCount && GetRows(kind, screen_.RankSubTable(kind)).empty());
 }
 
 void LobbyRankPanel::SelectRankKind(int32_t kind) {
@@ -152,6 +160,7 @@ void LobbyRankPanel::SelectRankKind(int32_t kind) {
     // Nothing until the kind's ranking has arrived.
     updated->SetCaptionText(time == GameClient::kNoTopTime ? std::u16string() : FormatDateTimeText(time));
   }
+  ShowNoneLine();
 }
 
 void LobbyRankPanel::FindInRankTable(std::u16string_view text) {

@@ -31,6 +31,8 @@ class LobbyRankPanel {
 
  private:
   void FillRankGrid(int32_t kind, int32_t subTable, std::vector<RankTableRow> rows);
+  // Shows "ranknone" while the shown table has no row.
+  void ShowNoneLine();
 
   LocationScreen& screen_;
   std::array<std::array<std::vector<RankTableRow>, kRankSubTypeCount>, kRankKindCount> rows_;

@@ -145,6 +145,20 @@ TEST_F(LobbyRankTablesPanel, SelectRankKindPlacesSideTabs) {
   EXPECT_EQ(lobby_->GetComponent("rankheader")->GetCaption(), u"$hierarchy.Screen.Main.rankheader0");
 }
 
+TEST_F(LobbyRankTablesPanel, AnEmptyTableSaysSoInItsNoneLine) {
+  const IntrusivePtr<GUIComponent> none = lobby_->GetComponent("ranknone");
+  ASSERT_TRUE(none);
+  lobby_->BuildRankTables();
+  lobby_->RankSubTable(1) = 0;
+  lobby_->SelectRankKind(1);
+  EXPECT_FALSE(none->IsVisible()) << "thirty players";
+  lobby_->RankSubTable(1) = 1;
+  lobby_->SelectRankKind(1);
+  EXPECT_TRUE(none->IsVisible()) << "no player of the second top";
+  lobby_->SelectRankKind(0);
+  EXPECT_FALSE(none->IsVisible()) << "twelve clans";
+}
+
 TEST_F(LobbyRankTablesPanel, TheUpdateTimeIsBlankUntilTheKindsTopArrived) {
   GameClient& client = GameClient::Instance();
   const IntrusivePtr<GUIComponent> updated = lobby_->GetComponent("rankupdatetime");
