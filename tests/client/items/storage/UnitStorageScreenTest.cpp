@@ -184,6 +184,14 @@ TEST_F(UnitStorageScreen, SwitchSoundOnlyOnAChangeOfUnit) {
   EXPECT_EQ(0, CallsOf("UpdatePlayerCard"));
 }
 
+TEST_F(UnitStorageScreen, TheMoveAllButtonShowsTheOneWayItMoves) {
+  auto screen = Open();
+  const IntrusivePtr<GUIComponent> button = screen->GetComponent("moveright");
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->GetCaption(), u">>") << "the backpack into the storage, never back";
+  EXPECT_EQ(button->GetHint(), u"$hierarchy.Screen.Inventory.moveallhint");
+}
+
 TEST_F(UnitStorageScreen, MarketMarkerWinsAndTheLuckMarkerNeedsTheSecondPage) {
   GameClient& client = GameClient::Instance();
   client.SetMarketItemIds({kArmourId});
