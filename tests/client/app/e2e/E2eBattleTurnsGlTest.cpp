@@ -17,11 +17,13 @@ namespace {
 
 using testpeer::BattleScenario;
 
-// The script with the roster's ids filled in: the own player <P1> with units <O1>..<O3>, the enemy <P2>.
+// The script with the roster's ids filled in: the own player <P1> with units <O1>..<O3>, the enemy <P2>
+// with its first unit <E1>.
 std::string TurnsScript(const testpeer::Roster& roster) {
   std::string script =
       std::string(
-          R"(# Turns: the own turn selects, the flag mode comes and goes, the enemy's turn, the band and the quit.
+          R"(# Turns: the own turn selects, the flag mode comes and goes, the menu and its options over the enemy's
+# bubble, the end button's question answered no, the enemy's turn, the band and the quit.
 )") + kSignInToBattle +
       R"(wait @battle running == true
 wait @battle turn == <P1>
@@ -38,6 +40,21 @@ click flagbutton
 wait @battle mode == 5
 click flagbutton
 wait @battle mode == 0
+wait @battle unit[<E1>].cell != "-1,-1"
+click menubutton
+wait_top GameMenuScreen
+screenshot battle_turns_menu_bubble
+click optionsbutton
+wait_top OptionsScreen
+screenshot battle_turns_options
+click cancelbutton
+wait_top GameScreen
+click endbutton
+wait_top confirmscreen
+screenshot battle_turns_end_button_question
+click nobutton
+wait_top GameScreen
+expect @battle turn == <P1>
 key KEY_E
 wait_top confirmscreen
 screenshot battle_turns_end_question
@@ -71,6 +88,12 @@ exit 0
   fill("<O1>", own.at(0));
   fill("<O2>", own.at(1));
   fill("<O3>", own.at(2));
+  for (const testpeer::Roster::Unit& unit : roster.units) {
+    if (unit.owner == roster.players.at(1).id) {
+      fill("<E1>", unit.id);
+      break;
+    }
+  }
   return script;
 }
 
@@ -96,8 +119,10 @@ TEST(E2eBattleTurnsGl, SelectsMarksEndsTheTurnAndSeesTheBandAndTheQuit) {
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), TurnsScript(roster));
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
-  for (const char* picture : {"battle_turns_own.png", "battle_turns_end_question.png",
-                              "battle_turns_enemy.png", "battle_turns_danger.png"})
+  for (const char* picture :
+       {"battle_turns_own.png", "battle_turns_menu_bubble.png", "battle_turns_options.png",
+        "battle_turns_end_button_question.png", "battle_turns_end_question.png", "battle_turns_enemy.png",
+        "battle_turns_danger.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());

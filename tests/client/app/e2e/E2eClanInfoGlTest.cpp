@@ -43,10 +43,17 @@ screenshot clan_bonuses
 hover ClanInfoScreen/bonusroot/icon0
 sleep 400
 screenshot clan_bonus_hint
+hover title
 key ctrl+tab ctrl+tab
 expect page4 shown == true
+frames 5
+dump clan_tabs_page4
+screenshot clan_tabs_page4
 key ctrl+shift+tab
 expect page3 shown == true
+frames 5
+dump clan_tabs_page3
+screenshot clan_tabs_page3
 click okbutton
 wait_top LocationScreen
 click LocationScreen/inputbox
@@ -106,7 +113,8 @@ TEST(E2eClanInfoGl, TheOwnClanFromTheClanPageThenADormantClanFromAChatCommand) {
 
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
-  for (const char* picture : {"clan_members.png", "clan_bonuses.png", "clan_dormant.png"})
+  for (const char* picture : {"clan_members.png", "clan_bonuses.png", "clan_tabs_page4.png",
+                              "clan_tabs_page3.png", "clan_dormant.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

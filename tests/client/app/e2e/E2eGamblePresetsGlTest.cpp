@@ -43,6 +43,9 @@ expect artranklabel text ~ "4"
 screenshot gamble_result
 click switch2
 expect trycost caption == "#{gamblecoin}"
+expect startgamblebutton enabled == true
+frames 5
+screenshot gamble_coin_ready
 click startgamblebutton
 wait page2 enabled == false
 wait page2 enabled == true 20000
@@ -158,7 +161,8 @@ TEST(E2eGamblePresetsGl, GambleByMoneyAndCoinThenBuyAndSavePresets) {
   EXPECT_LT(saved.find("<proto id=\"58001\"", second), saved.find("</preset>", second)) << saved;
   EXPECT_LT(saved.find("<proto id=\"52001\"", first), second) << saved;
 
-  for (const char* picture : {"gamble_ready.png", "gamble_result.png", "presets_saved.png"})
+  for (const char* picture :
+       {"gamble_ready.png", "gamble_result.png", "gamble_coin_ready.png", "presets_saved.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_TRUE(run.HasArtifact("gamble_ready.json"));
   EXPECT_FALSE(run.HasArtifact("fail.png"));

@@ -16,7 +16,7 @@ using testpeer::LobbyPopupsScenario;
 
 // Into the lobby, where two prizes and an open tournament wait: the reward popups one after the other,
 // then the choice of the battle times, which does not come back once sent; the organiser then raises the
-// first prize on the tournament page's settings screen.
+// first prize on the tournament page's settings screen; the quit question is answered no.
 const std::string kScript =
     std::string("# The lobby's own popups: two rewards, then the tournament times.\n") + kTypedSignInAndPlay +
     R"(wait_top RewardScreen 30000
@@ -70,6 +70,12 @@ frames 5
 screenshot tour_settings
 click tour_setprizes
 wait_top LocationScreen
+click LocationScreen/quitbutton
+wait_top confirmscreen
+frames 5
+screenshot lobby_quit_question
+click top/nobutton
+wait_top LocationScreen
 expect_no_log "Error: "
 exit 0
 )";
@@ -97,7 +103,7 @@ TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
                 "20 00 31 00 20 00 30 00"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   for (const char* picture : {"reward_prize.png", "reward_award.png", "tour_time.png", "lobby_location.png",
-                              "lobby_tournament.png", "tour_settings.png"})
+                              "lobby_tournament.png", "tour_settings.png", "lobby_quit_question.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_TRUE(run.HasArtifact("reward_prize.json"));
   EXPECT_FALSE(run.HasArtifact("fail.png"));

@@ -18,7 +18,8 @@ constexpr int64_t kShopTestDay = 864'000'000'000;
 
 // Into the lobby, the shop from its button: the hot page with its three hot tabs, the message without its
 // link and the discount; the upgrades of the weapons in mark order and a tile selected; the favourites;
-// the ability page, out of the shop and back in on the ability page.
+// a hair colour and then a hat tried on on the looks page; the ability page, out of the shop and back in on
+// the ability page.
 const std::string kScript =
     std::string("# Shop browsing.\n") + kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
 click LocationScreen/shopbutton
@@ -50,6 +51,24 @@ click categorytab0
 wait stuffgrid items == 2
 expect stuffgrid item[0].value == 50001
 expect stuffgrid item[1].value == 49000
+click pagetab1
+wait categorytab0 enabled == false
+wait facegrid items == 4
+expect facegrid item[0].value == 2000005
+click ShopScreen/facegrid#0
+wait facegrid selected == 0
+click ShopScreen/facegrid#1
+wait facegrid selected == 1
+frames 5
+dump shop_looks_hair
+screenshot shop_looks_hair
+click categorytab1
+wait facegrid item[0].value == 830
+click ShopScreen/facegrid#0
+wait facegrid selected == 0
+frames 5
+dump shop_looks_hat
+screenshot shop_looks_hat
 click pagetab2
 wait abilitygrid items == 3
 click exitbutton
@@ -98,7 +117,8 @@ TEST(E2eShopBrowseGl, BrowsesThePagesLeavesAndReopensWhereItWasLeft) {
   EXPECT_EQ(shop, (std::vector<std::string>{"112: ", "113: ", "201: FF FF", "112: "}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
-  for (const char* picture : {"shop_hot.png", "shop_stuff.png", "shop_reopened.png"})
+  for (const char* picture :
+       {"shop_hot.png", "shop_stuff.png", "shop_looks_hair.png", "shop_looks_hat.png", "shop_reopened.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

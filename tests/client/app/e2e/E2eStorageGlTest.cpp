@@ -14,9 +14,9 @@ namespace {
 using testpeer::StorageScenario;
 
 // Into the lobby, the storage from its button (the help first), a click on the market medikit that picks
-// nothing, the rifle picked up and put back (the slots show where it fits), the rifle dragged into the first
-// weapon slot, the ammunition filter, the pistol moved into the storage with the right button, the next unit,
-// closing; then the storage again without help and with the filter kept.
+// nothing, the rifle picked up, held over each grid and put back (the slots show where it fits), the rifle
+// dragged into the first weapon slot, the ammunition filter, the pistol moved into the storage with the right
+// button, the next unit, closing; then the storage again without help and with the filter kept.
 const std::string kScript =
     std::string("# The storage screen.\n") + kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
 click LocationScreen/unitsbutton
@@ -40,6 +40,12 @@ expect storagegrid item[7].value == 9208
 click UnitStorageScreen/storagegrid#0
 frames 3
 screenshot storage_held
+hover UnitStorageScreen/inventorygrid
+frames 3
+screenshot storage_held_over_inventory
+hover UnitStorageScreen/storagegrid
+frames 3
+screenshot storage_held_over_storage
 click UnitStorageScreen/storagegrid#0
 frames 3
 expect storagegrid items == 8
@@ -110,7 +116,8 @@ TEST(E2eStorageGl, EquipFilterMoveAndCloseSendOneArrangement) {
   }
   EXPECT_EQ(arrangements, (std::vector<std::string>{ExpectedArrangement()}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
-  for (const char* picture : {"storage_open.png", "storage_reopened.png"})
+  for (const char* picture : {"storage_open.png", "storage_held_over_inventory.png",
+                              "storage_held_over_storage.png", "storage_reopened.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

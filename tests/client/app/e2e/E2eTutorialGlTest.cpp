@@ -20,8 +20,8 @@ namespace {
 
 using testpeer::BattleScenario;
 
-// The first hint of the tutorial, the hint of the first selection, the battle menu without its switches,
-// and the leave question.
+// The first hint of the tutorial, the bubble that asks for a selection, the hint of the first selection, the
+// battle menu without its switches, and the leave question.
 const std::string kTutorialScript = std::string(R"(# The tutorial's first hints, its menu and leaving.
 )") + kSignInToBattleStart +
                                     R"(wait @battle running == true 40000
@@ -30,6 +30,8 @@ dump bc12_hint
 screenshot bc12_hint
 click okbutton
 wait_top GameScreen
+frames 30
+screenshot bc12_select_bubble
 click nextunitbutton
 wait_top HintScreen 5000
 expect messagetext text ~ "action points of the selected unit"
@@ -131,8 +133,8 @@ TEST(E2eTutorialGl, HintsTheFirstStepsOpensTheMenuWithoutSwitchesAndLeaves) {
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
   EXPECT_FALSE(run.HasArtifact("fail.png"));
-  for (const char* picture :
-       {"bc12_hint.png", "bc12_hint_ap.png", "bc12_screen.png", "bc12_menu.png", "bc12_quit.png"})
+  for (const char* picture : {"bc12_hint.png", "bc12_select_bubble.png", "bc12_hint_ap.png",
+                              "bc12_screen.png", "bc12_menu.png", "bc12_quit.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
 
