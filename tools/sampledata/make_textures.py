@@ -312,11 +312,11 @@ def panel_deco_rows():
     return rows
 
 
-BUTTON_ROWS = [(60, 120, 200), (90, 190, 250), (30, 60, 130)]  # normal, hover, pressed
+BUTTON_ROWS = [(60, 120, 200), (90, 190, 250), (30, 60, 130), (84, 90, 100)]  # normal, hover, pressed, disabled
 
 
 def button_rows():
-    """64 × 32: three 8-pixel rows for normal, hover and pressed, each with a dark top and bottom line."""
+    """64 × 32: four 8-pixel rows for normal, hover, pressed and disabled, each with a dark top and bottom line."""
     rows = []
     for y in range(32):
         state = y // 8

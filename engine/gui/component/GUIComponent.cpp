@@ -208,7 +208,7 @@ void GUIComponent::HandleEvent(int32_t event, int32_t x, int32_t y) {
   if (invalidates && !host.IsCursorRefreshWanted() && host.HasInputFocus()) host.SetCursorRefreshWanted(true);
 
   EventData data;
-  const bool found = GetEventData(std::string(GUIEventNames[event]), data);
+  bool found = GetEventData(std::string(GUIEventNames[event]), data);
   const bool visible = IsVisibleInTree();
   const bool enabled = IsEnabledInTree();
   const bool live = visible && enabled;
@@ -252,6 +252,9 @@ void GUIComponent::HandleEvent(int32_t event, int32_t x, int32_t y) {
       break;
     }
     case kEventOnDisable:
+      // A disabled component takes no mouse-out: without a disabled look of its own, its hover look ends
+      // here.
+      if (!found && hover_) found = GetEventData(std::string(GUIEventNames[kEventMouseOut]), data);
       hover_ = false;
       [[fallthrough]];
     case kEventOnEnable:

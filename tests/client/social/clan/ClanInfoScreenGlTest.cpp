@@ -102,5 +102,53 @@ TEST_F(ClanInfoScreenGl, ABonusSlotShowsTheFeaturesLargePicture) {
   StopGui();
 }
 
+// The tab of the shown page is disabled and shows the button's grey row; a tab left returns to its normal
+// row, though the pointer pressed it and it was disabled under the pointer.
+TEST_F(ClanInfoScreenGl, TheShownPagesTabIsGreyAndTheTabLeftIsNormal) {
+  QLX_REQUIRE_DISPLAY();
+  // Tab 1 at (-180, -310) from the middle of the 1280 x 1024 window, tab 2 at (-50, -310), each 120 x 32
+  // (a clan without a recent member shows these two only).
+  const Vector2f overTab1(460.0f, 202.0f);
+  const Vector2f overTab2(590.0f, 202.0f);
+  ASSERT_NO_FATAL_FAILURE(StartGui({.mouse = overTab2}));
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{
+      {u"ok", u"OK"}, {u"Screen.ClanInfo.tab1", u"A"}, {u"Screen.ClanInfo.tab2", u"B"}});
+  {
+    const IntrusivePtr<ClanInfoScreen> screen = PushClanScreen();
+    ASSERT_TRUE(screen);
+    screen->SetClanData(MakeIntrusive<ClanData>(45, 77, "Own"), Members(1, 0),
+                        MakeIntrusive<ClanDiplomacyTagBlock>());
+    RunFrames(3);
+    const auto click = [this](const Vector2f& at) {
+      input->mouse = at;
+      RunFrames(2);
+      input->left = true;
+      RunFrames(2);
+      input->left = false;
+      RunFrames(3);
+    };
+    // The button picture's normal and disabled (grey) rows.
+    constexpr uint32_t kNormal = 0x3C78C8;
+    constexpr uint32_t kGrey = 0x545A64;
+    const auto tabCounts = [this](uint32_t rgb) {
+      return CountEach<2>({PixelBox{-180 - 58, -310 - 14, 116, 28}, PixelBox{-50 - 58, -310 - 14, 116, 28}},
+                          rgb);
+    };
+    click(overTab2);
+    frame.SavePng("clan_tab2_pressed");
+    EXPECT_EQ(ClanInfoScreen::GetSelectedPage(), 1);
+    EXPECT_GT(tabCounts(kNormal)[0], 2000) << "tab 1, left";
+    EXPECT_GT(tabCounts(kGrey)[1], 2000) << "tab 2, shown";
+    click(overTab1);
+    frame.SavePng("clan_tab1_pressed_again");
+    EXPECT_EQ(ClanInfoScreen::GetSelectedPage(), 0);
+    EXPECT_GT(tabCounts(kGrey)[0], 2000) << "tab 1, shown";
+    EXPECT_GT(tabCounts(kNormal)[1], 2000) << "tab 2, left under no pointer";
+    EXPECT_EQ(tabCounts(kGrey)[1], 0) << "tab 2, left under no pointer";
+  }
+  PopScreens();
+  StopGui();
+}
+
 }  // namespace
 }  // namespace qlx::test::clan_info_screen_gl_test

@@ -93,6 +93,37 @@ TEST_F(HandleEvent, DataAndHandlerFollowTheFlags) {
   }
 }
 
+TEST_F(HandleEvent, DisablingUnderThePointerEndsTheHoverLook) {
+  const struct {
+    const char* label;
+    bool ownDisabledLook;
+    float shown;
+  } cases[] = {
+      {"the mouse-out look in place of a disabled one", false, 20.0f},
+      {"its own disabled look", true, 30.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    LoadText(
+        Layout(R"(<component><name>box</name><event><name>create</name><node><mesh width="1" height="10"/>
+                       </node></event></component>)"));
+    box = Find("box");
+    box->SetEventData(kEventMouseIn, Data(10.0f));
+    box->SetEventData(kEventMouseOut, Data(20.0f));
+    if (c.ownDisabledLook) box->SetEventData(kEventOnDisable, Data(30.0f));
+    box->HandleEvent(kEventMouseIn, 0, 0);
+    ASSERT_EQ(Mark(*box), 10.0f);
+    box->SetEnabled(false);
+    EXPECT_EQ(Mark(*box), c.shown);
+  }
+  // Not under the pointer: a component without a disabled look keeps what it shows.
+  box->SetEnabled(true);
+  box->SetEventData(kEventOnDisable, nullptr);
+  box->SetEventData(kEventMouseOut, Data(40.0f));
+  box->SetEnabled(false);
+  EXPECT_EQ(Mark(*box), 30.0f);
+}
+
 TEST_F(HandleEvent, ButtonSoundsOnlyWithoutData) {
   box->FireClick(true);
   box->SetEventData(kEventClick, Data(5.0f, "/sound/own.ogg"));
