@@ -511,7 +511,9 @@ TEST_F(StorageEditModel, ArtSlotMarksWithoutMoving) {
     EXPECT_EQ(row.held, HeldId(model));
     EXPECT_EQ((std::vector<int64_t>{5, 6, 7}), Ids(inventory));
     EXPECT_EQ((std::vector<int64_t>{1, 2, 3, 4, 8, 9}), Ids(storage));
-    if (row.held == 0) EXPECT_EQ((std::array<int64_t, 3>{5, 6, 0}), model.GetWorkingSlots());
+    if (row.held == 0) {
+      EXPECT_EQ((std::array<int64_t, 3>{5, 6, 0}), model.GetWorkingSlots());
+    }
   }
   // Picking from the art slot takes the marked item from its container; a vanished one is forgotten.
   artItemId = kModifiedRifle;
