@@ -238,6 +238,12 @@ bool GameContainer::RemoveItem(const Stuff* stuff) {
   return true;
 }
 
+bool GameContainer::Contains(const Stuff* stuff) const {
+  return stuff != nullptr &&
+         std::any_of(items_.begin(), items_.end(),
+                     [stuff](const IntrusivePtr<Stuff>& item) { return item.get() == stuff; });
+}
+
 void GameContainer::Sort() {
   if (items_.empty()) return;
   std::set<IntrusivePtr<Stuff>, bool (*)(const IntrusivePtr<Stuff>&, const IntrusivePtr<Stuff>&)> ordered(

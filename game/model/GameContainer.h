@@ -58,6 +58,8 @@ class GameContainer : public Counted {
   bool RemoveById(int64_t id);
   // Removes that very item, not another of its id; false when it is not in the list.
   bool RemoveItem(const Stuff* stuff);
+  // Whether that very item is in the list (another of its id does not count).
+  bool Contains(const Stuff* stuff) const;
   // Orders the items by StuffOrderLess; logs and keeps the order when items would be lost.
   void Sort();
   // Merges the stacks of the prototype (0: of every stackable prototype); removed ids go to the set.

@@ -1,5 +1,7 @@
 #include "client/items/inventory/InventoryEditModel.h"
 
+#include <algorithm>
+
 #include "client/items/inventory/InventoryEditFacts.h"
 #include "engine/core/log/LogLine.h"
 #include "game/model/GameContainer.h"
@@ -82,19 +84,25 @@ bool InventoryEditModel::Accepts(int32_t slot, const IntrusivePtr<Stuff>& item, 
   return true;
 }
 
-InventoryEditModel::Result InventoryEditModel::PickOrPlace(int32_t slot, int32_t cell, int64_t cellItemId) {
+InventoryEditModel::Result InventoryEditModel::PickOrPlace(int32_t slot, int32_t cell,
+                                                           const IntrusivePtr<Stuff>& cellItem) {
   if (!workingContainer_ || (slot != kGrid && !InventorySlotValid(slot))) {
     LogLine(LogLevel::Warning) << "InventoryEditModel::PickOrPlace: refused place " << slot;
     return {};
   }
-  if (!held_) return PickUp(slot, cell, cellItemId);
+  if (!held_) return PickUp(slot, cell, cellItem);
   if (slot == kGrid) return PutInGrid(cell);
   return PutInSlot(slot);
 }
 
-InventoryEditModel::Result InventoryEditModel::PickUp(int32_t slot, int32_t cell, int64_t cellItemId) {
-  const int64_t id = slot == kGrid ? cellItemId : working_[static_cast<size_t>(slot)];
-  const IntrusivePtr<Stuff> item = id != 0 ? workingContainer_->FindById(id) : nullptr;
+InventoryEditModel::Result InventoryEditModel::PickUp(int32_t slot, int32_t cell,
+                                                      const IntrusivePtr<Stuff>& cellItem) {
+  IntrusivePtr<Stuff> item;
+  if (slot == kGrid) {
+    if (workingContainer_->Contains(cellItem.get())) item = cellItem;
+  } else if (const int64_t id = working_[static_cast<size_t>(slot)]; id != 0) {
+    item = workingContainer_->FindById(id);
+  }
   if (!item) return {};
   heldSource_ = slot;
   heldCell_ = cell;
@@ -131,7 +139,7 @@ InventoryEditModel::Result InventoryEditModel::PutInSlot(int32_t slot) {
 }
 
 InventoryEditModel::Result InventoryEditModel::PutInGrid(int32_t cell) {
-  workingContainer_->MoveToIndex(held_->id, cell);
+  if (workingContainer_->RemoveItem(held_.get())) workingContainer_->Add(held_, std::max(cell, 0));
   held_ = nullptr;
   Result result = InventoryRebuild();
   ShowHeld(nullptr, result);
@@ -153,7 +161,7 @@ InventoryEditModel::Result InventoryEditModel::LetGo() {
   return result;
 }
 
-InventoryEditModel::Result InventoryEditModel::EquipItem(int32_t slot, int64_t cellItemId) {
+InventoryEditModel::Result InventoryEditModel::EquipItem(int32_t slot, const IntrusivePtr<Stuff>& cellItem) {
   if (held_ || !workingContainer_) return {};
   if (slot != kGrid) {
     if (!InventorySlotValid(slot) || working_[static_cast<size_t>(slot)] == 0) return {};
@@ -162,8 +170,8 @@ InventoryEditModel::Result InventoryEditModel::EquipItem(int32_t slot, int64_t c
     result.sounds.emplace_back(kInventoryPutSound);
     return result;
   }
-  const IntrusivePtr<Stuff> item = workingContainer_->FindById(cellItemId);
-  if (!item) return {};
+  if (!workingContainer_->Contains(cellItem.get())) return {};
+  const IntrusivePtr<Stuff>& item = cellItem;
   for (int64_t id : working_) {
     if (id == item->id) return {};
   }
@@ -186,7 +194,7 @@ InventoryEditModel::Result InventoryEditModel::AskDrop() {
 }
 
 InventoryEditModel::Result InventoryEditModel::DropItem() {
-  if (!held_ || !workingContainer_ || !workingContainer_->RemoveById(held_->id)) return {};
+  if (!held_ || !workingContainer_ || !workingContainer_->RemoveItem(held_.get())) return {};
   drop_->Add(held_);
   held_ = nullptr;
   target_ = nullptr;
@@ -197,7 +205,7 @@ InventoryEditModel::Result InventoryEditModel::DropItem() {
 }
 
 InventoryEditModel::Result InventoryEditModel::InstallUpgrade() {
-  if (!held_ || !target_ || !workingContainer_ || workingContainer_->FindById(target_->id) != target_ ||
+  if (!held_ || !target_ || !workingContainer_ || !workingContainer_->Contains(target_.get()) ||
       InventoryKindOf(held_) != kInventoryUpgradeKind) {
     return {};
   }
@@ -205,7 +213,7 @@ InventoryEditModel::Result InventoryEditModel::InstallUpgrade() {
   if (upgrade == nullptr || upgrade->type < 0 ||
       upgrade->type >= static_cast<int32_t>(target_->upgrades.size()))
     return {};
-  workingContainer_->RemoveById(held_->id);
+  workingContainer_->RemoveItem(held_.get());
   target_->upgrades[static_cast<size_t>(upgrade->type)] =
       upgrade->forProtoId == target_->prototypeId ? upgrade->installedProtoId : 0;
   held_ = nullptr;

@@ -30,10 +30,11 @@ class InventoryEditModel {
   // copy still has it (its source slot too when that slot still names it), else the hold ends.
   Result Bind(const IntrusivePtr<Unit>& unit, const IntrusivePtr<GameContainer>& container);
 
-  // Press or release on a slot (cell ignored) or, with slot -1, on a grid cell showing cellItemId.
-  Result PickOrPlace(int32_t slot, int32_t cell, int64_t cellItemId);
+  // Press or release on a slot (cell ignored) or, with slot -1, on a grid cell showing cellItem; the cell
+  // item is taken only while it is in the working container.
+  Result PickOrPlace(int32_t slot, int32_t cell, const IntrusivePtr<Stuff>& cellItem);
   // Right click: equips a grid item into the first free slot it fits, or empties a slot.
-  Result EquipItem(int32_t slot, int64_t cellItemId);
+  Result EquipItem(int32_t slot, const IntrusivePtr<Stuff>& cellItem);
   Result CancelHold();
   // In a battle the drop happens at once; outside it is asked first.
   Result AskDrop();
@@ -59,7 +60,7 @@ class InventoryEditModel {
   const IntrusivePtr<GameContainer>& GetDrop() const { return drop_; }
 
  private:
-  Result PickUp(int32_t slot, int32_t cell, int64_t cellItemId);
+  Result PickUp(int32_t slot, int32_t cell, const IntrusivePtr<Stuff>& cellItem);
   Result PutInSlot(int32_t slot);
   Result PutInGrid(int32_t cell);
   bool Accepts(int32_t slot, const IntrusivePtr<Stuff>& item, Result* result) const;

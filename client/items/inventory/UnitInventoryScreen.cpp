@@ -301,6 +301,7 @@ void UnitInventoryScreen::Rebuild() {
   if (!IsLoaded() || unitIndex_ < 0 || !working) return;
   const float offset = grid_ ? static_cast<float>(grid_->GetScrollOffset()) : 0.0f;
   if (grid_) grid_->Clear();
+  cellItems_.clear();
   for (int32_t slot = 0; slot < 3; ++slot) SetSlotItem(slot, nullptr);
   ReleaseItemNode(hintBubble_);
   std::optional<int64_t> suggested;
@@ -332,6 +333,7 @@ void UnitInventoryScreen::Rebuild() {
     const std::u16string hint =
         BuildStuffHint(*item, &stats_, nullptr, playerLevel_, working.get(), true, false);
     if (grid_) grid_->AddItem(MakeIntrusive<GUIGridItem>(icon, hint, item->id));
+    cellItems_.push_back(item);
   }
   if (grid_) {
     grid_->SetScrollOffset(offset);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/items/inventory/InventoryEditModel.h"
 #include "client/items/inventory/InventoryEditRules.h"
@@ -102,10 +103,14 @@ class UnitInventoryScreen : public GUIScreen {
   // Null: the suggested weapon is held and the bubble points at the first weapon slot.
   void ShowHintBubble(const IntrusivePtr<SceneNode>& icon);
   void HandOver(int32_t other);
+  // The item the grid shows in the cell, or null.
+  IntrusivePtr<Stuff> CellItem(int32_t cell) const;
 
   std::unique_ptr<Facts> facts_;
   InventoryEditModel model_;
   IntrusivePtr<GUIGrid> grid_;
+  // The item of each cell of the grid as last built.
+  std::vector<IntrusivePtr<Stuff>> cellItems_;
   std::array<IntrusivePtr<UnitFaceComposer>, 3> faces_;
   std::array<IntrusivePtr<SceneNode>, 3> faceNodes_;
   std::array<bool, 3> alive_{true, true, true};

@@ -13,7 +13,6 @@
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/widget/GUIGrid.h"
-#include "engine/gui/widget/GUIGridItem.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "game/model/GameContainer.h"
@@ -93,20 +92,24 @@ void UnitInventoryScreen::ShowPopup(const StorageEditResult& result) {
   }
 }
 
+IntrusivePtr<Stuff> UnitInventoryScreen::CellItem(int32_t cell) const {
+  return cell >= 0 && static_cast<size_t>(cell) < cellItems_.size() ? cellItems_[static_cast<size_t>(cell)]
+                                                                    : nullptr;
+}
+
 void UnitInventoryScreen::PickOrPlace(int32_t slot, int32_t cell) {
-  int64_t cellItemId = 0;
-  if (slot == InventoryEditModel::kGrid && grid_ && grid_->IsValidIndex(cell))
-    cellItemId = grid_->GetItem(cell)->GetValue();
-  Apply(model_.PickOrPlace(slot, cell, cellItemId));
+  IntrusivePtr<Stuff> cellItem;
+  if (slot == InventoryEditModel::kGrid && grid_ && grid_->IsValidIndex(cell)) cellItem = CellItem(cell);
+  Apply(model_.PickOrPlace(slot, cell, cellItem));
 }
 
 void UnitInventoryScreen::EquipItem(int32_t slot, int32_t cell) {
-  int64_t cellItemId = 0;
+  IntrusivePtr<Stuff> cellItem;
   if (slot == InventoryEditModel::kGrid) {
     if (!grid_ || !grid_->IsValidIndex(cell)) return;
-    cellItemId = grid_->GetItem(cell)->GetValue();
+    cellItem = CellItem(cell);
   }
-  Apply(model_.EquipItem(slot, cellItemId));
+  Apply(model_.EquipItem(slot, cellItem));
 }
 
 bool UnitInventoryScreen::SetSlotItem(int32_t slot, const IntrusivePtr<Stuff>& item) {

@@ -1,5 +1,6 @@
 #include "client/items/storage/StorageEditModel.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "client/items/storage/StorageEditFacts.h"
@@ -67,10 +68,10 @@ StorageEditResult StorageEditModel::CheckHold() {
   StorageEditResult result;
   if (!held_) return result;
   const IntrusivePtr<GameContainer>& source = HeldContainer();
-  if (source && source->FindById(held_->id) == held_) return result;
-  if (source && source->FindById(held_->id)) {
+  if (source && source->Contains(held_.get())) return result;
+  if (IntrusivePtr<Stuff> again = source ? source->FindById(held_->id) : nullptr) {
     // The refresh brought a new object for the same item: hold that one.
-    held_ = source->FindById(held_->id);
+    held_ = std::move(again);
     return result;
   }
   LogLine(LogLevel::Info) << "StorageEditModel::CheckHold: item " << held_->id << " left its container";
@@ -143,7 +144,13 @@ void StorageEditModel::ClearWorkingSlot(int32_t slot) {
   changed_ = true;
 }
 
-StorageEditResult StorageEditModel::ClickCell(int32_t kind, int32_t cell, int64_t cellItemId) {
+IntrusivePtr<Stuff> StorageEditModel::ItemInGrid(int32_t kind, const IntrusivePtr<Stuff>& cellItem) const {
+  const IntrusivePtr<GameContainer>& container = ContainerOf(kind);
+  return container && container->Contains(cellItem.get()) ? cellItem : nullptr;
+}
+
+StorageEditResult StorageEditModel::ClickCell(int32_t kind, int32_t cell,
+                                              const IntrusivePtr<Stuff>& cellItem) {
   if (kind < kSourceInventory || kind > kSourceArt || !inventory_ || !storage_) {
     LogLine(LogLevel::Warning) << "StorageEditModel::ClickCell: refused place " << kind;
     return {};
@@ -152,7 +159,7 @@ StorageEditResult StorageEditModel::ClickCell(int32_t kind, int32_t cell, int64_
     StorageEditResult check = CheckHold();
     if (!held_) return check;
   }
-  if (!held_) return PickUp(kind, cell, cellItemId);
+  if (!held_) return PickUp(kind, cell, cellItem);
   if (kind == kSourceArt) {
     if (!CanPutInArtSlot(held_)) return {};
     artItemId_ = held_->id;
@@ -162,11 +169,11 @@ StorageEditResult StorageEditModel::ClickCell(int32_t kind, int32_t cell, int64_
   return PutInGrid(kind, cell);
 }
 
-StorageEditResult StorageEditModel::PickUp(int32_t kind, int32_t cell, int64_t cellItemId) {
+StorageEditResult StorageEditModel::PickUp(int32_t kind, int32_t cell, const IntrusivePtr<Stuff>& cellItem) {
   IntrusivePtr<Stuff> item;
   int32_t source = kind;
   if (kind == kSourceInventory || kind == kSourceStorage) {
-    item = ContainerOf(kind)->FindById(cellItemId);
+    item = ItemInGrid(kind, cellItem);
   } else if (kind == kSourceArt) {
     if (artItemId_ == 0) return {};
     item = storage_->FindById(artItemId_);
@@ -217,7 +224,7 @@ StorageEditResult StorageEditModel::PutInSlot(int32_t slot) {
   if (fromStorage && !inventory_->HasRoomFor(1) && !target) return result;
   if (!AcceptsInSlot(slot, held_, &result)) return result;
   const IntrusivePtr<Stuff> item = held_;
-  if (fromStorage && !storage_->RemoveById(item->id)) {
+  if (fromStorage && !storage_->RemoveItem(item.get())) {
     LogLine(LogLevel::Warning) << "StorageEditModel::PutInSlot: item " << item->id << " left the storage";
     LetGo();
     ReleaseHeld(result);
@@ -229,7 +236,7 @@ StorageEditResult StorageEditModel::PutInSlot(int32_t slot) {
   changed_ = true;
   held_ = target;
   if (fromStorage) {
-    if (target && inventory_->RemoveById(target->id)) storage_->Add(target, heldCell_);
+    if (target && inventory_->RemoveItem(target.get())) storage_->Add(target, heldCell_);
     inventory_->Add(item);
   }
   ShowHeld(held_, result);
@@ -243,16 +250,16 @@ StorageEditResult StorageEditModel::PutInGrid(int32_t kind, int32_t cell) {
   const IntrusivePtr<GameContainer>& source = HeldContainer();
   const IntrusivePtr<Stuff> item = held_;
   if (kind == kSourceInventory && heldSource_ != kSourceStorage) {
-    inventory_->MoveToIndex(item->id, cell);
+    if (inventory_->RemoveItem(item.get())) inventory_->Add(item, std::max(cell, 0));
   } else if (!grid->HasRoomFor(1) && grid != source) {
     const IntrusivePtr<Stuff> other = grid->GetAt(cell);
     if (!other || facts_.IsOnMarket(other->id) || facts_.IsOnMarket(item->id)) return {};
-    grid->RemoveById(other->id);
-    source->RemoveById(item->id);
-    grid->Add(item, cell);
-    source->Add(other, heldCell_);
-  } else {
-    source->RemoveById(item->id);
+    if (source->RemoveItem(item.get())) {
+      grid->RemoveItem(other.get());
+      grid->Add(item, cell);
+      source->Add(other, heldCell_);
+    }
+  } else if (source->RemoveItem(item.get())) {
     grid->Add(item, cell);
   }
   LetGo();
@@ -270,12 +277,13 @@ StorageEditResult StorageEditModel::ReturnHeldItem() {
   return result;
 }
 
-StorageEditResult StorageEditModel::MoveItem(int32_t kind, int64_t cellItemId, int32_t page) {
+StorageEditResult StorageEditModel::MoveItem(int32_t kind, const IntrusivePtr<Stuff>& cellItem,
+                                             int32_t page) {
   if (held_ || !inventory_ || !storage_) return {};
   StorageEditResult result = StorageRebuild();
   if (kind == kSourceInventory || kind == kSourceStorage) {
     const IntrusivePtr<GameContainer>& from = ContainerOf(kind);
-    const IntrusivePtr<Stuff> item = from->FindById(cellItemId);
+    const IntrusivePtr<Stuff> item = ItemInGrid(kind, cellItem);
     if (page == 1) {
       if (CanPutInArtSlot(item)) artItemId_ = item->id;
       result.sounds.emplace_back(kStoragePutSound);
@@ -283,7 +291,7 @@ StorageEditResult StorageEditModel::MoveItem(int32_t kind, int64_t cellItemId, i
     }
     const IntrusivePtr<GameContainer>& to = ContainerOf(1 - kind);
     if (!item || facts_.IsOnMarket(item->id) || !to->HasRoomFor(1)) return {};
-    from->RemoveById(item->id);
+    from->RemoveItem(item.get());
     to->Add(item);
     changed_ = true;
   } else if (kind == kSourceArt) {
@@ -309,7 +317,7 @@ StorageEditResult StorageEditModel::MoveAll(int32_t tag) {
     changed_ = true;
     const IntrusivePtr<Stuff> item = from->GetAt(0);
     to->Add(item);
-    from->RemoveById(item->id);
+    from->RemoveItem(item.get());
   }
   StorageEditResult result = CheckHold();
   result.rebuild = true;
@@ -350,7 +358,7 @@ StorageEditResult StorageEditModel::DropConfirmed() { return held_ ? DropItem() 
 StorageEditResult StorageEditModel::DropItem() {
   if (!held_ || facts_.IsOnMarket(held_->id)) return {};
   StorageEditResult result = StorageRebuild();
-  if (const IntrusivePtr<GameContainer>& source = HeldContainer()) source->RemoveById(held_->id);
+  if (const IntrusivePtr<GameContainer>& source = HeldContainer()) source->RemoveItem(held_.get());
   LetGo();
   ReleaseHeld(result);
   result.sounds.emplace_back(kStorageDropSound);
@@ -360,14 +368,14 @@ StorageEditResult StorageEditModel::DropItem() {
 
 StorageEditResult StorageEditModel::DropAll() {
   if (held_ || !inventory_ || inventory_->GetCount() == 0) return {};
-  std::vector<int64_t> dropped;
+  std::vector<IntrusivePtr<Stuff>> dropped;
   for (const IntrusivePtr<Stuff>& item : inventory_->GetItems()) {
-    if (item && !facts_.IsOnMarket(item->id)) dropped.push_back(item->id);
+    if (item && !facts_.IsOnMarket(item->id)) dropped.push_back(item);
   }
   if (dropped.size() == static_cast<size_t>(inventory_->GetCount())) {
     inventory_->Clear();
   } else {
-    for (int64_t id : dropped) inventory_->RemoveById(id);
+    for (const IntrusivePtr<Stuff>& item : dropped) inventory_->RemoveItem(item.get());
   }
   StorageEditResult result = StorageRebuild();
   result.sounds.emplace_back(kStorageDropSound);
@@ -377,7 +385,7 @@ StorageEditResult StorageEditModel::DropAll() {
 
 StorageEditResult StorageEditModel::InstallUpgrade() {
   StorageEditResult check = CheckHold();
-  if (!held_ || !target_ || inventory_->FindById(target_->id) != target_ ||
+  if (!held_ || !target_ || !inventory_->Contains(target_.get()) ||
       StorageKindOf(held_) != kStorageUpgradeKind) {
     return check;
   }
@@ -385,7 +393,7 @@ StorageEditResult StorageEditModel::InstallUpgrade() {
   if (upgrade == nullptr || upgrade->type < 0 ||
       upgrade->type >= static_cast<int32_t>(target_->upgrades.size()))
     return check;
-  HeldContainer()->RemoveById(held_->id);
+  HeldContainer()->RemoveItem(held_.get());
   target_->upgrades[static_cast<size_t>(upgrade->type)] =
       upgrade->forProtoId == target_->prototypeId ? upgrade->installedProtoId : 0;
   StorageEditResult result = StorageRebuild();
@@ -407,7 +415,7 @@ StorageEditResult StorageEditModel::HandOver(int32_t unit, int32_t selectedUnit)
     const IntrusivePtr<GameContainer>& source = HeldContainer();
     const IntrusivePtr<Stuff> item = held_;
     StorageEditResult result = StorageRebuild();
-    if (source && source->RemoveById(item->id)) {
+    if (source && source->RemoveItem(item.get())) {
       other->Add(item);
       result.cursor = kStorageCursorGiven;
     }

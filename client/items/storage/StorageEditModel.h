@@ -39,12 +39,13 @@ class StorageEditModel {
   // Ends the hold when its item has left its source container (a refresh removed or moved it).
   StorageEditResult CheckHold();
 
-  // A press (or a release elsewhere) on a place: picks up with nothing held, else puts down. The cell
-  // item id is the id the grid shows in that cell (0 for slots or an empty cell).
-  StorageEditResult ClickCell(int32_t kind, int32_t cell, int64_t cellItemId);
+  // A press (or a release elsewhere) on a place: picks up with nothing held, else puts down. The cell item
+  // is the item the grid shows in that cell (null for slots or an empty cell); it is taken only while it
+  // is in its container.
+  StorageEditResult ClickCell(int32_t kind, int32_t cell, const IntrusivePtr<Stuff>& cellItem);
   StorageEditResult ReturnHeldItem();
   // The right-button quick move; page 1 marks the art item instead.
-  StorageEditResult MoveItem(int32_t kind, int64_t cellItemId, int32_t page);
+  StorageEditResult MoveItem(int32_t kind, const IntrusivePtr<Stuff>& cellItem, int32_t page);
   // Tag 0 moves the inventory into the storage, any other tag the reverse, while there is room.
   StorageEditResult MoveAll(int32_t tag);
   // Tag 0 the inventory, 1 the storage; any other tag does nothing.
@@ -100,7 +101,9 @@ class StorageEditModel {
  private:
   void ShowHeld(const IntrusivePtr<Stuff>& item, StorageEditResult& result);
   void ReleaseHeld(StorageEditResult& result);
-  StorageEditResult PickUp(int32_t kind, int32_t cell, int64_t cellItemId);
+  StorageEditResult PickUp(int32_t kind, int32_t cell, const IntrusivePtr<Stuff>& cellItem);
+  // The cell item when it is in the container of grid kind 0 or 1, else null.
+  IntrusivePtr<Stuff> ItemInGrid(int32_t kind, const IntrusivePtr<Stuff>& cellItem) const;
   StorageEditResult PutInSlot(int32_t slot);
   StorageEditResult PutInGrid(int32_t kind, int32_t cell);
 

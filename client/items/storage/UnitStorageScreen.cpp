@@ -335,6 +335,8 @@ void UnitStorageScreen::RebuildGrid(int32_t kind, bool& artFound) {
   grid->Clear();
   std::vector<int32_t>& markers = markers_[static_cast<size_t>(kind)];
   markers.clear();
+  std::vector<IntrusivePtr<Stuff>>& cellItems = cellItems_[static_cast<size_t>(kind)];
+  cellItems.clear();
   const UnitStats* stats = PageStats();
   const GameContainer* list = state.page == 1 ? nullptr : container.get();
   for (const IntrusivePtr<Stuff>& item : container->GetItems()) {
@@ -366,6 +368,7 @@ void UnitStorageScreen::RebuildGrid(int32_t kind, bool& artFound) {
     const std::u16string hint = BuildStuffHint(*item, stats, nullptr, playerLevel_, list, true, false);
     grid->AddItem(MakeIntrusive<GUIGridItem>(icon, hint, item->id));
     markers.push_back(marker);
+    cellItems.push_back(item);
   }
   grid->SetScrollOffset(offset);
   const int32_t weight = container->GetTotalWeight();
@@ -742,27 +745,33 @@ void UnitStorageScreen::BuildArtRankGauge(int32_t rank) {
   node->SetPosition(Vector3f(geometry.x, geometry.y, geometry.z), true);
 }
 
+IntrusivePtr<Stuff> UnitStorageScreen::CellItem(int32_t kind, int32_t cell) const {
+  const std::vector<IntrusivePtr<Stuff>>& cellItems = cellItems_[static_cast<size_t>(kind)];
+  return cell >= 0 && static_cast<size_t>(cell) < cellItems.size() ? cellItems[static_cast<size_t>(cell)]
+                                                                   : nullptr;
+}
+
 void UnitStorageScreen::ClickCell(int32_t kind, int32_t cell) {
-  int64_t cellItemId = 0;
+  IntrusivePtr<Stuff> cellItem;
   if (kind == 0 || kind == 1) {
     const IntrusivePtr<GUIGrid>& grid = grids_[static_cast<size_t>(kind)];
     if (!grid) return;
     if (!model_.GetHeld()) {
       if (!grid->IsValidIndex(cell)) return;
-      cellItemId = grid->GetItem(cell)->GetValue();
+      cellItem = CellItem(kind, cell);
     }
   }
-  Apply(model_.ClickCell(kind, cell, cellItemId));
+  Apply(model_.ClickCell(kind, cell, cellItem));
 }
 
 void UnitStorageScreen::MoveItem(int32_t kind, int32_t cell) {
-  int64_t cellItemId = 0;
+  IntrusivePtr<Stuff> cellItem;
   if (kind == 0 || kind == 1) {
     const IntrusivePtr<GUIGrid>& grid = grids_[static_cast<size_t>(kind)];
     if (!grid || !grid->IsValidIndex(cell)) return;
-    cellItemId = grid->GetItem(cell)->GetValue();
+    cellItem = CellItem(kind, cell);
   }
-  Apply(model_.MoveItem(kind, cellItemId, UnitStorageState().page));
+  Apply(model_.MoveItem(kind, cellItem, UnitStorageState().page));
 }
 
 void UnitStorageScreen::ReturnHeldItem() { Apply(model_.ReturnHeldItem()); }

@@ -149,6 +149,8 @@ class UnitStorageScreen : public GUIScreen {
   void RegisterHandlers();
   void BuildFaces();
   void RebuildGrid(int32_t kind, bool& artFound);
+  // The item grid kind 0 or 1 shows in the cell, or null.
+  IntrusivePtr<Stuff> CellItem(int32_t kind, int32_t cell) const;
   IntrusivePtr<SceneNode> BuildItemIcon(const IntrusivePtr<Stuff>& item, const GameContainer* container,
                                         int32_t flags) const;
   void ShowSlotLooks(const IntrusivePtr<Stuff>& item);
@@ -159,6 +161,8 @@ class UnitStorageScreen : public GUIScreen {
   StorageEditModel model_;
   std::array<IntrusivePtr<GUIGrid>, 2> grids_;
   std::array<std::vector<int32_t>, 2> markers_;
+  // The item of each cell of the grid as last built.
+  std::array<std::vector<IntrusivePtr<Stuff>>, 2> cellItems_;
   std::array<IntrusivePtr<UnitFaceComposer>, 3> faces_;
   std::array<IntrusivePtr<SceneNode>, 3> faceNodes_;
   std::array<bool, 3> alive_{true, true, true};

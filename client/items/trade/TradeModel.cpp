@@ -60,7 +60,7 @@ TradeStep TradeModel::Place(int32_t grid, int32_t cell) {
   if (grid != hold_.grid && !target->HasRoomFor(1)) return {};
   const TradeHold held = std::exchange(hold_, TradeHold{});
   const IntrusivePtr<GameContainer>& source = containers_[static_cast<size_t>(held.grid)];
-  if (!source->RemoveById(held.item->id)) {
+  if (!source->RemoveItem(held.item.get())) {
     LogLine(LogLevel::Warning) << "TradeModel::Place: item " << held.item->id << " left its container";
     TradeStep lost = RebuildOwnGrids(false);
     lost.released = true;
@@ -82,7 +82,7 @@ TradeStep TradeModel::QuickMove(int32_t grid, int32_t cell) {
   if (IsHolding()) return {};
   IntrusivePtr<Stuff> item = Movable(grid, cell);
   if (!item) return {};
-  containers_[static_cast<size_t>(grid)]->RemoveById(item->id);
+  containers_[static_cast<size_t>(grid)]->RemoveItem(item.get());
   containers_[static_cast<size_t>(1 - grid)]->Add(std::move(item));
   return RebuildOwnGrids(true);
 }
@@ -100,7 +100,7 @@ TradeStep TradeModel::MoveAll(int32_t source) {
         break;
       }
     }
-    if (!next || !from->RemoveById(next->id)) break;
+    if (!next || !from->RemoveItem(next.get())) break;
     to->Add(std::move(next));
   }
   const TradeStep moved = RebuildOwnGrids(true);
@@ -115,7 +115,7 @@ TradeStep TradeModel::Drop() {
   TradeStep step;
   step.released = true;
   step.rebuild[static_cast<size_t>(held.grid)] = true;
-  if (!containers_[static_cast<size_t>(held.grid)]->RemoveById(held.item->id)) {
+  if (!containers_[static_cast<size_t>(held.grid)]->RemoveItem(held.item.get())) {
     LogLine(LogLevel::Warning) << "TradeModel::Drop: item " << held.item->id << " left its container";
     return step;
   }

@@ -28,6 +28,9 @@ constexpr int32_t kChangedState = 3;
 // No battle runs and the trade screen is open.
 bool IsTrading() { return !BattlePortRegistry::Get().IsRunning() && IsScreenOpen(kTradeScreen); }
 
+// For the commands without a body: any byte makes the message malformed.
+bool HasNoBody(const IntrusivePtr<DataGram>& message) { return !message || CheckHandlerEnd(*message); }
+
 }  // namespace
 
 void RegisterTradeCommands(CommandHandlers& table) {
@@ -70,14 +73,14 @@ bool HandleTradeContainer(const IntrusivePtr<DataGram>& message) {
   return ScreenPortRegistry::Get().SetTradeOwnContainer(container);
 }
 
-bool HandleTradeUpdate(const IntrusivePtr<DataGram>&) {
-  if (!IsTrading()) return false;
+bool HandleTradeUpdate(const IntrusivePtr<DataGram>& message) {
+  if (!IsTrading() || !HasNoBody(message)) return false;
   ScreenPortRegistry::Get().SetTradeState(kChangedState);
   return true;
 }
 
-bool HandleTradeResult(const IntrusivePtr<DataGram>&, bool exchanged) {
-  if (!IsTrading()) return false;
+bool HandleTradeResult(const IntrusivePtr<DataGram>& message, bool exchanged) {
+  if (!IsTrading() || !HasNoBody(message)) return false;
   ScreenPort& screens = ScreenPortRegistry::Get();
   const int32_t state = screens.GetTradeState();
   if (state == kAgreedState || state == kChangedState) {

@@ -11,7 +11,8 @@ class DataGram;
 void RegisterTradeCommands(CommandHandlers& table);
 
 // None acts during a battle; all but 302 act only while the trade screen is open, and otherwise leave the
-// body unread.
+// body unread. Bytes left over after the body (any byte for 307, 308 and 309, which have none) make the
+// message malformed: it is logged and not applied.
 // 302: a trade with the partner starts: switches to the trade screen.
 bool HandleTradeStarted(const IntrusivePtr<DataGram>& message);
 // 303: a container the player offers: the storage's or a team unit's replaces the held one.

@@ -244,10 +244,14 @@ TEST_F(GameContainerTest, TwoItemsOfOneIdAreAddedAndRemovedAsThemselves) {
   EXPECT_EQ(container.GetAt(0), second);
   EXPECT_EQ(container.GetAt(2), first);
   container.changed = false;
+  EXPECT_TRUE(container.Contains(first.get()));
   EXPECT_TRUE(container.RemoveItem(first.get()));
   EXPECT_TRUE(container.changed);
   EXPECT_EQ((std::vector<int64_t>{7, 1}), IdsOf(container));
   EXPECT_EQ(container.GetAt(0), second);
+  EXPECT_FALSE(container.Contains(first.get()));
+  EXPECT_TRUE(container.Contains(second.get()));
+  EXPECT_FALSE(container.Contains(nullptr));
   EXPECT_FALSE(container.RemoveItem(first.get()));
   EXPECT_FALSE(container.RemoveItem(nullptr));
   EXPECT_EQ(container.GetCount(), 2);

@@ -89,10 +89,36 @@ class InventoryEditModelFixture : public ::testing::Test {
 
   Model& model() { return *holder; }
 
+  // The item of the working copy that the grid shows with the id; null for id 0.
+  IntrusivePtr<Stuff> Shown(int64_t id) {
+    return id != 0 && model().GetWorking() ? model().GetWorking()->FindById(id) : nullptr;
+  }
+
+  // A second pistol of the second pistol's id at the backpack's end; the twins are taken from the new
+  // working copy.
+  void AddTwin() {
+    backpack->Add(Item(kSecondPistol, kPistolProto));
+    Rebind();
+    firstTwin = model().GetWorking()->GetAt(6);
+    secondTwin = model().GetWorking()->GetAt(7);
+  }
+  // The items of a container: the twins as "7 first" and "7 second", any other item by its id.
+  std::vector<std::string> Names(const IntrusivePtr<GameContainer>& container) const {
+    std::vector<std::string> names;
+    for (const IntrusivePtr<Stuff>& item : container->GetItems()) {
+      names.push_back(item == firstTwin    ? "7 first"
+                      : item == secondTwin ? "7 second"
+                                           : std::to_string(item->id));
+    }
+    return names;
+  }
+
   FakeInventoryFacts facts;
   std::optional<Model> holder;
   IntrusivePtr<Unit> unit;
   IntrusivePtr<GameContainer> backpack;
+  IntrusivePtr<Stuff> firstTwin;
+  IntrusivePtr<Stuff> secondTwin;
 };
 
 using InventoryEditModel = InventoryEditModelFixture;
@@ -225,7 +251,8 @@ TEST_F(InventoryEditModel, PressesPickAndPlace) {
     facts.failing = row.failing;
     Rebind();
     StorageEditResult last;
-    for (const Press& press : row.presses) last = model().PickOrPlace(press.slot, press.cell, press.itemId);
+    for (const Press& press : row.presses)
+      last = model().PickOrPlace(press.slot, press.cell, Shown(press.itemId));
     EXPECT_EQ(row.working, model().GetWorkingSlots());
     EXPECT_EQ(row.backpack, Ids(model().GetWorking()));
     EXPECT_EQ(row.held, HeldId(model()));
@@ -234,11 +261,82 @@ TEST_F(InventoryEditModel, PressesPickAndPlace) {
   }
 }
 
+TEST_F(InventoryEditModel, TheItemTakenMovesWhenTwoShareAnId) {
+  enum class Act { kPress, kRightClick, kDrop };
+  enum class Shows { kNothing, kFirst, kSecond };
+  struct Step {
+    Act act;
+    int32_t slot;  // -1 the grid
+    int32_t cell;
+    Shows shows;  // what the grid shows in the cell
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> backpack;
+    std::vector<std::string> dropped;
+    std::array<int64_t, 3> working;
+  };
+  // The backpack: 1 to 6, 7 first, 7 second; armour and rifle worn.
+  const std::vector<Case> cases = {
+      {"right click on the second equips it and moves nothing",
+       {{Act::kRightClick, -1, 7, Shows::kSecond}},
+       {"1", "2", "3", "4", "5", "6", "7 first", "7 second"},
+       {},
+       {kArmour, kRifle, kSecondPistol}},
+      {"the second put to the front",
+       {{Act::kPress, -1, 7, Shows::kSecond}, {Act::kPress, -1, 0, Shows::kNothing}},
+       {"7 second", "1", "2", "3", "4", "5", "6", "7 first"},
+       {},
+       {kArmour, kRifle, 0}},
+      {"the second put before the first",
+       {{Act::kPress, -1, 7, Shows::kSecond}, {Act::kPress, -1, 6, Shows::kFirst}},
+       {"1", "2", "3", "4", "5", "6", "7 second", "7 first"},
+       {},
+       {kArmour, kRifle, 0}},
+      {"the second dropped",
+       {{Act::kPress, -1, 7, Shows::kSecond}, {Act::kDrop, -1, 0, Shows::kNothing}},
+       {"1", "2", "3", "4", "5", "6", "7 first"},
+       {"7 second"},
+       {kArmour, kRifle, 0}},
+      {"the first dropped",
+       {{Act::kPress, -1, 6, Shows::kFirst}, {Act::kDrop, -1, 0, Shows::kNothing}},
+       {"1", "2", "3", "4", "5", "6", "7 second"},
+       {"7 first"},
+       {kArmour, kRifle, 0}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    AddTwin();
+    for (const Step& step : row.steps) {
+      const IntrusivePtr<Stuff> shown = step.shows == Shows::kFirst    ? firstTwin
+                                        : step.shows == Shows::kSecond ? secondTwin
+                                                                       : nullptr;
+      switch (step.act) {
+        case Act::kPress:
+          model().PickOrPlace(step.slot, step.cell, shown);
+          break;
+        case Act::kRightClick:
+          EXPECT_TRUE(model().EquipItem(step.slot, shown).rebuild);
+          break;
+        case Act::kDrop:
+          EXPECT_TRUE(model().AskDrop().rebuild);
+          break;
+      }
+    }
+    EXPECT_EQ(nullptr, model().GetHeld());
+    EXPECT_EQ(row.backpack, Names(model().GetWorking()));
+    EXPECT_EQ(row.dropped, Names(model().GetDrop()));
+    EXPECT_EQ(row.working, model().GetWorkingSlots());
+  }
+}
+
 TEST_F(InventoryEditModel, InstallingTheSilencerConsumesIt) {
   unit->slotStuffIds = {kArmour, kRifle, 0};
   Rebind();
-  model().PickOrPlace(-1, 3, kSilencer);
-  ASSERT_EQ(Popup::kUpgradeQuery, model().PickOrPlace(1, 0, 0).popup);
+  model().PickOrPlace(-1, 3, Shown(kSilencer));
+  ASSERT_EQ(Popup::kUpgradeQuery, model().PickOrPlace(1, 0, nullptr).popup);
   const StorageEditResult result = model().InstallUpgrade();
   EXPECT_EQ((std::vector<std::string>{"/sound/upgradestuff.ogg", "/sound/stuffput.ogg"}), result.sounds);
   EXPECT_EQ((std::vector<int64_t>{1, 2, 3, 5, 6, 7}), Ids(model().GetWorking()));
@@ -270,7 +368,7 @@ TEST_F(InventoryEditModel, RightClickEquipsIntoTheFirstFreeFittingSlot) {
   };
   for (size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE(i);
-    const StorageEditResult result = model().EquipItem(steps[i].slot, steps[i].itemId);
+    const StorageEditResult result = model().EquipItem(steps[i].slot, Shown(steps[i].itemId));
     EXPECT_EQ(steps[i].working, model().GetWorkingSlots());
     EXPECT_EQ(steps[i].sounds, result.sounds);
   }
@@ -281,18 +379,18 @@ TEST_F(InventoryEditModel, RightClickSkipsASlotWhoseRequirementsAreUnmet) {
   unit->slotStuffIds = {0, 0, 0};
   facts.failing = {kRifle};
   Rebind();
-  EXPECT_EQ(Popup::kNone, model().EquipItem(-1, kRifle).popup);
+  EXPECT_EQ(Popup::kNone, model().EquipItem(-1, Shown(kRifle)).popup);
   EXPECT_EQ((std::array<int64_t, 3>{0, 0, 0}), model().GetWorkingSlots());
 }
 
 TEST_F(InventoryEditModel, CancelHoldReturnsTheItemToItsSlot) {
-  model().PickOrPlace(1, 0, 0);
+  model().PickOrPlace(1, 0, nullptr);
   EXPECT_EQ((std::array<int64_t, 3>{kArmour, 0, 0}), model().GetWorkingSlots());
   model().CancelHold();
   EXPECT_EQ((std::array<int64_t, 3>{kArmour, kRifle, 0}), model().GetWorkingSlots());
   EXPECT_EQ(0, HeldId(model()));
   // Taken from the grid it just goes.
-  model().PickOrPlace(-1, 1, kPistol);
+  model().PickOrPlace(-1, 1, Shown(kPistol));
   model().CancelHold();
   EXPECT_EQ((std::array<int64_t, 3>{kArmour, kRifle, 0}), model().GetWorkingSlots());
   EXPECT_EQ(0, HeldId(model()));
@@ -305,7 +403,7 @@ TEST_F(InventoryEditModel, PackingJoinsTheTwoPartialStacks) {
 }
 
 TEST_F(InventoryEditModel, DroppingInABattleIsAtOnceAndOutsideAsked) {
-  model().PickOrPlace(-1, 1, kPistol);
+  model().PickOrPlace(-1, 1, Shown(kPistol));
   EXPECT_EQ(Popup::kNone, model().AskDrop().popup);
   EXPECT_EQ((std::vector<int64_t>{kPistol}), Ids(model().GetDrop()));
   EXPECT_EQ((std::vector<int64_t>{1, 3, 4, 5, 6, 7}), Ids(model().GetWorking()));
@@ -314,7 +412,7 @@ TEST_F(InventoryEditModel, DroppingInABattleIsAtOnceAndOutsideAsked) {
 
   facts.battle = false;
   Rebind();
-  model().PickOrPlace(-1, 1, kPistol);
+  model().PickOrPlace(-1, 1, Shown(kPistol));
   EXPECT_EQ(Popup::kDropQuery, model().AskDrop().popup);
   EXPECT_EQ(0, model().GetDrop()->GetCount());
   model().DropItem();
@@ -344,7 +442,7 @@ TEST_F(InventoryEditModel, CommitFindsChangesAndCorrectsSlots) {
     SetUp();
     unit->slotStuffIds = row.unitSlots;
     Rebind();
-    for (const Press& press : row.presses) model().PickOrPlace(press.slot, press.cell, press.itemId);
+    for (const Press& press : row.presses) model().PickOrPlace(press.slot, press.cell, Shown(press.itemId));
     EXPECT_EQ(row.changed, model().CommitSlots(backpack));
     EXPECT_EQ(row.after, unit->slotStuffIds);
     EXPECT_EQ(row.after, model().GetWorkingSlots());
@@ -352,7 +450,7 @@ TEST_F(InventoryEditModel, CommitFindsChangesAndCorrectsSlots) {
 }
 
 TEST_F(InventoryEditModel, ARefreshKeepsTheHoldOnlyWhileTheItemIsThere) {
-  model().PickOrPlace(1, 0, 0);  // the rifle from its slot
+  model().PickOrPlace(1, 0, nullptr);  // the rifle from its slot
   // The same items again: the rifle stays on the mouse, its slot still its source.
   StorageEditResult result = model().Bind(unit, backpack);
   EXPECT_EQ(kRifle, HeldId(model()));
@@ -363,7 +461,7 @@ TEST_F(InventoryEditModel, ARefreshKeepsTheHoldOnlyWhileTheItemIsThere) {
   EXPECT_EQ((std::array<int64_t, 3>{kArmour, kRifle, 0}), model().GetWorkingSlots());
 
   // The server took the held pistol away: the hold ends and nothing can be dropped.
-  model().PickOrPlace(-1, 1, kPistol);
+  model().PickOrPlace(-1, 1, Shown(kPistol));
   backpack->RemoveById(kPistol);
   result = model().Bind(unit, backpack);
   EXPECT_EQ(0, HeldId(model()));

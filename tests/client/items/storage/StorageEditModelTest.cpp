@@ -106,6 +106,29 @@ class StorageEditModelFixture : public ::testing::Test {
     model.Bind(unit, inventory, storage);
   }
 
+  // The item a grid of kind 0 or 1 shows with the id; null for id 0 or any other kind.
+  IntrusivePtr<Stuff> Shown(int32_t kind, int64_t id) const {
+    const IntrusivePtr<GameContainer>& container = model.ContainerOf(kind);
+    return container && id != 0 ? container->FindById(id) : nullptr;
+  }
+
+  // A second medikit of the carried medikit's id at the backpack's end.
+  void AddTwin() {
+    firstTwin = inventory->FindById(kCarriedMedikit);
+    secondTwin = Item(kCarriedMedikit, kMedikit);
+    inventory->Add(secondTwin);
+  }
+  // The items of a container: the twins as "7 first" and "7 second", any other item by its id.
+  std::vector<std::string> Names(const IntrusivePtr<GameContainer>& container) const {
+    std::vector<std::string> names;
+    for (const IntrusivePtr<Stuff>& item : container->GetItems()) {
+      names.push_back(item == firstTwin    ? "7 first"
+                      : item == secondTwin ? "7 second"
+                                           : std::to_string(item->id));
+    }
+    return names;
+  }
+
   void FillStorage() { storage->capacity = storage->GetCount(); }
   void FillInventory() { inventory->capacity = inventory->GetCount(); }
 
@@ -118,6 +141,8 @@ class StorageEditModelFixture : public ::testing::Test {
   IntrusivePtr<GameContainer> inventory;
   IntrusivePtr<GameContainer> storage;
   IntrusivePtr<GameContainer> other;
+  IntrusivePtr<Stuff> firstTwin;
+  IntrusivePtr<Stuff> secondTwin;
 };
 
 using StorageEditModel = StorageEditModelFixture;
@@ -223,7 +248,8 @@ TEST_F(StorageEditModel, PicksAndPutsByTheRules) {
     SCOPED_TRACE(row.name);
     SetUp();
     StorageEditResult last;
-    for (const Click& click : row.clicks) last = model.ClickCell(click.kind, click.cell, click.itemId);
+    for (const Click& click : row.clicks)
+      last = model.ClickCell(click.kind, click.cell, Shown(click.kind, click.itemId));
     EXPECT_EQ(row.inventory, Ids(inventory));
     EXPECT_EQ(row.storage, Ids(storage));
     EXPECT_EQ(row.working, model.GetWorkingSlots());
@@ -299,10 +325,109 @@ TEST_F(StorageEditModel, FullContainersSwapOrRefuse) {
     SetUp();
     if (row.inventoryFull) FillInventory();
     if (row.storageFull) FillStorage();
-    for (const Click& click : row.clicks) model.ClickCell(click.kind, click.cell, click.itemId);
+    for (const Click& click : row.clicks)
+      model.ClickCell(click.kind, click.cell, Shown(click.kind, click.itemId));
     EXPECT_EQ(row.inventory, Ids(inventory));
     EXPECT_EQ(row.storage, Ids(storage));
     EXPECT_EQ(row.held, HeldId(model));
+  }
+}
+
+TEST_F(StorageEditModel, TheItemTakenMovesWhenTwoShareAnId) {
+  enum class Act { kPress, kRightClick, kDrop, kHandOver };
+  enum class Shows { kNothing, kFirst, kSecond };
+  struct Step {
+    Act act;
+    int32_t kind;
+    int32_t cell;
+    Shows shows;  // what the grid shows in the cell
+  };
+  struct Case {
+    const char* name;
+    bool storageFull;
+    std::vector<Step> steps;
+    std::vector<std::string> inventory;
+    std::vector<std::string> storage;
+    std::vector<std::string> other;
+  };
+  const std::vector<std::string> stored = {"1", "2", "3", "4", "8", "9"};
+  // The backpack: 5, 6, 7 first, 7 second.
+  const std::vector<Case> cases = {
+      {"right click on the second",
+       false,
+       {{Act::kRightClick, 0, 3, Shows::kSecond}},
+       {"5", "6", "7 first"},
+       {"1", "2", "3", "4", "8", "9", "7 second"},
+       {}},
+      {"the second put into the storage",
+       false,
+       {{Act::kPress, 0, 3, Shows::kSecond}, {Act::kPress, 1, 0, Shows::kNothing}},
+       {"5", "6", "7 first"},
+       {"7 second", "1", "2", "3", "4", "8", "9"},
+       {}},
+      {"the second put to the front of the backpack",
+       false,
+       {{Act::kPress, 0, 3, Shows::kSecond}, {Act::kPress, 0, 0, Shows::kNothing}},
+       {"7 second", "5", "6", "7 first"},
+       stored,
+       {}},
+      {"the second swapped with a stored item in the full storage",
+       true,
+       {{Act::kPress, 0, 3, Shows::kSecond}, {Act::kPress, 1, 1, Shows::kNothing}},
+       {"5", "6", "7 first", "2"},
+       {"1", "7 second", "3", "4", "8", "9"},
+       {}},
+      {"the second dropped",
+       false,
+       {{Act::kPress, 0, 3, Shows::kSecond}, {Act::kDrop, 0, 0, Shows::kNothing}},
+       {"5", "6", "7 first"},
+       stored,
+       {}},
+      {"the second handed to another unit",
+       false,
+       {{Act::kPress, 0, 3, Shows::kSecond}, {Act::kHandOver, 0, 0, Shows::kNothing}},
+       {"5", "6", "7 first"},
+       stored,
+       {"7 second"}},
+      {"both stored, the second taken back",
+       false,
+       {{Act::kRightClick, 0, 2, Shows::kFirst},
+        {Act::kRightClick, 0, 2, Shows::kSecond},
+        {Act::kPress, 1, 7, Shows::kSecond},
+        {Act::kPress, 0, 0, Shows::kNothing}},
+       {"7 second", "5", "6"},
+       {"1", "2", "3", "4", "8", "9", "7 first"},
+       {}},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    AddTwin();
+    if (row.storageFull) FillStorage();
+    for (const Step& step : row.steps) {
+      const IntrusivePtr<Stuff> shown = step.shows == Shows::kFirst    ? firstTwin
+                                        : step.shows == Shows::kSecond ? secondTwin
+                                                                       : nullptr;
+      switch (step.act) {
+        case Act::kPress:
+          model.ClickCell(step.kind, step.cell, shown);
+          break;
+        case Act::kRightClick:
+          EXPECT_TRUE(model.MoveItem(step.kind, shown, 0).rebuild);
+          break;
+        case Act::kDrop:
+          EXPECT_EQ(Popup::kDropQuery, model.AskDrop().popup);
+          model.DropConfirmed();
+          break;
+        case Act::kHandOver:
+          EXPECT_EQ(1, model.HandOver(1, 0).cursor);
+          break;
+      }
+    }
+    EXPECT_EQ(nullptr, model.GetHeld());
+    EXPECT_EQ(row.inventory, Names(inventory));
+    EXPECT_EQ(row.storage, Names(storage));
+    EXPECT_EQ(row.other, Names(other));
   }
 }
 
@@ -324,12 +449,13 @@ TEST_F(StorageEditModel, PickingSwitchesAFilterOfAnotherCategory) {
     SCOPED_TRACE(row.filter);
     SetUp();
     facts.filter = row.filter;
-    EXPECT_EQ(row.expected, model.ClickCell(row.pick.kind, row.pick.cell, row.pick.itemId).filter);
+    EXPECT_EQ(row.expected,
+              model.ClickCell(row.pick.kind, row.pick.cell, Shown(row.pick.kind, row.pick.itemId)).filter);
   }
 }
 
 TEST_F(StorageEditModel, ReturningReequipsAnItemFromASlot) {
-  model.ClickCell(2, 0, 0);
+  model.ClickCell(2, 0, nullptr);
   EXPECT_EQ((std::array<int64_t, 3>{0, 6, 0}), model.GetWorkingSlots());
   const StorageEditResult result = model.ReturnHeldItem();
   EXPECT_EQ((std::array<int64_t, 3>{5, 6, 0}), model.GetWorkingSlots());
@@ -340,18 +466,18 @@ TEST_F(StorageEditModel, ReturningReequipsAnItemFromASlot) {
 
 TEST_F(StorageEditModel, UpgradeAsksOnlyWhenTheTargetTakesIt) {
   // The rifle from the storage into slot 2, then the silencer onto it.
-  model.ClickCell(1, 0, kStoredRifle);
-  model.ClickCell(4, 0, 0);
+  model.ClickCell(1, 0, Shown(1, kStoredRifle));
+  model.ClickCell(4, 0, nullptr);
   ASSERT_EQ((std::array<int64_t, 3>{5, 6, 1}), model.GetWorkingSlots());
-  model.ClickCell(1, 2, kStoredSilencer);
-  EXPECT_EQ(Popup::kUpgradeQuery, model.ClickCell(4, 0, 0).popup);
+  model.ClickCell(1, 2, Shown(1, kStoredSilencer));
+  EXPECT_EQ(Popup::kUpgradeQuery, model.ClickCell(4, 0, nullptr).popup);
   EXPECT_EQ(kStoredSilencer, HeldId(model));
   // The pistol does not take it.
-  EXPECT_EQ(Popup::kUpgradeError, model.ClickCell(3, 0, 0).popup);
+  EXPECT_EQ(Popup::kUpgradeError, model.ClickCell(3, 0, nullptr).popup);
   EXPECT_EQ(kStoredSilencer, HeldId(model));
   EXPECT_EQ((std::array<int64_t, 3>{5, 6, 1}), model.GetWorkingSlots());
   // The question was about the rifle; yes installs into it.
-  model.ClickCell(4, 0, 0);
+  model.ClickCell(4, 0, nullptr);
   const StorageEditResult result = model.InstallUpgrade();
   EXPECT_EQ(0, HeldId(model));
   EXPECT_EQ(50031, inventory->FindById(kStoredRifle)->upgrades[0]);
@@ -379,8 +505,8 @@ TEST_F(StorageEditModel, ArtSlotMarksWithoutMoving) {
     SetUp();
     artItemId = 0;
     facts.moderator = row.moderator;
-    model.ClickCell(row.pick.kind, row.pick.cell, row.pick.itemId);
-    model.ClickCell(5, 0, 0);
+    model.ClickCell(row.pick.kind, row.pick.cell, Shown(row.pick.kind, row.pick.itemId));
+    model.ClickCell(5, 0, nullptr);
     EXPECT_EQ(row.art, artItemId);
     EXPECT_EQ(row.held, HeldId(model));
     EXPECT_EQ((std::vector<int64_t>{5, 6, 7}), Ids(inventory));
@@ -391,12 +517,12 @@ TEST_F(StorageEditModel, ArtSlotMarksWithoutMoving) {
   }
   // Picking from the art slot takes the marked item from its container; a vanished one is forgotten.
   artItemId = kModifiedRifle;
-  model.ClickCell(5, 0, 0);
+  model.ClickCell(5, 0, nullptr);
   EXPECT_EQ(kModifiedRifle, HeldId(model));
   EXPECT_EQ(Model::kSourceStorage, model.GetHeldSource());
   model.ReturnHeldItem();
   artItemId = 4444;
-  const StorageEditResult gone = model.ClickCell(5, 0, 0);
+  const StorageEditResult gone = model.ClickCell(5, 0, nullptr);
   EXPECT_EQ(0, artItemId);
   EXPECT_EQ((std::vector<std::string>{"/sound/stuffput.ogg"}), gone.sounds);
   EXPECT_TRUE(gone.rebuild);
@@ -439,7 +565,7 @@ TEST_F(StorageEditModel, QuickMovesByPage) {
     SCOPED_TRACE(row.name);
     SetUp();
     artItemId = 0;
-    model.MoveItem(row.kind, row.itemId, row.page);
+    model.MoveItem(row.kind, Shown(row.kind, row.itemId), row.page);
     EXPECT_EQ(row.inventory, Ids(inventory));
     EXPECT_EQ(row.storage, Ids(storage));
     EXPECT_EQ(row.working, model.GetWorkingSlots());
@@ -447,15 +573,15 @@ TEST_F(StorageEditModel, QuickMovesByPage) {
   }
   // The art slot's quick move forgets the mark; nothing moves while an item is held.
   artItemId = kModifiedRifle;
-  model.MoveItem(5, 0, 1);
+  model.MoveItem(5, nullptr, 1);
   EXPECT_EQ(0, artItemId);
-  model.ClickCell(0, 2, kCarriedMedikit);
-  EXPECT_FALSE(model.MoveItem(0, kWornArmour, 0).rebuild);
+  model.ClickCell(0, 2, Shown(0, kCarriedMedikit));
+  EXPECT_FALSE(model.MoveItem(0, Shown(0, kWornArmour), 0).rebuild);
   EXPECT_EQ((std::vector<int64_t>{5, 6, 7}), Ids(inventory));
 }
 
 TEST_F(StorageEditModel, HandOverNeedsRoomInTheOtherUnit) {
-  model.ClickCell(0, 2, kCarriedMedikit);
+  model.ClickCell(0, 2, Shown(0, kCarriedMedikit));
   for (int64_t id = 100; id < 104; ++id) other->Add(Item(id, kMedikit));
   EXPECT_EQ(Model::kCursorMoveRefused, model.PortraitCursor(1, 0));
   const StorageEditResult refused = model.HandOver(1, 0);
@@ -476,7 +602,7 @@ TEST_F(StorageEditModel, HandOverNeedsRoomInTheOtherUnit) {
   // Nothing held, or a battle: the portrait selects its unit.
   EXPECT_EQ(2, model.HandOver(2, 0).selectUnit);
   facts.battle = true;
-  model.ClickCell(1, 0, kStoredRifle);
+  model.ClickCell(1, 0, Shown(1, kStoredRifle));
   EXPECT_EQ(1, model.HandOver(1, 0).selectUnit);
   EXPECT_EQ(0, HeldId(model));
   EXPECT_EQ((std::vector<int64_t>{1, 2, 3, 4, 8, 9}), Ids(storage));
@@ -484,7 +610,7 @@ TEST_F(StorageEditModel, HandOverNeedsRoomInTheOtherUnit) {
 }
 
 TEST_F(StorageEditModel, AHeldItemRemovedByARefreshEndsTheHold) {
-  model.ClickCell(1, 1, kAmmoA);
+  model.ClickCell(1, 1, Shown(1, kAmmoA));
   ASSERT_EQ(kAmmoA, HeldId(model));
   storage->RemoveById(kAmmoA);  // an item update took it away
   const StorageEditResult ended = model.CheckHold();
@@ -492,26 +618,26 @@ TEST_F(StorageEditModel, AHeldItemRemovedByARefreshEndsTheHold) {
   EXPECT_TRUE(ended.heldChanged);
   EXPECT_TRUE(ended.rebuild);
   // Nothing is put down anywhere afterwards.
-  model.ClickCell(0, 0, 0);
+  model.ClickCell(0, 0, nullptr);
   EXPECT_EQ((std::vector<int64_t>{5, 6, 7}), Ids(inventory));
   EXPECT_EQ((std::vector<int64_t>{1, 3, 4, 8, 9}), Ids(storage));
 
   // A new player record brings new containers: a hold whose item is still there follows it.
-  model.ClickCell(1, 0, kStoredRifle);
+  model.ClickCell(1, 0, Shown(1, kStoredRifle));
   auto freshStorage = MakeIntrusive<GameContainer>(*storage);
   model.Rebind(inventory, freshStorage);
   EXPECT_EQ(freshStorage->FindById(kStoredRifle), model.GetHeld());
   // One without it ends it; the put that follows creates nothing.
   model.Rebind(inventory, MakeIntrusive<GameContainer>(77, 8));
   EXPECT_EQ(0, HeldId(model));
-  model.ClickCell(0, 0, 0);
+  model.ClickCell(0, 0, nullptr);
   EXPECT_EQ((std::vector<int64_t>{5, 6, 7}), Ids(inventory));
 
   // A held item that left between press and put (no refresh yet): the put creates nothing.
   model.Rebind(inventory, storage);
-  model.ClickCell(1, 0, kStoredRifle);
+  model.ClickCell(1, 0, Shown(1, kStoredRifle));
   storage->RemoveById(kStoredRifle);
-  model.ClickCell(3, 0, 0);
+  model.ClickCell(3, 0, nullptr);
   EXPECT_EQ((std::vector<int64_t>{5, 6, 7}), Ids(inventory));
   EXPECT_EQ((std::array<int64_t, 3>{5, 6, 0}), model.GetWorkingSlots());
 }
@@ -519,9 +645,9 @@ TEST_F(StorageEditModel, AHeldItemRemovedByARefreshEndsTheHold) {
 TEST_F(StorageEditModel, DropsNeverTouchMarketItems) {
   // The drop question.
   EXPECT_EQ(Popup::kDropQueryAll, model.AskDrop().popup);
-  model.ClickCell(1, 5, kMarketMedikit);
+  model.ClickCell(1, 5, Shown(1, kMarketMedikit));
   EXPECT_EQ(0, HeldId(model));
-  model.ClickCell(0, 2, kCarriedMedikit);
+  model.ClickCell(0, 2, Shown(0, kCarriedMedikit));
   EXPECT_EQ(Popup::kDropQuery, model.AskDrop().popup);
   facts.battle = true;
   EXPECT_EQ(Popup::kNone, model.AskDrop().popup);
@@ -616,10 +742,10 @@ TEST_F(StorageEditModel, SortAndPackByTag) {
 TEST_F(StorageEditModel, AStorageOfCapacityZeroTakesNothing) {
   storage->Clear();
   storage->capacity = 0;
-  EXPECT_FALSE(model.MoveItem(0, kCarriedMedikit, 0).rebuild);
+  EXPECT_FALSE(model.MoveItem(0, Shown(0, kCarriedMedikit), 0).rebuild);
   model.MoveAll(0);
-  model.ClickCell(0, 2, kCarriedMedikit);
-  model.ClickCell(1, 0, 0);  // full, and no item to swap with
+  model.ClickCell(0, 2, Shown(0, kCarriedMedikit));
+  model.ClickCell(1, 0, nullptr);  // full, and no item to swap with
   EXPECT_EQ(kCarriedMedikit, HeldId(model));
   EXPECT_EQ((std::vector<int64_t>{5, 6, 7}), Ids(inventory));
   EXPECT_EQ((std::vector<int64_t>{}), Ids(storage));

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,6 +56,25 @@ struct TradeSetup {
   }
   void Propose(const std::vector<int64_t>& ids, int32_t freePlaces = 10, int64_t now = 1000) {
     ASSERT_TRUE(model.ApplyProposal(Tag("Bravo2"), Items(ids, 78), freePlaces, now));
+  }
+  // Own items 1 and two of id 7, told apart by their counts 1 and 2; the offer holds 8.
+  void TakeTwins() {
+    GameContainer own = Items({1, 7, 7});
+    own.GetAt(2)->count = 2;
+    model.SetOwnContainer(own);
+    Offer({8});
+  }
+  // The items of a grid: the twins as "7 first" and "7 second", any other item by its id.
+  std::vector<std::string> Names(int32_t grid) const {
+    std::vector<std::string> names;
+    for (const IntrusivePtr<Stuff>& item : model.GetContainer(grid)->GetItems()) {
+      if (item->id != 7) {
+        names.push_back(std::to_string(item->id));
+      } else {
+        names.push_back(item->count == 1 ? "7 first" : "7 second");
+      }
+    }
+    return names;
   }
   TradeModel model;
 };
@@ -173,6 +193,78 @@ TEST(TradeModel, DropRemovesTheHeldItemOnceAndAnswersItsId) {
   EXPECT_FALSE(setup.model.IsHolding());
   EXPECT_EQ(Ids(setup.model.GetContainer(0)), (std::vector<int64_t>{70001, 70003}));
   EXPECT_FALSE(setup.model.Drop().droppedId.has_value());
+}
+
+TEST(TradeModel, TheItemTakenMovesWhenTwoShareAnId) {
+  enum class Act { kPress, kQuickMove, kMoveAll, kDrop };
+  struct Step {
+    Act act;
+    int32_t grid;
+    int32_t cell;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<std::string> ownAfter;
+    std::vector<std::string> offerAfter;
+    std::optional<int64_t> dropped;
+  };
+  // Own: 1, 7 first, 7 second; offer: 8.
+  const std::vector<Case> cases = {
+      {"right click on the second", {{Act::kQuickMove, 0, 2}}, {"1", "7 first"}, {"8", "7 second"}, {}},
+      {"the second put into the offer",
+       {{Act::kPress, 0, 2}, {Act::kPress, 1, 0}},
+       {"1", "7 first"},
+       {"7 second", "8"},
+       {}},
+      {"the second put to the front of its grid",
+       {{Act::kPress, 0, 2}, {Act::kPress, 0, 0}},
+       {"7 second", "1", "7 first"},
+       {"8"},
+       {}},
+      {"the second dropped", {{Act::kPress, 0, 2}, {Act::kDrop, 0, 0}}, {"1", "7 first"}, {"8"}, 7},
+      {"both offered, the second taken back",
+       {{Act::kQuickMove, 0, 1}, {Act::kQuickMove, 0, 1}, {Act::kPress, 1, 2}, {Act::kPress, 0, 0}},
+       {"7 second", "1"},
+       {"8", "7 first"},
+       {}},
+      {"both offered, the second dropped",
+       {{Act::kQuickMove, 0, 1}, {Act::kQuickMove, 0, 1}, {Act::kPress, 1, 2}, {Act::kDrop, 0, 0}},
+       {"1"},
+       {"8", "7 first"},
+       7},
+      {"the second offered, then all moved back",
+       {{Act::kQuickMove, 0, 2}, {Act::kMoveAll, 1, 0}},
+       {"1", "7 first", "8", "7 second"},
+       {},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TradeSetup setup;
+    setup.TakeTwins();
+    std::optional<int64_t> dropped;
+    for (const Step& step : c.steps) {
+      switch (step.act) {
+        case Act::kPress:
+          setup.model.PickOrPlace(step.grid, step.cell);
+          break;
+        case Act::kQuickMove:
+          EXPECT_TRUE(setup.model.QuickMove(step.grid, step.cell).sendProposal);
+          break;
+        case Act::kMoveAll:
+          setup.model.MoveAll(step.grid);
+          break;
+        case Act::kDrop:
+          dropped = setup.model.Drop().droppedId;
+          break;
+      }
+    }
+    EXPECT_FALSE(setup.model.IsHolding());
+    EXPECT_EQ(setup.Names(0), c.ownAfter);
+    EXPECT_EQ(setup.Names(1), c.offerAfter);
+    EXPECT_EQ(dropped, c.dropped);
+  }
 }
 
 TEST(TradeModel, AnItemPutOnTheMarketWhileHeldIsNotDropped) {

@@ -110,29 +110,66 @@ TEST_F(TradeCommands, UpdateSetsStateThree) {
   EXPECT_EQ(screens->tradeState, 1);
 }
 
-TEST_F(TradeCommands, ResultIsAnnouncedFromStatesTwoAndThreeAndAlwaysResets) {
+TEST_F(TradeCommands, BodilessCommandsAnnounceFromStatesTwoAndThreeAndRefuseAStrayByte) {
   Open("TradeScreen");
+  enum class Body { kNone, kEmpty, kStrayByte };
   const struct {
     int16_t id;
     int32_t state;
+    Body body;
+    bool handled;
     std::vector<std::string> played;
     std::vector<std::string> posted;
+    std::vector<std::string> calls;
   } cases[] = {
-      {308, 2, {"/sound/exchange_complete.ogg"}, {"$sd $hierarchy.Screen.Trade.MsgStuffExchanged"}},
-      {309, 3, {"/sound/exchange_failed.ogg"}, {"$sd $hierarchy.Screen.Trade.MsgOpponentDisagree"}},
-      {308, 1, {}, {}},
-      {309, 1, {}, {}},
-      {309, 0, {}, {}},
+      {308,
+       2,
+       Body::kNone,
+       true,
+       {"/sound/exchange_complete.ogg"},
+       {"$sd $hierarchy.Screen.Trade.MsgStuffExchanged"},
+       {"SetTradeState(0)"}},
+      {309,
+       3,
+       Body::kNone,
+       true,
+       {"/sound/exchange_failed.ogg"},
+       {"$sd $hierarchy.Screen.Trade.MsgOpponentDisagree"},
+       {"SetTradeState(0)"}},
+      {308, 1, Body::kNone, true, {}, {}, {"SetTradeState(0)"}},
+      {309, 1, Body::kNone, true, {}, {}, {"SetTradeState(0)"}},
+      {309, 0, Body::kNone, true, {}, {}, {"SetTradeState(0)"}},
+      {309,
+       2,
+       Body::kEmpty,
+       true,
+       {"/sound/exchange_failed.ogg"},
+       {"$sd $hierarchy.Screen.Trade.MsgOpponentDisagree"},
+       {"SetTradeState(0)"}},
+      {307, 0, Body::kNone, true, {}, {}, {"SetTradeState(3)"}},
+      {307, 0, Body::kEmpty, true, {}, {}, {"SetTradeState(3)"}},
+      // A byte where none belongs: malformed, logged and not applied.
+      {307, 0, Body::kStrayByte, false, {}, {}, {}},
+      {308, 2, Body::kStrayByte, false, {}, {}, {}},
+      {309, 3, Body::kStrayByte, false, {}, {}, {}},
   };
   const CommandHandlers table;
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.id << " " << c.state << " " << static_cast<int>(c.body));
     sounds->played.clear();
     screens->calls.clear();
     screens->tradeState = c.state;
-    EXPECT_TRUE(table.Find(c.id)(WithoutBody(c.id)));
-    EXPECT_EQ(sounds->played, c.played) << c.id << " " << c.state;
-    EXPECT_EQ(Posted(), c.posted) << c.id << " " << c.state;
-    EXPECT_EQ(screens->calls, (std::vector<std::string>{"SetTradeState(0)"}));
+    const size_t logged = log->CountLinesWith(":---->>>  Stream has unprocessed data: 1");
+    const IntrusivePtr<DataGram> message = c.body == Body::kNone    ? WithoutBody(c.id)
+                                           : c.body == Body::kEmpty ? Message(c.id, {})
+                                                                    : Message(c.id, {kSentinel});
+    EXPECT_EQ(table.Find(c.id)(message), c.handled);
+    EXPECT_EQ(sounds->played, c.played);
+    EXPECT_EQ(Posted(), c.posted);
+    EXPECT_EQ(screens->calls, c.calls);
+    if (c.handled) continue;
+    EXPECT_EQ(screens->tradeState, c.state);
+    EXPECT_EQ(log->CountLinesWith(":---->>>  Stream has unprocessed data: 1"), logged + 1);
   }
   screens->tradeState = 2;
   battle->running = true;
