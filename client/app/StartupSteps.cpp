@@ -7,6 +7,7 @@
 #include "client/net/FramingParams.h"
 #include "client/net/GameClient.h"
 #include "client/net/LauncherLogin.h"
+#include "engine/core/base/Singleton.h"
 #include "engine/core/files/ByteStream.h"
 #include "engine/core/files/EnumFiles.h"
 #include "engine/core/files/Md5.h"
@@ -26,6 +27,7 @@
 #include "engine/core/window/DisplayMode.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/core/window/ScreenResolution.h"
+#include "engine/gui/link/LinkManager.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "platform/Environment.h"
@@ -149,6 +151,10 @@ bool PrepareLogin(const ClientArguments& arguments, LauncherLogin& launcherLogin
 }
 
 int32_t ShutDown() {
+  // The game client and the link manager are made before the scene graph and so outlive it: the session's
+  // items (with their prototypes' pictures), its area and the chat's built links go while the graph exists.
+  if (GameClient* client = Singleton<GameClient>::Peek()) client->ResetPlayerState();
+  if (LinkManager* links = LinkManager::Peek()) links->PurgeCache(LinkManager::kAllLinks);
   SoundManager::Destroy();
   ReleaseEngine();
   LogLine(LogLevel::Info) << "* Application Shutdown";

@@ -53,8 +53,8 @@ std::string AddressFileUrl();
 // starts at once. False when no server address can be found.
 bool PrepareLogin(const ClientArguments& arguments, LauncherLogin& launcherLogin);
 
-// Shut-down after the main loop: the sound manager, then the engine; "* Application Shutdown"; Core's exit
-// code.
+// Shut-down after the main loop: the game client's player state and the link cache, the sound manager, then
+// the engine; "* Application Shutdown"; Core's exit code.
 int32_t ShutDown();
 
 }  // namespace startup

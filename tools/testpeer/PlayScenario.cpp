@@ -1,6 +1,7 @@
 #include "tools/testpeer/PlayScenario.h"
 
 #include "game/model/GameContainer.h"
+#include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/Roster.h"
@@ -19,6 +20,9 @@ constexpr uint8_t kPlayActivatedAccount = 3;  // bit 1: the shop opens
 // Strong enough for the rifle and a new armour on one unit (two weight points a level from level 2).
 constexpr int16_t kPlayPlayerLevel = 8;
 constexpr int16_t kPlayOpponentLevel = 5;  // as the location's player list shows "Bravo2"
+// Every skill of the first unit, in the lobby's record and the battle's alike: its rifle (50001, in weapon
+// slot 1) asks for 20, and a unit short of it would see the rifle leave its slot.
+constexpr int16_t kPlayUnitSkill = 20;
 
 }  // namespace
 
@@ -27,11 +31,15 @@ PlayScenario::PlayScenario(uint16_t authPort, uint16_t gamePort) : BattleScenari
   roster.players.at(0).level = kPlayPlayerLevel;
   roster.players.at(1).nick = kOpponentNick;
   roster.players.at(1).level = kPlayOpponentLevel;
+  roster.units.at(0).skill = kPlayUnitSkill;
   SetRoster(roster);
   LobbyKnobs lobby;
   lobby.playerLevel = kPlayPlayerLevel;
   lobby.accountFlags = kPlayActivatedAccount;
   lobby.unitRounds = true;
+  lobby.unitStats = [](size_t slot, StatManager& stats) {
+    if (slot == 0) stats.skills.fill(kPlayUnitSkill);
+  };
   SetKnobs(lobby);
   BattleKnobs battle;
   battle.room = true;

@@ -13,11 +13,21 @@
 #include "client/net/GameClient.h"
 #include "client/net/LauncherLogin.h"
 #include "engine/core/base/Singleton.h"
+#include "engine/core/base/Vector2.h"
 #include "engine/core/sound/SoundManager.h"
 #include "engine/core/system/Config.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/window/QlxEngine.h"
+#include "engine/gui/link/LinkHandler.h"
+#include "engine/gui/link/LinkManager.h"
+#include "engine/scene/node/NodeCounters.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/text/TextObject.h"
+#include "engine/scene/text/TextStyle.h"
+#include "game/model/GameContainer.h"
+#include "game/model/PrototypeRepository.h"
+#include "game/model/Stuff.h"
 #include "platform/Environment.h"
 #include "tests/support/ReadFileText.h"
 #include "tests/support/RecordingLogTarget.h"
@@ -38,6 +48,17 @@ struct StepsArgv {
 };
 
 fs::path StepsTemporary() { return fs::path(*platform::GetEnv("TMPDIR")); }
+
+// Links whose objects each hold one node.
+class NodeLinkHandler : public LinkHandler {
+ public:
+  NodeLinkHandler() : LinkHandler(1) {}
+  IntrusivePtr<TextObject> CreateTextObject(const std::vector<std::u16string>&,
+                                            const TextStyle& style) override {
+    return MakeIntrusive<TextObject>(MakeIntrusive<SceneNode>(), style.text, true, Vector2f());
+  }
+  bool HandleEvent(const std::vector<std::u16string>&, int32_t) override { return false; }
+};
 
 TEST(StartupSteps, AFrameCapOfZeroOrAboveAHundredBecomesAHundred) {
   const struct {
@@ -247,6 +268,27 @@ TEST(StartupSteps, TheShutDownEndsTheSoundBeforeTheEngineAndAnswersCoresExitCode
   EXPECT_FALSE(QlxEngine::Instance(false));
   ASSERT_FALSE(log->lines.empty());
   EXPECT_EQ(log->lines.back().text, "* Application Shutdown");
+}
+
+// The game client and the link manager outlive the scene graph: a unit's rifle keeps its prototype's
+// picture after the repository has gone, as at the program's end, and a built link keeps its node.
+TEST(StartupSteps, TheShutDownLeavesNoNodeOfTheSessionsItemsOrLinks) {
+  const int32_t before = GetLiveNodeCount();
+  PrototypeRepository::Instance().LoadStuff("data/prototype/-stuff");
+  auto backpack = MakeIntrusive<GameContainer>(7701, 12);
+  auto rifle = MakeIntrusive<Stuff>();
+  rifle->SetPrototype(50001);
+  rifle->id = 9001;
+  ASSERT_TRUE(rifle->prototype);
+  backpack->Add(rifle);
+  rifle = nullptr;
+  GameClient::Instance().SetUnitContainer(0, std::move(backpack));
+  Singleton<PrototypeRepository>::Destroy();
+  LinkManager::Instance().RegisterHandler(u"node", MakeIntrusive<NodeLinkHandler>());
+  ASSERT_TRUE(LinkManager::Instance().CreateLink(TextStyle(u":node|x}", nullptr, 0xFFFFFFFFu, 0xFF000000u)));
+  EXPECT_GE(GetLiveNodeCount(), before + 2);
+  startup::ShutDown();
+  EXPECT_EQ(GetLiveNodeCount(), before);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
+#include <system_error>
 
 #include "engine/core/xml/EscapeXml.h"
 #include "tests/client/app/e2e/LookBaseline.h"
@@ -52,6 +55,18 @@ bool IsPlainFileName(const std::string& name) {
 }
 
 }  // namespace
+
+std::optional<int32_t> NodeLeaksOf(const std::string& log) {
+  static constexpr std::string_view kLine = "SceneGraph::~SceneGraph, node leaks: ";
+  const size_t found = log.rfind(kLine);
+  if (found == std::string::npos) return std::nullopt;
+  const char* first = log.data() + found + kLine.size();
+  const char* last = log.data() + log.size();
+  int32_t count = 0;
+  const auto [end, error] = std::from_chars(first, last, count);
+  if (error != std::errc() || (end != last && *end != '\n' && *end != '\r')) return std::nullopt;
+  return count;
+}
 
 ClientRun::ClientRun() : ClientRun(std::make_unique<testpeer::SignInScenario>()) {}
 
@@ -136,6 +151,12 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
   fs::copy_file(storage_ + "/log.txt", artifacts_ + "/log.txt", fs::copy_options::overwrite_existing, error);
   // What the screenshots show against the baseline of known findings.
   LookBaseline::Check(TestName(), artifacts_, QLX_E2E_ARTIFACTS);
+  if (exit.kind == platform::ProcessExit::Kind::Exited && exit.code == 0) {
+    const std::optional<int32_t> leaks = NodeLeaksOf(LogText());
+    if (leaks) {
+      EXPECT_EQ(*leaks, 0) << "scene nodes alive at the scene graph's end";
+    }
+  }
   return exit;
 }
 

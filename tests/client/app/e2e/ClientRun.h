@@ -74,6 +74,10 @@ inline std::string ChatRequestHex(const std::string& text) {
   return hex;
 }
 
+// The count of the program log's last "SceneGraph::~SceneGraph, node leaks: <n>" line; none without such a
+// line or with a count that does not read.
+std::optional<int32_t> NodeLeaksOf(const std::string& log);
+
 // Which of the game server's requests after the lobby entry (103) a test reads.
 struct EnteredRequestFilter {
   std::vector<uint16_t> only;  // these ids alone (empty: every id)
@@ -129,7 +133,8 @@ class ClientRun {
   std::vector<std::string> LauncherArguments(const std::string& login = std::string()) const;
 
   // Writes the script, starts the program with the arguments and the extra environment ("NAME=value"),
-  // and waits for its end (at most limitMs: only a hung program, under the test's own limit of 900 s).
+  // and waits for its end (at most limitMs: only a hung program, under the test's own limit of 900 s). A run
+  // that ends with 0 and whose log counts scene nodes left at the scene graph's end fails the test.
   platform::ProcessExit Run(const std::vector<std::string>& arguments, const std::string& script,
                             const std::vector<std::string>& environment = {}, uint32_t limitMs = 870000);
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -53,6 +54,23 @@ TEST(ClientRunSeeding, ScenarioAnswersTheTypeTheServersWereMadeAs) {
   EXPECT_EQ(&lobby, &run.Servers());
   ClientRun plain;
   EXPECT_THROW(plain.Scenario<testpeer::LobbyScenario>(), std::bad_cast);
+}
+
+TEST(ClientRunLog, NodeLeaksAreTheCountOfTheLastSceneGraphEnd) {
+  const struct {
+    std::string log;
+    std::optional<int32_t> leaks;
+  } cases[] = {
+      {"26/12/17 04:11:18: SceneGraph::~SceneGraph, node leaks: 0\n", 0},
+      {"a\n26/12/17 04:11:18: SceneGraph::~SceneGraph, node leaks: 40\r\nb\n", 40},
+      {"x: SceneGraph::~SceneGraph, node leaks: 3\ny: SceneGraph::~SceneGraph, node leaks: 0", 0},
+      {"x: SceneGraph::~SceneGraph, node leaks: 0\ny: SceneGraph::~SceneGraph, node leaks: 7\n", 7},
+      {"26/12/17 04:11:18: SceneGraph is constructed.\n", std::nullopt},
+      {"x: SceneGraph::~SceneGraph, node leaks: \n", std::nullopt},
+      {"x: SceneGraph::~SceneGraph, node leaks: 4x\n", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NodeLeaksOf(c.log), c.leaks) << c.log;
 }
 
 // A bare client that signs in, says "a", enters the lobby (103), says "b", changes the area, says "c" and

@@ -9,12 +9,14 @@
 #include "tests/support/Display.h"
 #include "tools/testpeer/BattleScenario.h"
 #include "tools/testpeer/InventoryScenario.h"
+#include "tools/testpeer/PlayScenario.h"
 
 namespace qlx::test::e2e_battle_inventory_test {
 namespace {
 
 using testpeer::BattleScenario;
 using testpeer::InventoryScenario;
+using testpeer::PlayScenario;
 
 // Into the battle on the own turn; unit 7701's inventory: the pistol dragged into the second weapon slot and
 // closed; the view-only unit 7702; the server's update without the silencer; the other player's turn.
@@ -116,6 +118,60 @@ TEST(E2eBattleInventoryGl, EditsSendsOnceAndShowsViewOnlyUnits) {
     if (!entry.keepAlive && entry.id && *entry.id == 518) arrangements.push_back(entry.bodyHex);
   }
   EXPECT_EQ(arrangements, std::vector<std::string>{kArrangementBody});
+}
+
+// The play servers' battle, as the run command meets it: the next-unit button takes the rifle in hand; the
+// inventory opened and closed with OK unchanged; the next-unit button takes the same rifle again.
+const std::string kUnchangedScript = std::string(kTypedSignInAndPlay) + R"(wait_top LocationScreen 30000
+wait gamelist items == 2
+click gamelist#0
+click joingamebutton
+wait_top PreGameScreen 30000
+wait readybutton enabled == true
+click readybutton
+wait_top GameScreen 40000
+wait @battle running == true
+wait @battle turn == 77
+wait @battle unit[7701].cell == "4,4"
+wait @battle busy == false
+click nextunitbutton
+wait @battle selected == 7701
+wait @battle busy == false
+expect @battle proto == 50001
+click GameScreen/inventorybutton
+wait_top UnitInventoryScreen
+wait inventorygrid items == 2
+expect weaponslot1icon visible == false
+expect armorsloticon visible == true
+expect weaponslot2icon visible == true
+click closebutton2
+wait_top GameScreen
+wait @battle busy == false
+click nextunitbutton
+wait @battle busy == false
+expect @battle proto == 50001
+exit 0
+)";
+
+TEST(E2eBattleInventoryGl, AnUnchangedInventoryLeavesTheRifleInHandAndSendsNothing) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<PlayScenario>());
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kUnchangedScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+
+  EnteredRequestFilter filter;
+  filter.only = {518};
+  const EnteredRequests found = run.RequestsAfterEntry(filter);
+  EXPECT_TRUE(found.entered);
+  std::vector<std::string> arrangements;
+  for (const testpeer::JournalEntry& entry : found.requests)
+    arrangements.push_back(ClientRun::RequestLine(entry));
+  EXPECT_EQ(arrangements, std::vector<std::string>());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,8 @@ TEST(E2eRunDemoGl, PlaysTheWholeGameAgainstThePlayServers) {
   for (const char* picture : kPictures)
     EXPECT_TRUE(run.HasArtifact(std::string(picture) + ".png")) << picture;
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  // Nothing the lobby, the battle or the shop made outlives the scene graph.
+  EXPECT_EQ(NodeLeaksOf(run.LogText()), std::optional<int32_t>(0));
 
   // The path's requests in order: game 7001 joined, ready, the walk of 7701 to (6, 4) in one route, the shot
   // at (8, 4) with the rifle 50001, the end of the turn, the shop, the armour 10001 bought for units 7701 to

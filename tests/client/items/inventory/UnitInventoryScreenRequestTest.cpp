@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,15 @@ constexpr char kPistolDroppedHex[] =
     "00 00 00 00 00 00 00 00 E8 03 01 00 "
     "02 00 00 00 00 00 00 00 91 E2 01 00 64 00 00 00 00 00 00 00 00 00 00 00 00 00 00";
 
+// The rifle out of slot 1, the container unchanged, nothing dropped.
+constexpr char kRifleOutOfItsSlotHex[] =
+    "59 1B 00 00 00 00 00 00 "
+    "00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "59 1B 00 00 00 00 00 00 0C 00 02 00 "
+    "01 00 00 00 00 00 00 00 51 C3 01 00 64 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "02 00 00 00 00 00 00 00 91 E2 01 00 64 00 00 00 00 00 00 00 00 00 00 00 00 00 00 "
+    "00 00 00 00 00 00 00 00 E8 03 00 00";
+
 // A client entered on the peer's game listener in a battle on its own turn; unit 0 (7001, 5 points)
 // carries the rifle in weapon slot 1 and a pistol.
 class UnitInventoryScreenRequestFixture : public PopupFixture {
@@ -101,14 +111,15 @@ class UnitInventoryScreenRequestFixture : public PopupFixture {
     script->Idle(3);
   }
 
-  // The 518 bodies up to the marker request, which fences what came before.
+  // The 518 bodies up to a new marker request, which fences what came before.
   std::vector<std::string> InventoryBodies() {
+    const size_t markers = Bodies(103).size();
     EXPECT_TRUE(SendEnterLocation(kOwnPlayerId));
-    for (int32_t i = 0; i < 600 && Bodies(103).empty(); ++i) {
+    for (int32_t i = 0; i < 600 && Bodies(103).size() == markers; ++i) {
       script->Idle();
-      peer.WaitFor(103, 50);
+      peer.WaitForJournal(peer.Journal().size() + 1, 50);
     }
-    EXPECT_FALSE(Bodies(103).empty());
+    EXPECT_GT(Bodies(103).size(), markers);
     return Bodies(518);
   }
   std::vector<std::string> Bodies(uint16_t id) const {
@@ -145,6 +156,37 @@ TEST_F(UnitInventoryScreenRequest, ClosingWithoutAChangeSendsNothing) {
   Inventory::OnSlotReleased(screen->GetComponent("weaponslot1"), 0, 0);
   Close(screen);
   EXPECT_TRUE(InventoryBodies().empty());
+}
+
+struct SkillCase {
+  int16_t skill;  // the unit's assault rifle skill; the rifle asks for 20
+  std::vector<std::string> sent;
+  std::array<int64_t, 3> slots;  // the unit's slots afterwards
+};
+
+// Opened and closed unchanged, the inventory sends nothing and keeps the slots while the unit meets the
+// needs of what they hold; a rifle of too high a skill leaves its slot, and the close sends that correction.
+TEST_F(UnitInventoryScreenRequest, AnUnchangedCloseKeepsTheSlotsTheUnitMayUse) {
+  constexpr size_t kAssaultRifleSkill = 4;
+  const SkillCase cases[] = {
+      {50, {}, {0, 1, 0}},
+      {20, {}, {0, 1, 0}},
+      {19, {kRifleOutOfItsSlotHex}, {0, 0, 0}},
+      {0, {kRifleOutOfItsSlotHex}, {0, 0, 0}},
+  };
+  size_t seen = 0;
+  for (const SkillCase& c : cases) {
+    SCOPED_TRACE(c.skill);
+    GameClient::Instance().GetTeamUnit(0)->slotStuffIds = {0, 1, 0};
+    battle->units->FindUnit(7001)->GetStats().skills[kAssaultRifleSkill] = c.skill;
+    auto screen = Open();
+    Close(screen);
+    const std::vector<std::string> bodies = InventoryBodies();
+    EXPECT_EQ(c.sent,
+              std::vector<std::string>(bodies.begin() + static_cast<std::ptrdiff_t>(seen), bodies.end()));
+    seen = bodies.size();
+    EXPECT_EQ(c.slots, GameClient::Instance().GetTeamUnit(0)->slotStuffIds);
+  }
 }
 
 TEST_F(UnitInventoryScreenRequest, ADropInABattleIsSentInTheDropRecord) {
