@@ -183,6 +183,8 @@ Bytes BattleScenario::RoomStateBody(const GameParamsHeader& header, const Roster
       slots.states[at] = 1;
       slots.tags[at] = tag;
       slots.ready[at] = index == 0 ? ownReady : othersReady;
+      // A marker two players share marks both as playing from one machine: each has its own.
+      slots.values[at] = static_cast<uint32_t>(player.id);
       break;
     }
   }

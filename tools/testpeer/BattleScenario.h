@@ -106,7 +106,7 @@ class BattleScenario : public LobbyScenario {
   static GameParamsHeader RoomHeader(const Roster& roster, bool ownHost);
   // The room with the header: each player in the first free slot of its team (ten slots split evenly between
   // the header's teams; the roster's teams in order, those past the header's count in its last team); the
-  // first player ready as ownReady says, the others as othersReady.
+  // first player ready as ownReady says, the others as othersReady; each player's id as its marker.
   static Bytes RoomStateBody(const GameParamsHeader& header, const Roster& roster, bool ownReady,
                              bool othersReady);
   static Bytes TurnBody(int64_t playerId);

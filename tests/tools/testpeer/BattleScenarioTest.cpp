@@ -64,7 +64,7 @@ TEST(BattleScenario, CreatingOrJoiningAGameAnswersTheJoinedGame) {
 }
 
 // The base variant's created game as its host sees it in an area of ten places: "Alpha1" in team 1,
-// "Enemy9" in team 2, both ready, so Start is enabled.
+// "Enemy9" in team 2, each with its own marker, both ready, so Start is enabled.
 TEST(BattleScenario, ACreatedGameSeatsEachPlayerInItsOwnTeamAndLetsTheHostStart) {
   BattleScenario scenario;
   RawClient client(scenario.GamePort());
@@ -79,7 +79,8 @@ TEST(BattleScenario, ACreatedGameSeatsEachPlayerInItsOwnTeamAndLetsTheHostStart)
   ASSERT_TRUE(slots.Read(stream));
   PreGameRoom host;
   host.Apply(header, slots, 10, "Alpha1");
-  host.Refresh({}, "");
+  // Players of one machine would carry one marker and be marked.
+  EXPECT_FALSE(host.Refresh({}, "").suspicious);
   EXPECT_TRUE(host.IsHost());
   std::vector<std::string> teams[3];
   for (size_t team = 1; team <= 2; ++team) {

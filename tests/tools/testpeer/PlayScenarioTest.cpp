@@ -92,7 +92,8 @@ HostsRoom ReadHostsRoom(const Bytes& payload) {
   }
   PreGameRoom room;
   room.Apply(header, slots, 10, "Alpha1");
-  room.Refresh({}, "");
+  // Players of one machine would carry one marker and be marked.
+  EXPECT_FALSE(room.Refresh({}, "").suspicious);
   EXPECT_TRUE(room.IsHost());
   view.turnTime = header.turnTime;
   for (int32_t slot = 0; slot < PreGamePlayerSlots::kSlots; ++slot) {
