@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds, starts the test servers of the whole game (`testpeer --scenario play`) on ports the system picks and
 # runs the client against them in the source tree: in a window on this desktop (log in as "tester01" /
-# "Pa55-fixture", join the listed game, be ready, play the battle, then the shop and the unit storage), or,
-# without DISPLAY, on its own Xvfb with a fresh storage folder under build/run/, driven by tools/run/demo.txt
-# along the same path (a screenshot of each screen into build/artifacts/run/). The exit code is the
-# program's (the script's without DISPLAY).
+# "Pa55-fixture", join the listed game and be ready, or create one and start it, play the battle, then the
+# shop and the unit storage), or, without DISPLAY, on its own Xvfb with a fresh storage folder under build/run/,
+# driven by tools/run/demo.txt along the same path (a screenshot of each screen into build/artifacts/run/). The
+# exit code is the program's (the script's without DISPLAY).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -1,5 +1,6 @@
 #include "tools/testpeer/BattleScenario.h"
 
+#include <algorithm>
 #include <chrono>
 #include <iterator>
 #include <set>
@@ -31,6 +32,7 @@ namespace {
 constexpr uint16_t kCreateGameId = 401;
 constexpr uint16_t kGameHeaderId = 403;
 constexpr uint16_t kJoinGameId = 404;
+constexpr uint16_t kRoomSettingsId = 405;
 constexpr uint16_t kStartGameId = 409;
 constexpr uint16_t kBattleStartId = 505;
 constexpr uint16_t kTurnId = 512;
@@ -87,6 +89,7 @@ void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
     roomInstalled_ = true;
     OnRequest(kReadyStateId, [this](PeerExchange& exchange) { OnReadyState(exchange); });
     OnRequest(kLeaveGameId, [this](PeerExchange& exchange) { OnLeaveRoom(exchange); });
+    OnRequest(kRoomSettingsId, [this](PeerExchange& exchange) { OnRoomSettings(exchange); });
   }
 }
 
@@ -137,30 +140,13 @@ bool BattleScenario::UseVariant(const std::string& name) {
   return true;
 }
 
-Bytes BattleScenario::GameHeaderBody(const Roster& roster) {
-  GameParamsHeader header;
-  header.id = kGameId;
-  header.options = roster.flags;
-  std::set<int8_t> teams;
-  for (const Roster::Player& player : roster.players) teams.insert(player.team);
-  header.teamCount = static_cast<int8_t>(teams.size());
-  header.title = roster.players.empty() ? std::string() : roster.players.front().nick;
-  PreGamePlayerSlots slots;
-  for (size_t slot = 0; slot < roster.players.size() && slot < PreGamePlayerSlots::kSlots; ++slot) {
-    auto tag = MakeIntrusive<PlayerTag>();
-    tag->nick = roster.players[slot].nick;
-    tag->level = static_cast<uint8_t>(roster.players[slot].level);
-    slots.states[slot] = 1;
-    slots.tags[slot] = tag;
-    slots.ready[slot] = true;
-  }
-  WireWriter writer;
-  WriteGameParamsHeader(writer, header);
-  WritePreGamePlayerSlots(writer, slots);
-  return writer.Get();
-}
+Bytes BattleScenario::GameHeaderBody(const Roster& roster) { return RoomHeaderBody(roster, true, true); }
 
 Bytes BattleScenario::RoomHeaderBody(const Roster& roster, bool ownHost, bool ownReady) {
+  return RoomStateBody(RoomHeader(roster, ownHost), roster, ownReady, true);
+}
+
+GameParamsHeader BattleScenario::RoomHeader(const Roster& roster, bool ownHost) {
   GameParamsHeader header;
   header.id = kGameId;
   header.options = roster.flags;
@@ -169,16 +155,25 @@ Bytes BattleScenario::RoomHeaderBody(const Roster& roster, bool ownHost, bool ow
   header.teamCount = static_cast<int8_t>(teams.size());
   const size_t host = ownHost ? 0 : 1;
   header.title = host < roster.players.size() ? roster.players[host].nick : std::string();
+  return header;
+}
+
+Bytes BattleScenario::RoomStateBody(const GameParamsHeader& header, const Roster& roster, bool ownReady,
+                                    bool othersReady) {
+  std::set<int8_t> teams;
+  for (const Roster::Player& player : roster.players) teams.insert(player.team);
+  const int32_t teamCount = std::clamp<int32_t>(header.teamCount, 1, PreGamePlayerSlots::kSlots);
   TeamSizes sizes{};
-  SplitPlayersIntoTeams(static_cast<int8_t>(PreGamePlayerSlots::kSlots), header.teamCount, sizes);
+  SplitPlayersIntoTeams(static_cast<int8_t>(PreGamePlayerSlots::kSlots), static_cast<int8_t>(teamCount),
+                        sizes);
   PreGamePlayerSlots slots;
   for (size_t index = 0; index < roster.players.size(); ++index) {
     const Roster::Player& player = roster.players[index];
     // Teams are numbered from 1 in the order of the roster's team values.
-    const auto team = static_cast<int32_t>(std::distance(teams.begin(), teams.find(player.team))) + 1;
+    const auto rank = static_cast<int32_t>(std::distance(teams.begin(), teams.find(player.team))) + 1;
     int32_t first = 0;
     int32_t last = -1;
-    if (!PreGameTeamSlotRange(team, sizes, first, last)) continue;
+    if (!PreGameTeamSlotRange(std::min(rank, teamCount), sizes, first, last)) continue;
     for (int32_t slot = first; slot <= last; ++slot) {
       const auto at = static_cast<size_t>(slot);
       if (slots.states[at] != 0) continue;
@@ -187,7 +182,9 @@ Bytes BattleScenario::RoomHeaderBody(const Roster& roster, bool ownHost, bool ow
       tag->level = static_cast<uint8_t>(player.level);
       slots.states[at] = 1;
       slots.tags[at] = tag;
-      slots.ready[at] = index != 0 || ownReady;
+      slots.ready[at] = index == 0 ? ownReady : othersReady;
+      // A marker two players share marks both as playing from one machine: each has its own.
+      slots.values[at] = static_cast<uint32_t>(player.id);
       break;
     }
   }
@@ -234,7 +231,8 @@ void BattleScenario::OnJoin(PeerExchange& exchange) {
   }
   roomHost_ = exchange.Id() == kCreateGameId;
   inRoom_ = true;
-  exchange.Reply(kGameHeaderId, RoomHeaderBody(roster_, roomHost_, roomHost_));
+  roomHeader_ = RoomHeader(roster_, roomHost_);
+  exchange.Reply(kGameHeaderId, RoomStateBody(roomHeader_, roster_, roomHost_, true));
 }
 
 void BattleScenario::OnStart(PeerExchange& exchange) {
@@ -264,11 +262,31 @@ void BattleScenario::OnReadyState(PeerExchange& exchange) {
     return;
   }
   const bool ready = state == kReadyState;
-  exchange.Push(kGameHeaderId, RoomHeaderBody(roster_, false, ready));
+  exchange.Push(kGameHeaderId, RoomStateBody(roomHeader_, roster_, ready, true));
   if (!ready) return;
   // Everyone is ready: the host starts the battle.
   inRoom_ = false;
   Start(exchange);
+}
+
+void BattleScenario::OnRoomSettings(PeerExchange& exchange) {
+  GameParamsHeader header;
+  const bool read = header.Read(IntrusivePtr<BaseFile>(&exchange.Body()));
+  const int32_t left = exchange.Body().GetSize() - exchange.Body().GetPosition();
+  ExpectEnd(kRoomSettingsId, static_cast<size_t>(std::max(left, 0)), !read);
+  if (!read) return;
+  Expect("405.gameId", std::to_string(header.id), std::to_string(kGameId), false);
+  if (!inRoom_ || !roomHost_) {
+    Fail("405: the own player hosts no room");
+    return;
+  }
+  // The room is the server's: the host's settings change its header, not who hosts it.
+  header.id = kGameId;
+  header.title = roomHeader_.title;
+  roomHeader_ = header;
+  // New settings take every guest's ready; the other player reads them and is ready again.
+  exchange.Push(kGameHeaderId, RoomStateBody(roomHeader_, roster_, true, false));
+  exchange.Push(kGameHeaderId, RoomStateBody(roomHeader_, roster_, true, true));
 }
 
 void BattleScenario::OnLeaveRoom(PeerExchange& exchange) {
@@ -279,16 +297,14 @@ void BattleScenario::OnLeaveRoom(PeerExchange& exchange) {
   if (!inRoom_) return;
   inRoom_ = false;
   const LobbyKnobs knobs = GetLobbyKnobs();
-  exchange.Push(kLobbyPlayerListId,
-                PlayerListBody(knobs.area, knobs.playerLevel, knobs.games, knobs.clanId, knobs.clanRole));
+  exchange.Push(kLobbyPlayerListId, AreaEntryBody(knobs.area));
+  exchange.Push(kLobbyGameListId, knobs.games ? LobbyGamesBody() : GameListBody());
 }
 
 void BattleScenario::PushResult(PeerExchange& exchange, int64_t aheadMs) {
   const LobbyKnobs knobs = GetLobbyKnobs();
   exchange.PushAfter(aheadMs, kGameResultId, RoundTripResultBody(roster_));
-  exchange.PushAfter(
-      aheadMs, kLobbyPlayerListId,
-      PlayerListBody(knobs.area, knobs.playerLevel, knobs.games, knobs.clanId, knobs.clanRole));
+  exchange.PushAfter(aheadMs, kLobbyPlayerListId, AreaEntryBody(knobs.area));
   exchange.PushAfter(aheadMs, kLobbyGameListId, knobs.games ? LobbyGamesBody() : GameListBody());
 }
 

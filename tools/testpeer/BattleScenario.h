@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/GameParamsHeader.h"
 #include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/Roster.h"
@@ -20,9 +21,9 @@ class UnitsKnob;
 class ShotsKnob;
 
 // The lobby that goes on into a battle of the roster. Creating (401) or joining (404) a game is answered by
-// the joined game (403: both players in slots 0 and 1, ready); the start request (409) by the battle start
-// (505) and the first player's turn (512). An end of turn (513) of the player whose turn it is hands the turn
-// to the next player, and after the gap back to the first.
+// the joined game (403: each player in its team's first slot, ready); the start request (409) by the battle
+// start (505) and the first player's turn (512). An end of turn (513) of the player whose turn it is hands
+// the turn to the next player, and after the gap back to the first.
 class BattleScenario : public LobbyScenario {
  public:
   static constexpr char kBaseVariant[] = "base";
@@ -57,8 +58,10 @@ class BattleScenario : public LobbyScenario {
     bool shots = false;
     // The game's room comes before the battle (RoomHeaderBody): a created game (401) has the own player as
     // its host, ready; the listed game joined (404) has the other player as its host and the own player not
-    // ready. The host's start (409) or the guest's ready (503 with state 2; 0 is not ready again) starts the
-    // battle; leaving the room (501) is answered by the location's player list (201).
+    // ready. The host's settings (405) are answered by the room with them and the guest not ready, then by
+    // the room with the guest ready again. The host's start (409) or the guest's ready (503 with state 2; 0
+    // is not ready again) starts the battle; leaving the room (501) is answered by the location's player
+    // list (201) and the game list (402).
     bool room = false;
     // The other player's turn is the battle's last: after the gap the result (502, RoundTripResultBody: the
     // first player won), the location's player list (201) and the game list (402) come instead of the first
@@ -95,11 +98,17 @@ class BattleScenario : public LobbyScenario {
   void Report(const std::string& failure);
 
   // The fixture bodies, for tests and fuzz seeds.
+  // The joined game without the room knob: RoomHeaderBody with the own player as the host, everyone ready.
   static Bytes GameHeaderBody(const Roster& roster);
-  // The room of game 7001 (type 1, turn time 60 s, levels 1 to 50): each player in the first free slot of its
-  // team (ten slots split evenly between the teams), the first player's nick as the title when ownHost, else
-  // the second player's; every player ready but the first, who is ready as ownReady says.
+  // The room of game 7001 (type 1, turn time 60 s, levels 1 to 50) with the first player's nick as the title
+  // when ownHost, else the second player's; RoomStateBody with the other players ready.
   static Bytes RoomHeaderBody(const Roster& roster, bool ownHost, bool ownReady);
+  static GameParamsHeader RoomHeader(const Roster& roster, bool ownHost);
+  // The room with the header: each player in the first free slot of its team (ten slots split evenly between
+  // the header's teams; the roster's teams in order, those past the header's count in its last team); the
+  // first player ready as ownReady says, the others as othersReady; each player's id as its marker.
+  static Bytes RoomStateBody(const GameParamsHeader& header, const Roster& roster, bool ownReady,
+                             bool othersReady);
   static Bytes TurnBody(int64_t playerId);
   static Bytes TurnBody(int64_t playerId, int64_t restTimeMs);
   static Bytes TurnBody(int64_t playerId, int64_t restTimeMs, int16_t counter);
@@ -113,6 +122,7 @@ class BattleScenario : public LobbyScenario {
   void GiveTurnBack(PeerExchange& exchange, int64_t aheadMs, int16_t counter);
   void OnTurnBackCue(PeerExchange& exchange);
   void OnReadyState(PeerExchange& exchange);
+  void OnRoomSettings(PeerExchange& exchange);
   void OnLeaveRoom(PeerExchange& exchange);
   // The battle's end after the other player's turn: the result and the lobby's lists.
   void PushResult(PeerExchange& exchange, int64_t aheadMs);
@@ -136,6 +146,7 @@ class BattleScenario : public LobbyScenario {
   bool roomInstalled_ = false;
   bool inRoom_ = false;  // the room knob's room is open
   bool roomHost_ = false;
+  GameParamsHeader roomHeader_;  // the open room's, with the host's settings
   std::chrono::steady_clock::time_point turnBackAt_;
   int16_t endedTurnCounter_ = 0;
 };

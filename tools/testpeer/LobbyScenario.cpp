@@ -238,7 +238,7 @@ void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
 }
 
 Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored, int16_t clanId,
-                                    int8_t clanRole) {
+                                    int8_t clanRole, bool withHistory) {
   WireWriter writer;
   writer.I16(area);
   std::vector<IntrusivePtr<PlayerTag>> tags = {Tag(kPlayerNick, static_cast<uint8_t>(playerLevel)),
@@ -247,10 +247,21 @@ Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool with
   tags[0]->clanRole = clanId != 0 ? clanRole : 0;
   if (withIgnored) tags.push_back(Tag("Dave4", 8));
   WritePlayerTagSortedBlock(writer, tags);
+  if (!withHistory) {
+    writer.U8(0);
+    return writer.Get();
+  }
   writer.U8(2);
   writer.I64(kServerTime).Str("Bravo2").WStr(u"welcome");
   writer.I64(kServerTime + 10000000).Str("Carol3").WStr(u"hi all");
   return writer.Get();
+}
+
+Bytes LobbyScenario::AreaEntryBody(int16_t area) {
+  const auto lock = Lock();
+  const bool first = historySent_.insert(area).second;
+  return PlayerListBody(area, lobbyKnobs_.playerLevel, lobbyKnobs_.games, lobbyKnobs_.clanId,
+                        lobbyKnobs_.clanRole, first);
 }
 
 Bytes LobbyScenario::AreaStatesBody() {
@@ -439,8 +450,7 @@ void LobbyScenario::EnterLobby(PeerExchange& exchange) {
     exchange.Push(kPlayerListEntryId, PlayerListEntryBody(1, {{"Bravo2", 0}, {"Erin5", 4}}));
     exchange.Push(kPlayerListEntryId, PlayerListEntryBody(2, {{"Dave4", 0}}));
   }
-  exchange.Push(kPlayerListId, PlayerListBody(lobbyKnobs_.area, lobbyKnobs_.playerLevel, lobbyKnobs_.games,
-                                              lobbyKnobs_.clanId, lobbyKnobs_.clanRole));
+  exchange.Push(kPlayerListId, AreaEntryBody(lobbyKnobs_.area));
   if (lobbyKnobs_.ranks || lobbyKnobs_.clanTags) exchange.Push(kLobbyClanTagsId, ClanTagsBody());
   if (lobbyKnobs_.ranks) {
     exchange.Push(kClanTopId, ClanTopBody());
@@ -556,8 +566,8 @@ void LobbyScenario::AddPreGameRoomCues() {
     exchange.Push(kChatId, ChatBody("Bravo2", "", u"hello room"));
   });
   OnRequest(kLeaveGameId, [this](PeerExchange& exchange) {
-    exchange.Push(kPlayerListId, PlayerListBody(1, lobbyKnobs_.playerLevel, lobbyKnobs_.games,
-                                                lobbyKnobs_.clanId, lobbyKnobs_.clanRole));
+    exchange.Push(kPlayerListId, AreaEntryBody(1));
+    exchange.Push(kGameListId, lobbyKnobs_.games ? LobbyGamesBody() : GameListBody());
   });
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,9 +117,14 @@ class LobbyScenario : public SignInScenario {
   static void DressSampleUnit(UnitOutfit& outfit);
   // The player knobs: tutorial counter, minutes played, clan, role and flag word.
   static void ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs);
-  // withIgnored adds "Dave4" (the games knob); the own tag carries the clan knobs.
+  // withIgnored adds "Dave4" (the games knob); the own tag carries the clan knobs; withHistory adds the
+  // area's two history lines.
   static Bytes PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored = false, int16_t clanId = 0,
-                              int8_t clanRole = 0);
+                              int8_t clanRole = 0, bool withHistory = true);
+  // The location's player list (201) of the area with the knobs' players, with the area's history only the
+  // first time the player enters that area: the client keeps an area's chat while it plays elsewhere (a
+  // room, a battle, the shop) and adds every history line it is sent.
+  Bytes AreaEntryBody(int16_t area);
   // Every area of the locations file, 3 players each, no owner.
   static Bytes AreaStatesBody();
   static Bytes GameListBody();
@@ -144,7 +150,7 @@ class LobbyScenario : public SignInScenario {
   // The pre-game room: the cue "room host" pushes a 403 of game 77 created by "Alpha1" (slot 0 "Alpha1"
   // ready, slot 5 "Bravo2" not ready, markers 10 and 11, the rest free) and then a chat line of "Bravo2";
   // "room guest" pushes the same game created by "Bravo2" with both not ready. Request 501 is answered
-  // by the lobby's 201 of area 1.
+  // by the lobby's 201 of area 1 and its game list (402).
   void AddPreGameRoomCues();
   static Bytes PreGameRoomBody(const std::string& creator, bool creatorReady);
 
@@ -180,6 +186,7 @@ class LobbyScenario : public SignInScenario {
   bool teamMade_ = false;
   std::map<std::string, Step> cues_;
   std::vector<Step> afterLobby_;
+  std::set<int16_t> historySent_;  // the areas whose history the player was sent
 };
 
 }  // namespace qlx::testpeer

@@ -1,6 +1,8 @@
 #include "tools/testpeer/PlayScenario.h"
 
+#include "game/model/Experience.h"
 #include "game/model/GameContainer.h"
+#include "game/model/GameSettings.h"
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
 #include "tools/testpeer/PeerExchange.h"
@@ -35,6 +37,9 @@ PlayScenario::PlayScenario(uint16_t authPort, uint16_t gamePort) : BattleScenari
   SetRoster(roster);
   LobbyKnobs lobby;
   lobby.playerLevel = kPlayPlayerLevel;
+  // The experience the level starts at, so that the battle's result raises no level.
+  const GameSettings& settings = GameSettings::Instance();
+  lobby.experience = ExperienceForLevel(kPlayPlayerLevel, settings.e_base, settings.e_factor);
   lobby.accountFlags = kPlayActivatedAccount;
   lobby.unitRounds = true;
   lobby.unitStats = [](size_t slot, StatManager& stats) {
@@ -53,8 +58,9 @@ PlayScenario::PlayScenario(uint16_t authPort, uint16_t gamePort) : BattleScenari
   OnRequest(kPlayShopOpenId, [](PeerExchange& exchange) {
     ShopScenario::AnswerOpenShop(exchange, false, SignInScenario::kServerTime);
   });
-  OnRequest(kPlayAreaId,
-            [this](PeerExchange& exchange) { ShopScenario::AnswerChangeArea(exchange, GetLobbyKnobs()); });
+  OnRequest(kPlayAreaId, [this](PeerExchange& exchange) {
+    exchange.Reply(kPlayAreaId, AreaEntryBody(GetLobbyKnobs().area));
+  });
   OnRequest(kPlayPurchaseId, [this](PeerExchange& exchange) { OnPurchase(exchange); });
 }
 

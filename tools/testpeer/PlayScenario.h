@@ -10,7 +10,8 @@ namespace qlx::testpeer {
 
 // The whole game in one run (tools/run.sh, or by hand). "Alpha1" is at level 8 on an activated account; the
 // lobby lists game 7001 of "Bravo2" (level 5): joining it opens its room as a guest and being ready starts
-// the battle; a created game makes the own player the host, whose start starts it (the room knob). The battle
+// the battle; a created game makes the own player the host, whose start starts it, also after a change of
+// its settings (the room knob). The player's experience is the one its level starts at. The battle
 // has the moves knob (routes taken) and the shots knob: the own unit 7701 walks and shoots at "Bravo2"'s unit
 // 8801; a turn lasts kLongTurnMs. The end of the turn hands the turn to "Bravo2", and kTurnGapMs later the
 // result and the lobby with its game list come (the lastTurn knob). The shop opens as ShopScenario's; a

@@ -68,10 +68,8 @@ void ShopScenario::AnswerOpenShop(PeerExchange& exchange, bool withHeavyGun, int
   exchange.Push(kShopOpenId, MoneyBody(500, 100));
 }
 
-void ShopScenario::OnChangeArea(PeerExchange& exchange) { AnswerChangeArea(exchange, GetLobbyKnobs()); }
-
-void ShopScenario::AnswerChangeArea(PeerExchange& exchange, const LobbyKnobs& knobs) {
-  exchange.Reply(kShopAreaId, PlayerListBody(knobs.area, knobs.playerLevel));
+void ShopScenario::OnChangeArea(PeerExchange& exchange) {
+  exchange.Reply(kShopAreaId, AreaEntryBody(GetLobbyKnobs().area));
 }
 
 void ShopScenario::UseBuyingVariant(int64_t hatExpiry) {

@@ -14,7 +14,7 @@ namespace qlx::testpeer {
 // spread, a warned pistol (58001) unlocked by a bonus and a warned shotgun (54001) not; faces with the hair
 // group 5 in three colours, a hat for both genders (hot), a female hat and the VIP element; three abilities,
 // the first hot. The bonuses: 25 % off items until a day after the server time, an expired 50 %, the pistol's
-// unlock. An area change (201) is answered by the location's player list.
+// unlock. An area change (201) is answered by the location's player list (AreaEntryBody).
 class ShopScenario : public LobbyScenario {
  public:
   static constexpr uint16_t kUnlockedPistol = 58001;
@@ -30,8 +30,6 @@ class ShopScenario : public LobbyScenario {
 
   // The answers to the shop request (112): the assortment, the bonuses at the server's time and the money.
   static void AnswerOpenShop(PeerExchange& exchange, bool withHeavyGun, int64_t serverNow);
-  // The answer to an area change (201): the location's player list of the knobs' area.
-  static void AnswerChangeArea(PeerExchange& exchange, const LobbyKnobs& knobs);
   // withHeavyGun: the buying run's assortment.
   static Bytes AssortmentBody(bool withHeavyGun = false);
   static Bytes BonusesBody(int64_t serverNow);

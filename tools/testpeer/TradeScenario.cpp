@@ -47,8 +47,7 @@ TradeScenario::TradeScenario(uint16_t authPort, uint16_t gamePort)
   OnRequest(kTradeDropId, [this](PeerExchange& exchange) { OnPut(exchange); });
   OnRequest(kTradeRefusedId, [](PeerExchange& exchange) { exchange.Reply(kTradeRefusedId, Bytes()); });
   OnRequest(kTradeCancelId, [this](PeerExchange& exchange) {
-    const LobbyKnobs knobs = GetLobbyKnobs();
-    exchange.Reply(kTradeLocationId, PlayerListBody(knobs.area, knobs.playerLevel));
+    exchange.Reply(kTradeLocationId, AreaEntryBody(GetLobbyKnobs().area));
   });
   AddCue("trade-ask", [](PeerExchange& exchange) {
     exchange.Push(kTradeOfferId, ProposalBody(kPartnerNick, {90003}));

@@ -4,8 +4,9 @@
 // datagram it receives and, with "echo", answers each request with the same id and body; "signin" plays the
 // sign-in servers, "lobby" goes on into the lobby after the sign-in and "battle" into a battle from there
 // (its --variant, "base" by default, picks the roster); "play" plays the whole game: the lobby, a room, a
-// short battle, its result, the shop and the storage. The scenarios print each failed request check. Stops
-// on SIGINT/SIGTERM.
+// short battle, its result, the shop and the storage. The scenarios print each failed request check. Every
+// scenario past "signin" reads the sample data from "data/" below the working folder (the source root) and
+// refuses to start without it. Stops on SIGINT/SIGTERM.
 #include <charconv>
 #include <chrono>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/StopSignal.h"
 #include "tools/testpeer/AwardsScenario.h"
@@ -22,6 +24,7 @@
 #include "tools/testpeer/MarketScenario.h"
 #include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/PlayScenario.h"
+#include "tools/testpeer/SampleData.h"
 #include "tools/testpeer/ShopScenario.h"
 #include "tools/testpeer/SignInScenario.h"
 
@@ -71,6 +74,16 @@ int main(int argc, char** argv) {
   }
 
   if (variant && scenario != "battle") return Usage();
+  if (scenario != "echo" && scenario != "silent" && scenario != "signin") {
+    const std::vector<std::string> missing = qlx::testpeer::MissingSampleData();
+    if (!missing.empty()) {
+      std::string names;
+      for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+      std::fprintf(stderr, "testpeer: no %s in %s: start it from the source root\n", names.c_str(),
+                   qlx::testpeer::SampleDataFolder().c_str());
+      return 1;
+    }
+  }
 
   qlx::platform::InstallStopSignalHandlers();
   std::unique_ptr<qlx::testpeer::SignInScenario> signIn;

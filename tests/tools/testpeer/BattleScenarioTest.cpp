@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/lobby/PreGameRoom.h"
 #include "engine/core/files/MemoryFile.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapSetting.h"
@@ -60,6 +61,36 @@ TEST(BattleScenario, CreatingOrJoiningAGameAnswersTheJoinedGame) {
         << one.id;
     EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
   }
+}
+
+// The base variant's created game as its host sees it in an area of ten places: "Alpha1" in team 1,
+// "Enemy9" in team 2, each with its own marker, both ready, so Start is enabled.
+TEST(BattleScenario, ACreatedGameSeatsEachPlayerInItsOwnTeamAndLetsTheHostStart) {
+  BattleScenario scenario;
+  RawClient client(scenario.GamePort());
+  client.Send(GameRequest(401));
+  const std::vector<Bytes> room = NextPayloads(client, 1);
+  ASSERT_EQ(room.size(), 1u);
+  ASSERT_GE(room[0].size(), 2u);
+  const IntrusivePtr<BaseFile> stream(FileOf(Bytes(room[0].begin() + 2, room[0].end())).get());
+  GameParamsHeader header;
+  PreGamePlayerSlots slots;
+  ASSERT_TRUE(header.Read(stream));
+  ASSERT_TRUE(slots.Read(stream));
+  PreGameRoom host;
+  host.Apply(header, slots, 10, "Alpha1");
+  // Players of one machine would carry one marker and be marked.
+  EXPECT_FALSE(host.Refresh({}, "").suspicious);
+  EXPECT_TRUE(host.IsHost());
+  std::vector<std::string> teams[3];
+  for (size_t team = 1; team <= 2; ++team) {
+    for (const IntrusivePtr<PlayerTag>& player : host.Teams()[team].players)
+      teams[team].push_back(player->nick);
+  }
+  EXPECT_EQ(teams[1], std::vector<std::string>{"Alpha1"});
+  EXPECT_EQ(teams[2], std::vector<std::string>{"Enemy9"});
+  EXPECT_TRUE(host.Buttons().startEnabled);
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
 TEST(BattleScenario, StartSendsTheBattleStartAndTheFirstTurn) {
@@ -166,8 +197,9 @@ TEST(BattleScenario, AVariantReplacesTheRoster) {
   ASSERT_TRUE(header.Read(stream));
   ASSERT_TRUE(slots.Read(stream));
   EXPECT_EQ(header.id, 7001);
-  ASSERT_TRUE(slots.tags[1]);
-  EXPECT_EQ(slots.tags[1]->nick, "Zulu5");
+  // The second player sits in team 2's first slot.
+  ASSERT_TRUE(slots.tags[5]);
+  EXPECT_EQ(slots.tags[5]->nick, "Zulu5");
 }
 
 // The round trip's unit places on setting 1, seed 12345: 7701 of team 1 at (17, 16), 8801 of team 2 at (2,
@@ -497,6 +529,9 @@ TEST(BattleScenario, RoomKnobRefusesARequestOutOfItsPlace) {
       {404, 503, {}, "503: body ends early"},
       {404, 409, {}, "409: the own player hosts no room"},
       {0, 409, {}, "409: the own player hosts no room"},
+      {404, 405, ReadHexFixture("room-405-turn-120.hex"), "405: the own player hosts no room"},
+      {0, 405, ReadHexFixture("room-405-turn-120.hex"), "405: the own player hosts no room"},
+      {401, 405, {0x59, 0x1B, 0, 0}, "405: body ends early"},
   };
   for (const auto& one : cases) {
     RoomScenario room;
@@ -526,7 +561,8 @@ TEST(BattleScenario, RoomKnobAnswersLeavingTheRoomWithTheLobbyOnce) {
   client.Send(GameRequest(404, JoinBody(7001)));
   ASSERT_EQ(NextPayloads(client, 1).size(), 1u);
   client.Send(GameRequest(501, {0}));
-  EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(201, ReadHexFixture("lobby-201.hex"))});
+  EXPECT_EQ(NextPayloads(client, 2), (std::vector<Bytes>{Command(201, ReadHexFixture("lobby-201.hex")),
+                                                         Command(402, ReadHexFixture("lobby-402.hex"))}));
   // Out of the room a leave is only recorded: the join after it is answered first.
   client.Send(GameRequest(501, {0}));
   client.Send(GameRequest(401));

@@ -114,4 +114,35 @@ TEST(TestpeerExecutable, AVariantWithoutBattleAndAnUnknownScenarioGiveTheUsage) 
   }
 }
 
+// Started outside the source root, a scenario that writes from the sample data says where it looked for
+// it, on one line of the error output, and ends with 1 before it listens.
+TEST(TestpeerExecutable, AScenarioWithoutTheSampleDataRefusesToStart) {
+  const std::string folder = platform::GetEnv("TMPDIR").value_or("/tmp") + "/testpeer-nodata";
+  const std::string errors = folder + ".err";
+  const std::string output = folder + ".out";
+  platform::ChildProcess make = platform::ChildProcess::Spawn({"mkdir", "-p", folder});
+  ASSERT_EQ(make.Wait(kPumpLimitMs).code, 0);
+  const char* const scenarios[] = {"lobby", "battle", "play"};
+  for (const char* scenario : scenarios) {
+    // The peer by its absolute path, started in the empty folder.
+    platform::ChildProcess peer = platform::ChildProcess::Spawn(
+        {"sh", "-c",
+         "peer=$(realpath \"$0\") && cd \"$1\" && exec \"$peer\" --scenario \"$2\" 2>\"$3\" >\"$4\"",
+         PeerBinary(), folder, scenario, errors, output});
+    ASSERT_TRUE(peer.Started());
+    const platform::ProcessExit exit = peer.Wait(kPumpLimitMs);
+    EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited) << scenario;
+    EXPECT_EQ(exit.code, 1) << scenario;
+    // The folder as the system names it (TMPDIR may lie behind a link).
+    const std::string text = ReadFileText(errors);
+    const std::string head = "testpeer: no item prototypes, locations, map settings in /";
+    const std::string tail = "/testpeer-nodata/data: start it from the source root\n";
+    EXPECT_EQ(text.rfind(head, 0), 0u) << text;
+    EXPECT_TRUE(text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+        << text;
+    EXPECT_EQ(text.find('\n'), text.size() - 1) << text;
+    EXPECT_EQ(ReadFileText(output), "") << scenario;
+  }
+}
+
 }  // namespace

@@ -8,11 +8,13 @@
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/LobbyScenario.h"
+#include "tools/testpeer/PlayScenario.h"
 
 namespace qlx::test::e2e_pre_game_test {
 namespace {
 
 using testpeer::LobbyScenario;
+using testpeer::PlayScenario;
 
 // From the lobby into a room as its host: the slots, the chat that only a resumed dispatcher delivers, a
 // burst of turn-time clicks, a drag, a closed slot and a kick; then the same game with another host, the
@@ -92,6 +94,71 @@ TEST(E2ePreGameGl, HostsARoomEditsItAndLeavesAsAGuest) {
   }
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   for (const char* picture : {"pregame_host.png", "pregame_guest.png"}) EXPECT_TRUE(run.HasArtifact(picture));
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+// The play scenario's own game: created and left back to the lobby's game list; created again, its turn time
+// raised (which takes the guest's ready until "Bravo2" is ready again) and started.
+const std::string kCreatedGameScript = std::string("# A created game left, then changed and started.\n") +
+                                       kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
+wait gamelist items == 2
+click LocationScreen/creategamebutton
+wait newgamepage shown == true
+click LocationScreen/newgamebutton
+wait_top PreGameScreen 30000
+wait startbutton enabled == true
+click quitbutton
+wait_top LocationScreen 30000
+click LocationScreen/findgamebutton
+wait gamelist shown == true
+wait gamelist items == 2
+expect gamelist item[0].text ~ "Bravo2"
+frames 10
+screenshot lobby_room_left
+click LocationScreen/creategamebutton
+wait newgamepage shown == true
+click LocationScreen/newgamebutton
+wait_top PreGameScreen 30000
+wait startbutton enabled == true
+click timeaddbtn
+wait turntimevalue text == "01:20"
+wait startbutton enabled == true
+frames 10
+screenshot pregame_changed_ready
+click startbutton
+wait_top GameScreen 40000
+wait @battle running == true
+wait @battle turn == 77
+expect_no_log "Error: "
+exit 0
+)";
+
+TEST(E2ePreGameGl, ACreatedGameLeftShowsTheGameListAndAfterASettingChangeStarts) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<PlayScenario>());
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kCreatedGameScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+
+  // The room's requests: created, left, created again, one change of the settings (the turn time of 80 s)
+  // and the start.
+  EnteredRequestFilter filter;
+  filter.only = {401, 405, 409, 501};
+  filter.atLeast = 5;
+  std::vector<uint16_t> requests;
+  std::string settings;
+  for (const testpeer::JournalEntry& entry : run.RequestsAfterEntry(filter).requests) {
+    requests.push_back(*entry.id);
+    if (*entry.id == 405) settings = entry.bodyHex;
+  }
+  EXPECT_EQ(requests, (std::vector<uint16_t>{401, 501, 401, 405, 409}));
+  // The header: int64 id 7001, uint16 options, type, team count, then the int16 turn time.
+  EXPECT_EQ(settings.substr(0, 42), "59 1B 00 00 00 00 00 00 C0 00 01 02 50 00 ") << settings;
+  for (const char* picture : {"lobby_room_left.png", "pregame_changed_ready.png"})
+    EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
 
