@@ -1,30 +1,46 @@
 #!/usr/bin/env bash
 # Checks that the README's build compiles: every source of the default configuration (the default compiler,
 # GCC, and the default options) goes through the compiler with -fsyntax-only, so a construct that only
-# clang accepts fails here while the CI build itself uses clang. The sources are checked in the CI build's
-# unity batches (a whole check per source costs several times the CI build). Prints each compiler error
-# and exits 1 when a source does not compile. Usage: tools/gcc-check.sh [build folder, default build-gcc]
+# clang accepts fails here while the CI build itself uses clang. The program's sources (everything outside
+# tests/) are checked one by one, so a source that leans on an include its unity-batch neighbour supplies
+# fails here too; the test programs' sources are checked in their unity batches (one by one they cost more
+# than the whole CI build). Prints each compiler error and exits 1 when a source does not compile.
+# Usage: tools/gcc-check.sh [build folder, default build-gcc; the one-by-one commands use <folder>-single]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 build=${1:-build-gcc}
+single="$build-single"
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_UNITY_BUILD=ON \
-  -DCMAKE_UNITY_BUILD_BATCH_SIZE=8 -DQLX_PRECOMPILED_HEADERS=OFF -DCMAKE_CXX_COMPILER_LAUNCHER= \
-  -DCMAKE_C_COMPILER_LAUNCHER= >/dev/null
+flags=(-G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_UNITY_BUILD_BATCH_SIZE=8
+  -DQLX_PRECOMPILED_HEADERS=OFF -DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER=)
+cmake -S . -B "$build" "${flags[@]}" -DCMAKE_UNITY_BUILD=ON >/dev/null
+cmake -S . -B "$single" "${flags[@]}" -DCMAKE_UNITY_BUILD=OFF >/dev/null
 
-# Ninja's compile commands, without their outputs (object and dependency files).
+# Ninja's compile commands of a build folder, without their outputs (object and dependency files), each
+# prefixed by the change into the folder it runs in; grep's options pick those of the test programs or not.
+compile_commands() {
+  local folder
+  folder=$(cd "$1" && pwd)
+  shift
+  ninja -C "$folder" -t commands |
+    grep -E '^[^ ]*(g\+\+|gcc|c\+\+|cc) .* -c ' |
+    grep "$@" ' -o tests/' |
+    sed -E 's/ -MD -MT [^ ]+ -MF [^ ]+//; s/ -o [^ ]+ / /; s/$/ -fsyntax-only/' |
+    sed "s|^|cd '$folder' \&\& |"
+}
 commands="$build/gcc-check.commands"
-ninja -C "$build" -t commands |
-  grep -E '^[^ ]*(g\+\+|gcc|c\+\+|cc) .* -c ' |
-  sed -E 's/ -MD -MT [^ ]+ -MF [^ ]+//; s/ -o [^ ]+ / /; s/$/ -fsyntax-only/' >"$commands"
+{
+  compile_commands "$single" -v
+  compile_commands "$build" -e
+} >"$commands"
 count=$(wc -l <"$commands")
 if [[ "$count" -eq 0 ]]; then
   echo "gcc-check: no compile command found in $build" >&2
   exit 1
 fi
 
-# Each command runs in the build folder, as Ninja runs it; a failing one leaves its output in the errors
+# Each command runs in its build folder, as Ninja runs it; a failing one leaves its output in the errors
 # folder.
 cd "$build"
 rm -rf gcc-check.errors
