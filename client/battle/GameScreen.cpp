@@ -67,10 +67,8 @@ constexpr uint32_t kViewRectColor = 0xFFBBBBBBu;
 constexpr int64_t kRestHiddenFromMs = 3600000;
 constexpr int32_t kCountdownFrom = 15;
 constexpr int32_t kBeepFrom = 5;
-constexpr int32_t kCountdownLayer = 50;
 constexpr int64_t kCountdownLifeMs = 800;
 constexpr const char* kBeepSound = "/sound/beep.ogg";
-constexpr int32_t kBannerLayer = 20;
 constexpr int64_t kBannerGrowMs = 300;
 constexpr int64_t kBannerStandEndMs = 2700;
 constexpr int64_t kBannerLifeMs = 3000;
@@ -275,6 +273,7 @@ void GameScreen::Update() {
   }
   UpdateTurnTimer(now);
   UpdateRestTimer(now);
+  KeepTextsInside();
 }
 
 void GameScreen::TakeMinimapNode(const IntrusivePtr<SceneNode>& node) {
@@ -370,7 +369,7 @@ void GameScreen::ShowCountdown(int32_t seconds) {
   node->SetAlignedPosition(Vector2f(0.0f, -230.0f), 0, 0, true);
   node->SetTimer(Core::Instance().GetSystemTimer(), true, true);
   node->SetLifetime(kCountdownLifeMs);
-  node->SetLayer(kCountdownLayer, true);
+  PlaceOverControls(*node);
   node->SetAlpha(0);
   const int64_t t0 = node->Now();
   node->AddKeyframe(ColourAt(t0 + 100, kWhite));
@@ -417,8 +416,8 @@ void GameScreen::ShowBanner(const std::u16string& text, int32_t delayMs) {
   box->SetPosition(Vector3f(0.0f, 0.0f, 0.01f), true);
   textNode->AddChild(box);
   const int64_t delay = delayMs;
-  root->SetLayer(kBannerLayer, true);
   root->SetPosition(Vector3f(0.0f, 0.0f, 0.0f), true);
+  PlaceOverControls(*root);
   root->SetTimer(Core::Instance().GetSystemTimer(), true, true);
   root->SetLifetime(delay + kBannerLifeMs);
   root->SetUniformScale(0.0f);
@@ -427,6 +426,8 @@ void GameScreen::ShowBanner(const std::u16string& text, int32_t delayMs) {
   root->AddKeyframe(ScaleAt(t0 + delay + kBannerStandEndMs, 1.0f));
   root->AddKeyframe(ScaleAt(t0 + delay + kBannerLifeMs, 0.0f));
   NodeGraphRegistry::Get().Register(root.get(), true, true);
+  banner = root;
+  bannerSize = Vector2f(max.x - min.x + 20.0f, max.y - min.y + 20.0f);
 }
 
 void GameScreen::ShowGameMessage(const std::u16string& text) {
