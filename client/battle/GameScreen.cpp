@@ -196,6 +196,7 @@ void GameScreen::FindComponents() {
     GUIComponent::Handler handler;
   } screenHandlers[] = {{"menubutton", &OnMenuButton},
                         {"closechatbutton", &OnCloseChat},
+                        {"closeinputbutton", &OnCloseChat},
                         {"cancelbutton", &OnCancelButton},
                         {"bonuspanelclosebtn", &OnBonusPanelClose}};
   for (const auto& entry : screenHandlers) SetHandler(entry.name, kEventClick, entry.handler);
@@ -680,7 +681,11 @@ void GameScreen::OnChatPanelShown(const IntrusivePtr<GUIComponent>& sender, int3
 }
 
 void GameScreen::OnCloseChat(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (GameScreen* screen = BattleScreenOf(sender)) screen->CloseChatInput();
+  GameScreen* screen = BattleScreenOf(sender);
+  if (screen == nullptr) return;
+  screen->CloseChatInput();
+  // Closing drops the line being typed.
+  if (screen->chatEdit) screen->chatEdit->SetText(u"");
 }
 
 void GameScreen::OnBonusPanelClose(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {

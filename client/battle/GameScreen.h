@@ -68,6 +68,7 @@ class GameScreen : public GUIScreen {
   // Handlers; the sender's screen is the battle screen.
   static void OnChatButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnChatPanelShown(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  // The close buttons of the chat log and of the input line: both go, the typed line with them.
   static void OnCloseChat(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnBonusPanelClose(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnCancelButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
