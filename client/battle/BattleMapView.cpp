@@ -4,8 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "client/battle/BattleBubble.h"
+#include "client/battle/BattleTextLayers.h"
 #include "client/battle/CellEffectManager.h"
-#include "client/gui/MusicSwitcher.h"
 #include "engine/core/sound/SoundPlaylist.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Timer.h"
@@ -242,10 +243,9 @@ void BattleMapView::ShowSpeechBubble(CellPoint cell, const std::u16string& text)
   bubbleCell_ = cell;
   if (cell.x < 0 || text.empty()) return;
   const Vector2f p = CellToScreen(cell, false);
-  bubble_ = MusicSwitcher::Instance().MakeTextBubble(text, 0, 0, true);
-  if (!bubble_) return;
+  bubble_ = MakeMarkBubble(text, 0, 0, true);
   bubble_->SetPosition(Vector3f(p.x, p.y - 55.0f, -20.0f), true);
-  bubble_->SetLayer(kEffectNodeLayer, true);
+  bubble_->SetLayer(kMapTextLayer, true);
   root_->AddChild(bubble_);
   CenterOnCell(p * -1.0f, true);
 }

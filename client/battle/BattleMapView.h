@@ -62,7 +62,7 @@ class BattleMapView {
 
   // Replaces the area highlight; a negative first x only removes it.
   void HighlightArea(CellPoint first, CellPoint last);
-  // Replaces the speech bubble; a negative x or an empty text only removes it.
+  // Replaces the speech bubble (a MakeMarkBubble holder); a negative x or an empty text only removes it.
   void ShowSpeechBubble(CellPoint cell, const std::u16string& text);
   void ShowFadingCellEffect(CellPoint cell, const IntrusivePtr<SceneNode>& node, int32_t delay);
   void ShowPoppingCellEffect(CellPoint cell, const IntrusivePtr<SceneNode>& node, int32_t delay);

@@ -4,9 +4,11 @@
 #include <utility>
 #include <vector>
 
+#include "client/battle/BattleBubble.h"
 #include "client/battle/BattleHintFlags.h"
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
+#include "client/battle/BattleTextLayers.h"
 #include "client/battle/CellClickRules.h"
 #include "client/battle/GameScreen.h"
 #include "client/battle/MarkManager.h"
@@ -52,7 +54,6 @@ constexpr int32_t kObjectsTrapKind = 3;
 constexpr int32_t kObjectsUnitKind = 4;
 constexpr int32_t kObjectsVisualItemKind = 5;
 constexpr int32_t kObjectsHighlightLayer = 6;
-constexpr int32_t kObjectsBubbleLayer = 6;
 constexpr int32_t kObjectsAreaLayer = 3;
 constexpr int32_t kObjectsAreaMarkLayer = 4;
 constexpr int32_t kObjectsMapMarkMode = 5;
@@ -89,9 +90,8 @@ void CentreViewOnObject(CellPoint cell) {
 }
 
 IntrusivePtr<SceneNode> MakeObjectHintBubble(const std::u16string& key) {
-  MusicSwitcher* music = MusicSwitcher::Peek();
-  if (music == nullptr) return nullptr;
-  return music->MakeTextBubble(Localize(key), 0, 0, true);
+  if (MusicSwitcher::Peek() == nullptr) return nullptr;
+  return MakeMarkBubble(Localize(key), 0, 0, true);
 }
 
 }  // namespace
@@ -171,9 +171,7 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
           if (hints.enemyHintEnabled && visual != nullptr && !visual->GetHintBubble()) {
             if (const IntrusivePtr<SceneNode> bubble =
                     MakeObjectHintBubble(u"$hierarchy.gamehint.enemyunit")) {
-              bubble->SetPositionXYZ(0.0f, -55.0f, -20.0f);
-              visual->GetRoot()->AddChild(bubble);
-              visual->SetHintBubble(bubble);
+              visual->ShowHintBubble(bubble);
               enemyMarkerNodes.push_back(bubble);
             }
           }
@@ -212,7 +210,7 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
             if (hints.containerHintEnabled && object.state == 1) {
               if (const IntrusivePtr<SceneNode> bubble =
                       MakeObjectHintBubble(u"$hierarchy.gamehint.container")) {
-                view.PlaceOnCell(object.cell, bubble, 0, kObjectsBubbleLayer);
+                view.PlaceOnCell(object.cell, bubble, 0, kMapTextLayer);
                 containerMarkerNodes.push_back(bubble);
               }
             }

@@ -4,6 +4,7 @@
 
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
+#include "client/battle/BattleTextLayers.h"
 #include "client/battle/CellClickRules.h"
 #include "client/battle/GameScreen.h"
 #include "client/battle/GatherCellFacts.h"
@@ -56,7 +57,6 @@ constexpr int32_t kMovesContainerType = 2;
 constexpr int32_t kMovesDestructibleType = 5;
 constexpr int32_t kMovesRouteLayer = 3;
 constexpr int32_t kMovesGhostLayer = 4;
-constexpr int32_t kMovesLabelLayer = 7;
 constexpr uint32_t kMovesGhostTint = 0xEE99FF99u;
 constexpr float kMovesSolidWidth = 4.0f;
 constexpr float kMovesFaintWidth = 1.0f;
@@ -308,7 +308,7 @@ void BattleSession::ShowApCost(Vector2f position, int32_t mode, int32_t cost, bo
   if (!font) return;
   apTextNode = MakeIntrusive<SceneNode>();
   font->BuildTextLine(text, apTextNode, 0xFFFFFFFFu, 0, 0xFF000000u, true);
-  apTextNode->SetLayer(kMovesLabelLayer, true);
+  apTextNode->SetLayer(kMapTextLayer, true);
   apTextNode->SetPositionXYZ(position.x + 2.0f, position.y - 10.0f, -100.0f);
   NodeGraphRegistry::Get().Register(apTextNode.get(), true, true);
 }

@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <string>
 
+#include "client/battle/BattleBubble.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/ColouredNick.h"
 #include "client/battle/DangerZoneRules.h"
@@ -9,7 +10,6 @@
 #include "client/battle/VisualMap.h"
 #include "client/battle/VisualMark.h"
 #include "client/battle/VisualUnit.h"
-#include "client/gui/MusicSwitcher.h"
 #include "client/net/GameClient.h"
 #include "engine/core/base/SaturatingMath.h"
 #include "engine/core/sound/SoundPlayer.h"
@@ -38,7 +38,6 @@ constexpr int32_t kTurnLockMs = 500;
 constexpr int32_t kLastTeamPenaltyMs = 5000;
 constexpr int32_t kMarkActionMode = 5;
 constexpr int32_t kOwnRelationValue = 0;
-constexpr int32_t kBubbleLayer = 6;
 // The newcomer's statistics: battles won, battles fought and games finished.
 constexpr size_t kNewcomerStatA = 5;
 constexpr size_t kNewcomerStatB = 8;
@@ -186,10 +185,7 @@ void BattleSession::ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bo
   visual->SetHighlight(state);
   if (!own) return;
   if (state != 1) {
-    if (const IntrusivePtr<SceneNode>& old = visual->GetHintBubble()) {
-      old->Expire(true);
-      visual->SetHintBubble(nullptr);
-    }
+    visual->ShowHintBubble(nullptr);
     return;
   }
   if (visual->GetHintBubble() && !force) return;
@@ -201,14 +197,7 @@ void BattleSession::ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bo
   if (ownItem && feature >= 0) bleeding = ownItem->clanFeatures.pairs[static_cast<size_t>(feature)].level;
   const std::u16string text = FormatText(Localize(u"$hierarchy.gamehint.dangerouszone"),
                                          {DangerPercent(clanFeaturesAllowed, bleeding)});
-  if (const IntrusivePtr<SceneNode>& old = visual->GetHintBubble()) old->Expire(true);
-  IntrusivePtr<SceneNode> bubble = MusicSwitcher::Instance().MakeTextBubble(text, 0, 0, false);
-  if (bubble) {
-    bubble->SetPosition(Vector3f(0.0f, -55.0f, -20.0f), true);
-    bubble->SetLayer(kBubbleLayer, true);
-    if (const IntrusivePtr<SceneNode>& root = visual->GetRoot()) root->AddChild(bubble);
-  }
-  visual->SetHintBubble(bubble);
+  visual->ShowHintBubble(MakeMarkBubble(text, 0, 0, false));
 }
 
 }  // namespace qlx

@@ -3,13 +3,13 @@
 #include <array>
 #include <vector>
 
+#include "client/battle/BattleBubble.h"
 #include "client/battle/BattleHintFlags.h"
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/BeginnerHintRules.h"
 #include "client/battle/GameScreen.h"
 #include "client/battle/VisualUnit.h"
-#include "client/gui/MusicSwitcher.h"
 #include "client/items/HintScreen.h"
 #include "client/net/GameClient.h"
 #include "client/net/requests/BattleRequests.h"
@@ -42,7 +42,6 @@ constexpr int32_t kTutorialStepsGameType = 0;
 constexpr int32_t kTutorialExperienceStat = 0;
 constexpr int32_t kCommonPoints = 0;
 constexpr int32_t kAllPoints = 2;
-constexpr int32_t kHintNodeLayer = 10;
 constexpr const char* kHighlightFile = "/-object/status/highlight_button.xml";
 constexpr float kApArrowRotation = 2.3561945f;
 constexpr float kContainerArrowRotation = -1.5707964f;
@@ -256,15 +255,14 @@ void BattleTutorial::UpdateHintSlots(const IntrusivePtr<GameUnit>& unit) {
     const IntrusivePtr<GUIComponent> anchor = screen.GetComponent(look.anchor);
     if (!anchor) continue;
     const char16_t* text = look.text != nullptr ? look.text : ApHintText(facts.ap);
-    IntrusivePtr<SceneNode> bubble =
-        MusicSwitcher::Instance().MakeTextBubble(Localize(text), look.placement, look.side, look.animate);
-    if (!bubble) continue;
+    // The highlight hangs on the holder: it stays on the control while the bubble keeps inside the window.
+    IntrusivePtr<SceneNode> bubble = MakeMarkBubble(Localize(text), look.placement, look.side, look.animate);
     if (IntrusivePtr<SceneNode> highlight = SceneRepository::Instance().CreateNode(kHighlightFile, 0)) {
       highlight->SetPosition(Vector3f(0.0f, 0.0f, -1.0f), true);
       bubble->AddChild(highlight);
     }
-    bubble->SetLayer(kHintNodeLayer, true);
     bubble->SetPosition(anchor->GetWorldPosition(), true);
+    screen.PlaceOverControls(*bubble);
     NodeGraphRegistry::Get().Register(bubble.get(), true, true);
     slot = bubble;
   }

@@ -67,10 +67,8 @@ constexpr uint32_t kViewRectColor = 0xFFBBBBBBu;
 constexpr int64_t kRestHiddenFromMs = 3600000;
 constexpr int32_t kCountdownFrom = 15;
 constexpr int32_t kBeepFrom = 5;
-constexpr int32_t kCountdownLayer = 50;
 constexpr int64_t kCountdownLifeMs = 800;
 constexpr const char* kBeepSound = "/sound/beep.ogg";
-constexpr int32_t kBannerLayer = 20;
 constexpr int64_t kBannerGrowMs = 300;
 constexpr int64_t kBannerStandEndMs = 2700;
 constexpr int64_t kBannerLifeMs = 3000;
@@ -198,6 +196,7 @@ void GameScreen::FindComponents() {
     GUIComponent::Handler handler;
   } screenHandlers[] = {{"menubutton", &OnMenuButton},
                         {"closechatbutton", &OnCloseChat},
+                        {"closeinputbutton", &OnCloseChat},
                         {"cancelbutton", &OnCancelButton},
                         {"bonuspanelclosebtn", &OnBonusPanelClose}};
   for (const auto& entry : screenHandlers) SetHandler(entry.name, kEventClick, entry.handler);
@@ -275,6 +274,7 @@ void GameScreen::Update() {
   }
   UpdateTurnTimer(now);
   UpdateRestTimer(now);
+  KeepTextsInside();
 }
 
 void GameScreen::TakeMinimapNode(const IntrusivePtr<SceneNode>& node) {
@@ -370,7 +370,7 @@ void GameScreen::ShowCountdown(int32_t seconds) {
   node->SetAlignedPosition(Vector2f(0.0f, -230.0f), 0, 0, true);
   node->SetTimer(Core::Instance().GetSystemTimer(), true, true);
   node->SetLifetime(kCountdownLifeMs);
-  node->SetLayer(kCountdownLayer, true);
+  PlaceOverControls(*node);
   node->SetAlpha(0);
   const int64_t t0 = node->Now();
   node->AddKeyframe(ColourAt(t0 + 100, kWhite));
@@ -417,8 +417,8 @@ void GameScreen::ShowBanner(const std::u16string& text, int32_t delayMs) {
   box->SetPosition(Vector3f(0.0f, 0.0f, 0.01f), true);
   textNode->AddChild(box);
   const int64_t delay = delayMs;
-  root->SetLayer(kBannerLayer, true);
   root->SetPosition(Vector3f(0.0f, 0.0f, 0.0f), true);
+  PlaceOverControls(*root);
   root->SetTimer(Core::Instance().GetSystemTimer(), true, true);
   root->SetLifetime(delay + kBannerLifeMs);
   root->SetUniformScale(0.0f);
@@ -427,6 +427,8 @@ void GameScreen::ShowBanner(const std::u16string& text, int32_t delayMs) {
   root->AddKeyframe(ScaleAt(t0 + delay + kBannerStandEndMs, 1.0f));
   root->AddKeyframe(ScaleAt(t0 + delay + kBannerLifeMs, 0.0f));
   NodeGraphRegistry::Get().Register(root.get(), true, true);
+  banner = root;
+  bannerSize = Vector2f(max.x - min.x + 20.0f, max.y - min.y + 20.0f);
 }
 
 void GameScreen::ShowGameMessage(const std::u16string& text) {
@@ -679,7 +681,11 @@ void GameScreen::OnChatPanelShown(const IntrusivePtr<GUIComponent>& sender, int3
 }
 
 void GameScreen::OnCloseChat(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
-  if (GameScreen* screen = BattleScreenOf(sender)) screen->CloseChatInput();
+  GameScreen* screen = BattleScreenOf(sender);
+  if (screen == nullptr) return;
+  screen->CloseChatInput();
+  // Closing drops the line being typed.
+  if (screen->chatEdit) screen->chatEdit->SetText(u"");
 }
 
 void GameScreen::OnBonusPanelClose(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {

@@ -38,8 +38,12 @@ class GameScreen : public GUIScreen {
   void ProcessInput() override { HandleInput(); }
   void HandleInput();
 
-  // An empty text shows nothing.
+  // An empty text shows nothing. The banner stands in the window's middle, or as near to it as it can
+  // without covering a bubble.
   void ShowBanner(const std::u16string& text, int32_t delayMs);
+  // Puts a node of the texts over the controls on the screen's layer, nearer than the controls: a screen
+  // pushed above the battle screen covers it.
+  void PlaceOverControls(SceneNode& node) const;
   // One line of the message feed; nothing for an empty text or while the chat panel is shown.
   void ShowGameMessage(const std::u16string& text);
   // Enables the end-turn button on the own turn and the cinema otherwise, and disables the other.
@@ -64,6 +68,7 @@ class GameScreen : public GUIScreen {
   // Handlers; the sender's screen is the battle screen.
   static void OnChatButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnChatPanelShown(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+  // The close buttons of the chat log and of the input line: both go, the typed line with them.
   static void OnCloseChat(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnBonusPanelClose(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
   static void OnCancelButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
@@ -111,8 +116,12 @@ class GameScreen : public GUIScreen {
   std::vector<std::u16string> playerLines;
   int32_t turnLineIndex = -1;
   IntrusivePtr<SceneNode> messageFeed;
-  // The beginner hints: inventory, weapon switch, finish turn, action points; each a bubble or nothing.
+  // The beginner hints: inventory, weapon switch, finish turn, action points; each a bubble holder
+  // (MakeMarkBubble) or nothing.
   std::array<IntrusivePtr<SceneNode>, 4> beginnerHints;
+  // The last banner while it lives, and its size at full scale.
+  IntrusivePtr<SceneNode> banner;
+  Vector2f bannerSize{0.0f, 0.0f};
 
  private:
   void FindComponents();
@@ -120,6 +129,8 @@ class GameScreen : public GUIScreen {
   void UpdateMinimap();
   void UpdateTurnTimer(int64_t now);
   void UpdateRestTimer(int64_t now);
+  // Keeps the bubbles of the map and the beginner hints inside the window and the banner off them.
+  void KeepTextsInside();
   void ShowCountdown(int32_t seconds);
   bool IsInputBoxShown() const;
   void CloseChatInput();

@@ -27,6 +27,7 @@ constexpr float kMarkSquareSize = 3.0f;
 constexpr float kMarkPoleLift = 20.0f;
 constexpr float kMarkSquareDepth = -2.0f;
 constexpr float kMarkKeyBase = -1000.0f;
+constexpr float kFlashDepth = -1.0f;
 
 BattleMapView* MarkMapView() { return Singleton<BattleMapView>::Peek(); }
 
@@ -94,7 +95,9 @@ void VisualMark::SetCell(CellPoint cell) {
   if (IntrusivePtr<SceneNode> flash = SceneRepository::Instance().CreateNode(kMarkFlashFile, 0)) {
     flash->SetLifetime(kFlashMs);
     flash->SetUniformScale(kFlashScale);
-    flash->SetLayer(kFlashLayer, true);
+    // The mini map's own layer, so that a screen pushed over the battle covers the flash too.
+    flash->SetPosition(Vector3f(0.0f, 0.0f, kFlashDepth), true);
+    flash->SetLayer(miniMapNode_->GetLayer(), true);
     miniMapNode_->AddChild(flash);
   }
 }

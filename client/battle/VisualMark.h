@@ -16,7 +16,6 @@ class VisualMark : public Counted {
  public:
   static constexpr int64_t kFlashMs = 600;
   static constexpr float kFlashScale = 0.3f;
-  static constexpr int32_t kFlashLayer = 10;
   static constexpr int32_t kPoleLayer = 4;
   static constexpr size_t kHintLimit = 300;
 

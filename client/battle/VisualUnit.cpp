@@ -6,6 +6,7 @@
 
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
+#include "client/battle/BattleTextLayers.h"
 #include "client/battle/CreateHealthBar.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/sound/SoundPlayer.h"
@@ -35,6 +36,8 @@ constexpr int64_t kVisualHitMs = 200;
 constexpr int64_t kVisualTeleportMs = 2000;
 constexpr int64_t kVisualEchoTravelMs = 500;
 constexpr int64_t kVisualEchoLifeMs = 300;
+constexpr float kVisualHintHeight = -55.0f;
+constexpr float kVisualHintDepth = -20.0f;
 constexpr const char* kVisualEliminatedSound = "/sound/unit_eliminated.ogg";
 
 IntrusivePtr<SceneNode> VisualFromFile(const char* path) {
@@ -173,6 +176,16 @@ void VisualUnit::SetHighlight(int32_t kind) {
   if (!highlightNode_) return;
   highlightNode_->SetLayer(kVisualHighlightLayer, true);
   root_->AddChild(IntrusivePtr<HierarchyNode>(highlightNode_.get()));
+}
+
+void VisualUnit::ShowHintBubble(const IntrusivePtr<SceneNode>& bubble) {
+  if (bubble == hintBubble_) return;
+  VisualExpire(hintBubble_);
+  hintBubble_ = bubble;
+  if (!bubble) return;
+  bubble->SetPosition(Vector3f(0.0f, kVisualHintHeight, kVisualHintDepth), true);
+  bubble->SetLayer(kMapTextLayer, true);
+  root_->AddChild(IntrusivePtr<HierarchyNode>(bubble.get()));
 }
 
 void VisualUnit::SetSelected(bool selected) {

@@ -80,8 +80,9 @@ class VisualUnit : public VisualUnitBase {
   const IntrusivePtr<SceneNode>& GetHealthHolder() const { return healthHolder_; }
   const IntrusivePtr<SceneNode>& GetStatusHolder() const { return statusHolder_; }
   const IntrusivePtr<SceneNode>& GetEffectsHolder() const { return effectsHolder_; }
-  // A text bubble others hang on the root; released with the visual.
-  void SetHintBubble(const IntrusivePtr<SceneNode>& node) { hintBubble_ = node; }
+  // Replaces the hint bubble over the figure by a MakeMarkBubble holder (null: none), on the map's text
+  // layer; released with the visual.
+  void ShowHintBubble(const IntrusivePtr<SceneNode>& bubble);
   const IntrusivePtr<SceneNode>& GetHintBubble() const { return hintBubble_; }
 
  private:

@@ -306,7 +306,9 @@ TEST_F(BattleTutorial, TheActionPointHintComesAndGoesWithThePoints) {
   Session().UpdateTutorialSteps(units[0]);
   const IntrusivePtr<SceneNode> apHint = Screen().beginnerHints[3];
   ASSERT_TRUE(apHint);
-  EXPECT_EQ(apHint->GetLayer(), 10);
+  // The battle screen's own layer, in front of its controls: a screen pushed above covers it.
+  EXPECT_EQ(apHint->GetLayer(), Screen().GetLayer());
+  EXPECT_FLOAT_EQ(apHint->GetPosition()->z, -100.0f);
   const Vector3f anchor = Screen().GetComponent("nextunitbutton")->GetWorldPosition();
   EXPECT_FLOAT_EQ(apHint->GetPosition()->x, anchor.x);
   EXPECT_FLOAT_EQ(apHint->GetPosition()->y, anchor.y);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/battle/BattleMapView.h"
@@ -40,9 +41,11 @@ std::vector<int64_t> KeyTimes(const SceneNode& node, int64_t t0) {
   return times;
 }
 
-SceneNode* OnLayer(const std::vector<SceneNode*>& nodes, int32_t layer) {
+// A text over the battle screen's controls (the countdown, the banner): on the screen's layer (8, from its
+// layout), 100 nearer than the controls, so that a screen pushed above covers it.
+SceneNode* OverControls(const std::vector<SceneNode*>& nodes) {
   for (SceneNode* node : nodes) {
-    if (node->GetLayer() == layer) return node;
+    if (node->GetLayer() == 8 && node->GetPosition()->z == -100.0f) return node;
   }
   return nullptr;
 }
@@ -276,7 +279,7 @@ TEST_F(GameScreenUpdate, TurnTimerRows) {
     screen.Update();
     EXPECT_EQ(screen.hud.playerList->GetLineText(0), row.line);
     EXPECT_EQ(item->timeLeft, row.timeAfter);
-    const SceneNode* countdown = OnLayer(RegisteredSince(mark), 50);
+    const SceneNode* countdown = OverControls(RegisteredSince(mark));
     EXPECT_EQ(countdown != nullptr, row.countdown != nullptr);
     EXPECT_EQ(sounds->played, row.beep ? Calls{"/sound/beep.ogg"} : Calls{});
   }
@@ -292,7 +295,7 @@ TEST_F(GameScreenUpdate, CountdownNodeShowsRedSecondsOnTheSystemClock) {
   const size_t mark = Mark();
   AdvanceTime(1);
   screen.Update();
-  SceneNode* node = OnLayer(RegisteredSince(mark), 50);
+  SceneNode* node = OverControls(RegisteredSince(mark));
   ASSERT_TRUE(node);
   const int64_t t0 = node->Now();
   EXPECT_EQ(node->GetTimer(), Core::Instance().GetSystemTimer());
@@ -312,13 +315,13 @@ TEST_F(GameScreenUpdate, TheSameSecondShowsOnceAcrossScreens) {
   size_t mark = Mark();
   AdvanceTime(1);
   screen.Update();
-  EXPECT_TRUE(OnLayer(RegisteredSince(mark), 50));
+  EXPECT_TRUE(OverControls(RegisteredSince(mark)));
   own->timeLeft = 10500;
   screen.lastTurnTick = 0;
   mark = Mark();
   AdvanceTime(1);
   screen.Update();
-  EXPECT_FALSE(OnLayer(RegisteredSince(mark), 50));
+  EXPECT_FALSE(OverControls(RegisteredSince(mark)));
 
   GameScreen next(commands);
   next.hud.playerList->AddLine(u"old");
@@ -327,7 +330,7 @@ TEST_F(GameScreenUpdate, TheSameSecondShowsOnceAcrossScreens) {
   mark = Mark();
   AdvanceTime(1);
   next.Update();
-  EXPECT_FALSE(OnLayer(RegisteredSince(mark), 50));
+  EXPECT_FALSE(OverControls(RegisteredSince(mark)));
 }
 
 TEST_F(GameScreenUpdate, TurnTimerCountsOnTheSystemClockOncePerSecond) {
@@ -489,7 +492,7 @@ TEST_F(GameScreenBanner, DelayedBannerGrowsStandsAndShrinks) {
   Core::Instance().GetGameTimer()->Start(false);
   const size_t mark = Mark();
   screen.ShowBanner(u"Alpha1 wins!", 1000);
-  SceneNode* root = OnLayer(RegisteredSince(mark), 20);
+  SceneNode* root = OverControls(RegisteredSince(mark));
   ASSERT_TRUE(root);
   EXPECT_EQ(root->GetTimer(), Core::Instance().GetSystemTimer());
   const int64_t t0 = root->Now();
@@ -513,6 +516,72 @@ TEST_F(GameScreenBanner, DelayedBannerGrowsStandsAndShrinks) {
   EXPECT_EQ(box->GetPosition()->z, 0.01f);
   EXPECT_GT(box->GetVisualProperties()->width, 20.0f);
   EXPECT_GT(box->GetVisualProperties()->height, 20.0f);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+using GameScreenTexts = GameScreenFixture;
+
+// The drawn box of a node and its children in scene coordinates.
+std::pair<Vector2f, Vector2f> SceneBox(const SceneNode& node) {
+  Vector2f min;
+  Vector2f max;
+  node.GetBounds(min, max, true, true);
+  const Vector2f at(node.GetWorldPosition()->x, node.GetWorldPosition()->y);
+  return {at + min, at + max};
+}
+
+// The speech bubble at once at full size instead of popping in.
+IntrusivePtr<SceneNode> ShownBubble() {
+  const IntrusivePtr<SceneNode>& holder = BattleMapView::Instance().GetBubble();
+  if (!holder) return nullptr;
+  for (const auto& child : holder->ChildSnapshot()) {
+    auto* bubble = static_cast<SceneNode*>(child.get());
+    bubble->ClearKeyframes();
+    bubble->SetUniformScale(1.0f);
+  }
+  return holder;
+}
+
+TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndLeavesWithItsCell) {
+  GameScreen& screen = Open();
+  BattleMapView& view = BattleMapView::Instance();
+  const float right = ReferenceSize::Width() / 2.0f;
+  // Cell (28, 14) lies at (390, -60): the bubble's box, which starts 55 above it, runs over the right edge.
+  view.ShowSpeechBubble(CellPoint(28, 14), u"An enemy! Point at it and click to shoot.");
+  const IntrusivePtr<SceneNode> holder = ShownBubble();
+  ASSERT_TRUE(holder);
+  ASSERT_GT(SceneBox(*holder).second.x, right);
+  AdvanceTime(1);
+  screen.Update();
+  const auto [min, max] = SceneBox(*holder);
+  EXPECT_FLOAT_EQ(max.x, right - 4.0f);
+  EXPECT_GT(min.x, 4.0f - right);
+  // The holder stays on the point it marks.
+  EXPECT_EQ(*holder->GetPosition(), Vector3f(390.0f, -115.0f, -20.0f));
+
+  // Scrolled 400 to the right the cell lies beyond the edge: the bubble goes with it, as it stood when
+  // the cell was on the edge.
+  view.SetViewOffset(Vector2f(400.0f, 0.0f));
+  AdvanceTime(1);
+  screen.Update();
+  EXPECT_FLOAT_EQ(SceneBox(*holder).second.x, 790.0f - 4.0f);
+}
+
+TEST_F(GameScreenTexts, TheBannerMovesOffABubbleInTheMiddle) {
+  GameScreen& screen = Open();
+  // Cell (18, 12) lies at (30, 60): the bubble's box, 55 above, crosses the banner in the window's middle.
+  BattleMapView::Instance().ShowSpeechBubble(CellPoint(18, 12), u"Move all your units to the marked zone.");
+  ShownBubble();
+  screen.ShowBanner(u"Your turn!", 0);
+  ASSERT_TRUE(screen.banner);
+  AdvanceTime(1);
+  screen.Update();
+  const auto [min, max] = SceneBox(*BattleMapView::Instance().GetBubble());
+  const float y = screen.banner->GetPosition()->y;
+  const float half = screen.bannerSize.y / 2.0f;
+  EXPECT_NE(y, 0.0f);
+  EXPECT_TRUE(y + half <= min.y || y - half >= max.y) << y << " " << min.y << ".." << max.y;
+  EXPECT_FLOAT_EQ(screen.banner->GetPosition()->z, -100.0f);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -799,7 +868,7 @@ TEST_F(GameScreenPort, RestTimeAndBannerReachTheBattleScreen) {
   port.SetGameRestTime(1200000);
   size_t mark = Mark();
   port.ShowBanner(u"Alpha1 wins!");
-  EXPECT_FALSE(OnLayer(RegisteredSince(mark), 20));
+  EXPECT_FALSE(OverControls(RegisteredSince(mark)));
 
   GameScreen& screen = Open();
   Session().gameScreen = IntrusivePtr<GameScreen>(&screen);
@@ -807,7 +876,7 @@ TEST_F(GameScreenPort, RestTimeAndBannerReachTheBattleScreen) {
   EXPECT_EQ(screen.restTimeMs, 1200000);
   mark = Mark();
   port.ShowBanner(u"Alpha1 wins!");
-  SceneNode* banner = OnLayer(RegisteredSince(mark), 20);
+  SceneNode* banner = OverControls(RegisteredSince(mark));
   ASSERT_TRUE(banner);
   EXPECT_EQ(KeyTimes(*banner, banner->Now()).front(), 0);
   Session().gameScreen = nullptr;

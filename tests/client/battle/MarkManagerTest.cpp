@@ -147,6 +147,10 @@ TEST_F(MarkManager, AMarkOffTheMapIsHiddenUnkeyedAndNotFound) {
 
 TEST_F(MarkManager, TheFlashShowsOnlyWhereAMarkIsShown) {
   qlx::MarkManager marks(false);
+  // The mini map on the battle screen's layer: the flash takes it, so a screen pushed above covers it.
+  auto miniMap = MakeIntrusive<SceneNode>();
+  miniMap->SetLayer(8, true);
+  marks.AttachMiniMap(miniMap);
   const IntrusivePtr<VisualMark> own = Mark(marks, players[0], CellPoint(1, 1));
   const IntrusivePtr<VisualMark> hidden = Mark(marks, players[1], CellPoint(2, 2));
   EXPECT_EQ(Flashes(*own), 1u);
@@ -158,7 +162,7 @@ TEST_F(MarkManager, TheFlashShowsOnlyWhereAMarkIsShown) {
   Mark(marks, players[0], CellPoint(4, 4));
   ASSERT_EQ(Flashes(*own), 2u);
   auto* flash = static_cast<SceneNode*>(own->GetMiniMapNode()->ChildSnapshot().back().get());
-  EXPECT_EQ(flash->GetLayer(), 10);
+  EXPECT_EQ(flash->GetLayer(), 8);
   EXPECT_FLOAT_EQ(flash->GetScale()->x, 0.3f);
   EXPECT_EQ(flash->GetDeathTime(), flash->Now() + 600);
 }

@@ -17,8 +17,9 @@ namespace {
 using testpeer::BattleScenario;
 
 // Into the battle on a launcher start; the battle clock from 20:00, a drag on the mini map moves the view,
-// a chat line to all, the chat panel opened and closed by the grave key, the turn ended by E and yes, the
-// enemy's turn and the own turn back on the peer's cue.
+// a chat line to all, the input line opened by the chat button and closed by its own close button without
+// sending, the chat panel opened and closed by the grave key, the turn ended by E and yes, the enemy's turn
+// and the own turn back on the peer's cue.
 const std::string kScript = std::string(
                                 R"(# The battle screen: timers, mini map, chat and the end of the turn.
 )") + kSignInToBattle + R"(wait @battle running == true
@@ -31,6 +32,14 @@ key KEY_RETURN
 type "hello"
 key KEY_RETURN
 wait inputbox shown == false
+click chatbutton
+wait inputbox shown == true
+expect chatroot visible == false
+type "dropped"
+screenshot battle_screen_chat_input
+click closeinputbutton
+wait inputbox shown == false
+expect chatroot visible == false
 key KEY_GRAVE
 wait chatroot visible == true
 key KEY_GRAVE
@@ -53,6 +62,8 @@ exit 0
 
 // The chat request to the battle's common channel "$bc": the key's bytes, then "hello" in UTF-16.
 constexpr char kHelloToAll[] = "03 00 24 62 63 05 00 68 00 65 00 6C 00 6C 00 6F 00";
+// "drop" in UTF-16: the line typed into the input that its close button took away.
+constexpr char kDropped[] = "64 00 72 00 6F 00 70 00";
 
 TEST(E2eBattleScreenGl, RunsTheTimersMiniMapChatAndTheEndOfTheTurn) {
   QLX_REQUIRE_DISPLAY();
@@ -72,20 +83,24 @@ TEST(E2eBattleScreenGl, RunsTheTimersMiniMapChatAndTheEndOfTheTurn) {
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
-  for (const char* picture : {"battle_screen_start.png", "battle_screen_minimap.png",
-                              "battle_screen_end_question.png", "battle_screen_enemy_turn.png"})
+  for (const char* picture :
+       {"battle_screen_start.png", "battle_screen_minimap.png", "battle_screen_chat_input.png",
+        "battle_screen_end_question.png", "battle_screen_enemy_turn.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
 
   int32_t hello = 0;
+  int32_t dropped = 0;
   int32_t endTurns = 0;
   for (const testpeer::JournalEntry& entry : run.Journal("game")) {
     if (entry.keepAlive || !entry.id) continue;
     if (*entry.id == 204 && entry.bodyHex == kHelloToAll) ++hello;
+    if (*entry.id == 204 && entry.bodyHex.find(kDropped) != std::string::npos) ++dropped;
     if (*entry.id == 513) ++endTurns;
   }
   EXPECT_EQ(hello, 1);
+  EXPECT_EQ(dropped, 0);
   EXPECT_EQ(endTurns, 1);
 }
 

@@ -1,0 +1,92 @@
+#include "client/battle/BattleBubble.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+namespace qlx::test::battle_bubble_test {
+namespace {
+
+// The window of the tests: 1024 × 768, so x runs from -512 to 512 and y from -384 to 384; with the margin
+// of 4 a box may span x -508 .. 508 and y -380 .. 380.
+constexpr Vector2f kWindow{1024.0f, 768.0f};
+
+TEST(BattleBubble, ShiftBringsTheBoxInsideTheWindow) {
+  struct Case {
+    const char* what;
+    Vector2f point;
+    TextBox box;  // around the point
+    Vector2f shift;
+  };
+  // A one-line bubble as the battle builds them: the box starts at the point it marks.
+  constexpr TextBox kLine{{-6.0f, -5.0f}, {206.0f, 21.0f}};
+  const Case cases[] = {
+      {"in the middle", {0.0f, 0.0f}, kLine, {0.0f, 0.0f}},
+      {"touching the margins", {302.0f, 359.0f}, kLine, {0.0f, 0.0f}},
+      {"at the right edge", {400.0f, 0.0f}, kLine, {-98.0f, 0.0f}},
+      {"at the left edge", {-510.0f, 0.0f}, kLine, {8.0f, 0.0f}},
+      {"left of the point, at the left edge",
+       {-300.0f, 10.0f},
+       {{-250.0f, -5.0f}, {-40.0f, 21.0f}},
+       {42.0f, 0.0f}},
+      {"above the point, at the top", {0.0f, -370.0f}, {{-100.0f, -53.0f}, {100.0f, -27.0f}}, {0.0f, 43.0f}},
+      {"at the bottom", {0.0f, 370.0f}, kLine, {0.0f, -11.0f}},
+      {"in the top left corner", {-511.0f, -383.0f}, kLine, {9.0f, 8.0f}},
+      {"in the bottom right corner", {500.0f, 380.0f}, kLine, {-198.0f, -21.0f}},
+      {"wider than the window: its left edge on the margin",
+       {100.0f, 0.0f},
+       {{-6.0f, -5.0f}, {1100.0f, 21.0f}},
+       {-602.0f, 0.0f}},
+      {"taller than the window: its top edge on the margin",
+       {0.0f, 0.0f},
+       {{0.0f, -10.0f}, {50.0f, 800.0f}},
+       {0.0f, -370.0f}},
+      // The box moves as for the edge's point, so it leaves the window with its point.
+      {"the point beyond the right edge", {700.0f, 0.0f}, kLine, {-210.0f, 0.0f}},
+      {"the point above the window", {0.0f, -500.0f}, kLine, {0.0f, 9.0f}},
+  };
+  for (const Case& c : cases) {
+    const Vector2f shift = BubbleShiftInside(kWindow, c.point, c.box);
+    EXPECT_FLOAT_EQ(shift.x, c.shift.x) << c.what;
+    EXPECT_FLOAT_EQ(shift.y, c.shift.y) << c.what;
+  }
+}
+
+TEST(BattleBubble, ANonFinitePointOrBoxStaysWhereItIs) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const TextBox line{{0.0f, 0.0f}, {200.0f, 20.0f}};
+  for (const Vector2f point : {Vector2f(nan, 0.0f), Vector2f(0.0f, inf)}) {
+    const Vector2f shift = BubbleShiftInside(kWindow, point, line);
+    EXPECT_EQ(shift.x + shift.y, 0.0f) << point.x << "," << point.y;
+  }
+  EXPECT_EQ(BubbleShiftInside(kWindow, Vector2f(500.0f, 0.0f), TextBox{{0.0f, 0.0f}, {inf, 20.0f}}).x, 0.0f);
+}
+
+TEST(BattleBubble, TheBannerKeepsOffTheBubbles) {
+  struct Case {
+    const char* what;
+    std::vector<TextBox> boxes;
+    float y;
+  };
+  // A banner of 200 × 50 spans x -100 .. 100 and y -25 .. 25 around its middle.
+  const Case cases[] = {
+      {"no bubble", {}, 0.0f},
+      {"a bubble beside it", {{{100.0f, -10.0f}, {300.0f, 10.0f}}}, 0.0f},
+      {"a bubble touching it", {{{-300.0f, 25.0f}, {-99.0f, 45.0f}}}, 0.0f},
+      {"a bubble in the middle: the upper of two as near", {{{-50.0f, -10.0f}, {50.0f, 10.0f}}}, -39.0f},
+      {"a bubble below the middle: above it", {{{-150.0f, 0.0f}, {-50.0f, 30.0f}}}, -29.0f},
+      {"a bubble above the middle: below it", {{{50.0f, -40.0f}, {250.0f, -5.0f}}}, 24.0f},
+      {"two bubbles stacked above: below them",
+       {{{-50.0f, -10.0f}, {50.0f, 10.0f}}, {{-20.0f, -60.0f}, {180.0f, -30.0f}}},
+       39.0f},
+      {"a bubble as tall as the window: no place, the middle", {{{-50.0f, -380.0f}, {50.0f, 370.0f}}}, 0.0f},
+      {"under the top edge: below it", {{{-50.0f, -384.0f}, {50.0f, 10.0f}}}, 39.0f},
+  };
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(BannerMiddleY(kWindow, Vector2f(200.0f, 50.0f), c.boxes), c.y) << c.what;
+}
+
+}  // namespace
+}  // namespace qlx::test::battle_bubble_test

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/battle/BattleBubble.h"
+#include "client/battle/BattleMapView.h"
+#include "client/battle/BattleMapViewPort.h"
+#include "client/battle/BattleSession.h"
+#include "client/battle/BattleSessionPort.h"
+#include "client/battle/GameMenuScreen.h"
+#include "client/battle/GameScreen.h"
+#include "client/battle/VisualMap.h"
+#include "client/battle/VisualUnit.h"
+#include "client/net/BattlePort.h"
+#include "client/net/GameClient.h"
+#include "engine/core/base/Singleton.h"
+#include "engine/gui/component/GUIComponent.h"
+#include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/screen/PopupLayoutPaths.h"
+#include "engine/gui/screen/PopupScreen.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/registry/ColorManager.h"
+#include "engine/scene/registry/IconManager.h"
+#include "game/battle/BattleViewPort.h"
+#include "game/battle/GameTurnManager.h"
+#include "game/battle/GameUnit.h"
+#include "game/battle/GameUnitManager.h"
+#include "game/battle/Map.h"
+#include "game/model/Player.h"
+#include "game/model/PlayerItem.h"
+#include "game/model/Unit.h"
+#include "tests/support/Display.h"
+#include "tests/support/TokenLocalizer.h"
+#include "tests/support/gui/GuiGlFixture.h"
+
+namespace qlx::test::game_screen_texts_gl_test {
+namespace {
+
+constexpr int64_t kOwn = 77;
+constexpr int64_t kOther = 88;
+
+// A box from the window's middle: centre and half sizes.
+struct MiddleBox {
+  const char* what;
+  Vector2f centre;
+  Vector2f half;
+};
+// The frames of the battle menu (320 × 300) and of the question (420 × 220), both in the middle, a pixel
+// inside their borders; the options screen covers the whole window.
+constexpr MiddleBox kMenuFrame{"the battle menu's frame", {0.0f, 0.0f}, {159.0f, 149.0f}};
+constexpr MiddleBox kOptionsScreen{"the options screen", {0.0f, 0.0f}, {511.0f, 383.0f}};
+constexpr MiddleBox kQuestionFrame{"the end-turn question's frame", {0.0f, 0.0f}, {209.0f, 109.0f}};
+
+IntrusivePtr<PlayerItem> TextsGlPlayer(int64_t id, const std::string& nick, int8_t team) {
+  auto record = MakeIntrusive<Player>(0, nick);
+  record->id = id;
+  auto item = MakeIntrusive<PlayerItem>(record);
+  item->team = team;
+  item->timeLeft = 60000;
+  return item;
+}
+
+// The battle screen of the real program on the real scene graph over a hand-built battle on a 20 × 20 map,
+// with the texts the battle draws over its map and its controls: the speech bubble over cell (10, 10)
+// (window point (30, 0)), a unit's hint bubble over cell (8, 12) (window point (30, 60)) and the turn
+// banner, all in the window's middle, where the modal screens open.
+class GameScreenTextsGl : public GuiGlFixture {
+ protected:
+  void StartBattle() {
+    ASSERT_NO_FATAL_FAILURE(StartGui({.fonts = 3}));
+    ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
+    ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
+    ASSERT_TRUE(ColorManager::Instance().SelectColorSet("default"));
+    // The program's question popup.
+    PopupLayoutPaths::Set(PopupScreen::kKindConfirm, "/-gui/confirmscreen.xml");
+    BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
+    auto player = MakeIntrusive<Player>(0, "Alpha1");
+    player->id = kOwn;
+    GameClient::Instance().SetPlayer(player);
+    BattleSession& session = BattleSession::Instance();
+    session.battleRunning = true;
+    session.gameParams.gameType = 1;
+    session.turnManager = MakeIntrusive<GameTurnManager>(
+        GameTurnManager::PlayerList{TextsGlPlayer(kOwn, "Alpha1", 1), TextsGlPlayer(kOther, "Enemy9", 2)});
+    session.ownTeam = 1;
+    session.turnPlayerId = kOwn;
+    session.visualMap = MakeIntrusive<VisualMap>(MakeIntrusive<Map>(int16_t(20), int16_t(20)));
+    BattleMapView::Instance().Init(20, 20, nullptr);
+    screen = MakeIntrusive<GameScreen>();
+    session.gameScreen = screen;
+    GUIManager::Instance().PushScreen(screen, 0, true);
+
+    BattleMapView::Instance().ShowSpeechBubble(CellPoint(10, 10),
+                                               u"An enemy! Point at it and click to shoot.");
+    // The view stays put: the bubble's scroll is not what this test looks at.
+    BattleMapView::Instance().CenterOnCell(Vector2f(0.0f, 0.0f), false);
+    BattleViewRegistry::Set(std::make_shared<BattleMapViewPort>());
+    auto record = MakeIntrusive<Unit>(7701, kOwn);
+    record->outfit.permanentElements[0] = 5001;
+    auto unit = MakeIntrusive<GameUnit>();
+    unit->SetUnit(record);
+    unit->SetTeam(1);
+    unit->SetRelation(0);
+    unit->GetState().hitPoints = 100;
+    session.unitManager = MakeIntrusive<GameUnitManager>(std::vector<IntrusivePtr<GameUnit>>{unit});
+    unit->MoveTo(CellPoint(8, 12), 3);
+    visual = IntrusivePtr<VisualUnit>(dynamic_cast<VisualUnit*>(unit->GetVisual().get()));
+    ASSERT_TRUE(visual);
+    visual->GetRoot()->ClearKeyframes();
+    visual->GetRoot()->SetAlpha(255);
+    visual->ShowHintBubble(MakeMarkBubble(u"Danger zone: 50% damage each turn", 0, 0, false));
+  }
+  void EndBattle() {
+    PopScreens();
+    visual = nullptr;
+    screen = nullptr;
+    BattleSession::Instance().Reset();
+    BattleSession::Instance().visualMap = nullptr;
+    BattlePortRegistry::Set(nullptr);
+    BattleViewRegistry::Set(nullptr);
+    GameClient::Instance().ResetPlayerState();
+    Singleton<BattleMapView>::Destroy();
+    StopGui();
+  }
+
+  // A new banner at its full size, then frames; the bubbles have popped in by then.
+  void ShowTexts() {
+    screen->ShowBanner(u"Your turn!", 0);
+    SetTextsShown(true);
+    clock->Advance(400);
+    RunFrames(3);
+  }
+  void SetTextsShown(bool shown) {
+    for (const IntrusivePtr<SceneNode>& node :
+         {BattleMapView::Instance().GetBubble(), visual->GetHintBubble(), screen->banner}) {
+      if (node) node->SetVisible(shown, true, true);
+    }
+  }
+  // Pixels of the box that differ between the last frame and the other by more than 24 in a channel.
+  int32_t ChangedIn(const CapturedFrame& other, const MiddleBox& box) const {
+    int32_t n = 0;
+    for (float y = box.centre.y - box.half.y; y < box.centre.y + box.half.y; y += 1.0f) {
+      for (float x = box.centre.x - box.half.x; x < box.centre.x + box.half.x; x += 1.0f) {
+        const Rgb a = frame.AtFromMiddle(x, y);
+        const Rgb b = other.AtFromMiddle(x, y);
+        n += std::abs(a.r - b.r) > 24 || std::abs(a.g - b.g) > 24 || std::abs(a.b - b.b) > 24 ? 1 : 0;
+      }
+    }
+    return n;
+  }
+  // With the texts shown and then hidden under the top screen: no pixel of the box may differ.
+  void ExpectTextsUnder(const MiddleBox& box, const char* picture) {
+    ShowTexts();
+    frame.SavePng(picture);
+    const CapturedFrame shown = frame;
+    SetTextsShown(false);
+    RunFrames(3);
+    EXPECT_EQ(ChangedIn(shown, box), 0) << box.what;
+  }
+
+  IntrusivePtr<GameScreen> screen;
+  IntrusivePtr<VisualUnit> visual;
+};
+
+TEST_F(GameScreenTextsGl, BubblesAndTheBannerLieUnderTheMenuItsOptionsAndTheEndTurnQuestion) {
+  QLX_REQUIRE_DISPLAY();
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
+  ASSERT_NO_FATAL_FAILURE(StartBattle());
+  {
+    // Without a screen above, the texts show in each box: the checks below would see them there.
+    ShowTexts();
+    frame.SavePng("battle_texts_shown");
+    const CapturedFrame shown = frame;
+    SetTextsShown(false);
+    RunFrames(3);
+    for (const MiddleBox& box : {kMenuFrame, kQuestionFrame, kOptionsScreen})
+      EXPECT_GT(ChangedIn(shown, box), 500) << box.what;
+
+    GUIManager& manager = GUIManager::Instance();
+    auto menu = MakeIntrusive<GameMenuScreen>();
+    manager.PushScreen(menu, 0, true);
+    ExpectTextsUnder(kMenuFrame, "battle_texts_menu");
+
+    const IntrusivePtr<GUIComponent> options = menu->GetRoot()->FindComponent("optionsbutton", true);
+    ASSERT_TRUE(options);
+    options->FireClick(true);
+    menu = nullptr;
+    // The menu fades out in 200 ms.
+    clock->Advance(300);
+    RunFrames(3);
+    ASSERT_TRUE(manager.GetTopScreen());
+    EXPECT_EQ(manager.GetTopScreen()->GetName(), "OptionsScreen");
+    EXPECT_FALSE(manager.FindScreen("GameMenuScreen"));
+    ExpectTextsUnder(kOptionsScreen, "battle_texts_options");
+    manager.PopScreen(nullptr);
+    RunFrames(1);
+
+    ASSERT_TRUE(screen->hud.endTurnButton);
+    screen->hud.endTurnButton->FireClick(true);
+    RunFrames(1);
+    ASSERT_TRUE(manager.GetTopScreen());
+    EXPECT_EQ(manager.GetTopScreen()->GetName(), "confirmscreen");
+    ExpectTextsUnder(kQuestionFrame, "battle_texts_end_question");
+  }
+  EndBattle();
+}
+
+}  // namespace
+}  // namespace qlx::test::game_screen_texts_gl_test
