@@ -175,9 +175,9 @@ std::u16string LineText(const HierarchyNode& line, const GlyphCharacters& charac
   return text;
 }
 
-// "scene@<layer>/\"<first words>…\"": the first five words of the lines, top to bottom, each number as '#',
-// without the colons that end words.
-std::string FreeSubject(const HierarchyNode& group, std::vector<const HierarchyNode*> lines,
+// "scene@<layer>/\"<first words>…\"" ("passing@…" for a text that goes by itself): the first five words of
+// the lines, top to bottom, each number as '#', without the colons that end words.
+std::string FreeSubject(const HierarchyNode& group, std::vector<const HierarchyNode*> lines, bool passing,
                         const GlyphCharacters& characters) {
   constexpr size_t kWords = 5;
   const auto placeOf = [](const HierarchyNode* node) {
@@ -213,7 +213,7 @@ std::string FreeSubject(const HierarchyNode& group, std::vector<const HierarchyN
   if (more) text += u"\u2026";
   const VisualNode* visual = NodeCast<VisualNode>(&group);
   const int32_t layer = visual != nullptr ? visual->GetLayer() : 0;
-  return "scene@" + std::to_string(layer) + "/\"" + WideToUtf8(text) + "\"";
+  return (passing ? "passing@" : "scene@") + std::to_string(layer) + "/\"" + WideToUtf8(text) + "\"";
 }
 
 }  // namespace
@@ -325,12 +325,16 @@ void LookParts::AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes,
   const size_t firstGroup = components_.size();
   std::unordered_map<const HierarchyNode*, int32_t> groupOf;
   std::vector<std::vector<const HierarchyNode*>> groupLines;
+  // Whether a text of the group goes by itself: a node from its line up has a death time.
+  std::vector<bool> groupPassing;
   std::unordered_map<const HierarchyNode*, int32_t> lineGroup;
   for (const HierarchyNode* line : lines) {
     path.clear();
     bool seenThrough = false;
+    bool passing = false;
     for (const HierarchyNode* at = line; at != nullptr && !seenThrough; at = at->GetParentNode()) {
       seenThrough = std::find(seeThrough.begin(), seeThrough.end(), at) != seeThrough.end();
+      passing = passing || at->GetDeathTime() != 0;
       path.push_back(at);
     }
     if (seenThrough) continue;
@@ -349,15 +353,19 @@ void LookParts::AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes,
       entry.screen = -1;
       components_.push_back(std::move(entry));
       groupLines.emplace_back();
+      groupPassing.push_back(false);
     }
     lineGroup.emplace(line, found->second);
     groupLines[static_cast<size_t>(found->second) - firstGroup].push_back(line);
+    if (passing) groupPassing[static_cast<size_t>(found->second) - firstGroup] = true;
   }
   if (groupOf.empty()) return;
   const GlyphCharacters characters;
-  for (const auto& [group, index] : groupOf)
+  for (const auto& [group, index] : groupOf) {
+    const size_t at = static_cast<size_t>(index) - firstGroup;
     components_[static_cast<size_t>(index)].subject =
-        FreeSubject(*group, groupLines[static_cast<size_t>(index) - firstGroup], characters);
+        FreeSubject(*group, groupLines[at], groupPassing[at], characters);
+  }
   for (const auto& [i, lineNode] : glyphs) {
     const auto group = lineGroup.find(lineNode);
     if (group == lineGroup.end()) continue;

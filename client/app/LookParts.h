@@ -36,7 +36,8 @@ class LookParts {
     int32_t screen = 0;   // index into the screens given
     int32_t parent = -1;  // the nearest shown ancestor's index
     // "<screen>/<name>/…", a nameless component as "[i]" (its place among its siblings); a free text
-    // "scene@<layer>/\"<its first words>\"", numbers written as '#'.
+    // "scene@<layer>/\"<its first words>\"", numbers written as '#', or "passing@…" when it goes by itself
+    // (a node from a line of it up has a death time: a banner, a figure that fades, a feed's line).
     std::string subject;
     bool enabled = true;
     bool interactive = false;  // a click handler or script, or the root of a widget

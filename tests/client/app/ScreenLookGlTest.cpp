@@ -174,22 +174,25 @@ TEST_F(ScreenLookGl, FindsOneOfEachKind) {
                                       "key ", "key ", "outside 580,-108,120,40"}));
 }
 
-// A text of no component is judged with its plate, named by its layer and its first words (numbers as '#'):
-// cut by the window's edge it is outside, laid on a caption it overlaps it. A picture without text may run
-// past the window (a map's ground does while it scrolls), and a text wholly beyond it is not seen.
+// A text of no component is judged with its plate, named by its layer and its first words (numbers as '#'),
+// as passing when it goes by itself: cut by the window's edge it is outside, laid on a caption it overlaps
+// it. A picture without text may run past the window (a map's ground does while it scrolls), and a text
+// wholly beyond it is not seen.
 TEST_F(ScreenLookGl, AFreeTextIsJudgedWithItsPlateWhateverHoldsIt) {
   QLX_REQUIRE_DISPLAY();
   const std::vector<LookFinding> findings = Look("/-gui/test/lookclean.xml", [](GUIScreen&) {
     AddFreeText(u"An enemy! Point at it and click to shoot.", 500.0f, 300.0f, true);
     AddFreeText(u"Over the title 25", -60.0f, -68.0f, false);
     AddFreeText(u"Far away", 2000.0f, 0.0f, true);
+    AddFreeText(u"Your turn!", -40.0f, -520.0f, true)->SetLifetime(1000000);
     AddFreePicture(-900.0f, -100.0f, 600.0f, 200.0f);
   });
   // The bubble's text (280 × 17) on its plate (6 and 5 wider on each side) from 1140, 812: 146 past the right
-  // edge; the two texts share 114 of the title's width.
+  // edge; the banner's plate 13 above the top edge; the two texts share 114 of the title's width.
   EXPECT_EQ(Lines(findings),
             (std::vector<std::string>{
                 "lookclean/panel/title overlap with scene@120/\"Over the title #\": 580,444,114,17",
+                "passing@120/\"Your turn!\" outside: 594,-13,84,27",
                 "scene@120/\"An enemy! Point at it…\" outside: 1134,807,292,27",
             }));
 }
