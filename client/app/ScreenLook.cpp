@@ -101,8 +101,9 @@ class Examination {
       const int32_t index = static_cast<int32_t>(c);
       if (parts_.IsFree(index)) {
         Outside(index);
-        // Its ground is what covers it where something does: that is judged as an overlap or a modal.
-        if (!IsCovered(index)) Contrast(index);
+        // Without a plate its ground is whatever lies below (on the map, ground the scroll moves by a few
+        // pixels from run to run); where something covers it, that is judged as an overlap or a modal.
+        if (plated_[c] && !IsCovered(index)) Contrast(index);
         continue;
       }
       if (!screenShown_[parts_.Components()[c].screen]) continue;
@@ -140,11 +141,13 @@ class Examination {
     screenShown_.assign(parts_.ScreenNames().size(), false);
     lineBoxes_.assign(parts_.Lines().size(), Box());
     glyphs_.clear();
+    plated_.assign(components.size(), false);
     for (size_t id = 1; id < frame_.boxes.size() && id < owners.size(); ++id) {
       const LookParts::Owner& owner = owners[id];
       if (owner.component < 0 || frame_.boxes[id].IsEmpty()) continue;
       Measured& measure = measures_[owner.component];
       measure.drawn = Unite(measure.drawn, frame_.boxes[id]);
+      if (owner.part == Part::kPicture) plated_[owner.component] = true;
       if (owner.part != Part::kGlyph) continue;
       measure.text = Unite(measure.text, frame_.boxes[id]);
       lineBoxes_[owner.line] = Unite(lineBoxes_[owner.line], frame_.boxes[id]);
@@ -487,6 +490,8 @@ class Examination {
   const LookFrame& frame_;
   const Box window_;
   std::vector<Glyph> glyphs_;
+  // By component: whether a free text draws a plate.
+  std::vector<bool> plated_;
   std::vector<Measured> measures_;
   std::vector<Box> lineBoxes_;
   std::vector<bool> screenShown_;

@@ -41,9 +41,9 @@ struct LookFrame {
 //   one line of text lie on each other (a pen that went back);
 // - hidden: a shown component draws something within the window yet owns no pixel of it, and what covers
 //   most of it is no screen above its own (a window over a screen covers it by design);
-// - contrast: in a line of text of an enabled component or a free text that nothing covers (a caption's
-//   line, a list's line, …) the glyphs have less than 3:1 luminance contrast to the ground around them; the
-//   least readable line counts;
+// - contrast: in a line of text of an enabled component, or of a free text on its plate that nothing
+//   covers (a caption's line, a list's line, …) the glyphs have less than 3:1 luminance contrast to the
+//   ground around them; the least readable line counts;
 // - above: a node of a screen below a modal screen, or of a free text, is drawn over the modal screen's box
 //   (where its components draw, its full-window shade left out).
 // A screen that owns no pixel, where screens above it own every pixel of the box it draws in, is not shown

@@ -117,11 +117,12 @@ class ScreenLookSettledGl : public ScreenLookGl {
 };
 
 // A text laid out as scene nodes that no component holds (as a map's bubble or a banner is), registered in
-// the graph at the layer with its top left at (x, y) from the window's middle; plated, on a hint's dark
-// plate.
-IntrusivePtr<SceneNode> AddFreeText(const std::u16string& text, float x, float y, bool plated) {
+// the graph at the free layer with its top left at (x, y) from the window's middle; plated, on a hint's
+// dark plate.
+IntrusivePtr<SceneNode> AddFreeText(const std::u16string& text, float x, float y, bool plated,
+                                    uint32_t color = 0xFFFFFFFFu) {
   IntrusivePtr<SceneNode> node = MakeIntrusive<SceneNode>();
-  EXPECT_TRUE(BuildRichText(text, node, 0, 0xFFFFFFFFu, -1, 0));
+  EXPECT_TRUE(BuildRichText(text, node, 0, color, -1, 0));
   if (plated) {
     Vector2f size;
     node = CreateHintFrame(node, size, 0);
@@ -176,8 +177,9 @@ TEST_F(ScreenLookGl, FindsOneOfEachKind) {
 
 // A text of no component is judged with its plate, named by its layer and its first words (numbers as '#'),
 // as passing when it goes by itself: cut by the window's edge it is outside, laid on a caption it overlaps
-// it. A picture without text may run past the window (a map's ground does while it scrolls), and a text
-// wholly beyond it is not seen.
+// it, dim on its plate it has too little contrast. A picture without text may run past the window (a map's
+// ground does while it scrolls), a text wholly beyond it is not seen, and a text without a plate is not
+// judged against the ground below it.
 TEST_F(ScreenLookGl, AFreeTextIsJudgedWithItsPlateWhateverHoldsIt) {
   QLX_REQUIRE_DISPLAY();
   const std::vector<LookFinding> findings = Look("/-gui/test/lookclean.xml", [](GUIScreen&) {
@@ -185,15 +187,19 @@ TEST_F(ScreenLookGl, AFreeTextIsJudgedWithItsPlateWhateverHoldsIt) {
     AddFreeText(u"Over the title 25", -60.0f, -68.0f, false);
     AddFreeText(u"Far away", 2000.0f, 0.0f, true);
     AddFreeText(u"Your turn!", -40.0f, -520.0f, true)->SetLifetime(1000000);
+    AddFreeText(u"Dim on a plate", -500.0f, -300.0f, true, 0xFF383838u);
+    AddFreeText(u"Dim on the ground", -500.0f, -250.0f, false, 0xFF383838u);
     AddFreePicture(-900.0f, -100.0f, 600.0f, 200.0f);
   });
   // The bubble's text (280 × 17) on its plate (6 and 5 wider on each side) from 1140, 812: 146 past the right
-  // edge; the banner's plate 13 above the top edge; the two texts share 114 of the title's width.
+  // edge; the banner's plate 13 above the top edge; the two texts share 114 of the title's width; the dim
+  // words (0x38) on the dark plate.
   EXPECT_EQ(Lines(findings),
             (std::vector<std::string>{
                 "lookclean/panel/title overlap with scene@120/\"Over the title #\": 580,444,114,17",
                 "passing@120/\"Your turn!\" outside: 594,-13,84,27",
                 "scene@120/\"An enemy! Point at it…\" outside: 1134,807,292,27",
+                "scene@120/\"Dim on a plate\" contrast: 1.79 text #383838 ground #000000",
             }));
 }
 
