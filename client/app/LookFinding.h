@@ -4,9 +4,10 @@
 
 namespace qlx {
 
-// One finding of the look: the component ("<screen>/<path>"), the kind ("key", "outside", "overlap",
-// "hidden", "contrast"), what names it beside them (the other caption, the field and its key) and the
-// measured figures, which may change with any layout change.
+// One finding of the look: the component ("<screen>/<path>") or free text ("scene@<layer>/\"<words>\""), the
+// kind ("key", "outside", "overlap", "hidden", "contrast", "above"), what names it beside them (the other
+// caption, the field and its key, the modal screen) and the measured figures, which may change with any
+// layout change.
 struct LookFinding {
   std::string subject;
   std::string kind;

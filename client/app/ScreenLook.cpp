@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 #include "client/app/LookContrast.h"
 #include "client/app/LookParts.h"
 #include "client/app/LookText.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/debug/ComponentDump.h"
 #include "engine/gui/input/GameMouse.h"
@@ -17,6 +20,7 @@
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/scene/graph/SceneGraph.h"
+#include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualNode.h"
@@ -95,6 +99,13 @@ class Examination {
     MeasureAll();
     for (size_t c = 0; c < parts_.Components().size(); ++c) {
       const int32_t index = static_cast<int32_t>(c);
+      if (parts_.IsFree(index)) {
+        Outside(index);
+        // Without a plate its ground is whatever lies below (on the map, ground the scroll moves by a few
+        // pixels from run to run); where something covers it, that is judged as an overlap or a modal.
+        if (plated_[c] && !IsCovered(index)) Contrast(index);
+        continue;
+      }
       if (!screenShown_[parts_.Components()[c].screen]) continue;
       Keys(index);
       Outside(index);
@@ -102,6 +113,8 @@ class Examination {
       Contrast(index);
     }
     Overlaps();
+    OverlapsWithin();
+    AboveModals();
     std::sort(findings_.begin(), findings_.end(),
               [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
     return std::move(findings_);
@@ -127,14 +140,18 @@ class Examination {
     measures_.assign(components.size(), Measured());
     screenShown_.assign(parts_.ScreenNames().size(), false);
     lineBoxes_.assign(parts_.Lines().size(), Box());
+    glyphs_.clear();
+    plated_.assign(components.size(), false);
     for (size_t id = 1; id < frame_.boxes.size() && id < owners.size(); ++id) {
       const LookParts::Owner& owner = owners[id];
       if (owner.component < 0 || frame_.boxes[id].IsEmpty()) continue;
       Measured& measure = measures_[owner.component];
       measure.drawn = Unite(measure.drawn, frame_.boxes[id]);
+      if (owner.part == Part::kPicture) plated_[owner.component] = true;
       if (owner.part != Part::kGlyph) continue;
       measure.text = Unite(measure.text, frame_.boxes[id]);
       lineBoxes_[owner.line] = Unite(lineBoxes_[owner.line], frame_.boxes[id]);
+      glyphs_.push_back(Glyph{owner.line, static_cast<uint32_t>(id), frame_.boxes[id]});
     }
     const size_t count = static_cast<size_t>(frame_.width) * static_cast<size_t>(frame_.height);
     for (size_t pixel = 0; pixel < count; ++pixel) {
@@ -145,6 +162,7 @@ class Examination {
     // A screen is shown unless it owns no pixel and screens above it own every pixel of where it draws.
     std::vector<Box> spans(screenShown_.size());
     for (size_t c = 0; c < components.size(); ++c) {
+      if (parts_.IsFree(static_cast<int32_t>(c))) continue;
       if (measures_[c].owned > 0) screenShown_[components[c].screen] = true;
       spans[components[c].screen] =
           Unite(spans[components[c].screen], Intersect(measures_[c].drawn, window_));
@@ -154,7 +172,7 @@ class Examination {
       for (int32_t y = spans[screen].y1; y < spans[screen].y2 && !screenShown_[screen]; ++y) {
         for (int32_t x = spans[screen].x1; x < spans[screen].x2; ++x) {
           const LookParts::Owner* owner = OwnerAt(Pixel(x, y));
-          if (owner == nullptr || owner->component < 0 ||
+          if (owner == nullptr || owner->component < 0 || parts_.IsFree(owner->component) ||
               components[owner->component].screen <= static_cast<int32_t>(screen)) {
             screenShown_[screen] = true;
             break;
@@ -174,6 +192,29 @@ class Examination {
     }
   }
 
+  // Whether a node of something else drawn after the free text's first glyph owns a pixel of its text.
+  bool IsCovered(int32_t c) const {
+    const Box area = Intersect(measures_[c].text, window_);
+    uint32_t firstGlyph = UINT32_MAX;
+    for (const Glyph& glyph : glyphs_) {
+      if (parts_.Lines()[glyph.line].component == c) firstGlyph = std::min(firstGlyph, glyph.owner);
+    }
+    for (int32_t y = area.y1; y < area.y2; ++y) {
+      for (int32_t x = area.x1; x < area.x2; ++x) {
+        const uint32_t id = frame_.owners[Pixel(x, y)];
+        const LookParts::Owner* owner = OwnerAt(Pixel(x, y));
+        if (id > firstGlyph && (owner == nullptr || owner->component != c)) return true;
+      }
+    }
+    return false;
+  }
+
+  // A backdrop: a picture without text that takes no clicks and covers the whole window.
+  bool IsBackdrop(int32_t c, const Box& box) const {
+    return !parts_.Components()[c].interactive && Intersect(measures_[c].text, window_).IsEmpty() &&
+           box.x1 <= 0 && box.y1 <= 0 && box.x2 >= frame_.width && box.y2 >= frame_.height;
+  }
+
   void Outside(int32_t c) {
     const LookParts::Component& component = parts_.Components()[c];
     Box box = measures_[c].drawn;
@@ -182,10 +223,10 @@ class Examination {
         box = Box{(*rect)[0], (*rect)[1], (*rect)[0] + (*rect)[2], (*rect)[1] + (*rect)[3]};
     }
     if (box.IsEmpty()) return;
-    // A backdrop (a picture that takes no clicks) may run past the window on every side.
-    const bool backdrop = !component.interactive && Intersect(measures_[c].text, window_).IsEmpty() &&
-                          box.x1 <= 0 && box.y1 <= 0 && box.x2 >= frame_.width && box.y2 >= frame_.height;
-    if (backdrop) return;
+    // A backdrop may run past the window on every side; a free text wholly beyond it (on a part of the map
+    // scrolled away) is not seen at all.
+    if (IsBackdrop(c, box)) return;
+    if (parts_.IsFree(c) && Intersect(box, window_).IsEmpty()) return;
     if (box.x1 < 0 || box.y1 < 0 || box.x2 > frame_.width || box.y2 > frame_.height)
       Add(c, "outside", "", BoxText(box));
   }
@@ -328,14 +369,17 @@ class Examination {
     const auto& components = parts_.Components();
     std::vector<int32_t> texts;
     for (size_t c = 0; c < components.size(); ++c) {
-      if (screenShown_[components[c].screen] && !Intersect(measures_[c].text, window_).IsEmpty())
-        texts.push_back(static_cast<int32_t>(c));
+      const bool shown = parts_.IsFree(static_cast<int32_t>(c)) || screenShown_[components[c].screen];
+      if (shown && !Intersect(measures_[c].text, window_).IsEmpty()) texts.push_back(static_cast<int32_t>(c));
     }
     for (size_t i = 0; i < texts.size(); ++i) {
       for (size_t j = i + 1; j < texts.size(); ++j) {
         const int32_t a = texts[i];
         const int32_t b = texts[j];
-        if (components[a].screen != components[b].screen || parts_.Holds(a, b) || parts_.Holds(b, a))
+        // Captions of two screens lie apart by design; a free text lies on anything.
+        const bool free = parts_.IsFree(a) || parts_.IsFree(b);
+        if ((!free && components[a].screen != components[b].screen) || parts_.Holds(a, b) ||
+            parts_.Holds(b, a))
           continue;
         const Box both = Intersect(Intersect(measures_[a].text, measures_[b].text), window_);
         if (both.x2 - both.x1 < kLeastOverlap || both.y2 - both.y1 < kLeastOverlap) continue;
@@ -354,9 +398,100 @@ class Examination {
     }
   }
 
+  // The glyphs of one line of text drawn over each other: a pen that went back. Glyphs that only touch
+  // (by less than the least overlap) are normal spacing; a glyph that draws nothing there (a space) is no
+  // overlap. Reported once per component, with the box all such overlaps span.
+  void OverlapsWithin() {
+    std::sort(glyphs_.begin(), glyphs_.end(), [](const Glyph& a, const Glyph& b) {
+      return a.line != b.line ? a.line < b.line : a.box.x1 < b.box.x1;
+    });
+    std::map<int32_t, Box> overlapped;
+    for (size_t i = 0; i < glyphs_.size(); ++i) {
+      for (size_t j = i + 1; j < glyphs_.size() && glyphs_[j].line == glyphs_[i].line &&
+                             glyphs_[j].box.x1 <= glyphs_[i].box.x2 - kLeastOverlap;
+           ++j) {
+        const Box both = Intersect(Intersect(glyphs_[i].box, glyphs_[j].box), window_);
+        if (both.x2 - both.x1 < kLeastOverlap || both.y2 - both.y1 < kLeastOverlap) continue;
+        if (!Draws(glyphs_[i].owner, both) || !Draws(glyphs_[j].owner, both)) continue;
+        Box& box = overlapped[parts_.Lines()[glyphs_[i].line].component];
+        box = Unite(box, both);
+      }
+    }
+    for (const auto& [c, box] : overlapped) Add(c, "overlap", "with itself", BoxText(box));
+  }
+
+  // Whether the owner owns a pixel of the box.
+  bool Draws(uint32_t owner, const Box& box) const {
+    for (int32_t y = box.y1; y < box.y2; ++y) {
+      for (int32_t x = box.x1; x < box.x2; ++x) {
+        if (frame_.owners[Pixel(x, y)] == owner) return true;
+      }
+    }
+    return false;
+  }
+
+  // A node of a lower screen, or of a free text, drawn over a modal screen: it owns a pixel inside a box
+  // of the modal screen's nodes (its backdrop left out) and was drawn after that node.
+  void AboveModals() {
+    const auto& components = parts_.Components();
+    const auto& owners = parts_.Owners();
+    for (size_t screen = 0; screen < screenShown_.size(); ++screen) {
+      const int32_t modal = static_cast<int32_t>(screen);
+      if (!screenShown_[screen] || !parts_.IsModal(modal)) continue;
+      // The box of the screen's drawing and, for each pixel in it, the first of its nodes drawn there.
+      Box span;
+      for (size_t id = 1; id < frame_.boxes.size() && id < owners.size(); ++id) {
+        const int32_t c = owners[id].component;
+        if (c >= 0 && components[c].screen == modal && !IsBackdrop(c, measures_[c].drawn))
+          span = Unite(span, Intersect(frame_.boxes[id], window_));
+      }
+      if (span.IsEmpty()) continue;
+      const int32_t spanWidth = span.x2 - span.x1;
+      std::vector<uint32_t> first(static_cast<size_t>(spanWidth) * static_cast<size_t>(span.y2 - span.y1),
+                                  UINT32_MAX);
+      for (size_t id = 1; id < frame_.boxes.size() && id < owners.size(); ++id) {
+        const int32_t c = owners[id].component;
+        if (c < 0 || components[c].screen != modal || IsBackdrop(c, measures_[c].drawn)) continue;
+        const Box box = Intersect(frame_.boxes[id], window_);
+        for (int32_t y = box.y1; y < box.y2; ++y) {
+          uint32_t* row = first.data() + static_cast<size_t>(y - span.y1) * static_cast<size_t>(spanWidth);
+          for (int32_t x = box.x1; x < box.x2; ++x)
+            row[x - span.x1] = std::min(row[x - span.x1], static_cast<uint32_t>(id));
+        }
+      }
+      std::map<int32_t, Box> above;
+      for (int32_t y = span.y1; y < span.y2; ++y) {
+        for (int32_t x = span.x1; x < span.x2; ++x) {
+          const size_t pixel = Pixel(x, y);
+          const LookParts::Owner* owner = OwnerAt(pixel);
+          if (owner == nullptr || owner->component < 0) continue;
+          const size_t at = static_cast<size_t>(y - span.y1) * static_cast<size_t>(spanWidth) +
+                            static_cast<size_t>(x - span.x1);
+          const bool lower = parts_.IsFree(owner->component) || components[owner->component].screen < modal;
+          if (lower && frame_.owners[pixel] > first[at]) {
+            Box& box = above[owner->component];
+            box = Unite(box, Box{x, y, x + 1, y + 1});
+          }
+        }
+      }
+      for (const auto& [c, box] : above)
+        Add(c, "above", "modal " + parts_.ScreenNames()[screen], BoxText(box));
+    }
+  }
+
+  // A drawn glyph: its line, its owner id and its box.
+  struct Glyph {
+    int32_t line = -1;
+    uint32_t owner = 0;
+    Box box;
+  };
+
   const LookParts& parts_;
   const LookFrame& frame_;
   const Box window_;
+  std::vector<Glyph> glyphs_;
+  // By component: whether a free text draws a plate.
+  std::vector<bool> plated_;
   std::vector<Measured> measures_;
   std::vector<Box> lineBoxes_;
   std::vector<bool> screenShown_;
@@ -378,6 +513,34 @@ std::vector<const GUIScreen*> ScreenLook::StackScreens() {
 namespace {
 
 bool IsAdditive(const VisualNode& node) { return (node.GetMaterial() & 2) == 0; }
+
+// Whether the node's keyframes move it now: on a running clock, its value in a channel differs from the one
+// the next keyframe of that channel sets. A banner that stands between its growing and its shrinking, or a
+// text that holds between its fade-in and its fade-out, stands still.
+bool ChangesNow(const KeyframeNode& node) {
+  // A node on a paused clock (the game's, under a popup) stands where it is.
+  if (const IntrusivePtr<Timer>& clock = node.GetTimer(); clock && clock->IsPaused()) return false;
+  const int64_t now = node.Now();
+  bool position = false;
+  bool rotation = false;
+  bool scale = false;
+  bool color = false;
+  for (const IntrusivePtr<Keyframe>& keyframe : node.GetKeyframes()) {
+    if (keyframe->GetTime() <= now) continue;
+    if (keyframe->HasPosition() && !std::exchange(position, true) &&
+        keyframe->GetPosition() != *node.GetPosition())
+      return true;
+    if (keyframe->HasRotation() && !std::exchange(rotation, true) &&
+        keyframe->GetRotation() != *node.GetRotation())
+      return true;
+    if (keyframe->HasScale() && !std::exchange(scale, true) && keyframe->GetScale() != *node.GetScale())
+      return true;
+    if (keyframe->HasColor() && !std::exchange(color, true) &&
+        keyframe->GetColor() != node.GetVisualProperties()->color[0])
+      return true;
+  }
+  return false;
+}
 
 void AddCarets(const GUIComponent& component, std::vector<const HierarchyNode*>& roots) {
   const auto* box = dynamic_cast<const GUIEditBox*>(component.GetWidget());
@@ -408,9 +571,11 @@ std::string ScreenLook::Unsettled(const std::vector<const GUIScreen*>& screens) 
   const SceneGraph* graph = SceneGraph::Peek();
   if (graph == nullptr) return {};
   const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
-  const LookParts parts(screens, nodes);
-  // Each drawn node of a shown component and the nodes above it, each node asked once.
+  const LookParts parts(screens, nodes, SeeThroughRoots(screens));
+  // Each drawn node of a shown component or a free text and the nodes above it, each node asked once for
+  // each of the two.
   std::unordered_set<const HierarchyNode*> asked;
+  std::unordered_set<const HierarchyNode*> askedFree;
   for (size_t i = 0; i < nodes.size(); ++i) {
     const int32_t owner = parts.Owners()[i + 1].component;
     if (owner < 0) continue;
@@ -418,10 +583,11 @@ std::string ScreenLook::Unsettled(const std::vector<const GUIScreen*>& screens) 
     // screen's content does not wait for it.
     if (const VisualNode* visual = NodeCast<VisualNode>(nodes[i]); visual != nullptr && IsAdditive(*visual))
       continue;
-    for (const HierarchyNode* at = nodes[i]; at != nullptr && asked.insert(at).second;
+    const bool free = parts.IsFree(owner);
+    for (const HierarchyNode* at = nodes[i]; at != nullptr && (free ? askedFree : asked).insert(at).second;
          at = at->GetParentNode()) {
       const KeyframeNode* keyframed = NodeCast<KeyframeNode>(at);
-      if (keyframed != nullptr && keyframed->HasPendingKeyframes())
+      if (keyframed != nullptr && (free ? ChangesNow(*keyframed) : keyframed->HasPendingKeyframes()))
         return parts.Components()[owner].subject + " animates";
     }
   }
@@ -460,7 +626,7 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
     frame.boxes.push_back(ofPointer ? Box() : box);
     if (ofPointer && !box.IsEmpty()) frame.pointer.push_back(box);
   }
-  const LookParts parts(screens, graph->GetOwnerNodes());
+  const LookParts parts(screens, graph->GetOwnerNodes(), pointerRoots);
   return Examine(parts, frame);
 }
 

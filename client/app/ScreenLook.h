@@ -34,13 +34,18 @@ struct LookFrame {
 // The screens as a player sees them: the findings of one frame, each kind judged by what the frame draws.
 // - key: a text of a shown component holds a language key or an icon code without an icon;
 // - outside: what a shown component draws (or, drawing nothing, its click area) is not wholly inside the
-//   window, unless it is a backdrop: a picture without clicks that covers the whole window;
-// - overlap: the glyphs of two components of one screen meet in the box both texts span (a component and
-//   its descendants are not compared);
+//   window, unless it is a backdrop: a picture without clicks that covers the whole window; a free text
+//   (text of no component, with its plate) partly in the window and partly beyond it;
+// - overlap: the glyphs of two components of one screen, or of a free text and any other text, meet in the
+//   box both texts span (a component and its descendants are not compared); "with itself": two glyphs of
+//   one line of text lie on each other (a pen that went back);
 // - hidden: a shown component draws something within the window yet owns no pixel of it, and what covers
 //   most of it is no screen above its own (a window over a screen covers it by design);
-// - contrast: in a line of text of an enabled component (a caption's line, a list's line, …) the glyphs
-//   have less than 3:1 luminance contrast to the ground around them; the least readable line counts.
+// - contrast: in a line of text of an enabled component, or of a free text on its plate that nothing
+//   covers (a caption's line, a list's line, …) the glyphs have less than 3:1 luminance contrast to the
+//   ground around them; the least readable line counts;
+// - above: a node of a screen below a modal screen, or of a free text, is drawn over the modal screen's box
+//   (where its components draw, its full-window shade left out).
 // A screen that owns no pixel, where screens above it own every pixel of the box it draws in, is not shown
 // and gives no findings. The pointer and its hint follow the pointer and the hint's delay, not the screen:
 // the look sees through them.
@@ -52,8 +57,9 @@ class ScreenLook {
   // edit box's caret blinks; none of them is the screen's content.
   static std::vector<const HierarchyNode*> SeeThroughRoots(const std::vector<const GUIScreen*>& screens);
   // Why the frame drawn last is not yet the screens' settled look: "<subject> animates" while a node of a
-  // shown component has a keyframe ahead (a row that fades in, a window that slides); empty once settled.
-  // Reads the frame's owner nodes (drawn while the renderer recorded owners).
+  // shown component has a keyframe ahead (a row that fades in, a window that slides), or while the keyframes
+  // of a free text change it now (a banner that grows; not one that stands before it shrinks); empty once
+  // settled. Reads the frame's owner nodes (drawn while the renderer recorded owners).
   static std::string Unsettled(const std::vector<const GUIScreen*>& screens);
   // The findings of the frame, sorted by line.
   static std::vector<LookFinding> Examine(const LookParts& parts, const LookFrame& frame);

@@ -7,6 +7,7 @@
 
 #include "client/app/LookFinding.h"
 #include "client/app/ScreenLook.h"
+#include "engine/core/tasks/Timer.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/locale/LocaleManager.h"
@@ -19,9 +20,11 @@
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "engine/scene/text/BuildRichText.h"
+#include "engine/scene/text/HintNode.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 #include "tests/support/scene/FrameCapture.h"
@@ -29,13 +32,19 @@
 namespace qlx::test::screen_look_gl_test {
 namespace {
 
-// A fixture screen on the real window (the display's size, 1280 × 1024 under the test display), filled by
-// `prepare`, drawn for three frames with owners recorded; `test` gets the screen and the third frame as it is
-// read back.
+// Free nodes lie above the fixture screens.
+constexpr int32_t kFreeLayer = 120;
+
+// Fixture screens on the real window (the display's size, 1280 × 1024 under the test display), bottom first,
+// filled by `prepare`, drawn for three frames with owners recorded; `test` gets the screens and the third
+// frame as it is read back.
 class ScreenLookGl : public testing::Test {
  protected:
-  void WithScreen(const std::string& layout, const std::function<void(GUIScreen&)>& prepare,
-                  const std::function<void(GUIScreen&, const CapturedFrame&)>& test) {
+  using Screens = std::vector<GUIScreen*>;
+
+  void WithScreens(const std::vector<std::string>& layouts,
+                   const std::function<void(const Screens&)>& prepare,
+                   const std::function<void(const Screens&, const CapturedFrame&)>& test) {
     WriteGraphConfig("1024", "768", "0");
     SceneGraph& graph = SceneGraph::Instance();
     ASSERT_TRUE(graph.IsEngineStarted());
@@ -43,11 +52,16 @@ class ScreenLookGl : public testing::Test {
     EXPECT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
     EXPECT_TRUE(LocaleManager::Instance().SwitchLanguage(0));
     {
-      auto screen = MakeIntrusive<GUIScreen>();
-      EXPECT_TRUE(screen->Load(layout));
-      screen->SetStarted(true);
-      screen->GetRoot()->UpdateVisibility(true);
-      if (prepare) prepare(*screen);
+      std::vector<IntrusivePtr<GUIScreen>> held;
+      Screens screens;
+      for (const std::string& layout : layouts) {
+        held.push_back(MakeIntrusive<GUIScreen>());
+        EXPECT_TRUE(held.back()->Load(layout));
+        held.back()->SetStarted(true);
+        held.back()->GetRoot()->UpdateVisibility(true);
+        screens.push_back(held.back().get());
+      }
+      if (prepare) prepare(screens);
       QuadRenderer* renderer = QuadRenderer::Get();
       renderer->SetOwnerRecording(true);
       FrameRunner runner;
@@ -55,7 +69,7 @@ class ScreenLookGl : public testing::Test {
       runner.onFrame = [&](const CapturedFrame& frame) {
         if (++frames != 3) return;
         EXPECT_TRUE(renderer->HasFrameOwners());
-        test(*screen, frame);
+        test(screens, frame);
       };
       runner.Run(3);
       renderer->SetOwnerRecording(false);
@@ -64,24 +78,71 @@ class ScreenLookGl : public testing::Test {
     SceneGraph::Destroy();
   }
 
-  std::vector<LookFinding> Look(const std::string& layout,
-                                const std::function<void(GUIScreen&)>& prepare = {}) {
+  void WithScreen(const std::string& layout, const std::function<void(GUIScreen&)>& prepare,
+                  const std::function<void(GUIScreen&, const CapturedFrame&)>& test) {
+    WithScreens(
+        {layout},
+        [&](const Screens& screens) {
+          if (prepare) prepare(*screens[0]);
+        },
+        [&](const Screens& screens, const CapturedFrame& frame) { test(*screens[0], frame); });
+  }
+
+  std::vector<LookFinding> Look(const std::vector<std::string>& layouts,
+                                const std::function<void(const Screens&)>& prepare) {
     std::vector<LookFinding> findings;
-    WithScreen(layout, prepare, [&](GUIScreen& screen, const CapturedFrame& frame) {
-      findings = ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height, {&screen});
-      frame.SavePng("screen_look_" + screen.GetName());
+    WithScreens(layouts, prepare, [&](const Screens& screens, const CapturedFrame& frame) {
+      findings = ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height,
+                                         std::vector<const GUIScreen*>(screens.begin(), screens.end()));
+      frame.SavePng("screen_look_" + screens.back()->GetName());
     });
     return findings;
+  }
+
+  std::vector<LookFinding> Look(const std::string& layout,
+                                const std::function<void(GUIScreen&)>& prepare = {}) {
+    return Look(std::vector<std::string>{layout}, [&](const Screens& screens) {
+      if (prepare) prepare(*screens[0]);
+    });
   }
 };
 
 // The same screen; the test asks it what keeps it from being settled.
 class ScreenLookSettledGl : public ScreenLookGl {
  protected:
-  void WithScreen(const std::string& layout, const std::function<void(GUIScreen&)>& test) {
-    ScreenLookGl::WithScreen(layout, {}, [&](GUIScreen& screen, const CapturedFrame&) { test(screen); });
+  void WithScreen(const std::string& layout, const std::function<void(GUIScreen&)>& test,
+                  const std::function<void(GUIScreen&)>& prepare = {}) {
+    ScreenLookGl::WithScreen(layout, prepare, [&](GUIScreen& screen, const CapturedFrame&) { test(screen); });
   }
 };
+
+// A text laid out as scene nodes that no component holds (as a map's bubble or a banner is), registered in
+// the graph at the free layer with its top left at (x, y) from the window's middle; plated, on a hint's
+// dark plate.
+IntrusivePtr<SceneNode> AddFreeText(const std::u16string& text, float x, float y, bool plated,
+                                    uint32_t color = 0xFFFFFFFFu) {
+  IntrusivePtr<SceneNode> node = MakeIntrusive<SceneNode>();
+  EXPECT_TRUE(BuildRichText(text, node, 0, color, -1, 0));
+  if (plated) {
+    Vector2f size;
+    node = CreateHintFrame(node, size, 0);
+  }
+  node->SetPositionXYZ(x, y, -1.0f);
+  node->SetLayer(kFreeLayer, true);
+  SceneGraph::Instance().Register(node.get(), true, true);
+  return node;
+}
+
+// A grey picture of no component, w × h with its top left at (x, y) from the window's middle.
+void AddFreePicture(float x, float y, float w, float h) {
+  auto node = MakeIntrusive<SceneNode>();
+  VisualProperties looks(w, h, -1.0f, -1.0f);
+  looks.SetColor(0xFF707070u);
+  node->SetVisualProperties(looks);
+  node->SetPositionXYZ(x, y, -0.5f);
+  node->SetLayer(kFreeLayer, true);
+  SceneGraph::Instance().Register(node.get(), true, true);
+}
 
 std::vector<std::string> Lines(const std::vector<LookFinding>& findings) {
   std::vector<std::string> lines;
@@ -96,6 +157,7 @@ TEST_F(ScreenLookGl, FindsOneOfEachKind) {
   for (const LookFinding& finding : findings) identities.push_back(finding.Identity());
   EXPECT_EQ(identities, (std::vector<std::string>{
                             "look/buried hidden",
+                            "look/crowded overlap with itself",
                             "look/darkpanel/darkcaption contrast",
                             "look/first overlap with look/second",
                             "look/iconed key caption #{nosuchicon}",
@@ -104,12 +166,72 @@ TEST_F(ScreenLookGl, FindsOneOfEachKind) {
                         }))
       << testing::PrintToString(Lines(findings));
   // The button of 120 × 40 at 600 above the window's middle; the green square under the grey panel; the
-  // dark grey caption (0x38) on the darker panel (0x20).
+  // "5000" written over "Lock"; the dark grey caption (0x38) on the darker panel (0x20).
   std::vector<std::string> figures;
   for (const LookFinding& finding : findings) figures.push_back(finding.kind + " " + finding.figures);
   EXPECT_EQ(figures,
-            (std::vector<std::string>{"hidden under look/cover", "contrast 1.39 text #383838 ground #202020",
-                                      "overlap 584,306,124,15", "key ", "key ", "outside 580,-108,120,40"}));
+            (std::vector<std::string>{"hidden under look/cover", "overlap 596,754,36,17",
+                                      "contrast 1.39 text #383838 ground #202020", "overlap 584,306,124,15",
+                                      "key ", "key ", "outside 580,-108,120,40"}));
+}
+
+// A text of no component is judged with its plate, named by its layer and its first words (numbers as '#'),
+// as passing when it goes by itself: cut by the window's edge it is outside, laid on a caption it overlaps
+// it, dim on its plate it has too little contrast. A picture without text may run past the window (a map's
+// ground does while it scrolls), a text wholly beyond it is not seen, and a text without a plate is not
+// judged against the ground below it.
+TEST_F(ScreenLookGl, AFreeTextIsJudgedWithItsPlateWhateverHoldsIt) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookclean.xml", [](GUIScreen&) {
+    AddFreeText(u"An enemy! Point at it and click to shoot.", 500.0f, 300.0f, true);
+    AddFreeText(u"Over the title 25", -60.0f, -68.0f, false);
+    AddFreeText(u"Far away", 2000.0f, 0.0f, true);
+    AddFreeText(u"Your turn!", -40.0f, -520.0f, true)->SetLifetime(1000000);
+    AddFreeText(u"Dim on a plate", -500.0f, -300.0f, true, 0xFF383838u);
+    AddFreeText(u"Dim on the ground", -500.0f, -250.0f, false, 0xFF383838u);
+    AddFreePicture(-900.0f, -100.0f, 600.0f, 200.0f);
+  });
+  // The bubble's text (280 × 17) on its plate (6 and 5 wider on each side) from 1140, 812: 146 past the right
+  // edge; the banner's plate 13 above the top edge; the two texts share 114 of the title's width; the dim
+  // words (0x38) on the dark plate.
+  EXPECT_EQ(Lines(findings),
+            (std::vector<std::string>{
+                "lookclean/panel/title overlap with scene@120/\"Over the title #\": 580,444,114,17",
+                "passing@120/\"Your turn!\" outside: 594,-13,84,27",
+                "scene@120/\"An enemy! Point at it…\" outside: 1134,807,292,27",
+                "scene@120/\"Dim on a plate\" contrast: 1.79 text #383838 ground #000000",
+            }));
+}
+
+// The question screen over a screen drawn at a layer above it, with a bubble of no component on the question
+// and one on its shade only; the question takes input in the given mode.
+class ScreenLookModalGl : public ScreenLookGl {
+ protected:
+  std::vector<std::string> LookOverQuestion(int32_t inputMode) {
+    return Lines(Look({"/-gui/test/lookover.xml", "/-gui/test/lookmodal.xml"}, [&](const Screens& screens) {
+      screens[1]->SetInputMode(inputMode);
+      AddFreeText(u"An enemy! Point at it and click to shoot.", -180.0f, 0.0f, true);
+      AddFreeText(u"On the shade", -500.0f, 300.0f, true);
+    }));
+  }
+};
+
+// A modal screen's box is where its own components draw, its shade left out: a node of a screen below it or
+// a text of no component drawn over that box lies above the modal; one on the shade alone does not.
+TEST_F(ScreenLookModalGl, WhatIsDrawnOverAModalScreensBoxLiesAboveTheModal) {
+  QLX_REQUIRE_DISPLAY();
+  // The badge (60 × 30 about 150, 50 from the middle) and the bubble's plate from 454, 507 lie wholly in the
+  // question's box (400 × 160 about the middle).
+  EXPECT_EQ(LookOverQuestion(Screen::kInputModal),
+            (std::vector<std::string>{
+                "lookover/badge above modal lookmodal: 760,547,60,30",
+                "scene@120/\"An enemy! Point at it…\" above modal lookmodal: 454,507,292,27"}));
+}
+
+// Over a screen that only takes input while on top, what lies on it lies above nothing.
+TEST_F(ScreenLookModalGl, NothingLiesAboveAScreenThatIsNotModal) {
+  QLX_REQUIRE_DISPLAY();
+  EXPECT_EQ(LookOverQuestion(1), std::vector<std::string>());
 }
 
 TEST_F(ScreenLookGl, FindsNothingOnACleanScreen) {
@@ -158,6 +280,35 @@ TEST_F(ScreenLookSettledGl, AComponentWithAKeyframeAheadAnimatesUntilItIsPassed)
     node.ClearKeyframes();
     EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
   });
+}
+
+// A text of no component (a banner that grows, stands and shrinks) keeps the look waiting only while its
+// keyframes change it: not while it stands between two alike, nor while its clock is paused.
+TEST_F(ScreenLookSettledGl, AFreeTextAnimatesOnlyWhileItsKeyframesChangeIt) {
+  QLX_REQUIRE_DISPLAY();
+  IntrusivePtr<SceneNode> banner;
+  const auto clock = MakeIntrusive<Timer>();
+  WithScreen(
+      "/-gui/test/lookclean.xml",
+      [&](GUIScreen& screen) {
+        const auto scaleAt = [&](int64_t ahead, float scale) {
+          auto keyframe = MakeIntrusive<Keyframe>(banner->Now() + ahead);
+          keyframe->SetUniformScale(scale);
+          banner->AddKeyframe(keyframe);
+        };
+        scaleAt(1000000, 1.0f);
+        scaleAt(1300000, 0.0f);
+        EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
+        banner->ClearKeyframes();
+        scaleAt(1000000, 2.0f);
+        EXPECT_EQ(ScreenLook::Unsettled({&screen}), "scene@120/\"Your turn!\" animates");
+        clock->Start(false);
+        EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
+      },
+      [&](GUIScreen&) {
+        banner = AddFreeText(u"Your turn!", -40.0f, 200.0f, true);
+        banner->SetTimer(clock, true, true);
+      });
 }
 
 TEST_F(ScreenLookSettledGl, TheLookSeesThroughAnEditBoxsCaret) {

@@ -145,7 +145,7 @@ TEST_F(TestDriverGl, ScreenshotsAreOpaqueAndLookAtTheirFrameUnlessTheLookIsOff) 
   SDL_FreeSurface(picture);
   EXPECT_EQ(translucent, 0);
   const std::string transcript = ReadFileText(Artifact("driver.log"));
-  EXPECT_NE(transcript.find("look one: 6 findings, "), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("look one: 7 findings, "), std::string::npos) << transcript;
 }
 
 // The button of the look fixture lies 600 pixels above the window's middle, the key's caption inside.

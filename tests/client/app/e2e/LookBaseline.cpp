@@ -33,6 +33,10 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 }  // namespace
 
+bool LookBaseline::NamesPassingText(const std::string& lookLine) {
+  return lookLine.rfind(kPassing, 0) == 0 || lookLine.find(std::string(" ") + kPassing) != std::string::npos;
+}
+
 std::string LookBaseline::IdentityOf(const std::string& lookLine) {
   const size_t colon = lookLine.rfind(": ");
   return colon == std::string::npos ? lookLine : lookLine.substr(0, colon);
@@ -46,8 +50,9 @@ std::vector<std::string> LookBaseline::RunLines(const std::string& run, const st
     const size_t suffix = sizeof(kLookSuffix) - 1;
     if (file.size() <= suffix || file.compare(file.size() - suffix, suffix, kLookSuffix) != 0) continue;
     const std::string shot = file.substr(0, file.size() - suffix);
-    for (const std::string& line : SplitLines(ReadFileText(entry.path().string())))
-      lines.push_back(run + " " + shot + " " + IdentityOf(line));
+    for (const std::string& line : SplitLines(ReadFileText(entry.path().string()))) {
+      if (!NamesPassingText(line)) lines.push_back(run + " " + shot + " " + IdentityOf(line));
+    }
   }
   std::sort(lines.begin(), lines.end());
   return lines;

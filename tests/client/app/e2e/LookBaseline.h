@@ -6,16 +6,23 @@
 namespace qlx::test {
 
 // The look's findings that the driven runs still have, one line each: "<Suite.Test> <shot> <finding>",
-// the finding without its figures, sorted. A run passes when its screenshots' findings are exactly its
-// lines of the baseline; with QLX_LOOK_BASELINE_UPDATE=1 it rewrites its lines instead.
+// the finding without its figures, sorted; findings that name a passing text are left out. A run passes when
+// its screenshots' findings are exactly its lines of the baseline; with QLX_LOOK_BASELINE_UPDATE=1 it
+// rewrites its lines instead.
 class LookBaseline {
  public:
   // Relative to the source root, where the tests run.
   static constexpr char kPath[] = "tests/client/app/e2e/look-baseline.txt";
 
+  // What names a text of no component that goes by itself ("passing@20/\"Your turn!\""): whether a
+  // screenshot catches it depends on the clock.
+  static constexpr char kPassing[] = "passing@";
+
   // A look file's line without its figures (": …").
   static std::string IdentityOf(const std::string& lookLine);
-  // "<run> <shot> <identity>" of every "<shot>.look.txt" in the folder, sorted.
+  // Whether the line names a passing text, as its subject or in its detail or figures.
+  static bool NamesPassingText(const std::string& lookLine);
+  // "<run> <shot> <identity>" of every "<shot>.look.txt" in the folder that names no passing text, sorted.
   static std::vector<std::string> RunLines(const std::string& run, const std::string& artifacts);
   // The run's own lines of a baseline text.
   static std::vector<std::string> LinesOf(const std::string& baselineText, const std::string& run);
