@@ -13,6 +13,7 @@
 #include "game/model/PrototypeRepository.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "tests/support/items/TwinNames.h"
 
 namespace qlx::test::inventory_edit_model_test {
 namespace {
@@ -102,15 +103,8 @@ class InventoryEditModelFixture : public ::testing::Test {
     firstTwin = model().GetWorking()->GetAt(6);
     secondTwin = model().GetWorking()->GetAt(7);
   }
-  // The items of a container: the twins as "7 first" and "7 second", any other item by its id.
   std::vector<std::string> Names(const IntrusivePtr<GameContainer>& container) const {
-    std::vector<std::string> names;
-    for (const IntrusivePtr<Stuff>& item : container->GetItems()) {
-      names.push_back(item == firstTwin    ? "7 first"
-                      : item == secondTwin ? "7 second"
-                                           : std::to_string(item->id));
-    }
-    return names;
+    return TwinNames(*container, firstTwin, secondTwin);
   }
 
   FakeInventoryFacts facts;

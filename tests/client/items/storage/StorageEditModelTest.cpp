@@ -15,6 +15,7 @@
 #include "game/model/PrototypeRepository.h"
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
+#include "tests/support/items/TwinNames.h"
 
 namespace qlx::test::storage_edit_model_test {
 namespace {
@@ -118,15 +119,8 @@ class StorageEditModelFixture : public ::testing::Test {
     secondTwin = Item(kCarriedMedikit, kMedikit);
     inventory->Add(secondTwin);
   }
-  // The items of a container: the twins as "7 first" and "7 second", any other item by its id.
   std::vector<std::string> Names(const IntrusivePtr<GameContainer>& container) const {
-    std::vector<std::string> names;
-    for (const IntrusivePtr<Stuff>& item : container->GetItems()) {
-      names.push_back(item == firstTwin    ? "7 first"
-                      : item == secondTwin ? "7 second"
-                                           : std::to_string(item->id));
-    }
-    return names;
+    return TwinNames(*container, firstTwin, secondTwin);
   }
 
   void FillStorage() { storage->capacity = storage->GetCount(); }
