@@ -5,8 +5,8 @@
 namespace qlx {
 
 // One finding of the look: the component ("<screen>/<path>"), the kind ("key", "outside", "overlap",
-// "hidden", "contrast"), what names it beside them (the other caption, the field and its key) and the
-// measured figures, which may change with any layout change.
+// "hidden", "contrast", "empty", "placeholder"), what names it beside them (the other caption, the field and
+// its key, the picture) and the measured figures, which may change with any layout change.
 struct LookFinding {
   std::string subject;
   std::string kind;
