@@ -11,11 +11,14 @@
 
 #include "client/app/LookContrast.h"
 #include "client/app/LookParts.h"
+#include "client/app/LookPlaceholders.h"
+#include "client/app/LookStroke.h"
 #include "client/app/LookText.h"
 #include "engine/core/tasks/Timer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/debug/ComponentDump.h"
 #include "engine/gui/input/GameMouse.h"
+#include "engine/gui/locale/LocaleManager.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
@@ -26,6 +29,7 @@
 #include "engine/scene/node/VisualNode.h"
 #include "engine/scene/registry/Icon.h"
 #include "engine/scene/registry/IconManager.h"
+#include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"
 
 namespace qlx {
@@ -115,6 +119,8 @@ class Examination {
     Overlaps();
     OverlapsWithin();
     AboveModals();
+    EmptyPopups();
+    Placeholders();
     std::sort(findings_.begin(), findings_.end(),
               [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
     return std::move(findings_);
@@ -189,6 +195,17 @@ class Examination {
     };
     for (const auto& [field, text] : parts_.Components()[c].texts) {
       for (const std::string& key : LookText::FindKeys(text, isIcon)) Add(c, "key", field + " " + key, "");
+    }
+    // A key neither language holds leaves its text empty: the component knows the text it came from.
+    const LocaleManager* locale = LocaleManager::Peek();
+    if (locale == nullptr) return;
+    const GUIComponent& component = *parts_.Components()[c].component;
+    const std::pair<const char*, const std::u16string*> sources[] = {
+        {"caption", &component.GetCaptionSource()}, {"hint", &component.GetHintSource()}};
+    for (const auto& [field, source] : sources) {
+      if (source->empty()) continue;
+      for (const std::string& key : locale->MissingKeys(*source))
+        Add(c, "key", "missing " + std::string(field) + " " + key, "");
     }
   }
 
@@ -306,11 +323,22 @@ class Examination {
     const Box around = Intersect(Widen(area, kGroundMargin), window_);
     std::vector<std::pair<double, size_t>> ground;
     std::vector<double> shadow;
+    // Where the line's glyphs and the shadows showing beside them lie in the box around the line.
+    const int32_t aroundWidth = around.x2 - around.x1;
+    const int32_t aroundHeight = around.y2 - around.y1;
+    std::vector<bool> glyphMask(static_cast<size_t>(aroundWidth) * static_cast<size_t>(aroundHeight), false);
+    std::vector<bool> shadowMask(glyphMask.size(), false);
     for (int32_t y = around.y1; y < around.y2; ++y) {
       for (int32_t x = around.x1; x < around.x2; ++x) {
         const size_t pixel = Pixel(x, y);
-        if (UnderPointer(x, y)) continue;
         const LookParts::Owner* owner = OwnerAt(pixel);
+        if (owner != nullptr && owner->line == line) {
+          const size_t cell = static_cast<size_t>(y - around.y1) * static_cast<size_t>(aroundWidth) +
+                              static_cast<size_t>(x - around.x1);
+          glyphMask[cell] = owner->part == Part::kGlyph;
+          shadowMask[cell] = owner->part == Part::kShadow;
+        }
+        if (UnderPointer(x, y)) continue;
         if (owner != nullptr && owner->line == line && owner->part == Part::kShadow) {
           shadow.push_back(LuminanceAt(frame_.pixels + pixel * 4));
           continue;
@@ -322,8 +350,11 @@ class Examination {
     if (ground.empty()) return std::nullopt;
     std::sort(ground.begin(), ground.end());
     const auto [groundLuminance, groundPixel] = ground[(ground.size() - 1) / 2];
+    // A shadow is the glyphs' ground only where it shows at least as wide as their strokes: beside a thinner
+    // one the eye reads the glyphs against the ground around it.
     std::optional<double> shadowLuminance;
-    if (!shadow.empty()) {
+    if (!shadow.empty() && LookStroke::Width(shadowMask, aroundWidth, aroundHeight) >=
+                               LookStroke::Width(glyphMask, aroundWidth, aroundHeight)) {
       std::sort(shadow.begin(), shadow.end());
       shadowLuminance = shadow[(shadow.size() - 1) / 2];
     }
@@ -486,6 +517,56 @@ class Examination {
     Box box;
   };
 
+  // A popup (a modal screen) that shows controls (components that take clicks, with what they hold) and no
+  // text outside them: reported on its root.
+  void EmptyPopups() {
+    const auto& components = parts_.Components();
+    for (size_t root = 0; root < components.size(); ++root) {
+      if (parts_.IsFree(static_cast<int32_t>(root)) || components[root].parent >= 0 ||
+          !screenShown_[components[root].screen])
+        continue;
+      const GUIScreen* screen = components[root].component->GetScreen();
+      if (screen == nullptr || screen->GetInputMode() != Screen::kInputModal) continue;
+      // The components of a screen follow its root in pre-order, each after its parent.
+      std::vector<bool> inControl;
+      int32_t controls = 0;
+      bool text = false;
+      for (size_t c = root; c < components.size() && components[c].screen == components[root].screen; ++c) {
+        const int32_t parent = components[c].parent;
+        const bool parentInControl = parent >= static_cast<int32_t>(root) && inControl[parent - root];
+        inControl.push_back(parentInControl || components[c].interactive);
+        if (inControl.back()) {
+          if (!parentInControl && measures_[c].owned > 0) ++controls;
+        } else if (!Intersect(measures_[c].text, window_).IsEmpty()) {
+          text = true;
+        }
+      }
+      if (controls > 0 && !text)
+        Add(static_cast<int32_t>(root), "empty", "message",
+            std::to_string(controls) + (controls == 1 ? " control" : " controls"));
+    }
+  }
+
+  // Each sample picture with marks for tests that a shown component owns pixels of, once per component.
+  void Placeholders() {
+    std::map<std::pair<int32_t, std::string>, int64_t> shown;
+    const size_t ids = std::min({frame_.placeholders.size(), frame_.boxes.size(), parts_.Owners().size()});
+    for (size_t id = 1; id < ids; ++id) {
+      const int32_t c = parts_.Owners()[id].component;
+      if (frame_.placeholders[id].empty() || c < 0 || parts_.IsFree(c) ||
+          !screenShown_[parts_.Components()[c].screen])
+        continue;
+      const Box box = Intersect(frame_.boxes[id], window_);
+      int64_t owned = 0;
+      for (int32_t y = box.y1; y < box.y2; ++y) {
+        for (int32_t x = box.x1; x < box.x2; ++x) owned += frame_.owners[Pixel(x, y)] == id ? 1 : 0;
+      }
+      if (owned > 0) shown[{c, frame_.placeholders[id]}] += owned;
+    }
+    for (const auto& [what, pixels] : shown)
+      Add(what.first, "placeholder", what.second, std::to_string(pixels) + " px");
+  }
+
   const LookParts& parts_;
   const LookFrame& frame_;
   const Box window_;
@@ -625,6 +706,14 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
     const bool ofPointer = id < pointer.size() && pointer[id];
     frame.boxes.push_back(ofPointer ? Box() : box);
     if (ofPointer && !box.IsEmpty()) frame.pointer.push_back(box);
+  }
+  // The nodes that draw a sample picture with marks for tests.
+  const LookPlaceholders placeholders;
+  frame.placeholders.assign(frame.boxes.size(), std::string());
+  for (size_t i = 0; i < nodes.size() && i + 1 < frame.placeholders.size() && !placeholders.IsEmpty(); ++i) {
+    const VisualNode* visual = NodeCast<VisualNode>(nodes[i]);
+    if (visual != nullptr && visual->GetTexture())
+      frame.placeholders[i + 1] = placeholders.Find(visual->GetTexture()->GetName());
   }
   const LookParts parts(screens, graph->GetOwnerNodes(), pointerRoots);
   return Examine(parts, frame);

@@ -29,10 +29,13 @@ struct LookFrame {
   // Where the pointer and its hint draw: left out of the owners (what lies below them owns those pixels)
   // and of the colours the contrast reads.
   std::vector<Box> pointer;
+  // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
+  std::vector<std::string> placeholders;
 };
 
 // The screens as a player sees them: the findings of one frame, each kind judged by what the frame draws.
-// - key: a text of a shown component holds a language key or an icon code without an icon;
+// - key: a text of a shown component holds a language key or an icon code without an icon, or its caption or
+//   hint was localised from a key that neither language holds;
 // - outside: what a shown component draws (or, drawing nothing, its click area) is not wholly inside the
 //   window, unless it is a backdrop: a picture without clicks that covers the whole window; a free text
 //   (text of no component, with its plate) partly in the window and partly beyond it;
@@ -45,7 +48,9 @@ struct LookFrame {
 //   covers (a caption's line, a list's line, …) the glyphs have less than 3:1 luminance contrast to the
 //   ground around them; the least readable line counts;
 // - above: a node of a screen below a modal screen, or of a free text, is drawn over the modal screen's box
-//   (where its components draw, its full-window shade left out).
+//   (where its components draw, its full-window shade left out);
+// - empty: a shown modal screen (a popup) shows controls but no text outside them;
+// - placeholder: a shown component owns pixels of a sample picture that carries marks for tests.
 // A screen that owns no pixel, where screens above it own every pixel of the box it draws in, is not shown
 // and gives no findings. The pointer and its hint follow the pointer and the hint's delay, not the screen:
 // the look sees through them.

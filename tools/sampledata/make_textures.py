@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the sample textures under data/texture/sample and data/texture/icons. Run by hand; the outputs
-are committed."""
+"""Writes the sample textures under data/texture and the list of those that carry marks for tests
+(data/texture/placeholders.xml). Run by hand; the outputs are committed."""
 import os
 import struct
 import zlib
 
+DATA = os.path.join(os.path.dirname(__file__), "..", "..", "data")
 OUT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "sample")
 ICONS = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "icons")
 
@@ -14,7 +15,15 @@ def chunk(kind, payload):
     return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
 
-def write_png(name, width, height, colour_type, rows, palette=None, folder=None):
+# The pictures written with a mark for tests (an orientation mark, a frame number, a pure test colour): by
+# resource path ("/texture/gui/tab.png"), what marks them. A player should never see one of them.
+PLACEHOLDERS = {}
+
+
+def write_png(name, width, height, colour_type, rows, palette=None, folder=None, mark=None):
+    if mark is not None:
+        path = os.path.relpath(os.path.join(folder or OUT, name), DATA).replace(os.sep, "/")
+        PLACEHOLDERS["/" + path] = mark
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
     data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
@@ -353,16 +362,16 @@ def atlas_rows():
 def make_panels_and_faces():
     os.makedirs(GUI, exist_ok=True)
     os.makedirs(FACES, exist_ok=True)
-    write_png("panel_corner.png", 16, 16, 6, panel_corner_rows(), folder=GUI)
-    write_png("frame_corner.png", 16, 16, 6, frame_corner_rows(), folder=GUI)
+    write_png("panel_corner.png", 16, 16, 6, panel_corner_rows(), folder=GUI, mark="red orientation mark")
+    write_png("frame_corner.png", 16, 16, 6, frame_corner_rows(), folder=GUI, mark="red orientation mark")
     write_png("panel_side_h.png", 16, 16, 6, panel_side_rows(True), folder=GUI)
     write_png("panel_side_v.png", 16, 16, 6, panel_side_rows(False), folder=GUI)
     write_png("panel_center.png", 16, 16, 6, panel_center_rows(), folder=GUI)
     write_png("panel_deco.png", 8, 8, 6, panel_deco_rows(), folder=GUI)
     write_png("button.png", 64, 32, 6, button_rows(), folder=GUI)
     for index, colour in enumerate(FACE_COLOURS):
-        write_png("face_%d.png" % index, 64, 64, 6, face_rows(colour), folder=FACES)
-    write_png("atlas.png", 128, 128, 6, atlas_rows(), folder=FACES)
+        write_png("face_%d.png" % index, 64, 64, 6, face_rows(colour), folder=FACES, mark="dark orientation mark")
+    write_png("atlas.png", 128, 128, 6, atlas_rows(), folder=FACES, mark="dark orientation marks")
 
 
 def cursor_rows(size):
@@ -461,18 +470,18 @@ def progress_fill_rows():
 
 def make_progress_fill():
     os.makedirs(GUI, exist_ok=True)
-    write_png("progress_fill.png", 16, 8, 6, progress_fill_rows(), folder=GUI)
+    write_png("progress_fill.png", 16, 8, 6, progress_fill_rows(), folder=GUI, mark="yellow last column")
 
 
 def make_gui_controls():
     os.makedirs(GUI, exist_ok=True)
-    write_png("cursor.png", 32, 32, 6, cursor_rows(32), folder=GUI)
+    write_png("cursor.png", 32, 32, 6, cursor_rows(32), folder=GUI, mark="red orientation mark")
     write_png("scroll_arrow.png", 16, 16, 6, arrow_rows(), folder=GUI)
     write_png("scroll_thumb.png", 16, 32, 6, thumb_rows(), folder=GUI)
     write_png("scroll_track.png", 16, 16, 6, track_rows(), folder=GUI)
     write_png("progress.png", 64, 16, 6, progress_rows(), folder=GUI)
-    write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI)
-    write_png("tab_middle.png", 32, 16, 6, tab_middle_rows(), folder=GUI)
+    write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI, mark="red and blue edge bars")
+    write_png("tab_middle.png", 32, 16, 6, tab_middle_rows(), folder=GUI, mark="the tab test picture's middle")
 
 
 def make_clan_screen():
@@ -1093,6 +1102,10 @@ FIGURE_PARTS = {
 }
 
 
+# The figure pictures that carry marks for tests.
+FIGURE_MARKS = {"figure_body": "frame-number block on the legs", "figure_pet": "magenta boxes"}
+
+
 def figure_number_colour(frame):
     """The colour of the frame-number block on the body's legs: green counts the frame."""
     return (200, 20 + 2 * frame, 40)
@@ -1152,7 +1165,8 @@ def make_figures():
     os.makedirs(OUTFIT, exist_ok=True)
     os.makedirs(FIGURE_ATLASES, exist_ok=True)
     for name in FIGURE_PARTS:
-        write_png(name + ".png", FIGURE_SHEET, FIGURE_SHEET, 6, figure_rows(name), folder=OUTFIT)
+        write_png(name + ".png", FIGURE_SHEET, FIGURE_SHEET, 6, figure_rows(name), folder=OUTFIT,
+                  mark=FIGURE_MARKS.get(name))
         with open(os.path.join(FIGURE_ATLASES, name + ".xml"), "w", encoding="utf-8") as handle:
             handle.write(figure_atlas(name))
 
@@ -1180,7 +1194,8 @@ def bird_rows():
 
 def make_birds():
     os.makedirs(EFFECT, exist_ok=True)
-    write_png("birds.png", 4 * BIRD_FRAME, 6 * BIRD_FRAME, 6, bird_rows(), folder=EFFECT)
+    write_png("birds.png", 4 * BIRD_FRAME, 6 * BIRD_FRAME, 6, bird_rows(), folder=EFFECT,
+              mark="coloured boxes, the raven pure cyan")
 
 
 # The shop's swap mark and the VIP badge: lobby-style tiles of their own colour and mark.
@@ -1326,13 +1341,14 @@ def make_small_icons():
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
-    write_png("sheet.png", 256, 256, 6, sheet_rows())
-    write_png("rgb.png", 16, 16, 2, rgb_rows())
+    write_png("sheet.png", 256, 256, 6, sheet_rows(), mark="dark mark in each cell")
+    write_png("rgb.png", 16, 16, 2, rgb_rows(), mark="test quadrants")
     write_png("npot.png", 100, 60, 6, [[30, 160, 90, 255] * 100 for _ in range(60)])
     palette = [(0, 0, 0), (255, 0, 0), (0, 255, 0), (0, 0, 255)]
-    write_png("palette.png", 16, 16, 3, [[(y // 8) * 2 + x // 8 for x in range(16)] for y in range(16)], palette)
+    write_png("palette.png", 16, 16, 3, [[(y // 8) * 2 + x // 8 for x in range(16)] for y in range(16)], palette,
+              mark="test quadrants")
     write_png("dot.png", 8, 8, 6, disc_rows(8, (255, 255, 255), True))
-    write_png("corner.png", 16, 16, 6, corner_rows())
+    write_png("corner.png", 16, 16, 6, corner_rows(), mark="red orientation mark")
     make_icons()
     make_lobby_icons()
     make_panels_and_faces()
@@ -1362,6 +1378,20 @@ def main():
     make_area_backgrounds()
     make_battle_icons()
     make_small_icons()
+    write_placeholders()
+
+
+def write_placeholders():
+    """data/texture/placeholders.xml: one "file" element per picture with a mark for tests, by path."""
+    lines = ['<?xml version="1.0" encoding="utf-8"?>',
+             "<!-- Written by tools/sampledata/make_textures.py: the sample pictures that carry marks for tests",
+             "     and stand in for real art. The screen check reports each one a screenshot shows. -->",
+             "<placeholders>"]
+    for path in sorted(PLACEHOLDERS):
+        lines.append('  <file mark="%s">%s</file>' % (PLACEHOLDERS[path], path))
+    lines.append("</placeholders>")
+    with open(os.path.join(DATA, "texture", "placeholders.xml"), "w", encoding="utf-8") as handle:
+        handle.write("\n".join(lines) + "\n")
 
 
 if __name__ == "__main__":

@@ -35,7 +35,13 @@ constexpr XMLKeyPlace kEither = XMLKeyPlace::kChildOrAttribute;
 int32_t WidthOf(const std::string& text) { return TruncToInt32(ParseSize(text, ReferenceSize::Width())); }
 int32_t HeightOf(const std::string& text) { return TruncToInt32(ParseSize(text, ReferenceSize::Height())); }
 
-std::u16string LocalizedText(const std::string& text) { return Localize(Utf8ToWide(text)); }
+// The text in the current language; source keeps the text it came from when localising changed it.
+std::u16string LocalizedText(const std::string& text, std::u16string& source) {
+  const std::u16string given = Utf8ToWide(text);
+  std::u16string shown = Localize(given);
+  source = shown != given ? given : std::u16string();
+  return shown;
+}
 
 // What an "event" element sets.
 struct EventParse {
@@ -103,11 +109,12 @@ const XMLKeyTable<GUIComponent>& ComponentReader::Keys() {
         {"ycenter", [](GUIComponent& c, const Value& v) { c.centerY_ = HeightOf(v.text); }, kEither},
         {"width", [](GUIComponent& c, const Value& v) { c.width_ = WidthOf(v.text); }, kEither},
         {"height", [](GUIComponent& c, const Value& v) { c.height_ = HeightOf(v.text); }, kEither},
-        {"hint", [](GUIComponent& c, const Value& v) { c.hint_ = LocalizedText(v.text); }, kEither},
+        {"hint", [](GUIComponent& c, const Value& v) { c.hint_ = LocalizedText(v.text, c.hintSource_); },
+         kEither},
         {"forcehint", [](GUIComponent& c, const Value&) { c.forceHint_ = true; }, kEither},
         {"caption",
          [](GUIComponent& c, const Value& v) {
-           c.caption_ = LocalizedText(v.text);
+           c.caption_ = LocalizedText(v.text, c.captionSource_);
            if (v.element) CaptionStyle::Parse(c.captionStyle_, v.element);
          },
          kEither},

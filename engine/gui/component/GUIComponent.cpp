@@ -103,7 +103,7 @@ void GUIComponent::Attach(GUIComponent* parent, const IntrusivePtr<XMLElement>& 
   SetHostOf(parent->host_);
   if (!Load(element)) return;
   parent->children_.push_back(IntrusivePtr<GUIComponent>(this));
-  SetCaptionText(caption_);
+  RebuildCaption();
 }
 
 void GUIComponent::SetHostOf(ComponentHost* host) {
@@ -163,7 +163,7 @@ bool GUIComponent::Load(const IntrusivePtr<XMLElement>& element) {
       if (child->node_ && !child->parentNode_) node_->AddChild(child->node_);
     }
   }
-  if (!caption_.empty()) SetCaptionText(caption_);
+  if (!caption_.empty()) RebuildCaption();
   return true;
 }
 
@@ -259,7 +259,7 @@ void GUIComponent::HandleEvent(int32_t event, int32_t x, int32_t y) {
       [[fallthrough]];
     case kEventOnEnable:
       animationLock_ = true;
-      SetCaptionText(caption_);
+      RebuildCaption();
       break;
     default:
       break;
@@ -358,7 +358,7 @@ void GUIComponent::ApplyEventData(const EventData& data) {
   }
   ApplyLayer();
   if (!data.GetSound().empty()) GUIStyleManager::Instance().PlaySound(data.GetSound());
-  SetCaptionText(caption_);
+  RebuildCaption();
   if (host_ == nullptr) return;
   if (parent_ != nullptr) {
     UpdateVisibility(parent_->IsVisibleInTree() && wasVisible);
@@ -506,10 +506,16 @@ void GUIComponent::RemoveAllChildren() {
   if (host_ != nullptr) host_->SetCursorRefreshWanted(true);
 }
 
-void GUIComponent::SetCaption(const std::u16string& text) { SetCaptionText(Localize(text)); }
+void GUIComponent::SetCaption(const std::u16string& text) {
+  const std::u16string shown = Localize(text);
+  ShowCaption(shown, shown != text ? text : std::u16string());
+}
 
-void GUIComponent::SetCaptionText(const std::u16string& text) {
+void GUIComponent::SetCaptionText(const std::u16string& text) { ShowCaption(text, {}); }
+
+void GUIComponent::ShowCaption(const std::u16string& text, std::u16string source) {
   if (!node_) return;
+  captionSource_ = std::move(source);
   if (caption_.empty() && text.empty()) return;
   caption_ = text;
   if (!inChange_) {
@@ -538,7 +544,7 @@ void GUIComponent::BuildCaption() {
 
 void GUIComponent::SetCaptionColor(uint32_t color, bool rebuild) {
   captionStyle_.color = color;
-  if (rebuild) SetCaptionText(caption_);
+  if (rebuild) RebuildCaption();
 }
 
 void GUIComponent::SetCaptionColors(uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, bool rebuild) {
@@ -546,20 +552,20 @@ void GUIComponent::SetCaptionColors(uint32_t c1, uint32_t c2, uint32_t c3, uint3
   captionStyle_.colors[1] = c2;
   captionStyle_.colors[2] = c3;
   captionStyle_.colors[3] = c4;
-  if (rebuild) SetCaptionText(caption_);
+  if (rebuild) RebuildCaption();
 }
 
 void GUIComponent::SetCaptionShadow(int32_t type, uint32_t color, bool rebuild) {
   captionStyle_.shadowType = type;
   captionStyle_.shadowColor = color;
-  if (rebuild) SetCaptionText(caption_);
+  if (rebuild) RebuildCaption();
 }
 
 void GUIComponent::SetCaptionFont(int32_t slot) { captionStyle_.fontSlot = slot; }
 
 void GUIComponent::SetCaptionStyle(const CaptionStyle& style) {
   captionStyle_ = style;
-  SetCaptionText(caption_);
+  RebuildCaption();
 }
 
 void GUIComponent::SetVisible(bool visible) {
@@ -637,10 +643,16 @@ void GUIComponent::SetCenter(int32_t x, int32_t y) {
   centerY_ = y;
 }
 
-void GUIComponent::SetHint(const std::u16string& hint) { SetHintText(Localize(hint)); }
+void GUIComponent::SetHint(const std::u16string& hint) {
+  const std::u16string shown = Localize(hint);
+  ShowHint(shown, shown != hint ? hint : std::u16string());
+}
 
-void GUIComponent::SetHintText(const std::u16string& hint) {
+void GUIComponent::SetHintText(const std::u16string& hint) { ShowHint(hint, {}); }
+
+void GUIComponent::ShowHint(const std::u16string& hint, std::u16string source) {
   hint_ = hint;
+  hintSource_ = std::move(source);
   hintNode_.reset();
   if (host_ != nullptr && host_->ShowsHints() && IsVisibleInTree() && (forceHint_ || IsEnabledInTree()) &&
       (input_.mouseOver || input_.fingerOver))

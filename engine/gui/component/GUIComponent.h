@@ -173,6 +173,10 @@ class GUIComponent : public Counted, public Named {
   bool IsAnimationLocked() const { return animationLock_; }
   void SetAnimationLocked(bool on) { animationLock_ = on; }
   const std::u16string& GetCaption() const { return caption_; }
+  // The text the caption and the hint were localised from (by SetCaption, SetHint or the layout), kept while
+  // localising changed it; empty for a text shown as given.
+  const std::u16string& GetCaptionSource() const { return captionSource_; }
+  const std::u16string& GetHintSource() const { return hintSource_; }
   const CaptionStyle& GetCaptionStyle() const { return captionStyle_; }
   const std::u16string& GetHint() const { return hint_; }
   const IntrusivePtr<SceneNode>& GetHintNode() const { return hintNode_; }
@@ -203,6 +207,11 @@ class GUIComponent : public Counted, public Named {
   // Where the node hangs: the override, else the parent's node; null for the scene graph.
   HierarchyNode* NodeHolder() const;
   void BuildCaption();
+  // Shows the caption or the hint with the text it was localised from (empty for none).
+  void ShowCaption(const std::u16string& text, std::u16string source);
+  // Shows the caption again (a new style, a new state), from the text it came from.
+  void RebuildCaption() { ShowCaption(caption_, captionSource_); }
+  void ShowHint(const std::u16string& hint, std::u16string source);
   // A reference for the length of a call; none while the component is still being constructed.
   IntrusivePtr<GUIComponent> Hold();
 
@@ -225,9 +234,11 @@ class GUIComponent : public Counted, public Named {
   bool enabled_ = true;
   bool visible_ = true;
   std::u16string hint_;
+  std::u16string hintSource_;
   int32_t hintDelay_ = 0;
   IntrusivePtr<SceneNode> hintNode_;
   std::u16string caption_;
+  std::u16string captionSource_;
   int32_t centerX_ = 0;
   int32_t centerY_ = 0;
   bool forceHint_ = false;

@@ -137,6 +137,12 @@ std::string LocaleManager::GetLanguageName(int32_t index) {
 
 bool LocaleManager::IsLanguageAvailable(int32_t index) const { return languages_.contains(index); }
 
+const std::u16string* LocaleManager::Find(const std::string& key) const {
+  if (const auto found = texts_.find(key); found != texts_.end()) return &found->second;
+  if (const auto found = defaultTexts_.find(key); found != defaultTexts_.end()) return &found->second;
+  return nullptr;
+}
+
 std::u16string LocaleManager::Lookup(const std::string& key) const {
   if (key.empty()) return {};
   const auto found = texts_.find(key);
@@ -150,7 +156,15 @@ std::u16string LocaleManager::Lookup(const std::string& key) const {
   return {};
 }
 
-std::u16string LocaleManager::Substitute(std::u16string_view text) const {
+std::u16string LocaleManager::Substitute(std::u16string_view text) const { return Replace(text, nullptr); }
+
+std::vector<std::string> LocaleManager::MissingKeys(std::u16string_view text) const {
+  std::vector<std::string> missing;
+  Replace(text, &missing);
+  return missing;
+}
+
+std::u16string LocaleManager::Replace(std::u16string_view text, std::vector<std::string>* missing) const {
   if (text.empty()) return {};
   std::u16string work(text);
   int32_t replacements = 0;
@@ -164,12 +178,21 @@ std::u16string LocaleManager::Substitute(std::u16string_view text) const {
     if (keyEnd < work.size()) {
       while (keyEnd > keyStart && work[keyEnd - 1] == u'.') --keyEnd;
     }
-    const std::u16string value =
-        Lookup(NarrowString(std::u16string_view(work).substr(keyStart, keyEnd - keyStart)));
+    const std::string key = NarrowString(std::u16string_view(work).substr(keyStart, keyEnd - keyStart));
+    std::u16string value;
+    if (missing == nullptr) {
+      value = Lookup(key);
+    } else if (const std::u16string* found = Find(key)) {
+      value = *found;
+    } else if (!key.empty() && std::find(missing->begin(), missing->end(), key) == missing->end()) {
+      missing->push_back(key);
+    }
     if (++replacements > kMaxReplacements ||
         work.size() - (keyEnd - token) + value.size() > kMaxSubstitutedLength) {
-      LogLine(LogLevel::Warning) << "LocaleManager::Substitute: substitution limit reached: "
-                                 << text.substr(0, kLoggedTemplateUnits);
+      if (missing == nullptr) {
+        LogLine(LogLevel::Warning) << "LocaleManager::Substitute: substitution limit reached: "
+                                   << text.substr(0, kLoggedTemplateUnits);
+      }
       break;
     }
     work.replace(token, keyEnd - token, value);

@@ -45,6 +45,9 @@ class LocaleManager {
   // The text with every "$hierarchy." token replaced by its key's text, bounded in replacements and
   // length.
   std::u16string Substitute(std::u16string_view text) const;
+  // The keys Substitute finds in neither language for the text (keys of the texts it puts in included), each
+  // once, in the order it meets them; logs nothing.
+  std::vector<std::string> MissingKeys(std::u16string_view text) const;
 
   // Makes the index current and loads its language; the current index answers true at once.
   bool SwitchLanguage(int32_t index);
@@ -65,6 +68,10 @@ class LocaleManager {
   // The normalised paths of the files being walked, outermost first.
   using IncludeStack = std::vector<std::string>;
 
+  // Substitute's work; with missing, the keys neither language holds go there instead of the log.
+  // The key's text in the current language, else in the default one; null for neither.
+  const std::u16string* Find(const std::string& key) const;
+  std::u16string Replace(std::u16string_view text, std::vector<std::string>* missing) const;
   void ProcessChildren(const XMLElement& element, TextMap& map, const std::string& prefix,
                        IncludeStack& files);
   // Walks the file's root element into the map; false when it cannot be read or parsed.

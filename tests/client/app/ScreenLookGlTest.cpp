@@ -239,9 +239,10 @@ TEST_F(ScreenLookGl, FindsNothingOnACleanScreen) {
   EXPECT_EQ(Lines(Look("/-gui/test/lookclean.xml")), std::vector<std::string>());
 }
 
-// A grid's selected row lies on the light selection bar with a black copy of it one pixel off as its shadow:
-// light words on the bar read against that shadow, and the copy is no second text over the row.
-TEST_F(ScreenLookGl, ASelectedGridRowReadsAgainstTheShadowTheGridDrawsUnderIt) {
+// A grid's selected row lies on the light selection bar with a black copy of it one pixel off as its shadow.
+// The copy is the row's shadow, no second text over it; one pixel wide it is no ground for the light words,
+// which read against the bar: one finding, on the row's cell.
+TEST_F(ScreenLookGl, TheCopyUnderASelectedGridRowIsItsThinShadowNoSecondText) {
   QLX_REQUIRE_DISPLAY();
   const std::vector<LookFinding> findings = Look("/-gui/test/lookgrid.xml", [](GUIScreen& screen) {
     const auto grid = DynamicPointerCast<GUIGrid>(screen.FindBaseObject("rows", nullptr));
@@ -256,7 +257,10 @@ TEST_F(ScreenLookGl, ASelectedGridRowReadsAgainstTheShadowTheGridDrawsUnderIt) {
     }
     grid->Select(0);
   });
-  EXPECT_EQ(Lines(findings), std::vector<std::string>());
+  EXPECT_EQ(
+      Lines(findings),
+      std::vector<std::string>{"lookgrid/panel/rows_root/rows_cliproot/rows_lineroot/rows_cell_0_0 contrast: "
+                               "2.66 text #ffff22 ground #999999"});
 }
 
 }  // namespace
@@ -324,6 +328,78 @@ TEST_F(ScreenLookSettledGl, TheLookSeesThroughAnEditBoxsCaret) {
     box->GetCaretNode()->SetAlpha(255);
     EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
   });
+}
+
+}  // namespace
+}  // namespace qlx::test::screen_look_gl_test
+
+namespace qlx::test::screen_look_gl_test {
+namespace {
+
+// A popup (a modal screen) whose only words are its controls' says nothing: the look reports it on its root.
+struct PopupCase {
+  const char* name;
+  bool modal;
+  bool titled;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookPopupGl : public ScreenLookGl, public testing::WithParamInterface<PopupCase> {};
+
+TEST_P(ScreenLookPopupGl, APopupWithControlsAndNoTextOfItsOwnIsEmpty) {
+  QLX_REQUIRE_DISPLAY();
+  const PopupCase& c = GetParam();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookclean.xml", [&c](GUIScreen& screen) {
+    if (c.modal) screen.SetInputMode(Screen::kInputModal);
+    if (!c.titled) screen.GetRoot()->FindComponent("title", true)->SetCaptionText(u"");
+  });
+  EXPECT_EQ(Lines(findings), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Popups, ScreenLookPopupGl,
+    testing::Values(PopupCase{"ModalWithoutText", true, false, {"lookclean empty message: 1 control"}},
+                    PopupCase{"ModalWithText", true, true, {}},
+                    PopupCase{"NotModalWithoutText", false, false, {}}),
+    [](const testing::TestParamInfo<PopupCase>& info) { return info.param.name; });
+
+// A key that neither language holds leaves its caption or hint empty; the look names the key on the
+// component.
+TEST_F(ScreenLookGl, ACaptionOrHintLocalisedFromAMissingKeyNamesTheKey) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookclean.xml", [](GUIScreen& screen) {
+    const auto component = [&screen](const char* name) {
+      return screen.GetRoot()->FindComponent(name, true);
+    };
+    component("title")->SetHint(u"$hierarchy.Test.Look.NoSuchHint");
+    component("okbutton")->SetCaption(u"$hierarchy.ok $hierarchy.Test.Look.NoSuchCaption");
+    // A text shown as given replaces the one localised from a missing key.
+    component("panel")->SetCaption(u"$hierarchy.Test.Look.Replaced");
+    component("panel")->SetCaptionText(u"");
+  });
+  EXPECT_EQ(Lines(findings), (std::vector<std::string>{
+                                 "lookclean/panel/okbutton key missing caption Test.Look.NoSuchCaption",
+                                 "lookclean/panel/title key missing hint Test.Look.NoSuchHint",
+                             }));
+}
+
+// A shadow one pixel off is narrower than the glyphs' two-pixel strokes: white words on a light grey bar read
+// against the bar, and on a dark panel they stay readable.
+TEST_F(ScreenLookGl, AShadowThinnerThanTheStrokesLeavesTheGlyphsToTheGround) {
+  QLX_REQUIRE_DISPLAY();
+  EXPECT_EQ(
+      Lines(Look("/-gui/test/lookshadow.xml")),
+      (std::vector<std::string>{"lookshadow/lightbar/title contrast: 1.67 text #ffffff ground #c8c8c8"}));
+}
+
+// A sample picture with marks for tests in sight is a placeholder; under an opaque panel it shows nothing.
+TEST_F(ScreenLookGl, ASamplePictureWithTestMarksInSightIsAPlaceholder) {
+  QLX_REQUIRE_DISPLAY();
+  EXPECT_EQ(Lines(Look("/-gui/test/lookplaceholder.xml")),
+            (std::vector<std::string>{
+                "lookplaceholder/buriedcorner hidden: under lookplaceholder/cover",
+                "lookplaceholder/tabpicture placeholder /texture/gui/tab.png: 1024 px",
+            }));
 }
 
 }  // namespace

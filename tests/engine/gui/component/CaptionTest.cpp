@@ -143,6 +143,47 @@ TEST_F(Caption, NothingWithoutANode) {
   EXPECT_EQ(bare->GetCaption(), u"");
 }
 
+// The caption and the hint keep the text they were localised from while localising changed it; a text shown
+// as given keeps none.
+TEST_F(Caption, CaptionAndHintKeepTheTextTheyWereLocalisedFrom) {
+  IntrusivePtr<GUIComponent> label = Labelled("<caption>$hierarchy.yes</caption><hint>$hierarchy.no</hint>");
+  EXPECT_EQ(label->GetCaption(), u"Yes");
+  EXPECT_EQ(label->GetCaptionSource(), u"$hierarchy.yes");
+  EXPECT_EQ(label->GetHint(), u"No");
+  EXPECT_EQ(label->GetHintSource(), u"$hierarchy.no");
+
+  struct Case {
+    void (GUIComponent::*set)(const std::u16string&);
+    std::u16string text;
+    const std::u16string& (GUIComponent::*shown)() const;
+    std::u16string shownText;
+    const std::u16string& (GUIComponent::*source)() const;
+    std::u16string sourceText;
+  };
+  const Case cases[] = {
+      {&GUIComponent::SetCaption, u"$hierarchy.ok", &GUIComponent::GetCaption, u"OK",
+       &GUIComponent::GetCaptionSource, u"$hierarchy.ok"},
+      {&GUIComponent::SetCaption, u"plain", &GUIComponent::GetCaption, u"plain",
+       &GUIComponent::GetCaptionSource, u""},
+      {&GUIComponent::SetCaptionText, u"$hierarchy.ok", &GUIComponent::GetCaption, u"$hierarchy.ok",
+       &GUIComponent::GetCaptionSource, u""},
+      {&GUIComponent::SetHint, u"$hierarchy.cancel", &GUIComponent::GetHint, u"Cancel",
+       &GUIComponent::GetHintSource, u"$hierarchy.cancel"},
+      {&GUIComponent::SetHint, u"plain", &GUIComponent::GetHint, u"plain", &GUIComponent::GetHintSource, u""},
+      {&GUIComponent::SetHintText, u"$hierarchy.cancel", &GUIComponent::GetHint, u"$hierarchy.cancel",
+       &GUIComponent::GetHintSource, u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    // From a localised text each time, so that the setter must clear or replace it.
+    label->SetCaption(u"$hierarchy.yes");
+    label->SetHint(u"$hierarchy.no");
+    (label.get()->*c.set)(c.text);
+    EXPECT_EQ((label.get()->*c.shown)(), c.shownText);
+    EXPECT_EQ((label.get()->*c.source)(), c.sourceText);
+  }
+}
+
 // The texture names drawn under the caption node.
 std::vector<std::string> CaptionTextures(const GUIComponent& component) {
   std::vector<std::string> names;

@@ -85,6 +85,41 @@ TEST_F(Substitute, LengthCap) {
   EXPECT_EQ(Substituted(u"$hierarchy." + std::u16string(10000, u'k') + u"."), u"");
 }
 
+TEST_F(Substitute, MissingKeysAreTheKeysOfNeitherLanguageEachOnceAndUnlogged) {
+  LocaleManager& manager = LocaleManager::Instance();
+  // Russian, with English as its default language.
+  ASSERT_TRUE(manager.SwitchLanguage(12));
+  struct Case {
+    std::u16string text;
+    Texts missing;
+  };
+  const Case cases[] = {
+      {u"", {}},
+      {u"no token here", {}},
+      {u"$hierarchy.", {}},
+      {u"$hierarchy.ok", {}},
+      {u"$hierarchy.test.english", {}},
+      {u"[$hierarchy.test.nested]", {}},
+      {u"$hierarchy.nothing", {"nothing"}},
+      {u"$hierarchy.nothing. $hierarchy.ok, $hierarchy.gone.key $hierarchy.nothing", {"nothing", "gone.key"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.text.begin(), test.text.end()));
+    FreshLog();
+    EXPECT_EQ(manager.MissingKeys(test.text), test.missing);
+    EXPECT_EQ(log->Texts(), Texts{});
+  }
+}
+
+TEST_F(Substitute, MissingKeysFollowTheTextsSubstitutePutsIn) {
+  Tree({{"data/language/english-1252.xml",
+         "<hierarchy><outer>[$hierarchy.inner.gone]</outer><self>$hierarchy.self</self></hierarchy>"}});
+  const LocaleManager& manager = LocaleManager::Instance();
+  EXPECT_EQ(manager.MissingKeys(u"$hierarchy.outer"), Texts{"inner.gone"});
+  // Bounded as Substitute is.
+  EXPECT_EQ(manager.MissingKeys(u"$hierarchy.self"), Texts{});
+}
+
 // The text localizer of the core layer.
 using Localize = LocaleFixture;
 
