@@ -24,7 +24,7 @@
 #include "tests/client/lobby/LobbyPageFixture.h"
 #include "tests/support/TokenLocalizer.h"
 
-namespace qlx::test {
+namespace qlx::test::map_screen_test {
 namespace {
 
 constexpr int64_t kSecond = 10'000'000;
@@ -287,4 +287,4 @@ TEST_F(MapScreenTest, MissingLayoutOrGridsDoNothing) {
 }
 
 }  // namespace
-}  // namespace qlx::test
+}  // namespace qlx::test::map_screen_test
