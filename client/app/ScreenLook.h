@@ -57,7 +57,9 @@ class ScreenLook {
   // edit box's caret blinks; none of them is the screen's content.
   static std::vector<const HierarchyNode*> SeeThroughRoots(const std::vector<const GUIScreen*>& screens);
   // Why the frame drawn last is not yet the screens' settled look: "<subject> animates" while a node of a
-  // shown component has a keyframe ahead (a row that fades in, a window that slides); empty once settled.
+  // shown component has a keyframe ahead (a row that fades in, a window that slides), "a backdrop animates"
+  // while a node of no component that covers the window does (the lobby's area ground fading in); empty once
+  // settled.
   // Reads the frame's owner nodes (drawn while the renderer recorded owners).
   static std::string Unsettled(const std::vector<const GUIScreen*>& screens);
   // The findings of the frame, sorted by line.

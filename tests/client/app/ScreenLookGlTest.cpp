@@ -18,6 +18,7 @@
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
+#include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/repository/SceneRepository.h"
@@ -162,6 +163,28 @@ TEST_F(ScreenLookSettledGl, AComponentWithAKeyframeAheadAnimatesUntilItIsPassed)
     node.ClearKeyframes();
     EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
   });
+}
+
+// A picture of no component over the whole window (the lobby's area ground) that fades in changes the ground
+// of every text: the look waits for it.
+TEST_F(ScreenLookSettledGl, ABackdropOfNoComponentThatFadesKeepsTheScreensUnsettled) {
+  QLX_REQUIRE_DISPLAY();
+  IntrusivePtr<SceneNode> backdrop;
+  ScreenLookGl::WithScreen(
+      "/-gui/test/lookclean.xml",
+      [&backdrop](GUIScreen&) {
+        backdrop = SceneRepository::Instance().CreateNode("/-object/area-bg/001.xml", 0);
+        ASSERT_TRUE(backdrop);
+        auto fade = MakeIntrusive<Keyframe>(backdrop->Now() + 1000000);
+        fade->SetColor(0xFFFFFFFFu);
+        backdrop->AddKeyframe(fade);
+        NodeGraphRegistry::Get().Register(backdrop.get(), true, true);
+      },
+      [&backdrop](GUIScreen& screen, const CapturedFrame&) {
+        EXPECT_EQ(ScreenLook::Unsettled({&screen}), "a backdrop animates");
+        backdrop->ClearKeyframes();
+        EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
+      });
 }
 
 TEST_F(ScreenLookSettledGl, TheLookSeesThroughAnEditBoxsCaret) {
