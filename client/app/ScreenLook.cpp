@@ -31,6 +31,7 @@
 #include "engine/scene/registry/IconManager.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"
+#include "engine/scene/render/WindowSize.h"
 
 namespace qlx {
 
@@ -670,6 +671,24 @@ std::string ScreenLook::Unsettled(const std::vector<const GUIScreen*>& screens) 
       const KeyframeNode* keyframed = NodeCast<KeyframeNode>(at);
       if (keyframed != nullptr && (free ? ChangesNow(*keyframed) : keyframed->HasPendingKeyframes()))
         return parts.Components()[owner].subject + " animates";
+    }
+  }
+  // A backdrop of no component (the lobby's area ground) that fades: the ground of every text changes with
+  // it.
+  const QuadRenderer* renderer = QuadRenderer::Get();
+  if (renderer == nullptr) return {};
+  const WindowSize size = renderer->GetWindowSize();
+  const std::vector<QuadRenderer::OwnerBox> boxes = renderer->GetOwnerBoxes();
+  for (size_t i = 0; i < nodes.size() && i + 1 < boxes.size(); ++i) {
+    const QuadRenderer::OwnerBox& box = boxes[i + 1];
+    if (parts.Owners()[i + 1].component >= 0 || box.x1 > 0 || box.y1 > 0 || box.x2 < size.width ||
+        box.y2 < size.height)
+      continue;
+    if (const VisualNode* visual = NodeCast<VisualNode>(nodes[i]); visual != nullptr && IsAdditive(*visual))
+      continue;
+    for (const HierarchyNode* at = nodes[i]; at != nullptr; at = at->GetParentNode()) {
+      const KeyframeNode* keyframed = NodeCast<KeyframeNode>(at);
+      if (keyframed != nullptr && keyframed->HasPendingKeyframes()) return "a backdrop animates";
     }
   }
   return {};

@@ -63,8 +63,9 @@ class ScreenLook {
   static std::vector<const HierarchyNode*> SeeThroughRoots(const std::vector<const GUIScreen*>& screens);
   // Why the frame drawn last is not yet the screens' settled look: "<subject> animates" while a node of a
   // shown component has a keyframe ahead (a row that fades in, a window that slides), or while the keyframes
-  // of a free text change it now (a banner that grows; not one that stands before it shrinks); empty once
-  // settled. Reads the frame's owner nodes (drawn while the renderer recorded owners).
+  // of a free text change it now (a banner that grows; not one that stands before it shrinks); "a backdrop
+  // animates" while a node of no component that covers the window does (the lobby's area ground fading in);
+  // empty once settled. Reads the frame's owner nodes (drawn while the renderer recorded owners).
   static std::string Unsettled(const std::vector<const GUIScreen*>& screens);
   // The findings of the frame, sorted by line.
   static std::vector<LookFinding> Examine(const LookParts& parts, const LookFrame& frame);

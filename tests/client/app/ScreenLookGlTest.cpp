@@ -19,6 +19,7 @@
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
+#include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/render/QuadRenderer.h"
@@ -312,6 +313,28 @@ TEST_F(ScreenLookSettledGl, AFreeTextAnimatesOnlyWhileItsKeyframesChangeIt) {
       [&](GUIScreen&) {
         banner = AddFreeText(u"Your turn!", -40.0f, 200.0f, true);
         banner->SetTimer(clock, true, true);
+      });
+}
+
+// A picture of no component over the whole window (the lobby's area ground) that fades in changes the ground
+// of every text: the look waits for it.
+TEST_F(ScreenLookSettledGl, ABackdropOfNoComponentThatFadesKeepsTheScreensUnsettled) {
+  QLX_REQUIRE_DISPLAY();
+  IntrusivePtr<SceneNode> backdrop;
+  ScreenLookGl::WithScreen(
+      "/-gui/test/lookclean.xml",
+      [&backdrop](GUIScreen&) {
+        backdrop = SceneRepository::Instance().CreateNode("/-object/area-bg/001.xml", 0);
+        ASSERT_TRUE(backdrop);
+        auto fade = MakeIntrusive<Keyframe>(backdrop->Now() + 1000000);
+        fade->SetColor(0xFFFFFFFFu);
+        backdrop->AddKeyframe(fade);
+        NodeGraphRegistry::Get().Register(backdrop.get(), true, true);
+      },
+      [&backdrop](GUIScreen& screen, const CapturedFrame&) {
+        EXPECT_EQ(ScreenLook::Unsettled({&screen}), "a backdrop animates");
+        backdrop->ClearKeyframes();
+        EXPECT_EQ(ScreenLook::Unsettled({&screen}), "");
       });
 }
 
