@@ -171,7 +171,7 @@ TEST_F(ScreenLookGl, FindsOneOfEachKind) {
   std::vector<std::string> figures;
   for (const LookFinding& finding : findings) figures.push_back(finding.kind + " " + finding.figures);
   EXPECT_EQ(figures,
-            (std::vector<std::string>{"hidden under look/cover", "overlap 596,754,36,17",
+            (std::vector<std::string>{"hidden under look/cover", "overlap 599,754,29,17",
                                       "contrast 1.39 text #383838 ground #202020", "overlap 584,306,124,15",
                                       "key ", "key ", "outside 580,-108,120,40"}));
 }
