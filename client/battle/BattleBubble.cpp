@@ -21,11 +21,10 @@ float ShiftAlong(float extent, float point, float lo, float hi) {
   if (!std::isfinite(extent) || !std::isfinite(point) || !std::isfinite(lo) || !std::isfinite(hi))
     return 0.0f;
   const float half = extent / 2.0f;
-  const float p = std::clamp(point, -half, half);
   const float first = -half + kWindowMargin;
   const float last = half - kWindowMargin;
-  const float a = p + lo;
-  const float b = p + hi;
+  const float a = point + lo;
+  const float b = point + hi;
   if (b - a > last - first || a < first) return first - a;
   if (b > last) return last - b;
   return 0.0f;

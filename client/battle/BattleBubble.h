@@ -26,8 +26,8 @@ IntrusivePtr<SceneNode> MakeMarkBubble(const std::u16string& text, int32_t place
 
 // The move that brings a box, given relative to the point it marks, inside the window less a margin of 4
 // pixels: along each axis towards the inside until its nearer edge lies on the margin; a box longer than
-// that keeps its left or top edge on it. For a point outside the window the move is that of the nearest
-// point inside, so the box leaves the window with its point.
+// that keeps its left or top edge on it. A point outside the window keeps its box at the window's edge:
+// a cut bubble reads as nothing, one at the edge still tells of what lies beyond.
 Vector2f BubbleShiftInside(Vector2f window, Vector2f point, const TextBox& box);
 
 // Moves the bubble of a MakeMarkBubble holder by BubbleShiftInside and returns where its box then lies;

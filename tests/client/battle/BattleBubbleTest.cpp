@@ -42,9 +42,9 @@ TEST(BattleBubble, ShiftBringsTheBoxInsideTheWindow) {
        {0.0f, 0.0f},
        {{0.0f, -10.0f}, {50.0f, 800.0f}},
        {0.0f, -370.0f}},
-      // The box moves as for the edge's point, so it leaves the window with its point.
-      {"the point beyond the right edge", {700.0f, 0.0f}, kLine, {-210.0f, 0.0f}},
-      {"the point above the window", {0.0f, -500.0f}, kLine, {0.0f, 9.0f}},
+      // A point beyond the window: its box stays at the window's edge.
+      {"the point beyond the right edge", {700.0f, 0.0f}, kLine, {-398.0f, 0.0f}},
+      {"the point above the window", {0.0f, -500.0f}, kLine, {0.0f, 125.0f}},
   };
   for (const Case& c : cases) {
     const Vector2f shift = BubbleShiftInside(kWindow, c.point, c.box);

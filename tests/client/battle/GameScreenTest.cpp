@@ -542,7 +542,7 @@ IntrusivePtr<SceneNode> ShownBubble() {
   return holder;
 }
 
-TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndLeavesWithItsCell) {
+TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndStaysThereWhenItsCellScrollsAway) {
   GameScreen& screen = Open();
   BattleMapView& view = BattleMapView::Instance();
   const float right = ReferenceSize::Width() / 2.0f;
@@ -559,12 +559,11 @@ TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndLeavesWithItsCell) {
   // The holder stays on the point it marks.
   EXPECT_EQ(*holder->GetPosition(), Vector3f(390.0f, -115.0f, -20.0f));
 
-  // Scrolled 400 to the right the cell lies beyond the edge: the bubble goes with it, as it stood when
-  // the cell was on the edge.
+  // Scrolled 400 to the right the cell lies beyond the edge: the bubble stays whole at the edge.
   view.SetViewOffset(Vector2f(400.0f, 0.0f));
   AdvanceTime(1);
   screen.Update();
-  EXPECT_FLOAT_EQ(SceneBox(*holder).second.x, 790.0f - 4.0f);
+  EXPECT_FLOAT_EQ(SceneBox(*holder).second.x, right - 4.0f);
 }
 
 TEST_F(GameScreenTexts, TheBannerMovesOffABubbleInTheMiddle) {
