@@ -53,6 +53,14 @@ class HandleEvent : public GuiFixture {
     sounds->played.clear();
   }
 
+  // A fresh box without children or event data of its own.
+  void LoadBareBox() {
+    LoadText(
+        Layout(R"(<component><name>box</name><event><name>create</name><node><mesh width="1" height="10"/>
+                       </node></event></component>)"));
+    box = Find("box");
+  }
+
   IntrusivePtr<GUIComponent> box;
   IntrusivePtr<GUIComponent> inner;
 };
@@ -78,10 +86,7 @@ TEST_F(HandleEvent, DataAndHandlerFollowTheFlags) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    LoadText(
-        Layout(R"(<component><name>box</name><event><name>create</name><node><mesh width="1" height="10"/>
-                       </node></event></component>)"));
-    box = Find("box");
+    LoadBareBox();
     box->SetEventData(c.event, Data(33.0f));
     box->SetHandler(c.event, &Record);
     box->SetEnabled(c.enabled);
@@ -104,10 +109,7 @@ TEST_F(HandleEvent, DisablingUnderThePointerEndsTheHoverLook) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
-    LoadText(
-        Layout(R"(<component><name>box</name><event><name>create</name><node><mesh width="1" height="10"/>
-                       </node></event></component>)"));
-    box = Find("box");
+    LoadBareBox();
     box->SetEventData(kEventMouseIn, Data(10.0f));
     box->SetEventData(kEventMouseOut, Data(20.0f));
     if (c.ownDisabledLook) box->SetEventData(kEventOnDisable, Data(30.0f));
