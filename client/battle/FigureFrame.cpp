@@ -21,7 +21,9 @@ void RedrawFigureFrame(SceneNode& output, const IntrusivePtr<MultiLayerAnimation
     node->SetVivid(true);
     node->SetPositionXYZ(0.0f, -45.0f, -0.1f);
     if (tint != -1) node->SetColorRecursive(static_cast<uint32_t>(tint), false);
-    if (withShadow && !Singleton<SceneRepository>::IsDestroyed()) {
+    // A frame without a picture (no outfit) stays empty: a shadow alone would show as a dark bar.
+    const bool drawn = node->GetChildren() && !node->GetChildren()->nodes.empty();
+    if (withShadow && drawn && !Singleton<SceneRepository>::IsDestroyed()) {
       if (const IntrusivePtr<SceneNode> shadow =
               SceneRepository::Instance().CreateNode(kFigureShadowNode, 0)) {
         shadow->SetColor(shadowColor);

@@ -1075,24 +1075,26 @@ FIGURE_COLUMNS = 16
 FIGURE_FRAMES = 108
 FIGURE_SHEET = 512
 # Per figure picture: the boxes (x0, y0, x1, y1, colour) drawn in every frame, exclusive ends.
+FIGURE_HAIR_COLOURS = {"red": (200, 40, 40), "green": (40, 160, 40), "yellow": (220, 200, 40)}
+FIGURE_BODY = [(11, 3, 21, 15, (225, 180, 140)), (14, 15, 18, 17, (205, 160, 120)),
+               (5, 17, 9, 35, (70, 95, 60)), (23, 17, 27, 35, (70, 95, 60)),
+               (5, 35, 9, 39, (225, 180, 140)), (23, 35, 27, 39, (225, 180, 140)),
+               (9, 17, 23, 38, (80, 110, 70)), (10, 38, 15, 58, (60, 65, 80)),
+               (17, 38, 22, 58, (60, 65, 80)), (9, 58, 15, 62, (40, 30, 25)),
+               (17, 58, 23, 62, (40, 30, 25)), (13, 8, 15, 10, (40, 30, 30)),
+               (17, 8, 19, 10, (40, 30, 30))]
+# Per figure picture: the boxes (x0, y0, x1, y1, colour) drawn in every frame, exclusive ends.
 FIGURE_PARTS = {
     # A standing soldier seen from the front: head, neck, arms with hands, torso, trousers and boots.
-    "figure_body": [(11, 3, 21, 15, (225, 180, 140)), (14, 15, 18, 17, (205, 160, 120)),
-                    (5, 17, 9, 35, (70, 95, 60)), (23, 17, 27, 35, (70, 95, 60)),
-                    (5, 35, 9, 39, (225, 180, 140)), (23, 35, 27, 39, (225, 180, 140)),
-                    (9, 17, 23, 38, (80, 110, 70)), (10, 38, 15, 58, (60, 65, 80)),
-                    (17, 38, 22, 58, (60, 65, 80)), (9, 58, 15, 62, (40, 30, 25)),
-                    (17, 58, 23, 62, (40, 30, 25)), (13, 8, 15, 10, (40, 30, 30)),
-                    (17, 8, 19, 10, (40, 30, 30))],
-    "figure_shorthair_red": [(10, 1, 22, 6, (200, 40, 40)), (10, 6, 12, 10, (200, 40, 40)),
-                             (20, 6, 22, 10, (200, 40, 40))],
-    "figure_shorthair_green": [(10, 1, 22, 6, (40, 160, 40)), (10, 6, 12, 10, (40, 160, 40)),
-                               (20, 6, 22, 10, (40, 160, 40))],
-    "figure_shorthair_yellow": [(10, 1, 22, 6, (220, 200, 40)), (10, 6, 12, 10, (220, 200, 40)),
-                                (20, 6, 22, 10, (220, 200, 40))],
+    "figure_body": FIGURE_BODY,
+    # The same soldier for tests: its frame number is the colour of a block on the legs.
+    "figure_body_numbered": FIGURE_BODY,
     "figure_hair_long": [(9, 1, 23, 6, (100, 60, 20)), (9, 6, 12, 20, (100, 60, 20)), (20, 6, 23, 20, (100, 60, 20))],
     "figure_undershirt": [(12, 17, 20, 26, (240, 240, 240))],
     "figure_hat": [(8, 3, 24, 6, (30, 30, 200)), (10, 0, 22, 3, (30, 30, 200))],
+    # A hat in two parts: the crown with its white band, and the brim under it.
+    "figure_hat_band": [(11, 0, 21, 3, (60, 60, 110)), (11, 3, 21, 5, (235, 235, 235))],
+    "figure_hat_brim": [(7, 5, 25, 7, (90, 60, 30))],
     "figure_rifle_barrel": [(0, 30, 32, 34, (190, 190, 200))],
     "figure_rifle_stock": [(20, 34, 30, 40, (160, 110, 60))],
     "figure_armour_vest": [(9, 18, 23, 36, (90, 110, 50))],
@@ -1100,10 +1102,20 @@ FIGURE_PARTS = {
     "figure_armour_collar": [(12, 14, 20, 18, (60, 80, 30))],
     "figure_pet": [(8, 40, 24, 60, (255, 0, 255))],
 }
+# Three hair styles in each hair colour: short, to the ears with a fringe, and to the shoulders.
+for _colour_name, _colour in FIGURE_HAIR_COLOURS.items():
+    FIGURE_PARTS["figure_shorthair_" + _colour_name] = [(10, 1, 22, 6, _colour), (10, 6, 12, 10, _colour),
+                                                        (20, 6, 22, 10, _colour)]
+    FIGURE_PARTS["figure_hair_" + _colour_name] = [(10, 1, 22, 5, _colour), (9, 3, 12, 13, _colour),
+                                                   (20, 3, 23, 13, _colour), (12, 5, 16, 6, _colour)]
+    FIGURE_PARTS["figure_longhair_" + _colour_name] = [(9, 1, 23, 6, _colour), (8, 6, 12, 22, _colour),
+                                                       (20, 6, 24, 22, _colour)]
 
 
 # The figure pictures that carry marks for tests.
-FIGURE_MARKS = {"figure_body": "frame-number block on the legs", "figure_pet": "magenta boxes"}
+FIGURE_MARKS = {"figure_body_numbered": "frame-number block on the legs", "figure_pet": "magenta boxes"}
+# The figure pictures drawn with a dark rim.
+FIGURE_OUTLINED = ("figure_body", "figure_body_numbered")
 
 
 def figure_number_colour(frame):
@@ -1112,21 +1124,21 @@ def figure_number_colour(frame):
 
 
 def figure_rows(name):
-    """A 512 × 512 sheet of 108 frames of 32 × 64, 16 a row; the body carries its frame number as the colour
-    of a block on the legs (x 12..20, y 50..58 of the frame)."""
+    """A 512 × 512 sheet of 108 frames of 32 × 64, 16 a row; the numbered body carries its frame number as the
+    colour of a block on the legs (x 12..20, y 50..58 of the frame)."""
     rows = [[0, 0, 0, 0] * FIGURE_SHEET for _ in range(FIGURE_SHEET)]
     for frame in range(FIGURE_FRAMES):
         fx = (frame % FIGURE_COLUMNS) * FIGURE_FRAME_W
         fy = (frame // FIGURE_COLUMNS) * FIGURE_FRAME_H
         boxes = list(FIGURE_PARTS[name])
-        if name == "figure_body":
+        if name == "figure_body_numbered":
             boxes.append((12, 50, 20, 58, figure_number_colour(frame)))
         for x0, y0, x1, y1, colour in boxes:
             for y in range(fy + y0, fy + y1):
                 row = rows[y]
                 for x in range(fx + x0, fx + x1):
                     row[4 * x:4 * x + 4] = list(colour) + [255]
-        if name == "figure_body":
+        if name in FIGURE_OUTLINED:
             outline_frame(rows, fx, fy, (20, 20, 20))
     return rows
 

@@ -23,9 +23,10 @@
 namespace qlx::test {
 
 // The map view fixture with the figure fixtures: the face elements of tests/client/battle/fixtures/faces
-// (ids by case: 1 body, 2..8 hair and hat cases, 9..15 swap, lock, remove and undershirt cases, 5070/5080
-// the sample rifle's and armour's pictures, 61..65 upgrade pictures), the sample prototypes plus the upgrades
-// 59901..59907 of fixtures/figure-stuff.xml, and a recording sound player.
+// (ids by case: 1 body, 2..8 hair and hat cases, 9..15 swap, lock, remove and undershirt cases, 16 the body
+// with its frame number, 5070/5080 the sample rifle's and armour's pictures, 61..65 upgrade pictures), the
+// sample prototypes plus the upgrades 59901..59907 of fixtures/figure-stuff.xml, and a recording sound
+// player.
 class FaceFixture : public MapViewFixture {
  protected:
   static constexpr const char* kFaceTree = "tests/client/battle/fixtures/faces/";

@@ -374,6 +374,18 @@ TEST_F(UnitFaceManagerRedraw, TheShadowTakesTheShadowColourOnlyWithShadow) {
   EXPECT_EQ(2u, Frame()->ChildSnapshot().size());
 }
 
+TEST_F(UnitFaceManagerRedraw, AFigureWithoutPicturesDrawsNoShadow) {
+  // No outfit, and shoes that remove the body: the frame shows no picture, so no shadow either.
+  for (const UnitOutfit& outfit : {UnitOutfit(), Outfit({{kBody, 1}, {kShoes, 13}})}) {
+    face = MakeIntrusive<UnitFaceManager>(outfit, true);
+    face->SetOutputNode(output);
+    face->Update(true);
+    const IntrusivePtr<SceneNode> frame = Frame();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->ChildSnapshot().empty());
+  }
+}
+
 TEST_F(UnitFaceManagerRedraw, NewNodesTakeTheOutputNodesLayer) {
   output->SetLayer(4, false);
   face->Update(true);

@@ -11,6 +11,7 @@
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "game/model/UnitEquipmentSummary.h"
+#include "game/model/UnitFaceRepository.h"
 #include "game/model/UnitOutfit.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
@@ -39,11 +40,13 @@ TEST_F(VisualUnitGl, Draws) {
   {
     BattleMapView& view = BattleMapView::Instance();
     view.Init(20, 20, nullptr);
-    // The sample male figure: body, green hair of group 5 under a hat, the rifle and the armour.
+    // The fixture figure: the body with its frame number, hair of group 5 under a hat, the sample rifle
+    // and armour.
+    UnitFaceRepository::Instance().SetOutfitFolderForTest("tests/client/battle/fixtures/faces/");
     UnitOutfit outfit;
-    outfit.permanentElements[0] = 5001;
-    outfit.permanentElements[6] = 621;
-    outfit.permanentElements[8] = 5060;
+    outfit.permanentElements[0] = 16;
+    outfit.permanentElements[6] = 2;
+    outfit.permanentElements[8] = 5;
     UnitEquipmentSummary equipment;
     equipment.weapons[0].protoId = 50001;
     equipment.armorProtoId = 10001;

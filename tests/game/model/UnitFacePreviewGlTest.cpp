@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/window/QlxEngine.h"
@@ -11,6 +12,7 @@
 #include "game/model/UnitFaceElement.h"
 #include "game/model/UnitFaceRepository.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
+#include "tests/game/model/ModelTestSupport.h"
 #include "tests/support/Display.h"
 #include "tests/support/RecordingLogTarget.h"
 #include "tests/support/scene/FrameCapture.h"
@@ -28,7 +30,8 @@ struct ColourBox {
   int32_t left = 0, top = 0, right = -1, bottom = -1, count = 0;
 };
 
-// Hair, a two-part hat and a body previewed side by side on the real scene graph.
+// Hair, a two-part hat and a body of the flat test pictures (fixtures/outfit/preview) previewed side by
+// side on the real scene graph.
 class UnitFacePreviewGl : public testing::Test {
  protected:
   ColourBox Find(uint32_t rgb, int32_t fromX, int32_t toX) const {
@@ -56,6 +59,7 @@ TEST_F(UnitFacePreviewGl, HairHatAndBodyDraw) {
   SceneGraph& graph = SceneGraph::Instance();
   ASSERT_TRUE(graph.IsEngineStarted());
   graph.GetEngine()->SetMaxFps(0);
+  UnitFaceRepository::Instance().SetOutfitFolderForTest(std::string(kFixtures) + "/outfit/preview/");
   {
     std::vector<IntrusivePtr<SceneNode>> previews;
     const uint16_t ids[] = {620, 830, 100};

@@ -38,7 +38,7 @@ TEST_F(UnitFaceTest, SampleDataLoads) {
   ASSERT_EQ(1u, body->parts.size());
   EXPECT_EQ(0, body->parts[0].type);
   EXPECT_EQ(-1, body->parts[0].swaptype);
-  EXPECT_EQ("/-object/outfit/body.xml", body->parts[0].visual);
+  EXPECT_EQ("/-object/outfit/figure_body.xml", body->parts[0].visual);
   EXPECT_EQ(nullptr, repository.Find(0));
   EXPECT_EQ(nullptr, repository.Find(999));
   EXPECT_TRUE(repository.Find(1100)->vip);

@@ -416,19 +416,33 @@ TEST_F(UnitStorageScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeldAndAfter
 TEST_F(UnitStorageScreenGl, TheFirstUnitIconShowsTheUnitsFigure) {
   constexpr uint32_t kBody = 0x506E46u;  // the torso
   constexpr uint32_t kHair = 0xC82828u;
+  constexpr uint32_t kVest = 0x5A6E32u;
+  struct Case {
+    const char* name;
+    int64_t armour;  // the stuff id in the armour slot, 0 for none
+    uint32_t torso;  // the colour the torso shows
+  };
+  // The vest draws a collar on the layer that holds what a hat or a collar replaces: the worn hair stays.
+  const Case cases[] = {{"plain", 0, kBody}, {"in the vest", 3, kVest}};
   UnitFaceComposerRegistry::Set(std::make_shared<UnitFaceManagerFactory>());
-  UnitOutfit& outfit = GameClient::Instance().GetTeamUnit(0)->outfit;
-  outfit.permanentElements[0] = 5001;
-  outfit.permanentElements[6] = 5021;
-  auto screen = MakeIntrusive<Storage>(0);
-  ASSERT_TRUE(screen->IsLoaded());
-  GUIManager::Instance().PushScreen(screen, 0, true);
-  Draw("storage_unit_figure");
+  GameClient::Instance().GetUnitContainer(0)->Add(WholeItem(3, kArmour));
+  const IntrusivePtr<Unit> unit = GameClient::Instance().GetTeamUnit(0);
+  unit->outfit.permanentElements[0] = 5001;
+  unit->outfit.permanentElements[6] = 5021;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    unit->slotStuffIds[0] = c.armour;
+    auto screen = MakeIntrusive<Storage>(0);
+    ASSERT_TRUE(screen->IsLoaded());
+    GUIManager::Instance().PushScreen(screen, 0, true);
+    Draw(c.armour == 0 ? "storage_unit_figure" : "storage_unit_figure_vest");
+    // The first unit icon spans x -472..-408, y -352..-288; the figure stands in it, the others show none.
+    EXPECT_GT(Count(-472, -372, 64, 84, c.torso), 100);
+    EXPECT_GT(Count(-472, -372, 64, 84, kHair), 20);
+    EXPECT_EQ(Count(-402, -372, 144, 84, kBody), 0);
+    PopScreens();
+  }
   UnitFaceComposerRegistry::Set(nullptr);
-  // The first unit icon spans x -472..-408, y -352..-288; the figure stands in it, the others show none.
-  EXPECT_GT(Count(-472, -372, 64, 84, kBody), 100);
-  EXPECT_GT(Count(-472, -372, 64, 84, kHair), 20);
-  EXPECT_EQ(Count(-402, -372, 144, 84, kBody), 0);
 }
 
 }  // namespace
