@@ -68,6 +68,28 @@ TEST_F(UnitFaceTest, SampleDataLoads) {
   EXPECT_EQ(2u, repository.GetLayerOrder().size());
 }
 
+TEST_F(UnitFaceTest, SampleElementsDrawFigureSheetsAndWornHairOnTheHairLayer) {
+  // Every picture a sample element draws is an anchored figure sheet (the battle's, the shop's, the team
+  // screen's alike); worn hair draws on layer 18, since layer 19 takes a hat's short hair and a collar.
+  constexpr int32_t kHairCategory = 6;
+  constexpr int32_t kHairLayer = 18;
+  constexpr int32_t kGroupUnderHats = 100;
+  UnitFaceRepository& repository = UnitFaceRepository::Instance();
+  repository.EnsureLoaded();
+  int32_t hairs = 0;
+  for (const auto& [id, element] : repository.GetElements()) {
+    SCOPED_TRACE(id);
+    for (const UnitFacePart& part : element->parts) {
+      if (part.visual.empty()) continue;
+      EXPECT_TRUE(part.visual.starts_with("/-object/outfit/figure_")) << part.visual;
+      if (element->category != kHairCategory || element->group == kGroupUnderHats) continue;
+      EXPECT_EQ(kHairLayer, part.type);
+      ++hairs;
+    }
+  }
+  EXPECT_EQ(30, hairs);
+}
+
 TEST_F(UnitFaceTest, HostileFilesLoadWithWarnings) {
   UnitFaceRepository& repository = Fixture("hostile");
   repository.EnsureLoaded();
