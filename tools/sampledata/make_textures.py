@@ -1074,8 +1074,9 @@ FIGURE_FRAME_H = 64
 FIGURE_COLUMNS = 16
 FIGURE_FRAMES = 108
 FIGURE_SHEET = 512
-# Per figure picture: the boxes (x0, y0, x1, y1, colour) drawn in every frame, exclusive ends.
+# The colours of the figure's hair styles.
 FIGURE_HAIR_COLOURS = {"red": (200, 40, 40), "green": (40, 160, 40), "yellow": (220, 200, 40)}
+# A standing soldier seen from the front: head, neck, arms with hands, torso, trousers and boots.
 FIGURE_BODY = [(11, 3, 21, 15, (225, 180, 140)), (14, 15, 18, 17, (205, 160, 120)),
                (5, 17, 9, 35, (70, 95, 60)), (23, 17, 27, 35, (70, 95, 60)),
                (5, 35, 9, 39, (225, 180, 140)), (23, 35, 27, 39, (225, 180, 140)),
@@ -1083,9 +1084,23 @@ FIGURE_BODY = [(11, 3, 21, 15, (225, 180, 140)), (14, 15, 18, 17, (205, 160, 120
                (17, 38, 22, 58, (60, 65, 80)), (9, 58, 15, 62, (40, 30, 25)),
                (17, 58, 23, 62, (40, 30, 25)), (13, 8, 15, 10, (40, 30, 30)),
                (17, 8, 19, 10, (40, 30, 30))]
+
+
+def figure_hair_styles():
+    """Three hair styles in each hair colour: short, to the ears with a fringe, and to the shoulders."""
+    styles = {}
+    for name, colour in FIGURE_HAIR_COLOURS.items():
+        styles["figure_shorthair_" + name] = [(10, 1, 22, 6, colour), (10, 6, 12, 10, colour),
+                                              (20, 6, 22, 10, colour)]
+        styles["figure_hair_" + name] = [(10, 1, 22, 5, colour), (9, 3, 12, 13, colour), (20, 3, 23, 13, colour),
+                                         (12, 5, 16, 6, colour)]
+        styles["figure_longhair_" + name] = [(9, 1, 23, 6, colour), (8, 6, 12, 22, colour),
+                                             (20, 6, 24, 22, colour)]
+    return styles
+
+
 # Per figure picture: the boxes (x0, y0, x1, y1, colour) drawn in every frame, exclusive ends.
 FIGURE_PARTS = {
-    # A standing soldier seen from the front: head, neck, arms with hands, torso, trousers and boots.
     "figure_body": FIGURE_BODY,
     # The same soldier for tests: its frame number is the colour of a block on the legs.
     "figure_body_numbered": FIGURE_BODY,
@@ -1095,6 +1110,7 @@ FIGURE_PARTS = {
     # A hat in two parts: the crown with its white band, and the brim under it.
     "figure_hat_band": [(11, 0, 21, 3, (60, 60, 110)), (11, 3, 21, 5, (235, 235, 235))],
     "figure_hat_brim": [(7, 5, 25, 7, (90, 60, 30))],
+    **figure_hair_styles(),
     "figure_rifle_barrel": [(0, 30, 32, 34, (190, 190, 200))],
     "figure_rifle_stock": [(20, 34, 30, 40, (160, 110, 60))],
     "figure_armour_vest": [(9, 18, 23, 36, (90, 110, 50))],
@@ -1102,15 +1118,6 @@ FIGURE_PARTS = {
     "figure_armour_collar": [(12, 14, 20, 18, (60, 80, 30))],
     "figure_pet": [(8, 40, 24, 60, (255, 0, 255))],
 }
-# Three hair styles in each hair colour: short, to the ears with a fringe, and to the shoulders.
-for _colour_name, _colour in FIGURE_HAIR_COLOURS.items():
-    FIGURE_PARTS["figure_shorthair_" + _colour_name] = [(10, 1, 22, 6, _colour), (10, 6, 12, 10, _colour),
-                                                        (20, 6, 22, 10, _colour)]
-    FIGURE_PARTS["figure_hair_" + _colour_name] = [(10, 1, 22, 5, _colour), (9, 3, 12, 13, _colour),
-                                                   (20, 3, 23, 13, _colour), (12, 5, 16, 6, _colour)]
-    FIGURE_PARTS["figure_longhair_" + _colour_name] = [(9, 1, 23, 6, _colour), (8, 6, 12, 22, _colour),
-                                                       (20, 6, 24, 22, _colour)]
-
 
 # The figure pictures that carry marks for tests.
 FIGURE_MARKS = {"figure_body_numbered": "frame-number block on the legs", "figure_pet": "magenta boxes"}
