@@ -1548,8 +1548,110 @@ def bush_rows():
     return rows
 
 
+STONE_LIGHT = (170, 166, 158)
+STONE = (135, 131, 124)
+STONE_DARK = (100, 97, 92)
+STONE_RIM = (50, 48, 46)
+
+
+def wall_rows():
+    """A block of grey stone filling one cell, 40 pixels high, with mortar lines on its two front faces;
+    64 × 128 with the cell's centre at (32, 112)."""
+    rows = blank(64, 128)
+    cx, cy, a, b, h = 32, 112, 30, 15, 40
+    iso_box(rows, cx, cy, a, b, h, STONE_DARK, STONE, STONE_LIGHT)
+    for lift in range(10, h, 10):
+        for x in range(cx - a + 1, cx + a):
+            put(rows, x, int(cy + b - abs(x - cx) / 2.0 - lift), STONE_RIM)
+    for lift in range(0, h, 10):
+        shift = 0 if (lift // 10) % 2 == 0 else 7
+        for x in range(cx - a + 4 + shift, cx + a - 2, 14):
+            if abs(x - cx) < 2:
+                continue
+            base = cy + b - abs(x - cx) / 2.0 - lift
+            for y in range(int(base - 9), int(base)):
+                put(rows, x, y, STONE_RIM)
+    rim(rows, STONE_RIM)
+    return rows
+
+
+def crate_rows():
+    """A light wooden crate with a frame of planks and a cross brace on each front face; 64 × 64 with the
+    cell's centre at (32, 54)."""
+    rows = blank(64, 64)
+    cx, cy, a, b, h = 32, 54, 20, 10, 22
+    light = (196, 160, 100)
+    plank = (150, 112, 62)
+    iso_box(rows, cx, cy, a, b, h, (170, 134, 80), light, (214, 182, 124))
+    for side in (-1, 1):
+        # The frame along the face's edges and the brace across it.
+        for x in range(min(cx, cx + side * a), max(cx, cx + side * a) + 1):
+            base = cy + b - abs(x - cx) / 2.0
+            for y in (int(base) - 2, int(base) - 1, int(base - h), int(base - h) + 1):
+                put(rows, x, y, plank)
+            t = abs(x - cx) / float(a)
+            put(rows, x, int(base - 2 - t * (h - 4)), plank)
+            put(rows, x, int(base - 1 - t * (h - 4)), plank)
+        for x in (cx + side * 2, cx + side * (a - 2)):
+            base = cy + b - abs(x - cx) / 2.0
+            for y in range(int(base - h), int(base)):
+                put(rows, x, y, plank)
+    rim(rows, WOOD_RIM)
+    return rows
+
+
+def barrel_rows(broken):
+    """A red barrel with dark hoops, lying on the cell's centre (32, 54) of a 64 × 64 picture; broken, its
+    staves lie scattered round a dark stain."""
+    rows = blank(64, 64)
+    red = (170, 50, 40)
+    red_light = (205, 80, 60)
+    hoop = (60, 40, 36)
+    if broken:
+        for y in range(64):
+            for x in range(64):
+                if ((x + 0.5 - 32) / 14.0) ** 2 + ((y + 0.5 - 54) / 6.0) ** 2 <= 1.0:
+                    put(rows, x, y, (50, 30, 26))
+        for x0, y0, dx, dy in ((18, 50, 8, -3), (36, 57, 9, 2), (24, 58, 7, 1), (40, 48, 8, -2)):
+            fill_polygon(rows, [(x0, y0), (x0 + dx, y0 + dy), (x0 + dx, y0 + dy + 3), (x0, y0 + 3)], red)
+    else:
+        top, bottom, r, e = 26, 54, 11, 5
+        for y in range(64):
+            for x in range(64):
+                dx = (x + 0.5 - 32) / r
+                in_body = abs(dx) <= 1.0 and top <= y + 0.5 <= bottom + e * (1 - dx * dx) ** 0.5
+                if in_body:
+                    shade = red_light if dx < -0.2 else red
+                    put(rows, x, y, shade)
+        for lift in (4, 24):
+            for x in range(32 - r, 32 + r):
+                dx = (x + 0.5 - 32) / r
+                y = int(bottom - lift + e * max(0.0, 1 - dx * dx) ** 0.5)
+                put(rows, x, y, hoop)
+                put(rows, x, y - 1, hoop)
+        for y in range(64):
+            for x in range(64):
+                if ((x + 0.5 - 32) / r) ** 2 + ((y + 0.5 - top) / e) ** 2 <= 1.0:
+                    put(rows, x, y, (140, 40, 32))
+    rim(rows, (40, 20, 18))
+    return rows
+
+
+def bag_rows():
+    """A tied canvas sack on the cell's centre (16, 28) of a 32 × 32 picture."""
+    rows = blank(32, 32)
+    for y in range(32):
+        for x in range(32):
+            if ((x + 0.5 - 16) / 10.0) ** 2 + ((y + 0.5 - 21) / 8.0) ** 2 <= 1.0:
+                put(rows, x, y, (180, 160, 110) if x < 16 else (156, 138, 92))
+    fill_polygon(rows, [(13, 14), (19, 14), (21, 8), (11, 8)], (170, 150, 100))
+    fill_polygon(rows, [(12, 13), (20, 13), (20, 15), (12, 15)], (110, 80, 50))
+    rim(rows, (60, 50, 34))
+    return rows
+
+
 def make_map_objects():
-    """The battle map's doors, chests and ground decorations."""
+    """The battle map's walls, doors, chests, crates, barrels, bags and ground decorations."""
     os.makedirs(MAPOBJECT, exist_ok=True)
     write_png("door_closed.png", 64, 64, 6, door_rows(False), folder=MAPOBJECT)
     write_png("door_open.png", 64, 64, 6, door_rows(True), folder=MAPOBJECT)
@@ -1558,6 +1660,11 @@ def make_map_objects():
     write_png("stone.png", 32, 16, 6, stone_rows(), folder=MAPOBJECT)
     write_png("fern.png", 32, 32, 6, fern_rows(), folder=MAPOBJECT)
     write_png("bush.png", 32, 32, 6, bush_rows(), folder=MAPOBJECT)
+    write_png("wall.png", 64, 128, 6, wall_rows(), folder=MAPOBJECT)
+    write_png("crate.png", 64, 64, 6, crate_rows(), folder=MAPOBJECT)
+    write_png("barrel.png", 64, 64, 6, barrel_rows(False), folder=MAPOBJECT)
+    write_png("barrel_broken.png", 64, 64, 6, barrel_rows(True), folder=MAPOBJECT)
+    write_png("bag.png", 32, 32, 6, bag_rows(), folder=MAPOBJECT)
 
 
 def main():
