@@ -21,6 +21,7 @@
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/widget/GUIList.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
@@ -45,6 +46,12 @@ constexpr int32_t kAllPoints = 2;
 constexpr const char* kHighlightFile = "/-object/status/highlight_button.xml";
 constexpr float kApArrowRotation = 2.3561945f;
 constexpr float kContainerArrowRotation = -1.5707964f;
+// The arrow picture's tip lies at its left edge, half its 32 pixels from its centre; turned half a circle
+// it points to the right.
+constexpr float kArrowTipReach = 16.0f;
+constexpr float kRightwardArrowRotation = 3.1415927f;
+// The gap between the tip and the box it points into.
+constexpr float kArrowTipGap = 2.0f;
 constexpr CellPoint kContainerViewCell{17, 18};
 constexpr CellPoint kNoBubbleCell{-1, -1};
 
@@ -67,6 +74,15 @@ int64_t TutorialSystemNow() { return static_cast<int64_t>(Core::Instance().GetSy
 int64_t TutorialGameNow() { return static_cast<int64_t>(Core::Instance().GetGameTimer()->GetTime()); }
 
 void PlayTutorialSound() { SoundPlayerRegistry::Get().play(BattleTutorial::kSound); }
+
+// The arrow left of the component's box at half its height, pointing right at its left edge (view space).
+Vector3f ArrowAtLeftEdge(const GUIComponent& box) {
+  const Vector3f world = box.GetWorldPosition();
+  const float left =
+      world.x + static_cast<float>(box.GetCenterX()) - static_cast<float>(box.GetWidth()) / 2.0f;
+  const float middle = world.y + static_cast<float>(box.GetCenterY());
+  return Vector3f(left - kArrowTipGap - kArrowTipReach, middle, -1.0f);
+}
 
 // An empty hand reads as the unarmed weapon, which is no real weapon either.
 bool HoldsRealWeapon(const GameUnit& unit, int32_t slot) {
@@ -97,12 +113,14 @@ void BattleTutorial::HideBubble() { BattleMapView::Instance().ShowSpeechBubble(k
 
 void BattleTutorial::OnTrigger(const GameScript& script, const std::string& name) {
   if (script.GetName() != kScriptName || session_.isSpectator) return;
-  const float w = ReferenceSize::Width();
-  const float h = ReferenceSize::Height();
   if (name == "trigger_onstart") {
     const IntrusivePtr<HintScreen> hint =
         PushTutorialHint(u"$hierarchy.tutorial1.about_playerlist", &BattleSession::OnTutorialStartHintClosed);
-    hint->ShowArrow(Vector3f(w / 2.0f - 100.0f, 40.0f - h / 2.0f, -1.0f), -1.0f);
+    // The hint is about the player list: the arrow points into its box. A layout without the list shows
+    // the hint without an arrow; the screen logs the miss.
+    const IntrusivePtr<GUIList> list = session_.gameScreen ? session_.gameScreen->hud.playerList : nullptr;
+    if (const IntrusivePtr<GUIComponent> box = list ? list->GetRoot() : nullptr)
+      hint->ShowArrow(ArrowAtLeftEdge(*box), kRightwardArrowRotation);
     session_.tutorialStep = 1;
   } else if (name == "trigger_all_units_in_zone1") {
     session_.tutorialStep = 3;

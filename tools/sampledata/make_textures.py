@@ -1099,6 +1099,12 @@ def figure_hair_styles():
     return styles
 
 
+# The pet's colours: its fur is a sandy brown no other picture of the battle map uses, which tests look for.
+PET_FUR = (214, 150, 70)
+PET_BELLY = (236, 200, 140)
+PET_DARK = (140, 90, 40)
+PET_RIM = (40, 28, 20)
+PET_COLLAR = (200, 40, 40)
 # Per figure picture: the boxes (x0, y0, x1, y1, colour) drawn in every frame, exclusive ends.
 FIGURE_PARTS = {
     "figure_body": FIGURE_BODY,
@@ -1116,11 +1122,18 @@ FIGURE_PARTS = {
     "figure_armour_vest": [(9, 18, 23, 36, (90, 110, 50))],
     "figure_armour_pads": [(6, 18, 26, 22, (70, 90, 40))],
     "figure_armour_collar": [(12, 14, 20, 18, (60, 80, 30))],
-    "figure_pet": [(8, 40, 24, 60, (255, 0, 255))],
+    # A sandy dog seen from the side, its head to the right: a dark rim first (each part a pixel wider),
+    # then the tail, legs, body, head, ear, snout, nose, eye and a red collar.
+    "figure_pet": [(4, 41, 8, 45, PET_RIM), (7, 44, 25, 54, PET_RIM), (8, 53, 12, 61, PET_RIM),
+                   (19, 53, 23, 61, PET_RIM), (19, 37, 29, 47, PET_RIM), (26, 41, 31, 46, PET_RIM),
+                   (5, 42, 8, 44, PET_DARK), (9, 53, 11, 60, PET_FUR), (20, 53, 22, 60, PET_FUR),
+                   (8, 45, 24, 53, PET_FUR), (9, 51, 23, 53, PET_BELLY), (20, 38, 28, 46, PET_FUR),
+                   (20, 38, 23, 43, PET_DARK), (27, 42, 30, 45, PET_FUR), (29, 42, 30, 43, PET_RIM),
+                   (25, 40, 26, 41, PET_RIM), (19, 45, 21, 49, PET_COLLAR)],
 }
 
 # The figure pictures that carry marks for tests.
-FIGURE_MARKS = {"figure_body_numbered": "frame-number block on the legs", "figure_pet": "magenta boxes"}
+FIGURE_MARKS = {"figure_body_numbered": "frame-number block on the legs"}
 # The figure pictures drawn with a dark rim.
 FIGURE_OUTLINED = ("figure_body", "figure_body_numbered")
 
@@ -1191,30 +1204,50 @@ def make_figures():
 
 
 EFFECT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "effect")
-# One row of four wing frames per bird kind, in kind order; the raven's is pure cyan.
-BIRD_COLOURS = [(40, 200, 60), (0, 255, 255), (235, 235, 235), (150, 90, 30), (250, 250, 90), (130, 100, 70)]
+# One row of four wing frames per bird kind, in kind order: (body, wing, head, beak). The raven's blue-black
+# body (0x262634) is a colour no other picture of the battle map uses, which tests look for.
+BIRD_LOOKS = [
+    ((50, 170, 60), (40, 110, 200), (220, 50, 40), (240, 200, 40)),     # parrot
+    ((38, 38, 52), (28, 28, 40), (38, 38, 52), (90, 90, 100)),          # raven
+    ((235, 235, 235), (170, 175, 185), (235, 235, 235), (240, 180, 40)),  # gull
+    ((150, 100, 50), (110, 70, 35), (120, 80, 40), (230, 190, 90)),     # sparrow
+    ((250, 230, 70), (220, 190, 40), (250, 230, 70), (240, 140, 40)),   # canary
+    ((140, 140, 150), (110, 110, 125), (90, 120, 110), (200, 170, 150)),  # pigeon
+]
+BIRD_RIM = (30, 30, 36)
 BIRD_FRAME = 32
 
 
 def bird_rows():
-    """128 × 192: 6 rows of 4 frames of 32 × 32; each frame a body with wings at one of four heights."""
+    """128 × 192: 6 rows of 4 frames of 32 × 32; each frame a bird flying to the right, seen from the side,
+    its near wing at one of four heights and its far wing darker behind the body."""
     rows = [[0, 0, 0, 0] * (4 * BIRD_FRAME) for _ in range(6 * BIRD_FRAME)]
-    for kind, colour in enumerate(BIRD_COLOURS):
+    for kind, (body, wing, head, beak) in enumerate(BIRD_LOOKS):
         for frame in range(4):
             fx, fy = frame * BIRD_FRAME, kind * BIRD_FRAME
-            wing = 10 + 3 * frame
-            boxes = [(12, 10, 20, 22), (2, wing, 12, wing + 4), (20, wing, 30, wing + 4)]
-            for x0, y0, x1, y1 in boxes:
-                for y in range(fy + y0, fy + y1):
-                    for x in range(fx + x0, fx + x1):
-                        rows[y][4 * x:4 * x + 4] = list(colour) + [255]
+            cell = blank(BIRD_FRAME, BIRD_FRAME)
+            tip = 2 + 8 * frame  # the wing tip's height: up, level, down
+            far = [(12, 16), (19, 16), (11 + frame, tip + 2)]
+            fill_polygon(cell, far, tuple(max(0, c - 30) for c in wing))
+            fill_polygon(cell, [(4, 15), (9, 17), (4, 20)], wing)  # the tail
+            for y in range(BIRD_FRAME):
+                for x in range(BIRD_FRAME):
+                    if ((x + 0.5 - 15) / 8.0) ** 2 + ((y + 0.5 - 18) / 3.6) ** 2 <= 1.0:
+                        put(cell, x, y, body)
+                    if (x + 0.5 - 23) ** 2 + (y + 0.5 - 15) ** 2 <= 9.0:
+                        put(cell, x, y, head)
+            fill_polygon(cell, [(25, 13.5), (30, 15.5), (25, 17)], beak)
+            put(cell, 24, 14, BIRD_RIM)  # the eye
+            fill_polygon(cell, [(9, 17), (21, 17), (12 + frame, tip)], wing)
+            rim(cell, BIRD_RIM)
+            for y in range(BIRD_FRAME):
+                rows[fy + y][4 * fx:4 * (fx + BIRD_FRAME)] = cell[y]
     return rows
 
 
 def make_birds():
     os.makedirs(EFFECT, exist_ok=True)
-    write_png("birds.png", 4 * BIRD_FRAME, 6 * BIRD_FRAME, 6, bird_rows(), folder=EFFECT,
-              mark="coloured boxes, the raven pure cyan")
+    write_png("birds.png", 4 * BIRD_FRAME, 6 * BIRD_FRAME, 6, bird_rows(), folder=EFFECT)
 
 
 # The shop's swap mark and the VIP badge: lobby-style tiles of their own colour and mark.
@@ -1357,6 +1390,302 @@ def make_small_icons():
             write_png(name + "_s.png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
+MAPOBJECT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "mapobject")
+# The battle map's cells are diamonds 60 wide and 30 high. A door's picture is 64 × 64 with the cell's
+# centre at (32, 60), its left corner at (2, 60), its top corner at (32, 45) and its right corner at
+# (62, 60); a chest's has the centre at (32, 54). The node files anchor that point on the cell. Every size
+# is a power of two, as the engine wants.
+DOOR_BASE = 60
+WOOD = (150, 100, 55)
+WOOD_LIGHT = (176, 124, 70)
+WOOD_DARK = (96, 62, 34)
+WOOD_RIM = (48, 30, 18)
+IRON = (110, 110, 120)
+BRASS = (226, 188, 70)
+
+
+def blank(width, height):
+    return [[0, 0, 0, 0] * width for _ in range(height)]
+
+
+def put(rows, x, y, colour):
+    if 0 <= y < len(rows) and 0 <= x < len(rows[0]) // 4:
+        rows[y][4 * x:4 * x + 4] = list(colour) + [255]
+
+
+def fill_polygon(rows, points, colour):
+    """Fills the pixels whose centres lie inside the polygon (even-odd rule)."""
+    height = len(rows)
+    width = len(rows[0]) // 4
+    for y in range(height):
+        for x in range(width):
+            px, py = x + 0.5, y + 0.5
+            inside = False
+            j = len(points) - 1
+            for i in range(len(points)):
+                xi, yi = points[i]
+                xj, yj = points[j]
+                if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+                    inside = not inside
+                j = i
+            if inside:
+                put(rows, x, y, colour)
+
+
+def rim(rows, colour):
+    """A one-pixel rim of the colour around the opaque pixels, so the thing reads on any ground."""
+    opaque = {(x, y) for y in range(len(rows)) for x in range(len(rows[0]) // 4) if rows[y][4 * x + 3] != 0}
+    for y in range(len(rows)):
+        for x in range(len(rows[0]) // 4):
+            if (x, y) not in opaque and any((x + dx, y + dy) in opaque for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                put(rows, x, y, colour)
+
+
+def wall_panel(x0, x1, height, lift=0):
+    """The quad along the cell's upper-left edge between columns x0 and x1, from lift to lift + height
+    pixels above the ground."""
+    def base(x):
+        return DOOR_BASE - (x - 2) / 2.0 - lift
+    return [(x0, base(x0)), (x1, base(x1)), (x1, base(x1) - height), (x0, base(x0) - height)]
+
+
+def leaf_panel(x0, x1, height, lift=0):
+    """The quad along the cell's upper-right edge (from its top corner) between columns x0 and x1, from lift
+    to lift + height pixels above the ground."""
+    def base(x):
+        return DOOR_BASE - 15 + (x - 32) / 2.0 - lift
+    return [(x0, base(x0)), (x1, base(x1)), (x1, base(x1) - height), (x0, base(x0) - height)]
+
+
+def door_rows(opened):
+    """A plank door with a brass handle in its frame on the cell's upper-left edge; opened, the leaf stands
+    along the upper-right edge and the doorway shows the ground through it."""
+    rows = blank(64, 64)
+    if opened:
+        fill_polygon(rows, leaf_panel(33, 56, 40), WOOD)
+        for x in (40, 46, 52):
+            fill_polygon(rows, leaf_panel(x, x + 1, 40), WOOD_DARK)
+        fill_polygon(rows, leaf_panel(52, 55, 3, 18), BRASS)
+    else:
+        fill_polygon(rows, wall_panel(6, 28, 40), WOOD)
+        for x in (11, 16, 21):
+            fill_polygon(rows, wall_panel(x, x + 1, 40), WOOD_DARK)
+        fill_polygon(rows, wall_panel(23, 26, 3, 18), BRASS)
+    # The frame: two posts and the lintel.
+    fill_polygon(rows, wall_panel(2, 6, 44), WOOD_LIGHT)
+    fill_polygon(rows, wall_panel(28, 32, 44), WOOD_LIGHT)
+    fill_polygon(rows, wall_panel(2, 32, 4, 40), WOOD_LIGHT)
+    rim(rows, WOOD_RIM)
+    return rows
+
+
+def iso_box(rows, cx, cy, a, b, h, left, right, top):
+    """A box on the ground: its base a diamond of half sizes a × b about (cx, cy), h pixels high."""
+    fill_polygon(rows, [(cx - a, cy), (cx, cy + b), (cx, cy + b - h), (cx - a, cy - h)], left)
+    fill_polygon(rows, [(cx, cy + b), (cx + a, cy), (cx + a, cy - h), (cx, cy + b - h)], right)
+    fill_polygon(rows, [(cx - a, cy - h), (cx, cy - b - h), (cx + a, cy - h), (cx, cy + b - h)], top)
+
+
+def chest_rows(opened):
+    """A wooden chest with iron bands and a brass lock; opened, its lid stands up along the back and the dark
+    inside shows."""
+    rows = blank(64, 64)
+    cx, cy, a, b = 32, 54, 22, 11
+    height = 14
+    if opened:
+        fill_polygon(rows, [(cx - a, cy - height), (cx, cy - b - height), (cx, cy - b - height - 16),
+                            (cx - a, cy - height - 16)], WOOD)
+        fill_polygon(rows, [(cx, cy - b - height), (cx + a, cy - height), (cx + a, cy - height - 16),
+                            (cx, cy - b - height - 16)], WOOD_LIGHT)
+        iso_box(rows, cx, cy, a, b, height, WOOD_DARK, WOOD, WOOD_LIGHT)
+        fill_polygon(rows, [(cx - a + 4, cy - height), (cx, cy - b - height + 2), (cx + a - 4, cy - height),
+                            (cx, cy + b - height - 2)], (24, 16, 10))
+    else:
+        iso_box(rows, cx, cy, a, b, height + 6, WOOD_DARK, WOOD, WOOD_LIGHT)
+        # The lid's seam round the front faces.
+        for x in range(cx - a, cx + a + 1):
+            put(rows, x, int(cy + b - abs(x - cx) / 2.0 - height), WOOD_RIM)
+    # Iron bands over the front faces and the brass lock under the seam of the left face.
+    for offset in (-14, 14):
+        for x in range(cx + offset - 1, cx + offset + 2):
+            base = cy + b - abs(x - cx) / 2.0
+            top = base - height - (0 if opened else 6)
+            for y in range(int(top), int(base)):
+                put(rows, x, y, IRON)
+    for x in range(cx - 5, cx - 1):
+        base = cy + b - (cx - x) / 2.0
+        for y in range(int(base - height + 1), int(base - height + 6)):
+            put(rows, x, y, BRASS)
+    rim(rows, WOOD_RIM)
+    return rows
+
+
+def stone_rows():
+    """A grey stone lying on the ground, lit from the top left."""
+    rows = blank(32, 16)
+    for y in range(16):
+        for x in range(32):
+            d = ((x + 0.5 - 16) / 11.0) ** 2 + ((y + 0.5 - 10) / 6.0) ** 2
+            if d <= 1.0:
+                light = (16 - x) / 24.0 + (10 - y) / 12.0
+                grey = int(max(70, min(190, 125 + 70 * light)))
+                put(rows, x, y, (grey, grey - 4, grey - 10))
+    rim(rows, (40, 40, 44))
+    return rows
+
+
+def fern_rows():
+    """A fern: green fronds fanning up and out from one root."""
+    import math
+    rows = blank(32, 32)
+    for angle in (-70, -40, -15, 15, 40, 70):
+        rad = math.radians(angle)
+        for step in range(0, 15):
+            x = 16 + math.sin(rad) * step
+            y = 29 - math.cos(rad) * step * 0.9
+            green = (50 + step * 4, 140 + step * 3, 50) if angle % 2 == 0 else (40 + step * 3, 120 + step * 3, 45)
+            put(rows, int(x), int(y), green)
+            if 3 < step < 13:
+                put(rows, int(x + math.cos(rad) * 2), int(y + math.sin(rad) * 2), green)
+                put(rows, int(x - math.cos(rad) * 2), int(y - math.sin(rad) * 2), green)
+    rim(rows, (20, 50, 20))
+    return rows
+
+
+def bush_rows():
+    """A round bush: overlapping leafy balls, lighter at the top."""
+    rows = blank(32, 32)
+    balls = [(9, 21, 7), (23, 21, 7), (16, 14, 9), (16, 22, 8)]
+    for y in range(32):
+        for x in range(32):
+            for bx, by, r in balls:
+                if (x + 0.5 - bx) ** 2 + (y + 0.5 - by) ** 2 <= r * r:
+                    shade = 1.0 - (y / 32.0) * 0.5 + (0.08 if (x * 7 + y * 3) % 5 == 0 else 0.0)
+                    put(rows, x, y, (int(50 * shade), int(150 * shade), int(55 * shade)))
+                    break
+    rim(rows, (20, 50, 20))
+    return rows
+
+
+STONE_LIGHT = (170, 166, 158)
+STONE = (135, 131, 124)
+STONE_DARK = (100, 97, 92)
+STONE_RIM = (50, 48, 46)
+
+
+def wall_rows():
+    """A block of grey stone filling one cell, 40 pixels high, with mortar lines on its two front faces;
+    64 × 128 with the cell's centre at (32, 112)."""
+    rows = blank(64, 128)
+    cx, cy, a, b, h = 32, 112, 30, 15, 40
+    iso_box(rows, cx, cy, a, b, h, STONE_DARK, STONE, STONE_LIGHT)
+    for lift in range(10, h, 10):
+        for x in range(cx - a + 1, cx + a):
+            put(rows, x, int(cy + b - abs(x - cx) / 2.0 - lift), STONE_RIM)
+    for lift in range(0, h, 10):
+        shift = 0 if (lift // 10) % 2 == 0 else 7
+        for x in range(cx - a + 4 + shift, cx + a - 2, 14):
+            if abs(x - cx) < 2:
+                continue
+            base = cy + b - abs(x - cx) / 2.0 - lift
+            for y in range(int(base - 9), int(base)):
+                put(rows, x, y, STONE_RIM)
+    rim(rows, STONE_RIM)
+    return rows
+
+
+def crate_rows():
+    """A light wooden crate with a frame of planks and a cross brace on each front face; 64 × 64 with the
+    cell's centre at (32, 54)."""
+    rows = blank(64, 64)
+    cx, cy, a, b, h = 32, 54, 20, 10, 22
+    light = (196, 160, 100)
+    plank = (150, 112, 62)
+    iso_box(rows, cx, cy, a, b, h, (170, 134, 80), light, (214, 182, 124))
+    for side in (-1, 1):
+        # The frame along the face's edges and the brace across it.
+        for x in range(min(cx, cx + side * a), max(cx, cx + side * a) + 1):
+            base = cy + b - abs(x - cx) / 2.0
+            for y in (int(base) - 2, int(base) - 1, int(base - h), int(base - h) + 1):
+                put(rows, x, y, plank)
+            t = abs(x - cx) / float(a)
+            put(rows, x, int(base - 2 - t * (h - 4)), plank)
+            put(rows, x, int(base - 1 - t * (h - 4)), plank)
+        for x in (cx + side * 2, cx + side * (a - 2)):
+            base = cy + b - abs(x - cx) / 2.0
+            for y in range(int(base - h), int(base)):
+                put(rows, x, y, plank)
+    rim(rows, WOOD_RIM)
+    return rows
+
+
+def barrel_rows(broken):
+    """A red barrel with dark hoops, lying on the cell's centre (32, 54) of a 64 × 64 picture; broken, its
+    staves lie scattered round a dark stain."""
+    rows = blank(64, 64)
+    red = (170, 50, 40)
+    red_light = (205, 80, 60)
+    hoop = (60, 40, 36)
+    if broken:
+        for y in range(64):
+            for x in range(64):
+                if ((x + 0.5 - 32) / 14.0) ** 2 + ((y + 0.5 - 54) / 6.0) ** 2 <= 1.0:
+                    put(rows, x, y, (50, 30, 26))
+        for x0, y0, dx, dy in ((18, 50, 8, -3), (36, 57, 9, 2), (24, 58, 7, 1), (40, 48, 8, -2)):
+            fill_polygon(rows, [(x0, y0), (x0 + dx, y0 + dy), (x0 + dx, y0 + dy + 3), (x0, y0 + 3)], red)
+    else:
+        top, bottom, r, e = 26, 54, 11, 5
+        for y in range(64):
+            for x in range(64):
+                dx = (x + 0.5 - 32) / r
+                in_body = abs(dx) <= 1.0 and top <= y + 0.5 <= bottom + e * (1 - dx * dx) ** 0.5
+                if in_body:
+                    shade = red_light if dx < -0.2 else red
+                    put(rows, x, y, shade)
+        for lift in (4, 24):
+            for x in range(32 - r, 32 + r):
+                dx = (x + 0.5 - 32) / r
+                y = int(bottom - lift + e * max(0.0, 1 - dx * dx) ** 0.5)
+                put(rows, x, y, hoop)
+                put(rows, x, y - 1, hoop)
+        for y in range(64):
+            for x in range(64):
+                if ((x + 0.5 - 32) / r) ** 2 + ((y + 0.5 - top) / e) ** 2 <= 1.0:
+                    put(rows, x, y, (140, 40, 32))
+    rim(rows, (40, 20, 18))
+    return rows
+
+
+def bag_rows():
+    """A tied canvas sack on the cell's centre (16, 28) of a 32 × 32 picture."""
+    rows = blank(32, 32)
+    for y in range(32):
+        for x in range(32):
+            if ((x + 0.5 - 16) / 10.0) ** 2 + ((y + 0.5 - 21) / 8.0) ** 2 <= 1.0:
+                put(rows, x, y, (180, 160, 110) if x < 16 else (156, 138, 92))
+    fill_polygon(rows, [(13, 14), (19, 14), (21, 8), (11, 8)], (170, 150, 100))
+    fill_polygon(rows, [(12, 13), (20, 13), (20, 15), (12, 15)], (110, 80, 50))
+    rim(rows, (60, 50, 34))
+    return rows
+
+
+def make_map_objects():
+    """The battle map's walls, doors, chests, crates, barrels, bags and ground decorations."""
+    os.makedirs(MAPOBJECT, exist_ok=True)
+    write_png("door_closed.png", 64, 64, 6, door_rows(False), folder=MAPOBJECT)
+    write_png("door_open.png", 64, 64, 6, door_rows(True), folder=MAPOBJECT)
+    write_png("chest_closed.png", 64, 64, 6, chest_rows(False), folder=MAPOBJECT)
+    write_png("chest_open.png", 64, 64, 6, chest_rows(True), folder=MAPOBJECT)
+    write_png("stone.png", 32, 16, 6, stone_rows(), folder=MAPOBJECT)
+    write_png("fern.png", 32, 32, 6, fern_rows(), folder=MAPOBJECT)
+    write_png("bush.png", 32, 32, 6, bush_rows(), folder=MAPOBJECT)
+    write_png("wall.png", 64, 128, 6, wall_rows(), folder=MAPOBJECT)
+    write_png("crate.png", 64, 64, 6, crate_rows(), folder=MAPOBJECT)
+    write_png("barrel.png", 64, 64, 6, barrel_rows(False), folder=MAPOBJECT)
+    write_png("barrel_broken.png", 64, 64, 6, barrel_rows(True), folder=MAPOBJECT)
+    write_png("bag.png", 32, 32, 6, bag_rows(), folder=MAPOBJECT)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
@@ -1397,6 +1726,7 @@ def main():
     make_area_backgrounds()
     make_battle_icons()
     make_small_icons()
+    make_map_objects()
     write_placeholders()
 
 

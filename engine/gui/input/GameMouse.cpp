@@ -180,6 +180,9 @@ void GameMouse::SetHintNode(const IntrusivePtr<SceneNode>& node) {
   RemoveHint();
   if (!node) return;
   hintNode_ = node;
+  // A node built by its owner (a unit's or a door's hint) would keep its own layer, under the map's
+  // standing things: it draws with the cursor, as a text hint does.
+  hintNode_->SetLayer(kCursorLayer, true);
   Vector2f min;
   Vector2f max;
   hintNode_->GetBounds(min, max, true, false);

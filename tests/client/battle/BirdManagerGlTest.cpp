@@ -55,21 +55,22 @@ TEST(BirdManagerGl, ARavenAndItsShadowFlyOverTheMap) {
     const CapturedFrame& frame = frames.back();
     frame.SavePng("birds");
 
-    // The raven's cyan body, and below it (170 px nearer the ground) the shadow darkening the grey.
+    // The raven's blue-black body (0x262634, a colour no other picture of the map uses), and below it
+    // (170 px nearer the ground) the shadow darkening the grey.
     int64_t sumX = 0;
     int64_t sumY = 0;
-    int32_t cyan = 0;
+    int32_t raven = 0;
     for (int32_t y = 0; y < frame.height; ++y) {
       for (int32_t x = 0; x < frame.width; ++x) {
-        if (!IsNear(frame.At(x, y), 0x00FFFF, 8)) continue;
+        if (!IsNear(frame.At(x, y), 0x262634, 4)) continue;
         sumX += x;
         sumY += y;
-        ++cyan;
+        ++raven;
       }
     }
-    ASSERT_GT(cyan, 20) << "no raven drawn";
-    const int32_t cx = static_cast<int32_t>(sumX / cyan);
-    const int32_t cy = static_cast<int32_t>(sumY / cyan);
+    ASSERT_GT(raven, 20) << "no raven drawn";
+    const int32_t cx = static_cast<int32_t>(sumX / raven);
+    const int32_t cy = static_cast<int32_t>(sumY / raven);
     int32_t shadow = 0;
     for (int32_t y = cy + 130; y <= cy + 210; ++y) {
       for (int32_t x = cx - 40; x <= cx + 40; ++x) {

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/client/app/e2e/BattleSignIn.h"
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/GroundPixels.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/BattleScenario.h"
 #include "tools/testpeer/DecorationsVariant.h"
@@ -46,15 +48,15 @@ std::unique_ptr<BattleScenario> DecorationsScenario() {
   return scenario;
 }
 
-// Pure magenta pixels of the screenshot (the pet's placeholder frames), within and beyond the radius
-// around the window's centre; {-1, -1} when the file does not read.
-struct MagentaCount {
+// Pixels of the pet's sandy fur (0xD69646, a colour no other picture of the battle map uses) in the
+// screenshot, within and beyond the radius around the window's centre; {-1, -1} when the file does not read.
+struct PetFurCount {
   int32_t near = -1;
   int32_t far = -1;
 };
 
-MagentaCount CountMagenta(const std::string& path, int32_t radius) {
-  MagentaCount count;
+PetFurCount CountPetFur(const std::string& path, int32_t radius) {
+  PetFurCount count;
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) return count;
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -67,7 +69,7 @@ MagentaCount CountMagenta(const std::string& path, int32_t radius) {
   for (int32_t y = 0; y < surface->h; ++y) {
     for (int32_t x = 0; x < surface->w; ++x) {
       const uint8_t* p = pixels + y * surface->pitch + x * 4;
-      if (p[0] < 240 || p[1] > 15 || p[2] < 240) continue;
+      if (std::abs(p[0] - 0xD6) > 6 || std::abs(p[1] - 0x96) > 6 || std::abs(p[2] - 0x46) > 6) continue;
       const int64_t dx = x - cx;
       const int64_t dy = y - cy;
       if (dx * dx + dy * dy <= int64_t{radius} * radius)
@@ -93,12 +95,15 @@ TEST(E2eBattleDecorationsGl, ThePetWalksBesideTheOwnUnitWithoutRequestsOrWarning
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
 
   // The first 511 centred the view on the own unit; the enemy stands about 140 px from it. The wait saw both
-  // pets rest less than four cells (at most 151 px) from their owners, their figures up to 37 px above their
-  // cells, and a restless pet walks only to cells within two of its owner: every pet pixel lies within
-  // 140 + 151 + 37 = 328 px of the centre.
-  const MagentaCount magenta = CountMagenta(run.Artifacts() + "/bc11_battle.png", 340);
-  EXPECT_GT(magenta.near, 0);
-  EXPECT_EQ(magenta.far, 0);
+  // pets rest less than four cells (at most 151 px) from their owners, their fur up to 39 px above their
+  // cells, and a restless pet walks only to cells within two of its owner: every fur pixel lies within
+  // 140 + 151 + 39 = 330 px of the centre.
+  const PetFurCount fur = CountPetFur(run.Artifacts() + "/bc11_battle.png", 340);
+  EXPECT_GT(fur.near, 0);
+  EXPECT_EQ(fur.far, 0);
+
+  // The birds' map lies on concrete: more than a tenth of the window (1280 × 1024) shows it.
+  EXPECT_GT(CountGroundPixels(run.Artifacts() + "/bc11_battle.png"), 131072);
 
   // Decorations send nothing.
   for (const testpeer::JournalEntry& entry : run.Journal("game")) {

@@ -10,6 +10,7 @@
 
 #include "tests/client/app/e2e/BattleSignIn.h"
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/GroundPixels.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/BattleScenario.h"
@@ -97,25 +98,62 @@ std::optional<std::string> ScreenComponentText(const JsonValue& dump, const std:
   return std::nullopt;
 }
 
-// Pixels of the hint arrow's yellow (0xFFD020 under alpha 0xE0) within the radius around the point of the
-// picture (x counted from the right edge when fromRight); -1 when the file does not read.
-int32_t CountArrowPixels(const std::string& path, int32_t x0, int32_t cy, int32_t radius, bool fromRight) {
+// The bounds of the hint arrow's yellow (0xFFD020 under alpha 0xE0, over any ground) in a screenshot; count
+// -1 when the file does not read.
+struct ArrowPixels {
+  int32_t count = -1;
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+};
+
+ArrowPixels FindArrowPixels(const std::string& path) {
+  ArrowPixels found;
   SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) return -1;
+  if (loaded == nullptr) return found;
   SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
-  if (surface == nullptr) return -1;
-  const int32_t cx = fromRight ? surface->w - x0 : x0;
-  int32_t count = 0;
+  if (surface == nullptr) return found;
+  found = {0, surface->w, surface->h, -1, -1};
   const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
-  for (int32_t y = std::max(0, cy - radius); y < std::min(surface->h, cy + radius); ++y) {
-    for (int32_t x = std::max(0, cx - radius); x < std::min(surface->w, cx + radius); ++x) {
+  for (int32_t y = 0; y < surface->h; ++y) {
+    for (int32_t x = 0; x < surface->w; ++x) {
       const uint8_t* p = pixels + y * surface->pitch + x * 4;
-      if (p[0] >= 200 && p[1] >= 160 && p[1] <= 230 && p[2] <= 90) ++count;
+      if (p[0] < 200 || p[1] < 160 || p[1] > 230 || p[2] > 90) continue;
+      ++found.count;
+      found.left = std::min(found.left, x);
+      found.top = std::min(found.top, y);
+      found.right = std::max(found.right, x);
+      found.bottom = std::max(found.bottom, y);
     }
   }
   SDL_FreeSurface(surface);
-  return count;
+  return found;
+}
+
+// The window rectangle (left, top, width, height) of the named component in a screen of a dump.
+std::optional<std::vector<int32_t>> ComponentRect(const JsonValue& component, const std::string& name) {
+  if (component["name"].AsString() == name) {
+    std::vector<int32_t> rect;
+    for (const JsonValue& value : component["rect"].Items())
+      rect.push_back(static_cast<int32_t>(value.AsInt()));
+    if (rect.size() == 4) return rect;
+    return std::nullopt;
+  }
+  for (const JsonValue& child : component["children"].Items()) {
+    if (std::optional<std::vector<int32_t>> rect = ComponentRect(child, name)) return rect;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<int32_t>> ScreenComponentRect(const JsonValue& dump, const std::string& screenName,
+                                                        const std::string& name) {
+  for (const JsonValue& screen : dump["screens"].Items()) {
+    if (screen["name"].AsString() != screenName) continue;
+    if (std::optional<std::vector<int32_t>> rect = ComponentRect(screen["root"], name)) return rect;
+  }
+  return std::nullopt;
 }
 
 std::unique_ptr<BattleScenario> TutorialScenario() {
@@ -142,10 +180,27 @@ TEST(E2eTutorialGl, HintsTheFirstStepsOpensTheMenuWithoutSwitchesAndLeaves) {
   ASSERT_TRUE(hint);
   EXPECT_EQ(ScreenComponentText(*hint, "HintScreen", "messagetext"),
             std::optional<std::string>(kPlayerListHint));
-  // The arrow points at the player list in the top right corner: 100 from the right edge, 40 from the top;
-  // none of its yellow in the middle.
-  EXPECT_GT(CountArrowPixels(run.Artifacts() + "/bc12_hint.png", 100, 40, 30, true), 100);
-  EXPECT_EQ(CountArrowPixels(run.Artifacts() + "/bc12_hint.png", 640, 512, 60, false), 0);
+  // The arrow points into the player list's box: it lies left of the box, within the box's height, and
+  // its tip (its rightmost yellow) ends at the box's left edge; none of it touches the menu button.
+  const std::optional<std::vector<int32_t>> list =
+      ScreenComponentRect(*hint, "GameScreen", "playerlist_root");
+  const std::optional<std::vector<int32_t>> menuButton =
+      ScreenComponentRect(*hint, "GameScreen", "menubutton");
+  ASSERT_TRUE(list && menuButton);
+  const int32_t listLeft = (*list)[0];
+  const int32_t listTop = (*list)[1];
+  const int32_t listBottom = (*list)[1] + (*list)[3];
+  const ArrowPixels arrow = FindArrowPixels(run.Artifacts() + "/bc12_hint.png");
+  EXPECT_GT(arrow.count, 100);
+  EXPECT_GE(arrow.right, listLeft - 6);
+  EXPECT_LE(arrow.right, listLeft);
+  EXPECT_GE(arrow.top, listTop);
+  EXPECT_LE(arrow.bottom, listBottom);
+  EXPECT_LT(arrow.left, listLeft - 20);
+  EXPECT_GT(arrow.top, (*menuButton)[1] + (*menuButton)[3]);
+
+  // The tutorial's map lies on concrete: more than a tenth of the window (1280 × 1024) shows it.
+  EXPECT_GT(CountGroundPixels(run.Artifacts() + "/bc12_screen.png"), 131072);
 
   const std::optional<JsonValue> menu = run.Dump("bc12_menu");
   ASSERT_TRUE(menu);

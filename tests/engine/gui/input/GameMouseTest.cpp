@@ -228,6 +228,19 @@ TEST_F(GameMouse, TheModifierHangsAtItsOffsetVividOnTheCursorLayer) {
                !mouse->GetCursorNode()->GetChildren()->nodes.empty());
 }
 
+TEST_F(GameMouse, AHintNodeDrawsOnTheCursorLayerWithItsChildren) {
+  mouse->AddCursor(0, Cursor(10));
+  auto hint = MakeIntrusive<SceneNode>();
+  hint->SetVisualProperties(VisualProperties(100.0f, 20.0f, -1.0f, -1.0f));
+  auto bar = MakeIntrusive<SceneNode>();
+  bar->SetVisualProperties(VisualProperties(40.0f, 4.0f, -1.0f, -1.0f));
+  bar->SetLayer(4, false);
+  hint->AddChild(bar);
+  mouse->SetHintNode(hint);
+  EXPECT_EQ(hint->GetLayer(), 101);
+  EXPECT_EQ(bar->GetLayer(), 101);
+}
+
 TEST_F(GameMouse, PlaceHintKeepsTheHintOnScreenAndOffThePointer) {
   mouse->AddCursor(0, Cursor(10));
   auto hint = MakeIntrusive<SceneNode>();
