@@ -57,6 +57,7 @@ constexpr float kCheckOutBackdropWidth = 64.0f;
 constexpr float kCheckOutBackdropHeight = 32.0f;
 constexpr float kCheckOutBackdropZ = 50.0f;
 constexpr float kCheckOutNameY = -66.0f;
+constexpr Vector3f kCheckOutRowNameAt(-40.0f, -34.0f, -1.0f);
 // The unit's face stands in the icon as in the unit icons: its origin 25 below the middle, in front.
 constexpr float kCheckOutFaceY = 25.0f;
 constexpr float kCheckOutFaceZ = -1.0f;
@@ -105,6 +106,7 @@ CheckOutScreen::CheckOutScreen(const std::string& layout) {
   if (const IntrusivePtr<GUIComponent> frame = GetComponent("frame")) {
     cartList_ = MakeIntrusive<GUIGrid>(*frame, kCheckOutColumns, kCheckOutRows, kCheckOutCellWidth,
                                        kCheckOutCellHeight);
+    cartList_->SetName("cartlist");
     cartList_->SetPosition(0.0f, 0.0f, -50.0f);
     cartList_->SetScreen(this);
     cartList_->SetMultiSelect(true);
@@ -133,8 +135,11 @@ void CheckOutScreen::Refresh() {
   BuildCartList();
   for (const CartEntry& entry : entries_) {
     std::u16string hint;
-    IntrusivePtr<SceneNode> row = BuildRow(entry, hint);
-    cartList_->AddItem(MakeIntrusive<GUIGridItem>(row, hint, 0));
+    std::u16string name;
+    IntrusivePtr<SceneNode> row = BuildRow(entry, hint, name);
+    auto item = MakeIntrusive<GUIGridItem>(row, hint, 0);
+    item->SetText(name);
+    cartList_->AddItem(item);
   }
   const int32_t rows = cartList_->GetItemCount();
   while (offset > 0 && offset >= rows) --offset;
@@ -234,7 +239,8 @@ IntrusivePtr<SceneNode> CheckOutScreen::BuildOutfitIcon(const CartEntry& entry) 
   return icon;
 }
 
-IntrusivePtr<SceneNode> CheckOutScreen::BuildRow(const CartEntry& entry, std::u16string& hint) const {
+IntrusivePtr<SceneNode> CheckOutScreen::BuildRow(const CartEntry& entry, std::u16string& hint,
+                                                 std::u16string& name) const {
   auto row = MakeIntrusive<SceneNode>();
   IntrusivePtr<SceneNode> icon;
   if (entry.part == 0) {
@@ -242,17 +248,23 @@ IntrusivePtr<SceneNode> CheckOutScreen::BuildRow(const CartEntry& entry, std::u1
     item.SetPrototype(entry.id);
     icon = item.CreateIconNode(nullptr, CheckOutLevel(), kCheckOutItemIconFlags);
     hint = BuildStuffHint(item, nullptr, nullptr, CheckOutLevel(), nullptr, false, false);
+    name = Localize(item.GetDisplayName(false));
   } else if (entry.part == 1) {
     icon = BuildOutfitIcon(entry);
     hint = UnitFaceRepository::Instance().BuildElementHint(entry.id, entry.term);
+    name = hint;
   } else if (const IntrusivePtr<Ability> ability = PrototypeRepository::Instance().FindAbility(entry.id)) {
     icon = ability->CreateVisual(false);
     hint = ability->GetNameText();
+    name = hint;
   }
   if (icon) {
     icon->SetPosition(Vector3f(-100.0f, 0.0f, -1.0f), true);
     row->AddChild(icon);
   }
+  // The entry's name above its price: icons alone do not tell every item apart.
+  name = StripAllMarkup(name);
+  if (!name.empty()) row->AddChild(CheckOutText(name, kCheckOutWhite, 0, kCheckOutRowNameAt));
   const CheckOutRowTexts texts = BuildCheckOutRowTexts(entry.count, entry.unitPrice);
   IntrusivePtr<SceneNode> price = CheckOutText(texts.price, kCheckOutWhite, 0, Vector3f(40.0f, 0.0f, -1.0f));
   if (!texts.countMark.empty()) {

@@ -68,8 +68,9 @@ class CheckOutScreen : public GUIScreen {
 
  private:
   static CheckOutShop* FindShop();
-  // The row node of an entry and its hint; null for an element or ability the repositories do not know.
-  IntrusivePtr<SceneNode> BuildRow(const CartEntry& entry, std::u16string& hint) const;
+  // The row node of an entry, its hint and its name (shown above the price); hint and name are empty for an
+  // element or ability the repositories do not know.
+  IntrusivePtr<SceneNode> BuildRow(const CartEntry& entry, std::u16string& hint, std::u16string& name) const;
   // An outfit element's icon: its preview on the backdrop, with a copy of the unit's preview face and name.
   IntrusivePtr<SceneNode> BuildOutfitIcon(const CartEntry& entry) const;
   void BuildPreviewFaces();

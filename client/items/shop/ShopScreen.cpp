@@ -71,7 +71,7 @@ constexpr int32_t kShopRequest = 113;
 constexpr int16_t kShopLeaveArea = -1;
 constexpr uint32_t kShopWhite = 0xFFFFFFFF;
 constexpr uint32_t kShopShadow = 0xFF000000;
-constexpr uint32_t kShopOwnedColour = 0xFFAAAAAA;
+constexpr uint32_t kShopOwnedColour = 0xFFDDDDDD;
 constexpr uint32_t kShopFrameColour = 0x77000044;
 constexpr float kShopFrameFrom = 14.0f;
 constexpr const char* kShopFrameTemplate = "/-gui/component/frametemplate1.xml";
@@ -659,9 +659,13 @@ IntrusivePtr<GUIGridItem> ShopScreen::BuildStuffTile(uint16_t prototypeId, uint1
     icon->AddChild(price);
     AnchorShopText(price, 65.0f, 34.0f);
     const auto owned = ownedCounts_.find(prototypeId);
-    if (owned != ownedCounts_.end() && owned->second > 0)
-      icon->AddChild(ShopText(u"(" + ShopDecimal(owned->second) + u")", 0, kShopOwnedColour,
-                              Vector3f(-60.0f, 19.0f, -1.0f)));
+    if (owned != ownedCounts_.end() && owned->second > 0) {
+      // Right, above the price: on the left edge it would read as the neighbour's count.
+      IntrusivePtr<SceneNode> count = ShopText(u"(" + ShopDecimal(owned->second) + u")", 0, kShopOwnedColour,
+                                               Vector3f(0.0f, 0.0f, -1.0f));
+      icon->AddChild(count);
+      AnchorShopText(count, 65.0f, 0.0f);
+    }
   }
   const int32_t inCart = cart_ ? cart_->Count(0, static_cast<int16_t>(prototypeId), selectedUnit_) : 0;
   if (inCart > 0) AddBasket(icon, -23.0f, inCart);

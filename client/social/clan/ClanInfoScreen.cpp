@@ -482,10 +482,11 @@ bool ClanInfoScreen::FillClanBonuses(const IntrusivePtr<GUIComponent>& root,
       counter->SetCaptionColor(kClanWhite, false);
       counter->SetCaptionShadow(0, kClanShadow, false);
       counter->SetWidth(0);
+      // Centred below the icon: on the icon's light picture the counter would not read.
       CaptionStyle style = counter->GetCaptionStyle();
-      style.horizontalAlign = 1;
+      style.horizontalAlign = 0;
       counter->SetCaptionStyle(style);
-      counter->SetPosition(-13.0f, 9.0f, -1.0f);
+      counter->SetPosition(0.0f, 24.0f, -1.0f);
     }
     slot->SetVisible(false);
     slots[static_cast<size_t>(i)] = slot;

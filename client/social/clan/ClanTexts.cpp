@@ -28,6 +28,7 @@ namespace {
 constexpr int32_t kClanIntegerParameters = 8;
 constexpr int32_t kClanBonusesPerRow = 16;
 constexpr float kClanBonusStep = 32.0f;
+constexpr float kClanBonusRowStep = 50.0f;  // an icon and its counter below it
 constexpr float kClanBonusFirstY = 28.0f;
 constexpr float kClanAwardScrollTolerance = 5.0f;
 constexpr int32_t kClanPerkKind = 1;
@@ -130,7 +131,7 @@ Vector3f ClanBonusSlotPosition(int32_t slot, int32_t filled) {
   const int32_t inRow = std::min(kClanBonusesPerRow, filled - row * kClanBonusesPerRow);
   const float left = 16.0f - 16.0f * static_cast<float>(inRow);
   return Vector3f(left + kClanBonusStep * static_cast<float>(column),
-                  kClanBonusFirstY + kClanBonusStep * static_cast<float>(row), -1.0f);
+                  kClanBonusFirstY + kClanBonusRowStep * static_cast<float>(row), -1.0f);
 }
 
 std::u16string ClanIconNameOf(std::u16string_view markup) {

@@ -41,7 +41,8 @@ std::u16string BuildClanInformation(const ClanData& clan, const PlayerTagSortedB
 
 // The counter of a filled bonus slot: "level/max", the bought places alone for the extra members.
 std::u16string ClanBonusCounterText(int32_t feature, int32_t level, int32_t max);
-// Slot `slot` of `filled`: rows of 16, 32 px apart, the first at y 28, every row centred on 0.
+// Slot `slot` of `filled`: rows of 16, 32 px apart, rows 50 px apart (room for the counters below the
+// icons), the first at y 28, every row centred on 0.
 Vector3f ClanBonusSlotPosition(int32_t slot, int32_t filled);
 
 // The icon name inside "#{name}".

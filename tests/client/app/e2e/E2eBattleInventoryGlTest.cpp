@@ -29,6 +29,8 @@ click GameScreen/inventorybutton
 wait_top UnitInventoryScreen
 wait inventorygrid items == 5
 wait countvalue text == "5/12"
+expect countlabel text == "Items:"
+expect weightlabel text == "Weight:"
 expect inventorygrid item[1].value == 9201
 expect sortbutton enabled == true
 expect status text == ""

@@ -29,6 +29,8 @@ expect title text ~ "Own"
 expect clanmates items == 8
 expect clanmates item[7].text ~ "Hotel8"
 expect clanfeatures text ~ "+25%"
+expect clanfeatures text ~ "Members: 8 of 12"
+expect clanfeatures text ~ "Awards: 4 "
 frames 5
 dump clan_members
 screenshot clan_members

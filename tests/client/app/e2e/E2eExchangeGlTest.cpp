@@ -21,6 +21,10 @@ const std::string kExchangeScript = std::string(R"(# The exchange with the chest
 wait_top ChangeStuffScreen 10000
 expect leftcountvalue text ~ "/"
 expect rightcountvalue text ~ "/5"
+expect leftweightlabel text == "Weight:"
+expect leftcountlabel text == "Items:"
+expect rightweightlabel text == "Weight:"
+expect rightcountlabel text == "Items:"
 dump bc13_exchange_before
 drag ChangeStuffScreen/rightframe#0 ChangeStuffScreen/leftframe#0
 screenshot bc13_exchange

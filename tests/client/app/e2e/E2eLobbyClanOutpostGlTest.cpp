@@ -30,6 +30,8 @@ expect clanpowerbtn1 shown == false
 expect clanpowerbtn2 shown == false
 expect clanpowerbtn3 shown == false
 expect clanpowerbtn4 shown == false
+expect claninfo text ~ "Members: 2 of 11"
+expect claninfo text ~ "Areas held: 0"
 frames 5
 screenshot lobby_clan
 click clanpowerbtn0
@@ -68,6 +70,10 @@ click LocationScreen/mapinfobtn
 wait_top MapScreen
 expect outpostlist item[0].text ~ "(x3)"
 expect arealist item[0].value == 1
+expect areaheader text ~ "Levels"
+expect areaheader text ~ "Players"
+expect outpostheader text ~ "Held by"
+expect outpostheader text ~ "Bonus"
 frames 5
 screenshot mapscreen
 dclick MapScreen/arealist#0

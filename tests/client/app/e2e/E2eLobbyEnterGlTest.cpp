@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
+#include "tests/support/JsonValue.h"
 #include "tools/testpeer/LobbyScenario.h"
 
 namespace qlx::test::e2e_lobby_enter_test {
@@ -43,6 +46,7 @@ expect findgamebutton caption == "#{btn_find}"
 expect locationbutton caption == "#{btn_map}"
 frames 5
 screenshot lobby_units
+dump lobby_units
 click LocationScreen/locationbutton
 wait locationpage shown == true
 expect unitspage shown == false
@@ -54,6 +58,12 @@ screenshot lobby_location
 expect_no_log "Error: "
 exit 0
 )";
+
+// The texts of the dumped components below `component`, depth first.
+void CollectTexts(const JsonValue& component, std::vector<std::string>& texts) {
+  if (!component["text"].AsString().empty()) texts.push_back(component["text"].AsString());
+  for (const JsonValue& child : component["children"].Items()) CollectTexts(child, texts);
+}
 
 TEST(E2eLobbyEnterGl, PlaysFromTheMainMenuIntoTheLobbyAndSwitchesItsTabs) {
   QLX_REQUIRE_DISPLAY();
@@ -73,6 +83,16 @@ TEST(E2eLobbyEnterGl, PlaysFromTheMainMenuIntoTheLobbyAndSwitchesItsTabs) {
   if (!requests.empty() && requests.back() == 106) requests.pop_back();
   EXPECT_EQ(requests, (std::vector<uint16_t>{13, 103}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+
+  // The experience gauge's ends say which number is the level and which the experience it starts at.
+  std::vector<std::string> texts;
+  if (const std::optional<JsonValue> json = run.Dump("lobby_units")) {
+    for (const JsonValue& screen : (*json)["screens"].Items()) {
+      if (screen["name"].AsString() == "LocationScreen") CollectTexts(screen["root"], texts);
+    }
+  }
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1: 0 exp"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 2: 1200 exp"), texts.end());
   for (const char* picture : {"lobby_enter.png", "lobby_units.png", "lobby_location.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));

@@ -27,6 +27,9 @@ expect gamelist item[0].value == 12
 expect gamelist item[1].value == 11
 expect gamelist item[2].value == 14
 expect gamelist item[3].value == 13
+expect gamelistheader text ~ "Game"
+expect gamelistheader text ~ "Created by"
+expect gamelistheader text ~ "Players"
 frames 5
 screenshot lobby_gamelist
 click LocationScreen/gamelist#2

@@ -31,7 +31,8 @@ expect categorytab2 shown == true
 expect message shown == true
 expect message text == "Welcome to the shop"
 expect discountinfo shown == true
-expect discountinfo text ~ "25"
+expect discountinfo text == "Discount 25%"
+expect refinfo text == "Recruits: 0 of 0, earned 0"
 expect cashvalue text ~ "600"
 dump shop_hot
 screenshot shop_hot

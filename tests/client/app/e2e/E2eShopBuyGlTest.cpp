@@ -45,7 +45,7 @@ wait stuffgrid selected == 3
 wait addbutton enabled == true
 click addbutton
 wait incart shown == true
-expect incart text ~ "3: "
+expect incart text ~ "Items in cart: 3, total "
 click categorytab1
 wait stuffgrid items == 5
 click ShopScreen/stuffgrid#4
@@ -56,7 +56,7 @@ wait_top infoscreen
 expect messagetext text ~ "None of your units can use this yet."
 click yesbutton
 wait_top ShopScreen
-expect ShopScreen/incart text ~ "3: "
+expect ShopScreen/incart text ~ "Items in cart: 3, total "
 click pagetab1
 click categorytab1
 wait facegrid items >= 1
@@ -69,12 +69,19 @@ wait_top confirmscreen
 expect messagetext text ~ "Banded hat replaces Blue band"
 click yesbutton
 wait_top ShopScreen
-wait incart text ~ "4: "
+wait incart text ~ "Items in cart: 4, total "
 click rotaterightbtn
 frames 3
 screenshot shop_tryon
 click checkoutbutton
 wait_top CheckOutScreen
+# The totals after their labels; each row names its item.
+expect cashlabel text == "Your money:"
+expect costlabel text == "Total cost:"
+expect cartlist items == 3
+expect cartlist item[0].text == "Rifle rounds"
+expect cartlist item[1].text == "Assault rifle"
+expect cartlist item[2].text == "Banded hat"
 screenshot shop_checkout
 click buybutton
 wait_top LocationScreen 10000

@@ -27,6 +27,11 @@ click okbutton
 wait_top UnitStorageScreen
 expect inventorycountvalue text == "1/12"
 expect storagecountvalue text == "8/20"
+# Each value of the two rows under the grids after its label.
+expect inventoryweightlabel text == "Weight:"
+expect inventorycountlabel text == "Items:"
+expect storageweightlabel text == "Weight:"
+expect storagecountlabel text == "Items:"
 expect storagegrid item[7].value == 9208
 dump storage_open
 screenshot storage_open

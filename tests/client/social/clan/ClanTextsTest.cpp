@@ -116,8 +116,8 @@ TEST_F(ClanTexts, BonusSlotsFormCentredRowsOfSixteen) {
     Vector3f at;
   } cases[] = {
       {0, 1, {0.0f, 28.0f, -1.0f}},     {0, 2, {-16.0f, 28.0f, -1.0f}},   {1, 2, {16.0f, 28.0f, -1.0f}},
-      {0, 17, {-240.0f, 28.0f, -1.0f}}, {15, 17, {240.0f, 28.0f, -1.0f}}, {16, 17, {0.0f, 60.0f, -1.0f}},
-      {19, 20, {48.0f, 60.0f, -1.0f}},
+      {0, 17, {-240.0f, 28.0f, -1.0f}}, {15, 17, {240.0f, 28.0f, -1.0f}}, {16, 17, {0.0f, 78.0f, -1.0f}},
+      {19, 20, {48.0f, 78.0f, -1.0f}},
   };
   for (const auto& c : cases) {
     const Vector3f at = ClanBonusSlotPosition(c.slot, c.filled);
