@@ -486,7 +486,7 @@ def make_gui_controls():
 
 # The plain tab and corner pictures the screens show; the marked tab and corner pictures above stay for the
 # tests that look for their marks. A tab has a lit top edge over a quiet dark body; a corner is the panel
-# corner without its mark, its outer corner rounded.
+# corner without its mark.
 PLAIN_TAB_EDGE = [(228, 232, 238), (170, 178, 192)]  # the two lit rows at the top
 PLAIN_TAB_TOP = (50, 56, 68)
 PLAIN_TAB_BOTTOM = (30, 34, 42)
@@ -558,15 +558,12 @@ def plain_tab_glow_rows():
 
 
 def plain_panel_corner_rows():
-    """16 × 16 top-left panel corner: the marked panel corner's border and inside without the mark, the outer
-    corner rounded off (clear) with a 4-pixel radius."""
+    """16 × 16 top-left panel corner: the marked panel corner's bright border and darker inside without the
+    mark, opaque to its outer corner like the sides it joins."""
     rows = []
     for y in range(16):
         row = []
         for x in range(16):
-            if x < 4 and y < 4 and (x + 0.5 - 4) ** 2 + (y + 0.5 - 4) ** 2 > 16:
-                row += [0, 0, 0, 0]
-                continue
             pixel = PANEL_BORDER if x < 4 or y < 4 else PANEL_INSIDE
             row += list(pixel) + [255]
         rows.append(row)
