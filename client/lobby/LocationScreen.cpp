@@ -31,7 +31,6 @@
 #include "client/net/PrizeNotifyQueue.h"
 #include "client/net/chat/ChatChannelKeys.h"
 #include "client/net/chat/MessageManager.h"
-#include "client/net/chat/MsgChannelData.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlaylist.h"
@@ -543,13 +542,8 @@ void LocationScreen::ShowArea(const LocationArea& area) {
 }
 
 void LocationScreen::SelectLocationChannel() {
-  MessageManager& chat = GameClient::Instance().GetMessageManager();
-  const std::string_view key = ChatChannelKeys[kChatLocation];
-  IntrusivePtr<MsgChannelData> channel = chat.FindChannel(key);
-  if (!channel) channel = chat.CreateChannel(key, true, true);
-  if (!channel) return;
-  chat.SetActiveChannel(channel);
-  channel->UpdateTab(true);
+  // The area left behind keeps its channel, hidden: one location tab shows, the current area's.
+  GameClient::Instance().GetMessageManager().ShowLocationChannel();
 }
 
 void LocationScreen::UpdateCreateClanButton() {

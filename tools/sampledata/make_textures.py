@@ -484,6 +484,113 @@ def make_gui_controls():
     write_png("tab_middle.png", 32, 16, 6, tab_middle_rows(), folder=GUI, mark="the tab test picture's middle")
 
 
+# The plain tab and corner pictures the screens show; the marked tab and corner pictures above stay for the
+# tests that look for their marks. A tab has a lit top edge over a quiet dark body; a corner is the panel
+# corner without its mark.
+PLAIN_TAB_EDGE = [(228, 232, 238), (170, 178, 192)]  # the two lit rows at the top
+PLAIN_TAB_TOP = (50, 56, 68)
+PLAIN_TAB_BOTTOM = (30, 34, 42)
+PLAIN_TAB_SHADE = (16, 18, 24)  # the right piece's outer column
+
+
+def blend(a, b, t):
+    return tuple(int(round(a[i] + (b[i] - a[i]) * t)) for i in range(3))
+
+
+def plain_tab_rows():
+    """64 × 16 like the tab test picture (left piece, middle, right piece: 16, 32 and 16 wide): two lit rows
+    along the top over a body darkening downwards, a faintly lit left column, a shaded right column and
+    rounded top corners. Every column of the middle is alike, so it repeats without seams."""
+    rows = []
+    for y in range(16):
+        body = blend(PLAIN_TAB_TOP, PLAIN_TAB_BOTTOM, (y - 2) / 13.0) if y >= 2 else PLAIN_TAB_EDGE[y]
+        row = []
+        for x in range(64):
+            pixel = list(body) + [255]
+            if y >= 2 and x == 0:
+                pixel = list(blend(PLAIN_TAB_EDGE[1], body, 0.55)) + [255]
+            elif y >= 2 and x == 63:
+                pixel = list(PLAIN_TAB_SHADE) + [255]
+            corner = min(x, 63 - x)
+            if (y == 0 and corner < 2) or (y == 1 and corner < 1):
+                pixel = [0, 0, 0, 0]
+            row += pixel
+        rows.append(row)
+    return rows
+
+
+def plain_tab_middle_rows():
+    """32 × 16: the plain tab's middle alone, as tab_middle.png is the test picture's."""
+    return [row[16 * 4:48 * 4] for row in plain_tab_rows()]
+
+
+def plain_tab_tile_rows(width, height):
+    """A whole tab tile that the screens stretch and tint per state: a mid grey body a little darker towards
+    the bottom, a lit 2-pixel rim on the top and left and a shaded one on the bottom and right."""
+    rows = []
+    for y in range(height):
+        grey = int(round(122 - 20 * y / float(height - 1)))
+        row = []
+        for x in range(width):
+            if y < 2 or x < 2:
+                pixel = (226, 228, 232)
+            elif y >= height - 2 or x >= width - 2:
+                pixel = (62, 64, 70)
+            else:
+                pixel = (grey, grey, grey + 6)
+            row += list(pixel) + [255]
+        rows.append(row)
+    return rows
+
+
+def plain_tab_glow_rows():
+    """64 × 16: the glow around a lit tab. The strip draws it whole on each side of the tab, its last column
+    at the tab's end, and stretches the column after its end (the first, wrapped) over the tab: clear but
+    for a soft white fade over the last 10 columns, so the glow hugs the tab's ends."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(64):
+            alpha = 0 if x < 54 else int(round(255 * (x - 53) / 10.0))
+            row += [255, 255, 255, alpha]
+        rows.append(row)
+    return rows
+
+
+def plain_panel_corner_rows():
+    """16 × 16 top-left panel corner: the marked panel corner's bright border and darker inside without the
+    mark, opaque to its outer corner like the sides it joins."""
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            pixel = PANEL_BORDER if x < 4 or y < 4 else PANEL_INSIDE
+            row += list(pixel) + [255]
+        rows.append(row)
+    return rows
+
+
+def plain_frame_corner_rows():
+    """The plain panel corner mirrored left to right: the top-right corner the frame builder mirrors and
+    stretches, as frame_corner.png is to the marked one."""
+    rows = []
+    for row in plain_panel_corner_rows():
+        pixels = [row[i:i + 4] for i in range(0, len(row), 4)]
+        rows.append([value for pixel in reversed(pixels) for value in pixel])
+    return rows
+
+
+def make_plain_tabs_and_corners():
+    os.makedirs(GUI, exist_ok=True)
+    write_png("tab_plain.png", 64, 16, 6, plain_tab_rows(), folder=GUI)
+    write_png("tab_plain_middle.png", 32, 16, 6, plain_tab_middle_rows(), folder=GUI)
+    write_png("tab_glow.png", 64, 16, 6, plain_tab_glow_rows(), folder=GUI)
+    write_png("tab_tile.png", 48, 48, 6, plain_tab_tile_rows(48, 48), folder=GUI)
+    write_png("tab_tile_wide.png", 162, 48, 6, plain_tab_tile_rows(162, 48), folder=GUI)
+    write_png("panel_corner_plain.png", 16, 16, 6, plain_panel_corner_rows(), folder=GUI)
+    write_png("frame_corner_plain.png", 16, 16, 6, plain_frame_corner_rows(), folder=GUI)
+
+
 def make_clan_screen():
     """The clan screen's dotted separator: 4 × 1, two light grey pixels and two clear ones."""
     folder = os.path.join(GUI, "screen")
@@ -1701,6 +1808,7 @@ def main():
     make_lobby_icons()
     make_panels_and_faces()
     make_gui_controls()
+    make_plain_tabs_and_corners()
     make_progress_fill()
     make_outfit()
     make_stuff()

@@ -205,6 +205,22 @@ void MessageManager::RefreshTabs() {
   }
 }
 
+IntrusivePtr<MsgChannelData> MessageManager::ShowLocationChannel() {
+  const std::string_view key = ChatChannelKeys[kChatLocation];
+  IntrusivePtr<MsgChannelData> channel = FindChannel(key);
+  if (!channel) channel = CreateChannel(key, true, true);
+  if (!channel) return nullptr;
+  SetActiveChannel(channel);
+  channel->UpdateTab(true);
+  if (tabs_) {
+    const TabUpdate update(tabs_);
+    for (const IntrusivePtr<MsgChannelData>& other : channels_) {
+      if (other != channel && other->key == key && !other->hidden) other->SetHidden(true);
+    }
+  }
+  return channel;
+}
+
 void MessageManager::RefreshClanTab() {
   if (!tabs_) return;
   const TabUpdate update(tabs_);

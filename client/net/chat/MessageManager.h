@@ -65,6 +65,9 @@ class MessageManager : public Counted {
                    const IntrusivePtr<GUIEditBox>& input);
   // Shows a tab for every channel that is not hidden.
   void RefreshTabs();
+  // The current area's location channel (made when missing) as the active, selected tab; every other
+  // location channel is hidden, keeping its lines for a return to its area. Null when none can be made.
+  IntrusivePtr<MsgChannelData> ShowLocationChannel();
   // Builds the clan channel's tab again, in its place and selection: its caption is the own clan's icon
   // from the clan tags, which may come after the tab was built.
   void RefreshClanTab();

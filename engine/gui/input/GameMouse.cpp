@@ -136,8 +136,7 @@ void GameMouse::RefreshCursor(bool force) {
 void GameMouse::PlaceHint() {
   if (!hintNode_) return;
   const Vector3f pointer = *cursorRoot_->GetPosition();
-  Vector3f position = pointer + hintAnchor_;
-  if (cursor_) position = position + cursor_->hintOffset;
+  Vector3f position = pointer + hintAnchor_ + (cursor_ ? cursor_->hintOffset : DefaultHintOffset());
   const float width = hintSize_.x + kHintPadding.x;
   const float height = hintSize_.y + kHintPadding.y + kHintMargin;
   const float hw = ReferenceSize::Width() / 2.0f;

@@ -23,6 +23,10 @@ class GameMouse : public Task {
  public:
   static constexpr int32_t kCursorLayer = 101;
 
+  // Where the hint's corner goes relative to the pointer without a cursor of its own: below and right of
+  // it, off the pointer.
+  static Vector3f DefaultHintOffset() { return Vector3f(6.0f, 16.0f, 0.0f); }
+
   // One registered cursor; the node's origin is the hot spot.
   class CursorData : public Counted {
    public:
@@ -33,7 +37,7 @@ class GameMouse : public Task {
 
     IntrusivePtr<SceneNode> node;
     // Where the hint's corner goes relative to the hot spot.
-    Vector3f hintOffset{6.0f, 16.0f, 0.0f};
+    Vector3f hintOffset = DefaultHintOffset();
     // Where a modifier goes relative to the cursor node.
     Vector3f modifierOffset{16.0f, 16.0f, -1.0f};
   };

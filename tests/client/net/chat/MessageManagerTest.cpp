@@ -200,6 +200,35 @@ TEST_F(MessageManager, TheClanTabTakesTheClansIconWhenTheClanTagsCome) {
   }
 }
 
+// A move to another area shows that area's location tab, selected and active, in place of the old one: one
+// location tab, never two. The old channel keeps its lines, hidden, and its tab comes back on a return.
+TEST_F(MessageManager, TheLocationTabFollowsTheArea) {
+  AttachPanel();
+  Tabs({"$t", "$c"});
+  const auto harbour = Chat().ShowLocationChannel();
+  ASSERT_TRUE(harbour);
+  harbour->AddMessage(Message("Nick1", "", u"hello"));
+  EXPECT_EQ(Captions(), (Texts{u"$12", u"#{trade16}", u"$c$45"}));
+  EXPECT_EQ(SelectedCaption(), u"$12");
+
+  player->area = 5;
+  const auto outpost = Chat().ShowLocationChannel();
+  ASSERT_TRUE(outpost);
+  EXPECT_NE(outpost, harbour);
+  EXPECT_EQ(Captions(), (Texts{u"$5", u"#{trade16}", u"$c$45"}));
+  EXPECT_EQ(SelectedCaption(), u"$5");
+  EXPECT_EQ(Chat().GetActiveChannel(), outpost);
+  EXPECT_TRUE(harbour->hidden);
+
+  player->area = 12;
+  EXPECT_EQ(Chat().ShowLocationChannel(), harbour);
+  EXPECT_EQ(Captions(), (Texts{u"$12", u"#{trade16}", u"$c$45"}));
+  EXPECT_EQ(SelectedCaption(), u"$12");
+  EXPECT_EQ(Chat().GetActiveChannel(), harbour);
+  EXPECT_EQ(harbour->messages.size(), 1u);
+  EXPECT_TRUE(outpost->hidden);
+}
+
 TEST_F(MessageManager, RemovingTakesChannelsOutEvenWithoutAStripHidingNeedsOne) {
   Chat().CreateChannel("$t", false, false);
   Chat().CreateChannel("Nick1", false, false);

@@ -25,8 +25,8 @@ bool IsCursorMark(const Rgb& c) { return c.r >= 200 && c.g <= 45 && c.b <= 30; }
 bool IsPanelMark(const Rgb& c) { return c.r >= 240 && c.g <= 15 && c.b <= 15; }
 bool IsText(const Rgb& c) { return c.r >= 200 && c.g >= 200 && c.b >= 200; }
 
-// The sample repository's cursor and hint over its "window" panel on the real scene graph; the last of
-// three frames is read back before the swap.
+// The sample repository's cursor and hint over its "window" panel (the marked one) on the real scene graph;
+// the last of three frames is read back before the swap.
 class GameMouseGl : public testing::Test {
  protected:
   // The pixel at scene coordinates (the window's middle is 0, 0).
@@ -51,6 +51,9 @@ TEST_F(GameMouseGl, CursorHintAndPanelDraw) {
     auto mouse = MakeIntrusive<GameMouse>();
     GUIStyleManager::Instance().SetGameMouse(mouse);
     ASSERT_TRUE(GUIStyleManager::Instance().Load("/-gui/_repository.xml", false));
+    // The window panel with the marked corner in place of the plain one.
+    GUIStyleManager::Instance().ParseElement(
+        SceneRepository::Instance().GetXML("/-gui/test/panels_marked.xml", false), false);
     IntrusivePtr<GUIPanel> window = SceneRepository::Instance().FindPanel("window");
     ASSERT_TRUE(window);
     auto panel = window->CreateNode(400.0f, 240.0f, 0xFF4080C0u, 0xFFFFFF00u, {}, {}, {});

@@ -272,6 +272,20 @@ TEST_F(GameMouse, PlaceHintKeepsTheHintOnScreenAndOffThePointer) {
   }
 }
 
+// Without a registered cursor the hint takes a cursor's default place below and right of the pointer, as
+// with one; it goes above the pointer only where the window's edge pushes it onto the pointer.
+TEST_F(GameMouse, WithoutACursorTheHintStaysOffThePointer) {
+  auto hint = MakeIntrusive<SceneNode>();
+  hint->SetVisualProperties(VisualProperties(100.0f, 20.0f, -1.0f, -1.0f));
+  mouse->SetHintNode(hint);
+  MoveTo(400, 300);
+  mouse->PlaceHint();
+  EXPECT_EQ(HintPosition(), Vector3f(6, 16, 0));
+  MoveTo(790, 590);
+  mouse->PlaceHint();
+  EXPECT_EQ(HintPosition(), Vector3f(-102, -50, 0));
+}
+
 TEST_F(GameMouse, AHintSetTwiceWithoutAMoveHasNoDelay) {
   Font::Load(0, "/sample/font/block8x16.xml");
   MoveTo(500.0f, 300.0f);

@@ -45,6 +45,9 @@ TEST_F(LayoutGl, TheBasicScreenDraws) {
   ASSERT_TRUE(graph.IsEngineStarted());
   graph.GetEngine()->SetMaxFps(0);
   ASSERT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
+  // The window panel with the marked corner in place of the plain one.
+  GUIStyleManager::Instance().ParseElement(
+      SceneRepository::Instance().GetXML("/-gui/test/panels_marked.xml", false), false);
   ASSERT_TRUE(LocaleManager::Instance().SwitchLanguage(0));
   {
     auto screen = MakeIntrusive<GUIScreen>();

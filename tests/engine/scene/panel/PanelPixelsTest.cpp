@@ -25,8 +25,8 @@ namespace {
 constexpr uint32_t kBackground = 0xFF4080C0u;
 constexpr uint32_t kYellowFrame = 0xFFFFFF00u;
 
-// The sample panels and buttons drawn through the real scene graph; the last frame is read back before
-// the swap.
+// The sample panels (the window with the marked corner) and buttons drawn through the real scene graph;
+// the last frame is read back before the swap.
 class PanelPixelsGl : public testing::Test {
  public:
   // The pixel at scene coordinates (the window's middle is 0, 0).
@@ -105,6 +105,7 @@ TEST_F(PanelPixelsGl, WindowsAndButtonsDrawThroughTheSceneGraph) {
   ASSERT_TRUE(graph.IsEngineStarted());
   graph.GetEngine()->SetMaxFps(0);
   ASSERT_EQ(RegisterStyles("/-gui/panels.xml"), 5);
+  ASSERT_EQ(RegisterStyles("/-gui/test/panels_marked.xml"), 1);
   SceneRepository& repository = SceneRepository::Instance();
   IntrusivePtr<GUIPanel> window = repository.FindPanel("window");
   IntrusivePtr<NodeCompound> button = repository.FindCompound("button");
