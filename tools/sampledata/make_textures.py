@@ -1196,12 +1196,12 @@ DUMMY_CLOTH = (150, 150, 160)
 
 def dummy_head_rows(drop):
     """The figure's head, neck and shoulders in the dummy's 64 × 64 picture whose middle lies drop pixels above
-    the frame's anchor."""
+    the frame's anchor. The shoulders stay inside the figure's arms and torso, so a unit's figure drawn a few
+    pixels above the dummy (as the check-out does) hides it."""
     dx = 32 - FIGURE_ANCHOR[0]
     dy = 32 - FIGURE_ANCHOR[1] + drop
-    boxes = [(11, 9, 21, 19, DUMMY_SKIN), (14, 19, 18, 21, DUMMY_SKIN), (5, 21, 27, 64, DUMMY_CLOTH)]
-    rows = painted_rows(64, 64, [(x0 + dx, y0 + dy, x1 + dx, min(y1 + dy, 63), colour)
-                                 for x0, y0, x1, y1, colour in boxes])
+    boxes = [(11, 9, 21, 19, DUMMY_SKIN), (14, 19, 18, 21, DUMMY_SKIN), (7, 21, 25, 29, DUMMY_CLOTH)]
+    rows = painted_rows(64, 64, [(x0 + dx, y0 + dy, x1 + dx, y1 + dy, colour) for x0, y0, x1, y1, colour in boxes])
     outline_frame(rows, 0, 0, (20, 20, 20), 64, 64)
     return rows
 
