@@ -637,14 +637,13 @@ def outfit_rows(colour, x0, y0, x1, y1):
 
 
 def make_outfit():
-    """Unit face pictures: a body, hair in three colours, a hat brim and band that overlap, a dummy head."""
+    """Unit face pictures: a body, hair in three colours, a hat brim and band that overlap."""
     os.makedirs(OUTFIT, exist_ok=True)
     write_png("body.png", 64, 64, 6, outfit_rows((128, 128, 128), 16, 8, 48, 60), folder=OUTFIT)
     for name, colour in OUTFIT_HAIR_COLOURS.items():
         write_png("hair_%s.png" % name, 64, 64, 6, outfit_rows(colour, 12, 0, 52, 24), folder=OUTFIT)
     write_png("hat_brim.png", 64, 64, 6, outfit_rows((90, 60, 30), 0, 28, 64, 40), folder=OUTFIT)
     write_png("hat_band.png", 64, 64, 6, outfit_rows((30, 30, 200), 16, 20, 48, 36), folder=OUTFIT)
-    write_png("dummy_head.png", 64, 64, 6, disc_rows(64, (230, 190, 160), False), folder=OUTFIT)
 
 STUFF = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "stuff")
 
@@ -1183,26 +1182,33 @@ FIGURE_FRAMES = 108
 FIGURE_SHEET = 512
 # The colours of the figure's hair styles.
 FIGURE_HAIR_COLOURS = {"red": (200, 40, 40), "green": (40, 160, 40), "yellow": (220, 200, 40)}
+# Where every frame turns and stands: the game draws a frame 45 pixels above a unit's point, its ground
+# shadow 42 below the anchor, a shop tile's element 13 above the tile's middle, a portrait 20 above the
+# portrait's middle. So the soldier stands from 10 pixels above the anchor (the top of a hat) to 44 below it
+# (the soles), which keeps him inside a 64-pixel portrait and on his shadow.
+FIGURE_ANCHOR = (16, 16)
 # A standing soldier seen from the front: head, neck, arms with hands, torso, trousers and boots.
-FIGURE_BODY = [(11, 3, 21, 15, (225, 180, 140)), (14, 15, 18, 17, (205, 160, 120)),
-               (5, 17, 9, 35, (70, 95, 60)), (23, 17, 27, 35, (70, 95, 60)),
-               (5, 35, 9, 39, (225, 180, 140)), (23, 35, 27, 39, (225, 180, 140)),
-               (9, 17, 23, 38, (80, 110, 70)), (10, 38, 15, 58, (60, 65, 80)),
-               (17, 38, 22, 58, (60, 65, 80)), (9, 58, 15, 62, (40, 30, 25)),
-               (17, 58, 23, 62, (40, 30, 25)), (13, 8, 15, 10, (40, 30, 30)),
-               (17, 8, 19, 10, (40, 30, 30))]
+FIGURE_BODY = [(11, 9, 21, 19, (225, 180, 140)), (14, 19, 18, 21, (205, 160, 120)),
+               (5, 21, 9, 36, (70, 95, 60)), (23, 21, 27, 36, (70, 95, 60)),
+               (5, 36, 9, 40, (225, 180, 140)), (23, 36, 27, 40, (225, 180, 140)),
+               (9, 21, 23, 39, (80, 110, 70)), (10, 39, 15, 57, (60, 65, 80)),
+               (17, 39, 22, 57, (60, 65, 80)), (9, 57, 15, 60, (40, 30, 25)),
+               (17, 57, 23, 60, (40, 30, 25)), (13, 13, 15, 15, (40, 30, 30)),
+               (17, 13, 19, 15, (40, 30, 30))]
+# The frame-number block of the test body, on the legs.
+FIGURE_NUMBER_BLOCK = (12, 47, 20, 55)
 
 
 def figure_hair_styles():
     """Three hair styles in each hair colour: short, to the ears with a fringe, and to the shoulders."""
     styles = {}
     for name, colour in FIGURE_HAIR_COLOURS.items():
-        styles["figure_shorthair_" + name] = [(10, 1, 22, 6, colour), (10, 6, 12, 10, colour),
-                                              (20, 6, 22, 10, colour)]
-        styles["figure_hair_" + name] = [(10, 1, 22, 5, colour), (9, 3, 12, 13, colour), (20, 3, 23, 13, colour),
-                                         (12, 5, 16, 6, colour)]
-        styles["figure_longhair_" + name] = [(9, 1, 23, 6, colour), (8, 6, 12, 22, colour),
-                                             (20, 6, 24, 22, colour)]
+        styles["figure_shorthair_" + name] = [(10, 7, 22, 11, colour), (10, 11, 12, 15, colour),
+                                              (20, 11, 22, 15, colour)]
+        styles["figure_hair_" + name] = [(10, 7, 22, 10, colour), (9, 9, 12, 17, colour), (20, 9, 23, 17, colour),
+                                         (12, 10, 16, 11, colour)]
+        styles["figure_longhair_" + name] = [(9, 7, 23, 11, colour), (8, 11, 12, 25, colour),
+                                             (20, 11, 24, 25, colour)]
     return styles
 
 
@@ -1217,26 +1223,27 @@ FIGURE_PARTS = {
     "figure_body": FIGURE_BODY,
     # The same soldier for tests: its frame number is the colour of a block on the legs.
     "figure_body_numbered": FIGURE_BODY,
-    "figure_hair_long": [(9, 1, 23, 6, (100, 60, 20)), (9, 6, 12, 20, (100, 60, 20)), (20, 6, 23, 20, (100, 60, 20))],
-    "figure_undershirt": [(12, 17, 20, 26, (240, 240, 240))],
-    "figure_hat": [(8, 3, 24, 6, (30, 30, 200)), (10, 0, 22, 3, (30, 30, 200))],
+    "figure_hair_long": [(9, 7, 23, 11, (100, 60, 20)), (9, 11, 12, 23, (100, 60, 20)),
+                         (20, 11, 23, 23, (100, 60, 20))],
+    "figure_undershirt": [(12, 21, 20, 29, (240, 240, 240))],
+    "figure_hat": [(8, 9, 24, 11, (30, 30, 200)), (10, 6, 22, 9, (30, 30, 200))],
     # A hat in two parts: the crown with its white band, and the brim under it.
-    "figure_hat_band": [(11, 0, 21, 3, (60, 60, 110)), (11, 3, 21, 5, (235, 235, 235))],
-    "figure_hat_brim": [(7, 5, 25, 7, (90, 60, 30))],
+    "figure_hat_band": [(11, 6, 21, 8, (60, 60, 110)), (11, 8, 21, 10, (235, 235, 235))],
+    "figure_hat_brim": [(7, 10, 25, 12, (90, 60, 30))],
     **figure_hair_styles(),
-    "figure_rifle_barrel": [(0, 30, 32, 34, (190, 190, 200))],
-    "figure_rifle_stock": [(20, 34, 30, 40, (160, 110, 60))],
-    "figure_armour_vest": [(9, 18, 23, 36, (90, 110, 50))],
-    "figure_armour_pads": [(6, 18, 26, 22, (70, 90, 40))],
-    "figure_armour_collar": [(12, 14, 20, 18, (60, 80, 30))],
+    "figure_rifle_barrel": [(0, 32, 32, 35, (190, 190, 200))],
+    "figure_rifle_stock": [(20, 35, 30, 41, (160, 110, 60))],
+    "figure_armour_vest": [(9, 22, 23, 37, (90, 110, 50))],
+    "figure_armour_pads": [(6, 22, 26, 25, (70, 90, 40))],
+    "figure_armour_collar": [(12, 18, 20, 22, (60, 80, 30))],
     # A sandy dog seen from the side, its head to the right: a dark rim first (each part a pixel wider),
     # then the tail, legs, body, head, ear, snout, nose, eye and a red collar.
-    "figure_pet": [(4, 41, 8, 45, PET_RIM), (7, 44, 25, 54, PET_RIM), (8, 53, 12, 61, PET_RIM),
-                   (19, 53, 23, 61, PET_RIM), (19, 37, 29, 47, PET_RIM), (26, 41, 31, 46, PET_RIM),
-                   (5, 42, 8, 44, PET_DARK), (9, 53, 11, 60, PET_FUR), (20, 53, 22, 60, PET_FUR),
-                   (8, 45, 24, 53, PET_FUR), (9, 51, 23, 53, PET_BELLY), (20, 38, 28, 46, PET_FUR),
-                   (20, 38, 23, 43, PET_DARK), (27, 42, 30, 45, PET_FUR), (29, 42, 30, 43, PET_RIM),
-                   (25, 40, 26, 41, PET_RIM), (19, 45, 21, 49, PET_COLLAR)],
+    "figure_pet": [(4, 38, 8, 42, PET_RIM), (7, 41, 25, 51, PET_RIM), (8, 50, 12, 58, PET_RIM),
+                   (19, 50, 23, 58, PET_RIM), (19, 34, 29, 44, PET_RIM), (26, 38, 31, 43, PET_RIM),
+                   (5, 39, 8, 41, PET_DARK), (9, 50, 11, 57, PET_FUR), (20, 50, 22, 57, PET_FUR),
+                   (8, 42, 24, 50, PET_FUR), (9, 48, 23, 50, PET_BELLY), (20, 35, 28, 43, PET_FUR),
+                   (20, 35, 23, 40, PET_DARK), (27, 39, 30, 42, PET_FUR), (29, 39, 30, 40, PET_RIM),
+                   (25, 37, 26, 38, PET_RIM), (19, 42, 21, 46, PET_COLLAR)],
 }
 
 # The figure pictures that carry marks for tests.
@@ -1252,14 +1259,14 @@ def figure_number_colour(frame):
 
 def figure_rows(name):
     """A 512 × 512 sheet of 108 frames of 32 × 64, 16 a row; the numbered body carries its frame number as the
-    colour of a block on the legs (x 12..20, y 50..58 of the frame)."""
+    colour of a block on the legs (FIGURE_NUMBER_BLOCK)."""
     rows = [[0, 0, 0, 0] * FIGURE_SHEET for _ in range(FIGURE_SHEET)]
     for frame in range(FIGURE_FRAMES):
         fx = (frame % FIGURE_COLUMNS) * FIGURE_FRAME_W
         fy = (frame // FIGURE_COLUMNS) * FIGURE_FRAME_H
         boxes = list(FIGURE_PARTS[name])
         if name == "figure_body_numbered":
-            boxes.append((12, 50, 20, 58, figure_number_colour(frame)))
+            boxes.append(FIGURE_NUMBER_BLOCK + (figure_number_colour(frame),))
         for x0, y0, x1, y1, colour in boxes:
             for y in range(fy + y0, fy + y1):
                 row = rows[y]
@@ -1270,13 +1277,13 @@ def figure_rows(name):
     return rows
 
 
-def outline_frame(rows, fx, fy, colour):
+def outline_frame(rows, fx, fy, colour, width=FIGURE_FRAME_W, height=FIGURE_FRAME_H):
     """A one-pixel rim of the colour around the opaque pixels of one frame, so the figure reads on any
     ground."""
-    opaque = {(x, y) for y in range(FIGURE_FRAME_H) for x in range(FIGURE_FRAME_W)
+    opaque = {(x, y) for y in range(height) for x in range(width)
               if rows[fy + y][4 * (fx + x) + 3] != 0}
-    for y in range(FIGURE_FRAME_H):
-        for x in range(FIGURE_FRAME_W):
+    for y in range(height):
+        for x in range(width):
             if (x, y) in opaque:
                 continue
             if any((x + dx, y + dy) in opaque for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
@@ -1288,21 +1295,58 @@ def figure_atlas(name):
              "  <texture>/texture/outfit/%s.png</texture>" % name,
              "  <width>%d</width>" % FIGURE_SHEET, "  <height>%d</height>" % FIGURE_SHEET,
              "  <count>%d</count>" % FIGURE_FRAMES]
-    # Each frame turns about its centre.
     for frame in range(FIGURE_FRAMES):
         lines.append("  <packednode><index>%d</index><width>%d</width><height>%d</height>"
                      "<textureoffsetx>%d</textureoffsetx><textureoffsety>%d</textureoffsety>"
                      "<anchorx>%d</anchorx><anchory>%d</anchory></packednode>"
-                     % (frame, FIGURE_FRAME_W, FIGURE_FRAME_H, (frame % FIGURE_COLUMNS) * FIGURE_FRAME_W,
-                        (frame // FIGURE_COLUMNS) * FIGURE_FRAME_H, FIGURE_FRAME_W // 2, FIGURE_FRAME_H // 2))
+                     % ((frame, FIGURE_FRAME_W, FIGURE_FRAME_H, (frame % FIGURE_COLUMNS) * FIGURE_FRAME_W,
+                         (frame // FIGURE_COLUMNS) * FIGURE_FRAME_H) + FIGURE_ANCHOR))
     lines.append("</packednodes>")
     return "\n".join(lines) + "\n"
 
 
+# The shop tile's dummy head (64 × 64, drawn about its middle) stands 20 pixels above the tile's middle for a
+# male element and 16 for a female one, the element's frame anchor 13 above it: so the anchor lies 7 or 3
+# pixels below the picture's middle. The picture holds the head and shoulders of the figure's size where the
+# frame draws the figure's head, so a tried hair or hat sits on it.
+DUMMY_HEAD_DROPS = {"dummy_head.png": 20 - 13, "dummy_head_female.png": 16 - 13}
+DUMMY_SKIN = (230, 190, 160)
+DUMMY_CLOTH = (150, 150, 160)
+
+
+def dummy_head_rows(drop):
+    """The figure's head, neck and shoulders in the dummy's 64 × 64 picture whose middle lies drop pixels above
+    the frame's anchor. The shoulders stay inside the figure's arms and torso, so a unit's figure drawn a few
+    pixels above the dummy (as the check-out does) hides it."""
+    dx = 32 - FIGURE_ANCHOR[0]
+    dy = 32 - FIGURE_ANCHOR[1] + drop
+    boxes = [(11, 9, 21, 19, DUMMY_SKIN), (14, 19, 18, 21, DUMMY_SKIN), (7, 21, 25, 29, DUMMY_CLOTH)]
+    rows = painted_rows(64, 64, [(x0 + dx, y0 + dy, x1 + dx, y1 + dy, colour) for x0, y0, x1, y1, colour in boxes])
+    outline_frame(rows, 0, 0, (20, 20, 20), 64, 64)
+    return rows
+
+
+def shadow_rows(width, height):
+    """A white ellipse filling width × height whose alpha fades from 200 over its inner half to nothing at
+    its rim: the ground shadow that the game tints."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            d = (((x + 0.5) / width * 2 - 1) ** 2 + ((y + 0.5) / height * 2 - 1) ** 2) ** 0.5
+            row += [255, 255, 255, int(round(200 * min(1.0, max(0.0, (1.0 - d) / 0.5))))]
+        rows.append(row)
+    return rows
+
+
 def make_figures():
-    """Battle figure pictures: sheets of 108 frames per face element part, with their packed node atlases."""
+    """Battle figure pictures: sheets of 108 frames per face element part, with their packed node atlases, the
+    ground shadow and the shop's dummy heads."""
     os.makedirs(OUTFIT, exist_ok=True)
     os.makedirs(FIGURE_ATLASES, exist_ok=True)
+    write_png("ground_shadow.png", 32, 10, 6, shadow_rows(32, 10), folder=OUTFIT)
+    for name, drop in DUMMY_HEAD_DROPS.items():
+        write_png(name, 64, 64, 6, dummy_head_rows(drop), folder=OUTFIT)
     for name in FIGURE_PARTS:
         write_png(name + ".png", FIGURE_SHEET, FIGURE_SHEET, 6, figure_rows(name), folder=OUTFIT,
                   mark=FIGURE_MARKS.get(name))

@@ -219,7 +219,7 @@ TEST_F(BattleMapViewPortFigures, AMoveCreatesTheUnitsFigure) {
   std::multiset<std::string> textures;
   CollectTextures(*visual->GetFaceNode(), textures);
   EXPECT_EQ(1u, textures.count("/texture/outfit/figure_body.png"));
-  EXPECT_EQ(1u, textures.count("/texture/sample/white.png"));  // the shadow
+  EXPECT_EQ(1u, textures.count("/texture/outfit/ground_shadow.png"));  // the shadow
 }
 
 TEST_F(BattleMapViewPortFigures, AFallenUnitsGhostDrawsTheHeadLayersWithoutAShadow) {
@@ -237,7 +237,7 @@ TEST_F(BattleMapViewPortFigures, AFallenUnitsGhostDrawsTheHeadLayersWithoutAShad
   EXPECT_EQ(1u, textures.count("/texture/outfit/figure_hair_long.png"));
   EXPECT_EQ(1u, textures.count("/texture/outfit/figure_shorthair_green.png"));
   EXPECT_EQ(0u, textures.count("/texture/outfit/figure_body.png"));
-  EXPECT_EQ(0u, textures.count("/texture/sample/white.png"));
+  EXPECT_EQ(0u, textures.count("/texture/outfit/ground_shadow.png"));
   const IntrusivePtr<SceneNode> ghost =
       port->BuildGhostFace(Outfit({{0, 1}, {6, 2}, {8, 5}}), 1, std::vector<int32_t>{14, 15, 16, 17, 18, 19});
   std::multiset<std::string> ghostTextures;

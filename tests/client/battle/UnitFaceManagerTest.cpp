@@ -331,7 +331,7 @@ class UnitFaceManagerRedraw : public UnitFaceManagerAnimation {
     return children.empty() ? nullptr : StaticPointerCast<SceneNode>(children.front());
   }
   static bool IsShadow(const SceneNode& node) {
-    return node.GetTexture() && node.GetTexture()->GetName().find("white.png") != std::string::npos;
+    return node.GetTexture() && node.GetTexture()->GetName().find("ground_shadow.png") != std::string::npos;
   }
 };
 

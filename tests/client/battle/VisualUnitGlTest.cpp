@@ -24,6 +24,8 @@ namespace {
 // The body's frame-number block of frame 24 (standing, direction 3, class 2): green = 20 + 2 × 24.
 constexpr uint32_t kFrame24 = 0xC84428;
 constexpr uint32_t kShadow = 0x900000;
+// The shadow's tint where the ellipse lets about three quarters of it through.
+constexpr uint32_t kShadowBesideBoots = 0x680000;
 
 class VisualUnitGl : public testing::Test {
  protected:
@@ -64,17 +66,23 @@ TEST_F(VisualUnitGl, Draws) {
     frame = std::move(frames.back());
     frame.SavePng("unit_figure");
 
-    // The frame (32 × 64) stands centred 45 pixels above the cell's point: its number block (x 12..20,
-    // y 50..58 of the frame) lies 23 pixels above the point; the shadow (28 × 8) lies 3 above it.
+    // The frame (32 × 64) turns about (16, 16) 45 pixels above the cell's point: its number block (x 12..20,
+    // y 47..55 of the frame) lies 7..14 pixels above the point.
     const Vector2f cell = view.CellToScreen(CellPoint(10, 10), true);
-    for (const Vector2f at : {Vector2f(0.0f, -23.0f), Vector2f(-3.0f, -20.0f), Vector2f(3.0f, -26.0f)}) {
+    for (const Vector2f at : {Vector2f(0.0f, -10.0f), Vector2f(-3.0f, -8.0f), Vector2f(3.0f, -13.0f)}) {
       const Rgb c = frame.AtFromMiddle(cell.x + at.x, cell.y + at.y);
       EXPECT_TRUE(IsNear(c, kFrame24, 3)) << at.x << "," << at.y << " " << c;
     }
-    for (const Vector2f at : {Vector2f(11.0f, -3.0f), Vector2f(-11.0f, -4.0f)}) {
+    // The shadow (a soft ellipse of 32 × 10, 3 above the point) shows its tint beside the boots, fades toward
+    // its rim and ends there.
+    for (const Vector2f at : {Vector2f(-9.0f, -3.0f), Vector2f(8.0f, -3.0f)}) {
       const Rgb c = frame.AtFromMiddle(cell.x + at.x, cell.y + at.y);
-      EXPECT_TRUE(IsNear(c, kShadow, 3)) << at.x << "," << at.y << " " << c;
+      EXPECT_TRUE(IsNear(c, kShadowBesideBoots, 6)) << at.x << "," << at.y << " " << c;
     }
+    const Rgb rim = frame.AtFromMiddle(cell.x - 14.0f, cell.y - 3.0f);
+    EXPECT_TRUE(rim.r > 0 && rim.r < 0x40 && rim.g == 0 && rim.b == 0) << rim;
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(cell.x - 18.0f, cell.y - 3.0f), 0x000000, 2))
+        << frame.AtFromMiddle(cell.x - 18.0f, cell.y - 3.0f);
     // Above the hat, nothing.
     EXPECT_TRUE(IsNear(frame.AtFromMiddle(cell.x, cell.y - 80.0f), 0x000000, 2))
         << frame.AtFromMiddle(cell.x, cell.y - 80.0f);

@@ -113,6 +113,20 @@ class GuiGlFixture : public testing::Test {
   struct PixelBox {
     int32_t x, y, w, h;
   };
+  // Pixels of the margin-wide ring around the box that differ from the ring around the same box moved dx to
+  // the right: against a box that shows nothing, a count of 0 means the box's picture stays inside it.
+  int32_t CountRingDifferences(const PixelBox& box, int32_t dx, int32_t margin) const {
+    int32_t count = 0;
+    for (int32_t y = box.y - margin; y < box.y + box.h + margin; ++y) {
+      for (int32_t x = box.x - margin; x < box.x + box.w + margin; ++x) {
+        if (x >= box.x && x < box.x + box.w && y >= box.y && y < box.y + box.h) continue;
+        const Rgb here = At(x, y);
+        const Rgb there = At(x + dx, y);
+        count += here.r != there.r || here.g != there.g || here.b != there.b ? 1 : 0;
+      }
+    }
+    return count;
+  }
   // Count for each box.
   template <size_t N>
   std::array<int32_t, N> CountEach(const std::array<PixelBox, N>& boxes, uint32_t rgb) const {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/battle/UnitFaceManagerFactory.h"
 #include "client/items/shop/ShopScreen.h"
@@ -37,11 +39,15 @@ struct Box {
   bool Holds(int32_t x, int32_t y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
 
-// The three unit portraits (x 365..595, y -445..-355) with the space above them where a figure's head
-// stands.
+// The three unit portraits (x 365..595, y -445..-355) with a rim around them.
 constexpr Box kPortraits = {360, -460, 600, -350};
-// The first portrait's head: the figure (x 386..414, from y -452) with its hat and hair.
-constexpr Box kFirstHead = {385, -455, 415, -430};
+// The first portrait's head: the figure (x 386..414, from y -431) with its hat and hair.
+constexpr Box kFirstHead = {385, -433, 415, -408};
+constexpr uint32_t kRedHair = 0xC82828u;
+constexpr uint32_t kBoots = 0x281E19u;
+constexpr uint32_t kDummySkin = 0xC7A58Bu;  // as a tile that is not selected dims it
+constexpr uint32_t kHatBand = 0xEBEBEBu;
+constexpr uint32_t kHatBrim = 0x5A3C1Eu;
 
 // The shop on the real scene graph with the sample face elements drawn by the battle's figure composer:
 // the first unit wears the sample body and the red short hair; the looks page offers hair group 5 and
@@ -119,6 +125,53 @@ class ShopScreenGl : public ItemScreenGlFixture {
     return changed;
   }
 };
+
+TEST_F(ShopScreenGl, TheFirstPortraitHoldsTheWholeFigureWithTheTriedHat) {
+  // The first portrait (x 365..435, y -445..-355) against the empty third one 160 pixels to the right; the
+  // portraits stand 10 pixels apart.
+  constexpr PixelBox kFirst = {365, -445, 70, 90};
+  auto shop = MakeIntrusive<Shop>();
+  ASSERT_TRUE(shop->IsLoaded());
+  GUIManager::Instance().PushScreen(shop, 0, true);
+  shop->SelectPage(kLooksPage);
+  shop->SelectCategory(kHatCategory);
+  ASSERT_NO_FATAL_FAILURE(TryOn(shop, kBandedHat));
+  Draw("shop_portrait_hat");
+  EXPECT_EQ(0, CountRingDifferences(kFirst, 160, 8));
+  // The hat on top and the boots at the bottom both show inside.
+  EXPECT_GT(Count(kFirst.x, kFirst.y, kFirst.w, kFirst.h, kHatBand), 12);
+  EXPECT_GT(Count(kFirst.x, kFirst.y, kFirst.w, kFirst.h, kBoots), 20);
+}
+
+TEST_F(ShopScreenGl, ALooksTileShowsItsElementOnTheDummyHead) {
+  // The first tile of the looks grid spans x -616..-486, y -325..-247; the element's frame stands 13 above
+  // its middle, so the head lies in x -560..-542, y -310..-293.
+  constexpr PixelBox kTile = {-616, -325, 130, 78};
+  constexpr PixelBox kHead = {-560, -310, 18, 17};
+  struct Case {
+    const char* name;
+    int32_t category;
+    std::vector<std::pair<uint32_t, int32_t>> colours;  // the element's colours and how many pixels at least
+  };
+  const Case cases[] = {{"hair", kHairCategory, {{kRedHair, 60}}},
+                        {"hat", kHatCategory, {{kHatBand, 12}, {kHatBrim, 25}}}};
+  auto shop = MakeIntrusive<Shop>();
+  ASSERT_TRUE(shop->IsLoaded());
+  GUIManager::Instance().PushScreen(shop, 0, true);
+  shop->SelectPage(kLooksPage);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    shop->SelectCategory(c.category);
+    Draw(c.category == kHairCategory ? "shop_tile_hair" : "shop_tile_hat");
+    // The dummy's face shows, and every pixel of the element lies on the head inside the tile.
+    EXPECT_GT(Count(kHead.x, kHead.y, kHead.w, kHead.h, kDummySkin), 20);
+    for (const auto& [colour, least] : c.colours) {
+      const int32_t onHead = Count(kHead.x, kHead.y, kHead.w, kHead.h, colour);
+      EXPECT_GE(onHead, least) << std::hex << colour;
+      EXPECT_EQ(onHead, Count(kTile.x, kTile.y, kTile.w, kTile.h, colour)) << std::hex << colour;
+    }
+  }
+}
 
 TEST_F(ShopScreenGl, ATriedOnHairAndHatChangeOnlyTheFirstFiguresHead) {
   auto shop = MakeIntrusive<Shop>();

@@ -417,6 +417,7 @@ TEST_F(UnitStorageScreenGl, TheFirstUnitIconShowsTheUnitsFigure) {
   constexpr uint32_t kBody = 0x506E46u;  // the torso
   constexpr uint32_t kHair = 0xC82828u;
   constexpr uint32_t kVest = 0x5A6E32u;
+  constexpr uint32_t kBoots = 0x281E19u;
   struct Case {
     const char* name;
     int64_t armour;  // the stuff id in the armour slot, 0 for none
@@ -436,9 +437,13 @@ TEST_F(UnitStorageScreenGl, TheFirstUnitIconShowsTheUnitsFigure) {
     ASSERT_TRUE(screen->IsLoaded());
     GUIManager::Instance().PushScreen(screen, 0, true);
     Draw(c.armour == 0 ? "storage_unit_figure" : "storage_unit_figure_vest");
-    // The first unit icon spans x -472..-408, y -352..-288; the figure stands in it, the others show none.
-    EXPECT_GT(Count(-472, -372, 64, 84, c.torso), 100);
-    EXPECT_GT(Count(-472, -372, 64, 84, kHair), 20);
+    // The first unit icon spans x -472..-408, y -352..-288; the whole figure stands in it (around it the
+    // screen looks as around the empty third icon, 140 pixels to the right; the icons stand 6 apart), the
+    // others show none.
+    EXPECT_GT(Count(-472, -352, 64, 64, c.torso), 100);
+    EXPECT_GT(Count(-472, -352, 64, 64, kHair), 20);
+    EXPECT_GT(Count(-472, -352, 64, 64, kBoots), 20);
+    EXPECT_EQ(0, CountRingDifferences({-472, -352, 64, 64}, 140, 5));
     EXPECT_EQ(Count(-402, -372, 144, 84, kBody), 0);
     PopScreens();
   }
