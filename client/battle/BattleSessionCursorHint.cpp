@@ -17,6 +17,7 @@
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/ComponentGlobals.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/text/HintNode.h"
 #include "engine/scene/text/StripMarkup.h"
 #include "game/battle/BattleSide.h"
 #include "game/battle/GameTrap.h"
@@ -280,7 +281,9 @@ void BattleSession::UpdateCursorHint() {
   if (actor && CostLabelShown(ownActor, cost, labelCell, actor->GetCell()))
     ShowApCost(BattleMapView::Instance().CellToScreen(labelCell, true), 0, cost, false);
   if (hintNode) {
-    gameScreen->SetScreenHintNode(hintNode);
+    // On the plate of the pointer's text hints, so the map's light ground shows through no letter.
+    Vector2f size;
+    gameScreen->SetScreenHintNode(CreateHintFrame(hintNode, size, 0));
     cursorHintNodeText = hintNodeText;
   } else if (!hint.empty()) {
     gameScreen->SetScreenHint(hint, ComponentGlobals::Instance().defaultHintDelay);

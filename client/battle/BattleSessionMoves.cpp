@@ -5,6 +5,7 @@
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/BattleTextLayers.h"
+#include "client/battle/BuildMapHintText.h"
 #include "client/battle/CellClickRules.h"
 #include "client/battle/GameScreen.h"
 #include "client/battle/GatherCellFacts.h"
@@ -25,7 +26,6 @@
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
-#include "engine/scene/text/BuildRichText.h"
 #include "engine/scene/text/Font.h"
 #include "game/battle/GameTrap.h"
 #include "game/battle/GameTurnManager.h"
@@ -375,12 +375,10 @@ void BattleSession::OnCellAction(CellPoint cell, bool leftClick, bool fromRoute)
   if (outcome.resetMode) SetActionMode(0, 0);
   if (outcome.selectChanged) SelectUnit(outcome.selectUnitId, true);
   if (outcome.text != ClickFloatingText::kNone) {
-    auto node = MakeIntrusive<SceneNode>();
     const std::u16string text =
         Localize(outcome.text == ClickFloatingText::kChestFail ? u"$hierarchy.hint.chest_fail"
                                                                : u"$hierarchy.hint.action_fail");
-    BuildRichText(text, node, 1, 0xFFFFFFFFu, 0, 0xFF000000u);
-    BattleMapView::Instance().ShowFadingCellEffect(outcome.textCell, node, 0);
+    BattleMapView::Instance().ShowFadingCellEffect(outcome.textCell, BuildMapHintText(text), 0);
     packetQueue.SetHoldUntil(MovesGameNow() + kMovesTextHoldMs);
   }
   if (outcome.inventoryUnitId != 0) OpenUnitInventory(outcome.inventoryUnitId);

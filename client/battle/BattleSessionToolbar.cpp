@@ -2,6 +2,7 @@
 
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
+#include "client/battle/BuildMapHintText.h"
 #include "client/battle/ToolbarRules.h"
 #include "client/net/GameClient.h"
 #include "client/net/requests/BattleRequests.h"
@@ -9,7 +10,6 @@
 #include "engine/core/tasks/Timer.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/scene/node/SceneNode.h"
-#include "engine/scene/text/BuildRichText.h"
 #include "game/battle/GameTrap.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
@@ -93,10 +93,8 @@ bool BattleSession::UseToolbarItem(uint16_t protoId, bool alternate) {
         if (!trap || trap->GetTeam() != ownTeam) continue;
         const CellPoint c = trap->GetCell();
         if (std::hypot(float(c.x - at.x), float(c.y - at.y)) >= kOwnTrapSpacing) continue;
-        auto node = MakeIntrusive<SceneNode>();
-        BuildRichText(Localize(u"$hierarchy.hint.action_planttrap_err"), node, 1, 0xFFFFFFFFu, 0,
-                      0xFF000000u);
-        BattleMapView::Instance().ShowFadingCellEffect(at, node, 0);
+        BattleMapView::Instance().ShowFadingCellEffect(
+            at, BuildMapHintText(Localize(u"$hierarchy.hint.action_planttrap_err")), 0);
         packetQueue.SetHoldUntil(CommandGameNow() + kTrapTextHoldMs);
         return false;
       }

@@ -7,6 +7,7 @@
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/BuildEffectTextNode.h"
+#include "client/battle/BuildMapHintText.h"
 #include "client/battle/GameScreen.h"
 #include "client/battle/UnitEffectRules.h"
 #include "client/battle/VisualMap.h"
@@ -23,7 +24,6 @@
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/repository/SceneRepository.h"
-#include "engine/scene/text/BuildRichText.h"
 #include "game/battle/BattleSide.h"
 #include "game/battle/GameTrap.h"
 #include "game/battle/GameTurnManager.h"
@@ -55,10 +55,6 @@ constexpr int32_t kUnitsOpticKind = 5;
 constexpr size_t kUnitsArmourSlot = 0;
 constexpr size_t kUnitsFirstWeaponId = 1;
 constexpr size_t kUnitsSecondWeaponId = 2;
-constexpr int32_t kUnitsHintFont = 1;
-constexpr uint32_t kUnitsHintColour = 0xFFFFFFFFu;
-constexpr int32_t kUnitsHintShadow = 0;
-constexpr uint32_t kUnitsHintShadowColour = 0xFF000000u;
 constexpr const char* kUnitsSwitchSound = "/sound/switchweapon.ogg";
 constexpr const char* kUnitsTrapSound = "/sound/trap_placed.ogg";
 constexpr const char* kUnitsSwitchHint = "$hierarchy.hint.action_switch_weapon";
@@ -108,9 +104,7 @@ void RefreshInventoryScreen() { ScreenPortRegistry::Get().RefreshInventoryScreen
 
 // The floating action hint over the cell.
 void ShowActionHint(CellPoint cell, const std::u16string& text) {
-  auto node = MakeIntrusive<SceneNode>();
-  BuildRichText(text, node, kUnitsHintFont, kUnitsHintColour, kUnitsHintShadow, kUnitsHintShadowColour);
-  BattleMapView::Instance().ShowFadingCellEffect(cell, node, 0);
+  BattleMapView::Instance().ShowFadingCellEffect(cell, BuildMapHintText(text), 0);
 }
 
 // The optic radius as data gives it: not finite or negative counts as 0, and it never exceeds the map.

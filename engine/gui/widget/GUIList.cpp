@@ -43,6 +43,7 @@ struct GUIList::Layout {
   uint32_t backgroundColor = 0;
   uint32_t selectorColor = 0;
   std::optional<uint32_t> shadowColor;
+  std::optional<int32_t> shadowType;
   PanelRef panel;
   Vector3f centre;
   std::optional<Vector3f> cornerA;
@@ -100,6 +101,11 @@ const XMLKeyTable<ListLayout>& ListKeys() {
       {"selectorcolor", ListColourKey([](ListLayout& l, uint32_t c) { l.selectorColor = c; }),
        kListAttribute},
       {"textshadowcolor", ListColourKey([](ListLayout& l, uint32_t c) { l.shadowColor = c; }),
+       kListAttribute},
+      {"textshadowtype",
+       [](ListLayout& l, const ListValue& v) {
+         if (!v.text.empty()) l.shadowType = ToInt(v.text);
+       },
        kListAttribute},
       {"selectable", [](ListLayout& l, const ListValue& v) { l.selectable = StringToBool(v.text); },
        kListAttribute},
@@ -195,7 +201,7 @@ void GUIList::Apply(const Layout& layout) {
   shadowColor_ = 0;
   if (layout.shadowColor) {
     shadowColor_ = *layout.shadowColor;
-    if (shadowColor_ != 0) shadowType_ = 0;
+    if (shadowColor_ != 0) shadowType_ = layout.shadowType.value_or(0);
   }
   backgroundColor_ = layout.backgroundColor;
   selectorColor_ = layout.selectorColor;

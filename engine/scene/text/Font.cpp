@@ -1,6 +1,7 @@
 #include "engine/scene/text/Font.h"
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/log/LogLine.h"
 #include "engine/core/text/Parsing.h"
@@ -189,19 +190,33 @@ IntrusivePtr<SceneNode> Font::CreateGlyphNode(char16_t character, uint32_t color
   node->SetVisualProperties(looks);
   node->SetMaterial(material_, false);
   node->SetTexture(GetTexture());
-  if (shadowType == -1) return node;
-  auto shadow = MakeIntrusive<SceneNode>(*node);
+  if (shadowType == kShadowNone) return node;
   VisualProperties shadowLooks = looks;
   shadowLooks.SetColor(shadowColor);
   shadowLooks.ignore_parentcolor = (shadowColor & 0x00FFFFFFu) != 0;
-  shadow->SetVisualProperties(shadowLooks);
+  const auto addShadow = [&](const Vector3f& offset) {
+    auto shadow = MakeIntrusive<SceneNode>(*node);
+    shadow->SetVisualProperties(shadowLooks);
+    if (shadowType == 2) shadow->SetSizeScale(Vector2f(1.1f, 1.1f));
+    shadow->SetPosition(offset, true);
+    shadow->SetVivid(true);
+    node->AddChild(shadow);
+  };
+  if (shadowType == kShadowOutline) {
+    // A round rim: the square of copies without its corners.
+    for (int32_t dy = -kOutlineReach; dy <= kOutlineReach; ++dy) {
+      for (int32_t dx = -kOutlineReach; dx <= kOutlineReach; ++dx) {
+        const bool corner = std::abs(dx) == kOutlineReach && std::abs(dy) == kOutlineReach;
+        if ((dx == 0 && dy == 0) || corner) continue;
+        addShadow(Vector3f(static_cast<float>(dx), static_cast<float>(dy), 0.01f));
+      }
+    }
+    return node;
+  }
   Vector3f offset(0.0f, 0.0f, 0.01f);
   if (shadowType == 0) offset = Vector3f(1.0f, 1.0f, 0.01f);
   if (shadowType == 1) offset = Vector3f(-1.0f, 1.0f, 0.01f);
-  if (shadowType == 2) shadow->SetSizeScale(Vector2f(1.1f, 1.1f));
-  shadow->SetPosition(offset, true);
-  shadow->SetVivid(true);
-  node->AddChild(shadow);
+  addShadow(offset);
   return node;
 }
 

@@ -34,6 +34,11 @@ class Font : public Counted {
   static constexpr int32_t kMaxSlot = 255;
   // Glyph ids above this are ignored: no UTF-16 unit reaches them.
   static constexpr int32_t kMaxGlyphId = 0xFFFF;
+  // Shadow types: none, one pixel to the lower right, one to the lower left, the glyph grown by a tenth, and
+  // an outline: copies up to kOutlineReach pixels around the glyph, a dark rim as wide as its strokes.
+  static constexpr int32_t kShadowNone = -1;
+  static constexpr int32_t kShadowOutline = 3;
+  static constexpr int32_t kOutlineReach = 2;
 
   // Reads the file into the slot (the table grows to it), replacing the font that was there.
   static void Load(int32_t slot, const std::string& file);
@@ -61,7 +66,8 @@ class Font : public Counted {
   // moves, icons and links. Always true.
   bool BuildTextLine(std::u16string_view text, const IntrusivePtr<SceneNode>& lineNode, uint32_t color,
                      int32_t shadowType, uint32_t shadowColor, bool markup);
-  // The node of one character with its shadow child; an empty node when the font has no glyph for it.
+  // The node of one character with its shadow children (one, or an outline's ring of copies); an empty
+  // node when the font has no glyph for it.
   IntrusivePtr<SceneNode> CreateGlyphNode(char16_t character, uint32_t color, int32_t shadowType,
                                           uint32_t shadowColor);
 

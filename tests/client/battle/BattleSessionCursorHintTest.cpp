@@ -6,6 +6,9 @@
 
 #include "client/battle/BattleSession.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/text/Font.h"
+#include "engine/scene/text/HintNode.h"
 #include "game/battle/GameTrap.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/Map.h"
@@ -187,6 +190,29 @@ TEST_F(BattleSessionCursorHint, WhatLiesOnTheCell) {
   const Shown aimed = Hover(CellPoint(8, 5), 0, 50001);
   EXPECT_EQ(aimed.cursor, 15);
   EXPECT_EQ(aimed.hint.rfind("D ", 0), 0u) << aimed.hint;
+}
+
+// Whether a node under the node is the pointer hints' dark plate: untextured, in the plate's colour.
+bool HoldsHintPlate(const SceneNode& node) {
+  for (const auto& child : node.ChildSnapshot()) {
+    const auto* scene = static_cast<const SceneNode*>(child.get());
+    if (!scene->GetTexture() && scene->GetVisualProperties()->color[0] == kHintBackgroundColor) return true;
+    if (HoldsHintPlate(*scene)) return true;
+  }
+  return false;
+}
+
+// A map item's hint node (its state, a barrel's hit points) stands on the plate of the pointer's text
+// hints, as the unit hints beside it do: the map's light ground never lies right under its letters.
+TEST_F(BattleSessionCursorHint, HintNodesStandOnThePointerHintsPlate) {
+  // Hint nodes lay their text out in slot 0: with glyphs there, the text has a size to lay the plate under.
+  Font::Load(0, "/sample/font/block8x16.xml");
+  ASSERT_TRUE(Font::GetByIndex(0) && Font::GetByIndex(0)->GetGlyph(u'A'));
+  PlaceObject(CellPoint(6, 8), "crate", 2, 1, 9101);
+  ASSERT_TRUE(Hover(CellPoint(6, 8)).node);
+  EXPECT_TRUE(HoldsHintPlate(*Session().gameScreen->GetScreenHintNode()));
+  ASSERT_TRUE(Hover(CellPoint(9, 5), 0, 50001).node) << "the aimed enemy's hint";
+  EXPECT_TRUE(HoldsHintPlate(*Session().gameScreen->GetScreenHintNode()));
 }
 
 TEST_F(BattleSessionCursorHint, WithoutTheBattleScreenNothingHappens) {

@@ -209,5 +209,66 @@ TEST_F(GameScreenTextsGl, BubblesAndTheBannerLieUnderTheMenuItsOptionsAndTheEndT
   EndBattle();
 }
 
+// Each line of the player list stands on its black outline: no pixel of the own line's green glyphs (on the
+// turn line's light bar) touches the bar or the plate, and the line of the player whose units all fell is
+// dark on the plate. The cinema's dots show only while it is enabled, on the other side's turn.
+TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnTheOtherSidesTurn) {
+  QLX_REQUIRE_DISPLAY();
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
+  ASSERT_NO_FATAL_FAILURE(StartBattle());
+  {
+    BattleSession::Instance().turnManager->FindPlayer(kOwn)->colour = 0;
+    SetTextsShown(false);
+    screen->UpdatePlayerList();
+    screen->SetTurnState(true);
+    RunFrames(3);
+    frame.SavePng("battle_texts_player_list");
+    // The plate (200 × 120) is centred 200 pixels left of the window's right edge and 130 below its top, its
+    // lines 20 pixels high from its top; the cinema's line 40 % of the height above the middle.
+    const float right = static_cast<float>(frame.width) / 2.0f;
+    const float top = -static_cast<float>(frame.height) / 2.0f;
+    const MiddleBox ownLine{"the own line", {right - 200.0f, top + 80.0f}, {99.0f, 9.0f}};
+    const MiddleBox fallenLine{"the fallen player's line", {right - 200.0f, top + 100.0f}, {99.0f, 9.0f}};
+    const MiddleBox cinema{"the cinema label", {0.0f, 0.8f * top}, {80.0f, 10.0f}};
+    const auto count = [this](const MiddleBox& box, const auto& test) {
+      int32_t n = 0;
+      for (float y = box.centre.y - box.half.y; y < box.centre.y + box.half.y; y += 1.0f) {
+        for (float x = box.centre.x - box.half.x; x < box.centre.x + box.half.x; x += 1.0f) n += test(x, y);
+      }
+      return n;
+    };
+    const auto green = [this](float x, float y) { return IsNear(frame.AtFromMiddle(x, y), 0x00FF00u, 8); };
+    // Where a green pixel lies, none of its four neighbours is the bar's or the plate's grey.
+    const auto touching = [this, &green](float x, float y) {
+      if (!green(x, y)) return 0;
+      int32_t touches = 0;
+      for (const Vector2f step :
+           {Vector2f(1.0f, 0.0f), Vector2f(-1.0f, 0.0f), Vector2f(0.0f, 1.0f), Vector2f(0.0f, -1.0f)}) {
+        const Rgb next = frame.AtFromMiddle(x + step.x, y + step.y);
+        touches += IsNear(next, 0xB0B0B0u, 12) || IsNear(next, 0x6A6A6Au, 12) ? 1 : 0;
+      }
+      return touches;
+    };
+    EXPECT_GT(count(ownLine, green), 200) << "the own line's letters";
+    EXPECT_EQ(count(ownLine, touching), 0);
+    const auto dark = [this](float x, float y) {
+      const Rgb c = frame.AtFromMiddle(x, y);
+      return c.r < 40 && c.g < 40 && c.b < 40 ? 1 : 0;
+    };
+    EXPECT_GT(count(fallenLine, dark), 200) << "the fallen player's letters";
+
+    const auto light = [this](float x, float y) {
+      const Rgb c = frame.AtFromMiddle(x, y);
+      return c.r > 160 && c.g > 160 && c.b > 160 ? 1 : 0;
+    };
+    EXPECT_EQ(count(cinema, light), 0) << "the own turn";
+    screen->SetTurnState(false);
+    RunFrames(3);
+    frame.SavePng("battle_texts_cinema");
+    EXPECT_GT(count(cinema, light), 3) << "the other side's turn";
+  }
+  EndBattle();
+}
+
 }  // namespace
 }  // namespace qlx::test::game_screen_texts_gl_test

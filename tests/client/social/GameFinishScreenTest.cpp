@@ -123,12 +123,12 @@ class GameFinishScreenTest : public PopupFixture {
     for (const std::string& one : sound->played) count += one == name ? 1 : 0;
     return count;
   }
-  // Registered effects by their mesh width: 40 the changed-value flash, 64 the level-up burst.
+  // Registered effects by their drawn width: 40 the changed-value flash, 64 the level-up burst.
   std::vector<const SceneNode*> Effects(float width) const {
     std::vector<const SceneNode*> found;
     for (const HierarchyNode* node : graph->Registered()) {
       const auto* scene = NodeCast<const SceneNode>(node);
-      if (scene != nullptr && scene->GetVisualProperties()->width == width && scene->GetLayer() == 50)
+      if (scene != nullptr && scene->GetVisualProperties()->boundwidth == width && scene->GetLayer() == 50)
         found.push_back(scene);
     }
     return found;

@@ -19,12 +19,17 @@ using testpeer::BattleScenario;
 
 // Signs in and plays into the lobby, where the server's battle result is waiting (the lobby may be replaced
 // within the frame it starts, so the script waits for the results screen alone): the results screen
-// counts its rows (hurried by a click on the panel), shows the player list on its second tab and, once
+// counts its rows (a picture while it counts, without a look: which rows show depends on the clock; then
+// hurried by a click on the panel), shows the player list on its second tab and, once
 // closed, lets the location list the server sent at once bring the lobby back.
 const std::string kScript =
     std::string("# From the login through the results of a battle back into the lobby.\n") +
     kTypedSignInAndPlay + R"(wait_top GameFinishScreen 40000
 expect title text ~ "Victory"
+frames 5
+look off
+screenshot h1_counting
+look on
 click panel
 wait okbutton shown == true
 frames 5

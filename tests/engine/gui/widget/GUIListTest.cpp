@@ -192,6 +192,8 @@ TEST_F(GUIList, SelectedRowShowsTheBlackShadowAndTheSelector) {
     uint32_t colour;
   } cases[] = {
       {R"(textshadowcolor="0xFF102030")", 0, 0xFF102030u},
+      {R"(textshadowcolor="0xFF102030" textshadowtype="3")", 3, 0xFF102030u},
+      {R"(textshadowcolor="0" textshadowtype="3")", -1, 0u},
       {R"(textshadowcolor="0")", -1, 0u},
       {"", -1, 0u},
   };

@@ -1,4 +1,6 @@
+#include <set>
 #include <string>
+#include <utility>
 
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/text/FontTable.h"
@@ -110,6 +112,39 @@ TEST_F(FontFile, GlyphNodeTakesTheTextureOnFirstUse) {
   EXPECT_EQ(looks.textureoffsetx, font->GetGlyph(u'A')->x);
   EXPECT_EQ(looks.textureoffsety, font->GetGlyph(u'A')->y);
   for (uint32_t c : looks.color) EXPECT_EQ(c, 0xFF102030u);
+}
+
+// The outline: copies of the glyph in the shadow's colour around it, up to two pixels each way without the
+// square's corners, all behind the glyph; the one-pixel shadow of type 0 stays a single copy.
+TEST_F(FontFile, OutlineShadowRingsTheGlyphWithCopies) {
+  IntrusivePtr<Font> font = Block();
+  const auto offsets = [&font](int32_t type) {
+    std::set<std::pair<float, float>> at;
+    const IntrusivePtr<SceneNode> node = font->CreateGlyphNode(u'A', 0xFF00FF00u, type, 0xFF000000u);
+    for (const auto& child : node->ChildSnapshot()) {
+      const auto* shadow = static_cast<const SceneNode*>(child.get());
+      EXPECT_EQ(shadow->GetVisualProperties()->color[0], 0xFF000000u);
+      EXPECT_FLOAT_EQ(shadow->GetPosition()->z, 0.01f) << "behind the glyph";
+      at.emplace(shadow->GetPosition()->x, shadow->GetPosition()->y);
+    }
+    EXPECT_EQ(at.size(), node->ChildSnapshot().size()) << "no two copies in one place";
+    return at;
+  };
+  EXPECT_EQ(offsets(0), (std::set<std::pair<float, float>>{{1.0f, 1.0f}}));
+  const std::set<std::pair<float, float>> ring = offsets(Font::kShadowOutline);
+  EXPECT_EQ(ring.size(), 20u);
+  for (const std::pair<float, float>& far : {std::pair{-2.0f, 0.0f},
+                                             {2.0f, 0.0f},
+                                             {0.0f, -2.0f},
+                                             {0.0f, 2.0f},
+                                             {1.0f, 2.0f},
+                                             {-2.0f, -1.0f},
+                                             {1.0f, 1.0f},
+                                             {-1.0f, 0.0f}})
+    EXPECT_TRUE(ring.contains(far)) << far.first << ", " << far.second;
+  for (const std::pair<float, float>& none :
+       {std::pair{0.0f, 0.0f}, {2.0f, 2.0f}, {-2.0f, 2.0f}, {3.0f, 0.0f}})
+    EXPECT_FALSE(ring.contains(none)) << none.first << ", " << none.second;
 }
 
 TEST_F(FontTableTest, SlotsGrowAndAnswerNullWhereEmpty) {
