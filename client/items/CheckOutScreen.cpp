@@ -58,6 +58,7 @@ constexpr float kCheckOutBackdropHeight = 32.0f;
 constexpr float kCheckOutBackdropZ = 50.0f;
 constexpr float kCheckOutNameY = -66.0f;
 constexpr Vector3f kCheckOutRowNameAt(-40.0f, -34.0f, -1.0f);
+constexpr std::u16string_view kCheckOutNameBand = u"#[!0xDD000000] ";
 // The unit's face stands in the icon as in the unit icons: its origin 25 below the middle, in front.
 constexpr float kCheckOutFaceY = 25.0f;
 constexpr float kCheckOutFaceZ = -1.0f;
@@ -226,10 +227,11 @@ IntrusivePtr<SceneNode> CheckOutScreen::BuildOutfitIcon(const CartEntry& entry) 
     IntrusivePtr<SceneNode> face = DynamicPointerCast<SceneNode>(preview->CloneTree(false));
     if (face) {
       face->SetPosition(Vector3f(0.0f, kCheckOutFaceY, kCheckOutFaceZ), true);
-      // The name comes from the server: shown as plain text.
+      // The name comes from the server: shown as plain text, on a dark band that keeps it readable on the
+      // outfit's picture.
       auto name = MakeIntrusive<SceneNode>();
-      if (BuildRichText(StripAllMarkup(WidenString(unit->name)), name, 0, kCheckOutWhite, 0,
-                        kCheckOutShadow)) {
+      if (BuildRichText(std::u16string(kCheckOutNameBand) + StripAllMarkup(WidenString(unit->name)) + u" ",
+                        name, 0, kCheckOutWhite, 0, kCheckOutShadow)) {
         face->AddChild(name);
         name->SetAlignedPosition(Vector2f(0.0f, kCheckOutNameY), 0, 0, false);
       }

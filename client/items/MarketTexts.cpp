@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::u16string_view kMarketValueColumn = u"#{^250}#{!0xFFFFFF00}";
 constexpr int64_t kMarketTextMinutesPerHour = 60;
+// A sale term's line: yellow on a dark band, so that it reads on the question's light window.
+constexpr std::u16string_view kMarketSaleTermLine = u"\n#[!0xFF283040]#{!0xFFFFFF00} - ";
 
 constexpr std::array<std::u16string_view, kMarketTypeCount> kMarketTypeIcons = {
     u"#{*-28}#{s_melee}",          u"#{*-28}#{s_pistol}",       u"#{*-28}#{s_shotgun}",
@@ -115,10 +117,11 @@ std::u16string MarketPurchaseInfo(const MarketItem& listing, int64_t now, int64_
 
 std::u16string MarketSaleQuestion(const MarketSaleForm& form) {
   std::u16string text = Localize(u"$hierarchy.market.wantsell");
-  text += Localize(u"\n#{!0xFFFFFF00} - $hierarchy.market.sell_price") + MarketMoney(form.price);
-  if (form.auction != 0) text += Localize(u"\n#{!0xFFFFFF00} - $hierarchy.market.sell_auction");
+  const std::u16string term(kMarketSaleTermLine);
+  text += Localize(term + u"$hierarchy.market.sell_price") + MarketMoney(form.price);
+  if (form.auction != 0) text += Localize(term + u"$hierarchy.market.sell_auction");
   if (!form.password.empty())
-    text += Localize(u"\n#{!0xFFFFFF00} - $hierarchy.market.sell_passw") + StripAllMarkup(form.password);
+    text += Localize(term + u"$hierarchy.market.sell_passw") + StripAllMarkup(form.password);
   text += Localize(u"\n$hierarchy.market.sellwarning");
   return text;
 }

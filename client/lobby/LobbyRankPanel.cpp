@@ -50,10 +50,14 @@ RankViewer RankViewerOfClient(const GameClient& client) {
 }
 
 IntrusivePtr<GUIGridItem> MakeRankGridItem(const GUIGrid& grid, const RankTableRow& row) {
+  // The grid puts a row's picture at the middle of its cell, whatever the picture's own place: the row's
+  // text and separator lie half a line above it, so that a line's text fills its own cell (under the
+  // selector when the row is selected) and the last row ends at the table's bottom.
+  auto picture = MakeIntrusive<SceneNode>();
   auto node = MakeIntrusive<SceneNode>();
   BuildRichText(row.text, node, 0, kRankRowColour, -1, kRankRowShadow);
   const float cellWidth = grid.GetCellWidth();
-  node->SetPositionXYZ(-cellWidth / 2.0f, 0.0f, -0.2f);
+  node->SetPositionXYZ(0.0f, -std::floor(grid.GetCellHeight() / 2.0f), 0.0f);
   if (row.separator) {
     const float width = 2.0f * std::floor(cellWidth / 2.0f + 0.5f) + 46.0f;
     auto line = MakeIntrusive<SceneNode>();
@@ -62,7 +66,8 @@ IntrusivePtr<GUIGridItem> MakeRankGridItem(const GUIGrid& grid, const RankTableR
     line->SetPositionXYZ(width / 2.0f - 14.0f, static_cast<float>(row.height) / 2.0f, 0.0f);
     node->AddChild(line);
   }
-  auto item = MakeIntrusive<GUIGridItem>(node, row.hint, row.tag);
+  picture->AddChild(node);
+  auto item = MakeIntrusive<GUIGridItem>(picture, row.hint, row.tag);
   item->SetText(row.text);
   item->SetHeight(row.height);
   item->SetEnabled(row.enabled);

@@ -64,7 +64,8 @@ namespace qlx {
 namespace {
 
 constexpr uint32_t kGridColor = 0;
-constexpr uint32_t kGridSelectorColor = 0xFF999999u;
+// Dark enough that white, yellow and the lighter nick and rank colours read on the selected row.
+constexpr uint32_t kGridSelectorColor = 0xFF34465Cu;
 constexpr float kLobbyRowHeight = 17.0f;
 constexpr int32_t kCreateClanAbility = 9;
 constexpr int32_t kTutorialCounter = 2;
@@ -106,7 +107,7 @@ IntrusivePtr<EventData> LookData(const IntrusivePtr<SceneNode>& node) {
   return MakeIntrusive<EventData>(std::string(), LookOf(node));
 }
 
-// A grid of the lobby's look: no background, grey selector, plain cells, no item cursors.
+// A grid of the lobby's look: no background, dark blue selector, plain cells, no item cursors.
 void StyleLobbyGrid(GUIGrid& grid, GUIScreen& screen, const std::string& name) {
   grid.SetName(name);
   // Rebuilt so that its parts carry the grid's name.

@@ -148,6 +148,7 @@ PreGameSlotLook PreGameRoom::LookOfSlot(int32_t slot) const {
       if (closed) {
         look.captionKey = u"$hierarchy.Screen.PreGame.slotclosed";
         look.restVisual = kRoomSlotClosed;
+        look.colour = kColourClosed;
       }
       if (host_ && picked_ < 0) {
         if (closed) {

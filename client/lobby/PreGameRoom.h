@@ -79,6 +79,8 @@ class PreGameRoom {
   static constexpr uint32_t kColourPicked = 0xFF555555;
   static constexpr uint32_t kColourReady = 0xFFFFFF00;
   static constexpr uint32_t kColourNotReady = 0xFFFF1100;
+  // "Closed" reads light on its dark tile, for the host and (greyed by nothing) for the guests alike.
+  static constexpr uint32_t kColourClosed = 0xFFB4BCC6;
 
   // Takes a new state: the pick is dropped when the picked slot now holds another player or none (true
   // then); the team sizes, the layout and the host flag are recomputed.

@@ -80,6 +80,8 @@ constexpr const char* kRoomTeamCountOut = "/-gui/component/teamcount-mouseout.xm
 constexpr const char* kRoomClickSound = "/sound/mouseclick.ogg";
 constexpr uint32_t kRoomGameTypeCaptionColor = 0xFFFFFFFFu;
 constexpr uint32_t kRoomGameTypeShadowColor = 0xFF000000u;
+// The middle of a game type's name below the middle of its tile: clear of the tile and its frame.
+constexpr float kRoomGameTypeCaptionDrop = 40.0f;
 constexpr std::string_view kRoomSignNames[4] = {"sign_clanwar", "sign_extraexp", "sign_suspicious",
                                                 "sign_tournament"};
 constexpr size_t kRoomSignClanWar = 0;
@@ -336,8 +338,12 @@ void PreGameScreen::BuildSettingButtons() {
       std::u16string caption;
       GameParamsHeader::GameTypeText(caption, type);
       button->SetCaption(caption);
-      // Light on a black shadow: the name runs past the tile onto the room's dark ground.
+      // Light on a black shadow, under the tile and its selection frame on the room's dark ground: a
+      // tile's colour (the survival's light gold) would not carry a light name.
       button->SetCaptionColor(kRoomGameTypeCaptionColor, false);
+      CaptionStyle captionStyle = button->GetCaptionStyle();
+      captionStyle.offset.y = -kRoomGameTypeCaptionDrop;
+      button->SetCaptionStyle(captionStyle);
       button->SetCaptionShadow(0, kRoomGameTypeShadowColor, true);
       button->SetHint(u"$hierarchy.Screen.NewGame.GameTypeHint");
       button->SetEventData(kEventMouseIn, RoomLookData(kRoomGameTypeIn));
@@ -512,6 +518,8 @@ void PreGameScreen::ApplySlotLook(int32_t slot) {
     panel->SetCaptionShadow(look.shadow ? 1 : 0, 0xFF000000u, false);
     panel->SetCaptionText(line);
   } else {
+    panel->SetCaptionColor(look.colour, false);
+    panel->SetCaptionShadow(1, 0xFF000000u, false);
     panel->SetCaption(look.captionKey);
   }
   RoomShow(infoButtons_[static_cast<size_t>(slot)], look.infoShown);

@@ -520,6 +520,7 @@ void LobbyScenario::OnChat(PeerExchange& exchange) {
 }
 
 Bytes LobbyScenario::PreGameRoomBody(const std::string& creator, bool creatorReady) {
+  static constexpr size_t kClosedRoomSlot = 9;
   GameParamsHeader header;
   header.id = 77;
   header.title = creator;
@@ -545,6 +546,7 @@ Bytes LobbyScenario::PreGameRoomBody(const std::string& creator, bool creatorRea
     slots.ready[static_cast<size_t>(entry.slot)] = entry.ready;
     slots.values[static_cast<size_t>(entry.slot)] = entry.marker;
   }
+  slots.states[kClosedRoomSlot] = -1;
   WireWriter writer;
   WriteGameParamsHeader(writer, header);
   WritePreGamePlayerSlots(writer, slots);

@@ -148,9 +148,9 @@ class LobbyScenario : public SignInScenario {
   static Bytes ExitBody(uint8_t status);
 
   // The pre-game room: the cue "room host" pushes a 403 of game 77 created by "Alpha1" (slot 0 "Alpha1"
-  // ready, slot 5 "Bravo2" not ready, markers 10 and 11, the rest free) and then a chat line of "Bravo2";
-  // "room guest" pushes the same game created by "Bravo2" with both not ready. Request 501 is answered
-  // by the lobby's 201 of area 1 and its game list (402).
+  // ready, slot 5 "Bravo2" not ready, markers 10 and 11, slot 9 closed, the rest free) and then a chat line
+  // of "Bravo2"; "room guest" pushes the same game created by "Bravo2" with both not ready. Request 501 is
+  // answered by the lobby's 201 of area 1 and its game list (402).
   void AddPreGameRoomCues();
   static Bytes PreGameRoomBody(const std::string& creator, bool creatorReady);
 

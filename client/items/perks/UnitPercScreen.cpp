@@ -59,6 +59,7 @@ constexpr int32_t kPercStatsHelpFlag = 3;  // "screen_description_stats"
 constexpr int32_t kPercRowFont = 0;
 constexpr uint32_t kPercWhite = 0xFFFFFFFFu;
 constexpr uint32_t kPercBlack = 0xFF000000u;
+constexpr std::u16string_view kPercRankBand = u"#[!0xDD000000]";
 constexpr float kPercParameterX = 80.0f;
 constexpr float kPercSkillX = 35.0f;
 constexpr float kPercRowZ = -2.0f;
@@ -569,7 +570,9 @@ void UnitPercScreen::BuildFeatureGrid(const std::vector<StatManager::PerkGroup>&
     const bool isNew = !baseRecord_->HasPerk(static_cast<int16_t>(feature.id));
     std::u16string text;
     if (isNew) text = proto->implantant ? ImplantPerkColorTag : OwnedPerkColorTag;
-    if (feature.rank > 1) text += Utf8ToWide(std::to_string(feature.rank));
+    // A dark band under the rank keeps its colour readable on any perk's picture.
+    if (feature.rank > 1)
+      text = std::u16string(kPercRankBand) + text + Utf8ToWide(std::to_string(feature.rank));
     auto cell = MakeIntrusive<SceneNode>();
     if (!proto->icon.empty()) {
       if (const IntrusivePtr<Icon> icon = IconManager::Instance().FindIcon(WideToUtf8(proto->icon))) {

@@ -770,6 +770,8 @@ IntrusivePtr<GUIGridItem> ShopScreen::BuildColorTile(uint8_t color, int32_t laye
   auto node = MakeIntrusive<SceneNode>();
   VisualProperties looks(40.0f, 40.0f, -1.0f, -1.0f);
   looks.SetColor(offer->colorValue);
+  // The swatch's colour is its own: the price, marker and basket on it keep theirs.
+  looks.colorappliestochild = false;
   node->SetVisualProperties(looks);
   const bool layerValid = layer >= 0 && layer < ShopCart::kLayerCount;
   const auto unit = static_cast<size_t>(selectedUnit_);

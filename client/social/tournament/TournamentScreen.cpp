@@ -61,7 +61,7 @@ constexpr int32_t kTourNextRoundAction = 3;
 constexpr int32_t kTourRowFont = 0;
 constexpr float kTourRowNickWidth = 200.0f;
 constexpr float kTourFrameNickWidth = 170.0f;
-constexpr float kTourTimeScale = 0.8f;
+constexpr float kTourTimeScale = 0.7f;
 // A player slot's tile inside its match frame: its left edge 5 left of the slot's place, where the nick
 // begins, and 185 wide, to the frame's inside edge.
 constexpr float kTourSlotTileWidth = 185.0f;
@@ -434,10 +434,10 @@ IntrusivePtr<GUIComponent> TournamentScreen::BuildTimeFrame(const BracketHeader&
   component->SetCursor(0);
   AddTourFrame(component->GetNode(), kTourBoxSample, 0xFF224488u, -110.0f, -24.0f, 110.0f, 25.0f, -3.0f,
                -2.0f);
-  MakeTourLabel(component.get(), "titlelabel", kTourTitleColour, true)->SetPosition(0.0f, -12.0f, -2.0f);
+  // The title and both dates lie on the header's blue, inside its border.
+  MakeTourLabel(component.get(), "titlelabel", kTourTitleColour, true)->SetPosition(0.0f, -6.0f, -2.0f);
   const IntrusivePtr<GUIComponent> time = MakeTourLabel(component.get(), "timelabel", kTourWhite, true);
-  time->SetPosition(0.0f, 13.0f, -2.0f);
-  // Both dates fit inside the header, clear of the next round's.
+  time->SetPosition(0.0f, 10.0f, -2.0f);
   CaptionStyle style = time->GetCaptionStyle();
   style.scaleX = kTourTimeScale;
   style.scaleY = kTourTimeScale;

@@ -146,7 +146,7 @@ TEST_F(LocationScreenTest, TheLayoutHoldsEveryComponentTheScreenLooksUp) {
     EXPECT_EQ(grid->GetName(), "playerlist" + std::to_string(i));
     EXPECT_EQ(grid->GetRowCount(), 26);
     EXPECT_EQ(grid->GetCellWidth(), 180.0f);
-    EXPECT_EQ(grid->GetSelectorColor(), 0xFF999999u);
+    EXPECT_EQ(grid->GetSelectorColor(), 0xFF34465Cu);
     EXPECT_TRUE(grid->GetRoot()->IsDescendantOf(Part(*lobby, "playerlistroot").get()));
   }
   ASSERT_TRUE(lobby->GetGameListGrid());

@@ -220,6 +220,7 @@ TEST_F(PreGameRoom, AFreeSlotClosesOnlyWhileTwoTeamsStayOpen) {
   EXPECT_EQ(room.OnSlotClick(1).kind, PreGameSlotClick::kToggle);
   EXPECT_EQ(room.LookOfSlot(6).hintKey, u"$hierarchy.Screen.PreGame.clicktoopen");
   EXPECT_EQ(room.LookOfSlot(6).captionKey, u"$hierarchy.Screen.PreGame.slotclosed");
+  EXPECT_EQ(room.LookOfSlot(6).colour, qlx::PreGameRoom::kColourClosed);
   EXPECT_EQ(room.LookOfSlot(6).restVisual, "/-gui/component/playerslot-closed.xml");
   EXPECT_EQ(room.LookOfSlot(6).hoverVisual, "/-gui/component/playerslot-closed-hl.xml");
 }

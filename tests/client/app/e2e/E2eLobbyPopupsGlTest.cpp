@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
+#include "tests/support/JsonValue.h"
 #include "tools/testpeer/LobbyPopupsScenario.h"
 
 namespace qlx::test::e2e_lobby_popups_test {
@@ -68,6 +71,7 @@ click TourSettingsScreen/tour_prize1/incbutton1
 wait top/tour_prize1/value caption == "1000#{ec}"
 frames 5
 screenshot tour_settings
+dump tour_settings
 click tour_setprizes
 wait_top LocationScreen
 click LocationScreen/quitbutton
@@ -79,6 +83,21 @@ wait_top LocationScreen
 expect_no_log "Error: "
 exit 0
 )";
+
+// The named component's box in the lobby of the dump; none when it is missing or has no area.
+std::optional<ScreenshotPixels::Box> LobbyBoxOf(const JsonValue& component, const std::string& name) {
+  const auto& rect = component["rect"].Items();
+  if (component["name"].AsString() == name && rect.size() == 4) {
+    const auto left = static_cast<int32_t>(rect[0].AsInt());
+    const auto top = static_cast<int32_t>(rect[1].AsInt());
+    return ScreenshotPixels::Box{left, top, left + static_cast<int32_t>(rect[2].AsInt()),
+                                 top + static_cast<int32_t>(rect[3].AsInt())};
+  }
+  for (const JsonValue& child : component["children"].Items()) {
+    if (std::optional<ScreenshotPixels::Box> found = LobbyBoxOf(child, name)) return found;
+  }
+  return std::nullopt;
+}
 
 TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
   QLX_REQUIRE_DISPLAY();
@@ -102,6 +121,24 @@ TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
                 "20 00 31 00 30 00 30 00 30 00 20 00 30 00 20 00 31 00 20 00 30 00 20 00 30 00 20 00 30 00 "
                 "20 00 31 00 20 00 30 00"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  // The tournament settings cover the lobby's lines that lie under them whole: no light (text) pixel of the
+  // tournament page right above the popup, nor of the chat's lines right beside it.
+  const std::optional<ScreenshotPixels> shot = ScreenshotPixels::Load(run.Artifacts() + "/tour_settings.png");
+  ASSERT_TRUE(shot);
+  const std::optional<ScreenshotPixels::Box> popup =
+      shot->BoundsOf({0x18, 0x20, 0x30}, {0, 0, shot->Width(), shot->Height()});
+  ASSERT_TRUE(popup);
+  const std::optional<JsonValue> dump = run.Dump("tour_settings");
+  ASSERT_TRUE(dump);
+  std::optional<ScreenshotPixels::Box> chat;
+  for (const JsonValue& screen : (*dump)["screens"].Items()) {
+    if (screen["name"].AsString() == "LocationScreen") chat = LobbyBoxOf(screen["root"], "messagelist_root");
+  }
+  ASSERT_TRUE(chat);
+  const auto light = [](const ScreenshotPixels::Rgb& p) { return ScreenshotPixels::Luminance(p) >= 0.35; };
+  EXPECT_EQ(shot->Count({popup->left, popup->top - 3, popup->right, popup->top}, light), 0);
+  EXPECT_EQ(shot->Count({popup->left - 3, chat->top, popup->left, chat->bottom}, light), 0);
+  EXPECT_EQ(shot->Count({popup->right, chat->top, popup->right + 3, chat->bottom}, light), 0);
   for (const char* picture : {"reward_prize.png", "reward_award.png", "tour_time.png", "lobby_location.png",
                               "lobby_tournament.png", "tour_settings.png", "lobby_quit_question.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/LobbyScenario.h"
 
@@ -102,6 +104,18 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
   for (const char* picture : {"lobby_ranks.png", "lobby_ranks_growth.png", "lobby_ranks_players.png",
                               "lobby_random.png", "lobby_card.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
+
+  // The player ratings fill their table to its last row, and that row lies on the table's dark ground: no
+  // light pixel in the strip just below the ground (its colour read left of the rows, below the rank tabs).
+  const std::optional<ScreenshotPixels> shot =
+      ScreenshotPixels::Load(run.Artifacts() + "/lobby_ranks_players.png");
+  ASSERT_TRUE(shot);
+  const ScreenshotPixels::Rgb ground = shot->At(300, 400);
+  int32_t bottom = 400;
+  while (bottom < shot->Height() && shot->At(300, bottom) == ground) ++bottom;
+  const auto light = [](const ScreenshotPixels::Rgb& p) { return ScreenshotPixels::Luminance(p) >= 0.35; };
+  EXPECT_GT(shot->Count({400, bottom - 20, 1000, bottom}, light), 50);
+  EXPECT_EQ(shot->Count({40, bottom, 1020, bottom + 8}, light), 0) << "ground ends at " << bottom;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
 

@@ -42,6 +42,7 @@ type "150"
 click sellbutton
 wait_top confirmscreen
 sleep 600
+screenshot bc14_confirm
 click yesbutton
 wait_top MarketScreen
 wait storage items == 1 10000
@@ -84,7 +85,7 @@ TEST(E2eMarketGl, SearchBuyBidSellAndPayAgainstTheMarketPeer) {
                                                  u"/market put 9102 150 0 ", u"/market pay 9401"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
-  for (const char* picture : {"bc14_buy.png", "bc14_sell.png"})
+  for (const char* picture : {"bc14_buy.png", "bc14_confirm.png", "bc14_sell.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/LobbyScenario.h"
 #include "tools/testpeer/PlayScenario.h"
@@ -55,6 +57,19 @@ expect_no_log "Error: "
 exit 0
 )";
 
+// The pixels of the room's closed slot (its tile's colour, the last slot of the column) that stand out from
+// the tile by 3:1 or more: its "Closed" as the player reads it; -1 without the picture or the tile.
+int32_t ClosedSlotTextPixels(const std::string& path) {
+  const std::optional<ScreenshotPixels> shot = ScreenshotPixels::Load(path);
+  if (!shot) return -1;
+  constexpr ScreenshotPixels::Rgb kClosedTile = {0x15, 0x1A, 0x20};
+  const std::optional<ScreenshotPixels::Box> tile = shot->BoundsOf(kClosedTile, {0, 0, 640, shot->Height()});
+  if (!tile) return -1;
+  return shot->Count(*tile, [&](const ScreenshotPixels::Rgb& p) {
+    return ScreenshotPixels::Contrast(p, kClosedTile) >= 3.0;
+  });
+}
+
 TEST(E2ePreGameGl, HostsARoomEditsItAndLeavesAsAGuest) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
@@ -94,6 +109,10 @@ TEST(E2ePreGameGl, HostsARoomEditsItAndLeavesAsAGuest) {
   }
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   for (const char* picture : {"pregame_host.png", "pregame_guest.png"}) EXPECT_TRUE(run.HasArtifact(picture));
+  // The closed slot's "Closed" reads on its tile for the host and, on a slot the guest cannot press, for the
+  // guest too.
+  EXPECT_GT(ClosedSlotTextPixels(run.Artifacts() + "/pregame_host.png"), 40);
+  EXPECT_GT(ClosedSlotTextPixels(run.Artifacts() + "/pregame_guest.png"), 40);
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/system/builtin_settings.h"
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/TournamentScenario.h"
@@ -175,6 +176,16 @@ TEST(E2eTournamentGl, ListSearchBracketResultsAndCardsOfARunningTournament) {
                     component["text"].AsString().find(" - ") != std::string::npos);
   });
   EXPECT_TRUE(span);
+  // The first round's title and dates lie on its header's blue: no white glyph pixel beside or below it
+  // within the header's border.
+  const std::optional<ScreenshotPixels> shot = ScreenshotPixels::Load(run.Artifacts() + "/tour_bracket.png");
+  ASSERT_TRUE(shot);
+  const std::optional<ScreenshotPixels::Box> blue = shot->BoundsOf({0x22, 0x44, 0x88}, {0, 40, 250, 140});
+  ASSERT_TRUE(blue);
+  const auto white = [](const ScreenshotPixels::Rgb& p) { return p[0] >= 220 && p[1] >= 220 && p[2] >= 220; };
+  const ScreenshotPixels::Box header{blue->left - 12, blue->top - 4, blue->right + 12, blue->bottom + 10};
+  EXPECT_GT(shot->Count(*blue, white), 10);
+  EXPECT_EQ(shot->Count(header, white) - shot->Count(*blue, white), 0);
   EXPECT_TRUE(MarkerOn(run.Dump("tour_next"), "match1_0"));
 
   // The wheel: the first frame moved down by the turns the clamp let through, every frame inside the view.
