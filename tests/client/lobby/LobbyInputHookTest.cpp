@@ -31,7 +31,7 @@
 namespace qlx::test::lobby_input_hook_test {
 namespace {
 
-constexpr float kAppearWidth = 120.0f;  // the sample sheetappears.xml
+constexpr float kAppearWidth = 120.0f;  // the sample sheetappears.xml, as drawn
 
 class RecordingLobbyPopups : public LobbyPopups {
  public:
@@ -93,7 +93,7 @@ class LobbyInputHookTest : public LobbyPageFixture {
     std::vector<const SceneNode*> found;
     for (const HierarchyNode* node : graph->Registered()) {
       const auto* scene = NodeCast<const SceneNode>(node);
-      if (scene != nullptr && scene->GetVisualProperties()->width == width) found.push_back(scene);
+      if (scene != nullptr && scene->GetVisualProperties()->boundwidth == width) found.push_back(scene);
     }
     return found;
   }
