@@ -76,6 +76,19 @@ def disc_rows(size, colour, soft):
     return rows
 
 
+def cell_mark_rows(width, height):
+    """A map cell's diamond in white: a faint fill inside a solid rim two pixels wide."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            d = abs(x + 0.5 - width / 2.0) / (width / 2.0) + abs(y + 0.5 - height / 2.0) / (height / 2.0)
+            alpha = 0 if d > 1.0 else (255 if d > 1.0 - 4.0 / width else 70)
+            row += [255, 255, 255, alpha]
+        rows.append(row)
+    return rows
+
+
 def corner_rows():
     """A 16 × 16 frame corner: a 3-pixel border along the top and right, a red mark near the top-left only."""
     rows = []
@@ -1847,6 +1860,7 @@ def main():
     write_png("palette.png", 16, 16, 3, [[(y // 8) * 2 + x // 8 for x in range(16)] for y in range(16)], palette,
               mark="test quadrants")
     write_png("dot.png", 8, 8, 6, disc_rows(8, (255, 255, 255), True))
+    write_png("cell_mark.png", 56, 28, 6, cell_mark_rows(56, 28))
     write_png("corner.png", 16, 16, 6, corner_rows(), mark="red orientation mark")
     make_icons()
     make_lobby_icons()
