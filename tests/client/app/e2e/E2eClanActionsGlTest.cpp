@@ -1,4 +1,3 @@
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +8,7 @@
 
 #include "engine/core/system/builtin_settings.h"
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/ClanScenario.h"
@@ -124,21 +124,10 @@ std::string DiplomacyRowText(const JsonValue& dump, int64_t clanId) {
 
 // Pixels of the own clan's yellow row text (red and green high, blue low).
 int32_t YellowPixels(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) return -1;
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (surface == nullptr) return -1;
-  int32_t count = 0;
-  const auto* pixels = static_cast<const uint8_t*>(surface->pixels);
-  for (int32_t y = 0; y < surface->h; ++y) {
-    for (int32_t x = 0; x < surface->w; ++x) {
-      const uint8_t* p = pixels + y * surface->pitch + x * 4;
-      if (p[0] > 200 && p[1] > 200 && p[2] < 80) ++count;
-    }
-  }
-  SDL_FreeSurface(surface);
-  return count;
+  const std::optional<ScreenshotPixels> shot = ScreenshotPixels::Load(path);
+  if (!shot) return -1;
+  return shot->Count({0, 0, shot->Width(), shot->Height()},
+                     [](const ScreenshotPixels::Rgb& p) { return p[0] > 200 && p[1] > 200 && p[2] < 80; });
 }
 
 TEST(E2eClanActionsGl, RolesSloganMessagesAndAProposalFromTheClanScreen) {

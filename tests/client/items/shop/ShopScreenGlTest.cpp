@@ -21,9 +21,12 @@
 #include "game/model/UnitFaceComposer.h"
 #include "game/model/UnitOutfit.h"
 #include "tests/client/items/ItemScreenGlFixture.h"
+#include "tests/client/items/shop/ShopScreenFixture.h"
 
 namespace qlx::test::shop_screen_gl_test {
 namespace {
+
+using shop_screen_fixture::Group;
 
 using Shop = ::qlx::ShopScreen;
 
@@ -62,7 +65,7 @@ class ShopScreenGl : public ItemScreenGlFixture {
     outfit.permanentElements[0] = 5001;
     outfit.permanentElements[6] = 5021;
     auto looks = MakeIntrusive<ShopPart>();
-    looks->root = Group(u"Looks", 10, {Group(u"Hair", 11, {}, {620}), Group(u"Hats", 12, {}, {kBandedHat})});
+    looks->root = Group(u"Looks", 10, {}, {Group(u"Hair", 11, {620}), Group(u"Hats", 12, {kBandedHat})});
     auto hair = MakeIntrusive<ShopGroupItem>();
     hair->groupId = 5;
     hair->price = 30;
@@ -85,16 +88,6 @@ class ShopScreenGl : public ItemScreenGlFixture {
     ItemScreenGlFixture::TearDown();
   }
 
-  static IntrusivePtr<ShopGroup> Group(const std::u16string& name, int32_t category,
-                                       std::vector<IntrusivePtr<ShopGroup>> groups,
-                                       std::vector<uint16_t> ids = {}) {
-    auto group = MakeIntrusive<ShopGroup>();
-    group->name = name;
-    group->category = category;
-    group->itemIds = std::move(ids);
-    group->groups = std::move(groups);
-    return group;
-  }
   // Selects the face tile of the key as a click does: the grid selects, the refresh tries it on.
   static void TryOn(const IntrusivePtr<Shop>& shop, int64_t key) {
     const IntrusivePtr<GUIGrid> grid = shop->GetGrid(kLooksPage);
