@@ -75,13 +75,43 @@ int64_t TutorialGameNow() { return static_cast<int64_t>(Core::Instance().GetGame
 
 void PlayTutorialSound() { SoundPlayerRegistry::Get().play(BattleTutorial::kSound); }
 
+// The middle of the component's box (view space).
+Vector3f BoxMiddle(const GUIComponent& box) {
+  const Vector3f world = box.GetWorldPosition();
+  return Vector3f(world.x + static_cast<float>(box.GetCenterX()),
+                  world.y + static_cast<float>(box.GetCenterY()), world.z);
+}
+
 // The arrow left of the component's box at half its height, pointing right at its left edge (view space).
 Vector3f ArrowAtLeftEdge(const GUIComponent& box) {
-  const Vector3f world = box.GetWorldPosition();
-  const float left =
-      world.x + static_cast<float>(box.GetCenterX()) - static_cast<float>(box.GetWidth()) / 2.0f;
-  const float middle = world.y + static_cast<float>(box.GetCenterY());
-  return Vector3f(left - kArrowTipGap - kArrowTipReach, middle, -1.0f);
+  const Vector3f middle = BoxMiddle(box);
+  const float left = middle.x - static_cast<float>(box.GetWidth()) / 2.0f;
+  return Vector3f(left - kArrowTipGap - kArrowTipReach, middle.y, -1.0f);
+}
+
+// The point a beginner hint marks on its control: the middle of the side its bubble stands on (placement
+// 0 above, 1 below, 2 right, 3 left), so that the bubble and its tail keep off the control.
+Vector3f HintPointOn(const GUIComponent& box, int32_t placement) {
+  Vector3f point = BoxMiddle(box);
+  const float halfWidth = static_cast<float>(box.GetWidth()) / 2.0f;
+  const float halfHeight = static_cast<float>(box.GetHeight()) / 2.0f;
+  switch (placement) {
+    case 0:
+      point.y -= halfHeight;
+      break;
+    case 1:
+      point.y += halfHeight;
+      break;
+    case 2:
+      point.x += halfWidth;
+      break;
+    case 3:
+      point.x -= halfWidth;
+      break;
+    default:
+      break;
+  }
+  return point;
 }
 
 // An empty hand reads as the unarmed weapon, which is no real weapon either.
@@ -273,13 +303,14 @@ void BattleTutorial::UpdateHintSlots(const IntrusivePtr<GameUnit>& unit) {
     const IntrusivePtr<GUIComponent> anchor = screen.GetComponent(look.anchor);
     if (!anchor) continue;
     const char16_t* text = look.text != nullptr ? look.text : ApHintText(facts.ap);
-    // The highlight hangs on the holder: it stays on the control while the bubble keeps inside the window.
     IntrusivePtr<SceneNode> bubble = MakeMarkBubble(Localize(text), look.placement, look.side, look.animate);
+    // The highlight hangs on the holder, at the edge the tail points at, off the control's caption: it stays
+    // there while the bubble keeps inside the window.
     if (IntrusivePtr<SceneNode> highlight = SceneRepository::Instance().CreateNode(kHighlightFile, 0)) {
       highlight->SetPosition(Vector3f(0.0f, 0.0f, -1.0f), true);
       bubble->AddChild(highlight);
     }
-    bubble->SetPosition(anchor->GetWorldPosition(), true);
+    bubble->SetPosition(HintPointOn(*anchor, look.placement), true);
     screen.PlaceOverControls(*bubble);
     NodeGraphRegistry::Get().Register(bubble.get(), true, true);
     slot = bubble;

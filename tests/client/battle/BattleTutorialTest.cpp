@@ -311,9 +311,12 @@ TEST_F(BattleTutorial, TheActionPointHintComesAndGoesWithThePoints) {
   // The battle screen's own layer, in front of its controls: a screen pushed above covers it.
   EXPECT_EQ(apHint->GetLayer(), Screen().GetLayer());
   EXPECT_FLOAT_EQ(apHint->GetPosition()->z, -100.0f);
-  const Vector3f anchor = Screen().GetComponent("nextunitbutton")->GetWorldPosition();
-  EXPECT_FLOAT_EQ(apHint->GetPosition()->x, anchor.x);
-  EXPECT_FLOAT_EQ(apHint->GetPosition()->y, anchor.y);
+  // It marks the middle of the button's top edge: the bubble above keeps off the button.
+  const IntrusivePtr<GUIComponent> next = Screen().GetComponent("nextunitbutton");
+  const Vector3f anchor = next->GetWorldPosition();
+  EXPECT_FLOAT_EQ(apHint->GetPosition()->x, anchor.x + static_cast<float>(next->GetCenterX()));
+  EXPECT_FLOAT_EQ(apHint->GetPosition()->y, anchor.y + static_cast<float>(next->GetCenterY()) -
+                                                static_cast<float>(next->GetHeight()) / 2.0f);
   EXPECT_FALSE(Screen().beginnerHints[0]);
   EXPECT_FALSE(Screen().beginnerHints[1]);
   EXPECT_FALSE(Screen().beginnerHints[2]);
