@@ -37,9 +37,10 @@ constexpr int8_t kOutpostAllied = 2;
 constexpr int16_t kOutpostLevel = 25;
 constexpr int8_t kOutpostLeaderRole = 7;
 
-IntrusivePtr<PlayerTag> OutpostMember(const std::string& nick) {
+IntrusivePtr<PlayerTag> OutpostMember(const std::string& nick, int8_t role = 0) {
   auto tag = MakeIntrusive<PlayerTag>();
   tag->nick = nick;
+  tag->clanRole = role;
   tag->level = static_cast<uint8_t>(kOutpostLevel);
   tag->clanId = ClanOutpostScenario::kOwnClan;
   return tag;
@@ -132,7 +133,8 @@ Bytes ClanOutpostScenario::DiplomacyBody() {
 Bytes ClanOutpostScenario::ClanListBody() {
   WireWriter out;
   out.U8(static_cast<uint8_t>(kOutpostClanListKind));
-  WritePlayerTagSortedBlock(out, {OutpostMember(kPlayerNick), OutpostMember("Frank6")});
+  // The player leads the clan, as the sign-in says.
+  WritePlayerTagSortedBlock(out, {OutpostMember(kPlayerNick, kOutpostLeaderRole), OutpostMember("Frank6")});
   return out.Get();
 }
 

@@ -30,6 +30,7 @@ expect clanpowerbtn1 shown == false
 expect clanpowerbtn2 shown == false
 expect clanpowerbtn3 shown == false
 expect clanpowerbtn4 shown == false
+expect claninfo text ~ "Alpha1 [25]"
 expect claninfo text ~ "Members: 2 of 11"
 expect claninfo text ~ "Areas held: 0"
 frames 5
