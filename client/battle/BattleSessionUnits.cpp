@@ -57,7 +57,6 @@ constexpr size_t kUnitsFirstWeaponId = 1;
 constexpr size_t kUnitsSecondWeaponId = 2;
 constexpr const char* kUnitsSwitchSound = "/sound/switchweapon.ogg";
 constexpr const char* kUnitsTrapSound = "/sound/trap_placed.ogg";
-constexpr const char* kUnitsSwitchHint = "$hierarchy.hint.action_switch_weapon";
 
 // The optic's view zone on the map.
 constexpr const char* kViewZoneFile = "/-object/viewzone.xml";

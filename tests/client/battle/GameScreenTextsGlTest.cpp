@@ -230,7 +230,7 @@ TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnT
     const MiddleBox ownLine{"the own line", {right - 200.0f, top + 80.0f}, {99.0f, 9.0f}};
     const MiddleBox fallenLine{"the fallen player's line", {right - 200.0f, top + 100.0f}, {99.0f, 9.0f}};
     const MiddleBox cinema{"the cinema label", {0.0f, 0.8f * top}, {80.0f, 10.0f}};
-    const auto count = [this](const MiddleBox& box, const auto& test) {
+    const auto count = [](const MiddleBox& box, const auto& test) {
       int32_t n = 0;
       for (float y = box.centre.y - box.half.y; y < box.centre.y + box.half.y; y += 1.0f) {
         for (float x = box.centre.x - box.half.x; x < box.centre.x + box.half.x; x += 1.0f) n += test(x, y);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/window/QlxEngine.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/style/GUIStyleManager.h"
 #include "engine/scene/ReferenceSize.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/window/QlxEngine.h"
+#include "engine/core/xml/XMLElement.h"
 #include "engine/gui/locale/LocaleManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/style/GUIStyleManager.h"
