@@ -49,6 +49,16 @@ std::string TestName() {
   return info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : std::string("run");
 }
 
+// The test's name, with "@<width>x<height>" at a size other than the default unless the name ends with the
+// size already (a test of each size).
+std::string RunNameOf(const WindowSize& size) {
+  const std::string test = TestName();
+  const std::string text = size.Text();
+  const bool named =
+      test.size() > text.size() && test.compare(test.size() - text.size(), text.size(), text) == 0;
+  return size == kDefaultWindowSize || named ? test : test + "@" + text;
+}
+
 // A name that stays inside the storage folder.
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name.find('/') == std::string::npos &&
@@ -110,9 +120,7 @@ ClientRun::ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario)
     : ClientRun(std::move(scenario), RunSizeFromEnvironment()) {}
 
 ClientRun::ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario, WindowSize size)
-    : runName_(size == kDefaultWindowSize ? TestName() : TestName() + "@" + size.Text()),
-      config_(kConfig),
-      servers_(std::move(scenario)) {
+    : runName_(RunNameOf(size)), config_(kConfig), servers_(std::move(scenario)) {
   artifacts_ = std::string(QLX_E2E_ARTIFACTS) + "/" + runName_;
   std::error_code error;
   fs::remove_all(artifacts_, error);

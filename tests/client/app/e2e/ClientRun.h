@@ -149,8 +149,8 @@ class ClientRun {
   }
 
   const std::string& Artifacts() const { return artifacts_; }
-  // "<Suite.Test>", or "<Suite.Test>@WxH" at a size other than the default: the artifacts folder's name and
-  // the run's key in the look baseline.
+  // "<Suite.Test>", or "<Suite.Test>@WxH" at a size other than the default that the test's name does not end
+  // with: the artifacts folder's name and the run's key in the look baseline.
   const std::string& RunName() const { return runName_; }
   // The storage folder's log.txt, as the program left it.
   std::string LogText() const;
