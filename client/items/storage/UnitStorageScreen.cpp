@@ -755,11 +755,8 @@ void UnitStorageScreen::ClickCell(int32_t kind, int32_t cell) {
   IntrusivePtr<Stuff> cellItem;
   if (kind == 0 || kind == 1) {
     const IntrusivePtr<GUIGrid>& grid = grids_[static_cast<size_t>(kind)];
-    if (!grid) return;
-    if (!model_.GetHeld()) {
-      if (!grid->IsValidIndex(cell)) return;
-      cellItem = CellItem(kind, cell);
-    }
+    if (!grid || (!model_.GetHeld() && !grid->IsValidIndex(cell))) return;
+    cellItem = CellItem(kind, cell);
   }
   Apply(model_.ClickCell(kind, cell, cellItem));
 }

@@ -330,6 +330,22 @@ TEST_F(UnitStorageScreen, FilterTitleNamesTheCategory) {
   EXPECT_EQ((std::vector<int64_t>{5, 6, 8}), Cells(screen->GetGrid(0)));
 }
 
+TEST_F(UnitStorageScreen, UnderAFilterAFullStorageSwapsWithTheItemTheCellShows) {
+  storage->capacity = 2;
+  inventory->Add(Item(9, kMedikit));
+  auto screen = Open();
+  Storage::OnKindButton(screen->GetComponent("kindbtn3"), 0, 0);
+  ASSERT_EQ((std::vector<int64_t>{7}), Cells(screen->GetGrid(1)));
+  // The carried medikit dragged onto the stored medikit; the rifle before it is hidden.
+  Storage::OnGridPressed(screen->GetGrid(0), 3);
+  Storage::OnGridReleased(screen->GetGrid(1), 0);
+  EXPECT_EQ(nullptr, screen->GetModel().GetHeld());
+  EXPECT_EQ(1, storage->GetAt(0)->id);
+  EXPECT_EQ(9, storage->GetAt(1)->id);
+  EXPECT_EQ((std::vector<int64_t>{5, 6, 8, 7}), Cells(screen->GetGrid(0)));
+  EXPECT_EQ((std::vector<int64_t>{9}), Cells(screen->GetGrid(1)));
+}
+
 TEST_F(UnitStorageScreen, ANewPlayerRecordWithoutTheHeldItemEndsTheHold) {
   auto screen = Open();
   Storage::OnGridPressed(screen->GetGrid(1), 0);
