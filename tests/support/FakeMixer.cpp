@@ -107,8 +107,10 @@ void FakeMixer::StartMusic(Mix_Music* music) {
   if (endMusicOnStart_ && musicPlaying_ && musicHook_ != nullptr) musicHook_();
   endMusicOnStart_ = false;
   music_ = music;  // otherwise replaces the playing stream without the hook, as SDL_mixer does
-  musicPlaying_ = true;
+  musicPlaying_ = !endNewMusicOnStart_;
   musicFading_ = false;
+  if (endNewMusicOnStart_ && reportNewMusicEnd_ && musicHook_ != nullptr) musicHook_();
+  endNewMusicOnStart_ = false;
 }
 
 bool FakeMixer::FadingMusic() {
@@ -204,6 +206,12 @@ void FakeMixer::FinishMusic() {
 void FakeMixer::EndMusicDuringNextStart() {
   std::lock_guard<std::mutex> lock(mutex_);
   endMusicOnStart_ = true;
+}
+
+void FakeMixer::EndNewMusicDuringNextStart(bool reported) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  endNewMusicOnStart_ = true;
+  reportNewMusicEnd_ = reported;
 }
 
 std::vector<std::string> FakeMixer::Calls() {

@@ -391,6 +391,9 @@ void SoundManager::start_pending_music() {
   currentMusic_ = profile.music;
   hookQueue_.SetCurrentMusic(currentMusic_);
   pendingMusic_ = nullptr;
+  // A slot that is silent now means the new stream ended already (shorter than a buffer, undecodable,
+  // refused): its end went unnamed or was never reported. A later end named after it finds no owner.
+  if (!mixer_->PlayingMusic()) on_music_finished();
 }
 
 void SoundManager::apply_hook_events() {
