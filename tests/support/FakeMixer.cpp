@@ -115,7 +115,14 @@ void FakeMixer::StartMusic(Mix_Music* music) {
 
 bool FakeMixer::FadingMusic() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return musicPlaying_ && musicFading_;
+  const bool fading = musicPlaying_ && musicFading_;
+  if (fading && endMusicAfterFadeQuery_) {
+    endMusicAfterFadeQuery_ = false;
+    musicPlaying_ = false;
+    musicFading_ = false;
+    if (musicHook_ != nullptr) musicHook_();
+  }
+  return fading;
 }
 
 bool FakeMixer::PlayingMusic() {
@@ -212,6 +219,11 @@ void FakeMixer::EndNewMusicDuringNextStart(bool reported) {
   std::lock_guard<std::mutex> lock(mutex_);
   endNewMusicOnStart_ = true;
   reportNewMusicEnd_ = reported;
+}
+
+void FakeMixer::EndMusicAfterNextFadeQuery() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  endMusicAfterFadeQuery_ = true;
 }
 
 std::vector<std::string> FakeMixer::Calls() {

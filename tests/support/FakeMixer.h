@@ -61,6 +61,8 @@ class FakeMixer : public MixerBackend {
   // SDL_mixer reports a stream that plays out within one buffer or fails to decode, or not at all as for a
   // start the mixer refuses.
   void EndNewMusicDuringNextStart(bool reported);
+  // The fading stream ends right after the next fade query answered that it fades.
+  void EndMusicAfterNextFadeQuery();
 
   std::vector<std::string> Calls();
   void ClearCalls();
@@ -88,6 +90,7 @@ class FakeMixer : public MixerBackend {
   bool endMusicOnStart_ = false;
   bool endNewMusicOnStart_ = false;
   bool reportNewMusicEnd_ = false;
+  bool endMusicAfterFadeQuery_ = false;
   int32_t openResult_ = 0;
   int32_t initResult_ = 0x10;
   ChannelFinishedHook channelHook_ = nullptr;
