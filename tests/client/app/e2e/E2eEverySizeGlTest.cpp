@@ -23,12 +23,13 @@ using testpeer::PlayScenario;
 // each test here runs one path at one of those sizes, and the run's looks pass against the baseline as at
 // the default size.
 class E2eEverySizeGl : public testing::TestWithParam<WindowSize> {};
+// The whole game is played at the square size too.
+class E2eWholeGameEverySizeGl : public testing::TestWithParam<WindowSize> {};
 
 // Runs the script against the scenario at the test's size; every picture named must be there, of the
 // window's size.
-void RunAtSize(ClientRun& run, const std::string& script, const std::vector<std::string>& pictures,
-               bool launcherStart) {
-  const WindowSize size = testing::TestWithParam<WindowSize>::GetParam();
+void RunAtSize(ClientRun& run, const WindowSize& size, const std::string& script,
+               const std::vector<std::string>& pictures, bool launcherStart) {
   const platform::ProcessExit exit =
       run.Run(launcherStart ? run.LauncherArguments() : std::vector<std::string>{}, script);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
@@ -46,13 +47,13 @@ void RunAtSize(ClientRun& run, const std::string& script, const std::vector<std:
 
 // The run command's whole game: the sign-in, the main menu, the lobby, a room, the battle and its result,
 // the shop with its check-out, and the storage.
-TEST_P(E2eEverySizeGl, TheWholeGame) {
+TEST_P(E2eWholeGameEverySizeGl, TheWholeGame) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
   const std::string script = ReadFileText("tools/run/demo.txt");
   ASSERT_FALSE(script.empty());
   ClientRun run(std::make_unique<PlayScenario>(), GetParam());
-  RunAtSize(run, script,
+  RunAtSize(run, GetParam(), script,
             {"login", "nicklist", "mainmenu", "lobby", "pregame", "battle", "battle_route", "battle_aim",
              "battle_shot", "battle_other_turn", "results", "lobby_after", "shop", "checkout", "storage"},
             true);
@@ -126,12 +127,14 @@ exit 0
   knobs.ranks = true;
   run.Scenario<LobbyScenario>().SetKnobs(knobs);
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
-  RunAtSize(run, script,
+  RunAtSize(run, GetParam(), script,
             {"options_page1", "options", "credits", "lobby_games", "lobby_ranks", "lobby_ranks_players",
              "lobby_new_game", "lobby_random", "lobby_units", "lobby_location", "lobby_quit"},
             true);
 }
 
+INSTANTIATE_TEST_SUITE_P(Sizes, E2eWholeGameEverySizeGl, testing::ValuesIn(kOtherWindowSizesAndSquare),
+                         [](const testing::TestParamInfo<WindowSize>& info) { return info.param.Text(); });
 INSTANTIATE_TEST_SUITE_P(Sizes, E2eEverySizeGl, testing::ValuesIn(kOtherWindowSizes),
                          [](const testing::TestParamInfo<WindowSize>& info) { return info.param.Text(); });
 

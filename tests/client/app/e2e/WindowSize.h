@@ -20,8 +20,12 @@ struct WindowSize {
 inline constexpr WindowSize kDefaultWindowSize{1024, 768};
 
 // The other sizes every screen is looked at: the smallest accepted, a common laptop, a full-HD and the
-// largest accepted display. 1280 × 1024 is covered by the runs that ask for it.
+// largest accepted display.
 inline constexpr std::array<WindowSize, 4> kOtherWindowSizes{
     {{1024, 600}, {1366, 768}, {1920, 1080}, {2560, 1600}}};
+
+// The other sizes with the square 1280 × 1024, which the run command's whole game is played at too.
+inline constexpr std::array<WindowSize, 5> kOtherWindowSizesAndSquare{
+    {{1024, 600}, {1366, 768}, {1280, 1024}, {1920, 1080}, {2560, 1600}}};
 
 }  // namespace qlx::test
