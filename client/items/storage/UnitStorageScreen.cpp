@@ -1,5 +1,6 @@
 #include "client/items/storage/UnitStorageScreen.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -59,8 +60,6 @@ namespace qlx {
 
 namespace {
 
-constexpr int32_t kStorageInventoryRows = 6;
-constexpr int32_t kStorageStorageRows = 8;
 constexpr int32_t kStorageColumns = 2;
 constexpr float kStorageCellWidth = 130.0f;
 constexpr float kStorageGridZ = -10.0f;  // the grid's depth inside its panel
@@ -143,9 +142,10 @@ UnitStorageScreen::UnitStorageScreen(int32_t unitIndex, const std::string& layou
   for (int32_t kind = 0; kind < 2; ++kind) {
     const IntrusivePtr<GUIComponent> parent = GetComponent(kind == 0 ? "inventory" : "storage");
     if (!parent) continue;
-    auto grid = MakeIntrusive<GUIGrid>(*parent, kStorageColumns,
-                                       kind == 0 ? kStorageInventoryRows : kStorageStorageRows,
-                                       kStorageCellWidth, kStorageCellHeight);
+    // As many rows as the panel, sized by the layout from the window, holds.
+    const int32_t rows =
+        std::max(1, static_cast<int32_t>(static_cast<float>(parent->GetHeight()) / kStorageCellHeight));
+    auto grid = MakeIntrusive<GUIGrid>(*parent, kStorageColumns, rows, kStorageCellWidth, kStorageCellHeight);
     grid->SetName(kind == 0 ? "inventorygrid" : "storagegrid");
     // In front of the panel's opaque background.
     grid->SetPosition(0.0f, 0.0f, kStorageGridZ);
