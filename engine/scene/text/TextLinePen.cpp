@@ -35,7 +35,7 @@ void TextLinePen::Run(bool markup) {
     const char16_t c = text_[i];
     if (c == u'\r' || c == u'\n') {
       x_ = 0.0f;
-      laid_.clear();
+      laid_.Clear();
       y_ = std::clamp(y_ + font_.GetLineHeight(), -kPenLimit, kPenLimit);
       continue;
     }
@@ -150,7 +150,7 @@ void TextLinePen::Place(const IntrusivePtr<SceneNode>& node, const Vector2f& off
   node->SetLayer(lineNode_->GetLayer(), true);
   node->SetVivid(true);
   lineNode_->AddChild(node);
-  if (advance > 0.0f) laid_.emplace_back(x_, x_ + advance);
+  if (advance > 0.0f) laid_.Add(x_, x_ + advance);
   SetPenX(static_cast<double>(x_) + advance);
 }
 
@@ -158,15 +158,7 @@ void TextLinePen::SetTabStop(double x) {
   if (!std::isfinite(x)) return;
   // Back into a gap the pen jumped over is fine (a column drawn after its right neighbour); back onto
   // what this line already laid would overprint it, so the text goes on one space after the pen.
-  if (x < x_) {
-    const float stop = static_cast<float>(x);
-    for (const auto& [left, right] : laid_) {
-      if (stop >= left && stop < right) {
-        x = static_cast<double>(x_) + font_.GetCharWidth(u' ');
-        break;
-      }
-    }
-  }
+  if (x < x_ && laid_.Covers(static_cast<float>(x))) x = static_cast<double>(x_) + font_.GetCharWidth(u' ');
   SetPenX(x);
 }
 

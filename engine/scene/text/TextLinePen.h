@@ -2,11 +2,10 @@
 
 #include <cstdint>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Vector2.h"
+#include "engine/scene/text/LaidSpans.h"
 
 namespace qlx {
 
@@ -46,8 +45,8 @@ class TextLinePen {
   const uint32_t callerShadowColor_;
   float x_ = 0.0f;
   float y_ = 0.0f;
-  // The spans [left, right) of the glyphs, icons and links laid on the current line.
-  std::vector<std::pair<float, float>> laid_;
+  // What the glyphs, icons and links of the current row cover.
+  LaidSpans laid_;
   uint32_t color_;
   int32_t shadowType_;
   bool gradientUsed_ = false;
