@@ -10,7 +10,13 @@ void LineCodeStream::Append(std::u16string_view piece, RichTextLine& line) {
     open_ += piece;
     return;
   }
-  // The text laid before holds no "#[", but its last "#" may meet a "[" of the piece.
+  // The text so far holds no "#[", but its last "#" may meet a "[" of the piece.
+  const bool meets =
+      !line.text.empty() && line.text.back() == u'#' && !piece.empty() && piece.front() == u'[';
+  if (open_.empty() && !meets && piece.find(u"#[") == std::u16string_view::npos) {
+    line.text += piece;
+    return;
+  }
   std::u16string work;
   if (!line.text.empty()) {
     work.push_back(line.text.back());
