@@ -163,7 +163,7 @@ std::u16string RelativeMoveLine(size_t glyphs) {
   return text;
 }
 
-// The line of back stops (ours_us) against the same glyphs with relative moves (ref_us), each wrapped
+// The line of back stops (ours_us) against the same line with relative moves (ref_us), each wrapped
 // at 400 px as a chat line is: all of it stays one line, and every token is measured with its line.
 void BM_WrapBackStopsVsMoves(benchmark::State& state) {
   Bench();
