@@ -71,5 +71,26 @@ TEST_F(GuiTextFuzz, RandomTexts) {
   }
 }
 
+TEST_F(GuiTextFuzz, RandomPenMovesAndLineCodes) {
+  const char* pieces[] = {
+      "#{^96}", "#{^0}", "#{^",   "#{<-8}", "#{*8}",   "a",    "bb",
+      " ",      "#",     "{",     "}",      "[",       "]",    "#[",
+      "#[*2]",  "#[*0]", "#[@1]", "#[!1]",  "#{coin}", "#{!}", "#{!0xFF000001!0xFF000002}",
+      "\n"};
+  std::mt19937 random(33);
+  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+  std::uniform_int_distribution<int32_t> count(0, 30);
+  for (int32_t round = 0; round < 300; ++round) {
+    std::vector<uint8_t> data;
+    for (int32_t n = count(random); n > 0; --n) {
+      for (const char* c = pieces[piece(random)]; *c != '\0'; ++c) {
+        data.push_back(static_cast<uint8_t>(*c));
+        data.push_back(0);
+      }
+    }
+    fuzz::RunGuiText(data.data(), data.size(), *locale_);
+  }
+}
+
 }  // namespace
 }  // namespace qlx::test
