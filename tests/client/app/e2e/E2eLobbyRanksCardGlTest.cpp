@@ -117,7 +117,9 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
   int32_t bottom = middle;
   while (bottom < shot->Height() && shot->At(30, bottom) == ground) ++bottom;
   const auto light = [](const ScreenshotPixels::Rgb& p) { return ScreenshotPixels::Luminance(p) >= 0.35; };
-  EXPECT_GT(shot->Count({400, bottom - 20, 1000, bottom}, light), 50);
+  // The last row's text, wherever the window's width puts its columns: right of the side tabs, left of the
+  // player lists.
+  EXPECT_GT(shot->Count({100, bottom - 20, shot->Width() - 300, bottom}, light), 50);
   EXPECT_EQ(shot->Count({40, bottom, 1020, bottom + 8}, light), 0) << "ground ends at " << bottom;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
