@@ -176,6 +176,9 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
       "QLX_MESSAGEBOX=log",
       "SDL_AUDIODRIVER=dummy",
       "LIBGL_ALWAYS_SOFTWARE=1",
+      // Software rendering on the program's own thread: the tests run in parallel already, and the
+      // renderer's helper threads (one per core) only cost hand-overs.
+      "LP_NUM_THREADS=0",
       // The same OpenGL ES context through GLX: software EGL on X11 sends every frame through the X
       // socket, GLX shares memory with the server (a third of a run's processor time).
       "SDL_OPENGL_ES_DRIVER=0",
