@@ -120,7 +120,7 @@ ClientRun::ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario)
     : ClientRun(std::move(scenario), RunSizeFromEnvironment()) {}
 
 ClientRun::ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario, WindowSize size)
-    : runName_(RunNameOf(size)), config_(kConfig), servers_(std::move(scenario)) {
+    : size_(size), runName_(RunNameOf(size)), config_(kConfig), servers_(std::move(scenario)) {
   artifacts_ = std::string(QLX_E2E_ARTIFACTS) + "/" + runName_;
   std::error_code error;
   fs::remove_all(artifacts_, error);

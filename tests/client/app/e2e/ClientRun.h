@@ -152,6 +152,8 @@ class ClientRun {
   // "<Suite.Test>", or "<Suite.Test>@WxH" at a size other than the default that the test's name does not end
   // with: the artifacts folder's name and the run's key in the look baseline.
   const std::string& RunName() const { return runName_; }
+  // The window size the run was made for (the config's, unless a test changes it).
+  const WindowSize& Size() const { return size_; }
   // The storage folder's log.txt, as the program left it.
   std::string LogText() const;
   // The driver's transcript.
@@ -172,6 +174,7 @@ class ClientRun {
   static std::string HexOf(const std::string& text);
 
  private:
+  WindowSize size_;
   std::string runName_;
   std::string artifacts_;
   std::string storage_;

@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,23 +68,6 @@ std::string CellOffset(int32_t x, int32_t y, const WindowSize& window) {
   return "@" + std::to_string(std::lround(dx)) + "," + std::to_string(std::lround(dy));
 }
 
-// The size a run that names none opens at: QLX_E2E_WINDOW ("1366x768") or the default.
-WindowSize RunWindow() {
-  const char* text = std::getenv("QLX_E2E_WINDOW");
-  if (text == nullptr) return kDefaultWindowSize;
-  const std::string value(text);
-  const size_t x = value.find('x');
-  WindowSize size;
-  if (x == std::string::npos) return kDefaultWindowSize;
-  const char* end = value.data() + value.size();
-  const auto [widthEnd, widthError] = std::from_chars(value.data(), value.data() + x, size.width);
-  const auto [heightEnd, heightError] = std::from_chars(value.data() + x + 1, end, size.height);
-  if (widthError != std::errc() || heightError != std::errc() || widthEnd != value.data() + x ||
-      heightEnd != end || size.width <= 0 || size.height <= 0)
-    return kDefaultWindowSize;
-  return size;
-}
-
 std::string Script(const WindowSize& window) {
   const std::string area2 = "LocationScreen/arearoot" + CellOffset(6, 2, window);
   const std::string area1 = "LocationScreen/arearoot" + CellOffset(3, 4, window);
@@ -137,7 +118,7 @@ TEST(E2eGlobalMapGl, HoversWalksAndDragsTheMapOfTheLocationPage) {
   });
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit =
-      run.Run(run.LauncherArguments("tester01"), Script(RunWindow()),
+      run.Run(run.LauncherArguments("tester01"), Script(run.Size()),
               {std::string(builtin::kAuthSecretVariable) + "=" + LobbyScenario::kPassword});
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
