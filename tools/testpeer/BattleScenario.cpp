@@ -10,6 +10,7 @@
 #include "game/model/GameParamsHeader.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PreGamePlayerSlots.h"
+#include "tools/testpeer/BaseVariant.h"
 #include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/DangerKnob.h"
 #include "tools/testpeer/DecorationsVariant.h"
@@ -50,7 +51,7 @@ constexpr uint16_t kLobbyGameListId = 402;
 
 BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
     : LobbyScenario(authPort, gamePort), roster_(Roster::Default()) {
-  AddVariant(kBaseVariant, [](BattleScenario&) {});
+  AddVariant(kBaseVariant, BaseVariant());
   AddVariant(kRoundTripVariant, RoundTripVariant());
   AddVariant(kResultsVariant, ResultsVariant());
   AddVariant(kTutorialVariant, TutorialVariant());

@@ -26,7 +26,7 @@ class ShotsKnob;
 // the turn to the next player, and after the gap back to the first.
 class BattleScenario : public LobbyScenario {
  public:
-  static constexpr char kBaseVariant[] = "base";
+  static constexpr char kBaseVariant[] = "base";  // BaseVariant.h
   static constexpr char kRoundTripVariant[] = "roundtrip";
   static constexpr int32_t kTurnTimeMs = 60000;
   static constexpr int64_t kRestTimeMs = 600000;  // the battle's time left, sent with every turn
@@ -84,7 +84,7 @@ class BattleScenario : public LobbyScenario {
   // A variant sets up the roster and steps of its own (through the scenario's setters) when it is used.
   using Setup = std::function<void(BattleScenario& scenario)>;
   void AddVariant(const std::string& name, Setup setup);
-  // Runs the variant's setup; false for an unknown name. "base" keeps the default roster.
+  // Runs the variant's setup; false for an unknown name.
   bool UseVariant(const std::string& name);
 
   // Steps of a variant that run in order on the connection after the battle start (505), before the first
