@@ -619,6 +619,66 @@ TEST(BattleScenario, LastTurnKnobEndsTheBattleWithTheResultAfterTheOtherPlayersT
   EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"513: not the player's turn"});
 }
 
+// The result of "Alpha1" (level 3) leaving "Enemy9" (level 1): a loss (outcome 2) with nothing killed, lost,
+// taken, given or won in 60000 ms; two rows without score or experience.
+const Bytes kLeaveResult = {
+    0xF6, 0x01,                                            // 502
+    0x00, 0x00, 0x00, 0x00,                                // 0 killed, 0 lost
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,        // 0 taken, 0 given
+    0x00, 0x00, 0x00, 0x00, 0x02, 0x00,                    // reserved, lost, reserved
+    0x00, 0x00, 0x00, 0x00,                                // 0 experience
+    0x60, 0xEA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,        // 60000 ms
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // reserved, modifiers, money 0, reserved
+    0x02, 0x00,                                            // two rows
+    0x06, 0x00, 'A',  'l',  'p',  'h',  'a',  '1',  0x03, 0x00, 0x00, 0x00, 0x00, 0x00,  // Alpha1, level 3
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                                                  // 0, 0, 0
+    0x06, 0x00, 'E',  'n',  'e',  'm',  'y',  '9',  0x01, 0x00, 0x00, 0x00, 0x00, 0x00,  // Enemy9, level 1
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00};                                                 // 0, 0, 0
+
+// A server ends the battle for the player who leaves it: the result, then the lobby; no turn comes back. The
+// same with and without the room knob (the play scenario's battle has it).
+TEST(BattleScenario, LeavingTheRunningBattleEndsItWithTheResultAndTheLobby) {
+  for (const bool room : {false, true}) {
+    SCOPED_TRACE(room);
+    BattleScenario scenario;
+    BattleScenario::BattleKnobs knobs;
+    knobs.room = room;
+    knobs.turnGapMs = 50;
+    scenario.SetKnobs(knobs);
+    RawClient client(scenario.GamePort());
+    if (room) {
+      client.Send(GameRequest(401));
+      ASSERT_EQ(NextPayloads(client, 1).size(), 1u);
+    }
+    client.Send(GameRequest(409));
+    ASSERT_EQ(NextPayloads(client, 2).size(), 2u);
+    client.Send(GameRequest(501, {0x01}));
+    EXPECT_EQ(NextPayloads(client, 3),
+              (std::vector<Bytes>{kLeaveResult, Command(201, ReadHexFixture("lobby-201.hex")),
+                                  Command(402, ReadHexFixture("lobby-402.hex"))}));
+    EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+    // Left once, a leave is only recorded and no turn is the player's: the create after it is answered first.
+    client.Send(GameRequest(501, {0x01}));
+    client.Send(GameRequest(513));
+    client.Send(GameRequest(401));
+    EXPECT_EQ(NextPayloads(client, 1).size(), 1u);
+    ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
+    EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"513: not the player's turn"});
+  }
+}
+
+TEST(BattleScenario, ALeaveBeforeTheBattleIsOnlyRecorded) {
+  BattleScenario scenario;
+  RawClient client(scenario.GamePort());
+  client.Send(GameRequest(501, {0x00}));
+  client.Send(GameRequest(401));
+  EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("battle-403.hex"))});
+  client.Send(GameRequest(501));
+  client.Send(GameRequest(401));
+  EXPECT_EQ(NextPayloads(client, 1).size(), 1u);
+  EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"501: body ends early"});
+}
+
 // Each battle's own units carry the skills their weapons ask for in the battle's record (the roster's skill),
 // at the level of the lobby's player, their weapons being the items of the lobby's backpacks.
 TEST(BattleScenario, EachOwnUnitMeetsWhatItsWeaponsAskInTheBattle) {
