@@ -55,7 +55,8 @@ LobbyGridGeometry RankGridGeometry(const Vector2f& reference);
 LobbyGridGeometry GameListGeometry(const Vector2f& reference);
 
 // The chat below the game list: the message list as wide as the game list, from 80 below the window's middle
-// to 56 above its bottom; the input line, from the left edge, leaves room for the four chat buttons on its right.
+// to 56 above its bottom; the input line, from the left edge, leaves room for the four chat buttons on its
+// right.
 struct LobbyChatGeometry {
   Vector2f messages;
   float inputWidth = 0.0f;
