@@ -38,20 +38,24 @@ const Bytes kShotsDeadOf8801 = {
     0,    0,    0,    0,    0,    0,   0, 0, 0, 0,  // shock, poison, blindness 0
     0x02, 0x00, 0x00, 0x00, 0x04, 0x00};            // normal hit, assault rifle, no wear
 
+// The start variant with the shots knob; false when the variant is missing.
+bool UseShotsStart(BattleScenario& peer) {
+  if (!peer.UseVariant(testpeer::kStartVariant)) return false;
+  BattleScenario::BattleKnobs knobs;
+  knobs.shots = true;
+  peer.SetKnobs(knobs);
+  return true;
+}
+
+// Starts the battle and reads the start, the turn and both place lists.
+std::vector<Bytes> Start(RawClient& client) {
+  client.Send(GameRequest(409));
+  return NextPayloads(client, 4);
+}
+
 class ShotsKnobTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
-    BattleScenario::BattleKnobs knobs;
-    knobs.shots = true;
-    scenario.SetKnobs(knobs);
-  }
-
-  // Starts the battle and reads the start, the turn and both place lists.
-  static std::vector<Bytes> Start(RawClient& client) {
-    client.Send(GameRequest(409));
-    return NextPayloads(client, 4);
-  }
+  void SetUp() override { ASSERT_TRUE(UseShotsStart(scenario)); }
 
   BattleScenario scenario;
 };
@@ -99,13 +103,9 @@ TEST(ShotsKnob, TheTargetsStateCarriesANormalHitFromTheShotWeaponsType) {
   };
   for (const auto& one : cases) {
     BattleScenario peer;
-    ASSERT_TRUE(peer.UseVariant(testpeer::kStartVariant));
-    BattleScenario::BattleKnobs knobs;
-    knobs.shots = true;
-    peer.SetKnobs(knobs);
+    ASSERT_TRUE(UseShotsStart(peer));
     RawClient client(peer.GamePort());
-    client.Send(GameRequest(409));
-    ASSERT_EQ(NextPayloads(client, 4).size(), 4u);
+    ASSERT_EQ(Start(client).size(), 4u);
     client.Send(GameRequest(520, ShotOf7701With(one.protoLow, one.protoHigh)));
     const std::vector<Bytes> answers = NextPayloads(client, 2);
     ASSERT_EQ(answers.size(), 2u) << int{one.source};
@@ -178,13 +178,9 @@ TEST(ShotsKnob, WrongShotsAreCheckFailuresWithoutAnswers) {
   };
   for (const auto& one : cases) {
     BattleScenario peer;
-    ASSERT_TRUE(peer.UseVariant(testpeer::kStartVariant));
-    BattleScenario::BattleKnobs knobs;
-    knobs.shots = true;
-    peer.SetKnobs(knobs);
+    ASSERT_TRUE(UseShotsStart(peer));
     RawClient client(peer.GamePort());
-    client.Send(GameRequest(409));
-    ASSERT_EQ(NextPayloads(client, 4).size(), 4u);
+    ASSERT_EQ(Start(client).size(), 4u);
     client.Send(GameRequest(520, one.body));
     // A right shot after it: its answer comes first, so the wrong one had none.
     client.Send(GameRequest(520, ShotOf7701(8)));

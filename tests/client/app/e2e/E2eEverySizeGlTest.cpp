@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/RanksLobbyKnobs.h"
 #include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/client/app/e2e/WindowSize.h"
 #include "tests/support/Display.h"
@@ -118,14 +119,7 @@ expect_no_log "Error: "
 exit 0
 )";
   ClientRun run(std::make_unique<LobbyScenario>(), GetParam());
-  LobbyScenario::LobbyKnobs knobs;
-  knobs.playerLevel = 10;
-  knobs.clanId = 45;
-  knobs.clanRole = 7;
-  knobs.autobattleCredit = 7;
-  knobs.accountFlags = 0x03;
-  knobs.ranks = true;
-  run.Scenario<LobbyScenario>().SetKnobs(knobs);
+  run.Scenario<LobbyScenario>().SetKnobs(RanksLobbyKnobs());
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   RunAtSize(run, GetParam(), script,
             {"options_page1", "options", "credits", "lobby_games", "lobby_ranks", "lobby_ranks_players",

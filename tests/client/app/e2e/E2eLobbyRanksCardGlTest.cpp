@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/RanksLobbyKnobs.h"
 #include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/LobbyScenario.h"
@@ -80,14 +81,7 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
   ClientRun run(std::make_unique<LobbyScenario>());
-  LobbyScenario::LobbyKnobs knobs;
-  knobs.playerLevel = 10;
-  knobs.clanId = 45;
-  knobs.clanRole = 7;
-  knobs.autobattleCredit = 7;
-  knobs.accountFlags = 0x03;
-  knobs.ranks = true;
-  run.Scenario<LobbyScenario>().SetKnobs(knobs);
+  run.Scenario<LobbyScenario>().SetKnobs(RanksLobbyKnobs());
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
