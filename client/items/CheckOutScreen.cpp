@@ -211,7 +211,13 @@ void CheckOutScreen::BuildPreviewFaces() {
 
 IntrusivePtr<SceneNode> CheckOutScreen::BuildOutfitIcon(const CartEntry& entry) const {
   const IntrusivePtr<UnitFaceElement> element = UnitFaceRepository::Instance().Find(entry.id);
-  IntrusivePtr<SceneNode> icon = element ? element->BuildPreviewNode() : nullptr;
+  if (!element) return nullptr;
+  const IntrusivePtr<SceneNode>& preview = previewNodes_[entry.unitSlot < 3 ? entry.unitSlot : 0];
+  const IntrusivePtr<Unit> unit = GameClient::Instance().GetTeamUnit(entry.unitSlot);
+  const bool withFace = preview && unit;
+  // The unit's new face wears the element: the element's own picture stands in only without that face,
+  // so that nothing of it shows beside the face's neck.
+  IntrusivePtr<SceneNode> icon = withFace ? MakeIntrusive<SceneNode>() : element->BuildPreviewNode();
   if (!icon) return nullptr;
   auto backdrop = MakeIntrusive<SceneNode>();
   VisualProperties looks(kCheckOutBackdropWidth, kCheckOutBackdropHeight, -1.0f, -1.0f);
@@ -221,9 +227,7 @@ IntrusivePtr<SceneNode> CheckOutScreen::BuildOutfitIcon(const CartEntry& entry) 
   backdrop->SetTextureByName(kCheckOutBackdropTexture);
   backdrop->SetPosition(Vector3f(0.0f, 0.0f, kCheckOutBackdropZ), true);
   icon->AddChild(backdrop);
-  const IntrusivePtr<SceneNode>& preview = previewNodes_[entry.unitSlot < 3 ? entry.unitSlot : 0];
-  const IntrusivePtr<Unit> unit = GameClient::Instance().GetTeamUnit(entry.unitSlot);
-  if (preview && unit) {
+  if (withFace) {
     IntrusivePtr<SceneNode> face = DynamicPointerCast<SceneNode>(preview->CloneTree(false));
     if (face) {
       face->SetPosition(Vector3f(0.0f, kCheckOutFaceY, kCheckOutFaceZ), true);

@@ -16,6 +16,8 @@ typename Table::value_type ItemScreenEntry(const Table& table, int32_t index) {
 
 std::string_view ShopItemMarkNode(int32_t mark) { return ItemScreenEntry(ShopItemMarkNodes, mark); }
 
+std::u16string_view ShopItemMarkHint(int32_t mark) { return ItemScreenEntry(ShopItemMarkHints, mark); }
+
 std::u16string_view TradeStateText(int32_t state) { return ItemScreenEntry(TradeStateTexts, state); }
 
 std::string_view SlotMachineResultSound(int32_t result) {

@@ -16,6 +16,14 @@ inline constexpr std::array<std::string_view, 6> ShopItemMarkNodes = {"",
                                                                       "/-object/shop-item-hot.xml",
                                                                       "/-object/shop-item-new.xml",
                                                                       "/-object/shop-item-new.xml"};
+// What a shop tile's mark says, the last line of its hint; mark 0 says nothing.
+inline constexpr std::array<std::u16string_view, 6> ShopItemMarkHints = {
+    u"",
+    u"$hierarchy.Screen.Shop.markunlocked",
+    u"$hierarchy.Screen.Shop.markhot",
+    u"$hierarchy.Screen.Shop.markhot",
+    u"$hierarchy.Screen.Shop.marknew",
+    u"$hierarchy.Screen.Shop.marknew"};
 inline constexpr std::string_view ShopBasketNode = "/-object/iconbasket.xml";
 inline constexpr std::string_view ShopSelectorNode = "/-object/shop-selector.xml";
 
@@ -52,6 +60,7 @@ inline constexpr std::array<SlotMachinePoint, 25> SlotMachineLightPath = {
 
 // Bounded lookups for indices from data or packets: the empty value outside the table.
 std::string_view ShopItemMarkNode(int32_t mark);
+std::u16string_view ShopItemMarkHint(int32_t mark);
 std::u16string_view TradeStateText(int32_t state);
 std::string_view SlotMachineResultSound(int32_t result);
 // The origin outside the table.

@@ -82,9 +82,24 @@ void OnMarketButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
   GUIManager::Instance().PushScreen(MakeIntrusive<MarketScreen>(), 0, true);
 }
 
-void OnClanInfoButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
-  if (const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer())
-    RequestClanInfo(static_cast<uint16_t>(player->clanId));
+void OnClanInfoButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+  const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
+  if (!player || !RequestClanInfo(static_cast<uint16_t>(player->clanId))) return;
+  LobbyState::Instance().clanInfoRequestedAt = ActionNow();
+  if (sender) ShowClanInfoWait(*sender, true);
+}
+
+void ShowClanInfoWait(GUIComponent& button, bool waiting) {
+  button.SetEnabled(!waiting);
+  button.SetCaption(waiting ? u"$hierarchy.Screen.Main.claninfowait"
+                            : u"$hierarchy.Screen.PlayerInfo.claninfo");
+}
+
+void EndClanInfoWait(const IntrusivePtr<GUIComponent>& button, bool answered) {
+  int64_t& requestedAt = LobbyState::Instance().clanInfoRequestedAt;
+  if (requestedAt == 0 || ClanInfoAwaited(ActionNow(), requestedAt, answered)) return;
+  requestedAt = 0;
+  if (button) ShowClanInfoWait(*button, false);
 }
 
 void OnExperienceButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {

@@ -13,7 +13,12 @@ class GUIScreen;
 // The handlers of the lobby's other controls.
 void OnAwardsButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 void OnMarketButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+// Asks for the own clan's information; the button shows that the request waits until EndClanInfoWait.
 void OnClanInfoButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+// The clan information button waiting (disabled, saying so) or ready.
+void ShowClanInfoWait(GUIComponent& button, bool waiting);
+// Once a frame: ends the wait of the clan information button when the answer came or the wait timed out.
+void EndClanInfoWait(const IntrusivePtr<GUIComponent>& button, bool answered);
 void OnExperienceButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 void OnGameTypeIcon(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 void OnNewGameButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);

@@ -15,6 +15,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/repository/SceneRepository.h"
 #include "engine/scene/text/StripMarkup.h"
 #include "game/model/Experience.h"
 #include "game/model/GameContainer.h"
@@ -41,6 +42,7 @@ constexpr size_t kStatGameWon = 5;
 constexpr size_t kStatGameLost = 6;
 constexpr int32_t kExtraExperienceAbility = 1;
 constexpr uint16_t kFlagMaleFace = 0x8000;
+constexpr const char* kNeutralFigure = "/-object/status/unit-neutral.xml";
 
 constexpr std::u16string_view kCardRankFormat = u"#[@1]#{^110}#{~0}%s#{!0xFFFFFF22}%s\n\n";
 constexpr std::u16string_view kCardPairFormat = u"#{^230}#{!0xFFFFFF22}%d / %d\n";
@@ -144,8 +146,15 @@ void LobbyPlayerCard::UpdateFaces(const Player& player) {
     if (!face || !face->GetNode() || !unit) continue;
     face->GetNode()->RemoveAllChildren();
 
+    const UnitOutfit::LayerIds layers = CardLayersOf(*unit);
+    const bool dressed = std::any_of(layers.begin(), layers.end(), [](uint16_t id) { return id != 0; });
     IntrusivePtr<UnitFaceComposer> composer =
-        UnitFaceComposerRegistry::Get().Create(CardLayersOf(*unit), faceKind);
+        dressed ? UnitFaceComposerRegistry::Get().Create(layers, faceKind) : nullptr;
+    if (!composer) {
+      // A unit is never invisible: without an outfit (or a composer) it stands as a neutral figure.
+      if (const IntrusivePtr<SceneNode> neutral = SceneRepository::Instance().CreateNode(kNeutralFigure, 0))
+        face->GetNode()->AddChild(neutral);
+    }
     if (composer) {
       IntrusivePtr<SceneNode> output = DynamicPointerCast<SceneNode>(face->GetNode());
       if (!output) {
@@ -159,7 +168,7 @@ void LobbyPlayerCard::UpdateFaces(const Player& player) {
       composer->SetFace(summary);
       composer->Update(1);
       faces_[slot] = composer;
-    } else {
+    } else if (dressed) {
       ++missing;
     }
 

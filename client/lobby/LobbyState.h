@@ -40,6 +40,8 @@ class LobbyState {
   // The system-timer times (ms) of the last outpost help-team request and outpost guide opening.
   int64_t helpTeamRequestedAt = 0;
   int64_t outpostGuideOpenedAt = 0;
+  // The system-timer time (ms) of the clan page's clan information request still waiting; 0 for none.
+  int64_t clanInfoRequestedAt = 0;
   // The server time of the map screen's last rebuild: the reference of its outpost order.
   int64_t mapServerTime = 0;
 

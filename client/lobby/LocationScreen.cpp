@@ -32,6 +32,7 @@
 #include "client/net/chat/ChatChannelKeys.h"
 #include "client/net/chat/MessageManager.h"
 #include "client/settings/UserConfig.h"
+#include "client/social/clan/ClanInfoScreen.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlaylist.h"
 #include "engine/core/system/Config.h"
@@ -476,6 +477,8 @@ void LocationScreen::Update() {
   }
   if (!IsLoaded()) return;
   GameClient::Instance().GetMessageManager().ProcessQueue();
+  EndClanInfoWait(GetComponent("claninfobutton"),
+                  static_cast<bool>(GUIManager::Instance().FindScreen(ClanInfoScreen::kName)));
   OpenPopup();
 }
 

@@ -34,7 +34,8 @@ namespace qlx {
 
 namespace {
 
-constexpr uint32_t kListColor = 0x88000000u;
+// Dark over the light dialog, so that the grey lines not selected read well on it.
+constexpr uint32_t kListColor = 0xD0000000u;
 constexpr uint32_t kListSelectorColor = 0xFF999999u;
 constexpr float kMessageWidth = 350.0f;
 constexpr int32_t kLoginMaxLength = 50;

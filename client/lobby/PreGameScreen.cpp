@@ -365,6 +365,8 @@ void PreGameScreen::BuildSettingButtons() {
       button->SetEventData(kEventMouseIn, RoomLookData(kRoomTeamCountIn));
       button->SetEventData(kEventMouseOut, RoomLookData(kRoomTeamCountOut));
       button->SetHandler(kEventClick, &OnPreGameTeamCount);
+      button->SetCaptionColor(kRoomGameTypeCaptionColor, false);
+      button->SetCaptionShadow(0, kRoomGameTypeShadowColor, true);
       button->SetVisible(false);
       teamCountButtons_[static_cast<size_t>(i)] = button;
     }
@@ -459,6 +461,7 @@ void PreGameScreen::UpdateSettingControls() {
     std::u16string hint;
     GameParamsHeader::TeamCountText(hint, value, areaMax);
     button->SetHintText(hint);
+    button->SetCaptionText(WidenString(std::to_string(value)));
     const bool shown = i < areaTeams;
     button->SetVisible(shown);
     const bool isCurrent = shown && value == header.teamCount;

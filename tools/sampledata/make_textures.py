@@ -262,6 +262,144 @@ def make_lobby_icons():
         write_png(name + ".png", 16, 16, 6, lobby_icon_rows(colour, shape), folder=ICONS)
 
 
+STATUS = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "status")
+
+
+def figure_at(x, y, cx, top, colour):
+    """A standing figure 7 wide and 20 high whose head's centre is (cx, top + 3): head, body and legs."""
+    if (x + 0.5 - cx) ** 2 + (y + 0.5 - (top + 3)) ** 2 <= 9:
+        return colour
+    if abs(x + 0.5 - cx) <= 3.5 and top + 6 <= y <= top + 13:
+        return colour
+    if top + 14 <= y <= top + 19 and (abs(x + 0.5 - (cx - 2)) <= 1 or abs(x + 0.5 - (cx + 2)) <= 1):
+        return tuple(max(0, c - 60) for c in colour)
+    return None
+
+
+def gametype_rows(kind):
+    """A 64 × 48 game-type picture on a dark ground: 0 three lone figures, 1 two teams facing each other,
+    2 a flag on its pole, 3 one figure inside a ring."""
+    rows = []
+    for y in range(48):
+        row = []
+        for x in range(64):
+            colour = (44, 52, 64)
+            if x in (0, 63) or y in (0, 47):
+                colour = (20, 24, 30)
+            elif y >= 40:
+                colour = (70, 90, 60)
+            mark = None
+            if kind == 0:
+                for cx, top, c in ((14, 14, (230, 80, 70)), (32, 8, (80, 140, 240)), (50, 18, (240, 200, 60))):
+                    mark = mark or figure_at(x, y, cx, top, c)
+            elif kind == 1:
+                for cx, c in ((10, (80, 140, 240)), (21, (80, 140, 240)), (43, (230, 80, 70)), (54, (230, 80, 70))):
+                    mark = mark or figure_at(x, y, cx, 18, c)
+            elif kind == 2:
+                if 22 <= x <= 23 and 6 <= y <= 40:
+                    mark = (220, 220, 220)
+                elif 24 <= x <= 46 and abs(y - 14) <= (46 - x) * 8 / 22.0:
+                    mark = (230, 60, 50)
+            else:
+                d = ((x + 0.5 - 32) ** 2 + (y + 0.5 - 23) ** 2) ** 0.5
+                if 17 <= d <= 20:
+                    mark = (240, 200, 60)
+                mark = mark or figure_at(x, y, 32, 13, (230, 230, 230))
+            row += list(mark or colour) + [255]
+        rows.append(row)
+    return rows
+
+
+def chosen_frame_rows(size, border):
+    """A gold frame of the given border round a transparent middle: the chosen tile's mark."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            edge = min(x, y, size - 1 - x, size - 1 - y)
+            row += [250, 200, 50, 255] if edge < border else [0, 0, 0, 0]
+        rows.append(row)
+    return rows
+
+
+def resampled(rows, size, target):
+    """Nearest-neighbour copy of a square RGBA picture at another size."""
+    out = []
+    for y in range(target):
+        source = rows[y * size // target]
+        row = []
+        for x in range(target):
+            i = (x * size // target) * 4
+            row += source[i:i + 4]
+        out.append(row)
+    return out
+
+
+def neutral_figure_rows():
+    """A 32 × 64 grey figure standing for a unit without an outfit: head, body and legs, darker rimmed."""
+    fill, rim = (150, 154, 162), (70, 72, 78)
+
+    def inside(x, y):
+        if (x + 0.5 - 16) ** 2 + (y + 0.5 - 9) ** 2 <= 36:
+            return True
+        if 9 <= x <= 22 and 16 <= y <= 40:
+            return True
+        return 40 < y <= 62 and (10 <= x <= 14 or 17 <= x <= 21)
+
+    rows = []
+    for y in range(64):
+        row = []
+        for x in range(32):
+            if not inside(x, y):
+                row += [0, 0, 0, 0]
+            elif all(inside(x + dx, y + dy) for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1))):
+                row += list(fill) + [255]
+            else:
+                row += list(rim) + [255]
+        rows.append(row)
+    return rows
+
+
+def grave_rows():
+    """A 40 × 48 grave: a grey stone with a rounded top and a dark cross on a strip of earth."""
+    rows = []
+    for y in range(48):
+        row = []
+        for x in range(40):
+            cx = x + 0.5 - 20
+            top = (cx * cx + (y + 0.5 - 16) ** 2 <= 144) and y < 16
+            stone = top or (abs(cx) <= 12 and 16 <= y <= 41)
+            cross = (abs(cx) <= 1.5 and 9 <= y <= 31) or (abs(cx) <= 7 and 15 <= y <= 18)
+            if y >= 40 and abs(cx) <= 18:
+                row += [90, 70, 45, 255]
+            elif stone and cross:
+                row += [40, 40, 46, 255]
+            elif stone:
+                edge = not ((cx - 1) ** 2 + (y + 0.5 - 16) ** 2 <= 144 or y >= 16) or abs(cx) > 11
+                row += [120, 124, 132, 255] if edge else [170, 174, 182, 255]
+            else:
+                row += [0, 0, 0, 0]
+        rows.append(row)
+    return rows
+
+
+def make_room_pictures():
+    """The game types' pictures, the chosen type's frame, the figure of a unit without an outfit, a fallen
+    unit's grave in its portrait and the room's four battle signs (40 × 40)."""
+    os.makedirs(STATUS, exist_ok=True)
+    for kind in range(4):
+        write_png("gametype%d.png" % kind, 64, 48, 6, gametype_rows(kind), folder=STATUS)
+    write_png("gametype_chosen.png", 100, 100, 6, chosen_frame_rows(100, 4), folder=STATUS)
+    write_png("unit_neutral.png", 32, 64, 6, neutral_figure_rows(), folder=STATUS)
+    write_png("grave_portrait.png", 40, 48, 6, grave_rows(), folder=STATUS)
+    signs = (("sign_clanwar", lobby_icon_rows((170, 60, 60), "cross")),
+             ("sign_extraexp", lobby_icon_rows((150, 80, 200), "bars")),
+             ("sign_suspicious", triangle_rows((250, 220, 30))),
+             ("sign_tournament", lobby_icon_rows((220, 170, 40), "cup")))
+    for name, rows in signs:
+        write_png(name + ".png", 40, 40, 6, resampled(rows, 16, 40), folder=STATUS)
+
+
 GUI = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "gui")
 FACES = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "faces")
 OUTFIT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "outfit")
@@ -1532,11 +1670,13 @@ def slot_light_rows():
 
 
 def slot_reel_rows():
+    """The reel strip: five symbols 51 apart from row 4 on; each is a 36 × 34 square in the middle of the
+    48 × 51 window that shows it (the window shows the strip's left 48 columns)."""
     rows = [[235, 235, 225, 255] * 64 for _ in range(256)]
     for symbol, colour in enumerate(SLOT_SYMBOL_COLOURS):
         top = symbol * 51 + 4
-        for y in range(top + 6, top + 40):
-            for x in range(14, 50):
+        for y in range(top + 8, top + 42):
+            for x in range(6, 42):
                 rows[y % 256][4 * x:4 * x + 4] = list(colour) + [255]
     return rows
 
@@ -1904,6 +2044,7 @@ def main():
     make_battle_icons()
     make_small_icons()
     make_map_objects()
+    make_room_pictures()
     write_placeholders()
 
 

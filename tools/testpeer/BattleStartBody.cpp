@@ -28,16 +28,19 @@ namespace {
 
 constexpr int64_t kGameId = 7001;
 constexpr int16_t kTurnTimeSeconds = 60;
-constexpr size_t kHairLayer = 6;
-constexpr uint16_t kFirstTeamHair = 5022;  // the figure's short hair in green; the others wear it red
-
 // Every unit wears the sample figure's body and short hair, the first team's green.
 void DressBattleUnit(UnitOutfit& outfit, int8_t team) {
   LobbyScenario::DressSampleUnit(outfit);
-  if (team == 1) outfit.permanentElements[kHairLayer] = kFirstTeamHair;
+  if (team == 1) DressFirstTeamHair(outfit);
 }
 
 }  // namespace
+
+void DressFirstTeamHair(UnitOutfit& outfit) {
+  constexpr size_t kHairLayer = 6;
+  constexpr uint16_t kFirstTeamHair = 5022;  // the figure's short hair in green; the others wear it red
+  outfit.permanentElements[kHairLayer] = kFirstTeamHair;
+}
 
 std::optional<Bytes> BattleStartBody(const Roster& roster, uint16_t settingId, int32_t seed, uint16_t flags) {
   return BattleStartBody(roster, settingId, seed, flags, StartBodyExtras{});

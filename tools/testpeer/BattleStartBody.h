@@ -6,9 +6,16 @@
 
 #include "tools/testpeer/FrameBuilder.h"
 
+namespace qlx {
+class UnitOutfit;
+}  // namespace qlx
+
 namespace qlx::testpeer {
 
 struct Roster;
+
+// Puts the green short hair the first team wears in the battle on a sample-dressed outfit.
+void DressFirstTeamHair(UnitOutfit& outfit);
 
 // The body of the battle start (505) for game 7001: the game's parameters (the first player's nick as the
 // title, the flags as its options), no clans, one entry per player with the full turn time, the units at

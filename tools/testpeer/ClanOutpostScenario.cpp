@@ -14,8 +14,10 @@
 #include "game/model/ClanTagBlock.h"
 #include "game/model/LocationManager.h"
 #include "game/model/PlayerTag.h"
+#include "game/model/PlayerTagBlock.h"
 #include "game/model/StatManager.h"
 #include "game/model/Tournament.h"
+#include "tools/testpeer/ClanScenario.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/WireWriter.h"
@@ -25,6 +27,8 @@ namespace qlx::testpeer {
 namespace {
 
 constexpr uint16_t kOutpostClanDataId = 117;
+constexpr uint16_t kOutpostClanInfoId = 123;
+constexpr uint16_t kOutpostChatId = 204;
 constexpr uint16_t kOutpostClanTagsId = 119;
 constexpr uint16_t kOutpostDiplomacyId = 121;
 constexpr uint16_t kOutpostPlayerListId = 201;
@@ -71,9 +75,10 @@ ClanOutpostScenario::ClanOutpostScenario(uint16_t authPort, uint16_t gamePort)
     exchange.Push(kOutpostListEntryId, ClanListBody());
     exchange.Push(kOutpostTournamentId, TournamentBody());
   });
+  OnRequest(kOutpostChatId, [this](PeerExchange& exchange) { OnOutpostChat(exchange); });
   AddCue("area", [](PeerExchange& exchange) {
-    exchange.Push(kOutpostPlayerListId,
-                  PlayerListBody(kOutpostArea, kOutpostLevel, false, kOwnClan, kOutpostLeaderRole));
+    exchange.Push(kOutpostPlayerListId, PlayerListBody(kOutpostArea, kOutpostLevel, false, kOwnClan,
+                                                       kOutpostLeaderRole, true, kServerNow));
     exchange.Push(kOutpostStateId, OutpostBody());
   });
 }
@@ -94,13 +99,8 @@ Bytes ClanOutpostScenario::AreaStatesBody() {
 }
 
 Bytes ClanOutpostScenario::ClanDataBody() {
-  ClanData clan(kOwnClan, kPlayerId, "Own");
-  clan.statistics[ClanData::kBoughtMembers] = 1;
-  clan.features.pairs[0] = {0, 3};
-  clan.medals = MakeIntrusive<ClanMedalList>();
-  clan.perks = MakeIntrusive<StatManager>(StatManager::kClanOwner);
   WireWriter out;
-  WriteClanData(out, clan);
+  WriteClanData(out, *OutpostClan(kOwnClan));
   return out.Get();
 }
 
@@ -120,12 +120,9 @@ Bytes ClanOutpostScenario::ClanTagsBody() {
 }
 
 Bytes ClanOutpostScenario::DiplomacyBody() {
-  ClanDiplomacyTagBlock block;
-  block.Set(MakeIntrusive<ClanDiplomacyTag>(kRivalClan, kOutpostAllied, kServerNow));
-  block.Set(MakeIntrusive<ClanDiplomacyTag>(kFriendClan, kOutpostAllied, kServerNow));
   WireWriter out;
   out.U8(0);
-  WriteClanDiplomacyTagBlock(out, block);
+  WriteClanDiplomacyTagBlock(out, *OwnDiplomacy());
   out.U16(0);  // no further hostile clans
   return out.Get();
 }
@@ -136,6 +133,59 @@ Bytes ClanOutpostScenario::ClanListBody() {
   // The player leads the clan, as the sign-in says.
   WritePlayerTagSortedBlock(out, {OutpostMember(kPlayerNick, kOutpostLeaderRole), OutpostMember("Frank6")});
   return out.Get();
+}
+
+Bytes ClanOutpostScenario::ClanInfoBody(int16_t clanId) {
+  const IntrusivePtr<ClanData> clan = OutpostClan(clanId);
+  if (!clan) return {};
+  PlayerTagBlock members;
+  if (clanId != kOwnClan) return ClanScenario::ClanInfoBody(*clan, members, ClanDiplomacyTagBlock());
+  members.tags.items = {OutpostMember(kPlayerNick, kOutpostLeaderRole), OutpostMember("Frank6")};
+  return ClanScenario::ClanInfoBody(*clan, members, *OwnDiplomacy());
+}
+
+IntrusivePtr<ClanData> ClanOutpostScenario::OutpostClan(int16_t clanId) {
+  const char* name = nullptr;
+  if (clanId == kOwnClan) name = "Own";
+  if (clanId == kRivalClan) name = "Rival";
+  if (clanId == kFriendClan) name = "Friend";
+  if (name == nullptr) return nullptr;
+  auto clan = MakeIntrusive<ClanData>(clanId, clanId == kOwnClan ? kPlayerId : 0, name);
+  if (clanId == kOwnClan) {
+    clan->statistics[ClanData::kBoughtMembers] = 1;
+    clan->features.pairs[0] = {0, 3};
+  }
+  clan->medals = MakeIntrusive<ClanMedalList>();
+  clan->perks = MakeIntrusive<StatManager>(StatManager::kClanOwner);
+  return clan;
+}
+
+IntrusivePtr<ClanDiplomacyTagBlock> ClanOutpostScenario::OwnDiplomacy() {
+  auto block = MakeIntrusive<ClanDiplomacyTagBlock>();
+  block->Set(MakeIntrusive<ClanDiplomacyTag>(kRivalClan, kOutpostAllied, kServerNow));
+  block->Set(MakeIntrusive<ClanDiplomacyTag>(kFriendClan, kOutpostAllied, kServerNow));
+  return block;
+}
+
+void ClanOutpostScenario::OnOutpostChat(PeerExchange& exchange) {
+  OnChat(exchange);
+  WireReader in(exchange.BodyBytes());
+  in.Str();
+  const std::u16string text = in.WStr();
+  if (in.Failed()) return;
+  std::string line;
+  for (const char16_t c : text) line.push_back(c < 128 ? static_cast<char>(c) : '?');
+  const std::string prefix = ClanScenario::kClanInfoPrefix;
+  if (line.rfind(prefix, 0) != 0) return;
+  const std::string id = line.substr(prefix.size());
+  const Bytes body = id.size() <= 5 && !id.empty() && id.find_first_not_of("0123456789") == std::string::npos
+                         ? ClanInfoBody(static_cast<int16_t>(std::stoi(id)))
+                         : Bytes{};
+  if (body.empty()) {
+    Fail("204.claninfo: no clan " + id);
+    return;
+  }
+  exchange.Reply(kOutpostClanInfoId, body);
 }
 
 Bytes ClanOutpostScenario::TournamentBody() {

@@ -2,10 +2,18 @@
 
 #include <cstdint>
 
+#include "engine/core/base/IntrusivePtr.h"
 #include "tools/testpeer/FrameBuilder.h"
 #include "tools/testpeer/LobbyScenario.h"
 
+namespace qlx {
+class ClanData;
+class ClanDiplomacyTagBlock;
+}  // namespace qlx
+
 namespace qlx::testpeer {
+
+class PeerExchange;
 
 // The lobby of a clan leader at level 25 with the clan, tournament and outpost pages filled: "Alpha1" leads
 // clan 45 (role 7), has 30000 + 20000 coins, clan power 1 once and a tournament ticket, on an activated
@@ -15,6 +23,7 @@ namespace qlx::testpeer {
 // the clan list "Alpha1", "Frank6" (210) and an open tournament in area 1 for levels 20 to 30 that asks
 // for a ticket, with 12 registered (207). The cue "area 5" moves the player there (201) and sends the
 // outpost's state (208): held three times by 46, clans 45 and 47 registered, "Alpha1" helping side 1.
+// "/claninfo <id>" is answered by the clan's information (123).
 class ClanOutpostScenario : public LobbyScenario {
  public:
   static constexpr int16_t kOwnClan = 45;
@@ -33,6 +42,15 @@ class ClanOutpostScenario : public LobbyScenario {
   static Bytes ClanListBody();
   static Bytes TournamentBody();
   static Bytes OutpostBody();
+  // 123 for "/claninfo <id>": the own clan as 117 gives it with the clan list's two members and the
+  // diplomacy of 121; "Rival" (46) and "Friend" (47) without members. Empty for another clan.
+  static Bytes ClanInfoBody(int16_t clanId);
+
+ private:
+  static IntrusivePtr<ClanData> OutpostClan(int16_t clanId);
+  static IntrusivePtr<ClanDiplomacyTagBlock> OwnDiplomacy();
+  // A chat line: the cues, and "/claninfo <id>" answered by 123 (another clan: "204.claninfo: no clan <id>").
+  void OnOutpostChat(PeerExchange& exchange);
 };
 
 }  // namespace qlx::testpeer

@@ -49,8 +49,11 @@ IntrusivePtr<Stuff> GambleItem(int64_t id, uint16_t protoId, int16_t count, int1
 // slots after it).
 IntrusivePtr<Stuff> GambleRifle(int32_t raised) {
   IntrusivePtr<Stuff> rifle = GambleItem(GambleScenario::kArtRifle, 50001, 1, 150);
-  rifle->modifications.SetSlot(0, 13);
-  for (int32_t slot = 1; slot <= raised && slot < 3; ++slot) rifle->modifications.SetSlot(slot, 1);
+  // Each raise adds a modification of rank 1 of its own: "durable" (1), then "accurate" (3).
+  constexpr int8_t kRaisedModifications[3] = {13, 1, 3};
+  rifle->modifications.SetSlot(0, kRaisedModifications[0]);
+  for (int32_t slot = 1; slot <= raised && slot < 3; ++slot)
+    rifle->modifications.SetSlot(slot, kRaisedModifications[slot]);
   return rifle;
 }
 
@@ -137,6 +140,15 @@ Bytes GambleScenario::GambleMoneyBody(int32_t money) {
   return out.Get();
 }
 
+int32_t GambleScenario::GamblePrice(int32_t raised) {
+  int32_t cost = 0;
+  float improve = 0.0f;
+  float keep = 0.0f;
+  float worsen = 0.0f;
+  GambleRifle(raised)->GetGambleOdds(cost, improve, keep, worsen);
+  return cost;
+}
+
 void GambleScenario::OnGambleChat(PeerExchange& exchange) {
   OnChat(exchange);
   WireReader in(exchange.BodyBytes());
@@ -153,8 +165,8 @@ void GambleScenario::OnGambleChat(PeerExchange& exchange) {
     return;
   }
   const bool byCoin = line.back() == '1';
+  if (!byCoin) money_ -= GamblePrice(raised_);
   ++raised_;
-  if (!byCoin) money_ -= kGamblePrice;
   exchange.Push(kGambleStuffId, RaisedRifleBody(raised_));
   exchange.Push(kGambleMoneyId, GambleMoneyBody(money_));
   if (byCoin && coins_ > 0) {

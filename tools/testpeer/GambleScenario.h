@@ -20,7 +20,6 @@ class GambleScenario : public StorageScenario {
   static constexpr int64_t kFirstCoin = 9401;
   static constexpr int64_t kSecondCoin = 9402;
   static constexpr int32_t kGambleMoney = 20000;
-  static constexpr int32_t kGamblePrice = 300;  // what a gamble by money takes off in 108
 
   explicit GambleScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
   ~GambleScenario() override;
@@ -36,6 +35,9 @@ class GambleScenario : public StorageScenario {
   static Bytes RemovedItemBody(int64_t id);
   // 108: the money and the paid account flags.
   static Bytes GambleMoneyBody(int32_t money);
+  // What a gamble by money takes off in 108: the cost the gamble page shows for the rifle raised by
+  // `raised` ranks. Needs the item prototypes.
+  static int32_t GamblePrice(int32_t raised);
 
  private:
   void OnGambleChat(PeerExchange& exchange);

@@ -14,8 +14,10 @@
 #include "game/model/ClanTag.h"
 #include "game/model/ClanTagBlock.h"
 #include "game/model/ClanTop.h"
+#include "game/model/Experience.h"
 #include "game/model/GameContainer.h"
 #include "game/model/GameParamsHeader.h"
+#include "game/model/GameSettings.h"
 #include "game/model/LocationManager.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerRequest.h"
@@ -211,7 +213,7 @@ IntrusivePtr<Unit> LobbyScenario::FixtureUnit(size_t slot, const LobbyKnobs& kno
   unit->name = fixture.name;
   unit->slotStuffIds = {0, knobs.unarmedUnits ? 0 : fixture.weapon, 0};
   if (knobs.unitStats) knobs.unitStats(slot, *unit->stats);
-  if (slot == 0) DressSampleUnit(unit->outfit);
+  DressSampleUnit(unit->outfit);
   if (knobs.unitOutfit) knobs.unitOutfit(slot, unit->outfit);
   return unit;
 }
@@ -231,7 +233,9 @@ void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
   player.clanId = knobs.clanId;
   player.clanRole = knobs.clanId != 0 ? knobs.clanRole : 0;
   player.flags = knobs.playerFlags;
-  player.statistics[0] = knobs.experience;
+  const GameSettings& settings = GameSettings::Instance();
+  player.statistics[0] =
+      knobs.experience.value_or(ExperienceForLevel(player.level, settings.e_base, settings.e_factor));
   player.counters[3] = knobs.autobattleCredit;
   for (const auto& [award, level] : knobs.awardLevels) {
     if (award < player.awards.flags.size()) player.awards.flags[award] = level;
@@ -239,7 +243,7 @@ void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
 }
 
 Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored, int16_t clanId,
-                                    int8_t clanRole, bool withHistory) {
+                                    int8_t clanRole, bool withHistory, int64_t serverTime) {
   WireWriter writer;
   writer.I16(area);
   std::vector<IntrusivePtr<PlayerTag>> tags = {Tag(kPlayerNick, static_cast<uint8_t>(playerLevel)),
@@ -253,8 +257,8 @@ Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool with
     return writer.Get();
   }
   writer.U8(2);
-  writer.I64(kServerTime).Str("Bravo2").WStr(u"welcome");
-  writer.I64(kServerTime + 10000000).Str("Carol3").WStr(u"hi all");
+  writer.I64(serverTime).Str("Bravo2").WStr(u"welcome");
+  writer.I64(serverTime + 10000000).Str("Carol3").WStr(u"hi all");
   return writer.Get();
 }
 
@@ -262,7 +266,7 @@ Bytes LobbyScenario::AreaEntryBody(int16_t area) {
   const auto lock = Lock();
   const bool first = historySent_.insert(area).second;
   return PlayerListBody(area, lobbyKnobs_.playerLevel, lobbyKnobs_.games, lobbyKnobs_.clanId,
-                        lobbyKnobs_.clanRole, first);
+                        lobbyKnobs_.clanRole, first, SignInKnobs().serverTime);
 }
 
 Bytes LobbyScenario::AreaStatesBody() {

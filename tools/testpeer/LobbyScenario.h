@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -54,7 +55,8 @@ class LobbyScenario : public SignInScenario {
     int16_t clanId = 0;
     int8_t clanRole = 0;
     uint16_t playerFlags = 0;
-    int32_t experience = 0;  // statistic "stat_experience"
+    // Statistic "stat_experience"; empty: the experience the player's level starts at.
+    std::optional<int32_t> experience;
     // The lobby lists: 210 friends ("Bravo2" here, "Erin5" offline) and ignored ("Dave4") before 201,
     // "Dave4" in the location list and a full 402 of five games (LobbyGamesBody).
     bool games = false;
@@ -87,8 +89,8 @@ class LobbyScenario : public SignInScenario {
     std::function<void(size_t slot, StatManager& stats)> unitStats;
     // Adds items to the backpack of the unit in that slot (0..2) before 105 writes it; empty: none.
     std::function<void(size_t slot, GameContainer& backpack)> unitItems;
-    // Dresses the unit in that slot (0..2) before 105 writes it; empty: the first unit wears the sample
-    // face (DressSampleUnit), the others nothing.
+    // Dresses the unit in that slot (0..2) before 105 writes it; empty: every unit wears the sample face
+    // (DressSampleUnit).
     std::function<void(size_t slot, UnitOutfit& outfit)> unitOutfit;
     // Adds items to the storage before 105 writes it; empty: none.
     std::function<void(GameContainer& storage)> storageItems;
@@ -123,9 +125,10 @@ class LobbyScenario : public SignInScenario {
   // The player knobs: tutorial counter, minutes played, clan, role and flag word.
   static void ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs);
   // withIgnored adds "Dave4" (the games knob); the own tag carries the clan knobs; withHistory adds the
-  // area's two history lines.
+  // area's two history lines, stamped at the server's clock (reply 13's) and a second after it, so that
+  // they read before the lines said later.
   static Bytes PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored = false, int16_t clanId = 0,
-                              int8_t clanRole = 0, bool withHistory = true);
+                              int8_t clanRole = 0, bool withHistory = true, int64_t serverTime = kServerTime);
   // The location's player list (201) of the area with the knobs' players, with the area's history only the
   // first time the player enters that area: the client keeps an area's chat while it plays elsewhere (a
   // room, a battle, the shop) and adds every history line it is sent.

@@ -5,6 +5,8 @@
 #include "game/model/GameSettings.h"
 #include "game/model/StatManager.h"
 #include "game/model/Stuff.h"
+#include "game/model/UnitOutfit.h"
+#include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/Roster.h"
 #include "tools/testpeer/ShopScenario.h"
@@ -45,6 +47,8 @@ PlayScenario::PlayScenario(uint16_t authPort, uint16_t gamePort) : BattleScenari
   lobby.unitStats = [](size_t slot, StatManager& stats) {
     if (slot == 0) stats.skills.fill(kPlayUnitSkill);
   };
+  // The squad wears its battle team's hair in the lobby too: the same figure in both.
+  lobby.unitOutfit = [](size_t, UnitOutfit& outfit) { DressFirstTeamHair(outfit); };
   SetKnobs(lobby);
   BattleKnobs battle;
   battle.room = true;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/model/Experience.h"
+#include "game/model/GameSettings.h"
 #include "game/model/Player.h"
 #include "game/model/StatManager.h"
 #include "game/model/Unit.h"
@@ -22,6 +24,9 @@ constexpr uint8_t kCardAccountFlags = 0x03;
 constexpr uint16_t kCardViewerFlags = 0x0010;
 constexpr uint8_t kCardRenameAbility = 8;
 constexpr int64_t kCardUnitBase = 7800;
+// The levels the location list (201) gives "Bravo2" and "Carol3".
+constexpr int16_t kBravoLevel = 5;
+constexpr int16_t kCarolLevel = 7;
 
 LobbyScenario::LobbyKnobs CardViewerKnobs() {
   LobbyScenario::LobbyKnobs knobs;
@@ -35,11 +40,14 @@ LobbyScenario::LobbyKnobs CardViewerKnobs() {
   return knobs;
 }
 
-Player CardPlayer(int64_t id, const std::string& nick, uint16_t flags) {
+// The level is the one the location list gives the nick; the experience is the one that level starts at.
+Player CardPlayer(int64_t id, const std::string& nick, int16_t level, uint16_t flags) {
   Player player;
   player.id = id;
   player.nick = nick;
-  player.level = 12;
+  player.level = level;
+  const GameSettings& settings = GameSettings::Instance();
+  player.statistics[0] = ExperienceForLevel(level, settings.e_base, settings.e_factor);
   player.flags = flags;
   player.times = {};
   player.statistics[5] = 20;
@@ -84,19 +92,18 @@ Bytes PlayerCardScenario::BravoCardBody() {
   CardTail tail;
   tail.moneyFlags = 2;
   tail.country = 5;
-  return PlayerCardBody(CardPlayer(78, "Bravo2", 0x8010), {"Rex", "Kit", "Max"}, tail);
+  return PlayerCardBody(CardPlayer(78, "Bravo2", kBravoLevel, 0x8010), {"Rex", "Kit", "Max"}, tail);
 }
 
 Bytes PlayerCardScenario::CarolCardBody() {
   CardTail tail;
   tail.locationStatus = 4;
-  return PlayerCardBody(CardPlayer(80, "Carol3", 0x8000), {"Ada", "Bo", "Cy"}, tail);
+  return PlayerCardBody(CardPlayer(80, "Carol3", kCarolLevel, 0x8000), {"Ada", "Bo", "Cy"}, tail);
 }
 
 Bytes PlayerCardScenario::OwnCardBody() {
   const LobbyKnobs knobs = CardViewerKnobs();
-  Player own = CardPlayer(kPlayerId, kPlayerNick, 0);
-  own.level = knobs.playerLevel;
+  Player own = CardPlayer(kPlayerId, kPlayerNick, knobs.playerLevel, 0);
   own.area = knobs.area;
   for (const auto& [kind, value] : knobs.abilities) own.abilities.Add(kind, value);
   ApplyPlayerKnobs(own, knobs);

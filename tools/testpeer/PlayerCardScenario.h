@@ -18,9 +18,10 @@ namespace qlx::testpeer {
 
 // The lobby of "Alpha1" (level 10, leader of clan 45, account flags 0x03, flag word 0x0010, ability 8 at 1)
 // whose chat lines "/whois <nick>" the game server answers with player cards (107): "Bravo2" (id 78,
-// level 12, no clan, 20 won of 60, flag word 0x8010, units "Rex", "Kit" and "Max", online, may be given
-// money, country 5); "Carol3" first sends Bravo2's card and then at once Carol3's (offline, flag word
-// 0x8000); "Alpha1" sends the own record. Any other chat line is only recorded.
+// level 5 as the list says, with the experience that level starts at, no clan, 20 won of 60, flag word
+// 0x8010, units "Rex", "Kit" and "Max", online, may be given money, country 5); "Carol3" first sends Bravo2's
+// card and then at once Carol3's (offline, flag word 0x8000); "Alpha1" sends the own record. Any other chat
+// line is only recorded.
 class PlayerCardScenario : public LobbyScenario {
  public:
   static constexpr char kWhoisPrefix[] = "/whois ";

@@ -114,10 +114,11 @@ Bytes ShopScenario::AssortmentBody(bool withHeavyGun) {
                    {u"#{s_ammo}", 2, {49000, 49001, 59001, 20001, 10001}, {}}}});
   // Faces: single elements, colours, the hair group.
   WriteShopOffers(out, {{830, 20, 3, 0}, {820, 15, 0, 7}, {1100, 100, 0, 30}, {610, 10, 0, 0}}, true);
+  // The colours' swatches: the red, green and yellow the sample hair of colours 1 to 3 is drawn in.
   out.U16(3);
-  out.U8(1).U32(0xFF884422).I32(5).U8(0);
-  out.U8(2).U32(0xFF222222).I32(5).U8(0);
-  out.U8(3).U32(0xFFDDCC88).I32(5).U8(1);
+  out.U8(1).U32(0xFFC82828).I32(5).U8(0);
+  out.U8(2).U32(0xFF28A028).I32(5).U8(0);
+  out.U8(3).U32(0xFFDCC828).I32(5).U8(1);
   out.U16(1).U16(5).I32(30).U8(4);
   WriteShopGroup(
       out, {u"#{btn_squad}", 10, {}, {{u"Hair", 11, {620, 610}, {}}, {u"Hats", 12, {830, 820, 1100}, {}}}});

@@ -34,6 +34,12 @@ std::u16string InventoryStatusText(const InventoryUnitFacts& facts, bool editabl
   return text;
 }
 
+InventoryPortrait InventoryPortraitOf(bool hasUnit, bool battleRunning, bool battleUnitExists,
+                                      int32_t hitPoints) {
+  if (!hasUnit || (battleRunning && !battleUnitExists)) return InventoryPortrait::kEmpty;
+  return battleRunning && hitPoints < 1 ? InventoryPortrait::kGrave : InventoryPortrait::kFace;
+}
+
 std::optional<int64_t> SuggestWeapon(int64_t slot1Id, uint16_t slot1Prototype, int64_t slot2Id,
                                      std::span<const WeaponCandidate> weapons) {
   if (slot1Id != 0 && slot1Prototype != kTutorialPistolPrototype) return std::nullopt;

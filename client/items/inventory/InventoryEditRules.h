@@ -27,6 +27,13 @@ bool Editable(const InventoryUnitFacts& facts);
 // The unlocalised "status" caption: the overload line, then why the unit is only shown.
 std::u16string InventoryStatusText(const InventoryUnitFacts& facts, bool editable, bool overloaded);
 
+// What a unit slot's portrait shows: the unit's face, its grave (fallen in the running battle), or
+// nothing (no unit, or one that does not take part in the running battle).
+enum class InventoryPortrait { kFace, kGrave, kEmpty };
+
+InventoryPortrait InventoryPortraitOf(bool hasUnit, bool battleRunning, bool battleUnitExists,
+                                      int32_t hitPoints);
+
 // A weapon of the working container (prototype kind 1) offered to the tutorial suggestion.
 struct WeaponCandidate {
   int64_t id = 0;

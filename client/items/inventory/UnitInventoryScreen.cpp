@@ -20,6 +20,7 @@
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/sound/SoundPlaylist.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/component/GUIEventNames.h"
@@ -32,6 +33,7 @@
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
+#include "engine/scene/text/StripMarkup.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
 #include "game/model/GameContainer.h"
@@ -58,7 +60,10 @@ constexpr int32_t kInventoryTutorialGameType = 0;
 constexpr uint32_t kInventoryMarkedColor = 0x88FFFFFF;
 constexpr uint32_t kInventoryWhite = 0xFFFFFFFF;
 constexpr char kInventorySwitchSound[] = "/sound/switchweapon.ogg";
-constexpr char kInventoryGraveNode[] = "/-object/grave.xml";
+constexpr char kInventoryGraveNode[] = "/-object/status/grave-portrait.xml";
+// A unit slot's label: light on the window's ground, its middle below the portrait's.
+constexpr uint32_t kInventoryLabelColor = 0xFFE6E6E6;
+constexpr float kInventoryLabelDrop = 42.0f;
 constexpr const char* kInventorySlotNames[3] = {"armorslot", "weaponslot1", "weaponslot2"};
 constexpr const char* kInventoryFrameNames[3] = {"armorframe", "weaponframe1", "weaponframe2"};
 
@@ -140,40 +145,53 @@ UnitInventoryScreen* UnitInventoryScreen::ScreenOf(GUIScreen* screen) {
 void UnitInventoryScreen::BuildPortraits() {
   GameClient& client = GameClient::Instance();
   BattlePort& battle = BattlePortRegistry::Get();
-  const IntrusivePtr<GameUnitManager> units = battle.IsRunning() ? battle.Units() : nullptr;
+  const bool running = battle.IsRunning();
+  const IntrusivePtr<GameUnitManager> units = running ? battle.Units() : nullptr;
   for (int32_t i = 0; i < 3; ++i) {
     const IntrusivePtr<Unit> unit = client.GetTeamUnit(i);
-    bool alive = true;
-    if (battle.IsRunning()) {
-      const IntrusivePtr<GameUnit> gameUnit = units && unit ? units->FindUnit(unit->unitId) : nullptr;
-      alive = gameUnit && gameUnit->GetState().hitPoints >= 1;
-    }
-    alive_[static_cast<size_t>(i)] = alive;
+    const IntrusivePtr<GameUnit> gameUnit = units && unit ? units->FindUnit(unit->unitId) : nullptr;
+    const InventoryPortrait portrait =
+        InventoryPortraitOf(static_cast<bool>(unit), running, static_cast<bool>(gameUnit),
+                            gameUnit ? gameUnit->GetState().hitPoints : 0);
+    alive_[static_cast<size_t>(i)] = !running || portrait == InventoryPortrait::kFace;
     const IntrusivePtr<GUIComponent> icon = GetComponent(InventoryNumbered("icon", i + 1));
     if (!icon) continue;
     icon->SetHandler(kEventClick, &UnitInventoryScreen::OnUnitIconClick);
     icon->SetHandler(kEventMouseIn, &UnitInventoryScreen::ShowMoveError);
     icon->SetHandler(kEventMouseOut, &UnitInventoryScreen::OnUnitIconLeave);
-    if (!unit) continue;
+    LabelPortrait(*icon, portrait == InventoryPortrait::kEmpty || !unit
+                             ? Localize(u"$hierarchy.Screen.Inventory.emptyslot")
+                             : StripAllMarkup(WidenString(unit->name)));
+    if (!unit || portrait == InventoryPortrait::kEmpty) continue;
     std::u16string hint;
     unit->BuildHint(hint, playerLevel_, true);
     icon->SetHintText(hint);
     IntrusivePtr<SceneNode>& node = faceNodes_[static_cast<size_t>(i)];
-    IntrusivePtr<UnitFaceComposer>& face = faces_[static_cast<size_t>(i)];
-    face = MakeUnitFacePicture(unit->outfit.GetVisibleLayers());
-    if (face) {
-      UnitEquipmentSummary summary;
-      CollectUnitStuff(summary, unit->slotStuffIds, client.GetUnitContainer(i));
-      node = ShowUnitFacePicture(*face, summary, icon->GetNode());
+    if (portrait == InventoryPortrait::kFace) {
+      IntrusivePtr<UnitFaceComposer>& face = faces_[static_cast<size_t>(i)];
+      face = MakeUnitFacePicture(unit->outfit.GetVisibleLayers());
+      if (face) {
+        UnitEquipmentSummary summary;
+        CollectUnitStuff(summary, unit->slotStuffIds, client.GetUnitContainer(i));
+        node = ShowUnitFacePicture(*face, summary, icon->GetNode());
+      }
+      continue;
     }
-    if (alive || !icon->GetNode()) continue;
-    ReleaseItemNode(node);
+    if (!icon->GetNode()) continue;
+    // A fallen unit: its grave inside the portrait instead of its face.
     node = SceneRepository::Instance().CreateNode(kInventoryGraveNode, 0);
     if (!node) continue;
-    node->SetPosition(Vector3f(0.0f, 28.0f, 0.0f), true);
     icon->GetNode()->AddChild(node);
     node->SetLayer(icon->GetNode()->GetLayer() + 1, true);
   }
+}
+
+void UnitInventoryScreen::LabelPortrait(GUIComponent& icon, const std::u16string& label) {
+  icon.SetCaptionText(label);
+  icon.SetCaptionColor(kInventoryLabelColor, false);
+  CaptionStyle style = icon.GetCaptionStyle();
+  style.offset.y = -kInventoryLabelDrop;
+  icon.SetCaptionStyle(style);
 }
 
 void UnitInventoryScreen::BindHandlers() {

@@ -80,6 +80,11 @@ constexpr std::u16string_view kShopMoneyIcon = u"#{ec}";
 constexpr std::u16string_view kShopWornTick = u"#{btn_ok}";
 constexpr int32_t kShopAlignRight = 2;
 constexpr int32_t kShopAlignBottom = 4;
+constexpr int32_t kShopAlignTop = 3;
+// An ability tile: its name's top edge and font, and its picture's middle a little below the tile's.
+constexpr float kShopAbilityNameTop = -31.0f;
+constexpr int32_t kShopAbilityNameFont = 1;
+constexpr float kShopAbilityIconY = 6.0f;
 constexpr int32_t kShopIconFlags = 1;
 constexpr int32_t kShopFarAboveIconFlags = 3;
 constexpr int16_t kShopUsableReach = 20;
@@ -124,6 +129,14 @@ IntrusivePtr<SceneNode> ShopText(std::u16string_view text, int32_t font, uint32_
   BuildRichText(text, node, font, colour, 0, kShopShadow);
   node->SetPosition(at, true);
   return node;
+}
+
+// The hint with a last line that says what the tile's mark means, when the mark is drawn.
+std::u16string WithMarkLine(std::u16string hint, int32_t mark, bool marksShown) {
+  const std::u16string_view key = ShopItemMarkHint(mark);
+  if (!marksShown || key.empty()) return hint;
+  if (!hint.empty()) hint += u"\n";
+  return hint + u"#[*0]#{!0xFFFFD27A}" + Localize(std::u16string(key));
 }
 
 void AnchorShopText(const IntrusivePtr<SceneNode>& text, float x, float y) {
@@ -672,7 +685,7 @@ IntrusivePtr<GUIGridItem> ShopScreen::BuildStuffTile(uint16_t prototypeId, uint1
   const std::u16string hint =
       farAbove ? std::u16string(u"???")
                : BuildStuffHint(item, &stats, nullptr, playerLevel_, nullptr, false, false);
-  return MakeIntrusive<GUIGridItem>(icon, hint, prototypeId);
+  return MakeIntrusive<GUIGridItem>(icon, WithMarkLine(hint, mark, !hotPageShown_), prototypeId);
 }
 
 IntrusivePtr<GUIGridItem> ShopScreen::BuildAbilityTile(uint16_t abilityId, int32_t& mark) {
@@ -686,9 +699,14 @@ IntrusivePtr<GUIGridItem> ShopScreen::BuildAbilityTile(uint16_t abilityId, int32
     return nullptr;
   auto node = MakeIntrusive<SceneNode>();
   if (IntrusivePtr<SceneNode> visual = ability->CreateVisual(false)) {
-    visual->SetPositionXYZ(-20.0f, 0.0f, 0.0f);
+    visual->SetPositionXYZ(-20.0f, kShopAbilityIconY, 0.0f);
     node->AddChild(visual);
   }
+  // The ability's name along the tile's top: its picture alone does not say what it is.
+  IntrusivePtr<SceneNode> name = ShopText(StripAllMarkup(ability->GetNameText()), kShopAbilityNameFont,
+                                          kShopWhite, Vector3f(0.0f, 0.0f, -1.0f));
+  node->AddChild(name);
+  name->SetAlignedPosition(Vector2f(0.0f, kShopAbilityNameTop), 0, kShopAlignTop, true);
   IntrusivePtr<SceneNode> price = BuildPriceText(offer->GetPrice(discountFactors_[2]), false);
   node->AddChild(price);
   AnchorShopText(price, 65.0f, 40.0f);
@@ -696,7 +714,8 @@ IntrusivePtr<GUIGridItem> ShopScreen::BuildAbilityTile(uint16_t abilityId, int32
   AddMarker(node, mark);
   const int32_t inCart = cart_ ? cart_->Count(2, static_cast<int16_t>(abilityId), selectedUnit_) : 0;
   if (inCart > 0) AddBasket(node, -27.0f, inCart);
-  return MakeIntrusive<GUIGridItem>(node, ability->GetNameText(), abilityId);
+  return MakeIntrusive<GUIGridItem>(node, WithMarkLine(ability->GetNameText(), mark, !hotPageShown_),
+                                    abilityId);
 }
 
 IntrusivePtr<GUIGridItem> ShopScreen::BuildOutfitTile(uint16_t elementId, int32_t& mark) {
@@ -757,7 +776,7 @@ IntrusivePtr<GUIGridItem> ShopScreen::BuildOutfitTile(uint16_t elementId, int32_
   std::u16string hint = faces.BuildElementHint(elementId, element->group != 0 ? 0 : extra);
   if (element->vip) hint = u"#[*0]#{vip128}\n#[*0]" + hint;
   const int64_t key = element->group != 0 ? ShopGroupKey(element->group) : elementId;
-  return MakeIntrusive<GUIGridItem>(node, hint, key);
+  return MakeIntrusive<GUIGridItem>(node, WithMarkLine(hint, mark, !hotPageShown_), key);
 }
 
 IntrusivePtr<GUIGridItem> ShopScreen::BuildColorTile(uint8_t color, int32_t layer, int32_t& mark) {
@@ -796,7 +815,7 @@ IntrusivePtr<GUIGridItem> ShopScreen::BuildColorTile(uint8_t color, int32_t laye
       AddBasket(node, -23.0f, 1);
   }
   const std::u16string hint = Localize(u"$hierarchy.faceelement.color" + ShopDecimal(color));
-  return MakeIntrusive<GUIGridItem>(node, hint, ShopColorKey(color));
+  return MakeIntrusive<GUIGridItem>(node, WithMarkLine(hint, mark, !hotPageShown_), ShopColorKey(color));
 }
 
 void ShopScreen::FillGrid(int32_t part, const std::vector<IntrusivePtr<GUIGridItem>>& tiles,

@@ -366,7 +366,7 @@ class CheckOutScreenGl : public GuiGlFixture {
   std::shared_ptr<SwatchFaces> faces;
 };
 
-TEST_F(CheckOutScreenGl, TheOutfitRowShowsTheElementOnItsBackdropWithTheUnitsNewFaceAndName) {
+TEST_F(CheckOutScreenGl, TheOutfitRowShowsTheUnitsNewFaceWearingTheElementOnItsBackdropAndName) {
   auto shop = MakeIntrusive<StandInShop>();
   ASSERT_TRUE(shop->loaded);
   ASSERT_TRUE(shop->cart->Add(1, kHair, 1));
@@ -385,9 +385,10 @@ TEST_F(CheckOutScreenGl, TheOutfitRowShowsTheElementOnItsBackdropWithTheUnitsNew
   for (int32_t slot = 0; slot < 3; ++slot) EXPECT_TRUE(screen->GetPreviewNode(slot)) << slot;
 
   // The first row's middle is at (-150, -184) (the frame's top -230 plus half a row), its icon 100 to the
-  // left: the 64 x 32 backdrop there, Birch's face (40 x 40) 25 below. The lower corners of the backdrop
-  // show beside the element's dummy head and the face: slate blue, unlike the row at (-200, -177), where
-  // nothing is drawn (the row's tint shades the backdrop's own colour).
+  // left: the 64 x 32 backdrop there, Birch's face (40 x 40) 25 below, which wears the element: the
+  // element's own dummy head is not drawn beside it. The lower corners of the backdrop show beside the
+  // face: slate blue, unlike the row at (-200, -177), where nothing is drawn (the row's tint shades the
+  // backdrop's own colour).
   Draw("checkout_outfit_row");
   ASSERT_EQ(screen->GetCartList()->GetItemCount(), 1);
   // The screen fades in: frames run until the row's colour holds from one frame to the next.

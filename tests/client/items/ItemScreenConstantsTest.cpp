@@ -33,6 +33,19 @@ TEST(ItemScreenConstants, ShopMarksShareTheirOverlays) {
   EXPECT_EQ(ShopSelectorNode, "/-object/shop-selector.xml");
 }
 
+TEST(ItemScreenConstants, EveryDrawnMarkHasAHintLineAndMarksOfOneOverlaySayTheSame) {
+  for (int32_t mark = -1; mark <= 6; ++mark)
+    EXPECT_EQ(ShopItemMarkHint(mark).empty(), ShopItemMarkNode(mark).empty()) << mark;
+  for (int32_t a = 0; a < 6; ++a) {
+    for (int32_t b = 0; b < 6; ++b)
+      EXPECT_EQ(ShopItemMarkNode(a) == ShopItemMarkNode(b), ShopItemMarkHint(a) == ShopItemMarkHint(b))
+          << a << " " << b;
+  }
+  EXPECT_EQ(ShopItemMarkHint(1), u"$hierarchy.Screen.Shop.markunlocked");
+  EXPECT_EQ(ShopItemMarkHint(3), u"$hierarchy.Screen.Shop.markhot");
+  EXPECT_EQ(ShopItemMarkHint(5), u"$hierarchy.Screen.Shop.marknew");
+}
+
 TEST(ItemScreenConstants, TradeStatesInOrder) {
   const std::vector<std::u16string_view> expected = {
       u"$hierarchy.Screen.Trade.PutYourStuff", u"$hierarchy.Screen.Trade.WaitingOpponent",

@@ -86,6 +86,25 @@ TEST(LobbyActionsRules, CooldownsHoldUntilTheGapHasPassed) {
   EXPECT_TRUE(CooldownPassed(3000, 0, kOutpostGuideGapMs));
 }
 
+TEST(LobbyActionsRules, AClanInfoRequestWaitsUntilItsAnswerOrItsTimeOut) {
+  struct Case {
+    const char* name;
+    int64_t now;
+    int64_t requestedAt;
+    bool answered;
+    bool awaited;
+  };
+  const Case cases[] = {
+      {"none sent", 5000, 0, false, false},
+      {"just sent", 100000, 100000, false, true},
+      {"a moment before the time-out", 109999, 100000, false, true},
+      {"timed out", 110000, 100000, false, false},
+      {"answered", 100500, 100000, true, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ClanInfoAwaited(c.now, c.requestedAt, c.answered), c.awaited) << c.name;
+}
+
 TEST(LobbyActionsRules, WebAddressesPercentEncodeTheNickAndHash) {
   EXPECT_EQ(OutpostGuideAddress("https://site.test//"), "https://site.test/guide/outpost/");
   EXPECT_EQ(CreateClanAddress("https://site.test/", "A b&c=d", "h#1/2?"),

@@ -100,6 +100,18 @@ class LobbyPlayerCardFixture : public PopupFixture {
     return panel ? panel->FindComponent("unitface", true) : nullptr;
   }
 
+  // The neutral figures among the children of the unit's face node.
+  int32_t NeutralFigures(int32_t slot) const {
+    const IntrusivePtr<GUIComponent> face = Face(slot);
+    if (!face || !face->GetNode()) return -1;
+    int32_t count = 0;
+    for (const IntrusivePtr<HierarchyNode>& child : face->GetNode()->ChildSnapshot()) {
+      const auto* node = dynamic_cast<const SceneNode*>(child.get());
+      if (node && node->GetTextureName() == u"/texture/status/unit_neutral.png") ++count;
+    }
+    return count;
+  }
+
   std::unique_ptr<ScopedTokenLocalizer> texts_;
   IntrusivePtr<Player> player_;
   IntrusivePtr<LocationScreen> lobby_;
@@ -170,7 +182,7 @@ TEST_F(LobbyPlayerCard, ExtraExperienceCounterShowsOnlyAPositiveAbility) {
   EXPECT_EQ(extra->GetHint(), u"EXTRA 5");
 }
 
-TEST_F(LobbyPlayerCard, ThreeFacesFromTheFactoryWithTheOutfitInfoInTheHint) {
+TEST_F(LobbyPlayerCard, DressedUnitsGetFacesFromTheFactoryBareOnesTheNeutralFigureAndRentalsTheInfoLine) {
   player_->flags = Player::kFlagMale;
   GameClient& client = GameClient::Instance();
   client.GetTeamUnit(0)->outfit.temporaryElements[6] = 620;
@@ -181,11 +193,11 @@ TEST_F(LobbyPlayerCard, ThreeFacesFromTheFactoryWithTheOutfitInfoInTheHint) {
   Face(1)->GetNode()->AddChild(leftover);
 
   lobby_->UpdatePlayerCard();
-  const std::vector<std::string> expected = {
-      "create layer6 620 kind 1", "0: SetOutputNode", "0: SetFace weapon 0", "0: Update 1",
-      "create layer6 0 kind 1",   "1: SetOutputNode", "1: SetFace weapon 0", "1: Update 1",
-      "create layer6 0 kind 1",   "2: SetOutputNode", "2: SetFace weapon 0", "2: Update 1"};
+  // Only the dressed unit goes to the factory; the two others wear nothing and stand as the neutral figure.
+  const std::vector<std::string> expected = {"create layer6 620 kind 1", "0: SetOutputNode",
+                                             "0: SetFace weapon 0", "0: Update 1"};
   EXPECT_EQ(factory_->calls, expected);
+  for (int32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(NeutralFigures(slot), slot == 0 ? 0 : 1) << slot;
   // The info line follows the unit hint only where an element is rented.
   for (int32_t slot = 0; slot < 3; ++slot) {
     std::u16string unitHint;
@@ -198,18 +210,20 @@ TEST_F(LobbyPlayerCard, ThreeFacesFromTheFactoryWithTheOutfitInfoInTheHint) {
     } else {
       EXPECT_EQ(hint, unitHint) << slot;
     }
-    const auto index = static_cast<size_t>(slot);
-    EXPECT_EQ(lobby_->GetPlayerCard().GetFace(index), factory_->faces[index]);
-    EXPECT_TRUE(factory_->faces[index]->output) << slot;
   }
+  EXPECT_EQ(lobby_->GetPlayerCard().GetFace(0), factory_->faces[0]);
+  EXPECT_TRUE(factory_->faces[0]->output);
+  EXPECT_FALSE(lobby_->GetPlayerCard().GetFace(1));
   for (const IntrusivePtr<HierarchyNode>& child : Face(1)->GetNode()->ChildSnapshot())
     EXPECT_NE(child.get(), static_cast<HierarchyNode*>(leftover.get()));
 
   UnitFaceComposerRegistry::Set(nullptr);
   log->lines.clear();
   lobby_->UpdatePlayerCard();
-  EXPECT_EQ(WarningsWith("LobbyPlayerCard::UpdateFaces: no face composer for 3 units"), 1);
+  // Without a factory the dressed unit has no face either: every unit stands as the neutral figure.
+  EXPECT_EQ(WarningsWith("LobbyPlayerCard::UpdateFaces: no face composer for 1 units"), 1);
   EXPECT_FALSE(lobby_->GetPlayerCard().GetFace(0));
+  for (int32_t slot = 0; slot < 3; ++slot) EXPECT_EQ(NeutralFigures(slot), 1) << slot;
 }
 
 TEST_F(LobbyPlayerCard, AwardButtonAndAttentionMarkerFollowTheUnits) {

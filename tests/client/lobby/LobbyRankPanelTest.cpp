@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "client/lobby/LobbyRankHandlers.h"
 #include "client/lobby/LobbyState.h"
@@ -16,6 +18,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/model/ClanRankItem.h"
 #include "game/model/ClanTag.h"
 #include "game/model/ClanTagBlock.h"
@@ -106,6 +109,34 @@ TEST_F(LobbyRankTablesPanel, BuildsEveryGridOnlyOnTheRatingsTab) {
   EXPECT_EQ(lobby_->GetRankGrid(0, 1)->GetItem(0)->GetHeight(), 20);
   EXPECT_EQ(lobby_->GetRankGrid(1, 0)->GetItemCount(), 30);
   EXPECT_EQ(lobby_->GetRankGrid(1, 1)->GetItemCount(), 0);
+}
+
+// The dotted separator lines of a table's rows, as (row, the line's height above the top of its row's text).
+std::vector<std::pair<int32_t, float>> SeparatorLines(const GUIGrid& grid) {
+  std::vector<std::pair<int32_t, float>> lines;
+  for (int32_t row = 0; row < grid.GetItemCount(); ++row) {
+    const IntrusivePtr<GUIGridItem> item = grid.GetItem(row);
+    if (!item || !item->GetNode()) continue;
+    for (const auto& text : item->GetNode()->ChildSnapshot()) {
+      for (const auto& child : static_cast<SceneNode*>(text.get())->ChildSnapshot()) {
+        const auto* node = static_cast<SceneNode*>(child.get());
+        if (node->GetTextureName() == u"/texture/gui/screen/dot.png")
+          lines.emplace_back(row, -node->GetPosition()->y);
+      }
+    }
+  }
+  return lines;
+}
+
+TEST_F(LobbyRankTablesPanel, ASeparatorLiesAboveItsRowsTextNotThroughIt) {
+  lobby_->BuildRankTables();
+  // The fame table's separators every five clans and the week table's before its "This week" header: each
+  // lies above the text of its row (the row's text starts at 0 and runs down).
+  for (const int32_t table : {0, 1}) {
+    const std::vector<std::pair<int32_t, float>> lines = SeparatorLines(*lobby_->GetRankGrid(0, table));
+    EXPECT_FALSE(lines.empty()) << table;
+    for (const auto& [row, above] : lines) EXPECT_GT(above, 0.0f) << "table " << table << " row " << row;
+  }
 }
 
 TEST_F(LobbyRankTablesPanel, RebuildKeepsScrollAndSelection) {

@@ -127,7 +127,7 @@ TEST_F(LoginScreenTest, TheLayoutHoldsEveryPartAndTheCodeBuiltLists) {
     EXPECT_EQ(list.grid->GetRowCount(), list.rows) << list.name;
     EXPECT_EQ(list.grid->GetCellWidth(), list.cellWidth) << list.name;
     EXPECT_EQ(list.grid->GetCellHeight(), list.cellHeight) << list.name;
-    EXPECT_EQ(list.grid->GetBackgroundColor(), 0x88000000u) << list.name;
+    EXPECT_EQ(list.grid->GetBackgroundColor(), 0xD0000000u) << list.name;
     EXPECT_EQ(list.grid->GetSelectorColor(), 0xFF999999u) << list.name;
     EXPECT_TRUE(list.grid->IsSelectable()) << list.name;
     EXPECT_EQ(list.grid->GetEnabledCursor(), 1) << list.name;

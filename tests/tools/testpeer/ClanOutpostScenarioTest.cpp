@@ -130,6 +130,33 @@ TEST(PeerRecordsClanOutpost, ClanRecordsReadBackThroughTheModel) {
   }
 }
 
+TEST(PeerRecordsClanOutpost, ClanInfoOfTheOwnClanReadsBackWithItsMembersAndDiplomacy) {
+  OutpostReadBack in(ClanOutpostScenario::ClanInfoBody(45));
+  ClanData clan;
+  ASSERT_TRUE(clan.Read(in.stream));
+  PlayerTagBlock members;
+  ASSERT_TRUE(members.Read(in.stream));
+  ClanDiplomacyTagBlock diplomacy;
+  ASSERT_TRUE(diplomacy.Read(in.stream));
+  EXPECT_TRUE(in.AllTaken());
+  EXPECT_EQ(clan.id, 45);
+  EXPECT_EQ(clan.GetStatistic(ClanData::kBoughtMembers), 1);
+  ASSERT_EQ(members.tags.items.size(), 2u);
+  EXPECT_EQ(members.tags.items[0]->nick, "Alpha1");
+  EXPECT_EQ(members.tags.items[1]->nick, "Frank6");
+  EXPECT_TRUE(diplomacy.Find(46));
+  EXPECT_TRUE(diplomacy.Find(47));
+
+  // The other two clans the page names answer without members; an unknown clan has no answer.
+  for (const int16_t other : {46, 47}) {
+    OutpostReadBack otherIn(ClanOutpostScenario::ClanInfoBody(other));
+    ClanData read;
+    ASSERT_TRUE(read.Read(otherIn.stream)) << other;
+    EXPECT_EQ(read.id, other);
+  }
+  EXPECT_TRUE(ClanOutpostScenario::ClanInfoBody(9).empty());
+}
+
 TEST(PeerRecordsClanOutpost, TournamentReadsBackWithItsStanding) {
   OutpostReadBack in(ClanOutpostScenario::TournamentBody());
   uint8_t show = 1;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/files/MemoryFile.h"
@@ -143,6 +146,52 @@ TEST(LobbyScenario, ThePlayerKnobsReachTheOwnPlayersRecord) {
   Player read;
   ASSERT_TRUE(read.Read(IntrusivePtr<BaseFile>(FileOf(Bytes(clanless.begin() + 1, clanless.end())).get())));
   EXPECT_EQ(read.clanRole, 0);
+}
+
+TEST(LobbyScenario, TheOwnPlayerHoldsTheExperienceItsLevelStartsAtUnlessTheKnobSaysOtherwise) {
+  struct Case {
+    int16_t level;
+    std::optional<int32_t> knob;
+    int32_t experience;
+  };
+  const Case cases[] = {{1, std::nullopt, 0},
+                        {3, std::nullopt, 3960},
+                        {10, std::nullopt, 66960},
+                        {12, std::nullopt, 99000},
+                        {3, 500, 500}};
+  for (const Case& c : cases) {
+    LobbyScenario::LobbyKnobs knobs;
+    knobs.playerLevel = c.level;
+    knobs.experience = c.knob;
+    const Bytes body = LobbyScenario::PlayerDataBody(knobs);
+    ASSERT_FALSE(body.empty());
+    Player player;
+    ASSERT_TRUE(player.Read(IntrusivePtr<BaseFile>(FileOf(Bytes(body.begin() + 1, body.end())).get())));
+    EXPECT_EQ(player.level, c.level);
+    EXPECT_EQ(player.statistics[0], c.experience) << "level " << c.level;
+  }
+}
+
+// The eight bytes of a 64-bit stamp as the wire carries it.
+Bytes StampBytes(int64_t stamp) {
+  WireWriter out;
+  out.I64(stamp);
+  return out.Get();
+}
+
+TEST(LobbyScenario, HistoryLinesAreStampedAtTheServersClockAndASecondLater) {
+  const int64_t clock = 134418018000000000;  // 15/12/2026 09:50:00
+  const Bytes usual = LobbyScenario::PlayerListBody(1, 3);
+  const Bytes later = LobbyScenario::PlayerListBody(1, 3, false, 0, 0, true, clock);
+  ASSERT_EQ(usual.size(), later.size());
+  for (const auto& [from, to] : {std::pair{LobbyScenario::kServerTime, clock},
+                                 std::pair{LobbyScenario::kServerTime + 10000000, clock + 10000000}}) {
+    const Bytes was = StampBytes(from);
+    const auto at = std::search(usual.begin(), usual.end(), was.begin(), was.end());
+    ASSERT_NE(at, usual.end());
+    const auto offset = at - usual.begin();
+    EXPECT_EQ(Bytes(later.begin() + offset, later.begin() + offset + 8), StampBytes(to));
+  }
 }
 
 // The fixture 104 of "Alpha1" with the account flags (the byte after has-player).

@@ -31,7 +31,9 @@ TEST(PlayerCardScenario, CardsReadBackThroughTheHandlersReader) {
   ASSERT_TRUE(ReadCard(PlayerCardScenario::BravoCardBody(), bravo));
   EXPECT_EQ(bravo.player->id, 78);
   EXPECT_EQ(bravo.player->nick, "Bravo2");
-  EXPECT_EQ(bravo.player->level, 12);
+  // The level the location list gives Bravo2, and the experience that level starts at.
+  EXPECT_EQ(bravo.player->level, 5);
+  EXPECT_EQ(bravo.player->statistics[0], 14160);
   EXPECT_EQ(bravo.player->flags, 0x8010);
   EXPECT_EQ(bravo.player->statistics[5], 20);
   EXPECT_EQ(bravo.player->statistics[6], 40);

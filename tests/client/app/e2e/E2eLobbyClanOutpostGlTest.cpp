@@ -14,8 +14,9 @@ namespace {
 
 using testpeer::ClanOutpostScenario;
 
-// Into the lobby as a clan leader; a clan power bought from the clan page, the tournament joined, a move
-// into the outpost area by a cue, its page, then the map information and a double click back to area 1.
+// Into the lobby as a clan leader; the own clan's information asked for from the clan page, a clan power
+// bought there, the tournament joined, a move into the outpost area by a cue, its page, then the map
+// information and a double click back to area 1.
 // The pauses of 40 frames keep two chat lines more than the flood gap apart.
 const std::string kScript = std::string("# The clan, tournament and outpost pages and the map screen.\n") +
                             kTypedSignInAndPlay + R"script(wait_top LocationScreen 30000
@@ -35,6 +36,17 @@ expect claninfo text ~ "Members: 2 of 11"
 expect claninfo text ~ "Areas held: 0"
 frames 5
 screenshot lobby_clan
+click claninfobutton
+wait_top ClanInfoScreen
+expect title text ~ "Own"
+expect clanmates items == 2
+frames 5
+screenshot clan_info
+click okbutton
+wait_top LocationScreen
+wait LocationScreen/claninfobutton enabled == true
+expect LocationScreen/claninfobutton caption == "Clan info"
+frames 40
 click clanpowerbtn0
 click top/yesbutton
 wait_top LocationScreen

@@ -5,9 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "game/model/UnitOutfit.h"
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/LobbyScenario.h"
@@ -65,10 +68,36 @@ void CollectTexts(const JsonValue& component, std::vector<std::string>& texts) {
   for (const JsonValue& child : component["children"].Items()) CollectTexts(child, texts);
 }
 
+// The columns, left to right, that hold pixels of the colour in the upper half of the picture left of the
+// player list, grouped into runs that lie apart by more than 40 columns: one run per figure.
+std::vector<std::pair<int32_t, int32_t>> FigureColumns(const ScreenshotPixels& shot,
+                                                       const ScreenshotPixels::Rgb& colour) {
+  std::vector<std::pair<int32_t, int32_t>> runs;
+  const int32_t right = shot.Width() - 260;
+  for (int32_t x = 0; x < right; ++x) {
+    const bool found = shot.Count({x, 0, x + 1, shot.Height() / 2},
+                                  [&colour](const ScreenshotPixels::Rgb& p) { return p == colour; }) > 0;
+    if (!found) continue;
+    if (!runs.empty() && x - runs.back().second <= 40) {
+      runs.back().second = x;
+    } else {
+      runs.emplace_back(x, x);
+    }
+  }
+  return runs;
+}
+
 TEST(E2eLobbyEnterGl, PlaysFromTheMainMenuIntoTheLobbyAndSwitchesItsTabs) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
-  ClientRun run(std::make_unique<LobbyScenario>());
+  auto scenario = std::make_unique<LobbyScenario>();
+  // The third unit wears nothing: the units page draws it as the neutral figure.
+  LobbyScenario::LobbyKnobs knobs = scenario->GetLobbyKnobs();
+  knobs.unitOutfit = [](size_t slot, UnitOutfit& outfit) {
+    if (slot == 2) outfit.Clear();
+  };
+  scenario->SetKnobs(knobs);
+  ClientRun run(std::move(scenario));
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
@@ -91,8 +120,19 @@ TEST(E2eLobbyEnterGl, PlaysFromTheMainMenuIntoTheLobbyAndSwitchesItsTabs) {
       if (screen["name"].AsString() == "LocationScreen") CollectTexts(screen["root"], texts);
     }
   }
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 1: 0 exp"), texts.end());
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 2: 1200 exp"), texts.end());
+  // The level-3 player holds the experience its level starts at: the gauge runs from level 3 to 4.
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 3: 3960 exp"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 4: 8280 exp"), texts.end());
+  // Every unit of the units page draws: the two dressed ones with their red hair, 150 apart, and the
+  // undressed one as the grey neutral figure to their right.
+  const std::optional<ScreenshotPixels> units = ScreenshotPixels::Load(run.Artifacts() + "/lobby_units.png");
+  ASSERT_TRUE(units);
+  const std::vector<std::pair<int32_t, int32_t>> hair = FigureColumns(*units, {200, 40, 40});
+  const std::vector<std::pair<int32_t, int32_t>> neutral = FigureColumns(*units, {150, 154, 162});
+  ASSERT_EQ(hair.size(), 2u) << testing::PrintToString(hair);
+  ASSERT_EQ(neutral.size(), 1u) << testing::PrintToString(neutral);
+  EXPECT_NEAR(hair[1].first - hair[0].first, 150, 4);
+  EXPECT_NEAR(neutral[0].first - hair[1].first, 150, 8);
   for (const char* picture : {"lobby_enter.png", "lobby_units.png", "lobby_location.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));

@@ -27,7 +27,7 @@ click LocationScreen/playerlist0#1
 click LocationScreen/playerinfobutton
 wait_top PlayerInfoScreen
 expect title text ~ "Bravo2"
-expect playerlevelvalue text == "12"
+expect playerlevelvalue text == "5"
 expect gamewinsvalue text == "20"
 expect tradebtn enabled == true
 expect givemoneybtn shown == true

@@ -97,5 +97,26 @@ TEST(InventoryEditRules, SuggestWeaponTakesTheHighestRank) {
   }
 }
 
+TEST(InventoryPortraitOf, AFallenUnitShowsItsGraveAndAUnitOutsideTheBattleNothing) {
+  struct Case {
+    const char* name;
+    bool hasUnit;
+    bool running;
+    bool inBattle;
+    int32_t hitPoints;
+    InventoryPortrait portrait;
+  };
+  const Case cases[] = {
+      {"no battle", true, false, false, 0, InventoryPortrait::kFace},
+      {"alive in the battle", true, true, true, 1, InventoryPortrait::kFace},
+      {"fallen", true, true, true, 0, InventoryPortrait::kGrave},
+      {"not in the battle", true, true, false, 0, InventoryPortrait::kEmpty},
+      {"no unit", false, false, false, 0, InventoryPortrait::kEmpty},
+      {"no unit in a battle", false, true, true, 40, InventoryPortrait::kEmpty},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(InventoryPortraitOf(c.hasUnit, c.running, c.inBattle, c.hitPoints), c.portrait) << c.name;
+}
+
 }  // namespace
 }  // namespace qlx::test::inventory_edit_rules_test

@@ -14,6 +14,7 @@
 #include "client/net/GameClient.h"
 #include "client/net/handlers/BattleItemCommands.h"
 #include "engine/core/base/Vector3f.h"
+#include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIGrid.h"
@@ -182,7 +183,11 @@ TEST_F(UnitInventoryScreen, ADeadUnitShowsTheGraveAndCannotBeSelected) {
   auto screen = Open();
   const IntrusivePtr<SceneNode>& grave = screen->GetFaceNode(2);
   ASSERT_TRUE(grave);
-  EXPECT_EQ(Vector3f(0.0f, 28.0f, 0.0f), *grave->GetPosition());
+  // In the middle of the 64 × 64 portrait and smaller than it: the grave stays inside its frame.
+  EXPECT_EQ(Vector3f(0.0f, 0.0f, 0.0f), *grave->GetPosition());
+  ASSERT_TRUE(grave->GetVisualProperties());
+  EXPECT_LT(grave->GetVisualProperties()->width, 64.0f);
+  EXPECT_LT(grave->GetVisualProperties()->height, 64.0f);
   EXPECT_EQ(screen->GetComponent("icon3")->GetNode().get(), grave->GetParentNode());
   EXPECT_FALSE(screen->GetComponent("icon1")->IsEnabled());  // the shown unit
   EXPECT_TRUE(screen->GetComponent("icon2")->IsEnabled());
@@ -192,6 +197,17 @@ TEST_F(UnitInventoryScreen, ADeadUnitShowsTheGraveAndCannotBeSelected) {
   EXPECT_EQ(1, screen->GetUnitIndex());
   Inventory::OnNextUnitButton(screen->GetComponent("nextunitbutton"), 0, 0);
   EXPECT_EQ(0, screen->GetUnitIndex());
+}
+
+TEST_F(UnitInventoryScreen, AUnitOutsideTheBattleLeavesItsSlotEmptyAndLabelled) {
+  battle->units = MakeIntrusive<GameUnitManager>(
+      GameUnitManager::UnitList{InventoryBattleUnit(7001, 40, 5), InventoryBattleUnit(7002, 40, 1)});
+  auto screen = Open();
+  // No face and no grave at the third slot, which says it is empty.
+  EXPECT_FALSE(screen->GetFaceNode(2));
+  EXPECT_EQ(screen->GetComponent("icon3")->GetCaption(), Localize(u"$hierarchy.Screen.Inventory.emptyslot"));
+  EXPECT_FALSE(screen->GetComponent("icon3")->IsEnabled());
+  EXPECT_TRUE(screen->GetComponent("icon2")->IsEnabled());
 }
 
 TEST_F(UnitInventoryScreen, StatusAndButtonsFollowEditability) {

@@ -581,9 +581,10 @@ TEST_F(GlobalMapStoragePicture, AreasHangTheirLabelRootsUnderTheirClones) {
   const std::vector<IntrusivePtr<SceneNode>> label = Children(labels[1]);
   ASSERT_EQ(label.size(), 1u);
   EXPECT_FLOAT_EQ(label[0]->GetPosition()->z, -10000.0f);
-  // Outpost 5 without an owner: a stored root without text.
+  // Outpost 5 without an owner: its title's label, as an area's.
   ASSERT_TRUE(labels.count(5));
-  EXPECT_TRUE(labels[5]->ChildSnapshot().empty());
+  ASSERT_EQ(Children(labels[5]).size(), 1u);
+  EXPECT_FLOAT_EQ(Children(labels[5])[0]->GetPosition()->z, -10000.0f);
   EXPECT_TRUE(labels[5]->GetParentNode());
   // Area 7 lies outside the map at (-1, 5), on deep water; it has no picture of its own.
   ASSERT_TRUE(labels.count(7));
