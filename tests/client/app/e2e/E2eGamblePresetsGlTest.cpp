@@ -110,13 +110,13 @@ std::string PurchaseHex() {
 }
 
 // The arrangement after loading preset 1: the storage (owner 77, capacity 20) with the rifle 9207 (rank
-// 5: modifications 13, 1, 1), the coin 9401, the medikit 9206 and the pistol 9101 the preset does not
+// 5: modifications 13, 1, 3), the coin 9401, the medikit 9206 and the pistol 9101 the preset does not
 // name; three units with empty slots and backpacks 7701..7703 of 12.
 std::string ArrangementHex() {
   const std::string zeros8 = "00 00 00 00 00 00 00 00";
   const std::string noUpgrades = "00 00 00 00 00 00 00 00 00 00";
   std::string body = "4D 00 00 00 00 00 00 00 14 00 04 00";
-  body += " F7 23 00 00 00 00 00 00 51 C3 01 00 96 00 " + noUpgrades + " 0D 01 01";
+  body += " F7 23 00 00 00 00 00 00 51 C3 01 00 96 00 " + noUpgrades + " 0D 01 03";
   body += " B9 24 00 00 00 00 00 00 CA 00 01 00 00 00 00 00";
   body += " F6 23 00 00 00 00 00 00 21 4E 01 00 00 00";
   body += " 8D 23 00 00 00 00 00 00 91 E2 01 00 64 00 " + noUpgrades + " 00 00 00";

@@ -104,13 +104,14 @@ TEST(E2eLobbyClanOutpostGl, ClanPowerTournamentOutpostAndMapScreen) {
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
 
-  // After the entry: the two chat commands, the cue and the area change, in this order.
+  // After the entry: the three chat commands, the cue and the area change, in this order.
   std::vector<std::string> requests;
   const EnteredRequests after = run.RequestsAfterEntry({{204, 201}});
   for (const testpeer::JournalEntry& entry : after.requests)
     requests.push_back(ClientRun::RequestLine(entry));
   EXPECT_TRUE(after.entered);
-  EXPECT_EQ(requests, (std::vector<std::string>{"204: " + ChatRequestHex("/clanupgrade 45 power 1"),
+  EXPECT_EQ(requests, (std::vector<std::string>{"204: " + ChatRequestHex("/claninfo 45"),
+                                                "204: " + ChatRequestHex("/clanupgrade 45 power 1"),
                                                 "204: " + ChatRequestHex("/jointournament Alpha1"),
                                                 "204: " + ChatRequestHex("/testpeer area 5"), "201: 01 00"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());

@@ -123,16 +123,16 @@ TEST(E2eLobbyEnterGl, PlaysFromTheMainMenuIntoTheLobbyAndSwitchesItsTabs) {
   // The level-3 player holds the experience its level starts at: the gauge runs from level 3 to 4.
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 3: 3960 exp"), texts.end());
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Level 4: 8280 exp"), texts.end());
-  // Every unit of the units page draws: the two dressed ones with their red hair, 150 apart, and the
-  // undressed one as the grey neutral figure to their right.
+  // Every unit of the units page draws: the two dressed ones with their red hair, 100 apart, and the
+  // undressed one as the grey neutral figure 100 to their right, clear of the player list.
   const std::optional<ScreenshotPixels> units = ScreenshotPixels::Load(run.Artifacts() + "/lobby_units.png");
   ASSERT_TRUE(units);
   const std::vector<std::pair<int32_t, int32_t>> hair = FigureColumns(*units, {200, 40, 40});
   const std::vector<std::pair<int32_t, int32_t>> neutral = FigureColumns(*units, {150, 154, 162});
   ASSERT_EQ(hair.size(), 2u) << testing::PrintToString(hair);
   ASSERT_EQ(neutral.size(), 1u) << testing::PrintToString(neutral);
-  EXPECT_NEAR(hair[1].first - hair[0].first, 150, 4);
-  EXPECT_NEAR(neutral[0].first - hair[1].first, 150, 8);
+  EXPECT_NEAR(hair[1].first - hair[0].first, 100, 4);
+  EXPECT_NEAR(neutral[0].first - hair[1].first, 100, 8);
   for (const char* picture : {"lobby_enter.png", "lobby_units.png", "lobby_location.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
