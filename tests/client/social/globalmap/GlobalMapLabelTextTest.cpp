@@ -6,6 +6,7 @@
 
 #include "game/model/BlockpostSettings.h"
 #include "game/model/LocationArea.h"
+#include "game/model/Player.h"
 
 namespace qlx {
 namespace {
