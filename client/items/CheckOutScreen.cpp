@@ -59,8 +59,9 @@ constexpr float kCheckOutBackdropZ = 50.0f;
 constexpr float kCheckOutNameY = -66.0f;
 constexpr Vector3f kCheckOutRowNameAt(-40.0f, -34.0f, -1.0f);
 constexpr std::u16string_view kCheckOutNameBand = u"#[!0xDD000000] ";
-// The unit's face stands in the icon as in the unit icons: its origin 25 below the middle, in front.
-constexpr float kCheckOutFaceY = 25.0f;
+// The unit's face stands in the icon its origin 29 below the middle, in front: low enough that the name
+// above its head stays inside the row.
+constexpr float kCheckOutFaceY = 29.0f;
 constexpr float kCheckOutFaceZ = -1.0f;
 
 CheckOutScreen* CheckOutScreenOf(const IntrusivePtr<GUIComponent>& sender) {

@@ -385,7 +385,7 @@ TEST_F(CheckOutScreenGl, TheOutfitRowShowsTheUnitsNewFaceWearingTheElementOnItsB
   for (int32_t slot = 0; slot < 3; ++slot) EXPECT_TRUE(screen->GetPreviewNode(slot)) << slot;
 
   // The first row's middle is at (-150, -184) (the frame's top -230 plus half a row), its icon 100 to the
-  // left: the 64 x 32 backdrop there, Birch's face (40 x 40) 25 below, which wears the element: the
+  // left: the 64 x 32 backdrop there, Birch's face (40 x 40) 29 below, which wears the element: the
   // element's own dummy head is not drawn beside it. The lower corners of the backdrop show beside the
   // face: slate blue, unlike the row at (-200, -177), where nothing is drawn (the row's tint shades the
   // backdrop's own colour).
@@ -413,7 +413,7 @@ TEST_F(CheckOutScreenGl, TheOutfitRowShowsTheUnitsNewFaceWearingTheElementOnItsB
   EXPECT_GT(Count(-266, -175, 32, 32, kGreen), 900);
   EXPECT_EQ(Count(-330, -230, 160, 92, kRed), 0);
   EXPECT_EQ(Count(-330, -230, 160, 92, kBlue), 0);
-  // The name, five block letters of 8 x 16 centred 66 above the face's origin: (-250, -225).
+  // The name, five block letters of 8 x 16 centred 66 above the face's origin: (-250, -221).
   EXPECT_GT(Count(-274, -235, 48, 20, 0xFFFFFF), 40);
 }
 
