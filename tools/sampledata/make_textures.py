@@ -430,6 +430,11 @@ def thumb_rows():
     return rows
 
 
+def thumb_body_rows():
+    """16 × 16: the thumb's blue body alone, so that a long thumb repeats it without its caps."""
+    return [[60, 90, 200, 255] * 16 for _ in range(16)]
+
+
 def track_rows():
     """16 × 16: a dark groove with lighter edges."""
     return [([90, 90, 90, 255] + [40, 40, 50, 255] * 14 + [90, 90, 90, 255]) for _ in range(16)]
@@ -491,6 +496,7 @@ def make_gui_controls():
     write_png("cursor.png", 32, 32, 6, cursor_rows(32), folder=GUI, mark="red orientation mark")
     write_png("scroll_arrow.png", 16, 16, 6, arrow_rows(), folder=GUI)
     write_png("scroll_thumb.png", 16, 32, 6, thumb_rows(), folder=GUI)
+    write_png("scroll_thumb_body.png", 16, 16, 6, thumb_body_rows(), folder=GUI)
     write_png("scroll_track.png", 16, 16, 6, track_rows(), folder=GUI)
     write_png("progress.png", 64, 16, 6, progress_rows(), folder=GUI)
     write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI, mark="red and blue edge bars")
