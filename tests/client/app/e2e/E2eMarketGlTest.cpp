@@ -24,15 +24,15 @@ wait_top MarketScreen 10000
 wait searchresult text ~ "3" 10000
 expect navprev shown == false
 expect navnext shown == false
-expect filterpublic/type1 hint == "Melee weapons"
-expect filterpublic/type12 hint == "Special items"
+expect top/filterpublic/type1 hint == "Melee weapons"
+expect top/filterpublic/type12 hint == "Special items"
 frames 5
 dump bc14_buy
 screenshot bc14_buy
-click filterpublic/type2
+click top/filterpublic/type2
 frames 3
 screenshot bc14_filter_untick
-click filterpublic/type2
+click top/filterpublic/type2
 hover MarketScreen/grid#0
 sleep 400
 screenshot bc14_buy_hint
