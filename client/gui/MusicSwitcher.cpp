@@ -109,7 +109,8 @@ void MusicSwitcher::ShowFlyingNode(const IntrusivePtr<SceneNode>& node) {
   NodeGraphRegistry::Get().Register(copy.get(), true, true);
 }
 
-void MusicSwitcher::ShowFloatingText(const Vector3f& position, const std::u16string& text) {
+IntrusivePtr<SceneNode> MusicSwitcher::ShowFloatingText(const Vector3f& position,
+                                                        const std::u16string& text) {
   auto node = MakeIntrusive<SceneNode>();
   BuildRichText(text, node, 1, kWhite, -1, 0xFF000000u);
   node->SetPosition(position, false);
@@ -125,6 +126,7 @@ void MusicSwitcher::ShowFloatingText(const Vector3f& position, const std::u16str
   node->AddKeyframe(ColorKeyframe(now + kFloatFadeOutMs, kWhite));
   node->AddKeyframe(ColorKeyframe(now + kFloatLifeMs, kClearWhite));
   NodeGraphRegistry::Get().Register(node.get(), true, true);
+  return node;
 }
 
 IntrusivePtr<SceneNode> MusicSwitcher::MakeTextBubble(const std::u16string& text, int32_t placement,

@@ -34,8 +34,9 @@ class MusicSwitcher {
 
   // A copy of the node rises 70 pixels, triples in size and fades out over 800 ms. Nothing for null.
   void ShowFlyingNode(const IntrusivePtr<SceneNode>& node);
-  // The text fades in at the position, rises on the game timer and fades out after 1.5 s.
-  void ShowFloatingText(const Vector3f& position, const std::u16string& text);
+  // The text fades in at the position, rises on the game timer and fades out after 1.5 s; the node is
+  // returned so that its caller may end it early.
+  IntrusivePtr<SceneNode> ShowFloatingText(const Vector3f& position, const std::u16string& text);
   // A hint box with a tail pointing at the anchor (the node's origin): placement 0 above, 1 below,
   // 2 right, 3 left; for 0 and 1 a positive side shifts the box left, a negative one right. The caller
   // places and registers the node.

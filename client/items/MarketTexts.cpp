@@ -24,10 +24,13 @@ constexpr int64_t kMarketTextMinutesPerHour = 60;
 constexpr std::u16string_view kMarketSaleTermLine = u"\n#[!0xFF283040]#{!0xFFFFFF00} - ";
 
 constexpr std::array<std::u16string_view, kMarketTypeCount> kMarketTypeIcons = {
-    u"#{*-28}#{s_melee}",          u"#{*-28}#{s_pistol}",       u"#{*-28}#{s_shotgun}",
-    u"#{*-28}#{s_submachinegun}",  u"#{*-28}#{s_assaultrifle}", u"#{*-28}#{s_sniperrifle}",
-    u"#{*-28}#{s_rocketlauncher}", u"#{*-28}#{s_heavygun}",     u"#{*-25}#{s_armor}",
-    u"#{*-28}#{s_optic}",          u"#{*-27}#{s_medikit}",      u"#{*-27}#{s_bodypart}"};
+    u"#{s_melee}",        u"#{s_pistol}",      u"#{s_shotgun}",        u"#{s_submachinegun}",
+    u"#{s_assaultrifle}", u"#{s_sniperrifle}", u"#{s_rocketlauncher}", u"#{s_heavygun}",
+    u"#{s_armor}",        u"#{s_optic}",       u"#{s_medikit}",        u"#{s_bodypart}"};
+// The box, then the pen to 4 pixels past the box's 16, so the icon sits beside it in both states (the
+// empty box's picture is 32 wide, the ticked one's 16).
+constexpr std::u16string_view kMarketTypeBoxOff = u"#{checkbox}#{<-12}";
+constexpr std::u16string_view kMarketTypeBoxOn = u"#{checkbox2}#{<4}";
 
 std::u16string MarketNumber(int64_t value) { return WidenString(std::to_string(value)); }
 
@@ -64,7 +67,7 @@ std::string_view MarketPurchaseMark(const MarketItem& listing) {
 
 std::u16string MarketTypeCaption(int32_t type, bool set) {
   if (type < 0 || type >= kMarketTypeCount) return std::u16string();
-  return std::u16string(set ? u"#{checkbox2}" : u"#{checkbox}") +
+  return std::u16string(set ? kMarketTypeBoxOn : kMarketTypeBoxOff) +
          std::u16string(kMarketTypeIcons[static_cast<size_t>(type)]);
 }
 

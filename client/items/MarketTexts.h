@@ -24,7 +24,7 @@ std::u16string MarketPurchasePrice(const MarketItem& listing);
 // The mark icon's name of a purchase cell; empty for none.
 std::string_view MarketPurchaseMark(const MarketItem& listing);
 
-// "#{checkbox2}" or "#{checkbox}" and the type's icon, for types 0..11; empty outside.
+// The ticked or empty box and, beside it, the type's icon, for types 0..11; empty outside.
 std::u16string MarketTypeCaption(int32_t type, bool set);
 // The label and the low bound, and " - " with the high one when they differ.
 std::u16string MarketBoundsCaption(std::u16string_view key, int32_t low, int32_t high);

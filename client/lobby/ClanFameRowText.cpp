@@ -79,7 +79,7 @@ void ClanFameRowText(const RankRow& row, int32_t& height, std::u16string& text, 
   }
 
   if (row.place >= 0 && (row.place - 2) % 5 == 0)
-    text += u"\n#[^-31]#[@2]#{^^0.06}#{!0x22FFFFFF}" + ColumnLetters(row.place / 5);
+    text += u"\n#[^-31]#[@2]#{^^0.06}#{!0x80FFFFFF}" + ColumnLetters(row.place / 5);
 
   if (battles == nullptr) return;
   if (viewerClanId != 0 && item.clanId == static_cast<uint16_t>(viewerClanId)) {

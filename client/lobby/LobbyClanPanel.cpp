@@ -1,5 +1,6 @@
 #include "client/lobby/LobbyClanPanel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "client/lobby/LobbyState.h"
@@ -132,6 +133,8 @@ void LobbyClanPanel::UpdatePowerButtons() {
     buttons[index]->SetVisible(state.visible);
     buttons[index]->SetEnabled(state.enabled);
   }
+  if (const IntrusivePtr<GUIComponent> title = screen_.GetComponent("clanpowertitle"))
+    title->SetVisible(std::find(shown.begin(), shown.end(), true) != shown.end());
   if (!placesRead_) return;
   // Every place is measured against the first button's place within the panel.
   const float originX = holderPlaces_[0].x + buttonPlaces_[0].x;

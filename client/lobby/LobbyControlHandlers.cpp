@@ -118,6 +118,12 @@ void OnGameTypeIcon(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) 
   lobby->SelectGameType();
 }
 
+void OnGameNameBoxEntered(const IntrusivePtr<GUIEditBox>& box) {
+  const IntrusivePtr<LocationScreen> lobby = FindLocationScreen();
+  if (!box || !lobby || box != lobby->GetGameNameBox() || !box->HasFocus() || box->HasSelection()) return;
+  if (box->GetText(false, false) == lobby->GetNewGameForm().text) box->SelectAll();
+}
+
 void OnNewGameButton(const IntrusivePtr<GUIComponent>&, int32_t, int32_t) {
   const IntrusivePtr<LocationScreen> lobby = FindLocationScreen();
   if (!lobby || GameClient::Instance().IsBusy()) return;

@@ -7,6 +7,7 @@
 namespace qlx {
 
 class GUIComponent;
+class GUIEditBox;
 class GUIGrid;
 class GUIScreen;
 
@@ -22,6 +23,9 @@ void EndClanInfoWait(const IntrusivePtr<GUIComponent>& button, bool answered);
 void OnExperienceButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 void OnGameTypeIcon(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
 void OnNewGameButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);
+// A click in, or the focus on, the game name box that still holds the form's name selects it all, so
+// that typing replaces it.
+void OnGameNameBoxEntered(const IntrusivePtr<GUIEditBox>& box);
 void OnGameListDoubleClick(const IntrusivePtr<GUIGrid>& grid, int32_t index);
 void OnGameListRightClick(const IntrusivePtr<GUIGrid>& grid, int32_t index);
 void OnJoinGameButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);

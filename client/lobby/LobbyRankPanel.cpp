@@ -159,8 +159,16 @@ void LobbyRankPanel::SelectRankKind(int32_t kind) {
     tab->SetHint(std::u16string(RankTypeCaptionKeys[entry]));
     tab->SetEnabled(i != subTable);
   }
-  if (const IntrusivePtr<GUIComponent> header = screen_.GetComponent("rankheader"))
-    header->SetCaption(u"$hierarchy.Screen.Main.rankheader" + WidenString(std::to_string(kind)));
+  // The header names the table its side tab picked, else the kind.
+  if (const IntrusivePtr<GUIComponent> header = screen_.GetComponent("rankheader")) {
+    std::u16string caption = u"$hierarchy.Screen.Main.rankheader" + WidenString(std::to_string(kind));
+    if (subTable >= 0 && subTable < kRankSubTypeCount) {
+      const std::u16string_view table =
+          RankTypeCaptionKeys[static_cast<size_t>(kind * kRankSubTypeCount + subTable)];
+      if (!table.empty()) caption = table;
+    }
+    header->SetCaption(caption);
+  }
   if (const IntrusivePtr<GUIComponent> updated = screen_.GetComponent("rankupdatetime")) {
     const GameClient& client = GameClient::Instance();
     const int64_t time = kind == 0 ? client.GetClanTopTime() : client.GetPlayerTopTime();

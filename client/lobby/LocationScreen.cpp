@@ -181,7 +181,11 @@ void LocationScreen::Build() {
   // The new-game form.
   gameNameBox_ = WidgetOf<GUIEditBox>(*this, "gamenameeditbox");
   static_cast<GameParamsHeader&>(newGame_) = NewGameFormFrom(UserConfig::Instance().GetSettings(), level);
-  if (gameNameBox_) gameNameBox_->SetText(newGame_.text);
+  if (gameNameBox_) {
+    gameNameBox_->SetText(newGame_.text);
+    gameNameBox_->SetHandler(GUIEditBox::kEventFocus, &OnGameNameBoxEntered);
+    gameNameBox_->SetHandler(kEventClick, &OnGameNameBoxEntered);
+  }
 
   FindControls();
   clanPanel_->ReadPowerButtonPlaces();

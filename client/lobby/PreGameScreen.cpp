@@ -45,6 +45,7 @@
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "engine/scene/text/BuildRichText.h"
+#include "engine/scene/text/StripMarkup.h"
 #include "game/model/Ability.h"
 #include "game/model/ClanBattleTagBlock.h"
 #include "game/model/GameContainer.h"
@@ -261,6 +262,7 @@ void PreGameScreen::FindControls() {
   notReadyMessage_ = Find("notreadymsg");
   turnTimeValue_ = Find("turntimevalue");
   levelValue_ = Find("levelvalue");
+  gameName_ = Find("gamename");
   for (size_t i = 0; i < signs_.size(); ++i) signs_[i] = Find(std::string(kRoomSignNames[i]));
 }
 
@@ -623,6 +625,7 @@ void PreGameScreen::ShowBattleConditions() {
   }
   if (turnTimeValue_) turnTimeValue_->SetCaptionText(conditions_.turnTimeText);
   if (levelValue_) levelValue_->SetCaptionText(conditions_.levelText);
+  if (gameName_) gameName_->SetCaptionText(StripAllMarkup(header.text));
 
   RoomShow(balanceTitle_, conditions_.balanceShown);
   if (conditions_.clearAutoBalance) EditPreGameBalance(header, false);

@@ -113,6 +113,7 @@ class PreGameScreen : public GUIScreen {
   std::array<IntrusivePtr<GUIComponent>, 6> rangeButtons_;  // time dec, add; level min dec, add; max dec, add
   IntrusivePtr<GUIComponent> turnTimeValue_;
   IntrusivePtr<GUIComponent> levelValue_;
+  IntrusivePtr<GUIComponent> gameName_;
   IntrusivePtr<SceneNode> dragVisual_;
   int64_t pendingSettingsTime_ = 0;
   int32_t pressedSlot_ = -1;

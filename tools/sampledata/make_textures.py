@@ -568,6 +568,11 @@ def thumb_rows():
     return rows
 
 
+def thumb_body_rows():
+    """16 × 16: the thumb's blue body alone, so that a long thumb repeats it without its caps."""
+    return [[60, 90, 200, 255] * 16 for _ in range(16)]
+
+
 def track_rows():
     """16 × 16: a dark groove with lighter edges."""
     return [([90, 90, 90, 255] + [40, 40, 50, 255] * 14 + [90, 90, 90, 255]) for _ in range(16)]
@@ -629,6 +634,7 @@ def make_gui_controls():
     write_png("cursor.png", 32, 32, 6, cursor_rows(32), folder=GUI, mark="red orientation mark")
     write_png("scroll_arrow.png", 16, 16, 6, arrow_rows(), folder=GUI)
     write_png("scroll_thumb.png", 16, 32, 6, thumb_rows(), folder=GUI)
+    write_png("scroll_thumb_body.png", 16, 16, 6, thumb_body_rows(), folder=GUI)
     write_png("scroll_track.png", 16, 16, 6, track_rows(), folder=GUI)
     write_png("progress.png", 64, 16, 6, progress_rows(), folder=GUI)
     write_png("tab.png", 64, 16, 6, tab_rows(), folder=GUI, mark="red and blue edge bars")
@@ -1020,10 +1026,30 @@ def gun_icon_rows(colour):
     return painted_rows(16, 16, [(1, 6, 14, 9, colour), (1, 9, 4, 11, colour), (6, 9, 8, 12, colour)])
 
 
+# The weapon kinds a market filter names, each with a silhouette of its own: (x0, y0, x1, y1, colour), exclusive
+# ends, later boxes over earlier ones; the other kinds draw the plain gun.
+STEEL, DARK_STEEL, WOOD = (200, 200, 210), (90, 95, 110), (150, 100, 50)
+WEAPON_ICON_SHAPES = {
+    "melee": [(1, 6, 5, 10, WOOD), (5, 4, 6, 12, (120, 120, 130)), (6, 7, 14, 9, STEEL), (14, 7, 15, 8, STEEL)],
+    "pistol": [(3, 5, 13, 8, (150, 150, 160)), (3, 8, 6, 13, (150, 150, 160)), (7, 8, 8, 10, (150, 150, 160))],
+    "shotgun": [(0, 8, 5, 11, WOOD), (3, 6, 16, 8, DARK_STEEL), (8, 8, 12, 10, WOOD)],
+    "submachinegun": [(3, 5, 12, 9, (120, 160, 200)), (12, 6, 15, 7, (120, 160, 200)),
+                      (7, 9, 9, 15, (70, 100, 140)), (3, 9, 5, 12, (120, 160, 200))],
+    "assaultrifle": [(0, 7, 4, 11, (110, 90, 60)), (2, 6, 16, 8, (110, 120, 80)), (5, 8, 7, 11, (110, 120, 80)),
+                     (8, 8, 10, 11, (80, 90, 60)), (9, 11, 11, 13, (80, 90, 60))],
+    "sniperrifle": [(0, 7, 5, 11, (80, 130, 80)), (1, 7, 16, 8, (80, 130, 80)), (4, 3, 12, 6, (30, 40, 30)),
+                    (7, 6, 8, 7, (30, 40, 30))],
+    "rocketlauncher": [(0, 5, 13, 10, (110, 120, 60)), (13, 4, 16, 11, (200, 60, 40)), (6, 10, 8, 13, (80, 80, 60))],
+    "heavygun": [(1, 5, 13, 10, (70, 70, 80)), (13, 6, 16, 9, (70, 70, 80)), (4, 3, 8, 5, (150, 150, 160)),
+                 (9, 10, 10, 15, (150, 150, 160)), (12, 10, 13, 15, (150, 150, 160))],
+}
+
+
 def make_stuff_icons():
     os.makedirs(ICONS, exist_ok=True)
     for name, colour in WEAPON_ICON_COLOURS.items():
-        write_png("s_%s.png" % name, 16, 16, 6, gun_icon_rows(colour), folder=ICONS)
+        rows = painted_rows(16, 16, WEAPON_ICON_SHAPES[name]) if name in WEAPON_ICON_SHAPES else gun_icon_rows(colour)
+        write_png("s_%s.png" % name, 16, 16, 6, rows, folder=ICONS)
     for name, boxes in KIND_ICONS.items():
         write_png("s_%s.png" % name, 16, 16, 6, painted_rows(16, 16, boxes), folder=ICONS)
     diamond = [sum(([250, 210, 40, 255] if abs(x - 7.5) + abs(y - 7.5) <= 7 else CLEAR for x in range(16)), [])

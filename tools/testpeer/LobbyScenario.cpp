@@ -529,6 +529,7 @@ Bytes LobbyScenario::PreGameRoomBody(const std::string& creator, bool creatorRea
   GameParamsHeader header;
   header.id = 77;
   header.title = creator;
+  header.text = u"Game of " + std::u16string(creator.begin(), creator.end());
   header.gameType = 1;
   header.teamCount = 2;
   header.turnTime = 60;

@@ -15,6 +15,7 @@
 #include "game/model/Player.h"
 #include "game/model/ShopCart.h"
 #include "game/model/Stuff.h"
+#include "game/model/StuffHint.h"
 #include "game/model/StuffProto.h"
 #include "game/model/Unit.h"
 #include "game/model/UnitEquipmentSummary.h"
@@ -72,8 +73,13 @@ void ShopScreen::SelectStuffTile(uint16_t prototypeId) {
   for (int32_t k = 0; k < kUnitCount; ++k) {
     const IntrusivePtr<GUIComponent>& status = stuffStatus_[static_cast<size_t>(k)];
     if (!status) continue;
-    status->SetCaptionText(MayUnitUse(item, k) ? std::u16string(kShopUsableTick)
-                                               : Localize(u"$hierarchy.Screen.Shop.cannotuse"));
+    const bool usable = MayUnitUse(item, k);
+    status->SetCaptionText(usable ? std::u16string(kShopUsableTick)
+                                  : Localize(u"$hierarchy.Screen.Shop.cannotuse"));
+    // What the unit lacks, when the item's own requirements say.
+    status->SetHintText(usable ? std::u16string()
+                               : BuildStuffRequirementText(item, &unitStats_[static_cast<size_t>(k)],
+                                                           playerLevel_, nullptr, false));
   }
   const auto unit = static_cast<size_t>(selectedUnit_);
   const int32_t kind = proto->GetKind();

@@ -140,6 +140,8 @@ class UnitStorageScreen : public GUIScreen {
   const std::array<IntrusivePtr<SceneNode>, 25>& GetLights() const { return lights_; }
   // The cart of the last purchase question, or null.
   const IntrusivePtr<ShopCart>& GetPresetCart() const { return presetCart_; }
+  // The rising message of the last preset load, or null after a save.
+  const IntrusivePtr<SceneNode>& GetPresetMessage() const { return presetMessage_; }
 
  private:
   class Facts;
@@ -194,6 +196,8 @@ class UnitStorageScreen : public GUIScreen {
   void LoadPreset(const IntrusivePtr<GUIComponent>& button);
   void AskPresetPurchase(const std::vector<uint16_t>& missing);
   IntrusivePtr<ShopCart> presetCart_;
+  // The rising message of the last preset load, ended by a save.
+  IntrusivePtr<SceneNode> presetMessage_;
 };
 
 }  // namespace qlx

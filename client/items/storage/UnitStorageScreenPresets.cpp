@@ -23,7 +23,9 @@
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/component/PointerSample.h"
+#include "engine/gui/widget/GUIGrid.h"
 #include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/model/GameContainer.h"
 #include "game/model/Player.h"
 #include "game/model/ShopCart.h"
@@ -39,6 +41,8 @@ constexpr int16_t kPresetPurchaseRequest = 113;
 constexpr size_t kPresetFormatLimit = 1000;
 constexpr int32_t kPresetCartPart = 0;
 constexpr const char* kPresetSavedSound = "/sound/exchange_complete.ogg";
+// How many button heights above its button's centre the load message starts without an inventory grid.
+constexpr float kPresetMessageRise = 2.5f;
 
 UnitStorageScreen* PresetScreenOf(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<UnitStorageScreen*>(sender->GetScreen()) : nullptr;
@@ -48,6 +52,14 @@ UnitStorageScreen* PresetScreenOf(const IntrusivePtr<GUIComponent>& sender) {
 int32_t PresetIndexOf(const IntrusivePtr<GUIComponent>& button) {
   const int64_t tag = button->GetTag();
   return tag >= 1 && tag <= kPresetCount ? static_cast<int32_t>(tag - 1) : -1;
+}
+
+// The load message rises from the middle of the unit's inventory, clear of the preset buttons below it;
+// without the grid, from above the button.
+Vector3f PresetMessagePosition(const GUIComponent& button, const GUIComponent* inventory) {
+  if (inventory) return inventory->GetWorldPosition();
+  const Vector3f at = button.GetWorldPosition();
+  return Vector3f(at.x, at.y - kPresetMessageRise * static_cast<float>(button.GetHeight()), at.z);
 }
 
 }  // namespace
@@ -77,7 +89,9 @@ void UnitStorageScreen::LoadPreset(const IntrusivePtr<GUIComponent>& button) {
   }
   const std::u16string text =
       Localize(u"$hierarchy.Screen.Inventory.memorizer_load" + WidenString(Int64ToString(result)));
-  MusicSwitcher::Instance().ShowFloatingText(button->GetWorldPosition(), text);
+  if (presetMessage_) presetMessage_->Expire(true);
+  presetMessage_ = MusicSwitcher::Instance().ShowFloatingText(
+      PresetMessagePosition(*button, GetGrid(0) ? GetGrid(0)->GetRoot().get() : nullptr), text);
   SoundPlayerRegistry::Get().play(std::string(PresetLoadSound(result)));
   AskPresetPurchase(missing);
 }
@@ -121,6 +135,8 @@ void UnitStorageScreen::OnPresetSave(const IntrusivePtr<GUIScreen>& found) {
   config.GetEquipFavourites().Store(screen->unitIndex_, UnitStorageState().savePreset,
                                     &screen->model_.GetWorkingSlots());
   SoundPlayerRegistry::Get().play(kPresetSavedSound);
+  if (screen->presetMessage_) screen->presetMessage_->Expire(true);
+  screen->presetMessage_.reset();
   config.Save();
   screen->BuildPresetSlots();
 }

@@ -149,6 +149,10 @@ TradeScreen::TradeScreen(const std::string& partnerNick, const std::string& layo
     grids_[static_cast<size_t>(g)] = grid;
   }
   AttachChat();
+  if (const IntrusivePtr<GUIComponent> partner = GetComponent("columntitle3")) {
+    partner->SetCaptionText(FormatText(Localize(u"$hierarchy.Screen.Trade.column3"),
+                                       {StripAllMarkup(WidenString(partnerNick_))}));
+  }
   for (int32_t g = 0; g < TradeModel::kGrids; ++g) {
     const std::string number = std::to_string(g + 1);
     counters_[static_cast<size_t>(g)] = GetComponent("countvalue" + number);

@@ -70,7 +70,7 @@ std::u16string CardStatusLine(const Player& shown, const Player& viewer, const P
     const std::string when = FormatDateTime(static_cast<uint64_t>(ToLocalTime(statusTime)), true, false, 0);
     text += FormatText(Localize(u"$hierarchy.playerlocationstatus.tilltime"), {WidenString(when)});
   }
-  if (view.isAdmin) text += FormatText(u"[%s]", {WidenString(shown.addressLog.GetDottedAddress(0))});
+  if (view.isAdmin) text += FormatText(u" [%s]", {WidenString(shown.addressLog.GetDottedAddress(0))});
   const IntrusivePtr<LocationArea> area = locations.Find(shown.area, false);
   if (!offline && area && ((shown.flags & kCardFlagInvisible) == 0 || outranks)) {
     text += FormatText(Localize(u"$hierarchy.playerlocationstatus.areaname"), {area->GetTitle()});

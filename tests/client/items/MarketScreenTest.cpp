@@ -347,7 +347,7 @@ TEST_F(MarketScreen, FilterCaptionsAndTheSearchButton) {
   const IntrusivePtr<qlx::MarketScreen> market = Open();
   EXPECT_EQ(In(market, "filter_mod")->GetCaption(), u"$hierarchy.market.filter_mod");
   EXPECT_EQ(In(market, "filter_level")->GetCaption(), u"$hierarchy.market.filter_level0 - 15");
-  EXPECT_EQ(In(market, "type3")->GetCaption(), u"#{checkbox2}#{*-28}#{s_shotgun}");
+  EXPECT_EQ(In(market, "type3")->GetCaption(), u"#{checkbox2}#{<4}#{s_shotgun}");
   filter.modification = 3;
   filter.levelMin = 15;
   market->BuildFilterPanel();
@@ -356,7 +356,7 @@ TEST_F(MarketScreen, FilterCaptionsAndTheSearchButton) {
   filter.kind = 0xF000;
   market->BuildFilterPanel();
   EXPECT_FALSE(In(market, "searchbutton")->IsEnabled());
-  EXPECT_EQ(In(market, "type3")->GetCaption(), u"#{checkbox}#{*-28}#{s_shotgun}");
+  EXPECT_EQ(In(market, "type3")->GetCaption(), u"#{checkbox}#{<-12}#{s_shotgun}");
 }
 
 TEST_F(MarketScreen, ListingPanelOfferAndBuy) {

@@ -169,11 +169,11 @@ TEST_F(LobbyRankTablesPanel, SelectRankKindPlacesSideTabs) {
   EXPECT_TRUE(lobby_->GetRankGrid(1, 2)->IsVisible());
   EXPECT_FALSE(lobby_->GetRankGrid(1, 0)->IsVisible());
   EXPECT_FALSE(lobby_->GetRankGrid(0, 0)->IsVisible());
-  EXPECT_EQ(lobby_->GetComponent("rankheader")->GetCaption(), u"$hierarchy.Screen.Main.rankheader1");
+  EXPECT_EQ(lobby_->GetComponent("rankheader")->GetCaption(), u"$hierarchy.Screen.Main.rank_playersbyexp");
   lobby_->SelectRankKind(0);
   EXPECT_TRUE(lobby_->GetRankSubTab(5)->IsVisible());
   EXPECT_TRUE(lobby_->GetRankGrid(0, 0)->IsVisible());
-  EXPECT_EQ(lobby_->GetComponent("rankheader")->GetCaption(), u"$hierarchy.Screen.Main.rankheader0");
+  EXPECT_EQ(lobby_->GetComponent("rankheader")->GetCaption(), u"$hierarchy.Screen.Main.rank_clansbyrank");
 }
 
 TEST_F(LobbyRankTablesPanel, AnEmptyTableSaysSoInItsNoneLine) {

@@ -180,7 +180,7 @@ TEST_F(LobbyRowTexts, FameTopRowsCarryDiscIconsAndHints) {
     EXPECT_EQ(height, 40);
     EXPECT_EQ(hint, c.hint);
     EXPECT_NE(text.find(u"#{^^0.13}#{<18}" + c.disc + u"\n"), std::u16string::npos);
-    const std::u16string letterLine = u"\n#[^-31]#[@2]#{^^0.06}#{!0x22FFFFFF}";
+    const std::u16string letterLine = u"\n#[^-31]#[@2]#{^^0.06}#{!0x80FFFFFF}";
     if (c.letter.empty()) {
       EXPECT_EQ(text.find(letterLine), std::u16string::npos);
     } else {

@@ -765,7 +765,7 @@ TEST_F(PlayerTagText, HintInTheSampleLanguage) {
   EXPECT_EQ(
       WideToUtf8(hint),
       "#{g-male} dusk\nLevel 12\n#{r-normal}#{<-18}#{r3} Sergeant\n#[*0]#{!0xFF33FFFF}#{clan5} Owls#{!} "
-      "(leader)\nOffline\n#{!0xFFFF5500}Silenced for 10 min#{!}\n#{!0xFFFF5500}Banned forever#{!}");
+      "(leader)\nOffline\n#{!0xFFFF5500}Silenced for 10 min#{!}\n#{!0xFFE04000}Banned forever#{!}");
 }
 
 }  // namespace

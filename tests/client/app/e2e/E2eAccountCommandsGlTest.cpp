@@ -24,6 +24,8 @@ wait MainMenuScreen/lockpanel shown == true 30000
 expect playbutton enabled == false
 expect unlockbutton enabled == true
 expect banduration shown == true
+expect cashtitle text == "Balance:"
+expect unlockcosttitle text == "Unlock cost:"
 screenshot locked
 dump locked
 click unlockbutton

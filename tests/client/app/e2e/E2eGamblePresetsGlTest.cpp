@@ -55,7 +55,7 @@ click pagebutton1
 wait pagebutton1 enabled == false
 click presetloadbtn1
 wait_top confirmscreen
-expect messagetext text == "1: 300"
+expect messagetext text == "Items the preset misses: 1, for 300 in all. Buy them?"
 click yesbutton
 wait_top UnitStorageScreen
 wait storagegrid item[3].value == 9501

@@ -29,9 +29,10 @@ click LocationScreen/creategamebutton
 wait newgamepage shown == true
 frames 5
 screenshot lobby_newgame
+expect gamenametitle text == "Game name"
 click LocationScreen/gamenameeditbox
-key ctrl+a
 type "  My game 50%"
+expect gamenameeditbox text == "  My game 50%"
 click LocationScreen/newgamebutton
 frames 5
 click LocationScreen/findgamebutton

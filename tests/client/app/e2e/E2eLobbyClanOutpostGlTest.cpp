@@ -27,6 +27,8 @@ wait clanenlargebtn shown == true
 expect clanenlargebtn enabled == true
 expect clanenlargebtn hint ~ "30000"
 expect clanpowerbtn0 shown == true
+expect clanpowertitle shown == true
+expect clanenlargebtn text == "Add a place"
 expect clanpowerbtn1 shown == false
 expect clanpowerbtn2 shown == false
 expect clanpowerbtn3 shown == false

@@ -24,9 +24,15 @@ wait_top MarketScreen 10000
 wait searchresult text ~ "3" 10000
 expect navprev shown == false
 expect navnext shown == false
+expect top/filterpublic/type1 hint == "Melee weapons"
+expect top/filterpublic/type12 hint == "Special items"
 frames 5
 dump bc14_buy
 screenshot bc14_buy
+click top/filterpublic/type2
+frames 3
+screenshot bc14_filter_untick
+click top/filterpublic/type2
 hover MarketScreen/grid#0
 sleep 400
 screenshot bc14_buy_hint
@@ -85,7 +91,7 @@ TEST(E2eMarketGl, SearchBuyBidSellAndPayAgainstTheMarketPeer) {
                                                  u"/market put 9102 150 0 ", u"/market pay 9401"}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
-  for (const char* picture : {"bc14_buy.png", "bc14_confirm.png", "bc14_sell.png"})
+  for (const char* picture : {"bc14_buy.png", "bc14_filter_untick.png", "bc14_confirm.png", "bc14_sell.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

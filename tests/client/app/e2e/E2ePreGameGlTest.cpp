@@ -28,6 +28,9 @@ expect top/slot5/teamtitle shown == true
 expect top/slot1/teamtitle shown == false
 expect notreadymsg text ~ "1"
 expect startbutton enabled == false
+expect gamename text == "Game of Alpha1"
+expect turntimetitle text == "Turn time"
+expect leveltitle text == "Levels"
 frames 5
 screenshot pregame_host
 click timeaddbtn
@@ -45,6 +48,7 @@ type "/testpeer room guest"
 click saybutton
 wait readybutton shown == true
 expect startbutton shown == false
+expect gamename text == "Game of Bravo2"
 click readybutton
 expect readybutton enabled == false
 expect equipbtn enabled == false

@@ -25,6 +25,10 @@ click LocationScreen/openinventorybtn
 wait_top HintScreen
 click okbutton
 wait_top UnitStorageScreen
+expect pagebutton1 text == "Slots"
+expect pagebutton2 text == "Gamble"
+expect presettitle text == "Presets:"
+expect slotlegend text ~ "weapon 1"
 expect inventorycountvalue text == "1/12"
 expect storagecountvalue text == "8/20"
 # Each value of the two rows under the grids after its label.

@@ -32,6 +32,9 @@ wait tradegrid0 items == 6
 wait tradegrid2 items == 2
 expect opponentpropose shown == true
 expect opponentpropose text ~ "Bravo2"
+expect columntitle1 text == "Your storage"
+expect columntitle3 text == "Offer of Bravo2"
+expect moveright hint ~ "into your offer"
 expect tradebutton enabled == false
 dump trade_open
 screenshot trade_open

@@ -66,6 +66,8 @@ class ShopScreenCartFixture : public ShopScreenFixture {
     texts.emplace(
         std::map<std::u16string, std::u16string>{{u"Screen.Shop.InCart", u"%d for %d"},
                                                  {u"Screen.Shop.cannotuse", u"no"},
+                                                 {u"Screen.Inventory.ErrorRequired", u"needs:"},
+                                                 {u"Screen.Inventory.ErrorRequiredLevel", u" level %d"},
                                                  {u"Screen.Shop.ErrorNotEnoughtMoney", u"money"},
                                                  {u"Screen.Shop.ErrorLowLevel", u"novice"},
                                                  {u"Screen.Shop.ErrorRequiredClanOut", u"clan out"},
@@ -345,6 +347,7 @@ TEST_F(ShopScreenInfoPanel, CartCountAndCheckOutFollowTheCart) {
   EXPECT_FALSE(shop->GetComponent("delbutton")->IsVisible());
 }
 
+// A unit that may not use the item says why in its status's hint; a unit that may has none.
 TEST_F(ShopScreenInfoPanel, StuffTileShowsWhichUnitMayUseIt) {
   struct Case {
     uint16_t item;
@@ -352,16 +355,17 @@ TEST_F(ShopScreenInfoPanel, StuffTileShowsWhichUnitMayUseIt) {
     bool admin;
     bool addEnabled;
     std::array<std::string, 3> lines;
+    std::string firstHint;  // unit 0's status hint holds this; empty: no hint
   };
   const std::string tick = "#{!0xFF22FF22}#{btn_ok}";
   const std::vector<Case> cases = {
-      {kRifle, 12, false, true, {tick, "no", "no"}},
-      {kHeavyGun, 12, false, true, {tick, "no", "no"}},
+      {kRifle, 12, false, true, {tick, "no", "no"}, ""},
+      {kHeavyGun, 12, false, true, {tick, "no", "no"}, ""},
       // Level 8 is within reach of level 5 + 20, but no unit may use it yet.
-      {kHeavyGun, 5, false, true, {"no", "no", "no"}},
+      {kHeavyGun, 5, false, true, {"no", "no", "no"}, "needs: level 8"},
       // Skill 60 lies beyond level 5 + 20.
-      {kEnergyGun, 5, false, false, {"no", "no", "no"}},
-      {kEnergyGun, 5, true, true, {"no", "no", "no"}},
+      {kEnergyGun, 5, false, false, {"no", "no", "no"}, "needs:"},
+      {kEnergyGun, 5, true, true, {"no", "no", "no"}, "needs:"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
@@ -370,8 +374,17 @@ TEST_F(ShopScreenInfoPanel, StuffTileShowsWhichUnitMayUseIt) {
     auto shop = OpenOn(0, 1, 0);
     SelectTile(shop, 0, c.item);
     EXPECT_EQ(c.addEnabled, shop->GetComponent("addbutton")->IsEnabled());
-    for (size_t k = 0; k < 3; ++k)
+    for (size_t k = 0; k < 3; ++k) {
       EXPECT_EQ(c.lines[k], Caption(shop, "stuffstatus" + std::to_string(k + 1))) << k;
+      const std::string hint =
+          WideToUtf8(shop->GetComponent("stuffstatus" + std::to_string(k + 1))->GetHint());
+      EXPECT_EQ(c.lines[k] == tick, hint.empty()) << k << ": " << hint;
+    }
+    const std::string firstHint = WideToUtf8(shop->GetComponent("stuffstatus1")->GetHint());
+    if (c.firstHint.empty()) {
+      EXPECT_EQ(firstHint, "");
+    }
+    EXPECT_NE(firstHint.find(c.firstHint), std::string::npos) << firstHint;
     EXPECT_EQ(c.item, shop->GetPreviewWeapon(0));
     GUIManager::Instance().PopAllScreens();
     script->Idle();

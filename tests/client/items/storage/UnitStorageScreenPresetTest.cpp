@@ -13,6 +13,7 @@
 #include "client/settings/EquipFavourites.h"
 #include "client/settings/EquipGameState.h"
 #include "client/settings/UserConfig.h"
+#include "engine/core/base/Vector2.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/tasks/Timer.h"
@@ -21,6 +22,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/node/SceneNode.h"
 #include "game/model/GameContainer.h"
 #include "game/model/Player.h"
 #include "game/model/ShopAssortment.h"
@@ -165,6 +167,32 @@ TEST_F(UnitStorageScreenPreset, YesSendsTheArrangementThenTheCartAndPausesClicks
   PointerClick(screen, "presetloadbtn1");
   EXPECT_EQ(2, Played(kFailedSound));
   EXPECT_EQ("confirmscreen", TopName());
+}
+
+// The load's message starts wholly above the preset buttons' row and rises from there; saving a preset
+// ends it at once.
+TEST_F(UnitStorageScreenPreset, TheLoadMessageStartsAboveTheButtonsAndASaveEndsIt) {
+  auto screen = Open();
+  const IntrusivePtr<GUIComponent> button = screen->GetComponent("presetloadbtn1");
+  button->FireClick(true);
+  script->Idle();
+  const IntrusivePtr<SceneNode> message = screen->GetPresetMessage();
+  ASSERT_TRUE(message);
+  EXPECT_TRUE(message->IsAlive());
+  Vector2f min;
+  Vector2f max;
+  message->GetBounds(min, max, true, false);
+  const float buttonTop = button->GetWorldPosition().y - static_cast<float>(button->GetHeight()) / 2.0f;
+  EXPECT_GT(max.y, min.y);
+  EXPECT_LT(max.y, buttonTop);
+  ASSERT_EQ("confirmscreen", TopName());
+  Top()->GetComponent("nobutton")->FireClick(true);
+  for (int32_t i = 0; i < 100 && GUIManager::Instance().FindScreen("confirmscreen"); ++i) script->Idle();
+
+  PointerClick(screen, "presetloadbtn2", false, true);
+  Yes();
+  EXPECT_FALSE(message->IsAlive());
+  EXPECT_FALSE(screen->GetPresetMessage());
 }
 
 TEST_F(UnitStorageScreenPreset, ClicksComeBackAfterFourSecondsWithoutAnAnswer) {

@@ -251,12 +251,12 @@ TEST_F(AccountCommands, BanShowsItsLengthAndTheStrippedReasonInFont0) {
     std::u16string reason;
     std::string text;
   } cases[] = {
-      {-1, u"", "You cannot play now.\n\n#{!0xFFFF5500}Banned forever#{!}"},
-      {now + 90 * kMinuteTicks, u"", "\n#{!0xFFFF5500}Banned for 1 h 30 min#{!}"},
-      {now - kMinuteTicks, u"", "\n#{!0xFFFF5500}Banned for 0 h 0 min#{!}"},
-      {INT64_MIN + 1, u"", "\n#{!0xFFFF5500}Banned for 0 h 0 min#{!}"},  // no overflow
+      {-1, u"", "You cannot play now.\n\n#{!0xFFE04000}Banned forever#{!}"},
+      {now + 90 * kMinuteTicks, u"", "\n#{!0xFFE04000}Banned for 1 h 30 min#{!}"},
+      {now - kMinuteTicks, u"", "\n#{!0xFFE04000}Banned for 0 h 0 min#{!}"},
+      {INT64_MIN + 1, u"", "\n#{!0xFFE04000}Banned for 0 h 0 min#{!}"},  // no overflow
       {now + 61 * kMinuteTicks, u"see #{:www|http://bad.example}here",
-       "\n#{!0xFFFF5500}Banned for 1 h 1 min#{!}\n#[*0]#[!0x66000000]see here\n"},
+       "\n#{!0xFFE04000}Banned for 1 h 1 min#{!}\n#[*0]#[!0x66000000]see here\n"},
   };
   for (const auto& row : cases) {
     screens_->calls.clear();

@@ -285,7 +285,7 @@ TEST_F(PlayerCardView, AnInvisibleModeratorIsOfflineForALowerModerator) {
   const CardView admin = Show(MakePlayer(1, "Admin", 0x0080), card);
   EXPECT_EQ(admin.locationStatus, 0);
   EXPECT_EQ(Text(admin.Of("status").caption),
-            "on|till 28/02/2026 12:00:00[0.0.0.0]|area Harbour|combat Dock fight");
+            "on|till 28/02/2026 12:00:00 [0.0.0.0]|area Harbour|combat Dock fight");
 }
 
 TEST_F(PlayerCardView, StatusPiecesForSilenceBanAndPunishments) {

@@ -86,7 +86,7 @@ TEST_F(TourSettingsScreen, AnOpenTournamentEditsOnlyThePrizes) {
   script->Idle();
   EXPECT_EQ(ValueOf(screen, "tour_prize2"), "10000#{ec}");
   Find(screen, "tour_prize2/incbutton2")->FireClick(true);
-  EXPECT_EQ(ValueOf(screen, "tour_prize2"), "10000#{ec} + Prize item 1/1/0");
+  EXPECT_EQ(ValueOf(screen, "tour_prize2"), "10000#{ec} + item: type 1, rank 1, grade 0");
 
   AdvanceTime(1000);
   const size_t mark = Mark();

@@ -243,6 +243,29 @@ class WidgetGalleryGl : public testing::Test {
     EXPECT_FALSE(IsSliderCap(At(150, -124))) << At(150, -124);
   }
 
+  // The long list's thumb: down every column of the list that shows its blue body, the orange caps make
+  // two runs, one at each end, and the body between them repeats no cap.
+  void ListThumb() {
+    const IntrusivePtr<GUIList> list = Widget<GUIList>("gallery_long_list");
+    ASSERT_TRUE(list);
+    int32_t thumbColumns = 0;
+    for (int32_t x = -185; x <= 0; ++x) {
+      int32_t body = 0;
+      int32_t capRuns = 0;
+      bool inCap = false;
+      for (int32_t y = 25; y <= 235; ++y) {
+        const Rgb c = At(x, y);
+        body += IsSliderBody(c) ? 1 : 0;
+        if (IsSliderCap(c) && !inCap) ++capRuns;
+        inCap = IsSliderCap(c);
+      }
+      if (body < 40) continue;
+      ++thumbColumns;
+      EXPECT_EQ(capRuns, 2) << "column " << x;
+    }
+    EXPECT_GE(thumbColumns, 8);
+  }
+
   // The area shows the top of its window: the green strip inside, the red one clipped away below.
   void ScrollArea() {
     const IntrusivePtr<GUIScrollArea> area = Widget<GUIScrollArea>("gallery_area");
@@ -355,6 +378,7 @@ TEST_F(WidgetGalleryGl, EveryWidgetDrawsOnTheGalleryScreen) {
   TabStrip();
   ProgressBars();
   List();
+  ListThumb();
   Grid();
   ScrollBar();
   ScrollArea();
