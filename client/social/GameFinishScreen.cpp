@@ -414,7 +414,7 @@ void GameFinishScreen::UpdateRows(int64_t now) {
   }
   if (CounterTickDue(now, lastTick_, shown, item.lastShown)) {
     lastTick_ = now;
-    if (item.value)
+    if (item.value && !hurried_)
       MusicSwitcher::Instance().ShowFlyingNode(DynamicPointerCast<SceneNode>(item.value->GetNode()));
     SoundPlayerRegistry::Get().play(kResultsCounterSound);
   }
@@ -474,6 +474,7 @@ void GameFinishScreen::StartExperience(int64_t now) {
   }
   gauge_ = MakeIntrusive<ExpirienceGauge>(pages_[0]);
   gauge_->SetPosition(0.0f, 68.0f, -20.0f);
+  gauge_->SetTickEffects(!hurried_);
   const int16_t level = ResultsLevelOf(experience_);
   gauge_->SetExperience(experience_, ResultsThreshold(level), ResultsThreshold(level + 1), level);
 }
@@ -515,6 +516,10 @@ void GameFinishScreen::OnCloseButton(const IntrusivePtr<GUIComponent>& sender, i
 void GameFinishScreen::OnPanelClick(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (!sender) return;
   sender->SetEnabled(false);
+  if (GameFinishScreen* screen = FinishScreenOf(sender->GetScreen())) {
+    screen->hurried_ = true;
+    if (screen->gauge_) screen->gauge_->SetTickEffects(false);
+  }
   GameFinishCountTime = kShortCountTime;
   GameFinishFillTime = kShortFillTime;
   GameFinishAppearTime = kShortAppearTime;

@@ -25,6 +25,7 @@ using testpeer::BattleScenario;
 const std::string kScript =
     std::string("# From the login through the results of a battle back into the lobby.\n") +
     kTypedSignInAndPlay + R"(wait_top GameFinishScreen 40000
+screenshot h1_first
 expect title text ~ "Victory"
 frames 5
 look off
@@ -88,7 +89,7 @@ TEST(E2eResultsGl, ShowsTheBattleResultThenTheLobbyComesBack) {
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
-  for (const char* picture : {"h1_results.png", "h1_players.png"})
+  for (const char* picture : {"h1_first.png", "h1_results.png", "h1_players.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
