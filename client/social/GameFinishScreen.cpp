@@ -206,6 +206,12 @@ void GameFinishScreen::Build() {
       if (endPicture_) {
         endPicture_->AddChild(comic);
         endPicture_->SetLayer(GetLayer(), true);
+        // It stands behind the area background: hidden while that fades in, so that it shows nowhere
+        // through it.
+        endPicture_->SetAlpha(0);
+        const int64_t shownAt = endPicture_->Now() + MusicSwitcher::kAreaFadeMs;
+        endPicture_->AddKeyframe(ResultsKeyframe(shownAt, kClear));
+        endPicture_->AddKeyframe(ResultsKeyframe(shownAt + 1, kOpaque));
         NodeGraphRegistry::Get().Register(endPicture_.get(), true, true);
       }
     }
