@@ -335,8 +335,8 @@ TEST_F(GameScreenPanelsGl, EveryTeamFallenAndTurnColourReadsOnThePlayerList) {
   EndBattle();
 }
 
-// A line longer than the list (a disconnected player with a long nick, a team mark and a flag count) has its
-// nick cut and keeps its marks inside the plate: the plate's last pixels on its row show only the plate.
+// A line longer than the list (a disconnected player with a long nick and a team mark) has its nick cut and
+// keeps its mark inside the plate: the plate's last pixels on its row show only the plate.
 TEST_F(GameScreenPanelsGl, ALongPlayerLineStaysInsideThePlate) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_NO_FATAL_FAILURE(StartBattleGui(Vector2f(1000.0f, 700.0f)));
@@ -351,8 +351,6 @@ TEST_F(GameScreenPanelsGl, ALongPlayerLineStaysInsideThePlate) {
     GameScreen& screen = *session.gameScreen;
     other->player->nick = "Enemy9Enemy9Enemy9Enemy9Enemy9Enemy9";
     other->status = 2;
-    other->capturedFlags = 0;
-    other->flagsNeeded = 12;
     session.turnPlayerId = kOther;
     screen.UpdatePlayerList();
     RunFrames(3);
@@ -362,7 +360,6 @@ TEST_F(GameScreenPanelsGl, ALongPlayerLineStaysInsideThePlate) {
     EXPECT_EQ(line.rfind(u"(disconnected) ", 0), 0u) << WideToUtf8(line);
     EXPECT_NE(line.find(u"... [1]"), std::u16string::npos) << WideToUtf8(line);
     EXPECT_NE(line.find(u"#{teamcolor}"), std::u16string::npos) << WideToUtf8(line);
-    EXPECT_NE(line.find(u"#{flag}"), std::u16string::npos) << WideToUtf8(line);
     const IntrusivePtr<GUIComponent> root = screen.GetRoot()->FindComponent("playerlistroot", true);
     ASSERT_TRUE(root);
     const Vector3f middle = root->GetWorldPosition();
@@ -377,7 +374,6 @@ TEST_F(GameScreenPanelsGl, ALongPlayerLineStaysInsideThePlate) {
     EXPECT_EQ(drawn, 0);
     other->player->nick = "Enemy9";
     other->status = 0;
-    other->capturedFlags = -1;
     manager.PopAllScreens();
     RunFrames(1);
     session.gameScreen = nullptr;

@@ -223,15 +223,12 @@ TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnT
     screen->SetTurnState(true);
     RunFrames(3);
     frame.SavePng("battle_texts_player_list");
-    // The plate (a quarter of the width × 120) ends 100 pixels left of the window's right edge and is
-    // centred 130 below its top, its lines 20 pixels high from its top; the cinema's line 40 % of the height
-    // above the middle.
+    // The plate (260 × 120) ends 100 pixels left of the window's right edge and is centred 130 below its
+    // top, its lines 20 pixels high from its top; the cinema's line 40 % of the height above the middle.
     const float right = static_cast<float>(frame.width) / 2.0f;
     const float top = -static_cast<float>(frame.height) / 2.0f;
-    const float half = static_cast<float>(frame.width) / 8.0f;
-    const MiddleBox ownLine{"the own line", {right - 100.0f - half, top + 80.0f}, {half - 1.0f, 9.0f}};
-    const MiddleBox fallenLine{
-        "the fallen player's line", {right - 100.0f - half, top + 100.0f}, {half - 1.0f, 9.0f}};
+    const MiddleBox ownLine{"the own line", {right - 230.0f, top + 80.0f}, {129.0f, 9.0f}};
+    const MiddleBox fallenLine{"the fallen player's line", {right - 230.0f, top + 100.0f}, {129.0f, 9.0f}};
     const MiddleBox cinema{"the cinema label", {0.0f, 0.8f * top}, {80.0f, 10.0f}};
     const auto count = [](const MiddleBox& box, const auto& test) {
       int32_t n = 0;
