@@ -19,6 +19,8 @@ constexpr int32_t kApModeAction = 0;
 constexpr int32_t kApModeMove = 1;
 constexpr size_t kLineLimit = 1000;
 constexpr uint32_t kDeadNickColour = 0xBB000000u;
+// Below this relative luminance a glyph reads better on the list's light plate than in a black outline.
+constexpr double kOutlineLuminanceFrom = 0.12;
 constexpr uint32_t kPanelUnknownColour = 0xFFFFFFFFu;
 constexpr uint16_t kModeratorBit = 0x0080;
 constexpr uint8_t kAbortFlag = 0x04;
@@ -52,6 +54,19 @@ uint32_t PanelTeamColourOr(int32_t index, uint32_t fallback) {
   return TeamColors::Find(index).value_or(fallback);
 }
 
+double LinearChannel(uint32_t byte) {
+  const double c = static_cast<double>(byte & 0xFFu) / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// The nick as shown, cut after length characters (never inside a surrogate pair) with "..." added.
+std::u16string CutNick(std::u16string nick, size_t length) {
+  if (length >= nick.size()) return nick;
+  if (length > 0 && nick[length - 1] >= 0xD800 && nick[length - 1] <= 0xDBFF) --length;
+  nick.resize(length);
+  return nick + u"...";
+}
+
 }  // namespace
 
 ActionPointCaption BuildActionPointCaption(int8_t common, int8_t move, int8_t lost, int32_t mode,
@@ -76,8 +91,15 @@ ActionPointCaption BuildActionPointCaption(int8_t common, int8_t move, int8_t lo
   return caption;
 }
 
+bool IsTooDarkForOutline(uint32_t argb) {
+  const double luminance =
+      0.2126 * LinearChannel(argb >> 16) + 0.7152 * LinearChannel(argb >> 8) + 0.0722 * LinearChannel(argb);
+  return luminance < kOutlineLuminanceFrom;
+}
+
 std::optional<std::u16string> BuildPlayerLine(const PlayerItem& player, int32_t liveUnits,
-                                              std::u16string_view clanIcon, const PlayerListViewer& viewer) {
+                                              std::u16string_view clanIcon, const PlayerListViewer& viewer,
+                                              size_t nickLength) {
   const bool staff = (viewer.playerFlags & Player::kFlagModeratorMask) != 0;
   const bool moderator = (viewer.playerFlags & kModeratorBit) != 0;
   bool alive = liveUnits > 0;
@@ -89,8 +111,10 @@ std::optional<std::u16string> BuildPlayerLine(const PlayerItem& player, int32_t 
   const std::string nick = player.player ? player.player->nick : std::string();
   const int32_t level = player.player ? player.player->level : 0;
   const uint32_t colour = alive ? PanelTeamColourOr(player.colour, kPanelUnknownColour) : kDeadNickColour;
-  std::u16string line = FormatText(u"#{!0x%X}%s %s [%d]",
-                                   {colour, clanIcon, StripAllMarkup(Utf8ToWide(nick)), level}, kLineLimit);
+  const std::u16string shown = CutNick(StripAllMarkup(Utf8ToWide(nick)), nickLength);
+  std::u16string line =
+      FormatText(IsTooDarkForOutline(colour) ? u"#{~-1}#{!0x%X}%s %s [%d]#{~}" : u"#{!0x%X}%s %s [%d]",
+                 {colour, clanIcon, shown, level}, kLineLimit);
   if ((id != 0 && id == viewer.playerId) || player.team == viewer.ownTeam) line = u"#{friendunit}" + line;
   if (!viewer.freeForAll) {
     line += FormatText(u" #{!0x%X}#{teamcolor}", {PanelTeamColourOr(player.team, kPanelUnknownColour)},
@@ -111,6 +135,27 @@ std::optional<std::u16string> BuildPlayerLine(const PlayerItem& player, int32_t 
     line = u"#[!0x77FFFFFF]" + line;
   }
   return line;
+}
+
+std::optional<std::u16string> BuildFittedPlayerLine(
+    const PlayerItem& player, int32_t liveUnits, std::u16string_view clanIcon, const PlayerListViewer& viewer,
+    float room, const std::function<float(std::u16string_view)>& measure) {
+  std::optional<std::u16string> line = BuildPlayerLine(player, liveUnits, clanIcon, viewer);
+  if (!line || !measure || measure(*line) <= room) return line;
+  const size_t whole = player.player ? StripAllMarkup(Utf8ToWide(player.player->nick)).size() : 0;
+  // Widths grow with the nick's length: the longest cut that fits, by halving.
+  size_t fitting = 0;
+  size_t tooLong = whole;
+  while (tooLong - fitting > 1) {
+    const size_t middle = fitting + (tooLong - fitting) / 2;
+    const std::optional<std::u16string> cut = BuildPlayerLine(player, liveUnits, clanIcon, viewer, middle);
+    if (cut && measure(*cut) <= room) {
+      fitting = middle;
+    } else {
+      tooLong = middle;
+    }
+  }
+  return BuildPlayerLine(player, liveUnits, clanIcon, viewer, fitting);
 }
 
 ClanPanelGeometry ComputeClanPanelGeometry(int32_t count, float width, float height) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +37,22 @@ struct PlayerListViewer {
 };
 
 // One line of the player list; none when the viewer may not see the player (a spectator is listed for
-// staff only). liveUnits is the player's count of units with hit points; clanIcon our own clan markup.
+// staff only). liveUnits is the player's count of units with hit points; clanIcon our own clan markup. A
+// nick longer than nickLength characters is cut there and ends in "...". A nick colour too dark for the
+// list's black outline (a fallen player's, the dark blue team's) is drawn without it, on the light plate.
 std::optional<std::u16string> BuildPlayerLine(const PlayerItem& player, int32_t liveUnits,
-                                              std::u16string_view clanIcon, const PlayerListViewer& viewer);
+                                              std::u16string_view clanIcon, const PlayerListViewer& viewer,
+                                              size_t nickLength = std::u16string::npos);
+
+// BuildPlayerLine with the nick cut to the longest length whose line measure finds no wider than room;
+// the shortest cut when none fits.
+std::optional<std::u16string> BuildFittedPlayerLine(const PlayerItem& player, int32_t liveUnits,
+                                                    std::u16string_view clanIcon,
+                                                    const PlayerListViewer& viewer, float room,
+                                                    const std::function<float(std::u16string_view)>& measure);
+
+// True when a colour's relative luminance is too low for a glyph to read inside a black outline.
+bool IsTooDarkForOutline(uint32_t argb);
 
 // The clan bonus panel laid out for n listed features on a W × H window.
 struct ClanPanelGeometry {

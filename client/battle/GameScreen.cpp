@@ -398,6 +398,9 @@ void GameScreen::UpdateRestTimer(int64_t now) {
 
 void GameScreen::ShowBanner(const std::u16string& text, int32_t delayMs) {
   if (text.empty()) return;
+  // A new banner replaces the one still shown: two on each other read as neither.
+  if (banner && banner->IsAlive()) banner->Expire(true);
+  banner = nullptr;
   auto root = MakeIntrusive<SceneNode>();
   root->SetTimer(Core::Instance().GetSystemTimer(), true, true);
   const int64_t t0 = root->Now();

@@ -38,8 +38,8 @@ class GameScreen : public GUIScreen {
   void ProcessInput() override { HandleInput(); }
   void HandleInput();
 
-  // An empty text shows nothing. The banner stands in the window's middle, or as near to it as it can
-  // without covering a bubble.
+  // An empty text shows nothing; a new banner replaces the one still shown. The banner stands in the
+  // window's middle, or as near to it as it can without covering a bubble or the selected unit.
   void ShowBanner(const std::u16string& text, int32_t delayMs);
   // Puts a node of the texts over the controls on the screen's layer, nearer than the controls: a screen
   // pushed above the battle screen covers it.
@@ -129,7 +129,8 @@ class GameScreen : public GUIScreen {
   void UpdateMinimap();
   void UpdateTurnTimer(int64_t now);
   void UpdateRestTimer(int64_t now);
-  // Keeps the bubbles of the map and the beginner hints inside the window and the banner off them.
+  // Keeps the bubbles of the map and the beginner hints inside the window and the banner off them and off
+  // the selected unit.
   void KeepTextsInside();
   void ShowCountdown(int32_t seconds);
   bool IsInputBoxShown() const;

@@ -1,10 +1,12 @@
 #include <string>
+#include <string_view>
 
 #include "client/battle/BattlePanelRules.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/GameScreen.h"
 #include "client/net/GameClient.h"
 #include "engine/core/sound/SoundPlayer.h"
+#include "engine/gui/text/MeasureText.h"
 #include "engine/gui/widget/GUIList.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
@@ -30,6 +32,10 @@ constexpr float kFrameZ = 5.0f;
 constexpr int64_t kHintFadeFromMs = 500;
 constexpr int64_t kHintFadeToMs = 700;
 constexpr int32_t kPanelFlagGameType = 2;
+// What a line keeps free at the list's right edge, and what the turn timer puts in front of the turn line
+// at its widest.
+constexpr float kPlayerLineMargin = 6.0f;
+constexpr std::u16string_view kWidestTurnTimer = u"#{!0xFFFF4400}? 00:00 ";
 
 GameScreen* PanelScreenOf(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<GameScreen*>(sender->GetScreen()) : nullptr;
@@ -110,6 +116,9 @@ void GameScreen::UpdatePlayerList() {
   viewer.flagGame = session.gameParams.gameType == kPanelFlagGameType;
   GameTurnManager::PlayerList players;
   if (session.turnManager) session.turnManager->CollectTeam(players, 0);
+  const int32_t fontSlot = hud.playerList ? hud.playerList->GetFontSlot() : 0;
+  const auto measure = [fontSlot](std::u16string_view text) { return MeasureText(fontSlot, text).x; };
+  const float room = hud.playerList ? hud.playerList->GetWidth() - kPlayerLineMargin : 0.0f;
   for (const IntrusivePtr<PlayerItem>& item : players) {
     if (!item) continue;
     const int64_t id = item->player ? item->player->id : 0;
@@ -120,9 +129,13 @@ void GameScreen::UpdatePlayerList() {
               client.GetClanTags()->Find(static_cast<uint16_t>(item->player->clanId)))
         clanIcon = tag->GetIconMarkup();
     }
-    std::optional<std::u16string> line = BuildPlayerLine(*item, live, clanIcon, viewer);
+    const bool turn = id != 0 && id == session.turnPlayerId;
+    std::optional<std::u16string> line =
+        hud.playerList ? BuildFittedPlayerLine(*item, live, clanIcon, viewer,
+                                               turn ? room - measure(kWidestTurnTimer) : room, measure)
+                       : BuildPlayerLine(*item, live, clanIcon, viewer);
     if (!line) continue;
-    if (id != 0 && id == session.turnPlayerId) turnLineIndex = static_cast<int32_t>(playerLines.size());
+    if (turn) turnLineIndex = static_cast<int32_t>(playerLines.size());
     playerLines.push_back(std::move(*line));
   }
   if (!hud.playerList) return;

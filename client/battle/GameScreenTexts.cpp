@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,37 @@
 #include "game/battle/GameUnitManager.h"
 
 namespace qlx {
+
+namespace {
+
+// What the node and its children draw, in scene coordinates; none when it draws nothing.
+std::optional<TextBox> DrawnBox(const IntrusivePtr<SceneNode>& node) {
+  if (!node || !node->IsAlive()) return std::nullopt;
+  Vector2f min;
+  Vector2f max;
+  node->GetBounds(min, max, true, true);
+  if (!(max.x > min.x) || !(max.y > min.y)) return std::nullopt;
+  const Vector3f& world = *node->GetWorldPosition();
+  const Vector2f at(world.x, world.y);
+  return TextBox{at + min, at + max};
+}
+
+// The selected unit's figure with its health bar: the banner of a turn's start keeps off it.
+std::optional<TextBox> SelectedUnitBox(const BattleSession& session) {
+  if (!session.unitManager || session.selectedUnitId == 0) return std::nullopt;
+  const IntrusivePtr<GameUnit> unit = session.unitManager->FindActiveUnit(session.selectedUnitId);
+  const auto* visual = unit ? dynamic_cast<const VisualUnit*>(unit->GetVisual().get()) : nullptr;
+  if (!visual || !visual->HasCell()) return std::nullopt;
+  std::optional<TextBox> box = DrawnBox(visual->GetFaceNode());
+  if (const std::optional<TextBox> health = DrawnBox(visual->GetHealthHolder())) {
+    if (!box) return health;
+    box->min = Vector2f(std::min(box->min.x, health->min.x), std::min(box->min.y, health->min.y));
+    box->max = Vector2f(std::max(box->max.x, health->max.x), std::max(box->max.y, health->max.y));
+  }
+  return box;
+}
+
+}  // namespace
 
 void GameScreen::PlaceOverControls(SceneNode& node) const {
   const Vector3f at = *node.GetPosition();
@@ -42,8 +74,19 @@ void GameScreen::KeepTextsInside() {
 
   if (banner && !banner->IsAlive()) banner = nullptr;
   if (!banner) return;
+  if (const std::optional<TextBox> unit = SelectedUnitBox(session)) boxes.push_back(*unit);
+  float y = BannerMiddleY(window, bannerSize, boxes);
+  // Off the selected unit's route too, where there is room for that.
+  std::vector<TextBox> withRoute = boxes;
+  for (const IntrusivePtr<SceneNode>& route : {session.routeNode, session.routeNode2}) {
+    if (const std::optional<TextBox> box = DrawnBox(route)) withRoute.push_back(*box);
+  }
+  if (withRoute.size() > boxes.size()) {
+    const float offRoute = BannerMiddleY(window, bannerSize, withRoute);
+    if (offRoute != 0.0f || y == 0.0f) y = offRoute;
+  }
   const Vector3f at = *banner->GetPosition();
-  banner->SetPosition(Vector3f(at.x, BannerMiddleY(window, bannerSize, boxes), at.z), true);
+  banner->SetPosition(Vector3f(at.x, y, at.z), true);
 }
 
 }  // namespace qlx

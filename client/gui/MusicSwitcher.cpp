@@ -18,7 +18,6 @@ namespace qlx {
 namespace {
 
 constexpr int32_t kCrossFadeMs = 3000;
-constexpr int64_t kAreaFadeMs = 1200;
 constexpr uint32_t kClearWhite = 0x00FFFFFFu;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 constexpr int64_t kFlyMs = 800;

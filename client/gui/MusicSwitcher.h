@@ -18,6 +18,8 @@ class MusicSwitcher {
  public:
   static MusicSwitcher& Instance() { return Singleton<MusicSwitcher>::Instance(); }
   static MusicSwitcher* Peek() { return Singleton<MusicSwitcher>::Peek(); }
+  // How long an area background takes to fade in (and out).
+  static constexpr int64_t kAreaFadeMs = 1200;
 
   MusicSwitcher();
   ~MusicSwitcher();

@@ -206,6 +206,12 @@ void GameFinishScreen::Build() {
       if (endPicture_) {
         endPicture_->AddChild(comic);
         endPicture_->SetLayer(GetLayer(), true);
+        // It stands behind the area background: hidden while that fades in, so that it shows nowhere
+        // through it.
+        endPicture_->SetAlpha(0);
+        const int64_t shownAt = endPicture_->Now() + MusicSwitcher::kAreaFadeMs;
+        endPicture_->AddKeyframe(ResultsKeyframe(shownAt, kClear));
+        endPicture_->AddKeyframe(ResultsKeyframe(shownAt + 1, kOpaque));
         NodeGraphRegistry::Get().Register(endPicture_.get(), true, true);
       }
     }
@@ -414,7 +420,7 @@ void GameFinishScreen::UpdateRows(int64_t now) {
   }
   if (CounterTickDue(now, lastTick_, shown, item.lastShown)) {
     lastTick_ = now;
-    if (item.value)
+    if (item.value && !hurried_)
       MusicSwitcher::Instance().ShowFlyingNode(DynamicPointerCast<SceneNode>(item.value->GetNode()));
     SoundPlayerRegistry::Get().play(kResultsCounterSound);
   }
@@ -474,6 +480,7 @@ void GameFinishScreen::StartExperience(int64_t now) {
   }
   gauge_ = MakeIntrusive<ExpirienceGauge>(pages_[0]);
   gauge_->SetPosition(0.0f, 68.0f, -20.0f);
+  gauge_->SetTickEffects(!hurried_);
   const int16_t level = ResultsLevelOf(experience_);
   gauge_->SetExperience(experience_, ResultsThreshold(level), ResultsThreshold(level + 1), level);
 }
@@ -515,6 +522,10 @@ void GameFinishScreen::OnCloseButton(const IntrusivePtr<GUIComponent>& sender, i
 void GameFinishScreen::OnPanelClick(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   if (!sender) return;
   sender->SetEnabled(false);
+  if (GameFinishScreen* screen = FinishScreenOf(sender->GetScreen())) {
+    screen->hurried_ = true;
+    if (screen->gauge_) screen->gauge_->SetTickEffects(false);
+  }
   GameFinishCountTime = kShortCountTime;
   GameFinishFillTime = kShortFillTime;
   GameFinishAppearTime = kShortAppearTime;

@@ -111,6 +111,8 @@ class GameFinishScreen : public GUIScreen {
   int32_t experienceWon_ = 0;
   bool finished_ = false;
   bool closing_ = false;
+  // A click on the panel hurried the counting: its ticks fly no copies of the values over the page.
+  bool hurried_ = false;
 };
 
 }  // namespace qlx

@@ -154,9 +154,9 @@ TEST_F(BattleTutorial, EachTriggerGivesItsStepBubbleSoundAndHint) {
   const CellPoint same{-2, -2};
   const Vector3f none;
   const Case cases[] = {
-      // The player list's box spans x 100 to 300, y -230 to -110: the arrow's tip (16 right of its centre
+      // The player list's box spans x 40 to 300, y -230 to -110: the arrow's tip (16 right of its centre
       // once turned) stops 2 short of its left edge, at half its height.
-      {"trigger_onstart", 0, 1, same, 0, u"<LIST>", none, {82.0f, -170.0f, -1.0f}, 3.1415927f},
+      {"trigger_onstart", 0, 1, same, 0, u"<LIST>", none, {22.0f, -170.0f, -1.0f}, 3.1415927f},
       // The fixture's bare map has no door: the bind finds nothing and the bubble goes.
       {"trigger_all_units_in_zone1", 2, 3, {-1, -1}, 1, u"", none, none, 0.0f},
       {"trigger_door1_opened", 3, 3, {14, 3}, 1, u"", none, none, 0.0f},

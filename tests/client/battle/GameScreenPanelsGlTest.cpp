@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <map>
@@ -18,6 +20,7 @@
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/widget/GUIList.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/registry/ColorManager.h"
@@ -228,6 +231,149 @@ TEST_F(GameScreenPanelsGl, ActionPointIconsToolbarButtonAndPlayerLineDraw) {
     RunFrames(3);
     frame.SavePng("panels_player_list_dead");
     EXPECT_LT(Count(kTeamGreen), alive - 50);
+    manager.PopAllScreens();
+    RunFrames(1);
+    session.gameScreen = nullptr;
+  }
+  EndBattle();
+}
+
+// Relative luminance contrast of two drawn colours, (L1 + 0.05) / (L2 + 0.05).
+double Contrast(const Rgb& a, const Rgb& b) {
+  const auto channel = [](int32_t v) {
+    const double c = v / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  const auto luminance = [&](const Rgb& c) {
+    return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b);
+  };
+  const double la = luminance(a);
+  const double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+bool Differs(const Rgb& a, const Rgb& b, int32_t by) {
+  return std::abs(a.r - b.r) > by || std::abs(a.g - b.g) > by || std::abs(a.b - b.b) > by;
+}
+
+// Every team colour, the fallen player's and the own line on the own turn's light bar read on the list:
+// the first glyph of the nick (the sample font draws solid blocks 10 pixels high) shows at its own height,
+// not grown by an outline of its own colour, and against what lies right around it (its outline, or the
+// plate) with a contrast of 3:1 or more.
+TEST_F(GameScreenPanelsGl, EveryTeamFallenAndTurnColourReadsOnThePlayerList) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_NO_FATAL_FAILURE(StartBattleGui(Vector2f(1000.0f, 700.0f)));
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
+  BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
+  BuildBattle();
+  {
+    BattleSession& session = BattleSession::Instance();
+    GUIManager& manager = GUIManager::Instance();
+    session.gameScreen = MakeIntrusive<GameScreen>();
+    manager.PushScreen(session.gameScreen, 0, true);
+    GameScreen& screen = *session.gameScreen;
+    const IntrusivePtr<GUIComponent> root = screen.GetRoot()->FindComponent("playerlistroot", true);
+    ASSERT_TRUE(root);
+    const Vector3f middle = root->GetWorldPosition();
+    ASSERT_TRUE(screen.hud.playerList);
+    const float half = screen.hud.playerList->GetWidth() / 2.0f;
+    struct Case {
+      std::string what;
+      int32_t line;  // 0 the own line, 1 the other's
+      int8_t colour;
+      bool fallen;
+      int64_t turn;
+    };
+    std::vector<Case> cases;
+    for (int8_t colour = 0; colour < 14; ++colour)
+      cases.push_back({"team colour " + std::to_string(colour), 1, colour, false, kOwn});
+    cases.push_back({"fallen", 1, 1, true, kOwn});
+    cases.push_back({"fallen on the other's turn", 1, 1, true, kOther});
+    cases.push_back({"own turn, dark blue", 0, 12, false, kOwn});
+    cases.push_back({"own turn, green", 0, 0, false, kOwn});
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      IntrusivePtr<PlayerItem>& player = c.line == 0 ? own : other;
+      player->colour = c.colour;
+      const IntrusivePtr<GameUnit> figure = session.unitManager->FindActiveUnit(c.line == 0 ? 7701 : 8801);
+      ASSERT_TRUE(figure);
+      figure->GetState().hitPoints = c.fallen ? 0 : 100;
+      session.turnPlayerId = c.turn;
+      screen.UpdatePlayerList();
+      RunFrames(3);
+      // Lines of 20 pixels from the top of the list, 120 pixels high and centred on its root.
+      const float y = middle.y - 60.0f + 20.0f * static_cast<float>(c.line) + 10.0f;
+      const float left = middle.x - half;
+      const Rgb plate = frame.AtFromMiddle(middle.x + half - 4.0f, y);
+      float x = left + 2.0f;
+      // The own line starts with the friend icon: its nick comes after the first gap of plate.
+      if (c.line == 0) {
+        while (x < left + 80.0f && !Differs(frame.AtFromMiddle(x, y), plate, 24)) x += 1.0f;
+        while (x < left + 80.0f && Differs(frame.AtFromMiddle(x, y), plate, 24)) x += 1.0f;
+      }
+      while (x < left + 150.0f && !Differs(frame.AtFromMiddle(x, y), plate, 24)) x += 1.0f;
+      ASSERT_LT(x, left + 150.0f) << "no nick drawn";
+      // Inside the first glyph, past an outline of one pixel.
+      const float gx = x + 4.0f;
+      const Rgb core = frame.AtFromMiddle(gx, y);
+      float top = y;
+      while (top > y - 14.0f && !Differs(frame.AtFromMiddle(gx, top - 1.0f), core, 24)) top -= 1.0f;
+      float bottom = y;
+      while (bottom < y + 14.0f && !Differs(frame.AtFromMiddle(gx, bottom + 1.0f), core, 24)) bottom += 1.0f;
+      EXPECT_EQ(bottom - top + 1.0f, 10.0f) << "the glyph's colour runs " << top << ".." << bottom;
+      const Rgb beside = frame.AtFromMiddle(gx, top - 1.0f);
+      EXPECT_GE(Contrast(core, beside), 3.0) << "glyph " << core.r << "," << core.g << "," << core.b
+                                             << " beside " << beside.r << "," << beside.g << "," << beside.b;
+    }
+    frame.SavePng("panels_player_list_colours");
+    own->colour = 0;
+    other->colour = 1;
+    manager.PopAllScreens();
+    RunFrames(1);
+    session.gameScreen = nullptr;
+  }
+  EndBattle();
+}
+
+// A line longer than the list (a disconnected player with a long nick and a team mark) has its nick cut and
+// keeps its mark inside the plate: the plate's last pixels on its row show only the plate.
+TEST_F(GameScreenPanelsGl, ALongPlayerLineStaysInsideThePlate) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_NO_FATAL_FAILURE(StartBattleGui(Vector2f(1000.0f, 700.0f)));
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
+  BattlePortRegistry::Set(std::make_shared<BattleSessionPort>());
+  BuildBattle();
+  {
+    BattleSession& session = BattleSession::Instance();
+    GUIManager& manager = GUIManager::Instance();
+    session.gameScreen = MakeIntrusive<GameScreen>();
+    manager.PushScreen(session.gameScreen, 0, true);
+    GameScreen& screen = *session.gameScreen;
+    other->player->nick = "Enemy9Enemy9Enemy9Enemy9Enemy9Enemy9";
+    other->status = 2;
+    session.turnPlayerId = kOther;
+    screen.UpdatePlayerList();
+    RunFrames(3);
+    frame.SavePng("panels_player_list_long");
+    ASSERT_EQ(screen.playerLines.size(), 2u);
+    const std::u16string& line = screen.playerLines[1];
+    EXPECT_EQ(line.rfind(u"(disconnected) ", 0), 0u) << WideToUtf8(line);
+    EXPECT_NE(line.find(u"... [1]"), std::u16string::npos) << WideToUtf8(line);
+    EXPECT_NE(line.find(u"#{teamcolor}"), std::u16string::npos) << WideToUtf8(line);
+    const IntrusivePtr<GUIComponent> root = screen.GetRoot()->FindComponent("playerlistroot", true);
+    ASSERT_TRUE(root);
+    const Vector3f middle = root->GetWorldPosition();
+    const float right = middle.x + screen.hud.playerList->GetWidth() / 2.0f;
+    // The plate's colour below the lines, then the last four columns of the second line's row.
+    const Rgb plate = frame.AtFromMiddle(right - 4.0f, middle.y + 40.0f);
+    int32_t drawn = 0;
+    for (float y = middle.y - 40.0f + 2.0f; y < middle.y - 20.0f - 2.0f; y += 1.0f) {
+      for (float x = right - 4.0f; x < right; x += 1.0f)
+        drawn += Differs(frame.AtFromMiddle(x, y), plate, 24) ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 0);
+    other->player->nick = "Enemy9";
+    other->status = 0;
     manager.PopAllScreens();
     RunFrames(1);
     session.gameScreen = nullptr;

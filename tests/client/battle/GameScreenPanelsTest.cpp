@@ -374,11 +374,11 @@ TEST_F(GameScreenPlayerList, LineTable) {
   const std::u16string enemyTail = u" #{!0xFFFFCC00}#{teamcolor}";
   const std::vector<Case> cases = {
       {.name = "alive enemy", .line = u"#{!0xFF2C95FE} Enemy9 [1]" + enemyTail},
-      {.name = "dead enemy", .live = 0, .line = u"#{!0xBB000000} Enemy9 [1]" + enemyTail},
+      {.name = "dead enemy", .live = 0, .line = u"#{~-1}#{!0xBB000000} Enemy9 [1]#{~}" + enemyTail},
       {.name = "disconnected and dead",
        .status = 2,
        .live = 0,
-       .line = u"(disconnected) #{!0xBB000000} Enemy9 [1]" + enemyTail},
+       .line = u"(disconnected) #{~-1}#{!0xBB000000} Enemy9 [1]#{~}" + enemyTail},
       {.name = "own player",
        .id = 77,
        .nick = "Alpha1",
@@ -431,13 +431,13 @@ TEST_F(GameScreenPlayerList, LineTable) {
        .live = 0,
        .viewerFlags = 0x40,
        .freeForAll = true,
-       .line = u"#{!0xBB000000} Enemy9 [1]"},
+       .line = u"#{~-1}#{!0xBB000000} Enemy9 [1]#{~}"},
       {.name = "abort mark of a dead player for a moderator",
        .flags = 4,
        .live = 0,
        .viewerFlags = 0x80,
        .freeForAll = true,
-       .line = u"#{!0xBB000000} Enemy9 [1]#{btn_abort}"},
+       .line = u"#{~-1}#{!0xBB000000} Enemy9 [1]#{~}#{btn_abort}"},
       {.name = "own line on the own turn",
        .id = 77,
        .nick = "Alpha1",
@@ -497,6 +497,60 @@ TEST_F(GameScreenPlayerList, LongNickIsCutAtTheLimit) {
       BuildPlayerLine(*item, 1, u"", PlayerListViewer{.playerId = 77, .ownTeam = 1, .freeForAll = true});
   ASSERT_TRUE(line.has_value());
   EXPECT_EQ(line->size(), 1000u);
+}
+
+TEST_F(GameScreenPlayerList, DarkColoursLoseTheBlackOutline) {
+  // Each team colour and the fallen black: the ones too dark to read inside a black outline.
+  const std::vector<std::pair<uint32_t, bool>> cases = {
+      {0xFF00FF00u, false}, {0xFF2C95FEu, false}, {0xFFFFCC00u, false}, {0xFFFE7474u, false},
+      {0xFF66FFFFu, false}, {0xFFCCCCCCu, false}, {0xFFFF66FFu, false}, {0xFFB4B401u, false},
+      {0xFF0CFEB5u, false}, {0xFF9933FFu, false}, {0xFFFF0099u, false}, {0xFF709A96u, false},
+      {0xFF2525FEu, true},  {0xFFE3FF1Eu, false}, {0xBB000000u, true},
+  };
+  for (const auto& [colour, dark] : cases) EXPECT_EQ(IsTooDarkForOutline(colour), dark) << std::hex << colour;
+  const IntrusivePtr<PlayerItem> blue = ListedPlayer(88, "Enemy9", 1, 2, 12);
+  EXPECT_EQ(
+      BuildPlayerLine(*blue, 1, u"", PlayerListViewer{.playerId = 77, .ownTeam = 1, .freeForAll = true}),
+      u"#{~-1}#{!0xFF2525FE} Enemy9 [1]#{~}");
+}
+
+TEST_F(GameScreenPlayerList, AFittedLineCutsTheNickWithDots) {
+  struct Case {
+    const char* name;
+    std::string nick;
+    int32_t status;
+    float room;
+    std::u16string line;
+  };
+  // Every character measures 10 pixels, a "#{…}" code nothing.
+  const auto measure = [](std::u16string_view text) {
+    float width = 0.0f;
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == u'#' && i + 1 < text.size() && text[i + 1] == u'{') {
+        i = text.find(u'}', i);
+        if (i == std::u16string_view::npos) break;
+        continue;
+      }
+      width += 10.0f;
+    }
+    return width;
+  };
+  const std::u16string tail = u" #{!0xFFFFCC00}#{teamcolor}";
+  const std::vector<Case> cases = {
+      {"fits whole", "Enemy9", 0, 120.0f, u"#{!0xFF2C95FE} Enemy9 [1]" + tail},
+      {"a pixel short: cut with dots", "Enemy9", 0, 119.0f, u"#{!0xFF2C95FE} En... [1]" + tail},
+      {"disconnected: the prefix stays, the nick gives way", "Enemy9", 2, 260.0f,
+       u"(disconnected) #{!0xFF2C95FE} En... [1]" + tail},
+      {"nothing fits: the shortest cut", "Enemy9", 0, 10.0f, u"#{!0xFF2C95FE} ... [1]" + tail},
+  };
+  for (const Case& k : cases) {
+    const IntrusivePtr<PlayerItem> item = ListedPlayer(88, k.nick, 1, 2, 1);
+    item->status = k.status;
+    EXPECT_EQ(
+        BuildFittedPlayerLine(*item, 1, u"", PlayerListViewer{.playerId = 77, .ownTeam = 1}, k.room, measure),
+        k.line)
+        << k.name;
+  }
 }
 
 TEST_F(GameScreenClanBonusPanel, GeometryTable) {

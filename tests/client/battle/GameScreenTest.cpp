@@ -518,6 +518,23 @@ TEST_F(GameScreenBanner, DelayedBannerGrowsStandsAndShrinks) {
   EXPECT_GT(box->GetVisualProperties()->height, 20.0f);
 }
 
+TEST_F(GameScreenBanner, ANewBannerReplacesTheOneStillShown) {
+  GameScreen& screen = Open();
+  const size_t mark = Mark();
+  screen.ShowBanner(u"Enemy9 is on the move.", 0);
+  const IntrusivePtr<SceneNode> first = screen.banner;
+  ASSERT_TRUE(first);
+  AdvanceTime(1000);
+  screen.Update();
+  ASSERT_TRUE(first->IsAlive());
+  screen.ShowBanner(u"Your turn!", 0);
+  EXPECT_FALSE(first->IsAlive());
+  ASSERT_TRUE(screen.banner);
+  EXPECT_NE(screen.banner, first);
+  EXPECT_TRUE(screen.banner->IsAlive());
+  EXPECT_EQ(RegisteredSince(mark).size(), 2u);
+}
+
 // ---------------------------------------------------------------------------------------------------------
 using GameScreenTexts = GameScreenFixture;
 

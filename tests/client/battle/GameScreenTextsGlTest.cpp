@@ -223,12 +223,12 @@ TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnT
     screen->SetTurnState(true);
     RunFrames(3);
     frame.SavePng("battle_texts_player_list");
-    // The plate (200 × 120) is centred 200 pixels left of the window's right edge and 130 below its top, its
-    // lines 20 pixels high from its top; the cinema's line 40 % of the height above the middle.
+    // The plate (260 × 120) ends 100 pixels left of the window's right edge and is centred 130 below its
+    // top, its lines 20 pixels high from its top; the cinema's line 40 % of the height above the middle.
     const float right = static_cast<float>(frame.width) / 2.0f;
     const float top = -static_cast<float>(frame.height) / 2.0f;
-    const MiddleBox ownLine{"the own line", {right - 200.0f, top + 80.0f}, {99.0f, 9.0f}};
-    const MiddleBox fallenLine{"the fallen player's line", {right - 200.0f, top + 100.0f}, {99.0f, 9.0f}};
+    const MiddleBox ownLine{"the own line", {right - 230.0f, top + 80.0f}, {129.0f, 9.0f}};
+    const MiddleBox fallenLine{"the fallen player's line", {right - 230.0f, top + 100.0f}, {129.0f, 9.0f}};
     const MiddleBox cinema{"the cinema label", {0.0f, 0.8f * top}, {80.0f, 10.0f}};
     const auto count = [](const MiddleBox& box, const auto& test) {
       int32_t n = 0;
@@ -245,7 +245,7 @@ TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnT
       for (const Vector2f step :
            {Vector2f(1.0f, 0.0f), Vector2f(-1.0f, 0.0f), Vector2f(0.0f, 1.0f), Vector2f(0.0f, -1.0f)}) {
         const Rgb next = frame.AtFromMiddle(x + step.x, y + step.y);
-        touches += IsNear(next, 0xB0B0B0u, 12) || IsNear(next, 0x6A6A6Au, 12) ? 1 : 0;
+        touches += IsNear(next, 0xDDDDDDu, 12) || IsNear(next, 0xC0C0C0u, 12) ? 1 : 0;
       }
       return touches;
     };
@@ -253,7 +253,7 @@ TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnT
     EXPECT_EQ(count(ownLine, touching), 0);
     const auto dark = [this](float x, float y) {
       const Rgb c = frame.AtFromMiddle(x, y);
-      return c.r < 40 && c.g < 40 && c.b < 40 ? 1 : 0;
+      return c.r < 64 && c.g < 64 && c.b < 64 ? 1 : 0;
     };
     EXPECT_GT(count(fallenLine, dark), 200) << "the fallen player's letters";
 
@@ -266,6 +266,40 @@ TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnT
     RunFrames(3);
     frame.SavePng("battle_texts_cinema");
     EXPECT_GT(count(cinema, light), 3) << "the other side's turn";
+  }
+  EndBattle();
+}
+
+// At a turn's start the view centres the selected unit in the window's middle, where the banner stands:
+// the banner moves off the unit's figure and health bar.
+TEST_F(GameScreenTextsGl, TheTurnBannerKeepsOffTheSelectedUnit) {
+  QLX_REQUIRE_DISPLAY();
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
+  ASSERT_NO_FATAL_FAILURE(StartBattle());
+  {
+    BattleMapView::Instance().ShowSpeechBubble(CellPoint(-1, -1), u"");
+    visual->ShowHintBubble(nullptr);
+    BattleSession::Instance().selectedUnitId = 7701;
+    screen->ShowBanner(u"Your turn!", 0);
+    clock->Advance(400);
+    RunFrames(3);
+    frame.SavePng("battle_banner_off_the_unit");
+    ASSERT_TRUE(screen->banner);
+    Vector2f min;
+    Vector2f max;
+    visual->GetFaceNode()->GetBounds(min, max, true, true);
+    const Vector3f at = *visual->GetFaceNode()->GetWorldPosition();
+    const Vector2f unitMin = Vector2f(at.x, at.y) + min;
+    const Vector2f unitMax = Vector2f(at.x, at.y) + max;
+    const Vector2f half = screen->bannerSize * 0.5f;
+    // The figure crosses the band the banner takes in the middle.
+    ASSERT_LT(unitMin.y, half.y);
+    ASSERT_GT(unitMax.y, -half.y);
+    ASSERT_LT(unitMin.x, half.x);
+    ASSERT_GT(unitMax.x, -half.x);
+    const float y = screen->banner->GetPosition()->y;
+    EXPECT_TRUE(y + half.y <= unitMin.y || y - half.y >= unitMax.y)
+        << y << " " << unitMin.y << ".." << unitMax.y;
   }
   EndBattle();
 }

@@ -138,5 +138,42 @@ TEST(E2eBattleTurnsGl, SelectsMarksEndsTheTurnAndSeesTheBandAndTheQuit) {
   EXPECT_EQ(endTurns, 1);
 }
 
+// The other player's turn gives the turn straight back: its banner still stands when the own turn's comes,
+// which takes its place; the own turn's banner keeps off the selected unit.
+TEST(E2eBattleTurnsGl, ATurnThatComesBackAtOnceShowsOneBanner) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  auto scenario = BattleAtOnce();
+  BattleScenario::BattleKnobs battle;
+  battle.startAtOnce = true;
+  battle.turnGapMs = 0;
+  scenario->SetKnobs(battle);
+  const testpeer::Roster roster = scenario->GetRoster();
+  const std::string own = std::to_string(roster.players.at(0).id);
+  ClientRun run(std::move(scenario));
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const std::string script = kSignInToBattle + "wait @battle turn == " + own + R"(
+wait @battle selected != 0
+wait @battle messages >= 1
+key KEY_E
+wait_top confirmscreen
+click yesbutton
+wait_top GameScreen
+wait @battle messages >= 3
+wait @battle turn == )" + own +
+                             R"(
+wait @battle selected != 0
+screenshot battle_turn_back
+expect_no_log "Error: "
+exit 0
+)";
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), script);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+  EXPECT_TRUE(run.HasArtifact("battle_turn_back.png"));
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+}
+
 }  // namespace
 }  // namespace qlx::test::e2e_battle_turns_test

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/BattleScenario.h"
@@ -25,6 +27,7 @@ using testpeer::BattleScenario;
 const std::string kScript =
     std::string("# From the login through the results of a battle back into the lobby.\n") +
     kTypedSignInAndPlay + R"(wait_top GameFinishScreen 40000
+screenshot h1_first
 expect title text ~ "Victory"
 frames 5
 look off
@@ -35,6 +38,7 @@ wait okbutton shown == true
 frames 5
 dump h1_results
 screenshot h1_results
+expect cancelbutton hint == "Close the results and return to the lobby, as OK does"
 click tabs#1
 wait page2 shown == true
 frames 5
@@ -88,10 +92,25 @@ TEST(E2eResultsGl, ShowsTheBattleResultThenTheLobbyComesBack) {
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
-  for (const char* picture : {"h1_results.png", "h1_players.png"})
+  for (const char* picture : {"h1_first.png", "h1_results.png", "h1_players.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+
+  // The first frame shows the panel on an even ground: below its buttons (which end 254 pixels below the
+  // middle) no picture shows through the background while it fades in.
+  const std::optional<ScreenshotPixels> first = ScreenshotPixels::Load(run.Artifacts() + "/h1_first.png");
+  ASSERT_TRUE(first);
+  const ScreenshotPixels::Rgb ground = first->At(0, first->Height() - 1);
+  const ScreenshotPixels::Box below{0, first->Height() / 2 + 260, first->Width(), first->Height()};
+  EXPECT_EQ(first->Count(below,
+                         [&ground](const ScreenshotPixels::Rgb& c) {
+                           for (size_t i = 0; i < 3; ++i) {
+                             if (std::abs(int32_t(c[i]) - int32_t(ground[i])) > 8) return true;
+                           }
+                           return false;
+                         }),
+            0);
 
   const std::optional<JsonValue> results = run.Dump("h1_results");
   ASSERT_TRUE(results);
