@@ -1,0 +1,54 @@
+#include "game/battle/HintBarFill.h"
+
+#include "engine/core/base/Singleton.h"
+#include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
+#include "engine/scene/repository/SceneRepository.h"
+
+namespace qlx {
+
+namespace {
+
+constexpr const char* kHintBarFile = "/-object/status/hpbar-indicator.xml";
+// In front of the track.
+constexpr float kFillDepth = -0.01f;
+
+SceneNode* LastSceneChild(const SceneNode& node) {
+  const IntrusivePtr<HierarchyNode::Attachment>& children = node.GetChildren();
+  if (!children) return nullptr;
+  for (auto it = children->nodes.rbegin(); it != children->nodes.rend(); ++it) {
+    if (auto* child = *it ? NodeCast<SceneNode>(it->get()) : nullptr) return child;
+  }
+  return nullptr;
+}
+
+// The track: the last piece of the text's last line, when it draws a quad.
+SceneNode* FindTrack(const SceneNode& text) {
+  const SceneNode* line = LastSceneChild(text);
+  SceneNode* track = line != nullptr ? LastSceneChild(*line) : nullptr;
+  if (track == nullptr || track->GetVisualProperties()->IsEmpty()) return nullptr;
+  return track;
+}
+
+}  // namespace
+
+void AddHintBarFill(SceneNode& text, float fill) {
+  if (Singleton<SceneRepository>::IsDestroyed()) return;
+  IntrusivePtr<SceneNode> bar = SceneRepository::Instance().CreateNode(kHintBarFile, 0);
+  if (!bar) return;
+  VisualProperties properties = *bar->GetVisualProperties();
+  SceneNode* track = FindTrack(text);
+  // The fill keeps its own colour on the dark track, and starts where the track starts.
+  properties.ignore_parentcolor = true;
+  if (track != nullptr) properties.anchorx = track->GetVisualProperties()->anchorx;
+  properties.width = fill;
+  bar->SetVisualProperties(properties);
+  if (track == nullptr) {
+    text.AddChild(bar);
+    return;
+  }
+  bar->SetPosition(Vector3f(0.0f, 0.0f, kFillDepth), true);
+  track->AddChild(bar);
+}
+
+}  // namespace qlx
