@@ -243,8 +243,8 @@ void BattleMapView::ShowSpeechBubble(CellPoint cell, const std::u16string& text)
   bubbleCell_ = cell;
   if (cell.x < 0 || text.empty()) return;
   const Vector2f p = CellToScreen(cell, false);
-  bubble_ = MakeMarkBubble(text, 0, 0, true);
-  bubble_->SetPosition(Vector3f(p.x, p.y - 55.0f, -20.0f), true);
+  bubble_ = MakeMapBubble(text, true);
+  bubble_->SetPosition(Vector3f(p.x, p.y - kMapBubbleLift, -20.0f), true);
   bubble_->SetLayer(kMapTextLayer, true);
   root_->AddChild(bubble_);
   CenterOnCell(p * -1.0f, true);

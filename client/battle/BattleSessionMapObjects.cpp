@@ -51,6 +51,7 @@ constexpr int64_t kObjectsRevealedAreaHoldMs = 1000;
 constexpr int32_t kObjectsDoorKind = 1;
 constexpr int32_t kObjectsContainerKind = 2;
 constexpr int32_t kObjectsTrapKind = 3;
+constexpr float kObjectsContainerBubbleLift = 40.0f;
 constexpr int32_t kObjectsUnitKind = 4;
 constexpr int32_t kObjectsVisualItemKind = 5;
 constexpr int32_t kObjectsHighlightLayer = 6;
@@ -91,7 +92,7 @@ void CentreViewOnObject(CellPoint cell) {
 
 IntrusivePtr<SceneNode> MakeObjectHintBubble(const std::u16string& key) {
   if (MusicSwitcher::Peek() == nullptr) return nullptr;
-  return MakeMarkBubble(Localize(key), 0, 0, true);
+  return MakeMapBubble(Localize(key), true);
 }
 
 }  // namespace
@@ -211,6 +212,9 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
               if (const IntrusivePtr<SceneNode> bubble =
                       MakeObjectHintBubble(u"$hierarchy.gamehint.container")) {
                 view.PlaceOnCell(object.cell, bubble, 0, kMapTextLayer);
+                // Over the container's lid rather than on it.
+                const Vector3f at = *bubble->GetPosition();
+                bubble->SetPosition(Vector3f(at.x, at.y - kObjectsContainerBubbleLift, at.z), true);
                 containerMarkerNodes.push_back(bubble);
               }
             }
