@@ -21,6 +21,7 @@
 #include "engine/gui/screen/CloseOwnerScreen.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
@@ -49,6 +50,12 @@ constexpr int32_t kExchangeCloseLock = 500;
 constexpr uint32_t kExchangeWhite = 0xFFFFFFFF;
 constexpr char kExchangeGetSound[] = "/sound/stuffget.ogg";
 constexpr char kExchangePutSound[] = "/sound/stuffput.ogg";
+// The drag hint (two lines on its plate, about 44 high) under "rightframe": above the 600-high panel when
+// the window leaves room, else in the icons' row above the grid's name.
+constexpr float kExchangePanelHalfHeight = 300.0f;
+constexpr float kExchangeHintRoom = 52.0f;
+constexpr float kExchangeHintAbovePanelY = -348.0f;
+constexpr float kExchangeHintAboveGridY = -258.0f;
 constexpr const char* kExchangeSlotFiles[3] = {
     "/-object/slotstuff-armor.xml", "/-object/slotstuff-weapon1.xml", "/-object/slotstuff-weapon2.xml"};
 
@@ -209,6 +216,9 @@ void ChangeStuffScreen::SetContainers(int32_t leftIndex, int32_t rightIndex,
     std::u16string hint;
     units_[1]->BuildHint(hint, playerLevel_, true);
     if (rightIcon) rightIcon->SetHintText(hint);
+    // Another unit's grid is its backpack too.
+    if (const IntrusivePtr<GUIComponent> name = GetComponent("rightgridname"))
+      name->SetCaptionText(Localize(u"$hierarchy.Screen.ChangeStuff.backpack"));
     faces_[1] = MakeUnitFacePicture(units_[1]->outfit.GetVisibleLayers());
     rightLimit = stats_[1].GetRounded(0);
   } else if (battle.IsRunning()) {
@@ -337,7 +347,10 @@ void ChangeStuffScreen::UpdateContainerHints() {
   hintBubble_ = bubbles.MakeTextBubble(Localize(u"$hierarchy.gamehint.containeropen"), 0, 0, false);
   if (hintBubble_ && frame && frame->GetNode()) {
     hintBubble_->SetLayer(GetLayer() + 1, true);
-    hintBubble_->SetPosition(Vector3f(-50.0f, -200.0f, 0.0f), true);
+    // Above the panel where the window leaves room, else over the icons' row: never on the grid's items.
+    const bool roomAbove = ReferenceSize::Height() / 2.0f - kExchangePanelHalfHeight >= kExchangeHintRoom;
+    hintBubble_->SetPosition(
+        Vector3f(-50.0f, roomAbove ? kExchangeHintAbovePanelY : kExchangeHintAboveGridY, 0.0f), true);
     frame->GetNode()->AddChild(hintBubble_);
   }
 }
