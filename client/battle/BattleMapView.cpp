@@ -226,6 +226,9 @@ void BattleMapView::HighlightArea(CellPoint first, CellPoint last) {
   IntrusivePtr<SceneNode> node = SceneRepository::Instance().CreateNode(kHighlightFile, 0);
   if (!node) return;
   VisualProperties properties = *node->GetVisualProperties();
+  // The corners below are the view's pixels: the picture is not scaled to a cell.
+  properties.boundwidth = properties.width;
+  properties.boundheight = properties.height;
   properties.vertex[0] = CellToScreen(first, false) + Vector2f(-kHalfCellWidth, 0.0f);
   properties.vertex[1] = CellToScreen(CellPoint(last.x, first.y), false) + Vector2f(0.0f, -kHalfCellHeight);
   properties.vertex[2] = CellToScreen(last, false) + Vector2f(kHalfCellWidth, 0.0f);
