@@ -22,11 +22,17 @@ SceneNode* LastSceneChild(const SceneNode& node) {
   return nullptr;
 }
 
-// The track: the last piece of the text's last line, when it draws a quad.
+// The track: the widest piece of the text's last line (its glyphs are far narrower).
 SceneNode* FindTrack(const SceneNode& text) {
   const SceneNode* line = LastSceneChild(text);
-  SceneNode* track = line != nullptr ? LastSceneChild(*line) : nullptr;
-  if (track == nullptr || track->GetVisualProperties()->IsEmpty()) return nullptr;
+  if (line == nullptr || !line->GetChildren()) return nullptr;
+  SceneNode* track = nullptr;
+  for (const IntrusivePtr<HierarchyNode>& child : line->GetChildren()->nodes) {
+    auto* piece = child ? NodeCast<SceneNode>(child.get()) : nullptr;
+    if (piece == nullptr || piece->GetVisualProperties()->IsEmpty()) continue;
+    if (track == nullptr || piece->GetVisualProperties()->width > track->GetVisualProperties()->width)
+      track = piece;
+  }
   return track;
 }
 

@@ -242,7 +242,7 @@ TEST_F(GameScreenTextsGl, AUnitsBubbleStandsAboveItsHealthBarAndHidesOnceTheUnit
       }
       return n;
     };
-    BattleMapView::Instance().CenterOnCell(Vector2f(-3000.0f, 0.0f), false);
+    BattleMapView::Instance().SetViewOffset(Vector2f(-3000.0f, 0.0f));
     RunFrames(3);
     frame.SavePng("battle_texts_unit_left");
     EXPECT_FALSE(KeepBubbleInside(*visual->GetHintBubble(), window).has_value());
