@@ -18,6 +18,9 @@ constexpr int64_t kBubbleTag = 0x42424C;
 // Marks a map bubble: its box centred above the point.
 constexpr int64_t kMapBubbleTag = 0x4D4250;
 constexpr float kMapBubbleGap = 3.0f;
+// A map bubble keeps below the battle screen's top line of texts (the clock, the cell readout, the
+// objective).
+constexpr float kMapBubbleTopMargin = 68.0f;
 
 // The move along one axis of a box [lo, hi] around the point, inside [-extent / 2, extent / 2].
 float ShiftAlong(float extent, float point, float lo, float hi) {
@@ -119,7 +122,9 @@ std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
   const Vector2f base = mapBubble ? Vector2f(-std::round((min.x + max.x) / 2.0f), -kMapBubbleGap - max.y)
                                   : Vector2f(0.0f, 0.0f);
   const TextBox box{min + base, max + base};
-  const Vector2f shift = base + BubbleShiftInside(window, point, box);
+  Vector2f shift = base + BubbleShiftInside(window, point, box);
+  const float top = -window.y / 2.0f + kMapBubbleTopMargin;
+  if (mapBubble && point.y + min.y + shift.y < top) shift.y = top - point.y - min.y;
   bubble->SetPosition(Vector3f(shift.x / scale.x, shift.y / scale.y, bubble->GetPosition()->z), true);
   const TextBox placed{point + min + shift, point + max + shift};
   if (keepOff && BoxesOverlap(placed, *keepOff)) {

@@ -28,7 +28,8 @@ IntrusivePtr<SceneNode> MakeMarkBubble(const std::u16string& text, int32_t place
 constexpr float kMapBubbleLift = 80.0f;
 
 // A text bubble over the battle map inside a holder node: its box stands centred just above the point the
-// holder marks (placed by the caller), without a tail; KeepBubbleInside keeps it there, within the window.
+// holder marks (placed by the caller), without a tail; KeepBubbleInside keeps it there, within the window and
+// below the battle screen's top line of texts.
 IntrusivePtr<SceneNode> MakeMapBubble(const std::u16string& text, bool animate);
 
 // Whether a bubble marking the point is shown: the point lies inside the window (edges included). A bubble

@@ -51,7 +51,6 @@ constexpr int64_t kObjectsRevealedAreaHoldMs = 1000;
 constexpr int32_t kObjectsDoorKind = 1;
 constexpr int32_t kObjectsContainerKind = 2;
 constexpr int32_t kObjectsTrapKind = 3;
-constexpr float kObjectsContainerBubbleLift = 40.0f;
 constexpr int32_t kObjectsUnitKind = 4;
 constexpr int32_t kObjectsVisualItemKind = 5;
 constexpr int32_t kObjectsHighlightLayer = 6;
@@ -212,9 +211,9 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
               if (const IntrusivePtr<SceneNode> bubble =
                       MakeObjectHintBubble(u"$hierarchy.gamehint.container")) {
                 view.PlaceOnCell(object.cell, bubble, 0, kMapTextLayer);
-                // Over the container's lid rather than on it.
+                // As high as over a unit, clear of the units that stand by the container.
                 const Vector3f at = *bubble->GetPosition();
-                bubble->SetPosition(Vector3f(at.x, at.y - kObjectsContainerBubbleLift, at.z), true);
+                bubble->SetPosition(Vector3f(at.x, at.y - kMapBubbleLift, at.z), true);
                 containerMarkerNodes.push_back(bubble);
               }
             }

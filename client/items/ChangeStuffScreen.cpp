@@ -53,6 +53,9 @@ constexpr char kExchangePutSound[] = "/sound/stuffput.ogg";
 // The drag hint (two lines on its plate, about 44 high) under "rightframe": above the 600-high panel when
 // the window leaves room, else in the icons' row above the grid's name.
 constexpr float kExchangePanelHalfHeight = 300.0f;
+// A map object's picture stands above its cell's point: lowered into the icon's square, it keeps inside the
+// panel's top edge.
+constexpr float kExchangeContainerPictureDrop = 14.0f;
 constexpr float kExchangeHintRoom = 52.0f;
 constexpr float kExchangeHintAbovePanelY = -348.0f;
 constexpr float kExchangeHintAboveGridY = -258.0f;
@@ -227,7 +230,7 @@ void ChangeStuffScreen::SetContainers(int32_t leftIndex, int32_t rightIndex,
     Exchange().showContainerHints = (player && player->statistics[0] == 0) || battle.GetGameType() == 0;
     containerPicture_ = battle.CopyMapItemNode(container->ownerId);
     if (containerPicture_ && rightIcon && rightIcon->GetNode()) {
-      containerPicture_->SetPosition(Vector3f(0.0f, 0.0f, -2.0f), true);
+      containerPicture_->SetPosition(Vector3f(0.0f, kExchangeContainerPictureDrop, -2.0f), true);
       containerPicture_->SetLayer(rightIcon->GetNode()->GetLayer() + 1, true);
       rightIcon->GetNode()->AddChild(containerPicture_);
     }
