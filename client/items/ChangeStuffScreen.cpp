@@ -21,7 +21,6 @@
 #include "engine/gui/screen/CloseOwnerScreen.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
-#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
@@ -50,15 +49,13 @@ constexpr int32_t kExchangeCloseLock = 500;
 constexpr uint32_t kExchangeWhite = 0xFFFFFFFF;
 constexpr char kExchangeGetSound[] = "/sound/stuffget.ogg";
 constexpr char kExchangePutSound[] = "/sound/stuffput.ogg";
-// The drag hint (two lines on its plate, about 44 high) under "rightframe": above the 600-high panel when
-// the window leaves room, else in the icons' row above the grid's name.
-constexpr float kExchangePanelHalfHeight = 300.0f;
+// The drag hint (two lines on its plate, about 44 high) under "rightframe": in the icons' row, on the
+// container's picture and above the grid's name, clear of the grid's items and of the battle screen's texts
+// above the panel.
+constexpr float kExchangeHintY = -258.0f;
 // A map object's picture stands above its cell's point: lowered into the icon's square, it keeps inside the
 // panel's top edge.
 constexpr float kExchangeContainerPictureDrop = 14.0f;
-constexpr float kExchangeHintRoom = 52.0f;
-constexpr float kExchangeHintAbovePanelY = -348.0f;
-constexpr float kExchangeHintAboveGridY = -258.0f;
 constexpr const char* kExchangeSlotFiles[3] = {
     "/-object/slotstuff-armor.xml", "/-object/slotstuff-weapon1.xml", "/-object/slotstuff-weapon2.xml"};
 
@@ -350,10 +347,7 @@ void ChangeStuffScreen::UpdateContainerHints() {
   hintBubble_ = bubbles.MakeTextBubble(Localize(u"$hierarchy.gamehint.containeropen"), 0, 0, false);
   if (hintBubble_ && frame && frame->GetNode()) {
     hintBubble_->SetLayer(GetLayer() + 1, true);
-    // Above the panel where the window leaves room, else over the icons' row: never on the grid's items.
-    const bool roomAbove = ReferenceSize::Height() / 2.0f - kExchangePanelHalfHeight >= kExchangeHintRoom;
-    hintBubble_->SetPosition(
-        Vector3f(-50.0f, roomAbove ? kExchangeHintAbovePanelY : kExchangeHintAboveGridY, 0.0f), true);
+    hintBubble_->SetPosition(Vector3f(-50.0f, kExchangeHintY, 0.0f), true);
     frame->GetNode()->AddChild(hintBubble_);
   }
 }
