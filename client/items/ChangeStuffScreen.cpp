@@ -346,7 +346,8 @@ void ChangeStuffScreen::UpdateContainerHints() {
   const IntrusivePtr<GUIComponent> frame = GetComponent("rightframe");
   hintBubble_ = bubbles.MakeTextBubble(Localize(u"$hierarchy.gamehint.containeropen"), 0, 0, false);
   if (hintBubble_ && frame && frame->GetNode()) {
-    hintBubble_->SetLayer(GetLayer() + 1, true);
+    // Over the container's picture, which stands one layer above the screen.
+    hintBubble_->SetLayer(GetLayer() + 2, true);
     hintBubble_->SetPosition(Vector3f(-50.0f, kExchangeHintY, 0.0f), true);
     frame->GetNode()->AddChild(hintBubble_);
   }
