@@ -15,6 +15,12 @@ constexpr float kWindowMargin = 4.0f;
 constexpr float kBannerGap = 4.0f;
 // Marks the bubble among the holder's children (a caller may add others, such as a highlight).
 constexpr int64_t kBubbleTag = 0x42424C;
+// Marks a map bubble: its box centred above the point.
+constexpr int64_t kMapBubbleTag = 0x4D4250;
+constexpr float kMapBubbleGap = 3.0f;
+// A map bubble keeps below the battle screen's top line of texts (the clock, the cell readout, the
+// objective).
+constexpr float kMapBubbleTopMargin = 68.0f;
 
 // The move along one axis of a box [lo, hi] around the point, inside [-extent / 2, extent / 2].
 float ShiftAlong(float extent, float point, float lo, float hi) {
@@ -34,9 +40,28 @@ SceneNode* FindBubble(const SceneNode& holder) {
   const IntrusivePtr<HierarchyNode::Attachment>& children = holder.GetChildren();
   if (!children) return nullptr;
   for (const IntrusivePtr<HierarchyNode>& child : children->nodes) {
-    if (child && child->GetTag() == kBubbleTag) return NodeCast<SceneNode>(child.get());
+    if (child && (child->GetTag() == kBubbleTag || child->GetTag() == kMapBubbleTag))
+      return NodeCast<SceneNode>(child.get());
   }
   return nullptr;
+}
+
+// The tail of a text bubble points from a box placed beside its point; a map bubble's box stands right over
+// its point and goes without.
+void HideTail(SceneNode& bubble) {
+  const IntrusivePtr<HierarchyNode::Attachment>& parts = bubble.GetChildren();
+  if (!parts) return;
+  for (const IntrusivePtr<HierarchyNode>& part : parts->nodes) {
+    auto* node = part ? NodeCast<SceneNode>(part.get()) : nullptr;
+    if (node != nullptr && node->GetVisualProperties()->HasAnyCornerOffset())
+      node->SetVisible(false, true, true);
+  }
+}
+
+// Shows or hides the bubble with all it holds, a map bubble's tail left hidden.
+void ShowBubble(SceneNode& bubble, bool shown, bool mapBubble) {
+  bubble.SetVisible(shown, true, true);
+  if (shown && mapBubble) HideTail(bubble);
 }
 
 }  // namespace
@@ -54,25 +79,59 @@ IntrusivePtr<SceneNode> MakeMarkBubble(const std::u16string& text, int32_t place
   return holder;
 }
 
+bool BubblePointInView(Vector2f window, Vector2f point) {
+  if (!std::isfinite(point.x) || !std::isfinite(point.y)) return false;
+  return std::fabs(point.x) <= window.x / 2.0f && std::fabs(point.y) <= window.y / 2.0f;
+}
+
+IntrusivePtr<SceneNode> MakeMapBubble(const std::u16string& text, bool animate) {
+  IntrusivePtr<SceneNode> holder = MakeMarkBubble(text, 0, 0, animate);
+  SceneNode* bubble = FindBubble(*holder);
+  if (bubble == nullptr) return holder;
+  bubble->SetTag(kMapBubbleTag);
+  HideTail(*bubble);
+  return holder;
+}
+
 Vector2f BubbleShiftInside(Vector2f window, Vector2f point, const TextBox& box) {
   return Vector2f(ShiftAlong(window.x, point.x, box.min.x, box.max.x),
                   ShiftAlong(window.y, point.y, box.min.y, box.max.y));
 }
 
-std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window) {
+bool BoxesOverlap(const TextBox& a, const TextBox& b) {
+  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
+                                        const std::optional<TextBox>& keepOff) {
   SceneNode* bubble = FindBubble(holder);
   if (bubble == nullptr || !holder.IsAlive()) return std::nullopt;
+  const Vector3f& world = *holder.GetWorldPosition();
+  const Vector2f point(world.x, world.y);
+  const bool inView = BubblePointInView(window, point);
+  const bool mapBubble = bubble->GetTag() == kMapBubbleTag;
+  if (bubble->IsVisible() != inView) ShowBubble(*bubble, inView, mapBubble);
+  if (!inView) return std::nullopt;
   const Vector2f scale = holder.GetWorldScale();
   if (!(std::fabs(scale.x) > 0.001f) || !(std::fabs(scale.y) > 0.001f)) return std::nullopt;
   Vector2f min;
   Vector2f max;
   bubble->GetBounds(min, max, true, true);
   if (!(max.x > min.x) || !(max.y > min.y)) return std::nullopt;
-  const Vector3f& world = *holder.GetWorldPosition();
-  const Vector2f point(world.x, world.y);
-  const Vector2f shift = BubbleShiftInside(window, point, TextBox{min, max});
+  // The bounds are the box's from the bubble's own origin, wherever the bubble stands.
+  const Vector2f base = mapBubble ? Vector2f(-std::round((min.x + max.x) / 2.0f), -kMapBubbleGap - max.y)
+                                  : Vector2f(0.0f, 0.0f);
+  const TextBox box{min + base, max + base};
+  Vector2f shift = base + BubbleShiftInside(window, point, box);
+  const float top = -window.y / 2.0f + kMapBubbleTopMargin;
+  if (mapBubble && point.y + min.y + shift.y < top) shift.y = top - point.y - min.y;
   bubble->SetPosition(Vector3f(shift.x / scale.x, shift.y / scale.y, bubble->GetPosition()->z), true);
-  return TextBox{point + min + shift, point + max + shift};
+  const TextBox placed{point + min + shift, point + max + shift};
+  if (keepOff && BoxesOverlap(placed, *keepOff)) {
+    ShowBubble(*bubble, false, mapBubble);
+    return std::nullopt;
+  }
+  return placed;
 }
 
 float BannerMiddleY(Vector2f window, Vector2f banner, const std::vector<TextBox>& boxes) {

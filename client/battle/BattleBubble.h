@@ -24,15 +24,32 @@ struct TextBox {
 IntrusivePtr<SceneNode> MakeMarkBubble(const std::u16string& text, int32_t placement, int32_t side,
                                        bool animate);
 
+// How far above a cell's anchor a map bubble's point lies: just over the health bar of a unit standing there.
+constexpr float kMapBubbleLift = 80.0f;
+
+// A text bubble over the battle map inside a holder node: its box stands centred just above the point the
+// holder marks (placed by the caller), without a tail; KeepBubbleInside keeps it there, within the window and
+// below the battle screen's top line of texts.
+IntrusivePtr<SceneNode> MakeMapBubble(const std::u16string& text, bool animate);
+
+// Whether a bubble marking the point is shown: the point lies inside the window (edges included). A bubble
+// pinned at the window's edge would point at empty ground, so one whose point has left the window hides.
+bool BubblePointInView(Vector2f window, Vector2f point);
+
 // The move that brings a box, given relative to the point it marks, inside the window less a margin of 4
 // pixels: along each axis towards the inside until its nearer edge lies on the margin; a box longer than
-// that keeps its left or top edge on it. A point outside the window keeps its box at the window's edge:
-// a cut bubble reads as nothing, one at the edge still tells of what lies beyond.
+// that keeps its left or top edge on it.
 Vector2f BubbleShiftInside(Vector2f window, Vector2f point, const TextBox& box);
 
-// Moves the bubble of a MakeMarkBubble holder by BubbleShiftInside and returns where its box then lies;
-// none for a holder without a bubble or with nothing drawn.
-std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window);
+// Whether two boxes share more than an edge.
+bool BoxesOverlap(const TextBox& a, const TextBox& b);
+
+// Hides the bubble of a MakeMarkBubble holder whose point lies outside the window (BubblePointInView) or
+// whose box, kept inside, would lie on keepOff (the pointer's hint: its plate never has a text through it);
+// otherwise shows it, moves it by BubbleShiftInside and returns where its box then lies. None for a hidden
+// bubble, a holder without a bubble or with nothing drawn.
+std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
+                                        const std::optional<TextBox>& keepOff = std::nullopt);
 
 // The vertical middle of a banner of the size, centred across the window: the window's middle when it
 // overlaps none of the boxes, else the nearest place inside the window, just above or below a box, that

@@ -226,6 +226,9 @@ void BattleMapView::HighlightArea(CellPoint first, CellPoint last) {
   IntrusivePtr<SceneNode> node = SceneRepository::Instance().CreateNode(kHighlightFile, 0);
   if (!node) return;
   VisualProperties properties = *node->GetVisualProperties();
+  // The corners below are the view's pixels: the picture is not scaled to a cell.
+  properties.boundwidth = properties.width;
+  properties.boundheight = properties.height;
   properties.vertex[0] = CellToScreen(first, false) + Vector2f(-kHalfCellWidth, 0.0f);
   properties.vertex[1] = CellToScreen(CellPoint(last.x, first.y), false) + Vector2f(0.0f, -kHalfCellHeight);
   properties.vertex[2] = CellToScreen(last, false) + Vector2f(kHalfCellWidth, 0.0f);
@@ -243,8 +246,8 @@ void BattleMapView::ShowSpeechBubble(CellPoint cell, const std::u16string& text)
   bubbleCell_ = cell;
   if (cell.x < 0 || text.empty()) return;
   const Vector2f p = CellToScreen(cell, false);
-  bubble_ = MakeMarkBubble(text, 0, 0, true);
-  bubble_->SetPosition(Vector3f(p.x, p.y - 55.0f, -20.0f), true);
+  bubble_ = MakeMapBubble(text, true);
+  bubble_->SetPosition(Vector3f(p.x, p.y - kMapBubbleLift, -20.0f), true);
   bubble_->SetLayer(kMapTextLayer, true);
   root_->AddChild(bubble_);
   CenterOnCell(p * -1.0f, true);

@@ -91,7 +91,7 @@ void CentreViewOnObject(CellPoint cell) {
 
 IntrusivePtr<SceneNode> MakeObjectHintBubble(const std::u16string& key) {
   if (MusicSwitcher::Peek() == nullptr) return nullptr;
-  return MakeMarkBubble(Localize(key), 0, 0, true);
+  return MakeMapBubble(Localize(key), true);
 }
 
 }  // namespace
@@ -211,6 +211,9 @@ bool BattleSession::OnMapObjectsChanged(const std::vector<IntrusivePtr<MapDynami
               if (const IntrusivePtr<SceneNode> bubble =
                       MakeObjectHintBubble(u"$hierarchy.gamehint.container")) {
                 view.PlaceOnCell(object.cell, bubble, 0, kMapTextLayer);
+                // As high as over a unit, clear of the units that stand by the container.
+                const Vector3f at = *bubble->GetPosition();
+                bubble->SetPosition(Vector3f(at.x, at.y - kMapBubbleLift, at.z), true);
                 containerMarkerNodes.push_back(bubble);
               }
             }

@@ -26,7 +26,6 @@
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/repository/SceneRepository.h"
-#include "engine/scene/text/Font.h"
 #include "game/battle/GameTrap.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnit.h"
@@ -50,6 +49,8 @@ namespace qlx {
 
 namespace {
 
+// How far right of its cell a route cost stands: clear of the figure on the cell.
+constexpr float kMovesCostBeside = 20.0f;
 constexpr int32_t kMovesBothPools = 2;
 constexpr int32_t kMovesCommonPool = 0;
 constexpr int32_t kMovesDoorType = 1;
@@ -304,12 +305,11 @@ void BattleSession::ShowApCost(Vector2f position, int32_t mode, int32_t cost, bo
   if (gameScreen) gameScreen->ShowActionPoints(unit, mode, cost);
   const std::u16string text = BuildApCostText(cost, showRemaining, unit->GetActionPoints(kMovesBothPools));
   if (text.empty()) return;
-  const IntrusivePtr<Font> font = Font::GetByIndex(0);
-  if (!font) return;
-  apTextNode = MakeIntrusive<SceneNode>();
-  font->BuildTextLine(text, apTextNode, 0xFFFFFFFFu, 0, 0xFF000000u, true);
+  // On the dark plate of the map's texts, beside the figure that stands on the cell (the route's ghost).
+  apTextNode = BuildMapHintText(text);
+  if (!apTextNode) return;
   apTextNode->SetLayer(kMapTextLayer, true);
-  apTextNode->SetPositionXYZ(position.x + 2.0f, position.y - 10.0f, -100.0f);
+  apTextNode->SetPositionXYZ(position.x + kMovesCostBeside, position.y - 10.0f, -100.0f);
   NodeGraphRegistry::Get().Register(apTextNode.get(), true, true);
 }
 

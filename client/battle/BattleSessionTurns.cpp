@@ -197,7 +197,7 @@ void BattleSession::ShowDangerousZoneHint(const IntrusivePtr<GameUnit>& unit, bo
   if (ownItem && feature >= 0) bleeding = ownItem->clanFeatures.pairs[static_cast<size_t>(feature)].level;
   const std::u16string text = FormatText(Localize(u"$hierarchy.gamehint.dangerouszone"),
                                          {DangerPercent(clanFeaturesAllowed, bleeding)});
-  visual->ShowHintBubble(MakeMarkBubble(text, 0, 0, false));
+  visual->ShowHintBubble(MakeMapBubble(text, false));
 }
 
 }  // namespace qlx

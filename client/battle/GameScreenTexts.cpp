@@ -10,6 +10,8 @@
 #include "client/battle/VisualUnit.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/base/Vector3f.h"
+#include "engine/gui/input/GameMouse.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
 #include "game/battle/GameUnit.h"
@@ -54,12 +56,32 @@ void GameScreen::PlaceOverControls(SceneNode& node) const {
   node.SetLayer(GetLayer(), true);
 }
 
+namespace {
+
+// Where the pointer's hint lies while it shows; none without one.
+std::optional<TextBox> PointerHintBox() {
+  const GUIManager* gui = Singleton<GUIManager>::Peek();
+  const GameMouse* mouse = gui != nullptr ? gui->GetGameMouse().get() : nullptr;
+  const SceneNode* hint = mouse != nullptr ? mouse->GetHintNode().get() : nullptr;
+  if (hint == nullptr || !hint->IsAlive() || !hint->IsVisible()) return std::nullopt;
+  Vector2f min;
+  Vector2f max;
+  hint->GetBounds(min, max, true, true);
+  if (!(max.x > min.x) || !(max.y > min.y)) return std::nullopt;
+  const Vector3f& at = *hint->GetWorldPosition();
+  return TextBox{Vector2f(at.x, at.y) + min, Vector2f(at.x, at.y) + max};
+}
+
+}  // namespace
+
 void GameScreen::KeepTextsInside() {
   const Vector2f window(ReferenceSize::Width(), ReferenceSize::Height());
   std::vector<TextBox> boxes;
+  const std::optional<TextBox> pointerHint = PointerHintBox();
   const auto keep = [&](const IntrusivePtr<SceneNode>& holder) {
     if (!holder) return;
-    if (const std::optional<TextBox> box = KeepBubbleInside(*holder, window)) boxes.push_back(*box);
+    if (const std::optional<TextBox> box = KeepBubbleInside(*holder, window, pointerHint))
+      boxes.push_back(*box);
   };
   if (const BattleMapView* view = Singleton<BattleMapView>::Peek()) keep(view->GetBubble());
   const BattleSession& session = BattleSession::Instance();
@@ -70,7 +92,11 @@ void GameScreen::KeepTextsInside() {
     }
   }
   for (const IntrusivePtr<SceneNode>& marker : session.containerMarkerNodes) keep(marker);
-  for (const IntrusivePtr<SceneNode>& hint : beginnerHints) keep(hint);
+  // The beginner hints point at controls, not at the map: the pointer's hint does not move them away.
+  for (const IntrusivePtr<SceneNode>& hint : beginnerHints) {
+    if (!hint) continue;
+    if (const std::optional<TextBox> box = KeepBubbleInside(*hint, window)) boxes.push_back(*box);
+  }
 
   if (banner && !banner->IsAlive()) banner = nullptr;
   if (!banner) return;

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "client/battle/BattleBubble.h"
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
 #include "client/battle/BattleTextLayers.h"
@@ -36,7 +37,7 @@ constexpr int64_t kVisualHitMs = 200;
 constexpr int64_t kVisualTeleportMs = 2000;
 constexpr int64_t kVisualEchoTravelMs = 500;
 constexpr int64_t kVisualEchoLifeMs = 300;
-constexpr float kVisualHintHeight = -55.0f;
+constexpr float kVisualHintHeight = -kMapBubbleLift;
 constexpr float kVisualHintDepth = -20.0f;
 constexpr const char* kVisualEliminatedSound = "/sound/unit_eliminated.ogg";
 

@@ -49,6 +49,13 @@ constexpr int32_t kExchangeCloseLock = 500;
 constexpr uint32_t kExchangeWhite = 0xFFFFFFFF;
 constexpr char kExchangeGetSound[] = "/sound/stuffget.ogg";
 constexpr char kExchangePutSound[] = "/sound/stuffput.ogg";
+// The drag hint (two lines on its plate, about 44 high) under "rightframe": in the icons' row, on the
+// container's picture and above the grid's name, clear of the grid's items and of the battle screen's texts
+// above the panel.
+constexpr float kExchangeHintY = -258.0f;
+// A map object's picture stands above its cell's point: lowered into the icon's square, it keeps inside the
+// panel's top edge.
+constexpr float kExchangeContainerPictureDrop = 14.0f;
 constexpr const char* kExchangeSlotFiles[3] = {
     "/-object/slotstuff-armor.xml", "/-object/slotstuff-weapon1.xml", "/-object/slotstuff-weapon2.xml"};
 
@@ -209,6 +216,9 @@ void ChangeStuffScreen::SetContainers(int32_t leftIndex, int32_t rightIndex,
     std::u16string hint;
     units_[1]->BuildHint(hint, playerLevel_, true);
     if (rightIcon) rightIcon->SetHintText(hint);
+    // Another unit's grid is its backpack too.
+    if (const IntrusivePtr<GUIComponent> name = GetComponent("rightgridname"))
+      name->SetCaptionText(Localize(u"$hierarchy.Screen.ChangeStuff.backpack"));
     faces_[1] = MakeUnitFacePicture(units_[1]->outfit.GetVisibleLayers());
     rightLimit = stats_[1].GetRounded(0);
   } else if (battle.IsRunning()) {
@@ -217,7 +227,7 @@ void ChangeStuffScreen::SetContainers(int32_t leftIndex, int32_t rightIndex,
     Exchange().showContainerHints = (player && player->statistics[0] == 0) || battle.GetGameType() == 0;
     containerPicture_ = battle.CopyMapItemNode(container->ownerId);
     if (containerPicture_ && rightIcon && rightIcon->GetNode()) {
-      containerPicture_->SetPosition(Vector3f(0.0f, 0.0f, -2.0f), true);
+      containerPicture_->SetPosition(Vector3f(0.0f, kExchangeContainerPictureDrop, -2.0f), true);
       containerPicture_->SetLayer(rightIcon->GetNode()->GetLayer() + 1, true);
       rightIcon->GetNode()->AddChild(containerPicture_);
     }
@@ -336,8 +346,9 @@ void ChangeStuffScreen::UpdateContainerHints() {
   const IntrusivePtr<GUIComponent> frame = GetComponent("rightframe");
   hintBubble_ = bubbles.MakeTextBubble(Localize(u"$hierarchy.gamehint.containeropen"), 0, 0, false);
   if (hintBubble_ && frame && frame->GetNode()) {
-    hintBubble_->SetLayer(GetLayer() + 1, true);
-    hintBubble_->SetPosition(Vector3f(-50.0f, -200.0f, 0.0f), true);
+    // Over the container's picture, which stands one layer above the screen.
+    hintBubble_->SetLayer(GetLayer() + 2, true);
+    hintBubble_->SetPosition(Vector3f(-50.0f, kExchangeHintY, 0.0f), true);
     frame->GetNode()->AddChild(hintBubble_);
   }
 }

@@ -26,6 +26,7 @@
 #include "engine/scene/text/BuildRichText.h"
 #include "engine/scene/text/StripMarkup.h"
 #include "game/battle/BattleViewPort.h"
+#include "game/battle/HintBarFill.h"
 #include "game/battle/VisualUnitBase.h"
 #include "game/model/GameContainer.h"
 #include "game/model/StatManager.h"
@@ -356,14 +357,7 @@ IntrusivePtr<SceneNode> GameUnit::BuildHint(std::u16string_view extra, bool deta
   const Hint hint = BuildHintText(extra, details);
   auto node = MakeIntrusive<SceneNode>();
   BuildRichText(hint.text, node, 0, kHintTextColor, -1, 0xFF000000u);
-  if (Singleton<SceneRepository>::IsDestroyed()) return node;
-  IntrusivePtr<SceneNode> bar =
-      SceneRepository::Instance().CreateNode("/-object/status/hpbar-indicator.xml", 0);
-  if (bar == nullptr) return node;
-  VisualProperties properties = *bar->GetVisualProperties();
-  properties.width = hint.fill;
-  bar->SetVisualProperties(properties);
-  node->AddChild(bar);
+  AddHintBarFill(*node, hint.fill);
   return node;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/repository/SceneRepository.h"
 #include "engine/scene/text/BuildRichText.h"
 #include "game/battle/BattleViewPort.h"
+#include "game/battle/HintBarFill.h"
 #include "game/battle/MapElementProto.h"
 #include "game/battle/MapElementState.h"
 #include "game/battle/MapObjectProto.h"
@@ -28,7 +29,6 @@ constexpr int32_t kBarLayer = 5;
 constexpr int32_t kEffectLayer = 6;
 constexpr int64_t kFadeOutMs = 200;
 constexpr int32_t kFadeInMs = 100;
-constexpr const char* kHintBarFile = "/-object/status/hpbar-indicator.xml";
 
 // Fade 0 starts the node now; a longer fade keeps it transparent for fade - 100 ms (at most) and then
 // lets it appear by the end of the fade.
@@ -215,13 +215,7 @@ IntrusivePtr<SceneNode> MapItem::BuildHintNode() const {
   if (!hint.has_value()) return nullptr;
   auto node = MakeIntrusive<SceneNode>();
   BuildRichText(hint->text, node, 0, kOpaque, -1, 0xFF000000u);
-  if (GetType() != 5) return node;
-  IntrusivePtr<SceneNode> bar = SceneRepository::Instance().CreateNode(kHintBarFile, 0);
-  if (bar == nullptr) return node;
-  VisualProperties properties = *bar->GetVisualProperties();
-  properties.width = hint->fill;
-  bar->SetVisualProperties(properties);
-  node->AddChild(bar);
+  if (GetType() == 5) AddHintBarFill(*node, hint->fill);
   return node;
 }
 

@@ -1645,6 +1645,146 @@ CLAN_FEATURE_ICONS = [
 CLAN_FEATURE_COLOURS = [(60, 120, 200), (200, 80, 60), (70, 160, 90), (190, 150, 40), (140, 80, 190)]
 
 
+def selector_ring_rows(width, height):
+    """width × height: the selected unit's ring on the ground, an ellipse in white with a dark outer edge
+    and a faint fill, soft at its rims; the battle tints it."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            d = (((x + 0.5 - width / 2) / (width / 2)) ** 2 + ((y + 0.5 - height / 2) / (height / 2)) ** 2) ** 0.5
+            if d > 1.0:
+                row += CLEAR
+            elif d > 0.92:
+                row += [40, 30, 0, int(220 * (1.0 - d) / 0.08)]
+            elif d > 0.74:
+                row += [255, 255, 255, 255]
+            elif d > 0.68:
+                row += [255, 255, 255, int(255 * (d - 0.68) / 0.06)]
+            else:
+                row += [255, 255, 255, 40]
+        rows.append(row)
+    return rows
+
+
+def area_rim_rows(size):
+    """size × size: a square with a faint fill and a bright rim that fades inwards; stretched over a cell or
+    an area's four corners, it marks them as a diamond on the map. The battle tints it."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            edge = min(x, y, size - 1 - x, size - 1 - y) / (size / 2.0)
+            alpha = 255 if edge < 0.06 else max(60, int(255 - (edge - 0.06) * 900))
+            row += [255, 255, 255, alpha]
+        rows.append(row)
+    return rows
+
+
+def unit_marker_rows():
+    """24 × 32: a map marker over a found unit, a red drop with a dark rim and a white dot whose point at the
+    bottom middle stands on the cell."""
+    rows = []
+    for y in range(32):
+        row = []
+        for x in range(24):
+            px, py = x + 0.5, y + 0.5
+            head = ((px - 12) ** 2 + (py - 11) ** 2) ** 0.5
+            # The point: a triangle from the head's widest line down to (12, 31).
+            tip = 11 <= py <= 31 and abs(px - 12) <= (31 - py) * 10 / 20
+            inside = head <= 11 or tip
+            if not inside:
+                row += CLEAR
+            elif head <= 4:
+                row += [255, 255, 255, 255]
+            elif head >= 9.5 and not (tip and abs(px - 12) < (31 - py) * 10 / 20 - 1.5):
+                row += [70, 10, 10, 255]
+            elif tip and head > 11 and abs(px - 12) >= (31 - py) * 10 / 20 - 1.5:
+                row += [70, 10, 10, 255]
+            else:
+                row += [225, 35, 30, 255]
+        rows.append(row)
+    return rows
+
+
+def view_zone_rows(size):
+    """size × size: the round area an optic sees, a soft disc in white with a brighter rim that fades out
+    at its edge; the battle scales it to the radius and tints it."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = ((x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2) ** 0.5 / (size / 2)
+            if d > 1.0:
+                alpha = 0
+            elif d > 0.9:
+                alpha = int(255 * (1.0 - d) / 0.1)
+            elif d > 0.8:
+                alpha = 255
+            else:
+                alpha = int(110 + 80 * d / 0.8)
+            row += [255, 255, 255, alpha]
+        rows.append(row)
+    return rows
+
+
+def mark_flag_rows():
+    """28 × 18: a map mark's pennant in white with a dark rim, fixed to its pole at the left and waving to a
+    point at the right; the mark tints it in its player's colour."""
+    rows = []
+    for y in range(18):
+        row = []
+        for x in range(28):
+            px, py = x + 0.5, y + 0.5
+            half = 9.0 * (1.0 - px / 28.0)
+            wave = 1.2 * (1 if (x // 7) % 2 else -1) * (px / 28.0)
+            d = abs(py - 9.0 - wave)
+            if d > half:
+                row += CLEAR
+            elif d > half - 1.6 or px < 1.6:
+                row += [40, 40, 40, 255]
+            else:
+                row += [255, 255, 255, 255]
+        rows.append(row)
+    return rows
+
+
+def swap_icon_rows():
+    """16 × 16: two arrows on transparent ground, a light one to the right above and a green one to the left
+    below, each with a dark rim: items change hands."""
+    rows = [[0, 0, 0, 0] * 16 for _ in range(16)]
+
+    def arrow(y0, right, colour):
+        for y in range(16):
+            for x in range(16):
+                dy = y + 0.5 - y0
+                tipx = 15.5 if right else 0.5
+                along = (tipx - (x + 0.5)) if right else ((x + 0.5) - tipx)
+                head = 0 <= along <= 6 and abs(dy) <= along * 0.8
+                shaft = 6 <= along <= 15 and abs(dy) <= 1.5
+                rim = (0 <= along <= 7.2 and abs(dy) <= along * 0.8 + 1.2) or (5 <= along <= 15.5 and abs(dy) <= 2.6)
+                if head or shaft:
+                    rows[y][x * 4:x * 4 + 4] = list(colour) + [255]
+                elif rim and rows[y][x * 4 + 3] == 0:
+                    rows[y][x * 4:x * 4 + 4] = [20, 30, 20, 255]
+
+    arrow(4.5, True, (235, 240, 235))
+    arrow(11.5, False, (90, 220, 110))
+    return rows
+
+
+def make_battle_marks():
+    """The battle map's marks: the selected unit's ring, an area's or a cell's rim, the marker over a unit
+    found by a revealed area, the optic's view, a map mark's pennant and the exchange button's swap arrows."""
+    write_png("selector_ring.png", 64, 32, 6, selector_ring_rows(64, 32))
+    write_png("area_rim.png", 32, 32, 6, area_rim_rows(32))
+    write_png("unit_marker.png", 24, 32, 6, unit_marker_rows())
+    write_png("view_zone.png", 128, 128, 6, view_zone_rows(128))
+    write_png("mark_flag.png", 28, 18, 6, mark_flag_rows())
+    os.makedirs(ICONS, exist_ok=True)
+    write_png("btn_change.png", 16, 16, 6, swap_icon_rows(), folder=ICONS)
+
+
 def make_battle_icons():
     os.makedirs(ICONS, exist_ok=True)
     write_png("hintarrow.png", 32, 32, 6, hint_arrow_rows())
@@ -2068,6 +2208,7 @@ def main():
     make_slot_machine()
     make_area_backgrounds()
     make_battle_icons()
+    make_battle_marks()
     make_small_icons()
     make_map_objects()
     make_room_pictures()

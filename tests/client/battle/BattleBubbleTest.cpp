@@ -42,15 +42,35 @@ TEST(BattleBubble, ShiftBringsTheBoxInsideTheWindow) {
        {0.0f, 0.0f},
        {{0.0f, -10.0f}, {50.0f, 800.0f}},
        {0.0f, -370.0f}},
-      // A point beyond the window: its box stays at the window's edge.
-      {"the point beyond the right edge", {700.0f, 0.0f}, kLine, {-398.0f, 0.0f}},
-      {"the point above the window", {0.0f, -500.0f}, kLine, {0.0f, 125.0f}},
   };
   for (const Case& c : cases) {
     const Vector2f shift = BubbleShiftInside(kWindow, c.point, c.box);
     EXPECT_FLOAT_EQ(shift.x, c.shift.x) << c.what;
     EXPECT_FLOAT_EQ(shift.y, c.shift.y) << c.what;
   }
+}
+
+TEST(BattleBubble, ABubbleWhosePointLeavesTheWindowHides) {
+  struct Case {
+    const char* what;
+    Vector2f point;
+    bool shown;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Case cases[] = {
+      {"in the middle", {0.0f, 0.0f}, true},
+      {"on the right edge", {512.0f, 0.0f}, true},
+      {"in the top left corner", {-512.0f, -384.0f}, true},
+      {"a pixel beyond the right edge", {513.0f, 0.0f}, false},
+      {"beyond the left edge", {-700.0f, 100.0f}, false},
+      {"above the window", {0.0f, -385.0f}, false},
+      {"below the window", {300.0f, 500.0f}, false},
+      {"not a number", {nan, 0.0f}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BubblePointInView(kWindow, c.point), c.shown) << c.what;
+  // The smallest window a player may choose.
+  EXPECT_TRUE(BubblePointInView(Vector2f(1024.0f, 600.0f), Vector2f(0.0f, 300.0f)));
+  EXPECT_FALSE(BubblePointInView(Vector2f(1024.0f, 600.0f), Vector2f(0.0f, 301.0f)));
 }
 
 TEST(BattleBubble, ANonFinitePointOrBoxStaysWhereItIs) {

@@ -64,11 +64,15 @@ TEST_F(BattleMapViewGl, Draws) {
     EXPECT_TRUE(IsNear(frame.AtFromMiddle(outside.x, outside.y), kGround, 2))
         << frame.AtFromMiddle(outside.x, outside.y);
 
-    // The highlight's half-transparent blue over the ground inside the area, not beside it.
+    // The highlight's half-transparent blue rim along the area's edge (here 3 pixels inside its left corner),
+    // a fainter blue over the ground inside the area, nothing beside it.
+    const Vector2f corner = view.CellToScreen(CellPoint(5, 5), true) + Vector2f(-27.0f, 0.0f);
+    EXPECT_TRUE(IsNear(frame.AtFromMiddle(corner.x, corner.y), 0x46B9DF, 8))
+        << frame.AtFromMiddle(corner.x, corner.y);
     for (const CellPoint cell : {CellPoint(5, 5), CellPoint(8, 7), CellPoint(6, 6)}) {
       const Vector2f p = view.CellToScreen(cell, true);
       const Rgb c = frame.AtFromMiddle(p.x, p.y);
-      EXPECT_TRUE(IsNear(c, 0x5AA6C0, 8)) << cell.x << "," << cell.y << " " << c;
+      EXPECT_TRUE(c.b > c.r + 10 && c.b > 0x88 && c.b < 0xB8) << cell.x << "," << cell.y << " " << c;
     }
     const Vector2f beside = view.CellToScreen(CellPoint(9, 6), true);
     EXPECT_TRUE(IsNear(frame.AtFromMiddle(beside.x, beside.y), kGround, 2))

@@ -333,7 +333,7 @@ TEST_F(BattleMapView, BubbleShowsOverItsCellAndScrollsThere) {
   IntrusivePtr<SceneNode> bubble = View().GetBubble();
   ASSERT_TRUE(bubble);
   const Vector2f p = View().CellToScreen(CellPoint(10, 12), false);
-  EXPECT_EQ(*bubble->GetPosition(), Vector3f(p.x, p.y - 55.0f, -20.0f));
+  EXPECT_EQ(*bubble->GetPosition(), Vector3f(p.x, p.y - 80.0f, -20.0f));
   EXPECT_EQ(bubble->GetLayer(), 7);  // over the map, under the battle screen's controls
   EXPECT_EQ(bubble->GetParentNode(), View().GetRoot().get());
   EXPECT_EQ(View().GetBubbleCell(), CellPoint(10, 12));

@@ -26,7 +26,8 @@ class BattleSessionApCost : public MovesFixture {
 TEST_F(BattleSessionApCost, TheLabelSitsBesideThePosition) {
   Session().ShowApCost(Vector2f(100.0f, 50.0f), 1, 3, true);
   ASSERT_NE(Session().apTextNode, nullptr);
-  EXPECT_EQ(*Session().apTextNode->GetPosition(), Vector3f(102.0f, 40.0f, -100.0f));
+  // Right of the figure on the cell.
+  EXPECT_EQ(*Session().apTextNode->GetPosition(), Vector3f(120.0f, 40.0f, -100.0f));
   EXPECT_EQ(Session().apTextNode->GetLayer(), 7);
 }
 

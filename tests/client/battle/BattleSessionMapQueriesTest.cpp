@@ -187,7 +187,7 @@ TEST_F(BattleSessionMapQueries, ShowOpticZoneColoursTheUnseen) {
   ASSERT_TRUE(session.areaNode);
   // Radius 3: (60, 30) × √2 × 3; the node keeps its own colour.
   EXPECT_NEAR(session.areaNode->GetScale()->x, 254.55844f, 0.001f);
-  EXPECT_EQ(session.areaNode->GetVisualProperties()->color[0], 0x4033CC33u);
+  EXPECT_EQ(session.areaNode->GetVisualProperties()->color[0], 0xA033CC33u);
 
   session.ShowOpticZone(unit, CellPoint(4, 1), optic, false);
   ASSERT_TRUE(session.areaNode);

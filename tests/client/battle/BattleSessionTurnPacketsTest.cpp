@@ -387,7 +387,7 @@ TEST_F(BattleSessionTurnPackets, TheDangerBubble) {
   session.ShowDangerousZoneHint(unit, false);
   const IntrusivePtr<SceneNode> first = VisualOf(7702)->GetHintBubble();
   ASSERT_TRUE(first);
-  EXPECT_EQ(*first->GetPosition(), Vector3f(0.0f, -55.0f, -20.0f));
+  EXPECT_EQ(*first->GetPosition(), Vector3f(0.0f, -80.0f, -20.0f));
   EXPECT_EQ(first->GetLayer(), 7);
   EXPECT_EQ(first->GetParent(), IntrusivePtr<HierarchyNode>(VisualOf(7702)->GetRoot().get()));
 

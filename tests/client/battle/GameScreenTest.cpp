@@ -559,11 +559,12 @@ IntrusivePtr<SceneNode> ShownBubble() {
   return holder;
 }
 
-TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndStaysThereWhenItsCellScrollsAway) {
+TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndHidesWhenItsCellScrollsAway) {
   GameScreen& screen = Open();
   BattleMapView& view = BattleMapView::Instance();
   const float right = ReferenceSize::Width() / 2.0f;
-  // Cell (28, 14) lies at (390, -60): the bubble's box, which starts 55 above it, runs over the right edge.
+  // Cell (28, 14) lies at (390, -60): the bubble's box, centred over the point 80 above it, runs over the
+  // right edge.
   view.ShowSpeechBubble(CellPoint(28, 14), u"An enemy! Point at it and click to shoot.");
   const IntrusivePtr<SceneNode> holder = ShownBubble();
   ASSERT_TRUE(holder);
@@ -574,10 +575,19 @@ TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndStaysThereWhenItsCell
   EXPECT_FLOAT_EQ(max.x, right - 4.0f);
   EXPECT_GT(min.x, 4.0f - right);
   // The holder stays on the point it marks.
-  EXPECT_EQ(*holder->GetPosition(), Vector3f(390.0f, -115.0f, -20.0f));
+  EXPECT_EQ(*holder->GetPosition(), Vector3f(390.0f, -140.0f, -20.0f));
+  // Its box stands on the point: its bottom 3 above it.
+  EXPECT_FLOAT_EQ(max.y, -143.0f);
 
-  // Scrolled 400 to the right the cell lies beyond the edge: the bubble stays whole at the edge.
+  // Scrolled 400 to the right the cell lies beyond the edge: nothing of the bubble is drawn, none of it
+  // pinned at the edge over empty ground.
   view.SetViewOffset(Vector2f(400.0f, 0.0f));
+  AdvanceTime(1);
+  screen.Update();
+  const auto [hiddenMin, hiddenMax] = SceneBox(*holder);
+  EXPECT_EQ(hiddenMin, hiddenMax);
+  // Scrolled back, it shows again.
+  view.SetViewOffset(Vector2f(0.0f, 0.0f));
   AdvanceTime(1);
   screen.Update();
   EXPECT_FLOAT_EQ(SceneBox(*holder).second.x, right - 4.0f);
@@ -585,8 +595,10 @@ TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndStaysThereWhenItsCell
 
 TEST_F(GameScreenTexts, TheBannerMovesOffABubbleInTheMiddle) {
   GameScreen& screen = Open();
-  // Cell (18, 12) lies at (30, 60): the bubble's box, 55 above, crosses the banner in the window's middle.
+  // Cell (18, 12) lies at (30, 60), with the view 40 lower at (30, 100): the bubble's box, just over 80
+  // above, crosses the banner in the window's middle.
   BattleMapView::Instance().ShowSpeechBubble(CellPoint(18, 12), u"Move all your units to the marked zone.");
+  BattleMapView::Instance().SetViewOffset(Vector2f(0.0f, 40.0f));
   ShownBubble();
   screen.ShowBanner(u"Your turn!", 0);
   ASSERT_TRUE(screen.banner);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,7 @@ class GameScreenTextsGl : public GuiGlFixture {
     ASSERT_TRUE(visual);
     visual->GetRoot()->ClearKeyframes();
     visual->GetRoot()->SetAlpha(255);
-    visual->ShowHintBubble(MakeMarkBubble(u"Danger zone: 50% damage each turn", 0, 0, false));
+    visual->ShowHintBubble(MakeMapBubble(u"Danger zone: 50% damage each turn", false));
   }
   void EndBattle() {
     PopScreens();
@@ -205,6 +206,47 @@ TEST_F(GameScreenTextsGl, BubblesAndTheBannerLieUnderTheMenuItsOptionsAndTheEndT
     ASSERT_TRUE(manager.GetTopScreen());
     EXPECT_EQ(manager.GetTopScreen()->GetName(), "confirmscreen");
     ExpectTextsUnder(kQuestionFrame, "battle_texts_end_question");
+  }
+  EndBattle();
+}
+
+// A unit's bubble stands centred above the unit's health bar, off its head; once the view leaves the unit
+// beyond the window's left edge, the bubble is drawn nowhere (not pinned at the edge over empty ground).
+TEST_F(GameScreenTextsGl, AUnitsBubbleStandsAboveItsHealthBarAndHidesOnceTheUnitLeavesTheWindow) {
+  QLX_REQUIRE_DISPLAY();
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
+  ASSERT_NO_FATAL_FAILURE(StartBattle());
+  {
+    BattleMapView::Instance().ShowSpeechBubble(CellPoint(-1, -1), u"");
+    clock->Advance(400);
+    RunFrames(3);
+    const Vector2f window(static_cast<float>(frame.width), static_cast<float>(frame.height));
+    const Vector3f unit = *visual->GetRoot()->GetWorldPosition();
+    const std::optional<TextBox> box = KeepBubbleInside(*visual->GetHintBubble(), window);
+    ASSERT_TRUE(box.has_value());
+    // The health bar (24 × 2 in a frame of 1) lies 75 to 77 pixels above the unit's point.
+    EXPECT_LE(box->max.y, unit.y - 78.0f);
+    EXPECT_NEAR((box->min.x + box->max.x) / 2.0f, unit.x, 1.0f);
+    frame.SavePng("battle_texts_unit_bubble");
+
+    // The band along the left edge where a pinned bubble would stand, level with the unit's bubble.
+    const MiddleBox leftEdge{
+        "the window's left edge", {-window.x / 2.0f + 120.0f, unit.y - 100.0f}, {116.0f, 40.0f}};
+    const auto lit = [this](const MiddleBox& band) {
+      int32_t n = 0;
+      for (float y = band.centre.y - band.half.y; y < band.centre.y + band.half.y; y += 1.0f) {
+        for (float x = band.centre.x - band.half.x; x < band.centre.x + band.half.x; x += 1.0f) {
+          const Rgb c = frame.AtFromMiddle(x, y);
+          n += c.r > 60 || c.g > 60 || c.b > 60 ? 1 : 0;
+        }
+      }
+      return n;
+    };
+    BattleMapView::Instance().SetViewOffset(Vector2f(-3000.0f, 0.0f));
+    RunFrames(3);
+    frame.SavePng("battle_texts_unit_left");
+    EXPECT_FALSE(KeepBubbleInside(*visual->GetHintBubble(), window).has_value());
+    EXPECT_EQ(lit(leftEdge), 0) << leftEdge.what;
   }
   EndBattle();
 }

@@ -93,5 +93,45 @@ TEST_F(VisualUnitGl, Draws) {
   SceneGraph::Destroy();
 }
 
+// The selected unit's mark is a ring on the ground round its feet: yellow on its band, the ground (black
+// here) showing through its middle and beyond its rim.
+TEST_F(VisualUnitGl, TheSelectedUnitStandsInARing) {
+  QLX_REQUIRE_DISPLAY();
+  WriteGraphConfig("1024", "768");
+  auto log = AttachRecordingLog();
+  SceneGraph& graph = SceneGraph::Instance();
+  ASSERT_TRUE(graph.IsEngineStarted());
+  graph.GetEngine()->SetMaxFps(0);
+  {
+    BattleMapView& view = BattleMapView::Instance();
+    view.Init(20, 20, nullptr);
+    auto visual = MakeIntrusive<VisualUnit>(UnitOutfit(), UnitEquipmentSummary(), true);
+    visual->MoveTo(CellPoint(10, 10), 3);
+    visual->GetRoot()->ClearKeyframes();
+    visual->GetRoot()->SetAlpha(255);
+    visual->SetSelected(true);
+
+    std::vector<CapturedFrame> frames = FrameRunner().Run(3);
+    ASSERT_EQ(frames.size(), 3u);
+    frame = std::move(frames.back());
+    frame.SavePng("unit_selected");
+
+    // The ring (52 × 26 round the cell's point) has its band 19..24 pixels left and right of the point.
+    const Vector2f cell = view.CellToScreen(CellPoint(10, 10), true);
+    for (const Vector2f at : {Vector2f(-21.0f, 0.0f), Vector2f(21.0f, 0.0f)}) {
+      const Rgb c = frame.AtFromMiddle(cell.x + at.x, cell.y + at.y);
+      EXPECT_TRUE(c.r > 200 && c.g > 170 && c.b < 90) << at.x << "," << at.y << " " << c;
+    }
+    for (const Vector2f at : {Vector2f(0.0f, 7.0f), Vector2f(-10.0f, 4.0f), Vector2f(-30.0f, 0.0f)}) {
+      const Rgb c = frame.AtFromMiddle(cell.x + at.x, cell.y + at.y);
+      EXPECT_TRUE(c.r < 60 && c.g < 60 && c.b < 60) << at.x << "," << at.y << " " << c;
+    }
+    visual.reset();
+  }
+  Singleton<BattleMapView>::Destroy();
+  SceneRepository::DestroyInstance();
+  SceneGraph::Destroy();
+}
+
 }  // namespace
 }  // namespace qlx::test::visual_unit_gl_test

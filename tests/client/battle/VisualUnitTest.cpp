@@ -279,7 +279,7 @@ TEST_F(VisualUnit, HighlightsByKind) {
     int32_t kind;
     uint32_t colour;  // 0: none
   };
-  const Case cases[] = {{0, 0x60FFFFFFu}, {1, 0x80FF3030u}, {-1, 0u}, {0, 0x60FFFFFFu}};
+  const Case cases[] = {{0, 0x90FFFFFFu}, {1, 0xC0FF3030u}, {-1, 0u}, {0, 0x90FFFFFFu}};
   IntrusivePtr<SceneNode> last;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

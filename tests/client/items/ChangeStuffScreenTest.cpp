@@ -227,7 +227,8 @@ TEST_F(ChangeStuffScreen, BindingPlacesTheIconsPictureAndMarkers) {
   EXPECT_FALSE(screen->GetComponent("icon3")->IsVisible());
   EXPECT_FALSE(screen->GetComponent("unitselector")->IsVisible());
   EXPECT_NE(nullptr, screen->GetContainerPicture());
-  EXPECT_EQ(Vector3f(0.0f, 0.0f, -2.0f), *screen->GetContainerPicture()->GetPosition());
+  // Lowered into the icon's square.
+  EXPECT_EQ(Vector3f(0.0f, 14.0f, -2.0f), *screen->GetContainerPicture()->GetPosition());
   EXPECT_NE(std::find(battle->calls.begin(), battle->calls.end(), "ClearMarkerNodes"), battle->calls.end());
   EXPECT_NE(std::find(battle->calls.begin(), battle->calls.end(), "CopyMapItemNode(9001)"),
             battle->calls.end());

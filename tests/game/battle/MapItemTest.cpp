@@ -426,25 +426,43 @@ TEST_F(MapItemHint, NoHint) {
   EXPECT_FALSE(Item(nullptr, 0)->BuildHint().has_value());
 }
 
-// The laid-out hint: text lines, and for a destructible the bar from its node file at the fill width.
+// The laid-out hint: text lines, and for a destructible the fill from the indicator file at the fill width,
+// laid on the dark bar track that ends the text, from the track's left end, in its own colour.
 TEST_F(MapItemHint, HintNode) {
   Font::Load(0, "/sample/font/block8x16.xml");
   ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
   ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
   ASSERT_TRUE(ColorManager::Instance().SelectColorSet("default"));
-  // The bar is the only child as tall as the indicator file's mesh.
+  // The quads as tall as the track (6), at any depth below the node.
   const auto bars = [](const IntrusivePtr<SceneNode>& node) {
-    std::vector<float> widths;
-    for (const auto& child : node->ChildSnapshot()) {
-      const auto* properties = static_cast<SceneNode*>(child.get())->GetVisualProperties();
-      if (properties->height == 6.0f) widths.push_back(properties->width);
-    }
-    return widths;
+    std::vector<const SceneNode*> found;
+    const auto walk = [&found](const auto& self, const SceneNode& at) -> void {
+      for (const auto& child : at.ChildSnapshot()) {
+        const auto* scene = static_cast<const SceneNode*>(child.get());
+        if (scene->GetVisualProperties()->height == 6.0f) found.push_back(scene);
+        self(self, *scene);
+      }
+    };
+    walk(walk, *node);
+    return found;
   };
 
   const IntrusivePtr<SceneNode> barrel = Item(Proto("barrel"), 1, 25)->BuildHintNode();
   ASSERT_NE(barrel, nullptr);
-  EXPECT_EQ(bars(barrel), (std::vector<float>{61.0f}));
+  const std::vector<const SceneNode*> barrelBars = bars(barrel);
+  ASSERT_EQ(barrelBars.size(), 2u) << "the track and its fill";
+  const SceneNode& track = *barrelBars[0];
+  const SceneNode& fill = *barrelBars[1];
+  EXPECT_EQ(track.GetVisualProperties()->width, 122.0f);
+  EXPECT_EQ(track.GetVisualProperties()->color[0], 0xFF402020u);
+  EXPECT_EQ(fill.GetParentNode(), static_cast<const HierarchyNode*>(&track));
+  EXPECT_EQ(fill.GetVisualProperties()->width, 61.0f);
+  EXPECT_EQ(fill.GetVisualProperties()->anchorx, 61.0f) << "the fill starts at the track's left end";
+  EXPECT_EQ(fill.GetPosition()->x, 0.0f);
+  EXPECT_EQ(fill.GetPosition()->y, 0.0f);
+  EXPECT_LT(fill.GetPosition()->z, 0.0f) << "in front of the track";
+  EXPECT_TRUE(fill.GetVisualProperties()->ignore_parentcolor);
+  EXPECT_EQ(fill.GetVisualProperties()->color[0], 0xFF33CC33u);
   EXPECT_GT(barrel->ChildSnapshot().size(), 1u) << "the text lines";
 
   const IntrusivePtr<SceneNode> door = Item(Proto("door"), 1)->BuildHintNode();
