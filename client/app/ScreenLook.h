@@ -5,33 +5,13 @@
 #include <vector>
 
 #include "client/app/LookFinding.h"
+#include "client/app/LookFrame.h"
 
 namespace qlx {
 
 class GUIScreen;
 class HierarchyNode;
 class LookParts;
-
-// One frame as the look reads it, every buffer window-sized with its top row first.
-struct LookFrame {
-  struct Box {
-    int32_t x1 = 0;
-    int32_t y1 = 0;
-    int32_t x2 = 0;  // exclusive
-    int32_t y2 = 0;  // exclusive
-    bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
-  };
-  int32_t width = 0;
-  int32_t height = 0;
-  const uint8_t* pixels = nullptr;   // RGBA as shown
-  const uint32_t* owners = nullptr;  // the owner of each pixel, 0 for none
-  std::vector<Box> boxes;            // by owner: where its quads may draw (clipped, not to the window)
-  // Where the pointer and its hint draw: left out of the owners (what lies below them owns those pixels)
-  // and of the colours the contrast reads.
-  std::vector<Box> pointer;
-  // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
-  std::vector<std::string> placeholders;
-};
 
 // The screens as a player sees them: the findings of one frame, each kind judged by what the frame draws.
 // - key: a text of a shown component holds a language key or an icon code without an icon, or its caption or

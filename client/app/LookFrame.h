@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/app/LookBox.h"
+
+namespace qlx {
+
+// One frame as the look reads it, every buffer window-sized with its top row first.
+struct LookFrame {
+  using Box = LookBox;
+  int32_t width = 0;
+  int32_t height = 0;
+  const uint8_t* pixels = nullptr;   // RGBA as shown
+  const uint32_t* owners = nullptr;  // the owner of each pixel, 0 for none
+  std::vector<Box> boxes;            // by owner: where its quads may draw (clipped, not to the window)
+  // Where the pointer and its hint draw: left out of the owners (what lies below them owns those pixels)
+  // and of the colours the contrast reads.
+  std::vector<Box> pointer;
+  // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
+  std::vector<std::string> placeholders;
+};
+
+}  // namespace qlx
