@@ -16,6 +16,9 @@ struct LookFrame {
   const uint8_t* pixels = nullptr;   // RGBA as shown
   const uint32_t* owners = nullptr;  // the owner of each pixel, 0 for none
   std::vector<Box> boxes;            // by owner: where its quads may draw (clipped, not to the window)
+  // By owner: the bounds of its quads before their clips, and the union of those clips (empty: none).
+  std::vector<Box> wholes;
+  std::vector<Box> clips;
   // Where the pointer and its hint draw: left out of the owners (what lies below them owns those pixels)
   // and of the colours the contrast reads.
   std::vector<Box> pointer;

@@ -239,6 +239,7 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
     if (const IntrusivePtr<Font> font = Font::GetByIndex(slot); font && font->GetLoadedTexture() != nullptr)
       fontTextures.insert(font->GetLoadedTexture());
   }
+  const GlyphCharacters characters;
   std::unordered_map<const HierarchyNode*, int32_t> lineOf;
   std::vector<size_t> freeOwners;
   owners_.assign(ownerNodes.size() + 1, Owner());
@@ -251,14 +252,16 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
       if (found == byNode.end()) continue;
       owner.component = found->second.first;
       inCaption = found->second.second;
+      owner.caption = inCaption;
       break;
     }
+    bool shadow = false;
+    const HierarchyNode* lineNode = LineOfGlyph(*ownerNodes[i], fontTextures, shadow);
+    if (lineNode != nullptr) owner.character = characters.Of(*ownerNodes[i]).value_or(u'\0');
     if (owner.component < 0) {
       freeOwners.push_back(i);
       continue;
     }
-    bool shadow = false;
-    const HierarchyNode* lineNode = LineOfGlyph(*ownerNodes[i], fontTextures, shadow);
     if (lineNode != nullptr) {
       owner.part = shadow ? Part::kShadow : Part::kGlyph;
       // A glyph of a grid's shadow copy shades the selected row's line.

@@ -48,7 +48,9 @@ class LookParts {
   struct Owner {
     int32_t component = -1;
     Part part = Part::kNone;
-    int32_t line = -1;  // a glyph's or shadow's line of text (index into Lines())
+    int32_t line = -1;       // a glyph's or shadow's line of text (index into Lines())
+    char16_t character = 0;  // the character a glyph shows, 0 when its place names none (a default glyph)
+    bool caption = false;    // it lies below the component's caption node
   };
   // A line of text: the node whose children are its glyphs (a caption's line, a list's line, …).
   struct Line {

@@ -75,7 +75,10 @@ void LookView::Measure() {
     if (owner.component < 0 || frame_.boxes[id].IsEmpty()) continue;
     Measured& measure = measures_[static_cast<size_t>(owner.component)];
     measure.drawn = Box::Unite(measure.drawn, frame_.boxes[id]);
-    if (owner.part == Part::kPicture) plated_[static_cast<size_t>(owner.component)] = true;
+    if (owner.part == Part::kPicture) {
+      plated_[static_cast<size_t>(owner.component)] = true;
+      measure.pictures = Box::Unite(measure.pictures, frame_.boxes[id]);
+    }
     if (owner.part != Part::kGlyph) continue;
     measure.text = Box::Unite(measure.text, frame_.boxes[id]);
     Box& line = lineBoxes_[static_cast<size_t>(owner.line)];

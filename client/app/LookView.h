@@ -24,6 +24,7 @@ class LookView {
   struct Measured {
     Box drawn;          // where its nodes may draw
     Box text;           // where its glyphs may draw
+    Box pictures;       // where its own pictures may draw (no text)
     int64_t owned = 0;  // pixels it owns
   };
   // A drawn glyph: its line, its owner id and its box.

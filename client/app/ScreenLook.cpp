@@ -11,6 +11,7 @@
 
 #include "client/app/LookContrast.h"
 #include "client/app/LookKeys.h"
+#include "client/app/LookOverflow.h"
 #include "client/app/LookParts.h"
 #include "client/app/LookPlaceholders.h"
 #include "client/app/LookStroke.h"
@@ -89,6 +90,7 @@ class Examination {
       Contrast(index);
     }
     LookKeys::Find(view_, findings_);
+    LookOverflow::Find(view_, findings_);
     Overlaps();
     OverlapsWithin();
     AboveModals();
@@ -580,9 +582,14 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
   frame.owners = owners.data();
   const std::vector<QuadRenderer::OwnerBox> boxes = renderer->GetOwnerBoxes();
   for (size_t id = 0; id < boxes.size(); ++id) {
-    const Box box{boxes[id].x1, boxes[id].y1, boxes[id].x2, boxes[id].y2};
+    const QuadRenderer::OwnerBox& owner = boxes[id];
+    const Box box{owner.x1, owner.y1, owner.x2, owner.y2};
     const bool ofPointer = id < pointer.size() && pointer[id];
     frame.boxes.push_back(ofPointer ? Box() : box);
+    frame.wholes.push_back(ofPointer ? Box()
+                                     : Box{owner.whole.x1, owner.whole.y1, owner.whole.x2, owner.whole.y2});
+    frame.clips.push_back(ofPointer ? Box()
+                                    : Box{owner.clip.x1, owner.clip.y1, owner.clip.x2, owner.clip.y2});
     if (ofPointer && !box.IsEmpty()) frame.pointer.push_back(box);
   }
   // The nodes that draw a sample picture with marks for tests.

@@ -19,6 +19,8 @@ class LookParts;
 // - outside: what a shown component draws (or, drawing nothing, its click area) is not wholly inside the
 //   window, unless it is a backdrop: a picture without clicks that covers the whole window; a free text
 //   (text of no component, with its plate) partly in the window and partly beyond it;
+// - overflow: glyphs of a shown component's caption show past the room it was laid in, or a clip cuts glyphs
+//   of a line it shows (LookOverflow);
 // - overlap: the glyphs of two components of one screen, or of a free text and any other text, meet in the
 //   box both texts span (a component and its descendants are not compared); "with itself": two glyphs of
 //   one line of text lie on each other (a pen that went back);

@@ -16,6 +16,7 @@
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/gui/widget/GUIList.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
@@ -423,6 +424,39 @@ TEST_F(ScreenLookGl, ASamplePictureWithTestMarksInSightIsAPlaceholder) {
                 "lookplaceholder/buriedcorner hidden: under lookplaceholder/cover",
                 "lookplaceholder/tabpicture placeholder /texture/gui/tab.png: 1024 px",
             }));
+}
+
+}  // namespace
+}  // namespace qlx::test::screen_look_gl_test
+
+namespace qlx::test::screen_look_gl_test {
+namespace {
+
+// Text that does not fit where it is laid overflows: a caption wider than its button shows past the button, a
+// caption wrapped to three lines rises and falls past its one-line box, and the list's clip cuts a column
+// laid past the list's width. A caption that starts at its label's place (aligned to a side, without a box
+// of its own), blanks past the list's width and a row that the list's height cuts are no overflow.
+TEST_F(ScreenLookGl, TextPastItsBoxOrCutByAClipOverflows) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookfit.xml", [](GUIScreen& screen) {
+    const auto list = DynamicPointerCast<GUIList>(screen.FindBaseObject("scores", nullptr));
+    ASSERT_TRUE(list);
+    list->AddLine(u"Alpha1#{^200}Type 1");
+    list->AddLine(u"Bravo2#{^200}Type 2");
+    list->AddLine(u"Carol3#{^150}      ");
+  });
+  // The caption (153 wide) about the button's middle, 100 above the window's: the button spans 60 of it.
+  // The three lines (51 high) about the middle of their box (100 × 20) 40 above the window's. The list (160
+  // wide from 560) scrolls its last line into view, cutting the first row at its top; the second row's
+  // column at 200 ("Type 2", its blank aside) lies wholly past it.
+  EXPECT_EQ(
+      Lines(findings),
+      (std::vector<std::string>{
+          "lookfit/panel/boxed overflow box: text 599,447,81,51 box 590,462,100,20",
+          "lookfit/panel/narrow overflow box: text 564,404,153,17 box 610,400,60,24",
+          "lookfit/panel/scores_root/scores_cliproot/scores_lineroot/scores_line1 overflow clip: 5 glyphs "
+          "760,536,48,17",
+      }));
 }
 
 }  // namespace
