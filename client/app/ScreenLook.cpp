@@ -291,11 +291,8 @@ class Examination {
       for (size_t j = i + 1; j < texts.size(); ++j) {
         const int32_t a = texts[i];
         const int32_t b = texts[j];
-        // Captions of two screens lie apart by design; a free text lies on anything.
-        const bool free = parts_.IsFree(a) || parts_.IsFree(b);
-        if ((!free && components[a].screen != components[b].screen) || parts_.Holds(a, b) ||
-            parts_.Holds(b, a))
-          continue;
+        // Texts of two screens meet only where both show: a window's opaque panel hides what lies below.
+        if (parts_.Holds(a, b) || parts_.Holds(b, a)) continue;
         const Box both =
             Box::Intersect(Box::Intersect(view_.Measure(a).text, view_.Measure(b).text), window_);
         if (both.x2 - both.x1 < kLeastOverlap || both.y2 - both.y1 < kLeastOverlap) continue;

@@ -21,9 +21,9 @@ class LookParts;
 //   (text of no component, with its plate) partly in the window and partly beyond it;
 // - overflow: glyphs of a shown component's caption show past the room it was laid in, or a clip cuts glyphs
 //   of a line it shows (LookOverflow);
-// - overlap: the glyphs of two components of one screen, or of a free text and any other text, meet in the
-//   box both texts span (a component and its descendants are not compared); "with itself": two glyphs of
-//   one line of text lie on each other (a pen that went back);
+// - overlap: the glyphs of two components of one screen or of two screens, or of a free text and any other
+//   text, meet in the box both texts span, each owning pixels there (a component and its descendants are
+//   not compared); "with itself": two glyphs of one line of text lie on each other (a pen that went back);
 // - hidden: a shown component draws something within the window yet owns no pixel of it, and what covers
 //   most of it is no screen above its own (a window over a screen covers it by design);
 // - contrast: in a line of text of an enabled component, or of a free text on its plate that nothing

@@ -432,6 +432,12 @@ TEST_F(ScreenLookGl, ASamplePictureWithTestMarksInSightIsAPlaceholder) {
 namespace qlx::test::screen_look_gl_test {
 namespace {
 
+IntrusivePtr<GUIComponent> ComponentOf(GUIScreen& screen, const char* name) {
+  IntrusivePtr<GUIComponent> component = screen.GetRoot()->FindComponent(name, true);
+  EXPECT_TRUE(component) << name;
+  return component;
+}
+
 // Text that does not fit where it is laid overflows: a caption wider than its button shows past the button, a
 // caption wrapped to three lines rises and falls past its one-line box, and the list's clip cuts a column
 // laid past the list's width. A caption that starts at its label's place (aligned to a side, without a box
@@ -458,6 +464,34 @@ TEST_F(ScreenLookGl, TextPastItsBoxOrCutByAClipOverflows) {
           "760,536,48,17",
       }));
 }
+
+// Texts of two screens on each other overlap where both show; a window's opaque panel over the lower text
+// hides it, and its own text on it lies on nothing.
+struct ScreensCase {
+  const char* name;
+  const char* moved;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookScreensGl : public ScreenLookGl, public testing::WithParamInterface<ScreensCase> {};
+
+TEST_P(ScreenLookScreensGl, TextsOfTwoScreensOnEachOtherOverlapWhereBothShow) {
+  QLX_REQUIRE_DISPLAY();
+  const ScreensCase& c = GetParam();
+  EXPECT_EQ(Lines(Look({"/-gui/test/lookclean.xml", "/-gui/test/lookwindow.xml"},
+                       [&c](const Screens& screens) {
+                         ComponentOf(*screens[1], c.moved)->SetPosition(6.0f, -58.0f, -1.0f);
+                       })),
+            c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenLookScreensGl,
+    testing::Values(ScreensCase{"ALabelOnTheTitle",
+                                "label",
+                                {"lookclean/panel/title overlap with lookwindow/label: 559,446,175,15"}},
+                    ScreensCase{"AWindowOverTheTitle", "window", {}}),
+    [](const testing::TestParamInfo<ScreensCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qlx::test::screen_look_gl_test
