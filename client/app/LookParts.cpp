@@ -15,6 +15,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/debug/ComponentDump.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
@@ -224,6 +225,8 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
   for (size_t screen = 0; screen < screens.size(); ++screen) {
     screenNames_.push_back(screens[screen]->GetName());
     modal_.push_back(screens[screen]->GetInputMode() == Screen::kInputModal);
+    takesInput_.push_back(GUIManager::Peek() != nullptr && screens[screen]->IsStarted() &&
+                          screens[screen]->IsInputAllowed() && !screens[screen]->IsInputSuspended());
     const IntrusivePtr<GUIComponent>& root = screens[screen]->GetRoot();
     if (root && IsShown(*root)) Walk(*root, static_cast<int32_t>(screen), -1, screens[screen]->GetName());
   }
@@ -401,7 +404,8 @@ void LookParts::Walk(const GUIComponent& component, int32_t screen, int32_t pare
   entry.subject = path;
   entry.enabled = component.IsEnabledInTree();
   const GUIBaseObject* widget = component.GetWidget();
-  entry.interactive = HasClick(component) || (widget != nullptr && widget->GetRoot().get() == &component);
+  entry.clickable = HasClick(component);
+  entry.interactive = entry.clickable || (widget != nullptr && widget->GetRoot().get() == &component);
   AddTexts(entry);
   components_.push_back(std::move(entry));
   nodes_.push_back({component.GetNode().get(), {index, false}});

@@ -41,6 +41,7 @@ class LookParts {
     std::string subject;
     bool enabled = true;
     bool interactive = false;  // a click handler or script, or the root of a widget
+    bool clickable = false;    // a click handler or script
     // The texts a player reads: ("caption", …), ("hint", …), an edit box's ("text", …), a list's
     // ("line[i]", …). A grid's items are read through its cells, which carry their hints.
     std::vector<std::pair<std::string, std::u16string>> texts;
@@ -70,6 +71,8 @@ class LookParts {
   const std::vector<std::string>& ScreenNames() const { return screenNames_; }
   // Whether the screen takes input as a modal one (input mode 2).
   bool IsModal(int32_t screen) const { return modal_[static_cast<size_t>(screen)]; }
+  // Whether the screen takes input now: started, allowed by the stack, not suspended.
+  bool TakesInput(int32_t screen) const { return takesInput_[static_cast<size_t>(screen)]; }
   bool IsFree(int32_t component) const {
     return components_[static_cast<size_t>(component)].component == nullptr;
   }
@@ -89,6 +92,7 @@ class LookParts {
   std::vector<Line> lines_;
   std::vector<std::string> screenNames_;
   std::vector<bool> modal_;
+  std::vector<bool> takesInput_;
   // The nodes of the shown components: (node, component index, whether it is the caption node).
   std::vector<std::pair<const HierarchyNode*, std::pair<int32_t, bool>>> nodes_;
 };

@@ -1,11 +1,14 @@
 #include "client/app/LookView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "client/app/LookFrame.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/debug/ComponentDump.h"
+#include "engine/gui/input/WindowToGui.h"
+#include "engine/scene/node/KeyframeNode.h"
 
 namespace qlx {
 
@@ -56,6 +59,25 @@ LookView::Box LookView::HitArea(int32_t c) const {
   const std::optional<ComponentDump::Rect> rect = ComponentDump::WindowRect(*component);
   if (!rect) return {};
   return Box{(*rect)[0], (*rect)[1], (*rect)[0] + (*rect)[2], (*rect)[1] + (*rect)[3]};
+}
+
+LookView::Box LookView::ClickArea(int32_t c) const {
+  const Box area = HitArea(c);
+  const GUIComponent* component = parts_.Components()[static_cast<size_t>(c)].component;
+  if (area.IsEmpty() || !component->GetNode()) return area;
+  // As the component's hit test reads it: a clip of a pixel or less clips nothing.
+  float x1 = 0.0f;
+  float y1 = 0.0f;
+  float x2 = 0.0f;
+  float y2 = 0.0f;
+  component->GetNode()->GetEffectiveClipRect(x1, y1, x2, y2, nullptr);
+  if (std::fabs(x2 - x1) <= 1.0f || std::fabs(y2 - y1) <= 1.0f) return area;
+  const Vector3f world = component->GetWorldPosition();
+  const Vector2i from = GuiToWindow(Vector2i(static_cast<int32_t>(std::floor(world.x + x1)),
+                                             static_cast<int32_t>(std::floor(world.y + y1))));
+  const Vector2i to = GuiToWindow(
+      Vector2i(static_cast<int32_t>(std::ceil(world.x + x2)), static_cast<int32_t>(std::ceil(world.y + y2))));
+  return Box::Intersect(area, Box{from.x, from.y, to.x, to.y});
 }
 
 LookFinding LookView::Finding(int32_t c, const std::string& kind, const std::string& detail,

@@ -64,6 +64,8 @@ class LookView {
   bool IsBackdrop(int32_t c, const Box& box) const;
   // Where a component takes clicks in window pixels (its size about its centre); empty without a size.
   Box HitArea(int32_t c) const;
+  // The hit area within the clip of the component's node: where a press reaches it.
+  Box ClickArea(int32_t c) const;
 
   LookFinding Finding(int32_t c, const std::string& kind, const std::string& detail,
                       const std::string& figures) const;

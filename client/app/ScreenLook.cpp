@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "client/app/LookContrast.h"
+#include "client/app/LookControls.h"
 #include "client/app/LookKeys.h"
 #include "client/app/LookOverflow.h"
 #include "client/app/LookParts.h"
@@ -93,6 +94,7 @@ class Examination {
     LookOverflow::Find(view_, findings_);
     Overlaps();
     OverlapsWithin();
+    LookControls::Find(view_, findings_);
     AboveModals();
     EmptyPopups();
     Placeholders();

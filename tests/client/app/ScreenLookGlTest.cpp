@@ -465,6 +465,73 @@ TEST_F(ScreenLookGl, TextPastItsBoxOrCutByAClipOverflows) {
       }));
 }
 
+// Two controls of one screen laid on each other: a press where both lie lands on whichever is above. The
+// ground below both takes clicks around them by design.
+struct ControlsCase {
+  const char* name;
+  float quitX;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookControlsGl : public ScreenLookGl, public testing::WithParamInterface<ControlsCase> {};
+
+TEST_P(ScreenLookControlsGl, TwoControlsOnEachOtherOverlap) {
+  QLX_REQUIRE_DISPLAY();
+  const ControlsCase& c = GetParam();
+  EXPECT_EQ(Lines(Look("/-gui/test/lookbuttons.xml",
+                       [&c](GUIScreen& screen) {
+                         ComponentOf(screen, "quitbutton")->SetPosition(c.quitX, 0.0f, -2.0f);
+                       })),
+            c.lines);
+}
+
+// OK spans 120 pixels left of the middle less 10; Quit, as wide, at 70 lies 20 apart, at 50 touches it.
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ScreenLookControlsGl,
+    testing::Values(ControlsCase{"Apart", 70.0f, {}}, ControlsCase{"Touching", 50.0f, {}},
+                    ControlsCase{
+                        "QuitMovedOntoOk",
+                        -40.0f,
+                        {"lookbuttons/panel/okbutton overlap hit area with lookbuttons/panel/quitbutton: "
+                         "540,496,90,32"}}),
+    [](const testing::TestParamInfo<ControlsCase>& info) { return info.param.name; });
+
+// A window of a screen above over a control of a screen that takes input: covered when it hides most of
+// the control's hit area.
+struct CoveredCase {
+  const char* name;
+  int32_t inputMode;
+  float windowX;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookCoveredGl : public ScreenLookGl, public testing::WithParamInterface<CoveredCase> {};
+
+TEST_P(ScreenLookCoveredGl, AControlMostlyUnderAScreenAboveIsCovered) {
+  QLX_REQUIRE_DISPLAY();
+  const CoveredCase& c = GetParam();
+  EXPECT_EQ(Lines(Look({"/-gui/test/lookclean.xml", "/-gui/test/lookwindow.xml"},
+                       [&c](const Screens& screens) {
+                         screens[0]->SetInputMode(c.inputMode);
+                         ComponentOf(*screens[1], "window")->SetPosition(c.windowX, 40.0f, -1.0f);
+                       })),
+            c.lines);
+}
+
+// The OK button (120 × 32 at 40 below the middle) under the window (300 × 120 about the same height) from
+// 30 left of the middle (three quarters of it) or from 30 right of it (a quarter).
+INSTANTIATE_TEST_SUITE_P(
+    Covered, ScreenLookCoveredGl,
+    testing::Values(
+        CoveredCase{"MostlyCovered",
+                    Screen::kInputBelowTop,
+                    120.0f,
+                    {"lookclean/panel/okbutton covered by lookwindow: 75% of 580,536,120,32 under "
+                     "lookwindow/window"}},
+        CoveredCase{"ACornerCovered", Screen::kInputBelowTop, 180.0f, {}},
+        CoveredCase{"ScreenTakesNoInput", Screen::kInputTopOnly, 120.0f, {}}),
+    [](const testing::TestParamInfo<CoveredCase>& info) { return info.param.name; });
+
 // Texts of two screens on each other overlap where both show; a window's opaque panel over the lower text
 // hides it, and its own text on it lies on nothing.
 struct ScreensCase {
