@@ -24,6 +24,8 @@ struct LookFrame {
   std::vector<Box> pointer;
   // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
   std::vector<std::string> placeholders;
+  // The keys the localiser found in neither language since the last look, each once.
+  std::vector<std::string> missedKeys;
 };
 
 }  // namespace qlx

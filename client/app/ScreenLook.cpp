@@ -20,6 +20,7 @@
 #include "engine/core/tasks/Timer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/input/GameMouse.h"
+#include "engine/gui/locale/LocaleManager.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
@@ -599,6 +600,7 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
     if (visual != nullptr && visual->GetTexture())
       frame.placeholders[i + 1] = placeholders.Find(visual->GetTexture()->GetName());
   }
+  if (LocaleManager* locale = LocaleManager::Peek()) frame.missedKeys = locale->TakeMissedKeys();
   const LookParts parts(screens, graph->GetOwnerNodes(), pointerRoots);
   return Examine(parts, frame);
 }

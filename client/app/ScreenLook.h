@@ -15,7 +15,8 @@ class LookParts;
 
 // The screens as a player sees them: the findings of one frame, each kind judged by what the frame draws.
 // - key: a text of a shown component holds a language key or an icon code without an icon, or its caption or
-//   hint was localised from a key that neither language holds;
+//   hint was localised from a key that neither language holds or its blank caption from a key whose text is
+//   empty; any other key the localiser found in neither language since the last look (LookKeys);
 // - outside: what a shown component draws (or, drawing nothing, its click area) is not wholly inside the
 //   window, unless it is a backdrop: a picture without clicks that covers the whole window; a free text
 //   (text of no component, with its plate) partly in the window and partly beyond it;

@@ -8,6 +8,8 @@
 #include "client/app/LookFinding.h"
 #include "client/app/ScreenLook.h"
 #include "engine/core/tasks/Timer.h"
+#include "engine/core/text/FormatText.h"
+#include "engine/core/text/TextLocalizer.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/locale/LocaleManager.h"
@@ -53,6 +55,8 @@ class ScreenLookGl : public testing::Test {
     graph.GetEngine()->SetMaxFps(0);
     EXPECT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
     EXPECT_TRUE(LocaleManager::Instance().SwitchLanguage(0));
+    // Keys missed before the test are no finding of its screens.
+    LocaleManager::Instance().TakeMissedKeys();
     {
       std::vector<IntrusivePtr<GUIScreen>> held;
       Screens screens;
@@ -401,7 +405,9 @@ TEST_F(ScreenLookGl, ACaptionOrHintLocalisedFromAMissingKeyNamesTheKey) {
     component("panel")->SetCaption(u"$hierarchy.Test.Look.Replaced");
     component("panel")->SetCaptionText(u"");
   });
+  // The replaced caption's key was missed all the same: the localiser names it.
   EXPECT_EQ(Lines(findings), (std::vector<std::string>{
+                                 "localiser key missing Test.Look.Replaced",
                                  "lookclean/panel/okbutton key missing caption Test.Look.NoSuchCaption",
                                  "lookclean/panel/title key missing hint Test.Look.NoSuchHint",
                              }));
@@ -559,6 +565,42 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"lookclean/panel/title overlap with lookwindow/label: 559,446,175,15"}},
                     ScreensCase{"AWindowOverTheTitle", "window", {}}),
     [](const testing::TestParamInfo<ScreensCase>& info) { return info.param.name; });
+
+// Every key the localiser missed since the last look is named, whatever path asked for it: a text set as
+// localised (a sign-in title), a message formatted from it, a text no component shows; the one a component
+// names is not named twice. A blank caption from a key whose text is empty names that key.
+TEST_F(ScreenLookGl, KeysTheLocaliserMissedSinceTheLastLookAreNamed) {
+  QLX_REQUIRE_DISPLAY();
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  WithScreens(
+      {"/-gui/test/lookclean.xml"},
+      [](const Screens& screens) {
+        ComponentOf(*screens[0], "title")->SetCaption(Localize(u"$hierarchy.Test.Look.NoSuchTitle"));
+        ComponentOf(*screens[0], "okbutton")
+            ->SetCaptionText(FormatText(Localize(u"$hierarchy.Test.Look.NoSuchMessage"), {u"x"}, 100));
+        Localize(u"$hierarchy.Test.Look.NoSuchHelp");
+        ComponentOf(*screens[0], "panel")->SetHint(u"$hierarchy.Test.Look.NoSuchHint");
+        ComponentOf(*screens[0], "panel")->SetCaption(u"$hierarchy.test.empty");
+      },
+      [&](const Screens& screens, const CapturedFrame& frame) {
+        const std::vector<const GUIScreen*> shown(screens.begin(), screens.end());
+        first = Lines(ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height, shown));
+        second = Lines(ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height, shown));
+      });
+  EXPECT_EQ(first, (std::vector<std::string>{
+                       "localiser key missing Test.Look.NoSuchHelp",
+                       "localiser key missing Test.Look.NoSuchMessage",
+                       "localiser key missing Test.Look.NoSuchTitle",
+                       "lookclean/panel key empty caption test.empty",
+                       "lookclean/panel key missing hint Test.Look.NoSuchHint",
+                   }));
+  // Taken by the first look, the localiser's keys are not named again; the components still name theirs.
+  EXPECT_EQ(second, (std::vector<std::string>{
+                        "lookclean/panel key empty caption test.empty",
+                        "lookclean/panel key missing hint Test.Look.NoSuchHint",
+                    }));
+}
 
 }  // namespace
 }  // namespace qlx::test::screen_look_gl_test
