@@ -11,6 +11,12 @@ namespace qlx {
 // One frame as the look reads it, every buffer window-sized with its top row first.
 struct LookFrame {
   using Box = LookBox;
+  // A drawn node whose picture did not load.
+  struct MissingPicture {
+    uint32_t owner = 0;
+    int32_t layer = 0;
+    std::string path;  // the texture's name as given
+  };
   int32_t width = 0;
   int32_t height = 0;
   const uint8_t* pixels = nullptr;   // RGBA as shown
@@ -24,6 +30,7 @@ struct LookFrame {
   std::vector<Box> pointer;
   // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
   std::vector<std::string> placeholders;
+  std::vector<MissingPicture> missingPictures;
   // The keys the localiser found in neither language since the last look, each once.
   std::vector<std::string> missedKeys;
 };

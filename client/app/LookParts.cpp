@@ -107,7 +107,14 @@ void AddGridShadow(const GUIGrid& grid,
   }
 }
 
-using FontTextures = std::unordered_set<const QlxTexture*>;
+using FontTextures = std::unordered_map<const QlxTexture*, const Font*>;
+
+// The font a glyph (or its shadow) is drawn with.
+const Font* FontOf(const HierarchyNode& glyph, const FontTextures& fonts) {
+  const VisualNode* visual = NodeCast<VisualNode>(&glyph);
+  const auto found = visual != nullptr ? fonts.find(visual->GetTexture().get()) : fonts.end();
+  return found != fonts.end() ? found->second : nullptr;
+}
 
 // The line of a glyph (a node with a font's texture, its parent) or of a glyph's shadow (the glyph's child
 // of the same texture); null for any other node.
@@ -240,7 +247,7 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
   FontTextures fontTextures;
   for (int32_t slot = 0; slot <= Font::kMaxSlot; ++slot) {
     if (const IntrusivePtr<Font> font = Font::GetByIndex(slot); font && font->GetLoadedTexture() != nullptr)
-      fontTextures.insert(font->GetLoadedTexture());
+      fontTextures.emplace(font->GetLoadedTexture(), font.get());
   }
   const GlyphCharacters characters;
   std::unordered_map<const HierarchyNode*, int32_t> lineOf;
@@ -283,7 +290,7 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
     }
     if (lineNode == nullptr) continue;
     const auto [line, added] = lineOf.try_emplace(lineNode, static_cast<int32_t>(lines_.size()));
-    if (added) lines_.push_back(Line{owner.component});
+    if (added) lines_.push_back(Line{owner.component, FontOf(*ownerNodes[i], fontTextures)});
     owner.line = line->second;
   }
   AddFreeTexts(ownerNodes, freeOwners, seeThrough, fontTextures, lineOf);
@@ -378,7 +385,7 @@ void LookParts::AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes,
     Owner& owner = owners_[i + 1];
     owner.component = group->second;
     const auto [line, added] = lineOf.try_emplace(lineNode, static_cast<int32_t>(lines_.size()));
-    if (added) lines_.push_back(Line{owner.component});
+    if (added) lines_.push_back(Line{owner.component, FontOf(*ownerNodes[i], fonts)});
     owner.line = line->second;
   }
   // The pictures below a group's node are its plates, or icons of its lines.

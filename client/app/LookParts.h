@@ -9,6 +9,7 @@
 
 namespace qlx {
 
+class Font;
 class GUIComponent;
 class GUIScreen;
 class HierarchyNode;
@@ -56,6 +57,7 @@ class LookParts {
   // A line of text: the node whose children are its glyphs (a caption's line, a list's line, …).
   struct Line {
     int32_t component = -1;
+    const Font* font = nullptr;  // the font whose texture its glyphs are drawn with
   };
 
   // Walks the screens' shown components (visible in their tree, with a live, visible node) in pre-order,
@@ -84,7 +86,7 @@ class LookParts {
   void AddTexts(Component& entry) const;
   void AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes, const std::vector<size_t>& freeOwners,
                     const std::vector<const HierarchyNode*>& seeThrough,
-                    const std::unordered_set<const QlxTexture*>& fonts,
+                    const std::unordered_map<const QlxTexture*, const Font*>& fonts,
                     std::unordered_map<const HierarchyNode*, int32_t>& lineOf);
 
   std::vector<Component> components_;

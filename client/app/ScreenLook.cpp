@@ -12,6 +12,7 @@
 #include "client/app/LookContrast.h"
 #include "client/app/LookControls.h"
 #include "client/app/LookKeys.h"
+#include "client/app/LookMissing.h"
 #include "client/app/LookOverflow.h"
 #include "client/app/LookParts.h"
 #include "client/app/LookPlaceholders.h"
@@ -99,6 +100,7 @@ class Examination {
     AboveModals();
     EmptyPopups();
     Placeholders();
+    LookMissing::Find(view_, findings_);
     std::sort(findings_.begin(), findings_.end(),
               [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
     return std::move(findings_);
@@ -592,13 +594,17 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
                                     : Box{owner.clip.x1, owner.clip.y1, owner.clip.x2, owner.clip.y2});
     if (ofPointer && !box.IsEmpty()) frame.pointer.push_back(box);
   }
-  // The nodes that draw a sample picture with marks for tests.
+  // The nodes that draw a sample picture with marks for tests, and those whose picture did not load.
   const LookPlaceholders placeholders;
   frame.placeholders.assign(frame.boxes.size(), std::string());
-  for (size_t i = 0; i < nodes.size() && i + 1 < frame.placeholders.size() && !placeholders.IsEmpty(); ++i) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
     const VisualNode* visual = NodeCast<VisualNode>(nodes[i]);
-    if (visual != nullptr && visual->GetTexture())
-      frame.placeholders[i + 1] = placeholders.Find(visual->GetTexture()->GetName());
+    if (visual == nullptr || !visual->GetTexture() || (i + 1 < pointer.size() && pointer[i + 1])) continue;
+    const QlxTexture& texture = *visual->GetTexture();
+    if (texture.IsMissing())
+      frame.missingPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), texture.GetName()});
+    if (i + 1 < frame.placeholders.size() && !placeholders.IsEmpty())
+      frame.placeholders[i + 1] = placeholders.Find(texture.GetName());
   }
   if (LocaleManager* locale = LocaleManager::Peek()) frame.missedKeys = locale->TakeMissedKeys();
   const LookParts parts(screens, graph->GetOwnerNodes(), pointerRoots);

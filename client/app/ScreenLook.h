@@ -36,7 +36,9 @@ class LookParts;
 // - above: a node of a screen below a modal screen, or of a free text, is drawn over the modal screen's box
 //   (where its components draw, its full-window shade left out);
 // - empty: a shown modal screen (a popup) shows controls but no text outside them;
-// - placeholder: a shown component owns pixels of a sample picture that carries marks for tests.
+// - placeholder: a shown component owns pixels of a sample picture that carries marks for tests;
+// - picture, glyph: a drawn picture did not load, a shown text holds a character its font lacks
+//   (LookMissing).
 // A screen that owns no pixel, where screens above it own every pixel of the box it draws in, is not shown
 // and gives no findings. The pointer and its hint follow the pointer and the hint's delay, not the screen:
 // the look sees through them.

@@ -602,5 +602,25 @@ TEST_F(ScreenLookGl, KeysTheLocaliserMissedSinceTheLastLookAreNamed) {
                     }));
 }
 
+// A picture that did not load is missing, on its component or, drawn by no component, on its layer; a
+// character the font has no glyph for is missing on the text's component.
+TEST_F(ScreenLookGl, APictureThatDidNotLoadAndACharacterTheFontLacksAreMissing) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookmissing.xml", [](GUIScreen&) {
+    auto node = MakeIntrusive<SceneNode>();
+    VisualProperties looks(40.0f, 40.0f, -1.0f, -1.0f);
+    node->SetVisualProperties(looks);
+    node->SetTexture(QuadRenderer::Get()->GetTexture("/texture/gui/no_such_ground.png"));
+    node->SetPositionXYZ(300.0f, 300.0f, -0.5f);
+    node->SetLayer(kFreeLayer, true);
+    SceneGraph::Instance().Register(node.get(), true, true);
+  });
+  EXPECT_EQ(Lines(findings), (std::vector<std::string>{
+                                 "lookmissing/panel/badge picture missing /texture/gui/no_such_badge.png",
+                                 "lookmissing/panel/price glyph missing U+20AC",
+                                 "scene@120 picture missing /texture/gui/no_such_ground.png",
+                             }));
+}
+
 }  // namespace
 }  // namespace qlx::test::screen_look_gl_test
