@@ -438,10 +438,16 @@ TEST_F(ScreenLookGl, ASamplePictureWithTestMarksInSightIsAPlaceholder) {
 namespace qlx::test::screen_look_gl_test {
 namespace {
 
+// The screen's component of that name; null (and a failure) when the layout lacks it.
 IntrusivePtr<GUIComponent> ComponentOf(GUIScreen& screen, const char* name) {
-  IntrusivePtr<GUIComponent> component = screen.GetRoot()->FindComponent(name, true);
+  IntrusivePtr<GUIComponent> component;
+  if (screen.GetRoot()) component = screen.GetRoot()->FindComponent(name, true);
   EXPECT_TRUE(component) << name;
   return component;
+}
+
+void Move(GUIScreen& screen, const char* name, float x, float y, float z) {
+  if (const IntrusivePtr<GUIComponent> component = ComponentOf(screen, name)) component->SetPosition(x, y, z);
 }
 
 // Text that does not fit where it is laid overflows: a caption wider than its button shows past the button, a
@@ -485,9 +491,7 @@ TEST_P(ScreenLookControlsGl, TwoControlsOnEachOtherOverlap) {
   QLX_REQUIRE_DISPLAY();
   const ControlsCase& c = GetParam();
   EXPECT_EQ(Lines(Look("/-gui/test/lookbuttons.xml",
-                       [&c](GUIScreen& screen) {
-                         ComponentOf(screen, "quitbutton")->SetPosition(c.quitX, 0.0f, -2.0f);
-                       })),
+                       [&c](GUIScreen& screen) { Move(screen, "quitbutton", c.quitX, 0.0f, -2.0f); })),
             c.lines);
 }
 
@@ -519,7 +523,7 @@ TEST_P(ScreenLookCoveredGl, AControlMostlyUnderAScreenAboveIsCovered) {
   EXPECT_EQ(Lines(Look({"/-gui/test/lookclean.xml", "/-gui/test/lookwindow.xml"},
                        [&c](const Screens& screens) {
                          screens[0]->SetInputMode(c.inputMode);
-                         ComponentOf(*screens[1], "window")->SetPosition(c.windowX, 40.0f, -1.0f);
+                         Move(*screens[1], "window", c.windowX, 40.0f, -1.0f);
                        })),
             c.lines);
 }
@@ -552,9 +556,7 @@ TEST_P(ScreenLookScreensGl, TextsOfTwoScreensOnEachOtherOverlapWhereBothShow) {
   QLX_REQUIRE_DISPLAY();
   const ScreensCase& c = GetParam();
   EXPECT_EQ(Lines(Look({"/-gui/test/lookclean.xml", "/-gui/test/lookwindow.xml"},
-                       [&c](const Screens& screens) {
-                         ComponentOf(*screens[1], c.moved)->SetPosition(6.0f, -58.0f, -1.0f);
-                       })),
+                       [&c](const Screens& screens) { Move(*screens[1], c.moved, 6.0f, -58.0f, -1.0f); })),
             c.lines);
 }
 
@@ -576,12 +578,15 @@ TEST_F(ScreenLookGl, KeysTheLocaliserMissedSinceTheLastLookAreNamed) {
   WithScreens(
       {"/-gui/test/lookclean.xml"},
       [](const Screens& screens) {
-        ComponentOf(*screens[0], "title")->SetCaption(Localize(u"$hierarchy.Test.Look.NoSuchTitle"));
-        ComponentOf(*screens[0], "okbutton")
-            ->SetCaptionText(FormatText(Localize(u"$hierarchy.Test.Look.NoSuchMessage"), {u"x"}, 100));
+        const IntrusivePtr<GUIComponent> title = ComponentOf(*screens[0], "title");
+        const IntrusivePtr<GUIComponent> okButton = ComponentOf(*screens[0], "okbutton");
+        const IntrusivePtr<GUIComponent> panel = ComponentOf(*screens[0], "panel");
+        ASSERT_TRUE(title && okButton && panel);
+        title->SetCaption(Localize(u"$hierarchy.Test.Look.NoSuchTitle"));
+        okButton->SetCaptionText(FormatText(Localize(u"$hierarchy.Test.Look.NoSuchMessage"), {u"x"}, 100));
         Localize(u"$hierarchy.Test.Look.NoSuchHelp");
-        ComponentOf(*screens[0], "panel")->SetHint(u"$hierarchy.Test.Look.NoSuchHint");
-        ComponentOf(*screens[0], "panel")->SetCaption(u"$hierarchy.test.empty");
+        panel->SetHint(u"$hierarchy.Test.Look.NoSuchHint");
+        panel->SetCaption(u"$hierarchy.test.empty");
       },
       [&](const Screens& screens, const CapturedFrame& frame) {
         const std::vector<const GUIScreen*> shown(screens.begin(), screens.end());
