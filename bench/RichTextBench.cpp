@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "bench/PairedRatio.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/core/window/GlApi.h"
 #include "engine/core/window/QlxEngine.h"
+#include "engine/gui/text/WrapText.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/ColorManager.h"
 #include "engine/scene/registry/IconManager.h"
@@ -145,6 +147,59 @@ void BM_BuildTextLine(benchmark::State& state) {
   SetRate(state, text.size());
 }
 BENCHMARK(BM_BuildTextLine)->Arg(64)->Arg(1024);
+
+// A chat line of tab stops behind the pen that land in gaps: one glyph laid at 16 over and over, each
+// time followed by three stops back to the free room left of it. 24 characters a glyph.
+std::u16string BackStopLine(size_t length) {
+  std::u16string text;
+  while (text.size() + 24 <= length) text += u"#{^16}a#{^12}#{^10}#{^0}";
+  return text;
+}
+
+// The same line with each stop made the relative move to the same place.
+std::u16string RelativeMoveLine(size_t glyphs) {
+  std::u16string text;
+  for (size_t i = 0; i < glyphs; ++i) text += u"#{*16}a#{<-12}#{<-2}#{<-10}";
+  return text;
+}
+
+// The line of back stops (ours_us) against the same line with relative moves (ref_us), each wrapped
+// at 400 px as a chat line is: all of it stays one line, and every token is measured with its line.
+void BM_WrapBackStopsVsMoves(benchmark::State& state) {
+  Bench();
+  const std::u16string stops = BackStopLine(static_cast<size_t>(state.range(0)));
+  const std::u16string moves = RelativeMoveLine(stops.size() / 24);
+  std::u16string out;
+  std::vector<std::u16string> lines;
+  const auto wrap = [&](const std::u16string& text) {
+    return qlx::bench::TimeNs([&] { benchmark::DoNotOptimize(WrapText(out, text, 400.0f, 0, 0, &lines)); });
+  };
+  qlx::bench::RunPaired(
+      state, [&] { return wrap(stops); }, [&] { return wrap(moves); });
+  if (lines.size() != 1) state.SkipWithError("the line wrapped");
+}
+BENCHMARK(BM_WrapBackStopsVsMoves)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Arg(12000)
+    ->Arg(24000)
+    ->Unit(benchmark::kMillisecond);
+
+// The same two lines laid out once each, without wrapping.
+void BM_BuildBackStopsVsMoves(benchmark::State& state) {
+  Bench();
+  const std::u16string stops = BackStopLine(static_cast<size_t>(state.range(0)));
+  const std::u16string moves = RelativeMoveLine(stops.size() / 24);
+  const auto build = [](const std::u16string& text) {
+    return qlx::bench::TimeNs([&] {
+      auto parent = MakeIntrusive<SceneNode>();
+      benchmark::DoNotOptimize(BuildRichText(text, parent, 0, 0xFFFFFFFFu, -1, 0xFF000000u));
+    });
+  };
+  qlx::bench::RunPaired(
+      state, [&] { return build(stops); }, [&] { return build(moves); });
+}
+BENCHMARK(BM_BuildBackStopsVsMoves)->Arg(3000)->Arg(24000);
 
 void BM_StripMarkup(benchmark::State& state) {
   const std::u16string text = ChatText(static_cast<size_t>(state.range(0)));

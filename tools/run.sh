@@ -45,21 +45,24 @@ if [[ -n "${DISPLAY:-}" ]]; then
   exit "$status"
 fi
 
-start_xvfb
+# The display offers the configured window size, so the window opens at it.
+width=1024
+height=768
+start_xvfb "${width}x${height}"
 home="$root/build/run/home"
 artifacts="$root/build/artifacts/run"
 rm -rf "$home" "$artifacts"
 mkdir -p "$home/config/Pelwin/Marlek" "$home/data" "$home/runtime"
 chmod -R 700 "$home"
-cat >"$home/config/Pelwin/Marlek/config.xml" <<'CONFIG'
+cat >"$home/config/Pelwin/Marlek/config.xml" <<CONFIG
 <config>
 	<language>English</language>
 	<soundvolume>0.000000</soundvolume>
 	<musicvolume>0.000000</musicvolume>
 	<maxfps>60</maxfps>
 	<fullscreen>0</fullscreen>
-	<windowwidth>1024</windowwidth>
-	<windowheight>768</windowheight>
+	<windowwidth>$width</windowwidth>
+	<windowheight>$height</windowheight>
 	<languagedetected>1</languagedetected>
 	<resolutiondetected>1</resolutiondetected>
 </config>

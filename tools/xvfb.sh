@@ -1,8 +1,14 @@
-# Sourced: starts a private Xvfb on a free display and exports DISPLAY; stop_xvfb ends it.
+# Sourced: start_xvfb [WIDTHxHEIGHT] starts a private Xvfb on a free display whose one mode is that size
+# (1280x1024 by default, the GL tests' screen) and exports DISPLAY; stop_xvfb ends it.
 start_xvfb() {
+  local size=${1:-1280x1024}
+  if [[ ! "$size" =~ ^[0-9]+x[0-9]+$ ]]; then
+    echo "xvfb: not a size: $size" >&2
+    return 1
+  fi
   local file
   file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
   QLX_XVFB_PID=$!
   for _ in $(seq 1 100); do
     [[ -s "$file" ]] && break

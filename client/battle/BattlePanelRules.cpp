@@ -37,6 +37,8 @@ constexpr float kClanHalfCell = 33.0f;
 constexpr float kClanFreeLeft = 210.0f;
 constexpr int32_t kClanMinColumns = 3;
 constexpr float kClanMargin = 38.0f;
+// The panel's last row above the bottom edge: clear of the bag button and the action points beside it.
+constexpr float kClanAboveBottom = 160.0f;
 constexpr int32_t kClanFeatureSlots = 20;
 // Shock and blindness are fractions: recovery needs at least this much.
 constexpr float kRecoveryFrom = 0.01f;
@@ -125,7 +127,7 @@ ClanPanelGeometry ComputeClanPanelGeometry(int32_t count, float width, float hei
   g.frameMax = Vector2f(hw + kClanMargin, lastRow + kClanMargin);
   g.closeButton = Vector3f(hw + 18.0f, -51.0f, -10.2f);
   g.panel = Vector3f(200.0f - width / 2.0f + hw + kClanMargin,
-                     height / 2.0f - 115.0f - (lastRow + kClanHalfCell), -144.0f);
+                     height / 2.0f - kClanAboveBottom - (lastRow + kClanHalfCell), -144.0f);
   g.width = static_cast<int32_t>(2.0f * (hw + kClanMargin));
   g.height = static_cast<int32_t>(lastRow + kClanHalfCell + 75.0f);
   return g;

@@ -272,4 +272,8 @@ bool ShouldBlinkMarketTab(const MarketBlinkFacts& facts) {
          facts.currentPage != kMarketPurchasePage && facts.tabVisible && facts.hasWon;
 }
 
+int32_t MarketGridFit(float windowSide, float band, float cell) {
+  return cell > 0.0f ? std::max(1, static_cast<int32_t>((windowSide - band) / cell)) : 1;
+}
+
 }  // namespace qlx

@@ -118,9 +118,14 @@ bool ShouldMergeMarketPurchases(bool hasSearchResult, size_t buyerListings);
 // The page to show from the one asked for: itself or the next visible one, wrapping, at most three steps;
 // with no visible tab the current page is kept.
 int32_t MarketVisiblePage(int32_t asked, int32_t current, const std::array<bool, kMarketPageCount>& visible);
+
 // Ctrl+Tab: the next (backwards: previous) visible page, wrapping, at most ten steps; the page itself
 // when none is found.
 int32_t MarketStepPage(int32_t current, bool backwards, const std::array<bool, kMarketPageCount>& visible);
+
+// The cells of that size a grid gets along a window side when the panels and buttons beside it take the
+// band given; at least one.
+int32_t MarketGridFit(float windowSide, float band, float cell);
 
 // The purchase tab blinks: more than a second after the last blink, in an odd second, off the purchase
 // page, with the tab shown and a won listing.

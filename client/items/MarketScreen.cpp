@@ -35,6 +35,7 @@
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUITab.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/NodeGraph.h"
@@ -75,6 +76,13 @@ constexpr uint16_t kMarketShopLockFlag = 0x1000;
 constexpr int64_t kMarketPurchaseRebuildMs = 60000;
 constexpr int64_t kMarketFlashMs = 500;
 constexpr float kMarketFlashHeight = 38.0f;
+constexpr float kMarketCellHeight = 65.0f;
+constexpr float kMarketBuyCellWidth = 130.0f;
+constexpr float kMarketSellCellWidth = 245.0f;
+constexpr float kMarketLeftGridBand = 310.0f;  // the tabs above, the sort and paging rows below
+constexpr float kMarketSellGridBand = 418.0f;  // the sale panel above, the buttons below
+constexpr float kMarketBuyGridSide = 504.0f;   // the filter panels on the right
+constexpr float kMarketSellGridSide = 529.0f;  // the storage on the left, the buttons' margin on the right
 constexpr uint32_t kMarketFlashColour = 0xAA00FF00u;
 constexpr uint32_t kMarketFlashFaded = 0x0000FF00u;
 constexpr uint32_t kMarketWhite = 0xFFFFFFFFu;
@@ -308,10 +316,19 @@ MarketScreen::MarketScreen(const std::string& layout) {
     type->SetHandler(kEventRightClick, &MarketScreen::OnTypeRightClick);
   }
 
-  storageGrid_ = MakeGrid("storage", 2, 7, 130.0f, 65.0f, &MarketScreen::OnStorageGridChange);
-  sellGrid_ = MakeGrid("sellgrid", 2, 4, 245.0f, 65.0f, &MarketScreen::OnSellGridChange);
-  buyGrid_ = MakeGrid("grid", 4, 7, 130.0f, 65.0f, &MarketScreen::OnBuyGridChange);
-  payGrid_ = MakeGrid("buylist", 1, 7, 255.0f, 65.0f, &MarketScreen::OnPayListChange);
+  // The layout centres the search and own-listing grids' holders in the room their bands leave (the tabs
+  // above, the sort and paging rows or the sale panel above and the buttons below, the storage column and
+  // the right-hand panels beside them); the grids fill it with as many cells as fit.
+  const Vector2f window = ReferenceSize::Get();
+  const int32_t leftRows = MarketGridFit(window.y, kMarketLeftGridBand, kMarketCellHeight);
+  storageGrid_ =
+      MakeGrid("storage", 2, leftRows, 130.0f, kMarketCellHeight, &MarketScreen::OnStorageGridChange);
+  sellGrid_ = MakeGrid("sellgrid", MarketGridFit(window.x, kMarketSellGridSide, kMarketSellCellWidth),
+                       MarketGridFit(window.y, kMarketSellGridBand, kMarketCellHeight), kMarketSellCellWidth,
+                       kMarketCellHeight, &MarketScreen::OnSellGridChange);
+  buyGrid_ = MakeGrid("grid", MarketGridFit(window.x, kMarketBuyGridSide, kMarketBuyCellWidth), leftRows,
+                      kMarketBuyCellWidth, kMarketCellHeight, &MarketScreen::OnBuyGridChange);
+  payGrid_ = MakeGrid("buylist", 1, leftRows, 255.0f, kMarketCellHeight, &MarketScreen::OnPayListChange);
 
   if ((filterTab_ = MarketWidget<GUITab>(*this, "filtertab"))) {
     filterTab_->Select(state.filterTab);

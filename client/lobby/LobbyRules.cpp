@@ -93,6 +93,17 @@ LobbyGridGeometry GameListGeometry(const Vector2f& reference) {
   return geometry;
 }
 
+LobbyChatGeometry ChatGeometry(const Vector2f& reference) {
+  LobbyChatGeometry geometry;
+  geometry.messages = Vector2f(reference.x - 290.0f, reference.y / 2.0f - 136.0f);
+  geometry.inputWidth = reference.x - 470.0f;
+  return geometry;
+}
+
+Vector2f LocationMapSize(const Vector2f& reference) {
+  return Vector2f(reference.x - 290.0f, reference.y / 2.0f - 6.0f);
+}
+
 LobbyPopup ChooseLobbyPopup(const LobbyPopupState& state) {
   if (state.previousLevel == 0 || !state.hasPlayer || !state.lobbyOnTop) return LobbyPopup::kNone;
   if (state.prizePending) return LobbyPopup::kReward;

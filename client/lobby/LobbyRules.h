@@ -54,6 +54,17 @@ LobbyGridGeometry RankGridGeometry(const Vector2f& reference);
 // The game list: the window width less 290, half the window height less 55.
 LobbyGridGeometry GameListGeometry(const Vector2f& reference);
 
+// The chat below the game list: the message list as wide as the game list, from 80 below the window's middle
+// to 56 above its bottom; the input line, from the left edge, leaves room for the four chat buttons on its
+// right.
+struct LobbyChatGeometry {
+  Vector2f messages;
+  float inputWidth = 0.0f;
+};
+LobbyChatGeometry ChatGeometry(const Vector2f& reference);
+// The map view of the location page: as wide as the game list, from below the tabs to above the chat tabs.
+Vector2f LocationMapSize(const Vector2f& reference);
+
 // The popup the lobby's frame opens, the first that applies.
 enum class LobbyPopup { kNone, kReward, kLevelup, kTourTime };
 struct LobbyPopupState {

@@ -51,6 +51,7 @@
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "game/model/GameSettings.h"
 #include "game/model/LocationArea.h"
@@ -118,6 +119,26 @@ void StyleLobbyGrid(GUIGrid& grid, GUIScreen& screen, const std::string& name) {
   grid.SetSelectorColor(kGridSelectorColor);
   grid.SetCellSpacing(0, 0);
   grid.SetItemCursors(0, 0);
+}
+
+// A picture of the layout resized around its middle, as its mesh would give it.
+void ResizePicture(const IntrusivePtr<GUIComponent>& picture, float width, float height) {
+  if (!picture || !picture->GetNode()) return;
+  KeyframeNode& node = *picture->GetNode();
+  VisualProperties looks = *node.GetVisualProperties();
+  looks.width = looks.boundwidth = width;
+  looks.height = looks.boundheight = height;
+  looks.anchorx = width / 2.0f;
+  looks.anchory = height / 2.0f;
+  node.SetVisualProperties(looks);
+}
+
+// A dark ground of the layout under a grid the screen built beside it: the grid's box widened by the margins.
+void FitGround(const IntrusivePtr<GUIComponent>& ground, const GUIGrid& grid, float marginX, float marginY) {
+  if (!ground) return;
+  ResizePicture(ground, grid.GetWidth() + 2.0f * marginX, grid.GetHeight() + 2.0f * marginY);
+  const Vector3f at = grid.GetPosition();
+  ground->SetPosition(at.x, at.y, ground->GetPosition().z);
 }
 
 }  // namespace
@@ -272,6 +293,7 @@ void LocationScreen::MakePlayerLists() {
     grid->SetVisible(false);
     playerLists_[static_cast<size_t>(i)] = grid;
   }
+  FitGround(GetComponent("playerlistground"), *playerLists_[0], 0.0f, 4.0f);
 }
 
 void LocationScreen::FindTabs() {
@@ -337,6 +359,9 @@ void LocationScreen::MakeRankGrids() {
       rankSelection_[k][n] = 0;
     }
   }
+  // The ground takes in the side tabs left of the tables.
+  if (const IntrusivePtr<GUIGrid>& first = rankGrids_[0][0])
+    FitGround(GetComponent("rankground"), *first, 32.0f, 7.0f);
 }
 
 void LocationScreen::MakeGameTypeIcons() {
@@ -402,6 +427,9 @@ void LocationScreen::MakeGameList() {
   gameList_->SetHandler(kEventChange, &OnGameListChange);
   gameList_->SetHandler(kEventDoubleClick, &OnGameListDoubleClick);
   gameList_->SetHandler(kEventRightClick, &OnGameListRightClick);
+  FitGround(GetComponent("gamelistground"), *gameList_, 4.0f, 2.0f);
+  if (const IntrusivePtr<GUIComponent> head = GetComponent("gamelistheadground"); head && head->GetNode())
+    ResizePicture(head, gameList_->GetWidth() + 8.0f, head->GetNode()->GetVisualProperties()->height);
 }
 
 void LocationScreen::AttachChat() {
@@ -409,6 +437,9 @@ void LocationScreen::AttachChat() {
   messageList_ = WidgetOf<GUIEditBox>(*this, "messagelist");
   chatTabs_ = WidgetOf<GUITab>(*this, "chattab");
   if (chatTabs_) chatTabs_->SetWidth(ReferenceSize::Width() - 290.0f + 20.0f);
+  const LobbyChatGeometry geometry = ChatGeometry(ReferenceSize::Get());
+  if (messageList_) messageList_->SetSize(geometry.messages.x, geometry.messages.y);
+  if (inputBox_) inputBox_->SetSize(geometry.inputWidth, inputBox_->GetHeight());
   MessageManager& chat = GameClient::Instance().GetMessageManager();
   chat.AttachPanel(chatTabs_, messageList_, inputBox_);
   chat.RemoveChannels(ChatChannelKeys[kChatBattleAll]);
@@ -573,8 +604,9 @@ void LocationScreen::SelectTab(int32_t tab) {
 }
 
 void LocationScreen::ShowLocationFrame() {
-  const float width = ReferenceSize::Width() - 250.0f;
-  const float height = ReferenceSize::Height() * 0.5f;
+  const Vector2f size = LocationMapSize(ReferenceSize::Get());
+  const float width = size.x;
+  const float height = size.y;
   if (areaRoot_ && areaRoot_->GetNode()) {
     const IntrusivePtr<KeyframeNode>& node = areaRoot_->GetNode();
     auto frame = MakeIntrusive<SceneNode>();

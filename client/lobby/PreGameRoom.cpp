@@ -252,4 +252,31 @@ void PreGameRoom::ClearGuestsReady() {
   }
 }
 
+namespace {
+
+constexpr float kTabsToMessages = 15.0f;   // the tab line to the message list's top
+constexpr float kMessagesToInput = 22.0f;  // the message list's bottom to the input's centre line
+constexpr float kInputToSay = 8.0f;
+
+}  // namespace
+
+PreGameChatLayout PreGameChatLayout::For(const Vector2f& window) {
+  PreGameChatLayout layout;
+  const float left = -window.x / 2.0f + kLeft;
+  const float right = std::max(left + kSayWidth * 2.0f, window.x / 2.0f - kRight);
+  const float tabsY = -window.y / 2.0f + kTabsTop;
+  const float top = tabsY + kTabsToMessages;
+  const float bottom = std::max(top + kMinMessagesHeight, window.y / 2.0f - kMessagesBottom);
+  const float width = right - left;
+  layout.tabs = Vector2f((left + right) / 2.0f, tabsY);
+  layout.tabsWidth = width;
+  layout.messages = Vector2f((left + right) / 2.0f, (top + bottom) / 2.0f);
+  layout.messagesSize = Vector2f(width, bottom - top);
+  layout.inputWidth = width - kSayWidth - kInputToSay;
+  const float inputY = bottom + kMessagesToInput;
+  layout.input = Vector2f(left + layout.inputWidth / 2.0f, inputY);
+  layout.say = Vector2f(right - kSayWidth / 2.0f, inputY);
+  return layout;
+}
+
 }  // namespace qlx

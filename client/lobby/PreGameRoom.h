@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
 #include "game/model/GameParamsHeader.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PreGamePlayerSlots.h"
@@ -60,6 +61,27 @@ struct PreGameButtonStates {
   bool banShown = false;
   std::u16string readyCaption;
   std::u16string notReadyText;
+};
+
+// Where the room's chat lies in a window: right of the slot column, below the settings and above the
+// bottom buttons, stretching with the window. Centres are pixels from the window's centre.
+struct PreGameChatLayout {
+  Vector2f tabs;
+  float tabsWidth = 0.0f;
+  Vector2f messages;
+  Vector2f messagesSize;
+  Vector2f input;
+  float inputWidth = 0.0f;
+  Vector2f say;
+
+  static constexpr float kLeft = 380.0f;     // from the window's left edge, past the slots' buttons
+  static constexpr float kRight = 12.0f;     // from the window's right edge
+  static constexpr float kTabsTop = 245.0f;  // the tab strip's line, from the top edge, under the settings
+  static constexpr float kMessagesBottom = 150.0f;  // from the bottom edge, over the input and the buttons
+  static constexpr float kSayWidth = 40.0f;
+  static constexpr float kMinMessagesHeight = 60.0f;
+
+  static PreGameChatLayout For(const Vector2f& window);
 };
 
 // What a refresh found besides the figures: players to send away, whether the room grew.

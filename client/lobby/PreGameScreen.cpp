@@ -39,6 +39,7 @@
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUITab.h"
 #include "engine/gui/widget/GUITabItem.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
@@ -374,6 +375,7 @@ void PreGameScreen::AttachChat() {
   inputBox_ = IntrusivePtr<GUIEditBox>(dynamic_cast<GUIEditBox*>(GetBaseObject("inputbox").get()));
   messageList_ = IntrusivePtr<GUIEditBox>(dynamic_cast<GUIEditBox*>(GetBaseObject("messagelist").get()));
   chatTabs_ = IntrusivePtr<GUITab>(dynamic_cast<GUITab*>(GetBaseObject("chattab").get()));
+  PlaceChat();
   MessageManager& chat = GameClient::Instance().GetMessageManager();
   chat.AttachPanel(chatTabs_, messageList_, inputBox_);
   chat.RemoveChannels(ChatChannelKeys[kChatBattleTeam]);
@@ -386,6 +388,28 @@ void PreGameScreen::AttachChat() {
   chat.RefreshTabs();
   chat.CreateChannel(ChatChannelKeys[kChatBattleTeam], true, false);
   chat.SetActiveChannel(chat.CreateChannel(ChatChannelKeys[kChatBattleAll], true, false));
+}
+
+void PreGameScreen::PlaceChat() {
+  const PreGameChatLayout layout = PreGameChatLayout::For(ReferenceSize::Get());
+  const auto place = [](GUIBaseObject& object, const Vector2f& centre) {
+    object.SetPosition(centre.x, centre.y, object.GetRootNodePosition().z);
+  };
+  if (chatTabs_) {
+    chatTabs_->SetWidth(layout.tabsWidth);
+    place(*chatTabs_, layout.tabs);
+  }
+  if (messageList_) {
+    messageList_->SetSize(layout.messagesSize.x, layout.messagesSize.y);
+    place(*messageList_, layout.messages);
+  }
+  if (inputBox_) {
+    inputBox_->SetSize(layout.inputWidth, inputBox_->GetHeight());
+    place(*inputBox_, layout.input);
+  }
+  if (const IntrusivePtr<GUIComponent> say = GetComponent("saybutton_at")) {
+    say->SetPosition(layout.say.x, layout.say.y, say->GetPosition().z);
+  }
 }
 
 void PreGameScreen::UpdateGameType(const GameParamsHeader& header, const PreGamePlayerSlots& slots) {

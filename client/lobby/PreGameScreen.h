@@ -78,6 +78,8 @@ class PreGameScreen : public GUIScreen {
   void BuildSlots();
   void BuildSettingButtons();
   void AttachChat();
+  // Stretches the chat over the room right of the slots, between the settings and the bottom buttons.
+  void PlaceChat();
   void UpdateSettingControls();
   void ApplySlotLook(int32_t slot);
   void ResumeClient();

@@ -473,7 +473,7 @@ void GameFinishScreen::StartExperience(int64_t now) {
     return;
   }
   gauge_ = MakeIntrusive<ExpirienceGauge>(pages_[0]);
-  gauge_->SetPosition(0.0f, 95.0f, -20.0f);
+  gauge_->SetPosition(0.0f, 68.0f, -20.0f);
   const int16_t level = ResultsLevelOf(experience_);
   gauge_->SetExperience(experience_, ResultsThreshold(level), ResultsThreshold(level + 1), level);
 }

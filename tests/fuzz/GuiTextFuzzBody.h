@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/gui/link/ParseLinkText.h"
 #include "engine/gui/locale/LocaleManager.h"
+#include "engine/gui/text/LineMeasure.h"
+#include "engine/gui/text/MeasureText.h"
 #include "engine/gui/text/TokenizeForWrap.h"
 #include "engine/gui/text/WrapText.h"
 #include "engine/scene/text/Font.h"
@@ -21,6 +24,19 @@ inline const char* GuiTextFuzzLanguage() {
          "<a>[$hierarchy.b and $hierarchy.a]</a><b>$hierarchy.c.</b><c>$hierarchy.a$hierarchy.a</c>"
          "<self>$hierarchy.self</self><twice>$hierarchy.twice $hierarchy.twice</twice>"
          "<dots>$hierarchy...</dots><ok>OK</ok></hierarchy>";
+}
+
+// Aborts when the growing line's measure of the text's first tokens differs from a measure of the whole
+// line so far.
+inline void CheckLineMeasure(std::u16string_view text) {
+  constexpr size_t kTokens = 64;
+  LineMeasure measure(0);
+  std::u16string line;
+  const std::vector<std::u16string> tokens = TokenizeForWrap(text, 0);
+  for (size_t i = 0; i < tokens.size() && i < kTokens && tokens[i] != u"\n"; ++i) {
+    line += tokens[i];
+    if (measure.Extend(tokens[i]) != MeasureText(0, line).x) std::abort();
+  }
 }
 
 // Hostile UTF-16 text (the bytes in pairs, low byte first) through link parsing, tokenizing, wrapping
@@ -60,6 +76,8 @@ inline void RunGuiText(const uint8_t* data, size_t size, const LocaleManager& lo
     }
     if (joined != out) std::abort();
   }
+
+  CheckLineMeasure(text);
 
   const std::u16string substituted = locale.Substitute(text);
   if (substituted.size() > std::max(text.size(), LocaleManager::kMaxSubstitutedLength)) std::abort();

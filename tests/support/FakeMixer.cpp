@@ -107,13 +107,22 @@ void FakeMixer::StartMusic(Mix_Music* music) {
   if (endMusicOnStart_ && musicPlaying_ && musicHook_ != nullptr) musicHook_();
   endMusicOnStart_ = false;
   music_ = music;  // otherwise replaces the playing stream without the hook, as SDL_mixer does
-  musicPlaying_ = true;
+  musicPlaying_ = !endNewMusicOnStart_;
   musicFading_ = false;
+  if (endNewMusicOnStart_ && reportNewMusicEnd_ && musicHook_ != nullptr) musicHook_();
+  endNewMusicOnStart_ = false;
 }
 
 bool FakeMixer::FadingMusic() {
   std::lock_guard<std::mutex> lock(mutex_);
-  return musicPlaying_ && musicFading_;
+  const bool fading = musicPlaying_ && musicFading_;
+  if (fading && endMusicAfterFadeQuery_) {
+    endMusicAfterFadeQuery_ = false;
+    musicPlaying_ = false;
+    musicFading_ = false;
+    if (musicHook_ != nullptr) musicHook_();
+  }
+  return fading;
 }
 
 bool FakeMixer::PlayingMusic() {
@@ -204,6 +213,17 @@ void FakeMixer::FinishMusic() {
 void FakeMixer::EndMusicDuringNextStart() {
   std::lock_guard<std::mutex> lock(mutex_);
   endMusicOnStart_ = true;
+}
+
+void FakeMixer::EndNewMusicDuringNextStart(bool reported) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  endNewMusicOnStart_ = true;
+  reportNewMusicEnd_ = reported;
+}
+
+void FakeMixer::EndMusicAfterNextFadeQuery() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  endMusicAfterFadeQuery_ = true;
 }
 
 std::vector<std::string> FakeMixer::Calls() {

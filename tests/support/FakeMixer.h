@@ -57,6 +57,12 @@ class FakeMixer : public MixerBackend {
   // The next stream start first reports the end of the stream in the slot, as SDL_mixer does when the
   // old stream's fade-out completes while the start waits for it.
   void EndMusicDuringNextStart();
+  // The next stream start ends the new stream before the start returns: reported through the hook as
+  // SDL_mixer reports a stream that plays out within one buffer or fails to decode, or not at all as for a
+  // start the mixer refuses.
+  void EndNewMusicDuringNextStart(bool reported);
+  // The fading stream ends right after the next fade query answered that it fades.
+  void EndMusicAfterNextFadeQuery();
 
   std::vector<std::string> Calls();
   void ClearCalls();
@@ -82,6 +88,9 @@ class FakeMixer : public MixerBackend {
   bool musicPlaying_ = false;
   bool musicFading_ = false;
   bool endMusicOnStart_ = false;
+  bool endNewMusicOnStart_ = false;
+  bool reportNewMusicEnd_ = false;
+  bool endMusicAfterFadeQuery_ = false;
   int32_t openResult_ = 0;
   int32_t initResult_ = 0x10;
   ChannelFinishedHook channelHook_ = nullptr;

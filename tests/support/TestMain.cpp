@@ -83,6 +83,9 @@ class FreshHomeListener : public testing::EmptyTestEventListener {
     if (gl) {
       qlx::platform::UnsetEnv("SDL_VIDEODRIVER");
       qlx::platform::SetEnv("LIBGL_ALWAYS_SOFTWARE", "1");
+      // Mesa's software renderer draws on the calling thread: the tests run in parallel already, and its
+      // helper threads (one per core) only cost hand-overs.
+      qlx::platform::SetEnv("LP_NUM_THREADS", "0");
     } else {
       qlx::platform::SetEnv("SDL_VIDEODRIVER", "dummy");
     }

@@ -995,6 +995,15 @@ def arrow_icon_rows(pointing_left):
     return painted_rows(16, 16, boxes)
 
 
+def arrow_icon_rows_vertical(pointing_up):
+    """16 × 16: a white triangle pointing up or down."""
+    boxes = []
+    for y in range(4, 12):
+        reach = (y - 4) // 2 if pointing_up else (11 - y) // 2
+        boxes.append((7 - reach, y, 9 + reach, y + 1, (240, 240, 240)))
+    return painted_rows(16, 16, boxes)
+
+
 def make_intro():
     """The two intro pictures (distinct colours, a light band across the middle) and the switcher arrows."""
     os.makedirs(INTRO, exist_ok=True)
@@ -1005,6 +1014,8 @@ def make_intro():
         write_png(name, 64, 32, 6, rows, folder=INTRO)
     write_png("btn_arrow_l.png", 16, 16, 6, arrow_icon_rows(True), folder=ICONS)
     write_png("btn_arrow_r.png", 16, 16, 6, arrow_icon_rows(False), folder=ICONS)
+    write_png("btn_up.png", 16, 16, 6, arrow_icon_rows_vertical(True), folder=ICONS)
+    write_png("btn_down.png", 16, 16, 6, arrow_icon_rows_vertical(False), folder=ICONS)
 
 
 EFFECT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "effect")

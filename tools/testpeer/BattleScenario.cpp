@@ -10,6 +10,7 @@
 #include "game/model/GameParamsHeader.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PreGamePlayerSlots.h"
+#include "tools/testpeer/BaseVariant.h"
 #include "tools/testpeer/BattleStartBody.h"
 #include "tools/testpeer/DangerKnob.h"
 #include "tools/testpeer/DecorationsVariant.h"
@@ -50,7 +51,7 @@ constexpr uint16_t kLobbyGameListId = 402;
 
 BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
     : LobbyScenario(authPort, gamePort), roster_(Roster::Default()) {
-  AddVariant(kBaseVariant, [](BattleScenario&) {});
+  AddVariant(kBaseVariant, BaseVariant());
   AddVariant(kRoundTripVariant, RoundTripVariant());
   AddVariant(kResultsVariant, ResultsVariant());
   AddVariant(kTutorialVariant, TutorialVariant());
@@ -61,6 +62,7 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
   OnRequest(kJoinGameId, [this](PeerExchange& exchange) { OnJoin(exchange); });
   OnRequest(kStartGameId, [this](PeerExchange& exchange) { OnStart(exchange); });
   OnRequest(kEndTurnId, [this](PeerExchange& exchange) { OnEndTurn(exchange); });
+  OnRequest(kLeaveGameId, [this](PeerExchange& exchange) { OnLeave(exchange); });
   AddCue(kTurnBackCue, [this](PeerExchange& exchange) { OnTurnBackCue(exchange); });
   AddAfterLobby([this](PeerExchange& exchange) {
     if (!battleKnobs_.startAtOnce) return;
@@ -88,7 +90,6 @@ void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
   if (knobs.room && !roomInstalled_) {
     roomInstalled_ = true;
     OnRequest(kReadyStateId, [this](PeerExchange& exchange) { OnReadyState(exchange); });
-    OnRequest(kLeaveGameId, [this](PeerExchange& exchange) { OnLeaveRoom(exchange); });
     OnRequest(kRoomSettingsId, [this](PeerExchange& exchange) { OnRoomSettings(exchange); });
   }
 }
@@ -289,21 +290,28 @@ void BattleScenario::OnRoomSettings(PeerExchange& exchange) {
   exchange.Push(kGameHeaderId, RoomStateBody(roomHeader_, roster_, true, true));
 }
 
-void BattleScenario::OnLeaveRoom(PeerExchange& exchange) {
+void BattleScenario::OnLeave(PeerExchange& exchange) {
   WireReader in(exchange.BodyBytes());
   in.U8();  // from the menu: either
   ExpectEnd(kLeaveGameId, in.Left(), in.Failed());
-  // A battle's leave is only recorded.
-  if (!inRoom_) return;
-  inRoom_ = false;
-  const LobbyKnobs knobs = GetLobbyKnobs();
-  exchange.Push(kLobbyPlayerListId, AreaEntryBody(knobs.area));
-  exchange.Push(kLobbyGameListId, knobs.games ? LobbyGamesBody() : GameListBody());
+  if (inRoom_) {
+    inRoom_ = false;
+    const LobbyKnobs knobs = GetLobbyKnobs();
+    exchange.Push(kLobbyPlayerListId, AreaEntryBody(knobs.area));
+    exchange.Push(kLobbyGameListId, knobs.games ? LobbyGamesBody() : GameListBody());
+    return;
+  }
+  // Outside a room and a battle (or once its result is on its way) a leave is only recorded.
+  if (turnOwner_ == 0) return;
+  // The battle is over for the player who leaves: no turn comes back.
+  turnOwner_ = 0;
+  turnBackAt_ = std::chrono::steady_clock::time_point::max();
+  PushResult(exchange, 0, LeaveResultBody(roster_));
 }
 
-void BattleScenario::PushResult(PeerExchange& exchange, int64_t aheadMs) {
+void BattleScenario::PushResult(PeerExchange& exchange, int64_t aheadMs, const Bytes& result) {
   const LobbyKnobs knobs = GetLobbyKnobs();
-  exchange.PushAfter(aheadMs, kGameResultId, RoundTripResultBody(roster_));
+  exchange.PushAfter(aheadMs, kGameResultId, result);
   exchange.PushAfter(aheadMs, kLobbyPlayerListId, AreaEntryBody(knobs.area));
   exchange.PushAfter(aheadMs, kLobbyGameListId, knobs.games ? LobbyGamesBody() : GameListBody());
 }
@@ -367,7 +375,7 @@ void BattleScenario::OnEndTurn(PeerExchange& exchange) {
     // Over once the result goes out: no turn comes back.
     turnOwner_ = 0;
     turnBackAt_ = std::chrono::steady_clock::time_point::max();
-    PushResult(exchange, gapMs);
+    PushResult(exchange, gapMs, RoundTripResultBody(roster_));
     return;
   }
   if (battleKnobs_.turnBackOnCue) {

@@ -23,10 +23,12 @@ class ShotsKnob;
 // The lobby that goes on into a battle of the roster. Creating (401) or joining (404) a game is answered by
 // the joined game (403: each player in its team's first slot, ready); the start request (409) by the battle
 // start (505) and the first player's turn (512). An end of turn (513) of the player whose turn it is hands
-// the turn to the next player, and after the gap back to the first.
+// the turn to the next player, and after the gap back to the first. Leaving the running battle (501) ends it
+// for the player: the lost result (502, LeaveResultBody), the location's player list (201) and the game list
+// (402).
 class BattleScenario : public LobbyScenario {
  public:
-  static constexpr char kBaseVariant[] = "base";
+  static constexpr char kBaseVariant[] = "base";  // BaseVariant.h
   static constexpr char kRoundTripVariant[] = "roundtrip";
   static constexpr int32_t kTurnTimeMs = 60000;
   static constexpr int64_t kRestTimeMs = 600000;  // the battle's time left, sent with every turn
@@ -84,7 +86,7 @@ class BattleScenario : public LobbyScenario {
   // A variant sets up the roster and steps of its own (through the scenario's setters) when it is used.
   using Setup = std::function<void(BattleScenario& scenario)>;
   void AddVariant(const std::string& name, Setup setup);
-  // Runs the variant's setup; false for an unknown name. "base" keeps the default roster.
+  // Runs the variant's setup; false for an unknown name.
   bool UseVariant(const std::string& name);
 
   // Steps of a variant that run in order on the connection after the battle start (505), before the first
@@ -123,9 +125,10 @@ class BattleScenario : public LobbyScenario {
   void OnTurnBackCue(PeerExchange& exchange);
   void OnReadyState(PeerExchange& exchange);
   void OnRoomSettings(PeerExchange& exchange);
-  void OnLeaveRoom(PeerExchange& exchange);
-  // The battle's end after the other player's turn: the result and the lobby's lists.
-  void PushResult(PeerExchange& exchange, int64_t aheadMs);
+  // Leaving the room or the battle (501).
+  void OnLeave(PeerExchange& exchange);
+  // The battle's end: the result and the lobby's lists.
+  void PushResult(PeerExchange& exchange, int64_t aheadMs, const Bytes& result);
   void Start(PeerExchange& exchange);
   int64_t RestTimeMs(int64_t aheadMs) const;
   // The panels knob's features and the units knob's packets, after the first turn and the places.

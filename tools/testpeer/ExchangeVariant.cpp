@@ -11,8 +11,9 @@ namespace qlx::testpeer {
 
 namespace {
 
-constexpr uint16_t kExchangePlacesId = 511;
+constexpr uint16_t kExchangeMapObjectsId = 511;
 constexpr uint16_t kExchangeOpenId = 517;
+constexpr uint8_t kExchangeContainerKind = 2;
 constexpr uint16_t kExchangeRifleProto = 50001;
 constexpr int16_t kExchangeRifleDurability = 150;
 constexpr int64_t kExchangeFirstRifle = 9101;
@@ -35,15 +36,24 @@ Bytes ExchangeOpenBody(int64_t unitId) {
   return writer.Get();
 }
 
+Bytes ExchangeChestBody() {
+  WireWriter writer;
+  writer.I16(1).U8(kExchangeContainerKind).U8(static_cast<uint8_t>(kExchangeChestOpen));
+  writer.I16(kExchangeChestCell.x).I16(kExchangeChestCell.y).I64(kExchangeChestId);
+  return writer.Get();
+}
+
 BattleScenario::Setup ExchangeVariant() {
   return [](BattleScenario& scenario) {
     Roster roster = Roster::Default();
     roster.settingId = kExchangeSettingId;
     scenario.SetRoster(roster);
     const Bytes places = UnitPlacesBody(roster);
+    const Bytes chest = ExchangeChestBody();
     const Bytes open = roster.units.empty() ? Bytes() : ExchangeOpenBody(roster.units.front().id);
-    scenario.AddAfterFirstTurn([places, open](PeerExchange& exchange) {
-      exchange.Push(kExchangePlacesId, places);
+    scenario.AddAfterFirstTurn([places, chest, open](PeerExchange& exchange) {
+      exchange.Push(kExchangeMapObjectsId, places);
+      exchange.Push(kExchangeMapObjectsId, chest);
       if (!open.empty()) exchange.Push(kExchangeOpenId, open);
     });
   };

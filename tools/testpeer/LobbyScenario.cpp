@@ -191,7 +191,8 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
   for (size_t slot = 0; slot < std::size(kUnits); ++slot) {
     const UnitFixture& fixture = kUnits[slot];
     GameContainer backpack(fixture.id, kUnitCapacity);
-    if (fixture.weapon != 0 && !knobs.unarmedUnits) backpack.Add(Item(fixture.weapon, kWeaponProto, 150));
+    if (fixture.weapon != 0 && !knobs.unarmedUnits)
+      backpack.Add(Item(fixture.weapon, knobs.weaponProto, knobs.weaponDurability));
     if (knobs.unitItems) knobs.unitItems(slot, backpack);
     if (knobs.unitRounds && fixture.id == kUnits[0].id) {
       IntrusivePtr<Stuff> rounds = Item(LobbyScenario::kUnitRoundsId, kRoundsProto, 1);

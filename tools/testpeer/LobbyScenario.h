@@ -74,7 +74,12 @@ class LobbyScenario : public SignInScenario {
     bool marketItems = false;
     // The three units carry nothing (their weapons stay in the storage), so that no unit is overloaded.
     bool unarmedUnits = false;
-    // The first unit's backpack also holds kUnitRoundsCount rounds (id kUnitRoundsId) for its rifle.
+    // The first unit's weapon 9001, in its weapon slot 1 and its backpack: the prototype (the rifle 50001)
+    // and the durability.
+    uint16_t weaponProto = 50001;
+    int16_t weaponDurability = 150;
+    // The first unit's backpack also holds kUnitRoundsCount rounds (id kUnitRoundsId, prototype 49000) for
+    // its weapon.
     bool unitRounds = false;
     // Award levels (award 0..17, level) of the own player in 105.
     std::vector<std::pair<uint8_t, uint8_t>> awardLevels;

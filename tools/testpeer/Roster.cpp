@@ -2,6 +2,14 @@
 
 namespace qlx::testpeer {
 
+namespace {
+
+// The skill the first unit's rifle (prototype 50001, the lobby's item 9001) asks for; the unit has every
+// skill at it.
+constexpr int16_t kRifleSkill = 20;
+
+}  // namespace
+
 Roster Roster::Default() {
   Roster roster;
   roster.players = {
@@ -12,6 +20,7 @@ Roster Roster::Default() {
       {7701, 77, "Ash", 9001},
       {8801, 88, "Fox", 0},
   };
+  roster.units.front().skill = kRifleSkill;
   return roster;
 }
 

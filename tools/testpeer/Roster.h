@@ -47,7 +47,7 @@ struct Roster {
   int32_t gameType = 1;  // 0: the tutorial game
 
   // Player 77 "Alpha1" of team 1 against player 88 "Enemy9" of team 2, each with its first unit, on
-  // setting 1 with seed 12345.
+  // setting 1 with seed 12345. Unit 7701 holds the rifle 9001 with every skill at 20, as the rifle asks.
   static Roster Default();
   // The player of that id; null when none.
   const Player* FindPlayer(int64_t id) const;

@@ -32,6 +32,7 @@ constexpr uint8_t kUnitKind = 4;
 constexpr float kViewRadius = 8.0f;
 constexpr int32_t kStartDirection = 7;
 constexpr size_t kCutBytes = 3;
+constexpr int32_t kLostOutcome = 2;
 
 // The generated map of the roster's battle and its start cells.
 struct BattleMap {
@@ -113,6 +114,22 @@ Bytes PlacesBody(const Roster& roster, const std::vector<CellPoint>& cells) {
   for (size_t i = 0; i < cells.size() && i < roster.units.size(); ++i)
     WriteUnitPlace(places, roster, roster.units[i], cells[i], kStartDirection);
   return places.Get();
+}
+
+// The summary, then a row for each player: the first one's with the score and the experience, the others'
+// with none.
+Bytes ResultBody(const Roster& roster, const GameResultSummary& summary, uint16_t firstScore,
+                 uint16_t firstExperience) {
+  WireWriter out;
+  WriteGameResultSummary(out, summary);
+  out.U16(static_cast<uint16_t>(roster.players.size()));
+  for (size_t i = 0; i < roster.players.size(); ++i) {
+    const Roster::Player& player = roster.players[i];
+    // The brief tag: nick, level, rank, clan 0, flags 0; then score, experience and the third value.
+    out.Str(player.nick).U8(static_cast<uint8_t>(player.level)).U8(0).I16(0).U16(0);
+    out.U16(i == 0 ? firstScore : 0).U16(i == 0 ? firstExperience : 0).U16(0);
+  }
+  return out.Get();
 }
 
 // What one battle of the variant knows; touched only under the scenario's lock.
@@ -203,16 +220,14 @@ Bytes RoundTripResultBody(const Roster& roster) {
   summary.experience = 30;
   summary.elapsed = 60000;
   summary.money = 10;
-  WireWriter out;
-  WriteGameResultSummary(out, summary);
-  out.U16(static_cast<uint16_t>(roster.players.size()));
-  for (size_t i = 0; i < roster.players.size(); ++i) {
-    const Roster::Player& player = roster.players[i];
-    // The brief tag: nick, level, rank, clan 0, flags 0; then score, experience and the third value.
-    out.Str(player.nick).U8(static_cast<uint8_t>(player.level)).U8(0).I16(0).U16(0);
-    out.U16(i == 0 ? 1 : 0).U16(i == 0 ? 30 : 0).U16(0);
-  }
-  return out.Get();
+  return ResultBody(roster, summary, 1, 30);
+}
+
+Bytes LeaveResultBody(const Roster& roster) {
+  GameResultSummary summary;
+  summary.outcome = kLostOutcome;
+  summary.elapsed = 60000;
+  return ResultBody(roster, summary, 0, 0);
 }
 
 BattleScenario::Setup RoundTripVariant(const RoundTripKnobs& knobs) {

@@ -30,5 +30,8 @@ std::optional<CellPoint> RoundTripStepCell(const Roster& roster);
 // The result the variant sends: a summary (1 killed, 100 damage given, won, 30 experience, 60000 ms, 10
 // money) and the players' rows (score 1 and 0, experience 30 and 0).
 Bytes RoundTripResultBody(const Roster& roster);
+// The result of the first player when it leaves the battle: a summary of a loss (nothing killed, given or
+// won, 60000 ms) and the players' rows without score or experience.
+Bytes LeaveResultBody(const Roster& roster);
 
 }  // namespace qlx::testpeer

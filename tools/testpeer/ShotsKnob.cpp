@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/model/Stuff.h"
 #include "tools/testpeer/BattleScenario.h"
 #include "tools/testpeer/MovesKnob.h"
 #include "tools/testpeer/PeerExchange.h"
@@ -52,11 +53,17 @@ Bytes ShotsShotBody(int64_t actorId, CellPoint from, CellPoint to, uint16_t prot
   return body.Get();
 }
 
-Bytes ShotsUnitEffectsBody(int64_t unitId, int16_t hitPoints) {
+Bytes ShotsUnitEffectsBody(int64_t unitId, int16_t hitPoints, uint32_t flags, int8_t source) {
   WireWriter body;
   body.I64(unitId).I16(hitPoints).F32(0.0f).U8(0).U8(0).F32(0.0f).I16(0).F32(0.0f);
-  body.U32(0).U8(0).U8(0);
+  body.U32(flags).U8(static_cast<uint8_t>(source)).U8(0);
   return body.Get();
+}
+
+int8_t ShotsWeaponType(uint16_t protoId) {
+  auto weapon = MakeIntrusive<Stuff>();
+  weapon->SetPrototype(protoId);
+  return static_cast<int8_t>(weapon->GetWeaponType());
 }
 
 std::shared_ptr<ShotsKnob> ShotsKnob::Install(BattleScenario& scenario) {
@@ -101,7 +108,8 @@ void ShotsKnob::OnShoot(PeerExchange& exchange) {
   targetHitPoints_ = static_cast<int16_t>(std::max(0, targetHitPoints_ - kShotsDamage));
   const CellPoint from = moves_ ? moves_->UnitCell() : kShotsStartCell;
   exchange.Push(kShotsShotId, ShotsShotBody(unitId_, from, to, protoId, 0, kShotsDamage));
-  exchange.Push(kShotsUnitEffectsId, ShotsUnitEffectsBody(targetId_, targetHitPoints_));
+  exchange.Push(kShotsUnitEffectsId,
+                ShotsUnitEffectsBody(targetId_, targetHitPoints_, kShotsNormalHit, ShotsWeaponType(protoId)));
 }
 
 }  // namespace qlx::testpeer

@@ -42,6 +42,14 @@ InventoryEditModel::Result InventoryEditModel::Bind(const IntrusivePtr<Unit>& un
                                                     const IntrusivePtr<GameContainer>& container) {
   unit_ = unit;
   workingContainer_ = container ? MakeIntrusive<GameContainer>(*container) : nullptr;
+  copiedFrom_.clear();
+  if (workingContainer_) {
+    // The copy keeps the order of the container's items.
+    const std::vector<IntrusivePtr<Stuff>>& copies = workingContainer_->GetItems();
+    const std::vector<IntrusivePtr<Stuff>>& originals = container->GetItems();
+    for (size_t i = 0; i < copies.size() && i < originals.size(); ++i)
+      copiedFrom_.emplace_back(copies[i], originals[i]);
+  }
   drop_ = MakeIntrusive<GameContainer>(0, kDropCapacity);
   working_ = unit ? unit->slotStuffIds : std::array<int64_t, 3>{};
   target_ = nullptr;
@@ -159,6 +167,21 @@ InventoryEditModel::Result InventoryEditModel::LetGo() {
   target_ = nullptr;
   ShowHeld(nullptr, result);
   return result;
+}
+
+InventoryEditModel::Result InventoryEditModel::HandOver(const IntrusivePtr<GameContainer>& own,
+                                                        const IntrusivePtr<GameContainer>& other) {
+  if (!held_ || !workingContainer_ || !other || !other->HasRoomFor(1)) return {};
+  if (!workingContainer_->RemoveItem(held_.get())) {
+    LogLine(LogLevel::Warning) << "InventoryEditModel::HandOver: item " << held_->id
+                               << " left the working copy";
+    return LetGo();
+  }
+  const auto pair = std::find_if(copiedFrom_.begin(), copiedFrom_.end(),
+                                 [this](const auto& copied) { return copied.first == held_; });
+  if (own && pair != copiedFrom_.end()) own->RemoveItem(pair->second.get());
+  other->Add(held_);
+  return LetGo();
 }
 
 InventoryEditModel::Result InventoryEditModel::EquipItem(int32_t slot, const IntrusivePtr<Stuff>& cellItem) {

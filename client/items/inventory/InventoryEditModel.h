@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "client/items/storage/StorageEditResult.h"
 #include "engine/core/base/IntrusivePtr.h"
@@ -45,6 +47,9 @@ class InventoryEditModel {
   Result Pack();
   // Lets go of a held item; one taken from a slot stays in the backpack, unequipped.
   Result LetGo();
+  // Gives the held item to another unit when its container has room: the item leaves the working copy,
+  // the item it was copied from leaves the unit's own container, and it goes to the end of the other.
+  Result HandOver(const IntrusivePtr<GameContainer>& own, const IntrusivePtr<GameContainer>& other);
 
   // Clears working slots that name a missing or misfitting item. True when the working container or slots
   // differ from the unit's; then the unit's slots take the corrected working ones.
@@ -69,6 +74,8 @@ class InventoryEditModel {
   const InventoryEditFacts& facts_;
   IntrusivePtr<Unit> unit_;
   IntrusivePtr<GameContainer> workingContainer_;
+  // Each item of the working copy with the item of the unit's container it was copied from.
+  std::vector<std::pair<IntrusivePtr<Stuff>, IntrusivePtr<Stuff>>> copiedFrom_;
   IntrusivePtr<GameContainer> drop_;
   std::array<int64_t, 3> working_{};
   IntrusivePtr<Stuff> held_;

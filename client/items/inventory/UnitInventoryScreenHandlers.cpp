@@ -183,14 +183,7 @@ void UnitInventoryScreen::DropItem() { Apply(model_.DropItem()); }
 // Outside a battle the held item goes over to another unit that has room.
 void UnitInventoryScreen::HandOver(int32_t other) {
   GameClient& client = GameClient::Instance();
-  const IntrusivePtr<GameContainer> target = client.GetUnitContainer(other);
-  const IntrusivePtr<GameContainer> own = client.GetUnitContainer(unitIndex_);
-  const IntrusivePtr<Stuff> held = model_.GetHeld();
-  if (!target || !held || !target->HasRoomFor(1)) return;
-  if (own) own->RemoveById(held->id);
-  if (const IntrusivePtr<GameContainer>& working = model_.GetWorking()) working->RemoveById(held->id);
-  target->Add(held);
-  Apply(model_.LetGo());
+  Apply(model_.HandOver(client.GetUnitContainer(unitIndex_), client.GetUnitContainer(other)));
 }
 
 void UnitInventoryScreen::OnSlotPressed(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "client/items/storage/StorageEditFacts.h"
 #include "client/items/storage/StorageRules.h"
@@ -166,7 +167,7 @@ StorageEditResult StorageEditModel::ClickCell(int32_t kind, int32_t cell,
     return ReturnHeldItem();
   }
   if (kind >= kSourceSlot0) return PutInSlot(kind - kSourceSlot0);
-  return PutInGrid(kind, cell);
+  return PutInGrid(kind, cell, cellItem);
 }
 
 StorageEditResult StorageEditModel::PickUp(int32_t kind, int32_t cell, const IntrusivePtr<Stuff>& cellItem) {
@@ -245,18 +246,22 @@ StorageEditResult StorageEditModel::PutInSlot(int32_t slot) {
   return result;
 }
 
-StorageEditResult StorageEditModel::PutInGrid(int32_t kind, int32_t cell) {
+StorageEditResult StorageEditModel::PutInGrid(int32_t kind, int32_t cell,
+                                              const IntrusivePtr<Stuff>& cellItem) {
   const IntrusivePtr<GameContainer>& grid = ContainerOf(kind);
   const IntrusivePtr<GameContainer>& source = HeldContainer();
   const IntrusivePtr<Stuff> item = held_;
   if (kind == kSourceInventory && heldSource_ != kSourceStorage) {
     if (inventory_->RemoveItem(item.get())) inventory_->Add(item, std::max(cell, 0));
   } else if (!grid->HasRoomFor(1) && grid != source) {
-    const IntrusivePtr<Stuff> other = grid->GetAt(cell);
+    // The partner is the item the cell shows, not the one at the cell's index: a filter hides items.
+    const IntrusivePtr<Stuff> other = ItemInGrid(kind, cellItem);
     if (!other || facts_.IsOnMarket(other->id) || facts_.IsOnMarket(item->id)) return {};
     if (source->RemoveItem(item.get())) {
+      const std::vector<IntrusivePtr<Stuff>>& items = grid->GetItems();
+      const auto place = static_cast<int32_t>(std::find(items.begin(), items.end(), other) - items.begin());
       grid->RemoveItem(other.get());
-      grid->Add(item, cell);
+      grid->Add(item, place);
       source->Add(other, heldCell_);
     }
   } else if (source->RemoveItem(item.get())) {

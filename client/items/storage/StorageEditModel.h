@@ -40,8 +40,8 @@ class StorageEditModel {
   StorageEditResult CheckHold();
 
   // A press (or a release elsewhere) on a place: picks up with nothing held, else puts down. The cell item
-  // is the item the grid shows in that cell (null for slots or an empty cell); it is taken only while it
-  // is in its container.
+  // is the item the grid shows in that cell (null for slots or an empty cell); it is taken, or swapped
+  // with the held item when its container is full, only while it is in its container.
   StorageEditResult ClickCell(int32_t kind, int32_t cell, const IntrusivePtr<Stuff>& cellItem);
   StorageEditResult ReturnHeldItem();
   // The right-button quick move; page 1 marks the art item instead.
@@ -105,7 +105,7 @@ class StorageEditModel {
   // The cell item when it is in the container of grid kind 0 or 1, else null.
   IntrusivePtr<Stuff> ItemInGrid(int32_t kind, const IntrusivePtr<Stuff>& cellItem) const;
   StorageEditResult PutInSlot(int32_t slot);
-  StorageEditResult PutInGrid(int32_t kind, int32_t cell);
+  StorageEditResult PutInGrid(int32_t kind, int32_t cell, const IntrusivePtr<Stuff>& cellItem);
 
   const StorageEditFacts& facts_;
   int64_t& artItemId_;

@@ -1,5 +1,6 @@
 #include "client/items/storage/UnitStorageScreen.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -36,6 +37,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
@@ -59,12 +61,12 @@ namespace qlx {
 
 namespace {
 
-constexpr int32_t kStorageInventoryRows = 6;
-constexpr int32_t kStorageStorageRows = 8;
 constexpr int32_t kStorageColumns = 2;
 constexpr float kStorageCellWidth = 130.0f;
 constexpr float kStorageGridZ = -10.0f;  // the grid's depth inside its panel
 constexpr float kStorageCellHeight = 65.0f;
+// The window's width the unit column, the inventory and the kind buttons keep beside the storage grid.
+constexpr float kStorageSideBand = 764.0f;
 constexpr int32_t kStorageCellIconFlags = 1;
 // The clan feature "b_nobility": 2 % off the gamble per level.
 constexpr size_t kStorageNobilityFeature = 18;
@@ -86,6 +88,18 @@ constexpr const char16_t* kStorageSlotHints[3] = {u"$hierarchy.Screen.Inventory.
                                                   u"$hierarchy.Screen.Inventory.slothint_weapon"};
 
 std::string StorageNumbered(const char* prefix, int32_t n) { return prefix + std::to_string(n); }
+
+// The panel's width and its background's, about its centre.
+void WidenStoragePanel(GUIComponent& panel, float width) {
+  panel.SetWidth(static_cast<int32_t>(width));
+  KeyframeNode* node = panel.GetNode().get();
+  if (!node || !node->GetVisualProperties()) return;
+  VisualProperties looks = *node->GetVisualProperties();
+  looks.width = width;
+  looks.boundwidth = width;
+  looks.anchorx = width * 0.5f;
+  node->SetVisualProperties(looks);
+}
 
 }  // namespace
 
@@ -143,9 +157,17 @@ UnitStorageScreen::UnitStorageScreen(int32_t unitIndex, const std::string& layou
   for (int32_t kind = 0; kind < 2; ++kind) {
     const IntrusivePtr<GUIComponent> parent = GetComponent(kind == 0 ? "inventory" : "storage");
     if (!parent) continue;
-    auto grid = MakeIntrusive<GUIGrid>(*parent, kStorageColumns,
-                                       kind == 0 ? kStorageInventoryRows : kStorageStorageRows,
-                                       kStorageCellWidth, kStorageCellHeight);
+    // As many rows as the panel, sized by the layout from the window, holds; the storage widens into the
+    // room a wide window leaves.
+    const int32_t rows =
+        std::max(1, static_cast<int32_t>(static_cast<float>(parent->GetHeight()) / kStorageCellHeight));
+    int32_t columns = kStorageColumns;
+    if (kind == 1) {
+      columns = std::max(
+          columns, static_cast<int32_t>((ReferenceSize::Width() - kStorageSideBand) / kStorageCellWidth));
+      WidenStoragePanel(*parent, static_cast<float>(columns) * kStorageCellWidth);
+    }
+    auto grid = MakeIntrusive<GUIGrid>(*parent, columns, rows, kStorageCellWidth, kStorageCellHeight);
     grid->SetName(kind == 0 ? "inventorygrid" : "storagegrid");
     // In front of the panel's opaque background.
     grid->SetPosition(0.0f, 0.0f, kStorageGridZ);
@@ -755,11 +777,8 @@ void UnitStorageScreen::ClickCell(int32_t kind, int32_t cell) {
   IntrusivePtr<Stuff> cellItem;
   if (kind == 0 || kind == 1) {
     const IntrusivePtr<GUIGrid>& grid = grids_[static_cast<size_t>(kind)];
-    if (!grid) return;
-    if (!model_.GetHeld()) {
-      if (!grid->IsValidIndex(cell)) return;
-      cellItem = CellItem(kind, cell);
-    }
+    if (!grid || (!model_.GetHeld() && !grid->IsValidIndex(cell))) return;
+    cellItem = CellItem(kind, cell);
   }
   Apply(model_.ClickCell(kind, cell, cellItem));
 }

@@ -53,8 +53,6 @@ namespace {
 
 constexpr float kTradeCellWidth = 130.0f;
 constexpr float kTradeCellHeight = 65.0f;
-constexpr int32_t kTradeGridColumns[TradeModel::kGrids] = {2, 1, 1};
-constexpr int32_t kTradeGridRows[TradeModel::kGrids] = {8, 5, 5};
 constexpr const char* kTradeGridFrames[TradeModel::kGrids] = {"frame1", "frame2", "frame3"};
 constexpr int32_t kTradeIconMode = 1;
 constexpr int32_t kTradeHeldLayer = 15;
@@ -103,6 +101,11 @@ void TradeEnable(const IntrusivePtr<GUIComponent>& component, bool enabled) {
   if (component) component->SetEnabled(enabled);
 }
 
+// Whole cells along a frame's side, at least one.
+int32_t TradeCells(int32_t side, float cell) {
+  return std::max(1, static_cast<int32_t>(static_cast<float>(side) / cell));
+}
+
 }  // namespace
 
 TradeScreen::TradeScreen(const std::string& partnerNick, const std::string& layout)
@@ -128,11 +131,14 @@ TradeScreen::TradeScreen(const std::string& partnerNick, const std::string& layo
   for (int32_t g = 0; g < TradeModel::kGrids; ++g) {
     const IntrusivePtr<GUIComponent> frame = GetComponent(kTradeGridFrames[g]);
     if (!frame) continue;
-    auto grid = MakeIntrusive<GUIGrid>(*frame, kTradeGridColumns[g], kTradeGridRows[g], kTradeCellWidth,
+    // The grid fills its frame with whole cells from the frame's top left corner.
+    auto grid = MakeIntrusive<GUIGrid>(*frame, TradeCells(frame->GetWidth(), kTradeCellWidth),
+                                       TradeCells(frame->GetHeight(), kTradeCellHeight), kTradeCellWidth,
                                        kTradeCellHeight);
     grid->SetName("tradegrid" + std::to_string(g));
     grid->SetViewSize(grid->GetWidth(), grid->GetHeight());
-    grid->SetPosition(0.0f, -5.0f, -10.0f);
+    grid->SetPosition((grid->GetWidth() - static_cast<float>(frame->GetWidth())) / 2.0f,
+                      (grid->GetHeight() - static_cast<float>(frame->GetHeight())) / 2.0f, -10.0f);
     grid->SetScreen(this);
     grid->SetTag(g);
     if (g < 2) {

@@ -71,6 +71,8 @@ constexpr int32_t kClanTabKey = 15;
 constexpr int32_t kClanNickFont = 1;
 constexpr int32_t kClanNickMode = 3;
 constexpr float kClanNickWidth = 160.0f;
+constexpr float kClanMemberRowHeight = 17.0f;
+constexpr float kClanDiplomacyRowHeight = 18.0f;
 constexpr uint32_t kClanWhite = 0xFFFFFFFFu;
 constexpr uint32_t kClanShadow = 0xFF000000u;
 constexpr uint32_t kClanOfflineTint = 0xFF606060u;
@@ -84,6 +86,16 @@ constexpr int32_t kClanBonusSlotSide = 30;
 constexpr int32_t kClanLabelKind = 2;
 constexpr char kClanTabSound[] = "/sound/tabsheet_changed.ogg";
 constexpr char16_t kClanDotTexture[] = u"/texture/gui/screen/dot.png";
+
+// Whole rows of a list that fills its panel's height, at least one.
+int32_t ClanRowsIn(const GUIComponent& panel, float rowHeight) {
+  return std::max(1, static_cast<int32_t>(static_cast<float>(panel.GetHeight()) / rowHeight));
+}
+
+// A list's centre in its panel, so that its top is the panel's top.
+float ClanListTop(const GUIComponent& panel, const GUIGrid& list) {
+  return (list.GetHeight() - static_cast<float>(panel.GetHeight())) / 2.0f;
+}
 
 ClanInfoScreen* ClanScreenOf(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<ClanInfoScreen*>(sender->GetScreen()) : nullptr;
@@ -189,10 +201,11 @@ ClanInfoScreen::ClanInfoScreen(const std::string& layout) {
   SetHandler("awardarrangebtn", kEventClick, &ClanInfoScreen::OnAwardArrangeButton);
 
   if (const IntrusivePtr<GUIComponent> mates = GetComponent("clanmates")) {
-    memberGrid_ = MakeIntrusive<GUIGrid>(*mates, 1, 19, 160.0f, 17.0f);
+    memberGrid_ = MakeIntrusive<GUIGrid>(*mates, 1, ClanRowsIn(*mates, kClanMemberRowHeight), kClanNickWidth,
+                                         kClanMemberRowHeight);
     memberGrid_->SetName("clanmates");
     memberGrid_->SetViewSize(memberGrid_->GetWidth(), memberGrid_->GetHeight());
-    memberGrid_->SetPosition(-6.0f, -45.0f, -1.0f);
+    memberGrid_->SetPosition(-6.0f, ClanListTop(*mates, *memberGrid_), -1.0f);
     memberGrid_->SetMultiSelect(true);
     memberGrid_->SetScreen(this);
     memberGrid_->SetColor(0);
@@ -204,10 +217,11 @@ ClanInfoScreen::ClanInfoScreen(const std::string& layout) {
   }
   diplomacyPanel_ = GetComponent("diplomacypanel");
   if (const IntrusivePtr<GUIComponent> root = GetComponent("diplomacyroot")) {
-    diplomacyGrid_ = MakeIntrusive<GUIGrid>(*root, 1, 22, 400.0f, 18.0f);
+    diplomacyGrid_ = MakeIntrusive<GUIGrid>(*root, 1, ClanRowsIn(*root, kClanDiplomacyRowHeight), 400.0f,
+                                            kClanDiplomacyRowHeight);
     diplomacyGrid_->SetName("diplomacyroot");
     diplomacyGrid_->SetViewSize(diplomacyGrid_->GetWidth(), diplomacyGrid_->GetHeight());
-    diplomacyGrid_->SetPosition(-6.0f, 10.0f, -1.0f);
+    diplomacyGrid_->SetPosition(-6.0f, ClanListTop(*root, *diplomacyGrid_), -1.0f);
     diplomacyGrid_->SetMultiSelect(true);
     diplomacyGrid_->SetScreen(this);
     diplomacyGrid_->SetColor(0);

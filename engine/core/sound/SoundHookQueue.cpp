@@ -1,5 +1,7 @@
 #include "engine/core/sound/SoundHookQueue.h"
 
+#include <atomic>
+
 #include "engine/core/sound/SoundClock.h"
 
 namespace qlx {
@@ -21,6 +23,16 @@ void SoundHookQueue::Push(const SoundHookEvent& event) {
   if (events_.size() < kCapacity) events_.push_back(event);
 }
 
+void SoundHookQueue::PushMusicEnd(uint64_t time) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (events_.size() < kCapacity) events_.push_back({kMusicChannel, time, currentMusic_});
+}
+
+void SoundHookQueue::SetCurrentMusic(Mix_Music* music) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  currentMusic_ = music;
+}
+
 void SoundHookQueue::TakeAll(std::vector<SoundHookEvent>& events) {
   events.clear();
   std::lock_guard<std::mutex> lock(mutex_);
@@ -38,7 +50,7 @@ void OnMixerChannelFinished(int channel) {
 void OnMixerMusicFinished() {
   SoundHookQueue* queue = active_queue.load();
   if (queue == nullptr) return;
-  queue->Push({kMusicChannel, GetSoundTicks(), queue->CurrentMusic()});
+  queue->PushMusicEnd(GetSoundTicks());
 }
 
 }  // namespace qlx

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -30,12 +29,14 @@ class SoundHookQueue : NonCopyable {
   SoundHookQueue();
 
   void Push(const SoundHookEvent& event);
+  // Queues an end of the music slot, naming the stream recorded as holding it.
+  void PushMusicEnd(uint64_t time);
   // Moves every queued event into events (cleared first; keep its capacity at kCapacity).
   void TakeAll(std::vector<SoundHookEvent>& events);
 
-  // The stream that holds the music slot, as recorded with each music event.
-  void SetCurrentMusic(Mix_Music* music) { currentMusic_.store(music); }
-  Mix_Music* CurrentMusic() const { return currentMusic_.load(); }
+  // The stream that holds the music slot, as recorded with each music event; null while the slot changes
+  // hands. An end pushed before this returns carries the stream set before.
+  void SetCurrentMusic(Mix_Music* music);
 
   // The queue the two hooks below feed; null while no manager listens.
   static void SetActive(SoundHookQueue* queue);
@@ -43,7 +44,7 @@ class SoundHookQueue : NonCopyable {
  private:
   std::mutex mutex_;
   std::vector<SoundHookEvent> events_;
-  std::atomic<Mix_Music*> currentMusic_{nullptr};
+  Mix_Music* currentMusic_ = nullptr;
 };
 
 // The two functions registered with the mixer's channel-finished and music-finished hooks.

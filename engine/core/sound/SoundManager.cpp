@@ -377,12 +377,14 @@ void SoundManager::start_pending_music() {
   SoundProfile& profile = *pendingMusic_;
   // The slot first finishes its fade; the same stream may take it back at once.
   if (mixer_->FadingMusic() && currentMusic_ != profile.music) return;
+  // Ends of the stream that held the slot are applied before the new one holds the pseudo-channel; an end
+  // reported while the slot changes hands names no stream.
+  hookQueue_.SetCurrentMusic(nullptr);
+  apply_hook_events();
   if (!(profile.position >= 0.0f) || profile.position >= profile.duration - 2.0f) profile.position = 0.0f;
   const double position = profile.position;
   profile.last_start = AddMilliseconds(SoundNow(), -SecondsToMilliseconds(position));
   profile.channels.insert(music_channel());
-  // An end reported while the slot changes hands belongs to no stream of ours.
-  hookQueue_.SetCurrentMusic(nullptr);
   if (pendingFade_ < 1) {
     mixer_->PlayMusicAt(profile.music, position);
   } else {
@@ -391,6 +393,9 @@ void SoundManager::start_pending_music() {
   currentMusic_ = profile.music;
   hookQueue_.SetCurrentMusic(currentMusic_);
   pendingMusic_ = nullptr;
+  // A slot that is silent now means the new stream ended already (shorter than a buffer, undecodable,
+  // refused): its end went unnamed or was never reported. A later end named after it finds no owner.
+  if (!mixer_->PlayingMusic()) on_music_finished();
 }
 
 void SoundManager::apply_hook_events() {

@@ -2,7 +2,7 @@
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/log/LogLine.h"
-#include "engine/gui/text/MeasureText.h"
+#include "engine/gui/text/LineMeasure.h"
 #include "engine/gui/text/TokenizeForWrap.h"
 #include "engine/scene/text/Font.h"
 
@@ -37,17 +37,22 @@ std::u16string& WrapText(std::u16string& out, std::u16string_view text, float wi
   bool afterMarkup = false;
   size_t next = 0;
   bool firstLine = true;
+  // Each line is laid once as it grows: a measure lays only the tokens added since the last.
+  LineMeasure measure(slot);
   while (next < tokens.size()) {
     std::u16string line;
     float measured = 0.0f;
+    measure.Clear();
     while (next < tokens.size()) {
       std::u16string token = tokens[next];
       const bool lineBreak = token == u"\n";
+      bool laid = false;
       // A line break ends the line wherever it stands; it is never measured.
       if (width > 1.0f && !token.empty() && !lineBreak) {
         const bool markup = token.front() == u'#';
         if (markup || afterMarkup) {
-          measured = MeasureText(slot, line + token).x;
+          measured = measure.Extend(token);
+          laid = true;
         } else {
           measured += font->GetTextWidth(token);
         }
@@ -56,8 +61,17 @@ std::u16string& WrapText(std::u16string& out, std::u16string_view text, float wi
       ++next;
       afterMarkup = !token.empty() && token.front() == u'#';
       if (lineBreak) break;
-      if (line.empty()) EraseLeadingSpaces(token);
+      if (line.empty()) {
+        const size_t length = token.size();
+        EraseLeadingSpaces(token);
+        // The line was empty: the measure drops the blanks by starting again.
+        if (laid && token.size() != length) {
+          measure.Clear();
+          laid = false;
+        }
+      }
       line += token;
+      if (!laid) measure.Append(token);
     }
     if (!firstLine) out.push_back(u'\n');
     out += line;

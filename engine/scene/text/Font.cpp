@@ -223,8 +223,8 @@ IntrusivePtr<SceneNode> Font::CreateGlyphNode(char16_t character, uint32_t color
 bool Font::BuildTextLine(std::u16string_view text, const IntrusivePtr<SceneNode>& lineNode, uint32_t color,
                          int32_t shadowType, uint32_t shadowColor, bool markup) {
   if (!lineNode) return true;
-  TextLinePen pen(*this, text, lineNode, color, shadowType, shadowColor);
-  pen.Run(markup);
+  TextLinePen pen(*this, color, shadowType, shadowColor);
+  pen.Run(text, lineNode, markup);
   return true;
 }
 

@@ -19,20 +19,24 @@ constexpr int32_t kOffsetLimit = 65536;
 std::u16string RemoveLineCodes(std::u16string_view line,
                                const std::function<void(std::u16string_view content)>& apply) {
   std::u16string text(line);
+  // An open code is no code: it and the rest of the line only go.
+  const size_t open = TakeLineCodes(text, apply);
+  if (open != std::u16string::npos) text.erase(open);
+  return text;
+}
+
+size_t TakeLineCodes(std::u16string& text, const std::function<void(std::u16string_view content)>& apply) {
   size_t from = 0;
   for (;;) {
     const size_t open = text.find(u"#[", from);
-    if (open == std::u16string::npos) break;
+    if (open == std::u16string::npos) return open;
     const size_t close = text.find(u']', open + 2);
-    const size_t end = close == std::u16string::npos ? text.size() : close + 1;
-    // An open code is no code: it only goes.
-    if (apply && close != std::u16string::npos)
-      apply(std::u16string_view(text).substr(open + 2, close - open - 2));
-    text.erase(open, end - open);
+    if (close == std::u16string::npos) return open;
+    if (apply) apply(std::u16string_view(text).substr(open + 2, close - open - 2));
+    text.erase(open, close + 1 - open);
     // Text before the removed code holds no "#[" but its last "#" may meet a "[" that follows now.
     from = open > 0 ? open - 1 : 0;
   }
-  return text;
 }
 
 void ApplyLineCode(std::u16string_view content, RichTextLine& line) {

@@ -18,38 +18,78 @@
 
 namespace qlx {
 
-TextLinePen::TextLinePen(Font& font, std::u16string_view text, const IntrusivePtr<SceneNode>& lineNode,
-                         uint32_t color, int32_t shadowType, uint32_t shadowColor)
+TextLinePen::TextLinePen(Font& font, uint32_t color, int32_t shadowType, uint32_t shadowColor)
     : font_(font),
-      text_(text),
-      lineNode_(lineNode),
       callerColor_(color),
       callerShadowType_(shadowType),
       callerShadowColor_(shadowColor),
       color_(color),
       shadowType_(shadowType) {}
 
-void TextLinePen::Run(bool markup) {
-  const size_t length = text_.size();
-  for (size_t i = 0; i < length; ++i) {
-    const char16_t c = text_[i];
+void TextLinePen::Run(std::u16string_view text, const IntrusivePtr<SceneNode>& lineNode, bool markup) {
+  line_ = lineNode.get();
+  Walk(text, 0, markup, false);
+  EndGradient();
+}
+
+size_t TextLinePen::RunSettled(std::u16string_view text, size_t from,
+                               const IntrusivePtr<SceneNode>& lineNode) {
+  line_ = lineNode.get();
+  ResumeGradient();
+  const size_t stop = Walk(text, from, true, true);
+  EndGradient();
+  return stop;
+}
+
+void TextLinePen::RunTail(std::u16string_view text, size_t from,
+                          const IntrusivePtr<SceneNode>& lineNode) const {
+  // A pen of its own without the laid spans: no code follows from, so none is asked.
+  TextLinePen tail(font_, callerColor_, callerShadowType_, callerShadowColor_);
+  tail.line_ = lineNode.get();
+  tail.x_ = x_;
+  tail.y_ = y_;
+  tail.color_ = color_;
+  tail.shadowType_ = shadowType_;
+  ResumeGradient();
+  tail.Walk(text, from, true, false);
+  EndGradient();
+}
+
+size_t TextLinePen::Walk(std::u16string_view text, size_t from, bool markup, bool stopUnsettled) {
+  const size_t length = text.size();
+  for (size_t i = from; i < length; ++i) {
+    const char16_t c = text[i];
     if (c == u'\r' || c == u'\n') {
       x_ = 0.0f;
-      laid_.clear();
+      laid_.Clear();
       y_ = std::clamp(y_ + font_.GetLineHeight(), -kPenLimit, kPenLimit);
       continue;
     }
+    if (markup && c == u'#' && stopUnsettled && IsUnsettled(text, i)) return i;
     // A code needs four characters from its "#": "#{" , content and "}".
-    if (markup && c == u'#' && i + 3 < length && text_[i + 1] == u'{') {
-      const size_t close = text_.find(u'}', i + 2);
+    if (markup && c == u'#' && i + 3 < length && text[i + 1] == u'{') {
+      const size_t close = text.find(u'}', i + 2);
       if (close == std::u16string_view::npos) continue;  // the "#" is skipped, the "{" follows as text
-      if (ApplyCode(text_.substr(i + 2, close - i - 2), i)) {
+      if (ApplyCode(text.substr(i + 2, close - i - 2), i)) {
         i = close;
         continue;
       }
     }
     PlaceGlyph(c, i);
   }
+  return length;
+}
+
+bool TextLinePen::IsUnsettled(std::u16string_view text, size_t i) {
+  if (i + 1 == text.size()) return true;
+  return text[i + 1] == u'{' && (i + 3 >= text.size() || text.find(u'}', i + 2) == std::u16string_view::npos);
+}
+
+void TextLinePen::ResumeGradient() const {
+  if (gradientSet_) font_.SetGradient(gradient_[0], gradient_[1], gradient_[2], gradient_[3]);
+}
+
+void TextLinePen::EndGradient() const {
   if (gradientUsed_) font_.SetGradient(0, 0, 0, 0);
 }
 
@@ -82,6 +122,8 @@ bool TextLinePen::ApplyCode(std::u16string_view content, size_t i) {
 void TextLinePen::ApplyColors(std::u16string_view content) {
   if (content.size() == 1) {
     color_ = callerColor_;
+    gradient_ = {0, 0, 0, 0};
+    gradientSet_ = true;
     font_.SetGradient(0, 0, 0, 0);
     return;
   }
@@ -103,8 +145,10 @@ void TextLinePen::ApplyColors(std::u16string_view content) {
   }
   // Corners without a colour repeat the last one given.
   for (int32_t k = count; k < 4; ++k) colors[k] = colors[count - 1];
-  font_.SetGradient(colors[0], colors[1], colors[2], colors[3]);
+  gradient_ = {colors[0], colors[1], colors[2], colors[3]};
+  gradientSet_ = true;
   gradientUsed_ = true;
+  font_.SetGradient(colors[0], colors[1], colors[2], colors[3]);
 }
 
 bool TextLinePen::PlaceIcon(std::u16string_view content, size_t i) {
@@ -147,10 +191,10 @@ void TextLinePen::Place(const IntrusivePtr<SceneNode>& node, const Vector2f& off
                         float advance, size_t i) {
   node->SetPosition(Vector3f(x_ + offset.x, y_ + offset.y, zBase - 0.02f - static_cast<float>(i) / 5000.0f),
                     true);
-  node->SetLayer(lineNode_->GetLayer(), true);
+  node->SetLayer(line_->GetLayer(), true);
   node->SetVivid(true);
-  lineNode_->AddChild(node);
-  if (advance > 0.0f) laid_.emplace_back(x_, x_ + advance);
+  line_->AddChild(node);
+  if (advance > 0.0f) laid_.Add(x_, x_ + advance);
   SetPenX(static_cast<double>(x_) + advance);
 }
 
@@ -158,15 +202,7 @@ void TextLinePen::SetTabStop(double x) {
   if (!std::isfinite(x)) return;
   // Back into a gap the pen jumped over is fine (a column drawn after its right neighbour); back onto
   // what this line already laid would overprint it, so the text goes on one space after the pen.
-  if (x < x_) {
-    const float stop = static_cast<float>(x);
-    for (const auto& [left, right] : laid_) {
-      if (stop >= left && stop < right) {
-        x = static_cast<double>(x_) + font_.GetCharWidth(u' ');
-        break;
-      }
-    }
-  }
+  if (x < x_ && laid_.Covers(static_cast<float>(x))) x = static_cast<double>(x_) + font_.GetCharWidth(u' ');
   SetPenX(x);
 }
 

@@ -705,8 +705,8 @@ TEST_F(GameScreenInput, PointerBeyondTheScrollBoxScrollsByItsOvershoot) {
 
 TEST_F(GameScreenInput, NoEdgeScrollOverAComponent) {
   GameScreen& screen = OpenAtRest();
-  ASSERT_TRUE(screen.IsPointOverComponent(Vector2i(390, 283)));
-  script->Run(Frame(390, 283));
+  ASSERT_TRUE(screen.IsPointOverComponent(Vector2i(360, 255)));
+  script->Run(Frame(360, 255));
   EXPECT_EQ(View().GetScrollTarget(), Vector2f(0.0f, 0.0f));
 }
 
@@ -760,7 +760,7 @@ TEST_F(GameScreenInput, PointerOverPanelsTable) {
     Vector2f point;
     bool blocked;
   } rows[] = {{{-400.0f, 300.0f}, true},  {{-200.0f, 200.0f}, true}, {{-199.0f, 250.0f}, false},
-              {{-300.0f, 199.0f}, false}, {{390.0f, 283.0f}, true},  {{50.0f, 40.0f}, false},
+              {{-300.0f, 199.0f}, false}, {{360.0f, 255.0f}, true},  {{50.0f, 40.0f}, false},
               {{-150.0f, -100.0f}, true}};
   GameScreen& screen = OpenAtRest();
   auto other = MakeIntrusive<TestScreen>();

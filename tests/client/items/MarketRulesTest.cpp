@@ -361,5 +361,25 @@ TEST(MarketRules, PagesOfTabsAndTheBlink) {
   EXPECT_TRUE(ShouldMergeMarketPurchases(true, 1));
 }
 
+// The search grid: 310 pixels of tabs, sort and paging rows, 504 of filter panels beside it; the own
+// listings: 418 of sale panel and buttons, 529 beside them.
+TEST(MarketRules, GridsFitAsManyCellsAsTheWindowHolds) {
+  const struct {
+    float side;
+    float band;
+    float cell;
+    int32_t cells;
+  } cases[] = {
+      {600.0f, 310.0f, 65.0f, 4},    {768.0f, 310.0f, 65.0f, 7},   {1024.0f, 310.0f, 65.0f, 10},
+      {1080.0f, 310.0f, 65.0f, 11},  {1600.0f, 310.0f, 65.0f, 19}, {600.0f, 418.0f, 65.0f, 2},
+      {768.0f, 418.0f, 65.0f, 5},    {1024.0f, 504.0f, 130.0f, 4}, {1366.0f, 504.0f, 130.0f, 6},
+      {2560.0f, 504.0f, 130.0f, 15}, {1024.0f, 529.0f, 245.0f, 2}, {1920.0f, 529.0f, 245.0f, 5},
+      {374.0f, 310.0f, 65.0f, 1},    {300.0f, 310.0f, 65.0f, 1},   {440.0f, 310.0f, 65.0f, 2},
+      {768.0f, 310.0f, 0.0f, 1},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(MarketGridFit(c.side, c.band, c.cell), c.cells) << c.side << " " << c.band << " " << c.cell;
+}
+
 }  // namespace
 }  // namespace qlx::test::market_rules_test

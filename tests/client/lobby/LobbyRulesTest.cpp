@@ -115,6 +115,41 @@ TEST(LobbyRules, GridsFollowTheWindowSize) {
   ExpectAt(games.position, -125.0f, -185.5f, -1.0f);
 }
 
+TEST(LobbyRules, TheChatFillsTheRoomBelowTheGameListAtEveryWindowSize) {
+  const struct {
+    float width;
+    float height;
+    float messagesWidth;
+    float messagesHeight;
+    float inputWidth;
+  } cases[] = {{1024.0f, 600.0f, 734.0f, 164.0f, 554.0f},
+               {1024.0f, 768.0f, 734.0f, 248.0f, 554.0f},
+               {1920.0f, 1080.0f, 1630.0f, 404.0f, 1450.0f},
+               {2560.0f, 1600.0f, 2270.0f, 664.0f, 2090.0f}};
+  for (const auto& c : cases) {
+    const LobbyChatGeometry chat = ChatGeometry(Vector2f(c.width, c.height));
+    EXPECT_FLOAT_EQ(chat.messages.x, c.messagesWidth) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(chat.messages.y, c.messagesHeight) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(chat.inputWidth, c.inputWidth) << c.width << "x" << c.height;
+  }
+}
+
+TEST(LobbyRules, TheLocationMapTakesTheGameListsRoomAboveTheChat) {
+  const struct {
+    float width;
+    float height;
+    float mapWidth;
+    float mapHeight;
+  } cases[] = {{1024.0f, 600.0f, 734.0f, 294.0f},
+               {1366.0f, 768.0f, 1076.0f, 378.0f},
+               {2560.0f, 1600.0f, 2270.0f, 794.0f}};
+  for (const auto& c : cases) {
+    const Vector2f map = LocationMapSize(Vector2f(c.width, c.height));
+    EXPECT_FLOAT_EQ(map.x, c.mapWidth) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(map.y, c.mapHeight) << c.width << "x" << c.height;
+  }
+}
+
 TEST(LobbyRules, TheNewGameFormIsValidatedForThePlayersLevel) {
   const struct {
     int16_t timeout;

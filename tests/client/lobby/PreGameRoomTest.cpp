@@ -309,5 +309,62 @@ TEST_F(PreGameRoom, AnUnknownSlotStateWithoutAPlayerOffersNothing) {
   EXPECT_FALSE(room.LookOfSlot(3).infoShown);
 }
 
+// The chat beside the slots.
+struct Box {
+  float left, top, right, bottom;
+};
+
+// A box from a centre and a size, in pixels from the window's top left.
+Box BoxOf(const Vector2f& window, const Vector2f& centre, const Vector2f& size) {
+  const float x = window.x / 2.0f + centre.x;
+  const float y = window.y / 2.0f + centre.y;
+  return {x - size.x / 2.0f, y - size.y / 2.0f, x + size.x / 2.0f, y + size.y / 2.0f};
+}
+
+// The room's other parts, from the window's edges: the slot column with its buttons ends 360 pixels from
+// the left, the settings 220 from the top; the "not ready" line and the buttons begin 110 above the bottom.
+constexpr float kSlotsRight = 360.0f;
+constexpr float kSettingsBottom = 220.0f;
+constexpr float kBottomTexts = 110.0f;
+
+class PreGameChatLayoutAtSize : public ::testing::TestWithParam<Vector2f> {};
+
+TEST_P(PreGameChatLayoutAtSize, LiesBetweenTheSlotsTheSettingsAndTheBottomButtons) {
+  const Vector2f window = GetParam();
+  const PreGameChatLayout layout = PreGameChatLayout::For(window);
+  const Box messages = BoxOf(window, layout.messages, layout.messagesSize);
+  const Box input = BoxOf(window, layout.input, Vector2f(layout.inputWidth, 26.0f));
+  const Box say = BoxOf(window, layout.say, Vector2f(PreGameChatLayout::kSayWidth, 28.0f));
+  const Box tabs = BoxOf(window, layout.tabs, Vector2f(layout.tabsWidth, 20.0f));
+
+  for (const Box& box : {messages, input, say, tabs}) {
+    EXPECT_GT(box.left, kSlotsRight);
+    EXPECT_LE(box.right, window.x);
+    EXPECT_GE(box.top, kSettingsBottom);
+    EXPECT_LE(box.bottom, window.y - kBottomTexts);
+  }
+  // Tabs over the list, the input and its button under it, side by side without touching.
+  EXPECT_LE(tabs.bottom, messages.top);
+  EXPECT_LT(messages.bottom, input.top);
+  EXPECT_LT(input.right, say.left);
+  EXPECT_FLOAT_EQ(say.right, messages.right);
+  EXPECT_FLOAT_EQ(input.left, messages.left);
+  EXPECT_FLOAT_EQ(tabs.left, messages.left);
+  // Four lines of chat at the least.
+  EXPECT_GE(layout.messagesSize.y, 4 * 22.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowSizes, PreGameChatLayoutAtSize,
+                         ::testing::Values(Vector2f(1024, 600), Vector2f(1024, 768), Vector2f(1366, 768),
+                                           Vector2f(1280, 1024), Vector2f(1920, 1080), Vector2f(2560, 1600)));
+
+TEST(PreGameChatLayout, GrowsWithTheWindowOverTheRoomLeftFree) {
+  const PreGameChatLayout small = PreGameChatLayout::For(Vector2f(1024, 600));
+  const PreGameChatLayout large = PreGameChatLayout::For(Vector2f(2560, 1600));
+  // Every pixel the window grows by goes to the list.
+  EXPECT_FLOAT_EQ(large.messagesSize.x - small.messagesSize.x, 2560.0f - 1024.0f);
+  EXPECT_FLOAT_EQ(large.messagesSize.y - small.messagesSize.y, 1600.0f - 600.0f);
+}
+
 }  // namespace
 }  // namespace qlx::test

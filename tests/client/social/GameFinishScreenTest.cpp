@@ -352,7 +352,7 @@ TEST_F(GameFinishScreen, TheGaugeFillsWithTheExperienceAndAnnouncesEachLevel) {
     const IntrusivePtr<qlx::ExpirienceGauge> gauge = finish->GetGauge();
     EXPECT_EQ(gauge->GetExperience(), one.experience);
     EXPECT_EQ(gauge->GetRoot()->GetParent(), Part("page1").get());
-    EXPECT_EQ(gauge->GetRoot()->GetPosition(), Vector3f(0.0f, 95.0f, -20.0f));
+    EXPECT_EQ(gauge->GetRoot()->GetPosition(), Vector3f(0.0f, 68.0f, -20.0f));
     EXPECT_FALSE(Part("levelup")->IsVisible());
     ASSERT_TRUE(RunUntil([&] { return gauge->GetExperience() == one.experience + one.won; }));
     const int64_t fill = one.shortened ? 800 : 2500;

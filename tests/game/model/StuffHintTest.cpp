@@ -185,7 +185,7 @@ TEST_F(StuffHint, WeaponFullWithAndWithoutAmmunition) {
   EXPECT_EQ(std::u16string(kRifleName) +
                 u"Action points: 4 #{ap}#{ap}#{ap}#{ap}\n"
                 u"Damage: 6-14, distance: 1-10\nNear: 10-14 at 90%, far: 6-9 at 40%\nShock: 10%\n"
-                u"Ammunition: #{s_ammo}Rifle rounds (3)\n"
+                u"Ammunition: #{s_ammo}Light rounds (3)\n"
                 u"Weight: 5\nDurability: 200/200\n",
             BuildStuffHint(*rifle, &stats, nullptr, 3, &carried, true, false));
   GameContainer empty;

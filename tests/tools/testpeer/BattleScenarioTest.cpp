@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,17 +14,26 @@
 #include "engine/core/files/MemoryFile.h"
 #include "game/battle/MapDataRepository.h"
 #include "game/battle/MapSetting.h"
+#include "game/model/GameContainer.h"
 #include "game/model/GameParams.h"
 #include "game/model/GameParamsHeader.h"
 #include "game/model/PlayerTag.h"
 #include "game/model/PreGamePlayerSlots.h"
+#include "game/model/StatManager.h"
+#include "game/model/Stuff.h"
 #include "game/model/UnitDirection.h"
+#include "game/model/UnitStats.h"
 #include "tests/support/MemoryFileOf.h"
 #include "tests/tools/testpeer/HexFixture.h"
 #include "tests/tools/testpeer/LobbyClient.h"
+#include "tests/tools/testpeer/PlayerDataSquad.h"
 #include "tools/mapgen_dump/MapDump.h"
 #include "tools/testpeer/BattleStartBody.h"
+#include "tools/testpeer/DecorationsVariant.h"
+#include "tools/testpeer/ExchangeVariant.h"
+#include "tools/testpeer/PanelsKnob.h"
 #include "tools/testpeer/PeerServer.h"
+#include "tools/testpeer/PlayScenario.h"
 #include "tools/testpeer/Roster.h"
 #include "tools/testpeer/RoundTripVariant.h"
 #include "tools/testpeer/StartVariant.h"
@@ -465,6 +476,21 @@ struct RoomScenario {
 
 Bytes ReadyBody(uint8_t state) { return {state}; }
 
+std::unique_ptr<BattleScenario> VariantScenario(const char* variant) {
+  auto scenario = std::make_unique<BattleScenario>();
+  EXPECT_TRUE(scenario->UseVariant(variant)) << variant;
+  return scenario;
+}
+
+// A scenario with the start variant and the one knob on.
+std::unique_ptr<BattleScenario> KnobScenario(bool BattleScenario::BattleKnobs::*knob) {
+  std::unique_ptr<BattleScenario> scenario = VariantScenario(testpeer::kStartVariant);
+  BattleScenario::BattleKnobs knobs;
+  knobs.*knob = true;
+  scenario->SetKnobs(knobs);
+  return scenario;
+}
+
 TEST(BattleScenario, RoomKnobMakesTheCreatorTheHostAndTheJoinerAGuest) {
   const struct {
     uint16_t id;
@@ -591,6 +617,114 @@ TEST(BattleScenario, LastTurnKnobEndsTheBattleWithTheResultAfterTheOtherPlayersT
   client.Send(GameRequest(513));
   ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
   EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"513: not the player's turn"});
+}
+
+// The result of "Alpha1" (level 3) leaving "Enemy9" (level 1): a loss (outcome 2) with nothing killed, lost,
+// taken, given or won in 60000 ms; two rows without score or experience.
+const Bytes kLeaveResult = {
+    0xF6, 0x01,                                            // 502
+    0x00, 0x00, 0x00, 0x00,                                // 0 killed, 0 lost
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,        // 0 taken, 0 given
+    0x00, 0x00, 0x00, 0x00, 0x02, 0x00,                    // reserved, lost, reserved
+    0x00, 0x00, 0x00, 0x00,                                // 0 experience
+    0x60, 0xEA, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,        // 60000 ms
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,  // reserved, modifiers, money 0, reserved
+    0x02, 0x00,                                            // two rows
+    0x06, 0x00, 'A',  'l',  'p',  'h',  'a',  '1',  0x03, 0x00, 0x00, 0x00, 0x00, 0x00,  // Alpha1, level 3
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00,                                                  // 0, 0, 0
+    0x06, 0x00, 'E',  'n',  'e',  'm',  'y',  '9',  0x01, 0x00, 0x00, 0x00, 0x00, 0x00,  // Enemy9, level 1
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00};                                                 // 0, 0, 0
+
+// A server ends the battle for the player who leaves it: the result, then the lobby; no turn comes back. The
+// same with and without the room knob (the play scenario's battle has it).
+TEST(BattleScenario, LeavingTheRunningBattleEndsItWithTheResultAndTheLobby) {
+  for (const bool room : {false, true}) {
+    SCOPED_TRACE(room);
+    BattleScenario scenario;
+    BattleScenario::BattleKnobs knobs;
+    knobs.room = room;
+    knobs.turnGapMs = 50;
+    scenario.SetKnobs(knobs);
+    RawClient client(scenario.GamePort());
+    if (room) {
+      client.Send(GameRequest(401));
+      ASSERT_EQ(NextPayloads(client, 1).size(), 1u);
+    }
+    client.Send(GameRequest(409));
+    ASSERT_EQ(NextPayloads(client, 2).size(), 2u);
+    client.Send(GameRequest(501, {0x01}));
+    EXPECT_EQ(NextPayloads(client, 3),
+              (std::vector<Bytes>{kLeaveResult, Command(201, ReadHexFixture("lobby-201.hex")),
+                                  Command(402, ReadHexFixture("lobby-402.hex"))}));
+    EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+    // Left once, a leave is only recorded and no turn is the player's: the create after it is answered first.
+    client.Send(GameRequest(501, {0x01}));
+    client.Send(GameRequest(513));
+    client.Send(GameRequest(401));
+    EXPECT_EQ(NextPayloads(client, 1).size(), 1u);
+    ASSERT_TRUE(scenario.Peer().WaitUntil([&] { return !scenario.CheckFailures().empty(); }, kRawLimitMs));
+    EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"513: not the player's turn"});
+  }
+}
+
+TEST(BattleScenario, ALeaveBeforeTheBattleIsOnlyRecorded) {
+  BattleScenario scenario;
+  RawClient client(scenario.GamePort());
+  client.Send(GameRequest(501, {0x00}));
+  client.Send(GameRequest(401));
+  EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("battle-403.hex"))});
+  client.Send(GameRequest(501));
+  client.Send(GameRequest(401));
+  EXPECT_EQ(NextPayloads(client, 1).size(), 1u);
+  EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"501: body ends early"});
+}
+
+// Each battle's own units carry the skills their weapons ask for in the battle's record (the roster's skill),
+// at the level of the lobby's player, their weapons being the items of the lobby's backpacks.
+TEST(BattleScenario, EachOwnUnitMeetsWhatItsWeaponsAskInTheBattle) {
+  const struct {
+    const char* name;
+    std::function<std::unique_ptr<BattleScenario>()> make;
+  } cases[] = {
+      {"base", [] { return VariantScenario(BattleScenario::kBaseVariant); }},
+      {"start", [] { return VariantScenario(testpeer::kStartVariant); }},
+      {"roundtrip", [] { return VariantScenario(BattleScenario::kRoundTripVariant); }},
+      {"exchange", [] { return VariantScenario(testpeer::kExchangeVariant); }},
+      {"decorations", [] { return VariantScenario(testpeer::kDecorationsVariant); }},
+      {"panels", [] { return KnobScenario(&BattleScenario::BattleKnobs::panels); }},
+      {"shots", [] { return KnobScenario(&BattleScenario::BattleKnobs::shots); }},
+      {"play", [] { return std::unique_ptr<BattleScenario>(std::make_unique<testpeer::PlayScenario>()); }},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.name);
+    const std::unique_ptr<BattleScenario> scenario = one.make();
+    ASSERT_TRUE(scenario);
+    const testpeer::LobbyScenario::LobbyKnobs lobby = scenario->GetLobbyKnobs();
+    const std::optional<PlayerDataSquad> squad = ReadPlayerDataSquad(BattleScenario::PlayerDataBody(lobby));
+    ASSERT_TRUE(squad);
+    Roster roster = scenario->GetRoster();
+    if (one.name == std::string("panels")) testpeer::ApplyPanelsRoster(roster);
+    size_t weapons = 0;
+    for (const Roster::Unit& unit : roster.units) {
+      if (unit.owner != roster.players.front().id) continue;
+      StatManager record;
+      record.skills.fill(unit.skill);
+      UnitStats stats;
+      ComputeUnitStats(record, stats, lobby.playerLevel);
+      for (const int64_t id : {unit.weapon, unit.weapon2}) {
+        if (id == 0) continue;
+        IntrusivePtr<Stuff> weapon;
+        for (const IntrusivePtr<GameContainer>& backpack : squad->backpacks) {
+          if (!weapon && backpack) weapon = backpack->FindById(id);
+        }
+        ASSERT_TRUE(weapon) << id;
+        EXPECT_TRUE(weapon->MeetsRequirements(&stats, lobby.playerLevel, false))
+            << "unit " << unit.id << ", weapon " << id << " (" << weapon->prototypeId << ")";
+        ++weapons;
+      }
+    }
+    EXPECT_GE(weapons, 1u);
+  }
 }
 
 TEST(BattleScenario, DangerKnobAddsTheUnitsTheBandDepthAndTheQuit) {

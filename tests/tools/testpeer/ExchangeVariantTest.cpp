@@ -31,11 +31,19 @@ TEST(ExchangeVariant, OpensTheChestForTheOwnUnitAfterThePlaces) {
   RawClient client(scenario.GamePort());
   client.Send(testpeer::BuildFrame(Command(409, {}), 7));
   std::vector<Bytes> received;
-  for (const auto& datagram : client.ReadDatagrams(4)) received.push_back(PayloadOf(*datagram));
-  ASSERT_EQ(received.size(), 4u);
+  for (const auto& datagram : client.ReadDatagrams(5)) received.push_back(PayloadOf(*datagram));
+  ASSERT_EQ(received.size(), 5u);
   std::vector<uint16_t> ids;
   for (const Bytes& payload : received) ids.push_back(static_cast<uint16_t>(payload[0] | payload[1] << 8));
-  EXPECT_EQ(ids, (std::vector<uint16_t>{505, 512, 511, 517}));
+  EXPECT_EQ(ids, (std::vector<uint16_t>{505, 512, 511, 511, 517}));
+
+  // The chest's state, so the client keeps drawing it: one record, a container, open, at (7, 6), map item 1.
+  const Bytes chest = {0xFF, 0x01,                           // 511
+                       0x01, 0x00,                           // one record
+                       0x02, 0x02,                           // kind 2, state 2
+                       0x07, 0x00, 0x06, 0x00,               // cell (7, 6)
+                       0x01, 0,    0,    0,    0, 0, 0, 0};  // id 1
+  EXPECT_EQ(received[3], chest);
 
   Bytes open = {0x05, 0x02,                    // 517
                 0x15, 0x1E, 0, 0, 0, 0, 0, 0,  // unit 7701
@@ -47,7 +55,7 @@ TEST(ExchangeVariant, OpensTheChestForTheOwnUnitAfterThePlaces) {
     const Bytes rifle = ExchangeRifle(low);  // 9101..9103
     open.insert(open.end(), rifle.begin(), rifle.end());
   }
-  EXPECT_EQ(received[3], open);
+  EXPECT_EQ(received[4], open);
 
   const testpeer::Roster roster = scenario.GetRoster();
   EXPECT_EQ(roster.settingId, 4);

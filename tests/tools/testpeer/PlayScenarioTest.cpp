@@ -69,6 +69,25 @@ TEST(PlayScenario, TheListedGameJoinedIsBravo2sRoomAndTheGuestsReadyStartsTheBat
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
+// Leaving the battle from its menu ends it for the player: the lost result, then the lobby with its game
+// list.
+TEST(PlayScenario, LeavingTheBattleBringsTheResultAndTheLobby) {
+  PlayScenario scenario;
+  RawClient client(scenario.GamePort());
+  client.Send(GameRequest(404, {0x59, 0x1B, 0, 0, 0, 0, 0, 0, 0x00, 0x00}));
+  ASSERT_EQ(NextPayloads(client, 1).size(), 1u);
+  client.Send(GameRequest(503, {0x02}));
+  ASSERT_EQ(NextPayloads(client, 5).size(), 5u);
+  client.Send(GameRequest(501, {0x01}));
+  const std::vector<Bytes> left = NextPayloads(client, 3);
+  ASSERT_EQ(left.size(), 3u);
+  EXPECT_EQ(left[0], Command(502, testpeer::LeaveResultBody(scenario.GetRoster())));
+  // The area's first list here, with its history: this client never entered the lobby.
+  EXPECT_EQ(left[1], Command(201, ReadHexFixture("play-201.hex")));
+  EXPECT_EQ(left[2], Command(402, ReadHexFixture("lobby-402.hex")));
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
 // A room (403) as the host "Alpha1" sees it in an area of ten places: the turn time, whether "Bravo2" is
 // ready and whether Start is enabled.
 struct HostsRoom {

@@ -20,29 +20,42 @@ using testpeer::Bytes;
 
 // Unit 7701 (15 1E ...) shoots at (x, 4) with the rifle 50001 (51 C3), no aimed-shot flag.
 Bytes ShotOf7701(uint8_t x) { return {0x15, 0x1E, 0, 0, 0, 0, 0, 0, x, 0x00, 0x04, 0x00, 0x51, 0xC3, 0x00}; }
+// The same shot with another weapon prototype (low byte, high byte).
+Bytes ShotOf7701With(uint8_t protoLow, uint8_t protoHigh) {
+  return {0x15, 0x1E, 0, 0, 0, 0, 0, 0, 0x08, 0x00, 0x04, 0x00, protoLow, protoHigh, 0x00};
+}
 
 // 510: 7701 from (4, 4) to (8, 4), rifle 50001, modifications 0 0 0, flags 0, killer 0, 100 damage, no round.
 const Bytes kShotsHitOf7701 = {0xFE, 0x01, 0x15, 0x1E, 0,    0,    0,    0,    0,    0,    0x04, 0x00,
                                0x04, 0x00, 0x08, 0x00, 0x04, 0x00, 0x51, 0xC3, 0x00, 0x00, 0x00, 0x00,
                                0x00, 0x00, 0x64, 0x00, 0,    0,    0,    0,    0,    0,    0,    0};
-// 508: 8801 (61 22 ...) with 0 hit points, value 0.0, no points, no shock, poison or blindness; 0, 0, 0.
-const Bytes kShotsDeadOf8801 = {0xFC, 0x01, 0x61, 0x22, 0, 0, 0, 0, 0, 0, 0x00, 0x00, 0, 0, 0, 0, 0,
-                                0,    0,    0,    0,    0, 0, 0, 0, 0, 0, 0,    0,    0, 0, 0, 0, 0};
+// 508: 8801 (61 22 ...) with 0 hit points, value 0.0, no points, no shock, poison or blindness; a normal hit
+// (flags 2) from an assault rifle (source 4), no armour wear.
+const Bytes kShotsDeadOf8801 = {
+    0xFC, 0x01,                                     // 508
+    0x61, 0x22, 0,    0,    0,    0,   0, 0,        // unit 8801
+    0x00, 0x00, 0,    0,    0,    0,   0, 0,        // 0 hit points, value 0.0, no points
+    0,    0,    0,    0,    0,    0,   0, 0, 0, 0,  // shock, poison, blindness 0
+    0x02, 0x00, 0x00, 0x00, 0x04, 0x00};            // normal hit, assault rifle, no wear
+
+// The start variant with the shots knob; false when the variant is missing.
+bool UseShotsStart(BattleScenario& peer) {
+  if (!peer.UseVariant(testpeer::kStartVariant)) return false;
+  BattleScenario::BattleKnobs knobs;
+  knobs.shots = true;
+  peer.SetKnobs(knobs);
+  return true;
+}
+
+// Starts the battle and reads the start, the turn and both place lists.
+std::vector<Bytes> Start(RawClient& client) {
+  client.Send(GameRequest(409));
+  return NextPayloads(client, 4);
+}
 
 class ShotsKnobTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(scenario.UseVariant(testpeer::kStartVariant));
-    BattleScenario::BattleKnobs knobs;
-    knobs.shots = true;
-    scenario.SetKnobs(knobs);
-  }
-
-  // Starts the battle and reads the start, the turn and both place lists.
-  static std::vector<Bytes> Start(RawClient& client) {
-    client.Send(GameRequest(409));
-    return NextPayloads(client, 4);
-  }
+  void SetUp() override { ASSERT_TRUE(UseShotsStart(scenario)); }
 
   BattleScenario scenario;
 };
@@ -74,6 +87,35 @@ TEST_F(ShotsKnobTest, AShotAtTheTargetIsAnsweredByTheHitAndTheTargetsDeath) {
   EXPECT_EQ(answers[0], kShotsHitOf7701);
   EXPECT_EQ(answers[1], kShotsDeadOf8801);
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+}
+
+// The target's new state names the weapon type that hit it and a normal hit, so the client floats the damage
+// of a shot rather than of melee and poison.
+TEST(ShotsKnob, TheTargetsStateCarriesANormalHitFromTheShotWeaponsType) {
+  const struct {
+    uint8_t protoLow;
+    uint8_t protoHigh;
+    uint8_t source;
+  } cases[] = {
+      {0x51, 0xC3, 0x04},  // 50001: assault rifle
+      {0x91, 0xE2, 0x01},  // 58001: pistol
+      {0x21, 0xCB, 0x05},  // 52001: sniper rifle
+  };
+  for (const auto& one : cases) {
+    BattleScenario peer;
+    ASSERT_TRUE(UseShotsStart(peer));
+    RawClient client(peer.GamePort());
+    ASSERT_EQ(Start(client).size(), 4u);
+    client.Send(GameRequest(520, ShotOf7701With(one.protoLow, one.protoHigh)));
+    const std::vector<Bytes> answers = NextPayloads(client, 2);
+    ASSERT_EQ(answers.size(), 2u) << int{one.source};
+    ASSERT_EQ(answers[1].size(), 34u) << int{one.source};
+    // 508 of 8801: the flags (uint32 2: a normal hit), the source, no armour wear.
+    const Bytes tail(answers[1].end() - 6, answers[1].end());
+    EXPECT_EQ(Bytes(answers[1].begin(), answers[1].begin() + 4), (Bytes{0xFC, 0x01, 0x61, 0x22}));
+    EXPECT_EQ(tail, (Bytes{0x02, 0x00, 0x00, 0x00, one.source, 0x00})) << int{one.source};
+    EXPECT_TRUE(peer.CheckFailures().empty()) << testing::PrintToString(peer.CheckFailures());
+  }
 }
 
 TEST_F(ShotsKnobTest, ADeadTargetTakesNoMoreShots) {
@@ -136,13 +178,9 @@ TEST(ShotsKnob, WrongShotsAreCheckFailuresWithoutAnswers) {
   };
   for (const auto& one : cases) {
     BattleScenario peer;
-    ASSERT_TRUE(peer.UseVariant(testpeer::kStartVariant));
-    BattleScenario::BattleKnobs knobs;
-    knobs.shots = true;
-    peer.SetKnobs(knobs);
+    ASSERT_TRUE(UseShotsStart(peer));
     RawClient client(peer.GamePort());
-    client.Send(GameRequest(409));
-    ASSERT_EQ(NextPayloads(client, 4).size(), 4u);
+    ASSERT_EQ(Start(client).size(), 4u);
     client.Send(GameRequest(520, one.body));
     // A right shot after it: its answer comes first, so the wrong one had none.
     client.Send(GameRequest(520, ShotOf7701(8)));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -48,10 +49,55 @@ std::string TestName() {
   return info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : std::string("run");
 }
 
+// The test's name, with "@<width>x<height>" at a size other than the default unless the name ends with the
+// size already (a test of each size).
+std::string RunNameOf(const WindowSize& size) {
+  const std::string test = TestName();
+  const std::string text = size.Text();
+  const bool named =
+      test.size() > text.size() && test.compare(test.size() - text.size(), text.size(), text) == 0;
+  return size == kDefaultWindowSize || named ? test : test + "@" + text;
+}
+
 // A name that stays inside the storage folder.
 bool IsPlainFileName(const std::string& name) {
   return !name.empty() && name != "." && name.find('/') == std::string::npos &&
          name.find('\\') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+// A config element's number; the fallback when it is missing or does not read.
+int32_t ConfigNumber(const std::string& config, const std::string& key, int32_t fallback) {
+  const std::string open = "<" + key + ">";
+  const size_t start = config.find(open);
+  if (start == std::string::npos) return fallback;
+  const char* first = config.data() + start + open.size();
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(first, config.data() + config.size(), value);
+  return error == std::errc() && *end == '<' && value > 0 ? value : fallback;
+}
+
+// The window size the config names: the display offers that mode alone.
+WindowSize ConfiguredSize(const std::string& config) {
+  return {ConfigNumber(config, "windowwidth", kDefaultWindowSize.width),
+          ConfigNumber(config, "windowheight", kDefaultWindowSize.height)};
+}
+
+// QLX_E2E_WINDOW="<width>x<height>" runs every run that names no size at that size (to look at a family's
+// screens at another size by hand); the default size without it or when it does not read.
+WindowSize RunSizeFromEnvironment() {
+  const char* text = std::getenv("QLX_E2E_WINDOW");
+  if (text == nullptr) return kDefaultWindowSize;
+  const std::string value(text);
+  const size_t x = value.find('x');
+  if (x == std::string::npos) return kDefaultWindowSize;
+  WindowSize size;
+  const char* end = value.data() + value.size();
+  const auto [widthEnd, widthError] = std::from_chars(value.data(), value.data() + x, size.width);
+  const auto [heightEnd, heightError] = std::from_chars(value.data() + x + 1, end, size.height);
+  if (widthError != std::errc() || heightError != std::errc() || widthEnd != value.data() + x ||
+      heightEnd != end || size.width <= 0 || size.height <= 0)
+    return kDefaultWindowSize;
+  return size;
 }
 
 }  // namespace
@@ -71,8 +117,11 @@ std::optional<int32_t> NodeLeaksOf(const std::string& log) {
 ClientRun::ClientRun() : ClientRun(std::make_unique<testpeer::SignInScenario>()) {}
 
 ClientRun::ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario)
-    : config_(kConfig), servers_(std::move(scenario)) {
-  artifacts_ = std::string(QLX_E2E_ARTIFACTS) + "/" + TestName();
+    : ClientRun(std::move(scenario), RunSizeFromEnvironment()) {}
+
+ClientRun::ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario, WindowSize size)
+    : size_(size), runName_(RunNameOf(size)), config_(kConfig), servers_(std::move(scenario)) {
+  artifacts_ = std::string(QLX_E2E_ARTIFACTS) + "/" + runName_;
   std::error_code error;
   fs::remove_all(artifacts_, error);
   fs::create_directories(artifacts_, error);
@@ -86,7 +135,8 @@ ClientRun::ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario)
         artifacts_ + "/home/data", artifacts_ + "/runtime"}) {
     fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, error);
   }
-  WriteFile(storage_ + "/config.xml", config_);
+  SetConfigValue("windowwidth", std::to_string(size.width));
+  SetConfigValue("windowheight", std::to_string(size.height));
 }
 
 ClientRun::~ClientRun() = default;
@@ -126,6 +176,9 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
       "QLX_MESSAGEBOX=log",
       "SDL_AUDIODRIVER=dummy",
       "LIBGL_ALWAYS_SOFTWARE=1",
+      // Software rendering on the program's own thread: the tests run in parallel already, and the
+      // renderer's helper threads (one per core) only cost hand-overs.
+      "LP_NUM_THREADS=0",
       // The same OpenGL ES context through GLX: software EGL on X11 sends every frame through the X
       // socket, GLX shares memory with the server (a third of a run's processor time).
       "SDL_OPENGL_ES_DRIVER=0",
@@ -134,8 +187,9 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
   const bool namesDisplay = std::any_of(environment.begin(), environment.end(), [](const std::string& entry) {
     return entry.rfind("DISPLAY=", 0) == 0;
   });
+  const WindowSize size = ConfiguredSize(config_);
   const std::optional<PrivateDisplay> display =
-      namesDisplay ? std::nullopt : std::make_optional<PrivateDisplay>(artifacts_);
+      namesDisplay ? std::nullopt : std::make_optional<PrivateDisplay>(artifacts_, size.width, size.height);
   if (display && !display->Name().empty()) env.push_back("DISPLAY=" + display->Name());
   env.insert(env.end(), environment.begin(), environment.end());
   platform::ChildProcess child = platform::ChildProcess::Spawn(argv, env, artifacts_ + "/stdout.txt");
@@ -150,7 +204,7 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
   std::error_code error;
   fs::copy_file(storage_ + "/log.txt", artifacts_ + "/log.txt", fs::copy_options::overwrite_existing, error);
   // What the screenshots show against the baseline of known findings.
-  LookBaseline::Check(TestName(), artifacts_, QLX_E2E_ARTIFACTS);
+  LookBaseline::Check(runName_, artifacts_, QLX_E2E_ARTIFACTS);
   if (exit.kind == platform::ProcessExit::Kind::Exited && exit.code == 0) {
     const std::optional<int32_t> leaks = NodeLeaksOf(LogText());
     if (leaks) {

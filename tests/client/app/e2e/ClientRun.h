@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/ChildProcess.h"
+#include "tests/client/app/e2e/WindowSize.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/JournalEntry.h"
 #include "tools/testpeer/SignInScenario.h"
@@ -95,17 +96,20 @@ struct EnteredRequests {
 };
 
 // One run of the real client program against in-process servers (the sign-in scenario or a scenario built
-// on it), driven by a test script: a
-// fresh storage folder with config.xml (1024 × 768, windowed, 60 frames a second), its own runtime folder,
-// the program started in the source tree, and the artifacts (script, driver transcript, screenshots, dumps,
-// log.txt) left in <build>/artifacts/e2e/<test>/.
+// on it), driven by a test script: a fresh storage folder with config.xml (windowed, 30 frames a second, the
+// run's window size: 1024 × 768 by default), a private display of the size the config names, its own runtime
+// folder, the program started in the source tree, and the artifacts (script, driver transcript, screenshots,
+// dumps, log.txt) left in <build>/artifacts/e2e/<run>/, the run named "<Suite.Test>", or "<Suite.Test>@WxH"
+// at another window size.
 class ClientRun {
  public:
   // The run's artifacts folder is named after the current test; it is emptied first. The servers are the
   // sign-in scenario.
   ClientRun();
-  // The same against the given scenario (a lobby or battle scenario, knobs set before Run).
+  // The same against the given scenario (a lobby or battle scenario, knobs set before Run), in a window of
+  // the default size (or QLX_E2E_WINDOW's, "<width>x<height>", when it is set), or of the given size.
   explicit ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario);
+  ClientRun(std::unique_ptr<testpeer::SignInScenario> scenario, WindowSize size);
   ~ClientRun();
 
   // Whether the program was built beside the tests.
@@ -145,6 +149,11 @@ class ClientRun {
   }
 
   const std::string& Artifacts() const { return artifacts_; }
+  // "<Suite.Test>", or "<Suite.Test>@WxH" at a size other than the default that the test's name does not end
+  // with: the artifacts folder's name and the run's key in the look baseline.
+  const std::string& RunName() const { return runName_; }
+  // The window size the run was made for (the config's, unless a test changes it).
+  const WindowSize& Size() const { return size_; }
   // The storage folder's log.txt, as the program left it.
   std::string LogText() const;
   // The driver's transcript.
@@ -165,6 +174,8 @@ class ClientRun {
   static std::string HexOf(const std::string& text);
 
  private:
+  WindowSize size_;
+  std::string runName_;
   std::string artifacts_;
   std::string storage_;
   std::string config_;

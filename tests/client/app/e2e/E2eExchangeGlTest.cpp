@@ -15,7 +15,8 @@ namespace {
 
 using testpeer::BattleScenario;
 
-// From the login into the battle; the chest opens; the first rifle is dropped on the unit's first cell.
+// From the login into the battle; the chest opens; the first rifle is dropped on the unit's first cell; the
+// open chest stays on the map.
 const std::string kExchangeScript = std::string(R"(# The exchange with the chest.
 )") + kSignInToBattleStart + R"(wait @battle running == true 40000
 wait_top ChangeStuffScreen 10000
@@ -30,6 +31,7 @@ drag ChangeStuffScreen/rightframe#0 ChangeStuffScreen/leftframe#0
 screenshot bc13_exchange
 click okbutton
 wait_top GameScreen
+expect @battle item[1].state == 2
 frames 30
 screenshot bc13_after
 exit 0

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -23,13 +25,13 @@ constexpr int64_t kServerTimeAt0952 = LobbyScenario::kServerTime + (9 * 3600 + 5
 
 // Into the lobby, onto the map: hover area 2 and the own area 1, walk to area 2, drag the view.
 //
-// The offsets from the middle of "arearoot". The program falls back from the configured 1024 × 768 to the
-// 1280 × 1024 screen, so the map view is (1280 - 250) × (1024 / 2) = 1030 × 512 and shows 11.44 × 11.64
-// cells; the view centre is kept between 6.22 and 9.78 in x, and the 12 rows are fewer than 2 · 6.32, so y
-// is 12 / 2 = 6. Area 1's (3, 4) gives the centre (6.222, 6), drawn at ((6.222 + 6 + 1) · 45,
-// (6 - 6.222) · 22) = (595.0, -4.9). Area 2's (6, 2) is drawn at (405, -88): (-190, -83.1) from the middle,
-// @-190,-83. Area 1's (3, 4) at (360, 22): (-235, 26.9), @-235,27.
-constexpr char kScript[] = R"(# The global map of the location page.
+// The offsets from the middle of "arearoot", the map view of (width - 290) × (height / 2 - 6) pixels: a cell
+// (x, y) is drawn at ((x + y + 1) · 45, (y - x) · 22) less the view centre's point. The view shows
+// (view width / 2) / 45 × (view height / 2) / 22 cells; on the 16 × 12 map its centre is the own area's cell
+// (3, 4) kept half a view plus half a cell from the map's edges, or the map's middle (8, 6) on an axis the
+// view covers whole. At 1024 × 768 the view is 734 × 378, its centre (4.578, 4.795), drawn at (466.8, 4.8);
+// area 2's (6, 2) at (405, -88) is @-62,-93, area 1's (3, 4) at (360, 22) @-107,17.
+constexpr char kScriptHead[] = R"(# The global map of the location page.
 timeout 20000
 wait_top LoginScreen 40000
 wait page3 shown == true
@@ -42,22 +44,40 @@ click LocationScreen/locationbutton
 wait locationpage shown == true
 sleep 1600
 screenshot map_view
-hover LocationScreen/arearoot@-190,-83
-wait LocationScreen/arearoot hint ~ "Old Harbour"
-dump map_hover2
-hover LocationScreen/arearoot@-235,27
-wait LocationScreen/arearoot hint ~ "Training Grounds"
-dump map_hover1
-click LocationScreen/arearoot@-190,-83
-wait_log " <-- event: 201" 20000
-sleep 3000
-screenshot map_walked
-drag LocationScreen/arearoot@0,0 LocationScreen/arearoot@90,0
-frames 30
-screenshot map_dragged
-expect_no_log "Error: "
-exit 0
 )";
+
+constexpr int32_t kMapWidth = 16;
+constexpr int32_t kMapHeight = 12;
+
+// The view centre on one axis: the cell kept half a view plus half a cell inside the map, or the map's
+// middle.
+double CentreOnAxis(double cell, double viewCells, int32_t side) {
+  const double half = viewCells * 0.5 + 0.5;
+  if (side > 2.0 * half) return std::clamp(cell, half, side - half);
+  return static_cast<double>(side / 2);
+}
+
+// "@dx,dy": where the cell lies from the middle of the map view at that window size.
+std::string CellOffset(int32_t x, int32_t y, const WindowSize& window) {
+  const auto viewWidth = static_cast<double>(window.width - 290);
+  const auto viewHeight = static_cast<double>(static_cast<int32_t>(window.height / 2.0 - 6.0));
+  const double cx = CentreOnAxis(3.0, viewWidth / 2.0 / 45.0, kMapWidth);
+  const double cy = CentreOnAxis(4.0, viewHeight / 2.0 / 22.0, kMapHeight);
+  const double dx = (x + y + 1 - (cx + cy + 1.0)) * 45.0;
+  const double dy = ((y - x) - (cy - cx)) * 22.0;
+  return "@" + std::to_string(std::lround(dx)) + "," + std::to_string(std::lround(dy));
+}
+
+std::string Script(const WindowSize& window) {
+  const std::string area2 = "LocationScreen/arearoot" + CellOffset(6, 2, window);
+  const std::string area1 = "LocationScreen/arearoot" + CellOffset(3, 4, window);
+  return std::string(kScriptHead) + "hover " + area2 + "\n" +
+         "wait LocationScreen/arearoot hint ~ \"Old Harbour\"\n" + "dump map_hover2\n" + "hover " + area1 +
+         "\n" + "wait LocationScreen/arearoot hint ~ \"Training Grounds\"\n" + "dump map_hover1\n" +
+         "click " + area2 + "\n" + "wait_log \" <-- event: 201\" 20000\n" + "sleep 3000\n" +
+         "screenshot map_walked\n" + "drag LocationScreen/arearoot@0,0 LocationScreen/arearoot@90,0\n" +
+         "frames 30\n" + "screenshot map_dragged\n" + "expect_no_log \"Error: \"\n" + "exit 0\n";
+}
 
 // The "cursor" of the first component of that name in a dump; none when it is missing.
 std::optional<int64_t> CursorOf(const JsonValue& component, const std::string& name) {
@@ -98,7 +118,7 @@ TEST(E2eGlobalMapGl, HoversWalksAndDragsTheMapOfTheLocationPage) {
   });
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit =
-      run.Run(run.LauncherArguments("tester01"), kScript,
+      run.Run(run.LauncherArguments("tester01"), Script(run.Size()),
               {std::string(builtin::kAuthSecretVariable) + "=" + LobbyScenario::kPassword});
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/RanksLobbyKnobs.h"
 #include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/LobbyScenario.h"
@@ -80,14 +81,7 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
   ClientRun run(std::make_unique<LobbyScenario>());
-  LobbyScenario::LobbyKnobs knobs;
-  knobs.playerLevel = 10;
-  knobs.clanId = 45;
-  knobs.clanRole = 7;
-  knobs.autobattleCredit = 7;
-  knobs.accountFlags = 0x03;
-  knobs.ranks = true;
-  run.Scenario<LobbyScenario>().SetKnobs(knobs);
+  run.Scenario<LobbyScenario>().SetKnobs(RanksLobbyKnobs());
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
@@ -106,15 +100,20 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
 
   // The player ratings fill their table to its last row, and that row lies on the table's dark ground: no
-  // light pixel in the strip just below the ground (its colour read left of the rows, below the rank tabs).
+  // light pixel in the strip just below the ground (its colour read on its left margin, left of the rank
+  // tabs, at the height of the table's middle: its top lies 84 pixels below the window's, its height is half
+  // the window's less 55).
   const std::optional<ScreenshotPixels> shot =
       ScreenshotPixels::Load(run.Artifacts() + "/lobby_ranks_players.png");
   ASSERT_TRUE(shot);
-  const ScreenshotPixels::Rgb ground = shot->At(300, 400);
-  int32_t bottom = 400;
-  while (bottom < shot->Height() && shot->At(300, bottom) == ground) ++bottom;
+  const int32_t middle = 84 + (shot->Height() / 2 - 55) / 2;
+  const ScreenshotPixels::Rgb ground = shot->At(30, middle);
+  int32_t bottom = middle;
+  while (bottom < shot->Height() && shot->At(30, bottom) == ground) ++bottom;
   const auto light = [](const ScreenshotPixels::Rgb& p) { return ScreenshotPixels::Luminance(p) >= 0.35; };
-  EXPECT_GT(shot->Count({400, bottom - 20, 1000, bottom}, light), 50);
+  // The last row's text, wherever the window's width puts its columns: right of the side tabs, left of the
+  // player lists.
+  EXPECT_GT(shot->Count({100, bottom - 20, shot->Width() - 300, bottom}, light), 50);
   EXPECT_EQ(shot->Count({40, bottom, 1020, bottom + 8}, light), 0) << "ground ends at " << bottom;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

@@ -79,7 +79,7 @@ wait_top CheckOutScreen
 expect cashlabel text == "Your money:"
 expect costlabel text == "Total cost:"
 expect cartlist items == 3
-expect cartlist item[0].text == "Rifle rounds"
+expect cartlist item[0].text == "Light rounds"
 expect cartlist item[1].text == "Assault rifle"
 expect cartlist item[2].text == "Banded hat"
 screenshot shop_checkout

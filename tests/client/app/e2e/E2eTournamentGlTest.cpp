@@ -201,17 +201,21 @@ TEST(E2eTournamentGl, ListSearchBracketResultsAndCardsOfARunningTournament) {
   EXPECT_LE(moved, 3 * 68);
   EXPECT_GE(moved, 2 * 68);
   int32_t frames = 0;
+  const auto& window = (*wheeled)["window"].Items();
+  ASSERT_EQ(window.size(), 2u);
+  const int64_t windowWidth = window[0].AsInt();
+  const int64_t windowHeight = window[1].AsInt();
   VisitScreen(wheeled, [&](const JsonValue& component) {
     const std::string name = component["name"].AsString();
     if (name.size() < 6 || name.rfind("match", 0) != 0 || name[5] < '0' || name[5] > '9') return;
     ++frames;
     const auto rect = RectOf(component);
     ASSERT_TRUE(rect) << name;
-    // The view of the 1280 × 1024 window in window pixels.
+    // The view in window pixels: 10 from the left, 125 from the top, 35 from the right, 65 from the bottom.
     EXPECT_GE((*rect)[0], 10) << name;
     EXPECT_GE((*rect)[1], 125) << name;
-    EXPECT_LE((*rect)[0] + (*rect)[2], 1245) << name;
-    EXPECT_LE((*rect)[1] + (*rect)[3], 959) << name;
+    EXPECT_LE((*rect)[0] + (*rect)[2], windowWidth - 35) << name;
+    EXPECT_LE((*rect)[1] + (*rect)[3], windowHeight - 65) << name;
   });
   EXPECT_EQ(frames, 6);
 

@@ -26,10 +26,11 @@ std::string ReadDisplayLine(const std::string& path) {
 
 }  // namespace
 
-PrivateDisplay::PrivateDisplay(const std::string& folder) {
+PrivateDisplay::PrivateDisplay(const std::string& folder, int32_t width, int32_t height) {
   const std::string output = folder + "/xvfb-display.txt";
+  const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
   server_ = platform::ChildProcess::Spawn(
-      {"Xvfb", "-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {}, output);
+      {"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, {}, output);
   if (!server_.Started()) return;
   // The server writes its number once it takes connections; a hung start is only guarded against.
   const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);

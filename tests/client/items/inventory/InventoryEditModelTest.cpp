@@ -326,6 +326,60 @@ TEST_F(InventoryEditModel, TheItemTakenMovesWhenTwoShareAnId) {
   }
 }
 
+TEST_F(InventoryEditModel, HandOverMovesTheVeryItemHeld) {
+  struct Case {
+    const char* name;
+    int16_t otherCapacity;
+    std::vector<Press> presses;  // the twins by cell: 6 the first, 7 the second
+    std::vector<std::string> working;
+    std::vector<std::string> own;
+    std::vector<std::string> other;
+    int64_t held;
+  };
+  const std::vector<std::string> all = {"1", "2", "3", "4", "5", "6", "7 first", "7 second"};
+  const std::vector<Case> cases = {
+      {"the second handed over",
+       4,
+       {{-1, 7, 0}},
+       {"1", "2", "3", "4", "5", "6", "7 first"},
+       {"1", "2", "3", "4", "5", "6", "7 first"},
+       {"7 second"},
+       0},
+      {"the first handed over",
+       4,
+       {{-1, 6, 0}},
+       {"1", "2", "3", "4", "5", "6", "7 second"},
+       {"1", "2", "3", "4", "5", "6", "7 second"},
+       {"7 first"},
+       0},
+      {"the second moved to the front, then handed over",
+       4,
+       {{-1, 7, 0}, {-1, 0, 0}, {-1, 0, 0}},
+       {"1", "2", "3", "4", "5", "6", "7 first"},
+       {"1", "2", "3", "4", "5", "6", "7 first"},
+       {"7 second"},
+       0},
+      {"a full unit takes nothing and the item stays held", 0, {{-1, 7, 0}}, all, all, {}, kSecondPistol},
+  };
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.name);
+    SetUp();
+    AddTwin();
+    const IntrusivePtr<Stuff> firstOwn = backpack->GetAt(6);
+    const IntrusivePtr<Stuff> secondOwn = backpack->GetAt(7);
+    auto other = MakeIntrusive<GameContainer>(502, row.otherCapacity);
+    for (const Press& press : row.presses) {
+      const IntrusivePtr<Stuff> shown = model().GetWorking()->GetAt(press.cell);
+      model().PickOrPlace(press.slot, press.cell, model().GetHeld() ? nullptr : shown);
+    }
+    model().HandOver(backpack, other);
+    EXPECT_EQ(row.working, Names(model().GetWorking()));
+    EXPECT_EQ(row.own, TwinNames(*backpack, firstOwn, secondOwn));
+    EXPECT_EQ(row.other, Names(other));
+    EXPECT_EQ(row.held, HeldId(model()));
+  }
+}
+
 TEST_F(InventoryEditModel, InstallingTheSilencerConsumesIt) {
   unit->slotStuffIds = {kArmour, kRifle, 0};
   Rebind();

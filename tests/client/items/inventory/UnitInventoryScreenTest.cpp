@@ -327,6 +327,28 @@ TEST_F(UnitInventoryScreen, AHeldItemGoneAfterARefreshEndsTheHold) {
   EXPECT_EQ(2, screen->GetGrid()->GetItemCount());
 }
 
+TEST_F(UnitInventoryScreen, OutsideABattleThePortraitTakesTheVeryItemHeld) {
+  battle->running = false;
+  const IntrusivePtr<Stuff> firstMedikit = WholeItem(9, kMedikitProto);
+  backpack->Add(firstMedikit);
+  backpack->Add(WholeItem(9, kMedikitProto));
+  auto screen = Open();
+  Inventory::OnGridPressed(screen->GetGrid(), 4);  // the second medikit
+  const IntrusivePtr<Stuff> held = screen->GetModel().GetHeld();
+  ASSERT_TRUE(held);
+  Inventory::OnUnitIconClick(screen->GetComponent("icon2"), 0, 0);
+  EXPECT_EQ(0, screen->GetUnitIndex());
+  EXPECT_FALSE(screen->GetModel().GetHeld());
+  const IntrusivePtr<GameContainer> other = GameClient::Instance().GetUnitContainer(1);
+  ASSERT_EQ(1, other->GetCount());
+  EXPECT_EQ(held, other->GetAt(0));
+  ASSERT_EQ(4, backpack->GetCount());
+  EXPECT_EQ(firstMedikit, backpack->GetAt(3));
+  const IntrusivePtr<GameContainer>& working = screen->GetModel().GetWorking();
+  EXPECT_EQ(4, working->GetCount());
+  EXPECT_FALSE(working->Contains(held.get()));
+}
+
 TEST_F(UnitInventoryScreen, TheScreenPortRefreshesTheShownUnit) {
   ScreenPortRegistry::Set(std::make_shared<ClientScreenPort>());
   auto screen = Open();

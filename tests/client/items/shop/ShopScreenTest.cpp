@@ -252,10 +252,11 @@ TEST_F(ShopScreen, SwitchingUnitsPlaysOnlyOnAChange) {
   shop->SelectUnit(7);
   EXPECT_EQ((std::vector<std::string>{"/sound/switchweapon.ogg", "/sound/switchweapon.ogg"}), sounds.played);
   EXPECT_EQ(2, shop->GetSelectedUnit());
-  // The marker sits over the third icon (the layout places it at 560, -400, -1), two steps nearer.
+  // The marker sits over the third icon, two steps nearer: the layout places the icon 80 pixels from the
+  // right edge and 112 below the top edge of the 1024 × 768 window, at (432, -272, -1).
   const Vector3f marker = shop->GetComponent("unitselector")->GetPosition();
-  EXPECT_FLOAT_EQ(560.0f, marker.x);
-  EXPECT_FLOAT_EQ(-400.0f, marker.y);
+  EXPECT_FLOAT_EQ(432.0f, marker.x);
+  EXPECT_FLOAT_EQ(-272.0f, marker.y);
   EXPECT_FLOAT_EQ(1.0f, marker.z);
 }
 

@@ -256,6 +256,8 @@ struct FullCase {
   const char* name;
   bool inventoryFull;
   bool storageFull;
+  int32_t filter;
+  std::set<int64_t> market;
   std::vector<Click> clicks;
   std::vector<int64_t> inventory;
   std::vector<int64_t> storage;
@@ -263,45 +265,87 @@ struct FullCase {
 };
 
 TEST_F(StorageEditModel, FullContainersSwapOrRefuse) {
+  const std::set<int64_t> onSale = {kMarketMedikit};
+  // Under the medikit filter the storage shows the medikit alone: cell 0 is its place 5, the rifle's place
+  // 0 is hidden.
   const std::vector<FullCase> cases = {
       {"full storage: an inventory item swaps with the item at the cell",
        false,
        true,
-       {{0, 2, kCarriedMedikit}, {1, 1, 0}},
+       0,
+       onSale,
+       {{0, 2, kCarriedMedikit}, {1, 1, kAmmoA}},
        {5, 6, 2},
        {1, 7, 3, 4, 8, 9},
        0},
       {"both full: the swap still works",
        true,
        true,
-       {{0, 2, kCarriedMedikit}, {1, 1, 0}},
+       0,
+       onSale,
+       {{0, 2, kCarriedMedikit}, {1, 1, kAmmoA}},
        {5, 6, 2},
        {1, 7, 3, 4, 8, 9},
        0},
       {"full inventory: a storage item swaps into the inventory cell",
        true,
        false,
-       {{1, 1, kAmmoA}, {0, 0, 0}},
+       0,
+       onSale,
+       {{1, 1, kAmmoA}, {0, 0, kWornArmour}},
        {2, 6, 7},
        {1, 5, 3, 4, 8, 9},
        0},
       {"no swap with a market item at the cell: the item stays held",
        false,
        true,
-       {{0, 2, kCarriedMedikit}, {1, 5, 0}},
+       0,
+       onSale,
+       {{0, 2, kCarriedMedikit}, {1, 5, kMarketMedikit}},
        {5, 6, 7},
        {1, 2, 3, 4, 8, 9},
        kCarriedMedikit},
       {"no swap past the last item: the item stays held",
        false,
        true,
+       0,
+       onSale,
        {{0, 2, kCarriedMedikit}, {1, 7, 0}},
+       {5, 6, 7},
+       {1, 2, 3, 4, 8, 9},
+       kCarriedMedikit},
+      {"filtered: the swap takes the medikit shown, in its place, not the hidden rifle",
+       false,
+       true,
+       3,
+       {},
+       {{0, 2, kCarriedMedikit}, {1, 0, kMarketMedikit}},
+       {5, 6, 9},
+       {1, 2, 3, 4, 8, 7},
+       0},
+      {"filtered: a hidden rifle on the market does not stop the swap",
+       false,
+       true,
+       3,
+       {kStoredRifle},
+       {{0, 2, kCarriedMedikit}, {1, 0, kMarketMedikit}},
+       {5, 6, 9},
+       {1, 2, 3, 4, 8, 7},
+       0},
+      {"filtered: the medikit shown is on the market, so nothing moves",
+       false,
+       true,
+       3,
+       onSale,
+       {{0, 2, kCarriedMedikit}, {1, 0, kMarketMedikit}},
        {5, 6, 7},
        {1, 2, 3, 4, 8, 9},
        kCarriedMedikit},
       {"storage into an empty slot with a full inventory does nothing",
        true,
        false,
+       0,
+       onSale,
        {{1, 0, kStoredRifle}, {4, 0, 0}},
        {5, 6, 7},
        {1, 2, 3, 4, 8, 9},
@@ -309,6 +353,8 @@ TEST_F(StorageEditModel, FullContainersSwapOrRefuse) {
       {"storage onto an occupied slot with a full inventory swaps",
        true,
        false,
+       0,
+       onSale,
        {{1, 0, kStoredRifle}, {3, 0, 0}},
        {5, 7, 1},
        {6, 2, 3, 4, 8, 9},
@@ -317,6 +363,8 @@ TEST_F(StorageEditModel, FullContainersSwapOrRefuse) {
   for (const FullCase& row : cases) {
     SCOPED_TRACE(row.name);
     SetUp();
+    facts.filter = row.filter;
+    facts.market = row.market;
     if (row.inventoryFull) FillInventory();
     if (row.storageFull) FillStorage();
     for (const Click& click : row.clicks)
@@ -329,7 +377,7 @@ TEST_F(StorageEditModel, FullContainersSwapOrRefuse) {
 
 TEST_F(StorageEditModel, TheItemTakenMovesWhenTwoShareAnId) {
   enum class Act { kPress, kRightClick, kDrop, kHandOver };
-  enum class Shows { kNothing, kFirst, kSecond };
+  enum class Shows { kNothing, kFirst, kSecond, kStored };  // kStored: the storage item at the cell
   struct Step {
     Act act;
     int32_t kind;
@@ -367,7 +415,7 @@ TEST_F(StorageEditModel, TheItemTakenMovesWhenTwoShareAnId) {
        {}},
       {"the second swapped with a stored item in the full storage",
        true,
-       {{Act::kPress, 0, 3, Shows::kSecond}, {Act::kPress, 1, 1, Shows::kNothing}},
+       {{Act::kPress, 0, 3, Shows::kSecond}, {Act::kPress, 1, 1, Shows::kStored}},
        {"5", "6", "7 first", "2"},
        {"1", "7 second", "3", "4", "8", "9"},
        {}},
@@ -401,6 +449,7 @@ TEST_F(StorageEditModel, TheItemTakenMovesWhenTwoShareAnId) {
     for (const Step& step : row.steps) {
       const IntrusivePtr<Stuff> shown = step.shows == Shows::kFirst    ? firstTwin
                                         : step.shows == Shows::kSecond ? secondTwin
+                                        : step.shows == Shows::kStored ? storage->GetAt(step.cell)
                                                                        : nullptr;
       switch (step.act) {
         case Act::kPress:

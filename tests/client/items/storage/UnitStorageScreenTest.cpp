@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "client/net/GameClient.h"
 #include "client/net/PrizeNotifyQueue.h"
 #include "client/settings/UserConfig.h"
+#include "engine/core/base/Vector3f.h"
+#include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
@@ -330,6 +333,22 @@ TEST_F(UnitStorageScreen, FilterTitleNamesTheCategory) {
   EXPECT_EQ((std::vector<int64_t>{5, 6, 8}), Cells(screen->GetGrid(0)));
 }
 
+TEST_F(UnitStorageScreen, UnderAFilterAFullStorageSwapsWithTheItemTheCellShows) {
+  storage->capacity = 2;
+  inventory->Add(Item(9, kMedikit));
+  auto screen = Open();
+  Storage::OnKindButton(screen->GetComponent("kindbtn3"), 0, 0);
+  ASSERT_EQ((std::vector<int64_t>{7}), Cells(screen->GetGrid(1)));
+  // The carried medikit dragged onto the stored medikit; the rifle before it is hidden.
+  Storage::OnGridPressed(screen->GetGrid(0), 3);
+  Storage::OnGridReleased(screen->GetGrid(1), 0);
+  EXPECT_EQ(nullptr, screen->GetModel().GetHeld());
+  EXPECT_EQ(1, storage->GetAt(0)->id);
+  EXPECT_EQ(9, storage->GetAt(1)->id);
+  EXPECT_EQ((std::vector<int64_t>{5, 6, 8, 7}), Cells(screen->GetGrid(0)));
+  EXPECT_EQ((std::vector<int64_t>{9}), Cells(screen->GetGrid(1)));
+}
+
 TEST_F(UnitStorageScreen, ANewPlayerRecordWithoutTheHeldItemEndsTheHold) {
   auto screen = Open();
   Storage::OnGridPressed(screen->GetGrid(1), 0);
@@ -370,6 +389,14 @@ class UnitStorageScreenGl : public ItemScreenGlFixture {
     Storage::ResetStateForTest();
   }
 
+  // The w × h box centred on the component's place in the window.
+  static PixelBox BoxAround(const IntrusivePtr<GUIComponent>& component, float w, float h) {
+    const Vector3f at = component ? component->GetWorldPosition() : Vector3f();
+    return {static_cast<int32_t>(std::lround(at.x - w / 2.0f)),
+            static_cast<int32_t>(std::lround(at.y - h / 2.0f)), static_cast<int32_t>(w),
+            static_cast<int32_t>(h)};
+  }
+
   std::shared_ptr<FakeBattle> battle;
 };
 
@@ -379,25 +406,30 @@ TEST_F(UnitStorageScreenGl, BothGridsShowTheirItemPictures) {
   ASSERT_TRUE(screen->IsLoaded());
   GUIManager::Instance().PushScreen(screen, 0, true);
   Draw("storage_grid_pictures");
-  // The first cell of the storage grid (its panel spans x 110..370, y -260..260) and of the inventory
-  // grid (x -240..20, y -245..145) each show the red cross.
-  EXPECT_GT(Count(110, -260, 130, 65, kCross), 60);
-  EXPECT_GT(Count(-240, -245, 130, 65, kCross), 60);
-  // Nowhere else in either panel.
-  EXPECT_EQ(Count(110, -195, 260, 455, kCross), 0);
-  EXPECT_EQ(Count(-240, -180, 260, 325, kCross), 0);
+  // The layout sizes both grids from the window: each stands in the middle of its panel.
+  for (int32_t kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    const IntrusivePtr<GUIGrid> grid = screen->GetGrid(kind);
+    const PixelBox box = BoxAround(screen->GetComponent(kind == 0 ? "inventory" : "storage"),
+                                   grid->GetWidth(), grid->GetHeight());
+    ASSERT_GE(box.h, 130);
+    // The first cell shows the red cross, the rows below it none.
+    EXPECT_GT(Count(box.x, box.y, 130, 65, kCross), 60);
+    EXPECT_EQ(Count(box.x, box.y + 65, box.w, box.h - 65, kCross), 0);
+  }
 }
 
 TEST_F(UnitStorageScreenGl, SlotFramesKeepTheirPicturesWhileAnItemIsHeldAndAfter) {
   constexpr uint32_t kNormal = 0x556070u;
   constexpr uint32_t kRefused = 0x883333u;
-  // The 4-pixel rims of the armour frame (x -424..-316, y -224..-116) and of the weapon frames
-  // (x -439..-301, y -87..-14 and 3..76) around their placeholders.
-  constexpr std::array<PixelBox, 3> kFrames = {
-      {{-424, -224, 108, 108}, {-439, -87, 138, 73}, {-439, 3, 138, 73}}};
   auto screen = MakeIntrusive<Storage>(0);
   ASSERT_TRUE(screen->IsLoaded());
   GUIManager::Instance().PushScreen(screen, 0, true);
+  // The 4-pixel rims of the armour frame (108 × 108) and of the weapon frames (138 × 73) around their
+  // placeholders.
+  const std::array<PixelBox, 3> kFrames = {BoxAround(screen->GetComponent("armorframe"), 108, 108),
+                                           BoxAround(screen->GetComponent("weaponframe1"), 138, 73),
+                                           BoxAround(screen->GetComponent("weaponframe2"), 138, 73)};
   const auto rims = [&](uint32_t rgb) { return CountEach(kFrames, rgb); };
   Draw("storage_frames_open");
   for (const int32_t count : rims(kNormal)) EXPECT_GT(count, 1000);
@@ -437,14 +469,14 @@ TEST_F(UnitStorageScreenGl, TheFirstUnitIconShowsTheUnitsFigure) {
     ASSERT_TRUE(screen->IsLoaded());
     GUIManager::Instance().PushScreen(screen, 0, true);
     Draw(c.armour == 0 ? "storage_unit_figure" : "storage_unit_figure_vest");
-    // The first unit icon spans x -472..-408, y -352..-288; the whole figure stands in it (around it the
-    // screen looks as around the empty third icon, 140 pixels to the right; the icons stand 6 apart), the
-    // others show none.
-    EXPECT_GT(Count(-472, -352, 64, 64, c.torso), 100);
-    EXPECT_GT(Count(-472, -352, 64, 64, kHair), 20);
-    EXPECT_GT(Count(-472, -352, 64, 64, kBoots), 20);
-    EXPECT_EQ(0, CountRingDifferences({-472, -352, 64, 64}, 140, 5));
-    EXPECT_EQ(Count(-402, -372, 144, 84, kBody), 0);
+    // The whole figure stands in the first unit icon (64 × 64; around it the screen looks as around the
+    // empty third icon, 140 pixels to the right; the icons stand 6 apart), the others show none.
+    const PixelBox icon = BoxAround(screen->GetComponent("icon1"), 64, 64);
+    EXPECT_GT(Count(icon.x, icon.y, 64, 64, c.torso), 100);
+    EXPECT_GT(Count(icon.x, icon.y, 64, 64, kHair), 20);
+    EXPECT_GT(Count(icon.x, icon.y, 64, 64, kBoots), 20);
+    EXPECT_EQ(0, CountRingDifferences(icon, 140, 5));
+    EXPECT_EQ(Count(icon.x + 70, icon.y - 20, 144, 84, kBody), 0);
     PopScreens();
   }
   UnitFaceComposerRegistry::Set(nullptr);

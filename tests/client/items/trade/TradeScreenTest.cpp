@@ -24,6 +24,7 @@
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/text/RichTextSettings.h"
@@ -183,6 +184,36 @@ TEST_F(TradeScreen, TheFirstUpdateResumesAPausedClient) {
     GUIManager::Instance().PopAllScreens();
     script->Idle();
   }
+}
+
+// The grids take as many whole cells as their frames hold at the window's size; the own items start 22 px
+// from the window's left edge and 108 px below its top at every size.
+TEST_F(TradeScreen, TheGridsGrowWithTheWindow) {
+  const struct {
+    float width, height;
+    float ownWidth, ownHeight, offerWidth;
+  } cases[] = {
+      {1024.0f, 600.0f, 260.0f, 325.0f, 130.0f},
+      {1024.0f, 768.0f, 260.0f, 390.0f, 130.0f},
+      {2560.0f, 1600.0f, 650.0f, 845.0f, 260.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.width);
+    ReferenceSize::Set(c.width, c.height);
+    const IntrusivePtr<Trade> trade = Open();
+    const IntrusivePtr<GUIGrid>& own = trade->GetGrid(0);
+    ASSERT_TRUE(own && own->GetRoot());
+    EXPECT_FLOAT_EQ(own->GetWidth(), c.ownWidth);
+    EXPECT_FLOAT_EQ(own->GetHeight(), c.ownHeight);
+    EXPECT_FLOAT_EQ(trade->GetGrid(1)->GetWidth(), c.offerWidth);
+    EXPECT_FLOAT_EQ(trade->GetGrid(2)->GetHeight(), c.ownHeight);
+    const Vector3f centre = own->GetRoot()->GetWorldPosition();
+    EXPECT_NEAR(centre.x - c.ownWidth / 2.0f + c.width / 2.0f, 22.0f, 1.0f);
+    EXPECT_NEAR(centre.y - c.ownHeight / 2.0f + c.height / 2.0f, 108.0f, 1.0f);
+    GUIManager::Instance().PopAllScreens();
+    script->Idle();
+  }
+  ReferenceSize::ResetForTest();
 }
 
 TEST_F(TradeScreen, TheHelpPopupShowsOnTheFirstTradeOfTheNickOnly) {

@@ -62,9 +62,10 @@ TEST_F(ClanInfoScreenGl, TheMemberRowsAndTheOfflineSeparatorDraw) {
     EXPECT_TRUE(IsNear(At(480, -360), kBackground)) << At(480, -360);
     const auto white = [](const Rgb& c) { return c.r > 230 && c.g > 230 && c.b > 230; };
     const auto grey = [](const Rgb& c) { return c.r > 90 && c.r < 225 && c.r == c.g && c.g == c.b; };
-    // The member list: 160 px rows from the top of "clanmates" on the left.
-    const int32_t onlineInk = CountWhere(-512, -384, 300, 500, white);
-    const int32_t onlineGrey = CountWhere(-512, -384, 300, 500, grey);
+    // The member list: 160 px rows from the top of "clanmates" on the window's left edge, 95 px below its
+    // top.
+    const int32_t onlineInk = CountWhere(-640, -417, 300, 500, white);
+    const int32_t onlineGrey = CountWhere(-640, -417, 300, 500, grey);
     EXPECT_GT(onlineInk, 100);
 
     screen->SetClanData(MakeIntrusive<ClanData>(45, 77, "Own"), Members(2, 1),
@@ -72,8 +73,8 @@ TEST_F(ClanInfoScreenGl, TheMemberRowsAndTheOfflineSeparatorDraw) {
     RunFrames(3);
     frame.SavePng("clan_rows_offline");
     // The rows still draw; the dotted line above the offline row adds grey.
-    EXPECT_GT(CountWhere(-512, -384, 300, 500, white), 100);
-    EXPECT_GT(CountWhere(-512, -384, 300, 500, grey), onlineGrey + 20);
+    EXPECT_GT(CountWhere(-640, -417, 300, 500, white), 100);
+    EXPECT_GT(CountWhere(-640, -417, 300, 500, grey), onlineGrey + 20);
   }
   PopScreens();
   StopGui();
@@ -106,10 +107,10 @@ TEST_F(ClanInfoScreenGl, ABonusSlotShowsTheFeaturesLargePicture) {
 // row, though the pointer pressed it and it was disabled under the pointer.
 TEST_F(ClanInfoScreenGl, TheShownPagesTabIsGreyAndTheTabLeftIsNormal) {
   QLX_REQUIRE_DISPLAY();
-  // Tab 1 at (-180, -310) from the middle of the 1280 x 1024 window, tab 2 at (-50, -310), each 120 x 32
-  // (a clan without a recent member shows these two only).
-  const Vector2f overTab1(460.0f, 202.0f);
-  const Vector2f overTab2(590.0f, 202.0f);
+  // Tab 1 at x -180 from the middle of the 1280 x 1024 window and 68 px below its top (y -444), tab 2 at
+  // x -50, each 120 x 32 (a clan without a recent member shows these two only).
+  const Vector2f overTab1(460.0f, 68.0f);
+  const Vector2f overTab2(590.0f, 68.0f);
   ASSERT_NO_FATAL_FAILURE(StartGui({.mouse = overTab2}));
   const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{
       {u"ok", u"OK"}, {u"Screen.ClanInfo.tab1", u"A"}, {u"Screen.ClanInfo.tab2", u"B"}});
@@ -131,7 +132,7 @@ TEST_F(ClanInfoScreenGl, TheShownPagesTabIsGreyAndTheTabLeftIsNormal) {
     constexpr uint32_t kNormal = 0x3C78C8;
     constexpr uint32_t kGrey = 0x545A64;
     const auto tabCounts = [this](uint32_t rgb) {
-      return CountEach<2>({PixelBox{-180 - 58, -310 - 14, 116, 28}, PixelBox{-50 - 58, -310 - 14, 116, 28}},
+      return CountEach<2>({PixelBox{-180 - 58, -444 - 14, 116, 28}, PixelBox{-50 - 58, -444 - 14, 116, 28}},
                           rgb);
     };
     click(overTab2);

@@ -69,19 +69,74 @@ TEST_F(SoundHookQueueTest, AStaleMusicEndLeavesTheNewStreamAlone) {
   EXPECT_NEAR(m1.position, 20.0, 0.001);
 }
 
-TEST_F(SoundHookQueueTest, TheEndOfAFadeReportedDuringARestartLeavesTheRestartedStreamAlone) {
-  Manager().play("/m1.ogg");
-  Advance(10000);
-  Manager().stop(kMusic, 1000);
-  Advance(500);
-  mixer->EndMusicDuringNextStart();  // the old fade completes while the start waits
-  Manager().play("/m1.ogg");
-  Advance(3000);
-  Manager().update();
-  const SoundProfile& m1 = *Manager().find_sound("/m1.ogg");
-  EXPECT_EQ(Manager().find_sound_by_channel(kMusic), &m1);
-  EXPECT_NEAR(m1.position, 10.5, 0.001);
-  EXPECT_EQ(m1.last_start, static_cast<int64_t>(Now()) - 3000 - 10500);
+TEST_F(SoundHookQueueTest, TheEndOfAFadeReportedAroundARestartLeavesTheRestartedStreamAlone) {
+  struct Case {
+    const char* when;
+    void (FakeMixer::*arm)();
+  };
+  const std::vector<Case> cases = {
+      {"while the start waits", &FakeMixer::EndMusicDuringNextStart},
+      {"right after the start saw the fade", &FakeMixer::EndMusicAfterNextFadeQuery},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.when);
+    SoundProfile& m1 = *Manager().find_sound("/m1.ogg");
+    m1.position = 0.0f;
+    Manager().play("/m1.ogg");
+    Advance(10000);
+    Manager().stop(kMusic, 1000);
+    Advance(500);
+    ((*mixer).*c.arm)();  // the old fade completes
+    Manager().play("/m1.ogg");
+    Advance(3000);
+    Manager().update();
+    EXPECT_EQ(Manager().find_sound_by_channel(kMusic), &m1);
+    EXPECT_NEAR(m1.position, 10.5, 0.001);
+    EXPECT_EQ(m1.last_start, static_cast<int64_t>(Now()) - 3000 - 10500);
+    Manager().stop(kMusic, 0);
+    Manager().update();
+  }
+}
+
+TEST_F(SoundHookQueueTest, ANewStreamThatEndsWhileItStartsGivesUpThePseudoChannel) {
+  struct Case {
+    const char* how;
+    bool reported;    // the mixer's hook reports the end
+    bool after_fade;  // the start waits for the old stream's fade-out
+    int32_t fade;
+  };
+  const std::vector<Case> cases = {
+      {"plays out within one buffer", true, false, 0},
+      {"plays out within one buffer of its fade-in", true, false, 2000},
+      {"refused by the mixer", false, false, 0},
+      {"plays out once the old stream faded out", true, true, 0},
+      {"refused once the old stream faded out", false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    SoundProfile& m1 = *Manager().find_sound("/m1.ogg");
+    SoundProfile& m2 = *Manager().find_sound("/m2.ogg");
+    m1.position = 0.0f;
+    m2.position = 0.0f;
+    Manager().play("/m1.ogg");
+    Advance(20000);
+    if (c.after_fade) Manager().stop(kMusic, 1000);
+    mixer->EndNewMusicDuringNextStart(c.reported);
+    Manager().play_instance(&m2, c.fade);
+    if (c.after_fade) {
+      Advance(1000);
+      mixer->FinishMusic();
+      Manager().update();
+    }
+    Advance(500);
+    Manager().update();
+    EXPECT_EQ(mixer->PlayingMusicHandle(), nullptr);
+    EXPECT_EQ(Manager().find_sound_by_channel(kMusic), nullptr);
+    EXPECT_TRUE(m1.channels.empty());
+    EXPECT_TRUE(m2.channels.empty());
+    EXPECT_NEAR(m1.position, 20.0, 0.001);
+    EXPECT_FLOAT_EQ(m2.position, 0.0f);
+  }
 }
 
 TEST_F(SoundHookQueueTest, EndsAreAppliedBeforeTheMainThreadLooksAtTheSets) {

@@ -52,12 +52,11 @@ TEST_F(GuiTextFuzz, ReplaysTheCorpus) {
   EXPECT_GE(seeds, 5);
 }
 
-TEST_F(GuiTextFuzz, RandomTexts) {
-  const char* pieces[] = {"#{", "#[",   "}",     "]", ":",    "|",    "nick",   "www", "$hierarchy.",
-                          "a",  "self", "twice", ".", "..",   " ",    "\t",     "\n",  "\r",
-                          "\"", "'",    "(",     "-", "3.14", "word", "#{coin}"};
-  std::mt19937 random(22);
-  std::uniform_int_distribution<size_t> piece(0, std::size(pieces) - 1);
+// 300 texts of up to 30 pieces drawn with the seed, each as UTF-16 through the text fuzz target.
+template <size_t N>
+void RunRandomTexts(const char* const (&pieces)[N], uint32_t seed, LocaleManager& locale) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<size_t> piece(0, N - 1);
   std::uniform_int_distribution<int32_t> count(0, 30);
   for (int32_t round = 0; round < 300; ++round) {
     std::vector<uint8_t> data;
@@ -67,8 +66,24 @@ TEST_F(GuiTextFuzz, RandomTexts) {
         data.push_back(0);
       }
     }
-    fuzz::RunGuiText(data.data(), data.size(), *locale_);
+    fuzz::RunGuiText(data.data(), data.size(), locale);
   }
+}
+
+TEST_F(GuiTextFuzz, RandomTexts) {
+  const char* pieces[] = {"#{", "#[",   "}",     "]", ":",    "|",    "nick",   "www", "$hierarchy.",
+                          "a",  "self", "twice", ".", "..",   " ",    "\t",     "\n",  "\r",
+                          "\"", "'",    "(",     "-", "3.14", "word", "#{coin}"};
+  RunRandomTexts(pieces, 22, *locale_);
+}
+
+TEST_F(GuiTextFuzz, RandomPenMovesAndLineCodes) {
+  const char* pieces[] = {
+      "#{^96}", "#{^0}", "#{^",   "#{<-8}", "#{*8}",   "a",    "bb",
+      " ",      "#",     "{",     "}",      "[",       "]",    "#[",
+      "#[*2]",  "#[*0]", "#[@1]", "#[!1]",  "#{coin}", "#{!}", "#{!0xFF000001!0xFF000002}",
+      "\n"};
+  RunRandomTexts(pieces, 33, *locale_);
 }
 
 }  // namespace

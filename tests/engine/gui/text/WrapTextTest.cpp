@@ -74,6 +74,12 @@ TEST_F(WrapText, Table) {
       {u"aa #{coin}b", 44.0f, {u"aa #{coin}b"}},
       // Colour codes have no width.
       {u"aa #{!0xFFFF0000}bb#{!}", 40.0f, {u"aa #{!0xFFFF0000}bb#{!}"}},
+      // Glyphs laid back over the line's 104 px; "d" lands one blank after a stop onto "b": 120 px.
+      {u"#{^96}a#{^0}b#{^96}c#{^0}d", 100.0f, {u"#{^96}a#{^0}b#{^96}c#{^0}", u"d"}},
+      {u"#{*96}a#{<-104}b#{*88}c#{*8}d", 100.0f, {u"#{*96}a#{<-104}b#{*88}c#{*8}", u"d"}},
+      {u"#[*2]ab#{^96}c#{^0}d", 100.0f, {u"#[*2]ab#{^96}c#{^0}", u"d"}},
+      // A line that starts with blanks measures without them once they are dropped: "--x" and a coin fit.
+      {u"#{coin}#{coin}#{coin}  --x#{coin}", 40.0f, {u"#{coin}#{coin}", u"#{coin}", u"--x#{coin}"}},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(Trace(test.text) + " @ " + std::to_string(test.width));

@@ -155,6 +155,33 @@ TEST_F(RichTextInline, ATabStopBehindThePenOverprintsNoGlyph) {
   EXPECT_EQ(LeftEdges(*line)[27], 224.0f) << "\"Locked\" one blank after the pen";
 }
 
+TEST_F(RichTextInline, BackStopsIntoGapsAndOntoLaidGlyphs) {
+  struct Case {
+    const char16_t* text;
+    std::vector<float> lefts;
+  };
+  const Case cases[] = {
+      // Back to 0 is a gap until "b" is laid there; the second stop lands on it.
+      {u"#{^96}a#{^0}b#{^96}c#{^0}d", {96, 0, 96, 112}},
+      // The same glyph laid over and over leaves the gap left of it free.
+      {u"#{^96}a#{^0}#{^96}a#{^0}#{^96}a#{^0}b", {96, 96, 96, 0}},
+      // Two glyphs side by side cover [0, 16): 15 is on them, 16 just after.
+      {u"ab#{^40}c#{^15}d", {0, 8, 40, 56}},
+      {u"ab#{^40}c#{^16}d", {0, 8, 40, 16}},
+      // A glyph moved back over its neighbours; a stop into the overlap.
+      {u"abc#{<-12}d#{^2}e", {0, 8, 16, 12, 28}},
+      // The gap left of everything, and a stop at the end of the leftmost glyph.
+      {u"#{^-20}a#{^40}b#{^-12}c", {-20, 40, -12}},
+      {u"#{^-20}a#{^40}b#{^-13}c", {-20, 40, 56}},
+      // A new row forgets what the row above laid.
+      {u"ab\r#{^20}c#{^4}d", {0, 8, 20, 4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Narrow(c.text));
+    EXPECT_EQ(LeftEdges(*Line(c.text)), c.lefts);
+  }
+}
+
 TEST_F(RichTextCharacters, LoneOpeningsAndLiteralCodes) {
   struct Case {
     const char16_t* text;
