@@ -453,7 +453,8 @@ void Move(GUIScreen& screen, const char* name, float x, float y, float z) {
 // Text that does not fit where it is laid overflows: a caption wider than its button shows past the button, a
 // caption wrapped to three lines rises and falls past its one-line box, and the list's clip cuts a column
 // laid past the list's width. A caption that starts at its label's place (aligned to a side, without a box
-// of its own), blanks past the list's width and a row that the list's height cuts are no overflow.
+// of its own), blanks past the list's width, a row that the list's height cuts and a label of a view that a
+// screen's code pans past the clip it set (the lobby's map) are no overflow.
 TEST_F(ScreenLookGl, TextPastItsBoxOrCutByAClipOverflows) {
   QLX_REQUIRE_DISPLAY();
   const std::vector<LookFinding> findings = Look("/-gui/test/lookfit.xml", [](GUIScreen& screen) {
@@ -462,6 +463,16 @@ TEST_F(ScreenLookGl, TextPastItsBoxOrCutByAClipOverflows) {
     list->AddLine(u"Alpha1#{^200}Type 1");
     list->AddLine(u"Bravo2#{^200}Type 2");
     list->AddLine(u"Carol3#{^150}      ");
+    const IntrusivePtr<GUIComponent> view = screen.GetComponent("view");
+    ASSERT_TRUE(view && view->GetNode());
+    auto clip = MakeIntrusive<SceneNode>();
+    auto label = MakeIntrusive<SceneNode>();
+    ASSERT_TRUE(BuildRichText(u"Stone Ford", label, 0, 0xFFF0F0F0u, -1, 0xFF000000u));
+    label->SetPositionXYZ(30.0f, 0.0f, -0.1f);
+    clip->AddChild(label);
+    clip->SetLayer(view->GetNode()->GetLayer(), true);
+    view->GetNode()->AddChild(clip);
+    clip->SetClipRegion(-60.0f, -20.0f, 60.0f, 20.0f);
   });
   // The caption (153 wide) about the button's middle, 100 above the window's: the button spans 60 of it.
   // The three lines (51 high) about the middle of their box (100 × 20) 40 above the window's. The list (160
