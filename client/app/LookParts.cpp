@@ -15,6 +15,7 @@
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/debug/ComponentDump.h"
+#include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
@@ -106,7 +107,14 @@ void AddGridShadow(const GUIGrid& grid,
   }
 }
 
-using FontTextures = std::unordered_set<const QlxTexture*>;
+using FontTextures = std::unordered_map<const QlxTexture*, const Font*>;
+
+// The font a glyph (or its shadow) is drawn with.
+const Font* FontOf(const HierarchyNode& glyph, const FontTextures& fonts) {
+  const VisualNode* visual = NodeCast<VisualNode>(&glyph);
+  const auto found = visual != nullptr ? fonts.find(visual->GetTexture().get()) : fonts.end();
+  return found != fonts.end() ? found->second : nullptr;
+}
 
 // The line of a glyph (a node with a font's texture, its parent) or of a glyph's shadow (the glyph's child
 // of the same texture); null for any other node.
@@ -224,6 +232,8 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
   for (size_t screen = 0; screen < screens.size(); ++screen) {
     screenNames_.push_back(screens[screen]->GetName());
     modal_.push_back(screens[screen]->GetInputMode() == Screen::kInputModal);
+    takesInput_.push_back(GUIManager::Peek() != nullptr && screens[screen]->IsStarted() &&
+                          screens[screen]->IsInputAllowed() && !screens[screen]->IsInputSuspended());
     const IntrusivePtr<GUIComponent>& root = screens[screen]->GetRoot();
     if (root && IsShown(*root)) Walk(*root, static_cast<int32_t>(screen), -1, screens[screen]->GetName());
   }
@@ -237,8 +247,9 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
   FontTextures fontTextures;
   for (int32_t slot = 0; slot <= Font::kMaxSlot; ++slot) {
     if (const IntrusivePtr<Font> font = Font::GetByIndex(slot); font && font->GetLoadedTexture() != nullptr)
-      fontTextures.insert(font->GetLoadedTexture());
+      fontTextures.emplace(font->GetLoadedTexture(), font.get());
   }
+  const GlyphCharacters characters;
   std::unordered_map<const HierarchyNode*, int32_t> lineOf;
   std::vector<size_t> freeOwners;
   owners_.assign(ownerNodes.size() + 1, Owner());
@@ -251,14 +262,16 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
       if (found == byNode.end()) continue;
       owner.component = found->second.first;
       inCaption = found->second.second;
+      owner.caption = inCaption;
       break;
     }
+    bool shadow = false;
+    const HierarchyNode* lineNode = LineOfGlyph(*ownerNodes[i], fontTextures, shadow);
+    if (lineNode != nullptr) owner.character = characters.Of(*ownerNodes[i]).value_or(u'\0');
     if (owner.component < 0) {
       freeOwners.push_back(i);
       continue;
     }
-    bool shadow = false;
-    const HierarchyNode* lineNode = LineOfGlyph(*ownerNodes[i], fontTextures, shadow);
     if (lineNode != nullptr) {
       owner.part = shadow ? Part::kShadow : Part::kGlyph;
       // A glyph of a grid's shadow copy shades the selected row's line.
@@ -277,7 +290,7 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
     }
     if (lineNode == nullptr) continue;
     const auto [line, added] = lineOf.try_emplace(lineNode, static_cast<int32_t>(lines_.size()));
-    if (added) lines_.push_back(Line{owner.component});
+    if (added) lines_.push_back(Line{owner.component, FontOf(*ownerNodes[i], fontTextures)});
     owner.line = line->second;
   }
   AddFreeTexts(ownerNodes, freeOwners, seeThrough, fontTextures, lineOf);
@@ -372,7 +385,7 @@ void LookParts::AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes,
     Owner& owner = owners_[i + 1];
     owner.component = group->second;
     const auto [line, added] = lineOf.try_emplace(lineNode, static_cast<int32_t>(lines_.size()));
-    if (added) lines_.push_back(Line{owner.component});
+    if (added) lines_.push_back(Line{owner.component, FontOf(*ownerNodes[i], fonts)});
     owner.line = line->second;
   }
   // The pictures below a group's node are its plates, or icons of its lines.
@@ -398,7 +411,8 @@ void LookParts::Walk(const GUIComponent& component, int32_t screen, int32_t pare
   entry.subject = path;
   entry.enabled = component.IsEnabledInTree();
   const GUIBaseObject* widget = component.GetWidget();
-  entry.interactive = HasClick(component) || (widget != nullptr && widget->GetRoot().get() == &component);
+  entry.clickable = HasClick(component);
+  entry.interactive = entry.clickable || (widget != nullptr && widget->GetRoot().get() == &component);
   AddTexts(entry);
   components_.push_back(std::move(entry));
   nodes_.push_back({component.GetNode().get(), {index, false}});

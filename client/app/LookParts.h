@@ -9,6 +9,7 @@
 
 namespace qlx {
 
+class Font;
 class GUIComponent;
 class GUIScreen;
 class HierarchyNode;
@@ -41,6 +42,7 @@ class LookParts {
     std::string subject;
     bool enabled = true;
     bool interactive = false;  // a click handler or script, or the root of a widget
+    bool clickable = false;    // a click handler or script
     // The texts a player reads: ("caption", …), ("hint", …), an edit box's ("text", …), a list's
     // ("line[i]", …). A grid's items are read through its cells, which carry their hints.
     std::vector<std::pair<std::string, std::u16string>> texts;
@@ -48,11 +50,14 @@ class LookParts {
   struct Owner {
     int32_t component = -1;
     Part part = Part::kNone;
-    int32_t line = -1;  // a glyph's or shadow's line of text (index into Lines())
+    int32_t line = -1;       // a glyph's or shadow's line of text (index into Lines())
+    char16_t character = 0;  // the character a glyph shows, 0 when its place names none (a default glyph)
+    bool caption = false;    // it lies below the component's caption node
   };
   // A line of text: the node whose children are its glyphs (a caption's line, a list's line, …).
   struct Line {
     int32_t component = -1;
+    const Font* font = nullptr;  // the font whose texture its glyphs are drawn with
   };
 
   // Walks the screens' shown components (visible in their tree, with a live, visible node) in pre-order,
@@ -68,6 +73,8 @@ class LookParts {
   const std::vector<std::string>& ScreenNames() const { return screenNames_; }
   // Whether the screen takes input as a modal one (input mode 2).
   bool IsModal(int32_t screen) const { return modal_[static_cast<size_t>(screen)]; }
+  // Whether the screen takes input now: started, allowed by the stack, not suspended.
+  bool TakesInput(int32_t screen) const { return takesInput_[static_cast<size_t>(screen)]; }
   bool IsFree(int32_t component) const {
     return components_[static_cast<size_t>(component)].component == nullptr;
   }
@@ -79,7 +86,7 @@ class LookParts {
   void AddTexts(Component& entry) const;
   void AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes, const std::vector<size_t>& freeOwners,
                     const std::vector<const HierarchyNode*>& seeThrough,
-                    const std::unordered_set<const QlxTexture*>& fonts,
+                    const std::unordered_map<const QlxTexture*, const Font*>& fonts,
                     std::unordered_map<const HierarchyNode*, int32_t>& lineOf);
 
   std::vector<Component> components_;
@@ -87,6 +94,7 @@ class LookParts {
   std::vector<Line> lines_;
   std::vector<std::string> screenNames_;
   std::vector<bool> modal_;
+  std::vector<bool> takesInput_;
   // The nodes of the shown components: (node, component index, whether it is the caption node).
   std::vector<std::pair<const HierarchyNode*, std::pair<int32_t, bool>>> nodes_;
 };

@@ -10,13 +10,16 @@
 #include <utility>
 
 #include "client/app/LookContrast.h"
+#include "client/app/LookControls.h"
+#include "client/app/LookKeys.h"
+#include "client/app/LookMissing.h"
+#include "client/app/LookOverflow.h"
 #include "client/app/LookParts.h"
 #include "client/app/LookPlaceholders.h"
 #include "client/app/LookStroke.h"
-#include "client/app/LookText.h"
+#include "client/app/LookView.h"
 #include "engine/core/tasks/Timer.h"
 #include "engine/gui/component/GUIComponent.h"
-#include "engine/gui/debug/ComponentDump.h"
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/locale/LocaleManager.h"
 #include "engine/gui/screen/GUIManager.h"
@@ -27,8 +30,6 @@
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualNode.h"
-#include "engine/scene/registry/Icon.h"
-#include "engine/scene/registry/IconManager.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/render/WindowSize.h"
@@ -45,23 +46,6 @@ constexpr int32_t kLeastOverlap = 2;
 // The ground of a line of text: its box widened by this much, less the pixels next to its glyphs (their
 // antialiased edges).
 constexpr int32_t kGroundMargin = 2;
-
-Box Unite(const Box& a, const Box& b) {
-  if (a.IsEmpty()) return b;
-  if (b.IsEmpty()) return a;
-  return Box{std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
-}
-
-Box Intersect(const Box& a, const Box& b) {
-  return Box{std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2)};
-}
-
-Box Widen(const Box& box, int32_t by) { return Box{box.x1 - by, box.y1 - by, box.x2 + by, box.y2 + by}; }
-
-std::string BoxText(const Box& box) {
-  return std::to_string(box.x1) + "," + std::to_string(box.y1) + "," + std::to_string(box.x2 - box.x1) + "," +
-         std::to_string(box.y2 - box.y1);
-}
 
 std::string ColorText(const uint8_t* rgba) {
   static const char* const kHex = "0123456789abcdef";
@@ -81,13 +65,6 @@ std::string RatioText(double ratio) {
 
 double LuminanceAt(const uint8_t* rgba) { return LookContrast::Luminance(rgba[0], rgba[1], rgba[2]); }
 
-// What the look measures of each shown component.
-struct Measured {
-  Box drawn;          // where its nodes may draw
-  Box text;           // where its glyphs may draw
-  int64_t owned = 0;  // pixels it owns
-};
-
 // What the contrast of one line of text came to.
 struct LineContrast {
   double ratio = 0.0;
@@ -98,123 +75,50 @@ struct LineContrast {
 class Examination {
  public:
   Examination(const LookParts& parts, const LookFrame& frame)
-      : parts_(parts), frame_(frame), window_{0, 0, frame.width, frame.height} {}
+      : view_(parts, frame), parts_(parts), frame_(frame), window_(view_.Window()) {}
 
   std::vector<LookFinding> Run() {
-    MeasureAll();
     for (size_t c = 0; c < parts_.Components().size(); ++c) {
       const int32_t index = static_cast<int32_t>(c);
       if (parts_.IsFree(index)) {
         Outside(index);
         // Without a plate its ground is whatever lies below (on the map, ground the scroll moves by a few
         // pixels from run to run); where something covers it, that is judged as an overlap or a modal.
-        if (plated_[c] && !IsCovered(index)) Contrast(index);
+        if (view_.IsPlated(index) && !IsCovered(index)) Contrast(index);
         continue;
       }
-      if (!screenShown_[parts_.Components()[c].screen]) continue;
-      Keys(index);
+      if (!view_.IsScreenShown(parts_.Components()[c].screen)) continue;
       Outside(index);
       Hidden(index);
       Contrast(index);
     }
+    LookKeys::Find(view_, findings_);
+    LookOverflow::Find(view_, findings_);
     Overlaps();
     OverlapsWithin();
+    LookControls::Find(view_, findings_);
     AboveModals();
     EmptyPopups();
     Placeholders();
+    LookMissing::Find(view_, findings_);
     std::sort(findings_.begin(), findings_.end(),
               [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
     return std::move(findings_);
   }
 
  private:
-  // The owner record of a pixel's owner id (none for ids the parts do not know).
-  const LookParts::Owner* OwnerAt(size_t pixel) const {
-    const uint32_t id = frame_.owners[pixel];
-    return id != 0 && id < parts_.Owners().size() ? &parts_.Owners()[id] : nullptr;
-  }
-  size_t Pixel(int32_t x, int32_t y) const {
-    return static_cast<size_t>(y) * static_cast<size_t>(frame_.width) + static_cast<size_t>(x);
-  }
+  const LookParts::Owner* OwnerAt(size_t pixel) const { return view_.OwnerAt(pixel); }
+  size_t Pixel(int32_t x, int32_t y) const { return view_.Pixel(x, y); }
   void Add(int32_t component, const std::string& kind, const std::string& detail,
            const std::string& figures) {
-    findings_.push_back(LookFinding{parts_.Components()[component].subject, kind, detail, figures});
-  }
-
-  void MeasureAll() {
-    const auto& components = parts_.Components();
-    const auto& owners = parts_.Owners();
-    measures_.assign(components.size(), Measured());
-    screenShown_.assign(parts_.ScreenNames().size(), false);
-    lineBoxes_.assign(parts_.Lines().size(), Box());
-    glyphs_.clear();
-    plated_.assign(components.size(), false);
-    for (size_t id = 1; id < frame_.boxes.size() && id < owners.size(); ++id) {
-      const LookParts::Owner& owner = owners[id];
-      if (owner.component < 0 || frame_.boxes[id].IsEmpty()) continue;
-      Measured& measure = measures_[owner.component];
-      measure.drawn = Unite(measure.drawn, frame_.boxes[id]);
-      if (owner.part == Part::kPicture) plated_[owner.component] = true;
-      if (owner.part != Part::kGlyph) continue;
-      measure.text = Unite(measure.text, frame_.boxes[id]);
-      lineBoxes_[owner.line] = Unite(lineBoxes_[owner.line], frame_.boxes[id]);
-      glyphs_.push_back(Glyph{owner.line, static_cast<uint32_t>(id), frame_.boxes[id]});
-    }
-    const size_t count = static_cast<size_t>(frame_.width) * static_cast<size_t>(frame_.height);
-    for (size_t pixel = 0; pixel < count; ++pixel) {
-      const LookParts::Owner* owner = OwnerAt(pixel);
-      if (owner == nullptr || owner->component < 0) continue;
-      ++measures_[owner->component].owned;
-    }
-    // A screen is shown unless it owns no pixel and screens above it own every pixel of where it draws.
-    std::vector<Box> spans(screenShown_.size());
-    for (size_t c = 0; c < components.size(); ++c) {
-      if (parts_.IsFree(static_cast<int32_t>(c))) continue;
-      if (measures_[c].owned > 0) screenShown_[components[c].screen] = true;
-      spans[components[c].screen] =
-          Unite(spans[components[c].screen], Intersect(measures_[c].drawn, window_));
-    }
-    for (size_t screen = 0; screen < screenShown_.size(); ++screen) {
-      if (screenShown_[screen] || spans[screen].IsEmpty()) continue;
-      for (int32_t y = spans[screen].y1; y < spans[screen].y2 && !screenShown_[screen]; ++y) {
-        for (int32_t x = spans[screen].x1; x < spans[screen].x2; ++x) {
-          const LookParts::Owner* owner = OwnerAt(Pixel(x, y));
-          if (owner == nullptr || owner->component < 0 || parts_.IsFree(owner->component) ||
-              components[owner->component].screen <= static_cast<int32_t>(screen)) {
-            screenShown_[screen] = true;
-            break;
-          }
-        }
-      }
-    }
-  }
-
-  void Keys(int32_t c) {
-    const IconManager* icons = IconManager::Peek();
-    const LookText::IconCheck isIcon = [icons](const std::string& name) {
-      return icons != nullptr && icons->FindIcon(name) != nullptr;
-    };
-    for (const auto& [field, text] : parts_.Components()[c].texts) {
-      for (const std::string& key : LookText::FindKeys(text, isIcon)) Add(c, "key", field + " " + key, "");
-    }
-    // A key neither language holds leaves its text empty: the component knows the text it came from.
-    const LocaleManager* locale = LocaleManager::Peek();
-    if (locale == nullptr) return;
-    const GUIComponent& component = *parts_.Components()[c].component;
-    const std::pair<const char*, const std::u16string*> sources[] = {
-        {"caption", &component.GetCaptionSource()}, {"hint", &component.GetHintSource()}};
-    for (const auto& [field, source] : sources) {
-      if (source->empty()) continue;
-      for (const std::string& key : locale->MissingKeys(*source))
-        Add(c, "key", "missing " + std::string(field) + " " + key, "");
-    }
+    findings_.push_back(view_.Finding(component, kind, detail, figures));
   }
 
   // Whether a node of something else drawn after the free text's first glyph owns a pixel of its text.
   bool IsCovered(int32_t c) const {
-    const Box area = Intersect(measures_[c].text, window_);
+    const Box area = Box::Intersect(view_.Measure(c).text, window_);
     uint32_t firstGlyph = UINT32_MAX;
-    for (const Glyph& glyph : glyphs_) {
+    for (const LookView::Glyph& glyph : view_.Glyphs()) {
       if (parts_.Lines()[glyph.line].component == c) firstGlyph = std::min(firstGlyph, glyph.owner);
     }
     for (int32_t y = area.y1; y < area.y2; ++y) {
@@ -227,31 +131,24 @@ class Examination {
     return false;
   }
 
-  // A backdrop: a picture without text that takes no clicks and covers the whole window.
-  bool IsBackdrop(int32_t c, const Box& box) const {
-    return !parts_.Components()[c].interactive && Intersect(measures_[c].text, window_).IsEmpty() &&
-           box.x1 <= 0 && box.y1 <= 0 && box.x2 >= frame_.width && box.y2 >= frame_.height;
-  }
+  bool IsBackdrop(int32_t c, const Box& box) const { return view_.IsBackdrop(c, box); }
 
   void Outside(int32_t c) {
     const LookParts::Component& component = parts_.Components()[c];
-    Box box = measures_[c].drawn;
-    if (box.IsEmpty() && component.interactive) {
-      if (const std::optional<ComponentDump::Rect> rect = ComponentDump::WindowRect(*component.component))
-        box = Box{(*rect)[0], (*rect)[1], (*rect)[0] + (*rect)[2], (*rect)[1] + (*rect)[3]};
-    }
+    Box box = view_.Measure(c).drawn;
+    if (box.IsEmpty() && component.interactive) box = view_.HitArea(c);
     if (box.IsEmpty()) return;
     // A backdrop may run past the window on every side; a free text wholly beyond it (on a part of the map
     // scrolled away) is not seen at all.
     if (IsBackdrop(c, box)) return;
-    if (parts_.IsFree(c) && Intersect(box, window_).IsEmpty()) return;
+    if (parts_.IsFree(c) && Box::Intersect(box, window_).IsEmpty()) return;
     if (box.x1 < 0 || box.y1 < 0 || box.x2 > frame_.width || box.y2 > frame_.height)
-      Add(c, "outside", "", BoxText(box));
+      Add(c, "outside", "", box.Text());
   }
 
   void Hidden(int32_t c) {
-    const Box seen = Intersect(measures_[c].drawn, window_);
-    if (seen.IsEmpty() || measures_[c].owned > 0) return;
+    const Box seen = Box::Intersect(view_.Measure(c).drawn, window_);
+    if (seen.IsEmpty() || view_.Measure(c).owned > 0) return;
     // What covers the most of it.
     std::map<int32_t, int64_t> covers;
     for (int32_t y = seen.y1; y < seen.y2; ++y) {
@@ -273,17 +170,8 @@ class Examination {
     Add(c, "hidden", "", "under " + (most >= 0 ? parts_.Components()[most].subject : std::string("-")));
   }
 
-  bool UnderPointer(int32_t x, int32_t y) const {
-    for (const Box& box : frame_.pointer) {
-      if (x >= box.x1 && x < box.x2 && y >= box.y1 && y < box.y2) return true;
-    }
-    return false;
-  }
-
-  bool IsOwn(size_t pixel, int32_t c, Part part) const {
-    const LookParts::Owner* owner = OwnerAt(pixel);
-    return owner != nullptr && owner->component == c && owner->part == part;
-  }
+  bool UnderPointer(int32_t x, int32_t y) const { return view_.UnderPointer(x, y); }
+  bool IsOwn(size_t pixel, int32_t c, Part part) const { return view_.IsOwn(pixel, c, part); }
 
   // Whether the pixel is the component's text: its glyphs and their shadows, its captions' icons.
   bool IsOwnText(size_t pixel, int32_t c) const {
@@ -307,7 +195,7 @@ class Examination {
   // The median over the line's glyphs of each glyph's contrast to the ground around the line; none when the
   // line shows no glyph or no ground.
   std::optional<LineContrast> ContrastOfLine(int32_t c, int32_t line) const {
-    const Box area = Intersect(lineBoxes_[line], window_);
+    const Box area = Box::Intersect(view_.LineBox(line), window_);
     if (area.IsEmpty()) return std::nullopt;
     std::map<uint32_t, std::vector<size_t>> glyphs;
     for (int32_t y = area.y1; y < area.y2; ++y) {
@@ -321,7 +209,7 @@ class Examination {
     }
     if (glyphs.empty()) return std::nullopt;
     // The ground: around the line, neither the component's text nor next to one of its glyphs.
-    const Box around = Intersect(Widen(area, kGroundMargin), window_);
+    const Box around = Box::Intersect(area.Widened(kGroundMargin), window_);
     std::vector<std::pair<double, size_t>> ground;
     std::vector<double> shadow;
     // Where the line's glyphs and the shadows showing beside them lie in the box around the line.
@@ -383,7 +271,7 @@ class Examination {
 
   // The component's least readable line of text.
   void Contrast(int32_t c) {
-    if (!parts_.Components()[c].enabled || Intersect(measures_[c].text, window_).IsEmpty()) return;
+    if (!parts_.Components()[c].enabled || Box::Intersect(view_.Measure(c).text, window_).IsEmpty()) return;
     std::optional<LineContrast> worst;
     for (size_t line = 0; line < parts_.Lines().size(); ++line) {
       if (parts_.Lines()[line].component != c) continue;
@@ -401,19 +289,17 @@ class Examination {
     const auto& components = parts_.Components();
     std::vector<int32_t> texts;
     for (size_t c = 0; c < components.size(); ++c) {
-      const bool shown = parts_.IsFree(static_cast<int32_t>(c)) || screenShown_[components[c].screen];
-      if (shown && !Intersect(measures_[c].text, window_).IsEmpty()) texts.push_back(static_cast<int32_t>(c));
+      if (view_.IsShown(static_cast<int32_t>(c)) && !Box::Intersect(view_.Measure(c).text, window_).IsEmpty())
+        texts.push_back(static_cast<int32_t>(c));
     }
     for (size_t i = 0; i < texts.size(); ++i) {
       for (size_t j = i + 1; j < texts.size(); ++j) {
         const int32_t a = texts[i];
         const int32_t b = texts[j];
-        // Captions of two screens lie apart by design; a free text lies on anything.
-        const bool free = parts_.IsFree(a) || parts_.IsFree(b);
-        if ((!free && components[a].screen != components[b].screen) || parts_.Holds(a, b) ||
-            parts_.Holds(b, a))
-          continue;
-        const Box both = Intersect(Intersect(measures_[a].text, measures_[b].text), window_);
+        // Texts of two screens meet only where both show: a window's opaque panel hides what lies below.
+        if (parts_.Holds(a, b) || parts_.Holds(b, a)) continue;
+        const Box both =
+            Box::Intersect(Box::Intersect(view_.Measure(a).text, view_.Measure(b).text), window_);
         if (both.x2 - both.x1 < kLeastOverlap || both.y2 - both.y1 < kLeastOverlap) continue;
         bool glyphsOfA = false;
         bool glyphsOfB = false;
@@ -425,7 +311,7 @@ class Examination {
         }
         if (!glyphsOfA || !glyphsOfB) continue;
         const bool aFirst = components[a].subject <= components[b].subject;
-        Add(aFirst ? a : b, "overlap", "with " + components[aFirst ? b : a].subject, BoxText(both));
+        Add(aFirst ? a : b, "overlap", "with " + components[aFirst ? b : a].subject, both.Text());
       }
     }
   }
@@ -434,48 +320,38 @@ class Examination {
   // (by less than the least overlap) are normal spacing; a glyph that draws nothing there (a space) is no
   // overlap. Reported once per component, with the box all such overlaps span.
   void OverlapsWithin() {
-    std::sort(glyphs_.begin(), glyphs_.end(), [](const Glyph& a, const Glyph& b) {
-      return a.line != b.line ? a.line < b.line : a.box.x1 < b.box.x1;
-    });
+    const std::vector<LookView::Glyph>& glyphs = view_.Glyphs();
     std::map<int32_t, Box> overlapped;
-    for (size_t i = 0; i < glyphs_.size(); ++i) {
-      for (size_t j = i + 1; j < glyphs_.size() && glyphs_[j].line == glyphs_[i].line &&
-                             glyphs_[j].box.x1 <= glyphs_[i].box.x2 - kLeastOverlap;
+    for (size_t i = 0; i < glyphs.size(); ++i) {
+      for (size_t j = i + 1; j < glyphs.size() && glyphs[j].line == glyphs[i].line &&
+                             glyphs[j].box.x1 <= glyphs[i].box.x2 - kLeastOverlap;
            ++j) {
-        const Box both = Intersect(Intersect(glyphs_[i].box, glyphs_[j].box), window_);
+        const Box both = Box::Intersect(Box::Intersect(glyphs[i].box, glyphs[j].box), window_);
         if (both.x2 - both.x1 < kLeastOverlap || both.y2 - both.y1 < kLeastOverlap) continue;
-        if (!Draws(glyphs_[i].owner, both) || !Draws(glyphs_[j].owner, both)) continue;
-        Box& box = overlapped[parts_.Lines()[glyphs_[i].line].component];
-        box = Unite(box, both);
+        if (!Draws(glyphs[i].owner, both) || !Draws(glyphs[j].owner, both)) continue;
+        Box& box = overlapped[parts_.Lines()[glyphs[i].line].component];
+        box = Box::Unite(box, both);
       }
     }
-    for (const auto& [c, box] : overlapped) Add(c, "overlap", "with itself", BoxText(box));
+    for (const auto& [c, box] : overlapped) Add(c, "overlap", "with itself", box.Text());
   }
 
-  // Whether the owner owns a pixel of the box.
-  bool Draws(uint32_t owner, const Box& box) const {
-    for (int32_t y = box.y1; y < box.y2; ++y) {
-      for (int32_t x = box.x1; x < box.x2; ++x) {
-        if (frame_.owners[Pixel(x, y)] == owner) return true;
-      }
-    }
-    return false;
-  }
+  bool Draws(uint32_t owner, const Box& box) const { return view_.Draws(owner, box); }
 
   // A node of a lower screen, or of a free text, drawn over a modal screen: it owns a pixel inside a box
   // of the modal screen's nodes (its backdrop left out) and was drawn after that node.
   void AboveModals() {
     const auto& components = parts_.Components();
     const auto& owners = parts_.Owners();
-    for (size_t screen = 0; screen < screenShown_.size(); ++screen) {
+    for (size_t screen = 0; screen < parts_.ScreenNames().size(); ++screen) {
       const int32_t modal = static_cast<int32_t>(screen);
-      if (!screenShown_[screen] || !parts_.IsModal(modal)) continue;
+      if (!view_.IsScreenShown(modal) || !parts_.IsModal(modal)) continue;
       // The box of the screen's drawing and, for each pixel in it, the first of its nodes drawn there.
       Box span;
       for (size_t id = 1; id < frame_.boxes.size() && id < owners.size(); ++id) {
         const int32_t c = owners[id].component;
-        if (c >= 0 && components[c].screen == modal && !IsBackdrop(c, measures_[c].drawn))
-          span = Unite(span, Intersect(frame_.boxes[id], window_));
+        if (c >= 0 && components[c].screen == modal && !IsBackdrop(c, view_.Measure(c).drawn))
+          span = Box::Unite(span, Box::Intersect(frame_.boxes[id], window_));
       }
       if (span.IsEmpty()) continue;
       const int32_t spanWidth = span.x2 - span.x1;
@@ -483,8 +359,8 @@ class Examination {
                                   UINT32_MAX);
       for (size_t id = 1; id < frame_.boxes.size() && id < owners.size(); ++id) {
         const int32_t c = owners[id].component;
-        if (c < 0 || components[c].screen != modal || IsBackdrop(c, measures_[c].drawn)) continue;
-        const Box box = Intersect(frame_.boxes[id], window_);
+        if (c < 0 || components[c].screen != modal || IsBackdrop(c, view_.Measure(c).drawn)) continue;
+        const Box box = Box::Intersect(frame_.boxes[id], window_);
         for (int32_t y = box.y1; y < box.y2; ++y) {
           uint32_t* row = first.data() + static_cast<size_t>(y - span.y1) * static_cast<size_t>(spanWidth);
           for (int32_t x = box.x1; x < box.x2; ++x)
@@ -502,21 +378,13 @@ class Examination {
           const bool lower = parts_.IsFree(owner->component) || components[owner->component].screen < modal;
           if (lower && frame_.owners[pixel] > first[at]) {
             Box& box = above[owner->component];
-            box = Unite(box, Box{x, y, x + 1, y + 1});
+            box = Box::Unite(box, Box{x, y, x + 1, y + 1});
           }
         }
       }
-      for (const auto& [c, box] : above)
-        Add(c, "above", "modal " + parts_.ScreenNames()[screen], BoxText(box));
+      for (const auto& [c, box] : above) Add(c, "above", "modal " + parts_.ScreenNames()[screen], box.Text());
     }
   }
-
-  // A drawn glyph: its line, its owner id and its box.
-  struct Glyph {
-    int32_t line = -1;
-    uint32_t owner = 0;
-    Box box;
-  };
 
   // A popup (a modal screen) that shows controls (components that take clicks, with what they hold) and no
   // text outside them: reported on its root.
@@ -524,7 +392,7 @@ class Examination {
     const auto& components = parts_.Components();
     for (size_t root = 0; root < components.size(); ++root) {
       if (parts_.IsFree(static_cast<int32_t>(root)) || components[root].parent >= 0 ||
-          !screenShown_[components[root].screen])
+          !view_.IsScreenShown(components[root].screen))
         continue;
       const GUIScreen* screen = components[root].component->GetScreen();
       if (screen == nullptr || screen->GetInputMode() != Screen::kInputModal) continue;
@@ -537,8 +405,8 @@ class Examination {
         const bool parentInControl = parent >= static_cast<int32_t>(root) && inControl[parent - root];
         inControl.push_back(parentInControl || components[c].interactive);
         if (inControl.back()) {
-          if (!parentInControl && measures_[c].owned > 0) ++controls;
-        } else if (!Intersect(measures_[c].text, window_).IsEmpty()) {
+          if (!parentInControl && view_.Measure(c).owned > 0) ++controls;
+        } else if (!Box::Intersect(view_.Measure(c).text, window_).IsEmpty()) {
           text = true;
         }
       }
@@ -555,9 +423,9 @@ class Examination {
     for (size_t id = 1; id < ids; ++id) {
       const int32_t c = parts_.Owners()[id].component;
       if (frame_.placeholders[id].empty() || c < 0 || parts_.IsFree(c) ||
-          !screenShown_[parts_.Components()[c].screen])
+          !view_.IsScreenShown(parts_.Components()[c].screen))
         continue;
-      const Box box = Intersect(frame_.boxes[id], window_);
+      const Box box = Box::Intersect(frame_.boxes[id], window_);
       int64_t owned = 0;
       for (int32_t y = box.y1; y < box.y2; ++y) {
         for (int32_t x = box.x1; x < box.x2; ++x) owned += frame_.owners[Pixel(x, y)] == id ? 1 : 0;
@@ -568,15 +436,10 @@ class Examination {
       Add(what.first, "placeholder", what.second, std::to_string(pixels) + " px");
   }
 
+  const LookView view_;
   const LookParts& parts_;
   const LookFrame& frame_;
   const Box window_;
-  std::vector<Glyph> glyphs_;
-  // By component: whether a free text draws a plate.
-  std::vector<bool> plated_;
-  std::vector<Measured> measures_;
-  std::vector<Box> lineBoxes_;
-  std::vector<bool> screenShown_;
   std::vector<LookFinding> findings_;
 };
 
@@ -721,19 +584,29 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
   frame.owners = owners.data();
   const std::vector<QuadRenderer::OwnerBox> boxes = renderer->GetOwnerBoxes();
   for (size_t id = 0; id < boxes.size(); ++id) {
-    const Box box{boxes[id].x1, boxes[id].y1, boxes[id].x2, boxes[id].y2};
+    const QuadRenderer::OwnerBox& owner = boxes[id];
+    const Box box{owner.x1, owner.y1, owner.x2, owner.y2};
     const bool ofPointer = id < pointer.size() && pointer[id];
     frame.boxes.push_back(ofPointer ? Box() : box);
+    frame.wholes.push_back(ofPointer ? Box()
+                                     : Box{owner.whole.x1, owner.whole.y1, owner.whole.x2, owner.whole.y2});
+    frame.clips.push_back(ofPointer ? Box()
+                                    : Box{owner.clip.x1, owner.clip.y1, owner.clip.x2, owner.clip.y2});
     if (ofPointer && !box.IsEmpty()) frame.pointer.push_back(box);
   }
-  // The nodes that draw a sample picture with marks for tests.
+  // The nodes that draw a sample picture with marks for tests, and those whose picture did not load.
   const LookPlaceholders placeholders;
   frame.placeholders.assign(frame.boxes.size(), std::string());
-  for (size_t i = 0; i < nodes.size() && i + 1 < frame.placeholders.size() && !placeholders.IsEmpty(); ++i) {
+  for (size_t i = 0; i < nodes.size(); ++i) {
     const VisualNode* visual = NodeCast<VisualNode>(nodes[i]);
-    if (visual != nullptr && visual->GetTexture())
-      frame.placeholders[i + 1] = placeholders.Find(visual->GetTexture()->GetName());
+    if (visual == nullptr || !visual->GetTexture() || (i + 1 < pointer.size() && pointer[i + 1])) continue;
+    const QlxTexture& texture = *visual->GetTexture();
+    if (texture.IsMissing())
+      frame.missingPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), texture.GetName()});
+    if (i + 1 < frame.placeholders.size() && !placeholders.IsEmpty())
+      frame.placeholders[i + 1] = placeholders.Find(texture.GetName());
   }
+  if (LocaleManager* locale = LocaleManager::Peek()) frame.missedKeys = locale->TakeMissedKeys();
   const LookParts parts(screens, graph->GetOwnerNodes(), pointerRoots);
   return Examine(parts, frame);
 }

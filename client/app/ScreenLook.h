@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/app/LookFinding.h"
+#include "client/app/LookFrame.h"
 
 namespace qlx {
 
@@ -12,36 +13,21 @@ class GUIScreen;
 class HierarchyNode;
 class LookParts;
 
-// One frame as the look reads it, every buffer window-sized with its top row first.
-struct LookFrame {
-  struct Box {
-    int32_t x1 = 0;
-    int32_t y1 = 0;
-    int32_t x2 = 0;  // exclusive
-    int32_t y2 = 0;  // exclusive
-    bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
-  };
-  int32_t width = 0;
-  int32_t height = 0;
-  const uint8_t* pixels = nullptr;   // RGBA as shown
-  const uint32_t* owners = nullptr;  // the owner of each pixel, 0 for none
-  std::vector<Box> boxes;            // by owner: where its quads may draw (clipped, not to the window)
-  // Where the pointer and its hint draw: left out of the owners (what lies below them owns those pixels)
-  // and of the colours the contrast reads.
-  std::vector<Box> pointer;
-  // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
-  std::vector<std::string> placeholders;
-};
-
 // The screens as a player sees them: the findings of one frame, each kind judged by what the frame draws.
 // - key: a text of a shown component holds a language key or an icon code without an icon, or its caption or
-//   hint was localised from a key that neither language holds;
+//   hint was localised from a key that neither language holds or its blank caption from a key whose text is
+//   empty; any other key the localiser found in neither language since the last look (LookKeys);
 // - outside: what a shown component draws (or, drawing nothing, its click area) is not wholly inside the
 //   window, unless it is a backdrop: a picture without clicks that covers the whole window; a free text
 //   (text of no component, with its plate) partly in the window and partly beyond it;
-// - overlap: the glyphs of two components of one screen, or of a free text and any other text, meet in the
-//   box both texts span (a component and its descendants are not compared); "with itself": two glyphs of
-//   one line of text lie on each other (a pen that went back);
+// - overflow: glyphs of a shown component's caption show past the room it was laid in, or a clip cuts glyphs
+//   of a line it shows (LookOverflow);
+// - overlap: the glyphs of two components of one screen or of two screens, or of a free text and any other
+//   text, meet in the box both texts span, each owning pixels there (a component and its descendants are
+//   not compared); "with itself": two glyphs of one line of text lie on each other (a pen that went back);
+//   "hit area": two controls of one screen lie on each other (LookControls);
+// - covered: screens above own most of the hit area of a control of a screen that takes input
+//   (LookControls);
 // - hidden: a shown component draws something within the window yet owns no pixel of it, and what covers
 //   most of it is no screen above its own (a window over a screen covers it by design);
 // - contrast: in a line of text of an enabled component, or of a free text on its plate that nothing
@@ -50,7 +36,9 @@ struct LookFrame {
 // - above: a node of a screen below a modal screen, or of a free text, is drawn over the modal screen's box
 //   (where its components draw, its full-window shade left out);
 // - empty: a shown modal screen (a popup) shows controls but no text outside them;
-// - placeholder: a shown component owns pixels of a sample picture that carries marks for tests.
+// - placeholder: a shown component owns pixels of a sample picture that carries marks for tests;
+// - picture, glyph: a drawn picture did not load, a shown text holds a character its font lacks
+//   (LookMissing).
 // A screen that owns no pixel, where screens above it own every pixel of the box it draws in, is not shown
 // and gives no findings. The pointer and its hint follow the pointer and the hint's delay, not the screen:
 // the look sees through them.

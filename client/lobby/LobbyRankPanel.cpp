@@ -1,5 +1,6 @@
 #include "client/lobby/LobbyRankPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -26,6 +27,9 @@ namespace qlx {
 namespace {
 
 constexpr float kRankTabStep = 48.0f;
+constexpr float kRankTabHeight = 44.0f;
+// Below its table the side tabs' column may reach this far, to the chat's tabs.
+constexpr float kRankTabRoomBelow = 26.0f;
 constexpr float kRankTabZ = -1.1f;
 constexpr uint32_t kRankRowColour = 0xFFFFFFFFu;
 constexpr uint32_t kRankRowShadow = 0xFF000000u;
@@ -52,13 +56,14 @@ RankViewer RankViewerOfClient(const GameClient& client) {
 
 IntrusivePtr<GUIGridItem> MakeRankGridItem(const GUIGrid& grid, const RankTableRow& row) {
   // The grid puts a row's picture at the middle of its cell, whatever the picture's own place: the row's
-  // text and separator lie half a line above it, so that a line's text fills its own cell (under the
-  // selector when the row is selected) and the last row ends at the table's bottom.
+  // text starts at the cell's left edge, and it and the separator lie half a line above the middle, so that
+  // a line's text fills its own cell (under the selector when the row is selected) and the last row ends at
+  // the table's bottom.
   auto picture = MakeIntrusive<SceneNode>();
   auto node = MakeIntrusive<SceneNode>();
   BuildRichText(row.text, node, 0, kRankRowColour, -1, kRankRowShadow);
   const float cellWidth = grid.GetCellWidth();
-  node->SetPositionXYZ(0.0f, -std::floor(grid.GetCellHeight() / 2.0f), 0.0f);
+  node->SetPositionXYZ(-cellWidth / 2.0f, -std::floor(grid.GetCellHeight() / 2.0f), 0.0f);
   if (row.separator) {
     const float width = 2.0f * std::floor(cellWidth / 2.0f + 0.5f) + 46.0f;
     auto line = MakeIntrusive<SceneNode>();
@@ -145,6 +150,15 @@ void LobbyRankPanel::SelectRankKind(int32_t kind) {
         grid->SetVisible(k == kind && s == subTable);
     }
   }
+  // The side tabs keep to the table's height and the room below it: closer together in a low window.
+  int32_t shown = 0;
+  for (int32_t i = 0; i < kRankSubTypeCount; ++i)
+    shown += RankTypeIcons[static_cast<size_t>(kind * kRankSubTypeCount + i)].empty() ? 0 : 1;
+  float step = kRankTabStep;
+  if (const IntrusivePtr<GUIGrid>& grid = screen_.GetRankGrid(kind, subTable); grid && shown > 1) {
+    const float room = grid->GetHeight() + kRankTabRoomBelow - kRankTabHeight;
+    step = std::clamp(std::floor(room / static_cast<float>(shown - 1)), kRankTabHeight, kRankTabStep);
+  }
   float y = 0.0f;
   for (int32_t i = 0; i < kRankSubTypeCount; ++i) {
     const IntrusivePtr<GUIComponent>& tab = screen_.GetRankSubTab(i);
@@ -154,7 +168,7 @@ void LobbyRankPanel::SelectRankKind(int32_t kind) {
     tab->SetVisible(!icon.empty());
     if (icon.empty()) continue;
     tab->SetPosition(0.0f, y, kRankTabZ);
-    y += kRankTabStep;
+    y += step;
     tab->SetCaption(std::u16string(icon));
     tab->SetHint(std::u16string(RankTypeCaptionKeys[entry]));
     tab->SetEnabled(i != subTable);

@@ -364,7 +364,7 @@ void LocationScreen::MakeRankGrids() {
       rankSelection_[k][n] = 0;
     }
   }
-  // The ground takes in the side tabs left of the tables.
+  // The ground reaches past the tables, under their scroll bar on the right.
   if (const IntrusivePtr<GUIGrid>& first = rankGrids_[0][0])
     FitGround(GetComponent("rankground"), *first, 32.0f, 7.0f);
 }

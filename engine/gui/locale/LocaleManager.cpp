@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <utility>
 
 #include "engine/core/base/IntrusivePtr.h"
 #include "engine/core/base/Singleton.h"
@@ -153,18 +155,48 @@ std::u16string LocaleManager::Lookup(const std::string& key) const {
     if (fallback != defaultTexts_.end()) return fallback->second;
     LogLine(LogLevel::Warning) << "Default language: resources not found: " << key;
   }
+  NoteMissed(key);
   return {};
+}
+
+void LocaleManager::NoteMissed(const std::string& key) const {
+  const std::lock_guard<std::mutex> lock(missedLock_);
+  if (missed_.size() < kMaxMissedKeys && std::find(missed_.begin(), missed_.end(), key) == missed_.end())
+    missed_.push_back(key);
+}
+
+std::vector<std::string> LocaleManager::TakeMissedKeys() {
+  const std::lock_guard<std::mutex> lock(missedLock_);
+  return std::exchange(missed_, {});
 }
 
 std::u16string LocaleManager::Substitute(std::u16string_view text) const { return Replace(text, nullptr); }
 
+std::vector<std::pair<std::string, const std::u16string*>> LocaleManager::KeysOf(
+    std::u16string_view text) const {
+  std::vector<std::pair<std::string, const std::u16string*>> keys;
+  Replace(text, &keys);
+  return keys;
+}
+
 std::vector<std::string> LocaleManager::MissingKeys(std::u16string_view text) const {
   std::vector<std::string> missing;
-  Replace(text, &missing);
+  for (const auto& [key, found] : KeysOf(text)) {
+    if (found == nullptr) missing.push_back(key);
+  }
   return missing;
 }
 
-std::u16string LocaleManager::Replace(std::u16string_view text, std::vector<std::string>* missing) const {
+std::vector<std::string> LocaleManager::EmptyKeys(std::u16string_view text) const {
+  std::vector<std::string> empty;
+  for (const auto& [key, found] : KeysOf(text)) {
+    if (found != nullptr && found->empty()) empty.push_back(key);
+  }
+  return empty;
+}
+
+std::u16string LocaleManager::Replace(
+    std::u16string_view text, std::vector<std::pair<std::string, const std::u16string*>>* keys) const {
   if (text.empty()) return {};
   std::u16string work(text);
   int32_t replacements = 0;
@@ -180,16 +212,17 @@ std::u16string LocaleManager::Replace(std::u16string_view text, std::vector<std:
     }
     const std::string key = NarrowString(std::u16string_view(work).substr(keyStart, keyEnd - keyStart));
     std::u16string value;
-    if (missing == nullptr) {
+    if (keys == nullptr) {
       value = Lookup(key);
-    } else if (const std::u16string* found = Find(key)) {
-      value = *found;
-    } else if (!key.empty() && std::find(missing->begin(), missing->end(), key) == missing->end()) {
-      missing->push_back(key);
+    } else {
+      const std::u16string* found = Find(key);
+      if (found != nullptr) value = *found;
+      const auto seen = [&key](const auto& entry) { return entry.first == key; };
+      if (!key.empty() && std::none_of(keys->begin(), keys->end(), seen)) keys->emplace_back(key, found);
     }
     if (++replacements > kMaxReplacements ||
         work.size() - (keyEnd - token) + value.size() > kMaxSubstitutedLength) {
-      if (missing == nullptr) {
+      if (keys == nullptr) {
         LogLine(LogLevel::Warning) << "LocaleManager::Substitute: substitution limit reached: "
                                    << text.substr(0, kLoggedTemplateUnits);
       }

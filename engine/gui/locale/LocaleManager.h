@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qlx {
@@ -21,6 +23,8 @@ class LocaleManager {
   static constexpr size_t kMaxSubstitutedLength = 65536;
   // Includes nested below one language file.
   static constexpr int32_t kMaxIncludeDepth = 16;
+  // Keys TakeMissedKeys keeps at most between two calls.
+  static constexpr size_t kMaxMissedKeys = 256;
 
   static LocaleManager& Instance();
   static LocaleManager* Peek();
@@ -48,6 +52,11 @@ class LocaleManager {
   // The keys Substitute finds in neither language for the text (keys of the texts it puts in included), each
   // once, in the order it meets them; logs nothing.
   std::vector<std::string> MissingKeys(std::u16string_view text) const;
+  // The keys of the text whose text is empty in the language Lookup takes it from, each once, in order.
+  std::vector<std::string> EmptyKeys(std::u16string_view text) const;
+  // The keys Lookup found in neither language since the last call, each once, in the order it missed them
+  // (the test driver's look names them, whatever path asked for them).
+  std::vector<std::string> TakeMissedKeys();
 
   // Makes the index current and loads its language; the current index answers true at once.
   bool SwitchLanguage(int32_t index);
@@ -68,10 +77,15 @@ class LocaleManager {
   // The normalised paths of the files being walked, outermost first.
   using IncludeStack = std::vector<std::string>;
 
-  // Substitute's work; with missing, the keys neither language holds go there instead of the log.
   // The key's text in the current language, else in the default one; null for neither.
   const std::u16string* Find(const std::string& key) const;
-  std::u16string Replace(std::u16string_view text, std::vector<std::string>* missing) const;
+  // The keys of the text that a substitution meets (keys of the texts it puts in included), each once, in
+  // order, with their texts (null for neither language).
+  std::vector<std::pair<std::string, const std::u16string*>> KeysOf(std::u16string_view text) const;
+  // Substitute's work; with keys, the keys it meets go there (with their texts) instead of the log.
+  std::u16string Replace(std::u16string_view text,
+                         std::vector<std::pair<std::string, const std::u16string*>>* keys) const;
+  void NoteMissed(const std::string& key) const;
   void ProcessChildren(const XMLElement& element, TextMap& map, const std::string& prefix,
                        IncludeStack& files);
   // Walks the file's root element into the map; false when it cannot be read or parsed.
@@ -81,6 +95,8 @@ class LocaleManager {
   int32_t current_ = -1;
   TextMap texts_;
   TextMap defaultTexts_;
+  mutable std::mutex missedLock_;
+  mutable std::vector<std::string> missed_;
 };
 
 }  // namespace qlx

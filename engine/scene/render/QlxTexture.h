@@ -47,6 +47,8 @@ class QlxTexture : public Counted {
   uint32_t GetGLTexture() const { return glTexture_; }
   const std::string& GetName() const { return name_; }
   bool IsFromFile() const { return fromFile_; }
+  // A texture named by a path whose picture did not load.
+  bool IsMissing() const { return !name_.empty() && !fromFile_; }
   bool IsSurfaceKept() const { return keepSurface_; }
   int32_t GetLockState() const { return lockState_; }
   SDL_Surface* GetSurface() const { return surface_; }

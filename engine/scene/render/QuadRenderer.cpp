@@ -20,6 +20,14 @@ constexpr int32_t kProgramKeys[] = {0, 1, 4, 5};
 // A clip no record has, so the first record always sets the scissor.
 constexpr ClipRect kUnsetClip{-100000, -100000, 100000, 100000};
 
+// The smallest bounds holding both; empty bounds add nothing.
+QuadRenderer::OwnerBox::Bounds Unite(const QuadRenderer::OwnerBox::Bounds& a,
+                                     const QuadRenderer::OwnerBox::Bounds& b) {
+  if (a.IsEmpty()) return b;
+  if (b.IsEmpty()) return a;
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
 }  // namespace
 
 QuadRenderer::QuadRenderer(const GlApi& gl, uint32_t indexBuffer, SizeGetter size, PresentFunction present)
@@ -240,25 +248,30 @@ std::vector<QuadRenderer::OwnerBox> QuadRenderer::GetOwnerBoxes() const {
           y2 = std::max(y2, vertex.y);
         }
         if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2)) continue;
-        OwnerBox box{static_cast<int32_t>(std::clamp(std::floor(x1), -1e6f, 1e6f)),
-                     static_cast<int32_t>(std::clamp(std::floor(y1), -1e6f, 1e6f)),
-                     static_cast<int32_t>(std::clamp(std::ceil(x2), -1e6f, 1e6f)),
-                     static_cast<int32_t>(std::clamp(std::ceil(y2), -1e6f, 1e6f))};
+        const OwnerBox::Bounds whole{static_cast<int32_t>(std::clamp(std::floor(x1), -1e6f, 1e6f)),
+                                     static_cast<int32_t>(std::clamp(std::floor(y1), -1e6f, 1e6f)),
+                                     static_cast<int32_t>(std::clamp(std::ceil(x2), -1e6f, 1e6f)),
+                                     static_cast<int32_t>(std::clamp(std::ceil(y2), -1e6f, 1e6f))};
+        OwnerBox::Bounds box = whole;
+        OwnerBox::Bounds clip;
         if (record.clip.width != 0) {
-          box.x1 = std::max(box.x1, record.clip.x);
-          box.y1 = std::max(box.y1, record.clip.y);
-          box.x2 = std::min(box.x2, record.clip.x + record.clip.width);
-          box.y2 = std::min(box.y2, record.clip.y + record.clip.height);
+          clip = OwnerBox::Bounds{record.clip.x, record.clip.y, record.clip.x + record.clip.width,
+                                  record.clip.y + record.clip.height};
+          box = OwnerBox::Bounds{std::max(box.x1, clip.x1), std::max(box.y1, clip.y1),
+                                 std::min(box.x2, clip.x2), std::min(box.y2, clip.y2)};
         }
-        if (box.IsEmpty()) continue;
         if (boxes.size() <= owners[quad]) boxes.resize(owners[quad] + 1);
         OwnerBox& into = boxes[owners[quad]];
-        if (into.IsEmpty()) {
-          into = box;
-        } else {
-          into = OwnerBox{std::min(into.x1, box.x1), std::min(into.y1, box.y1), std::max(into.x2, box.x2),
-                          std::max(into.y2, box.y2)};
+        if (!box.IsEmpty()) {
+          const OwnerBox::Bounds now{into.x1, into.y1, into.x2, into.y2};
+          const OwnerBox::Bounds both = Unite(now, box);
+          into.x1 = both.x1;
+          into.y1 = both.y1;
+          into.x2 = both.x2;
+          into.y2 = both.y2;
         }
+        into.whole = Unite(into.whole, whole);
+        into.clip = Unite(into.clip, clip);
       }
     }
   }

@@ -95,12 +95,22 @@ class QuadRenderer : NonCopyable {
   void SetQuadOwner(uint32_t owner) { owner_ = owner; }
   // Where an owner's quads may draw: the union of their bounds, each within its clip, in window pixels
   // (x2 and y2 exclusive); additive quads and quads of vertex alpha below one half left out. Indexed by
-  // owner; an owner without quads has an empty box.
+  // owner; an owner without quads has an empty box. Beside it, the union of the same quads' bounds before
+  // their clips, and of those clips (empty when no quad is clipped): what a clip cut away.
   struct OwnerBox {
+    struct Bounds {
+      int32_t x1 = 0;
+      int32_t y1 = 0;
+      int32_t x2 = 0;
+      int32_t y2 = 0;
+      bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
+    };
     int32_t x1 = 0;
     int32_t y1 = 0;
     int32_t x2 = 0;
     int32_t y2 = 0;
+    Bounds whole;
+    Bounds clip;
     bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
   };
   std::vector<OwnerBox> GetOwnerBoxes() const;

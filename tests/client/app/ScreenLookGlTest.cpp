@@ -8,6 +8,8 @@
 #include "client/app/LookFinding.h"
 #include "client/app/ScreenLook.h"
 #include "engine/core/tasks/Timer.h"
+#include "engine/core/text/FormatText.h"
+#include "engine/core/text/TextLocalizer.h"
 #include "engine/core/window/QlxEngine.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/locale/LocaleManager.h"
@@ -16,6 +18,7 @@
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/gui/widget/GUIList.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
@@ -52,6 +55,8 @@ class ScreenLookGl : public testing::Test {
     graph.GetEngine()->SetMaxFps(0);
     EXPECT_TRUE(GUIStyleManager::Instance().Load("data/-gui/_repository.xml", false));
     EXPECT_TRUE(LocaleManager::Instance().SwitchLanguage(0));
+    // Keys missed before the test are no finding of its screens.
+    LocaleManager::Instance().TakeMissedKeys();
     {
       std::vector<IntrusivePtr<GUIScreen>> held;
       Screens screens;
@@ -400,7 +405,9 @@ TEST_F(ScreenLookGl, ACaptionOrHintLocalisedFromAMissingKeyNamesTheKey) {
     component("panel")->SetCaption(u"$hierarchy.Test.Look.Replaced");
     component("panel")->SetCaptionText(u"");
   });
+  // The replaced caption's key was missed all the same: the localiser names it.
   EXPECT_EQ(Lines(findings), (std::vector<std::string>{
+                                 "localiser key missing Test.Look.Replaced",
                                  "lookclean/panel/okbutton key missing caption Test.Look.NoSuchCaption",
                                  "lookclean/panel/title key missing hint Test.Look.NoSuchHint",
                              }));
@@ -423,6 +430,212 @@ TEST_F(ScreenLookGl, ASamplePictureWithTestMarksInSightIsAPlaceholder) {
                 "lookplaceholder/buriedcorner hidden: under lookplaceholder/cover",
                 "lookplaceholder/tabpicture placeholder /texture/gui/tab.png: 1024 px",
             }));
+}
+
+}  // namespace
+}  // namespace qlx::test::screen_look_gl_test
+
+namespace qlx::test::screen_look_gl_test {
+namespace {
+
+// The screen's component of that name; null (and a failure) when the layout lacks it.
+IntrusivePtr<GUIComponent> ComponentOf(GUIScreen& screen, const char* name) {
+  IntrusivePtr<GUIComponent> component;
+  if (screen.GetRoot()) component = screen.GetRoot()->FindComponent(name, true);
+  EXPECT_TRUE(component) << name;
+  return component;
+}
+
+void Move(GUIScreen& screen, const char* name, float x, float y, float z) {
+  if (const IntrusivePtr<GUIComponent> component = ComponentOf(screen, name)) component->SetPosition(x, y, z);
+}
+
+// Text that does not fit where it is laid overflows: a caption wider than its button shows past the button, a
+// caption wrapped to three lines rises and falls past its one-line box, and the list's clip cuts a column
+// laid past the list's width. A caption that starts at its label's place (aligned to a side, without a box
+// of its own), blanks past the list's width, a row that the list's height cuts and a label of a view that a
+// screen's code pans past the clip it set (the lobby's map) are no overflow.
+TEST_F(ScreenLookGl, TextPastItsBoxOrCutByAClipOverflows) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookfit.xml", [](GUIScreen& screen) {
+    const auto list = DynamicPointerCast<GUIList>(screen.FindBaseObject("scores", nullptr));
+    ASSERT_TRUE(list);
+    list->AddLine(u"Alpha1#{^200}Type 1");
+    list->AddLine(u"Bravo2#{^200}Type 2");
+    list->AddLine(u"Carol3#{^150}      ");
+    const IntrusivePtr<GUIComponent> view = screen.GetComponent("view");
+    ASSERT_TRUE(view && view->GetNode());
+    auto clip = MakeIntrusive<SceneNode>();
+    auto label = MakeIntrusive<SceneNode>();
+    ASSERT_TRUE(BuildRichText(u"Stone Ford", label, 0, 0xFFF0F0F0u, -1, 0xFF000000u));
+    label->SetPositionXYZ(30.0f, 0.0f, -0.1f);
+    clip->AddChild(label);
+    clip->SetLayer(view->GetNode()->GetLayer(), true);
+    view->GetNode()->AddChild(clip);
+    clip->SetClipRegion(-60.0f, -20.0f, 60.0f, 20.0f);
+  });
+  // The caption (153 wide) about the button's middle, 100 above the window's: the button spans 60 of it.
+  // The three lines (51 high) about the middle of their box (100 × 20) 40 above the window's. The list (160
+  // wide from 560) scrolls its last line into view, cutting the first row at its top; the second row's
+  // column at 200 ("Type 2", its blank aside) lies wholly past it.
+  EXPECT_EQ(
+      Lines(findings),
+      (std::vector<std::string>{
+          "lookfit/panel/boxed overflow box: text 599,447,81,51 box 590,462,100,20",
+          "lookfit/panel/narrow overflow box: text 564,404,153,17 box 610,400,60,24",
+          "lookfit/panel/scores_root/scores_cliproot/scores_lineroot/scores_line1 overflow clip: 5 glyphs "
+          "760,536,48,17",
+      }));
+}
+
+// Two controls of one screen laid on each other: a press where both lie lands on whichever is above. The
+// ground below both takes clicks around them by design.
+struct ControlsCase {
+  const char* name;
+  float quitX;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookControlsGl : public ScreenLookGl, public testing::WithParamInterface<ControlsCase> {};
+
+TEST_P(ScreenLookControlsGl, TwoControlsOnEachOtherOverlap) {
+  QLX_REQUIRE_DISPLAY();
+  const ControlsCase& c = GetParam();
+  EXPECT_EQ(Lines(Look("/-gui/test/lookbuttons.xml",
+                       [&c](GUIScreen& screen) { Move(screen, "quitbutton", c.quitX, 0.0f, -2.0f); })),
+            c.lines);
+}
+
+// OK spans 120 pixels left of the middle less 10; Quit, as wide, at 70 lies 20 apart, at 50 touches it.
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ScreenLookControlsGl,
+    testing::Values(ControlsCase{"Apart", 70.0f, {}}, ControlsCase{"Touching", 50.0f, {}},
+                    ControlsCase{
+                        "QuitMovedOntoOk",
+                        -40.0f,
+                        {"lookbuttons/panel/okbutton overlap hit area with lookbuttons/panel/quitbutton: "
+                         "540,496,90,32"}}),
+    [](const testing::TestParamInfo<ControlsCase>& info) { return info.param.name; });
+
+// A window of a screen above over a control of a screen that takes input: covered when it hides most of
+// the control's hit area.
+struct CoveredCase {
+  const char* name;
+  int32_t inputMode;
+  float windowX;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookCoveredGl : public ScreenLookGl, public testing::WithParamInterface<CoveredCase> {};
+
+TEST_P(ScreenLookCoveredGl, AControlMostlyUnderAScreenAboveIsCovered) {
+  QLX_REQUIRE_DISPLAY();
+  const CoveredCase& c = GetParam();
+  EXPECT_EQ(Lines(Look({"/-gui/test/lookclean.xml", "/-gui/test/lookwindow.xml"},
+                       [&c](const Screens& screens) {
+                         screens[0]->SetInputMode(c.inputMode);
+                         Move(*screens[1], "window", c.windowX, 40.0f, -1.0f);
+                       })),
+            c.lines);
+}
+
+// The OK button (120 × 32 at 40 below the middle) under the window (300 × 120 about the same height) from
+// 30 left of the middle (three quarters of it) or from 30 right of it (a quarter).
+INSTANTIATE_TEST_SUITE_P(
+    Covered, ScreenLookCoveredGl,
+    testing::Values(
+        CoveredCase{"MostlyCovered",
+                    Screen::kInputBelowTop,
+                    120.0f,
+                    {"lookclean/panel/okbutton covered by lookwindow: 75% of 580,536,120,32 under "
+                     "lookwindow/window"}},
+        CoveredCase{"ACornerCovered", Screen::kInputBelowTop, 180.0f, {}},
+        CoveredCase{"ScreenTakesNoInput", Screen::kInputTopOnly, 120.0f, {}}),
+    [](const testing::TestParamInfo<CoveredCase>& info) { return info.param.name; });
+
+// Texts of two screens on each other overlap where both show; a window's opaque panel over the lower text
+// hides it, and its own text on it lies on nothing.
+struct ScreensCase {
+  const char* name;
+  const char* moved;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookScreensGl : public ScreenLookGl, public testing::WithParamInterface<ScreensCase> {};
+
+TEST_P(ScreenLookScreensGl, TextsOfTwoScreensOnEachOtherOverlapWhereBothShow) {
+  QLX_REQUIRE_DISPLAY();
+  const ScreensCase& c = GetParam();
+  EXPECT_EQ(Lines(Look({"/-gui/test/lookclean.xml", "/-gui/test/lookwindow.xml"},
+                       [&c](const Screens& screens) { Move(*screens[1], c.moved, 6.0f, -58.0f, -1.0f); })),
+            c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ScreenLookScreensGl,
+    testing::Values(ScreensCase{"ALabelOnTheTitle",
+                                "label",
+                                {"lookclean/panel/title overlap with lookwindow/label: 559,446,175,15"}},
+                    ScreensCase{"AWindowOverTheTitle", "window", {}}),
+    [](const testing::TestParamInfo<ScreensCase>& info) { return info.param.name; });
+
+// Every key the localiser missed since the last look is named, whatever path asked for it: a text set as
+// localised (a sign-in title), a message formatted from it, a text no component shows; the one a component
+// names is not named twice. A blank caption from a key whose text is empty names that key.
+TEST_F(ScreenLookGl, KeysTheLocaliserMissedSinceTheLastLookAreNamed) {
+  QLX_REQUIRE_DISPLAY();
+  std::vector<std::string> first;
+  std::vector<std::string> second;
+  WithScreens(
+      {"/-gui/test/lookclean.xml"},
+      [](const Screens& screens) {
+        const IntrusivePtr<GUIComponent> title = ComponentOf(*screens[0], "title");
+        const IntrusivePtr<GUIComponent> okButton = ComponentOf(*screens[0], "okbutton");
+        const IntrusivePtr<GUIComponent> panel = ComponentOf(*screens[0], "panel");
+        ASSERT_TRUE(title && okButton && panel);
+        title->SetCaption(Localize(u"$hierarchy.Test.Look.NoSuchTitle"));
+        okButton->SetCaptionText(FormatText(Localize(u"$hierarchy.Test.Look.NoSuchMessage"), {u"x"}, 100));
+        Localize(u"$hierarchy.Test.Look.NoSuchHelp");
+        panel->SetHint(u"$hierarchy.Test.Look.NoSuchHint");
+        panel->SetCaption(u"$hierarchy.test.empty");
+      },
+      [&](const Screens& screens, const CapturedFrame& frame) {
+        const std::vector<const GUIScreen*> shown(screens.begin(), screens.end());
+        first = Lines(ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height, shown));
+        second = Lines(ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height, shown));
+      });
+  EXPECT_EQ(first, (std::vector<std::string>{
+                       "localiser key missing Test.Look.NoSuchHelp",
+                       "localiser key missing Test.Look.NoSuchMessage",
+                       "localiser key missing Test.Look.NoSuchTitle",
+                       "lookclean/panel key empty caption test.empty",
+                       "lookclean/panel key missing hint Test.Look.NoSuchHint",
+                   }));
+  // Taken by the first look, the localiser's keys are not named again; the components still name theirs.
+  EXPECT_EQ(second, (std::vector<std::string>{
+                        "lookclean/panel key empty caption test.empty",
+                        "lookclean/panel key missing hint Test.Look.NoSuchHint",
+                    }));
+}
+
+// A picture that did not load is missing, on its component or, drawn by no component, on its layer; a
+// character the font has no glyph for is missing on the text's component.
+TEST_F(ScreenLookGl, APictureThatDidNotLoadAndACharacterTheFontLacksAreMissing) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookmissing.xml", [](GUIScreen&) {
+    auto node = MakeIntrusive<SceneNode>();
+    VisualProperties looks(40.0f, 40.0f, -1.0f, -1.0f);
+    node->SetVisualProperties(looks);
+    node->SetTexture(QuadRenderer::Get()->GetTexture("/texture/gui/no_such_ground.png"));
+    node->SetPositionXYZ(300.0f, 300.0f, -0.5f);
+    node->SetLayer(kFreeLayer, true);
+    SceneGraph::Instance().Register(node.get(), true, true);
+  });
+  EXPECT_EQ(Lines(findings), (std::vector<std::string>{
+                                 "lookmissing/panel/badge picture missing /texture/gui/no_such_badge.png",
+                                 "lookmissing/panel/price glyph missing U+20AC",
+                                 "scene@120 picture missing /texture/gui/no_such_ground.png",
+                             }));
 }
 
 }  // namespace

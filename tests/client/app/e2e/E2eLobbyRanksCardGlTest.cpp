@@ -100,21 +100,23 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
 
   // The player ratings fill their table to its last row, and that row lies on the table's dark ground: no
-  // light pixel in the strip just below the ground (its colour read on its left margin, left of the rank
-  // tabs, at the height of the table's middle: its top lies 84 pixels below the window's, its height is half
-  // the window's less 55).
+  // light pixel in the strip just below the ground (its colour read on its right margin, right of the
+  // table's scroll bar, at the height of the table's middle: its top lies 84 pixels below the window's, its
+  // height is half the window's less 55; the table ends 269 pixels left of the window's right edge, the
+  // ground 32 pixels right of it).
   const std::optional<ScreenshotPixels> shot =
       ScreenshotPixels::Load(run.Artifacts() + "/lobby_ranks_players.png");
   ASSERT_TRUE(shot);
   const int32_t middle = 84 + (shot->Height() / 2 - 55) / 2;
-  const ScreenshotPixels::Rgb ground = shot->At(30, middle);
+  const int32_t margin = shot->Width() - 245;
+  const ScreenshotPixels::Rgb ground = shot->At(margin, middle);
   int32_t bottom = middle;
-  while (bottom < shot->Height() && shot->At(30, bottom) == ground) ++bottom;
+  while (bottom < shot->Height() && shot->At(margin, bottom) == ground) ++bottom;
   const auto light = [](const ScreenshotPixels::Rgb& p) { return ScreenshotPixels::Luminance(p) >= 0.35; };
-  // The last row's text, wherever the window's width puts its columns: right of the side tabs, left of the
-  // player lists.
-  EXPECT_GT(shot->Count({100, bottom - 20, shot->Width() - 300, bottom}, light), 50);
-  EXPECT_EQ(shot->Count({40, bottom, 1020, bottom + 8}, light), 0) << "ground ends at " << bottom;
+  // The last row's text, wherever the window's width puts its columns: right of the side tabs on the
+  // window's left edge, left of the player lists.
+  EXPECT_GT(shot->Count({52, bottom - 20, shot->Width() - 300, bottom}, light), 50);
+  EXPECT_EQ(shot->Count({52, bottom, 1020, bottom + 8}, light), 0) << "ground ends at " << bottom;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
 

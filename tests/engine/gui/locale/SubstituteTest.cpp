@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/base/Singleton.h"
+#include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/locale/LocaleManager.h"
 #include "tests/engine/gui/locale/LocaleFixture.h"
@@ -118,6 +119,53 @@ TEST_F(Substitute, MissingKeysFollowTheTextsSubstitutePutsIn) {
   EXPECT_EQ(manager.MissingKeys(u"$hierarchy.outer"), Texts{"inner.gone"});
   // Bounded as Substitute is.
   EXPECT_EQ(manager.MissingKeys(u"$hierarchy.self"), Texts{});
+}
+
+// Each key that Lookup finds in neither language is noted once until it is taken, whatever asked for it; a
+// key the default language holds is no miss, and MissingKeys notes nothing.
+TEST_F(Substitute, TakeMissedKeysGivesTheKeysOfNeitherLanguageSinceTheLastTake) {
+  LocaleManager& manager = LocaleManager::Instance();
+  // Russian, with English as its default language.
+  ASSERT_TRUE(manager.SwitchLanguage(12));
+  manager.TakeMissedKeys();
+  Substituted(u"$hierarchy.nothing $hierarchy.test.english $hierarchy.gone.key $hierarchy.nothing");
+  Localized(u"[$hierarchy.also.gone]");
+  EXPECT_EQ(manager.MissingKeys(u"$hierarchy.asked.only"), Texts{"asked.only"});
+  EXPECT_EQ(manager.TakeMissedKeys(), (Texts{"nothing", "gone.key", "also.gone"}));
+  EXPECT_EQ(manager.TakeMissedKeys(), Texts{});
+}
+
+TEST_F(Substitute, TakeMissedKeysKeepsABoundedNumber) {
+  LocaleManager& manager = LocaleManager::Instance();
+  manager.TakeMissedKeys();
+  for (int32_t i = 0; i < 300; ++i) Substituted(u"$hierarchy.gone.k" + Utf8ToWide(std::to_string(i)));
+  const Texts missed = manager.TakeMissedKeys();
+  ASSERT_EQ(missed.size(), 256u);
+  EXPECT_EQ(missed.front(), "gone.k0");
+  EXPECT_EQ(missed.back(), "gone.k255");
+}
+
+// The keys whose text is empty in the language Lookup takes them from, once each, also of the texts they
+// put in.
+TEST_F(Substitute, EmptyKeysAreTheKeysWhoseTextIsEmpty) {
+  Tree({{"data/language/english-1252.xml",
+         "<hierarchy><blank></blank><full>x</full><outer>[$hierarchy.blank]</outer></hierarchy>"}});
+  const LocaleManager& manager = LocaleManager::Instance();
+  struct Case {
+    std::u16string text;
+    Texts empty;
+  };
+  const Case cases[] = {
+      {u"", {}},
+      {u"$hierarchy.full $hierarchy.none", {}},
+      {u"$hierarchy.blank", {"blank"}},
+      {u"$hierarchy.outer", {"blank"}},
+      {u"$hierarchy.blank. $hierarchy.full $hierarchy.blank", {"blank"}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(std::string(test.text.begin(), test.text.end()));
+    EXPECT_EQ(manager.EmptyKeys(test.text), test.empty);
+  }
 }
 
 // The text localizer of the core layer.

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/app/LookBox.h"
+
+namespace qlx {
+
+// One frame as the look reads it, every buffer window-sized with its top row first.
+struct LookFrame {
+  using Box = LookBox;
+  // A drawn node whose picture did not load.
+  struct MissingPicture {
+    uint32_t owner = 0;
+    int32_t layer = 0;
+    std::string path;  // the texture's name as given
+  };
+  int32_t width = 0;
+  int32_t height = 0;
+  const uint8_t* pixels = nullptr;   // RGBA as shown
+  const uint32_t* owners = nullptr;  // the owner of each pixel, 0 for none
+  std::vector<Box> boxes;            // by owner: where its quads may draw (clipped, not to the window)
+  // By owner: the bounds of its quads before their clips, and the union of those clips (empty: none).
+  std::vector<Box> wholes;
+  std::vector<Box> clips;
+  // Where the pointer and its hint draw: left out of the owners (what lies below them owns those pixels)
+  // and of the colours the contrast reads.
+  std::vector<Box> pointer;
+  // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
+  std::vector<std::string> placeholders;
+  std::vector<MissingPicture> missingPictures;
+  // The keys the localiser found in neither language since the last look, each once.
+  std::vector<std::string> missedKeys;
+};
+
+}  // namespace qlx
