@@ -324,7 +324,9 @@ TEST_P(GlSceneGraphPresentsGl, OnlyChangedFrames) {
   EXPECT_EQ(presented, (std::vector<int64_t>{0, 1, 1, 1, 2, 2, 2}));
   // Without the focus six frame lengths of 100 ms lie between the first update and the last: at most one
   // frame per 100 ms.
-  if (!focused) EXPECT_GE(span, 600u);
+  if (!focused) {
+    EXPECT_GE(span, 600u);
+  }
   graph.Unregister(quad.get(), true, true, false);
   SceneGraph::Destroy();
 }
