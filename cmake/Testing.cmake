@@ -1,4 +1,7 @@
 set(QLX_TEST_TIMEOUT 300 CACHE STRING "Seconds any one test may run (CI: 60)")
+# Test sources in one unity batch; empty: twice the libraries' batch. tools/gcc-check.sh, which only parses,
+# takes bigger batches.
+set(QLX_TEST_UNITY_BATCH_SIZE "" CACHE STRING "Test sources in one unity batch (empty: twice the libraries')")
 
 # Tests of several suites share a process: a process per test spends most of its time starting a
 # sanitized executable. Suites are packed into groups of at most this many tests (a larger suite is split).
@@ -31,7 +34,9 @@ function(qlx_add_tests library)
   # Unoptimised test sources under one precompiled header spend much of a compile parsing the same headers:
   # batches twice the libraries' size parse them half as often (about a fifth less compile time, under
   # 1 GB per compile).
-  if(CMAKE_UNITY_BUILD AND CMAKE_UNITY_BUILD_BATCH_SIZE)
+  if(QLX_TEST_UNITY_BATCH_SIZE)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD_BATCH_SIZE ${QLX_TEST_UNITY_BATCH_SIZE})
+  elseif(CMAKE_UNITY_BUILD AND CMAKE_UNITY_BUILD_BATCH_SIZE)
     math(EXPR test_batch "${CMAKE_UNITY_BUILD_BATCH_SIZE} * 2")
     set_target_properties(${exe} PROPERTIES UNITY_BUILD_BATCH_SIZE ${test_batch})
   endif()

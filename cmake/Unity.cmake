@@ -33,7 +33,7 @@ set(QLX_UNITY_EXCLUDED
   tests/engine/scene/panel/PanelPixelsTest.cpp
   # Its fixture NodeCompound hides the class of the same name from the other tests.
   tests/engine/scene/panel/NodeCompoundTest.cpp
-  # Narrow, also in tests/engine/scene/text/RichTextInlineTest.cpp (with another parameter type).
+  # Narrow, also in tests/engine/scene/text/LineCodeStreamTest.cpp (with another parameter type).
   tests/engine/scene/text/StripLinkMarkupTest.cpp
   tests/engine/scene/text/StripMarkupTest.cpp
   # Bench and ChatText, also in bench/GuiTextBench.cpp.

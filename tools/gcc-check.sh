@@ -3,8 +3,10 @@
 # GCC, and the default options) goes through the compiler with -fsyntax-only, so a construct that only
 # clang accepts fails here while the CI build itself uses clang. The program's sources (everything outside
 # tests/) are checked one by one, so a source that leans on an include its unity-batch neighbour supplies
-# fails here too; the test programs' sources are checked in their unity batches (one by one they cost more
-# than the whole CI build). Prints each compiler error and exits 1 when a source does not compile.
+# fails here too; the test programs' sources are checked in unity batches of 64 (one by one they cost more
+# than the whole CI build; a batch mostly parses the test framework and standard headers, so batches four
+# times the build's take about 40% less time, under 1 GB per compile). Prints each compiler error and exits
+# 1 when a source does not compile.
 # Usage: tools/gcc-check.sh [build folder, default build-gcc; the one-by-one commands use <folder>-single]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +16,7 @@ single="$build-single"
 
 flags=(-G Ninja -DCMAKE_C_COMPILER=gcc -DCMAKE_CXX_COMPILER=g++ -DCMAKE_UNITY_BUILD_BATCH_SIZE=8
   -DQLX_PRECOMPILED_HEADERS=OFF -DCMAKE_CXX_COMPILER_LAUNCHER= -DCMAKE_C_COMPILER_LAUNCHER=)
-cmake -S . -B "$build" "${flags[@]}" -DCMAKE_UNITY_BUILD=ON >/dev/null
+cmake -S . -B "$build" "${flags[@]}" -DCMAKE_UNITY_BUILD=ON -DQLX_TEST_UNITY_BATCH_SIZE=64 >/dev/null
 cmake -S . -B "$single" "${flags[@]}" -DCMAKE_UNITY_BUILD=OFF >/dev/null
 
 # Ninja's compile commands of a build folder, without their outputs (object and dependency files), each

@@ -161,10 +161,7 @@ void SceneGraph::Construct() {
   SetWindowSize(engine_->GetWindowWidth(), engine_->GetWindowHeight());
   // A window that never had the focus gets no focus-lost event: it starts at the unfocused cap, and the
   // focus-gained event lifts it.
-  if (!engine_->HasInputFocus()) {
-    windowFocused_ = false;
-    engine_->SetMaxFps(kUnfocusedMaxFps);
-  }
+  if (!engine_->HasInputFocus()) engine_->SetMaxFps(kUnfocusedMaxFps);
   SetSystemCursor(config.systemcursor);
   Core::Instance().GetTaskManager().AddTask(MakeIntrusive<SceneGraphTask>(), 0);
   LogLine(LogLevel::Info) << "SceneGraph is constructed.";
@@ -578,13 +575,13 @@ void SceneGraph::OnDraw() {
 void SceneGraph::OnLoopDraw() {
   QuadRenderer* renderer = Renderer();
   const bool redraw = engine_ && engine_->TakeRedrawRequest();
-  if (windowFocused_ || renderer == nullptr || renderer->HasBeforePresentHook() || !engine_ ||
+  if (renderer == nullptr || renderer->HasBeforePresentHook() || !engine_ ||
       engine_->GetWindow() == nullptr) {
     OnDraw();
     if (renderer != nullptr) renderer->ForgetPresented();
     return;
   }
-  // Without the focus the frame is built first and drawn only when it shows something new.
+  // The frame is built first and drawn only when it shows something new.
   renderer->ResetBatches();
   Render();
   if (redraw || !renderer->IsSameAsPresented()) {
@@ -635,7 +632,6 @@ void SceneGraph::OnFocusGained() {
   }
   InputResumeTime::Set(SystemTime() + 500);
   core.SetActive(true);
-  windowFocused_ = true;
   if (engine_) engine_->SetMaxFps(config.maxfps);
 }
 
@@ -653,7 +649,6 @@ void SceneGraph::OnFocusLost() {
     if (GetPauseSystemTimerOnFocusLoss()) core.GetSystemTimer()->Start(false);
   }
   core.SetActive(false);
-  windowFocused_ = false;
   if (engine_) engine_->SetMaxFps(kUnfocusedMaxFps);
 }
 

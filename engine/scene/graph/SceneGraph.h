@@ -73,9 +73,9 @@ class SceneGraph : public NodeGraph {
   // The engine handlers.
   bool OnUpdate();
   void OnDraw();
-  // The main loop's draw handler: OnDraw, except that after a focus loss (or a start without the focus)
-  // the frame is cleared and presented only when it differs from the last presented one or the window
-  // asked to be drawn again.
+  // The main loop's draw handler: OnDraw, except that the frame is cleared and presented only when it
+  // differs from the last presented one or the window asked to be drawn again (a hook before the present,
+  // e.g. a screenshot, draws every frame).
   void OnLoopDraw();
   void OnClose();
   void OnFocusGained();
@@ -152,8 +152,6 @@ class SceneGraph : public NodeGraph {
   uint64_t lastQualityCheck_ = 0;
   uint64_t lastStatistics_ = 0;
   bool fullscreenKeyLatch_ = false;
-  // Whether the window has the focus, as the focus events and the start told.
-  bool windowFocused_ = true;
   // The timers' states saved at focus loss, restored at focus gain.
   bool gameTimerWasRunning_ = true;
   bool systemTimerWasRunning_ = true;

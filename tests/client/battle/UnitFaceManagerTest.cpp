@@ -410,7 +410,7 @@ TEST_F(UnitFaceManagerRedraw, FramesPastAShortSetDrawNothingOfIt) {
   EXPECT_EQ(1, layers);
 }
 
-class UnitFaceManagerFactory : public UnitFaceManagerAnimation {
+class UnitFaceManagerComposerHooks : public UnitFaceManagerAnimation {
  protected:
   void TearDown() override {
     UnitFaceComposerRegistry::Set(nullptr);
@@ -418,7 +418,7 @@ class UnitFaceManagerFactory : public UnitFaceManagerAnimation {
   }
 };
 
-TEST_F(UnitFaceManagerFactory, TheClientHooksComposeFacesThroughTheManager) {
+TEST_F(UnitFaceManagerComposerHooks, TheClientHooksComposeFacesThroughTheManager) {
   InstallClientHooks();
   UnitOutfit::LayerIds layers{};
   layers[kBody] = 1;

@@ -275,17 +275,32 @@ TEST_F(GlSceneGraphGl, WindowWithoutFocusStartsAtTheUnfocusedCap) {
   SceneGraph::Destroy();
 }
 
-// Without the focus the loop presents a frame only when it shows something new: of six frames at the
-// unfocused cap, where the quad moves once before the fourth, the first and the fourth are presented.
-TEST_F(GlSceneGraphGl, WindowWithoutFocusPresentsOnlyChangedFrames) {
+// The loop presents a frame only when it shows something new, with the focus (true) or without it: of six
+// frames, where the quad moves once before the fourth, the first and the fourth are presented. The focus
+// comes as the window event a window manager sends; the rate is then the configured one, else the
+// unfocused cap.
+class GlSceneGraphPresentsGl : public GlSceneGraphGl, public testing::WithParamInterface<bool> {};
+
+TEST_P(GlSceneGraphPresentsGl, OnlyChangedFrames) {
   QLX_REQUIRE_DISPLAY();
+  const bool focused = GetParam();
   WriteGraphConfig("1024", "768", "0");
   auto log = AttachRecordingLog();
   SceneGraph& graph = SceneGraph::Instance();
   ASSERT_TRUE(graph.IsEngineStarted());
   const IntrusivePtr<QlxEngine> engine = graph.GetEngine();
   if (engine->HasInputFocus()) GTEST_SKIP() << "this display gave the new window the focus";
-  ASSERT_EQ(engine->GetMaxFps(), SceneGraph::kUnfocusedMaxFps);
+  if (focused) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    event.window.windowID = SDL_GetWindowID(engine->GetWindow());
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    // One round of the loop handles the event; its update ends the loop before a draw.
+    engine->SetUpdateHandler([] { return true; });
+    engine->Run();
+  }
+  ASSERT_EQ(engine->GetMaxFps(), focused ? 60 : SceneGraph::kUnfocusedMaxFps);
   Config::Instance().debuginfo = 0;  // no statistics line
   const QuadRenderer* renderer = QuadRenderer::Get();
   ASSERT_NE(renderer, nullptr);
@@ -307,11 +322,16 @@ TEST_F(GlSceneGraphGl, WindowWithoutFocusPresentsOnlyChangedFrames) {
   SDL_EventState(SDL_WINDOWEVENT, SDL_ENABLE);
   const uint64_t span = clock.Ticks() - firstUpdate;
   EXPECT_EQ(presented, (std::vector<int64_t>{0, 1, 1, 1, 2, 2, 2}));
-  // Six frame lengths of 100 ms lie between the first update and the last: at most one frame per 100 ms.
-  EXPECT_GE(span, 600u);
+  // Without the focus six frame lengths of 100 ms lie between the first update and the last: at most one
+  // frame per 100 ms.
+  if (!focused) {
+    EXPECT_GE(span, 600u);
+  }
   graph.Unregister(quad.get(), true, true, false);
   SceneGraph::Destroy();
 }
+
+INSTANTIATE_TEST_SUITE_P(Focus, GlSceneGraphPresentsGl, testing::Bool());
 
 }  // namespace
 }  // namespace qlx::test

@@ -36,7 +36,7 @@ class GraphFixture : public NodeClockFixture {
     renderer = std::make_unique<QuadRenderer>(
         gl.Api(), 777,
         [] {
-          return WindowSize{800, 600};
+          return qlx::WindowSize{800, 600};
         },
         [] {});
     renderer->Start();

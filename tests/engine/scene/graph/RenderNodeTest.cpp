@@ -11,11 +11,11 @@ namespace qlx::test {
 namespace {
 
 // The four corners (x, y) of a quad, in vertex order.
-using Corners = std::array<float, 8>;
+using QuadCorners = std::array<float, 8>;
 
 class RenderNode : public GraphFixture {
  protected:
-  static void ExpectCorners(const QuadVertices& actual, const Corners& expected, const char* name) {
+  static void ExpectCorners(const QuadVertices& actual, const QuadCorners& expected, const char* name) {
     for (int i = 0; i < 4; ++i) {
       EXPECT_NEAR(actual.vertices[i].x, expected[2 * i], 0.001f) << name << " vertex " << i;
       EXPECT_NEAR(actual.vertices[i].y, expected[2 * i + 1], 0.001f) << name << " vertex " << i;
@@ -35,7 +35,7 @@ TEST_F(RenderNode, SpriteModesPlaceTheQuad) {
   struct Case {
     const char* name;
     std::function<void(SceneNode&)> setup;
-    Corners expected;
+    QuadCorners expected;
   };
   const Case cases[] = {
       // Corners (±10, ±15) turned by 0.5 rad around (410, 320).

@@ -42,7 +42,7 @@ class NodeFileFixture : public testing::Test {
     renderer = std::make_unique<QuadRenderer>(
         gl.Api(), 777,
         [] {
-          return WindowSize{800, 600};
+          return qlx::WindowSize{800, 600};
         },
         [] {});
     renderer->SetSurfaceSource(

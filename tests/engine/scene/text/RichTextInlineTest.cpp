@@ -17,7 +17,7 @@ using RichTextCharacters = TextFixture;
 using RichTextIcons = TextFixture;
 using RichTextLinks = TextFixture;
 
-std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+std::string NarrowText(const std::u16string& text) { return std::string(text.begin(), text.end()); }
 
 uint32_t Corner(const IntrusivePtr<SceneNode>& node, int32_t corner) {
   return node->GetVisualProperties()->color[corner];
@@ -53,7 +53,7 @@ TEST_F(RichTextInline, GradientsSetTheCornersUntilTheLineEnds) {
       {u"#{!red!0xFF000002!!gold}a", {0xFFFF0000u, 0xFF000002u, 0xFFFFFFFFu, 0xFFFFD700u}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Narrow(c.text));
+    SCOPED_TRACE(NarrowText(c.text));
     auto glyphs = Placed(*Line(c.text));
     ASSERT_EQ(glyphs.size(), 1u);
     for (int32_t corner = 0; corner < 4; ++corner) EXPECT_EQ(Corner(glyphs[0], corner), c.corners[corner]);
@@ -131,7 +131,7 @@ TEST_F(RichTextInline, PenMoves) {
       {u"a#{^^inf}b", {0, 8}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Narrow(c.text));
+    SCOPED_TRACE(NarrowText(c.text));
     auto line = Line(c.text);
     EXPECT_EQ(LeftEdges(*line), c.lefts);
     for (const auto& glyph : Placed(*line)) EXPECT_TRUE(std::isfinite(glyph->GetPosition()->x));
@@ -177,7 +177,7 @@ TEST_F(RichTextInline, BackStopsIntoGapsAndOntoLaidGlyphs) {
       {u"ab\r#{^20}c#{^4}d", {0, 8, 20, 4}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Narrow(c.text));
+    SCOPED_TRACE(NarrowText(c.text));
     EXPECT_EQ(LeftEdges(*Line(c.text)), c.lefts);
   }
 }
@@ -198,7 +198,7 @@ TEST_F(RichTextCharacters, LoneOpeningsAndLiteralCodes) {
       {u"#{:nick|Bob}", u"#{:nick|Bob}"},  // no link factory
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Narrow(c.text));
+    SCOPED_TRACE(NarrowText(c.text));
     auto glyphs = Placed(*Line(c.text));
     const std::u16string drawn = c.drawn;
     ASSERT_EQ(glyphs.size(), drawn.size());
