@@ -61,9 +61,6 @@ constexpr uint32_t kInventoryMarkedColor = 0x88FFFFFF;
 constexpr uint32_t kInventoryWhite = 0xFFFFFFFF;
 constexpr char kInventorySwitchSound[] = "/sound/switchweapon.ogg";
 constexpr char kInventoryGraveNode[] = "/-object/status/grave-portrait.xml";
-// A unit slot's label: light on the window's ground, its middle below the portrait's.
-constexpr uint32_t kInventoryLabelColor = 0xFFE6E6E6;
-constexpr float kInventoryLabelDrop = 42.0f;
 constexpr const char* kInventorySlotNames[3] = {"armorslot", "weaponslot1", "weaponslot2"};
 constexpr const char* kInventoryFrameNames[3] = {"armorframe", "weaponframe1", "weaponframe2"};
 
@@ -154,14 +151,16 @@ void UnitInventoryScreen::BuildPortraits() {
         InventoryPortraitOf(static_cast<bool>(unit), running, static_cast<bool>(gameUnit),
                             gameUnit ? gameUnit->GetState().hitPoints : 0);
     alive_[static_cast<size_t>(i)] = !running || portrait == InventoryPortrait::kFace;
+    // The slot's name below its portrait.
+    if (const IntrusivePtr<GUIComponent> label = GetComponent(InventoryNumbered("name", i + 1)))
+      label->SetCaptionText(portrait == InventoryPortrait::kEmpty || !unit
+                                ? Localize(u"$hierarchy.Screen.Inventory.emptyslot")
+                                : StripAllMarkup(WidenString(unit->name)));
     const IntrusivePtr<GUIComponent> icon = GetComponent(InventoryNumbered("icon", i + 1));
     if (!icon) continue;
     icon->SetHandler(kEventClick, &UnitInventoryScreen::OnUnitIconClick);
     icon->SetHandler(kEventMouseIn, &UnitInventoryScreen::ShowMoveError);
     icon->SetHandler(kEventMouseOut, &UnitInventoryScreen::OnUnitIconLeave);
-    LabelPortrait(*icon, portrait == InventoryPortrait::kEmpty || !unit
-                             ? Localize(u"$hierarchy.Screen.Inventory.emptyslot")
-                             : StripAllMarkup(WidenString(unit->name)));
     if (!unit || portrait == InventoryPortrait::kEmpty) continue;
     std::u16string hint;
     unit->BuildHint(hint, playerLevel_, true);
@@ -184,14 +183,6 @@ void UnitInventoryScreen::BuildPortraits() {
     icon->GetNode()->AddChild(node);
     node->SetLayer(icon->GetNode()->GetLayer() + 1, true);
   }
-}
-
-void UnitInventoryScreen::LabelPortrait(GUIComponent& icon, const std::u16string& label) {
-  icon.SetCaptionText(label);
-  icon.SetCaptionColor(kInventoryLabelColor, false);
-  CaptionStyle style = icon.GetCaptionStyle();
-  style.offset.y = -kInventoryLabelDrop;
-  icon.SetCaptionStyle(style);
 }
 
 void UnitInventoryScreen::BindHandlers() {

@@ -95,8 +95,6 @@ class UnitInventoryScreen : public GUIScreen {
 
   static UnitInventoryScreen* ScreenOf(GUIScreen* screen);
   void BuildPortraits();
-  // The unit slot's caption below its portrait.
-  static void LabelPortrait(GUIComponent& icon, const std::u16string& label);
   void BindHandlers();
   void Apply(const StorageEditResult& result);
   void ShowPopup(const StorageEditResult& result);

@@ -205,7 +205,7 @@ TEST_F(UnitInventoryScreen, AUnitOutsideTheBattleLeavesItsSlotEmptyAndLabelled) 
   auto screen = Open();
   // No face and no grave at the third slot, which says it is empty.
   EXPECT_FALSE(screen->GetFaceNode(2));
-  EXPECT_EQ(screen->GetComponent("icon3")->GetCaption(), Localize(u"$hierarchy.Screen.Inventory.emptyslot"));
+  EXPECT_EQ(screen->GetComponent("name3")->GetCaption(), Localize(u"$hierarchy.Screen.Inventory.emptyslot"));
   EXPECT_FALSE(screen->GetComponent("icon3")->IsEnabled());
   EXPECT_TRUE(screen->GetComponent("icon2")->IsEnabled());
 }

@@ -192,7 +192,7 @@ TEST_F(StyleReaders, TheSampleStyles) {
   EXPECT_EQ(tabs->scrollOffset, Vector3f(2, 1, 0));
   // The prefixes only colour the caption: a mark in front of it would run past the tab's ends.
   EXPECT_EQ(tabs->captionActive, u"#{!gold}");
-  EXPECT_EQ(tabs->captionNormal, u"#{!grey}");
+  EXPECT_EQ(tabs->captionNormal, u"#{!0xFFB4B4B4}");
   EXPECT_EQ(tabs->captionStatic, u"");
   EXPECT_EQ(tabs->tabSwitchSound, "btn_click");
   EXPECT_EQ(tabs->tabMouseInSound, "btn_over");

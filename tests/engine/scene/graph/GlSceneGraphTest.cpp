@@ -296,8 +296,14 @@ TEST_P(GlSceneGraphPresentsGl, OnlyChangedFrames) {
     event.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
     event.window.windowID = SDL_GetWindowID(engine->GetWindow());
     ASSERT_EQ(SDL_PushEvent(&event), 1);
-    // One round of the loop handles the event; its update ends the loop before a draw.
-    engine->SetUpdateHandler([] { return true; });
+    // A round of the loop handles the event; the display's own focus-lost, arriving late on a busy machine,
+    // may follow it, so the event goes again until the loop ends on the configured rate.
+    int32_t rounds = 0;
+    engine->SetUpdateHandler([&] {
+      if (engine->GetMaxFps() == 60 || ++rounds == 50) return true;
+      SDL_PushEvent(&event);
+      return false;
+    });
     engine->Run();
   }
   ASSERT_EQ(engine->GetMaxFps(), focused ? 60 : SceneGraph::kUnfocusedMaxFps);

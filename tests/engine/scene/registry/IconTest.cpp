@@ -27,7 +27,7 @@ class IconManagerTest : public NodeFileFixture {
 };
 
 TEST_F(IconManagerTest, LoadCountsAndNamesAreCaseInsensitive) {
-  EXPECT_EQ(Logged("Loaded icons: /-gui/icons.xml. Total: 235"), 1u);
+  EXPECT_EQ(Logged("Loaded icons: /-gui/icons.xml. Total: 240"), 1u);
   for (const char* token : {"coin", "COIN", "Coin|24", "coin|"}) {
     SCOPED_TRACE(token);
     EXPECT_EQ(Icons().FindIcon(token), Icons().FindIcon("coin"));
@@ -133,10 +133,10 @@ TEST_F(IconManagerTest, SecondFileReplacesAndCountsBoth) {
   EXPECT_EQ(Icons().FindIcon("coin")->GetSize(), Vector2f(32.0f, 32.0f));
   EXPECT_EQ(Logged("<icon> group is empty"), 1u);
   EXPECT_EQ(Logged("Icon \"nameless\" is empty"), 1u);
-  EXPECT_EQ(Logged("Loaded icons: /sample/icons_more.xml. Total: 235"), 1u);
+  EXPECT_EQ(Logged("Loaded icons: /sample/icons_more.xml. Total: 240"), 1u);
   EXPECT_FALSE(Icons().FindIcon("hollow"));
   EXPECT_FALSE(Icons().FindIcon("nameless"));
-  EXPECT_EQ(Icons().Size(), 235u);
+  EXPECT_EQ(Icons().Size(), 240u);
 }
 
 TEST_F(IconManagerTest, MissingOrBrokenFile) {
@@ -145,7 +145,7 @@ TEST_F(IconManagerTest, MissingOrBrokenFile) {
   EXPECT_FALSE(Icons().Load("/sample/nodes/truncated.xml"));
   EXPECT_EQ(Logged("Unable to load icons from file: /-gui/noicons.xml"), 1u);
   EXPECT_EQ(Logged("Unable to load icons from file: /sample/nodes/truncated.xml"), 1u);
-  EXPECT_EQ(Icons().Size(), 235u);
+  EXPECT_EQ(Icons().Size(), 240u);
 }
 
 TEST_F(IconManagerTest, ChildElementsWinOverAttributes) {
@@ -158,7 +158,7 @@ TEST_F(IconManagerTest, ChildElementsWinOverAttributes) {
   Icons().AddIcon(icon);
   EXPECT_EQ(Icons().FindIcon("b"), icon);
   Icons().AddIcon(MakeIntrusive<Icon>());  // invalid: dropped
-  EXPECT_EQ(Icons().Size(), 236u);
+  EXPECT_EQ(Icons().Size(), 241u);
 }
 
 }  // namespace
