@@ -44,14 +44,7 @@ void Covered(const LookView& view, int32_t c, const Box& area, std::vector<LookF
     }
   }
   if (2 * covered <= area.Area()) return;
-  int32_t most = -1;
-  int64_t mostPixels = 0;
-  for (const auto& [component, pixels] : covers) {
-    if (pixels > mostPixels) {
-      most = component;
-      mostPixels = pixels;
-    }
-  }
+  const int32_t most = MostPixels(covers);
   findings.push_back(view.Finding(
       c, "covered", "by " + parts.ScreenNames()[static_cast<size_t>(parts.Components()[most].screen)],
       std::to_string(covered * 100 / area.Area()) + "% of " + area.Text() + " under " +

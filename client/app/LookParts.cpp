@@ -448,4 +448,16 @@ bool LookParts::Holds(int32_t a, int32_t b) const {
   return false;
 }
 
+int32_t MostPixels(const std::map<int32_t, int64_t>& pixels) {
+  int32_t most = -1;
+  int64_t mostPixels = 0;
+  for (const auto& [owner, count] : pixels) {
+    if (count > mostPixels) {
+      most = owner;
+      mostPixels = count;
+    }
+  }
+  return most;
+}
+
 }  // namespace qlx

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -98,5 +99,8 @@ class LookParts {
   // The nodes of the shown components: (node, component index, whether it is the caption node).
   std::vector<std::pair<const HierarchyNode*, std::pair<int32_t, bool>>> nodes_;
 };
+
+// The owner with the most pixels in a count of pixels by owner (the first of a tie); -1 for an empty count.
+int32_t MostPixels(const std::map<int32_t, int64_t>& pixels);
 
 }  // namespace qlx

@@ -157,14 +157,7 @@ class Examination {
         ++covers[owner != nullptr ? owner->component : -1];
       }
     }
-    int32_t most = -1;
-    int64_t mostPixels = 0;
-    for (const auto& [component, pixels] : covers) {
-      if (pixels > mostPixels) {
-        most = component;
-        mostPixels = pixels;
-      }
-    }
+    const int32_t most = MostPixels(covers);
     // A window of a screen above covers the screens below it by design.
     if (most >= 0 && parts_.Components()[most].screen > parts_.Components()[c].screen) return;
     Add(c, "hidden", "", "under " + (most >= 0 ? parts_.Components()[most].subject : std::string("-")));

@@ -66,12 +66,9 @@ Bytes AwardsScenario::AwardsClanInfoBody(int64_t now) {
 
 void AwardsScenario::OnAwardsChat(PeerExchange& exchange) {
   OnChat(exchange);
-  WireReader in(exchange.BodyBytes());
-  in.Str();
-  const std::u16string text = in.WStr();
-  if (in.Failed()) return;
-  std::string line;
-  for (const char16_t c : text) line.push_back(c < 128 ? static_cast<char>(c) : '?');
+  const std::optional<std::string> chat = ChatLine(exchange);
+  if (!chat) return;
+  const std::string& line = *chat;
   const std::string prefix = ClanScenario::kClanInfoPrefix;
   if (line.rfind(prefix, 0) != 0) return;
   if (line != prefix + std::to_string(kClanId)) {

@@ -151,12 +151,9 @@ int32_t GambleScenario::GamblePrice(int32_t raised) {
 
 void GambleScenario::OnGambleChat(PeerExchange& exchange) {
   OnChat(exchange);
-  WireReader in(exchange.BodyBytes());
-  in.Str();
-  const std::u16string text = in.WStr();
-  if (in.Failed()) return;
-  std::string line;
-  for (const char16_t c : text) line.push_back(c < 128 ? static_cast<char>(c) : '?');
+  const std::optional<std::string> chat = ChatLine(exchange);
+  if (!chat) return;
+  const std::string& line = *chat;
   const std::string prefix = kGambleCommand;
   if (line.rfind(prefix, 0) != 0) return;
   const std::string expected = prefix + std::to_string(kArtRifle) + " ";

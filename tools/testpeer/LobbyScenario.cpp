@@ -524,6 +524,16 @@ void LobbyScenario::OnChat(PeerExchange& exchange) {
   cue->second(exchange);
 }
 
+std::optional<std::string> LobbyScenario::ChatLine(const PeerExchange& exchange) {
+  WireReader in(exchange.BodyBytes());
+  in.Str();  // the channel key
+  const std::u16string text = in.WStr();
+  if (in.Failed()) return std::nullopt;
+  std::string line;
+  for (const char16_t c : text) line.push_back(c < 128 ? static_cast<char>(c) : '?');
+  return line;
+}
+
 Bytes LobbyScenario::PreGameRoomBody(const std::string& creator, bool creatorReady) {
   static constexpr size_t kClosedRoomSlot = 9;
   GameParamsHeader header;

@@ -175,6 +175,8 @@ class LobbyScenario : public SignInScenario {
   uint8_t EnterAccountFlags() const override;
   // The chat request: checks its end and runs a cue; the caller holds the lock.
   void OnChat(PeerExchange& exchange);
+  // The chat request's text, each character past ASCII as '?'; none when the body does not read.
+  static std::optional<std::string> ChatLine(const PeerExchange& exchange);
 
  private:
   void OnEntered(PeerExchange& exchange, const std::string& nick);

@@ -81,12 +81,9 @@ Bytes TournamentScenario::TournamentBody(int64_t serverTime, uint8_t show, bool 
 
 void TournamentScenario::OnTournamentChat(PeerExchange& exchange) {
   OnChat(exchange);
-  WireReader in(exchange.BodyBytes());
-  in.Str();
-  const std::u16string text = in.WStr();
-  if (in.Failed()) return;
-  std::string line;
-  for (const char16_t c : text) line.push_back(c < 128 ? static_cast<char>(c) : '?');
+  const std::optional<std::string> chat = ChatLine(exchange);
+  if (!chat) return;
+  const std::string& line = *chat;
   const int64_t now = SignInKnobs().serverTime;
   const auto lock = Lock();
   if (line == kTourShowLine) {
