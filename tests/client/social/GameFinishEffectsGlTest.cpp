@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/core/base/Vector3f.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "tests/support/Display.h"
 #include "tests/support/gui/GuiGlFixture.h"
@@ -67,6 +69,36 @@ TEST_F(GameFinishEffectsGl, MapEffectsAreOneDiscNotAGridOfDots) {
                        {"/-object/trap/placed-mine.xml", 10},
                        {"/-object/effect/shot/pistol-cloud.xml", 10},
                        {"/-object/effect/shield-turtle.xml", 20}});
+}
+
+// The sparkle that the lobby starts, again and again, at random points of a control that wants attention
+// (and the awards popup starts over its rows): it lights what lies below and covers nothing, so a caption it
+// passes over keeps its own pixels.
+TEST_F(GameFinishEffectsGl, TheSparkleLightsWhatLiesBelowAndCoversNothing) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_NO_FATAL_FAILURE(StartGui());
+  const IntrusivePtr<SceneNode> star =
+      SceneRepository::Instance().CreateNode("/-object/effect/gui/star.xml", 0);
+  ASSERT_TRUE(star);
+  star->SetLayer(10, true);
+  star->SetPosition(Vector3f(0.0f, 0.0f, -1.0f), true);
+  star->SetStartDelay(0, false);
+  NodeGraphRegistry::Get().Register(star.get(), true, true);
+  QuadRenderer* renderer = QuadRenderer::Get();
+  ASSERT_NE(renderer, nullptr);
+  renderer->SetOwnerRecording(true);
+  RunFrames(3);
+  const Rgb middle = At(0, 0);
+  EXPECT_TRUE(middle.r > 120 && middle.g > 120) << "the sparkle is not drawn";
+  ASSERT_TRUE(renderer->HasFrameOwners());
+  const std::vector<uint32_t> owners = renderer->RenderOwners();
+  int32_t covered = 0;
+  for (const uint32_t owner : owners) covered += owner != 0 ? 1 : 0;
+  EXPECT_EQ(covered, 0);
+  renderer->SetOwnerRecording(false);
+  star->Expire(true);
+  RunFrames(1);
+  StopGui();
 }
 
 }  // namespace
