@@ -18,6 +18,11 @@ function(qlx_add_layer name)
   if(ARG_OPTIONS)
     target_compile_options(${name} PRIVATE ${ARG_OPTIONS})
   endif()
+  # Every batch parses the same standard headers: parse them once per library.
+  if(QLX_PRECOMPILED_HEADERS)
+    target_precompile_headers(${name} PRIVATE <algorithm> <array> <cstdint> <functional> <map> <memory>
+      <optional> <string> <string_view> <unordered_map> <utility> <vector>)
+  endif()
 endfunction()
 
 # Map generation must give the same floats on every machine: no fused multiply-add, no fast math.

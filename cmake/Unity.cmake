@@ -42,21 +42,6 @@ set(QLX_UNITY_EXCLUDED
   bench/battle_map/AstarBaseline.cpp
 )
 
-# Each data reader may keep its key table in its own unnamed-namespace Keys(): those differ only in their
-# return type, so two readers in one batch do not compile. Readers written that way build on their own.
-function(qlx_find_key_table_readers out)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/engine/*.cpp
-    ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/client/*.cpp ${CMAKE_SOURCE_DIR}/tools/*.cpp)
-  set(readers)
-  foreach(source IN LISTS sources)
-    file(STRINGS ${source} found REGEX "^(const )?[A-Za-z0-9_:<>]+& Keys\\(\\)")
-    if(found)
-      list(APPEND readers ${source})
-    endif()
-  endforeach()
-  set(${out} ${readers} PARENT_SCOPE)
-endfunction()
-
 # Marks the excluded sources in every folder that defines targets; call once, after the last add_subdirectory.
 function(qlx_apply_unity_exclusions)
   set(folders ${CMAKE_SOURCE_DIR})
@@ -68,7 +53,5 @@ function(qlx_apply_unity_exclusions)
     list(APPEND pending ${children})
   endwhile()
   list(TRANSFORM QLX_UNITY_EXCLUDED PREPEND ${CMAKE_SOURCE_DIR}/ OUTPUT_VARIABLE files)
-  qlx_find_key_table_readers(readers)
-  list(APPEND files ${readers})
   set_source_files_properties(${files} DIRECTORY ${folders} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()

@@ -11,7 +11,7 @@ namespace qlx {
 
 namespace {
 
-const XMLKeyTable<FixedCompound>& Keys() {
+const XMLKeyTable<FixedCompound>& FixedCompoundKeys() {
   using V = const XMLKeyValue&;
   static const XMLKeyTable<FixedCompound> keys = {
       {"chance", XMLField(&FixedCompound::chance, ToDouble)},
@@ -30,7 +30,7 @@ const XMLKeyTable<FixedCompound>& Keys() {
 
 }  // namespace
 
-FixedCompound::FixedCompound(const XMLElement& element) { Keys().Read(*this, element); }
+FixedCompound::FixedCompound(const XMLElement& element) { FixedCompoundKeys().Read(*this, element); }
 
 FixedCompound::~FixedCompound() = default;
 

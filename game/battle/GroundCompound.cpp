@@ -53,7 +53,7 @@ void AddDirection(GroundCompound& compound, const std::string& text) {
   compound.directions[size_t(direction)] = 1;
 }
 
-const XMLKeyTable<GroundCompound>& Keys() {
+const XMLKeyTable<GroundCompound>& GroundCompoundKeys() {
   using V = const XMLKeyValue&;
   static const XMLKeyTable<GroundCompound> keys = {
       {"visual",
@@ -84,7 +84,7 @@ GroundCompound::GroundCompound(const XMLElement* document) {
     return;
   }
   const XMLElement& root = *document->GetChildren().front().element;
-  Keys().Read(*this, root);
+  GroundCompoundKeys().Read(*this, root);
 }
 
 GroundCompound::~GroundCompound() = default;

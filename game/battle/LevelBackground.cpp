@@ -35,7 +35,7 @@ void AddGroundElement(LevelBackground& background, const XMLElement& element) {
   background.groundElements.push_back(std::move(ground));
 }
 
-const XMLKeyTable<LevelBackground>& Keys() {
+const XMLKeyTable<LevelBackground>& LevelBackgroundKeys() {
   static const XMLKeyTable<LevelBackground> keys = {
       {"ground", XMLField(&LevelBackground::groundNodePath)},
       {"groundelement", [](LevelBackground& b, const XMLKeyValue& v) { AddGroundElement(b, *v.element); }},
@@ -45,7 +45,7 @@ const XMLKeyTable<LevelBackground>& Keys() {
 
 }  // namespace
 
-LevelBackground::LevelBackground(const XMLElement& element) { Keys().Read(*this, element); }
+LevelBackground::LevelBackground(const XMLElement& element) { LevelBackgroundKeys().Read(*this, element); }
 
 LevelBackground::~LevelBackground() = default;
 

@@ -128,7 +128,7 @@ void AddGroup(MapCompound& compound, const XMLElement& element) {
   if (group->IsUsable()) compound.groups.push_back(group);
 }
 
-const XMLKeyTable<MapCompound>& Keys() {
+const XMLKeyTable<MapCompound>& MapCompoundKeys() {
   using V = const XMLKeyValue&;
   static const XMLKeyTable<MapCompound> keys = {
       {"replaceground", [](MapCompound& c, V v) { c.replacementGround = GroundKindFromName(v.text); }},
@@ -154,7 +154,7 @@ MapCompound::MapCompound(const XMLElement* document) {
     LogLine(LogLevel::Warning) << "Invalid map compound found.";
     return;
   }
-  Keys().Read(*this, *document->GetChildren().front().element);
+  MapCompoundKeys().Read(*this, *document->GetChildren().front().element);
   DropTilesPastTheItemLimit(tiles);
 }
 

@@ -10,7 +10,7 @@ namespace qlx {
 
 namespace {
 
-const XMLKeyTable<MapElementGroup>& Keys() {
+const XMLKeyTable<MapElementGroup>& MapElementGroupKeys() {
   using V = const XMLKeyValue&;
   static const XMLKeyTable<MapElementGroup> keys = {
       {"mapobject",
@@ -27,7 +27,7 @@ const XMLKeyTable<MapElementGroup>& Keys() {
 
 }  // namespace
 
-MapElementGroup::MapElementGroup(const XMLElement& element) { Keys().Read(*this, element); }
+MapElementGroup::MapElementGroup(const XMLElement& element) { MapElementGroupKeys().Read(*this, element); }
 
 MapElementGroup::~MapElementGroup() = default;
 

@@ -9,7 +9,7 @@ namespace qlx {
 
 namespace {
 
-const XMLKeyTable<MapElementProto>& Keys() {
+const XMLKeyTable<MapElementProto>& MapElementProtoKeys() {
   static const XMLKeyTable<MapElementProto> keys = {
       {"x", XMLField(&MapElementProto::x, StringToUShort)},
       {"y", XMLField(&MapElementProto::y, StringToUShort)},
@@ -22,7 +22,7 @@ const XMLKeyTable<MapElementProto>& Keys() {
 }  // namespace
 
 MapElementProto::MapElementProto(const XMLElement& element) {
-  Keys().Read(*this, element);
+  MapElementProtoKeys().Read(*this, element);
   if (states.empty()) LogLine(LogLevel::Warning) << "MapElement: state missed";
 }
 

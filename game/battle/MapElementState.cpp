@@ -13,7 +13,7 @@ namespace {
 constexpr int32_t kFlatElementLayer = 1;
 constexpr int32_t kStandingElementLayer = 4;
 
-const XMLKeyTable<MapElementState>& Keys() {
+const XMLKeyTable<MapElementState>& MapElementStateKeys() {
   using V = const XMLKeyValue&;
   static const XMLKeyTable<MapElementState> keys = {
       {"obstacletype", XMLField(&MapElementState::obstacleType, ToInt)},
@@ -36,7 +36,7 @@ MapElementState& MapElementState::operator=(const MapElementState&) = default;
 MapElementState::~MapElementState() = default;
 
 MapElementState::MapElementState(const XMLElement& element) {
-  Keys().Read(*this, element);
+  MapElementStateKeys().Read(*this, element);
   // After all children, so the order of "height" and "node" does not matter.
   if (node) node->SetLayer(height < 1 ? kFlatElementLayer : kStandingElementLayer, true);
 }

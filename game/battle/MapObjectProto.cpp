@@ -41,7 +41,7 @@ void AddElement(MapObjectProto& proto, const XMLElement& element) {
   proto.elements.push_back(mapElement);
 }
 
-const XMLKeyTable<MapObjectProto>& Keys() {
+const XMLKeyTable<MapObjectProto>& MapObjectProtoKeys() {
   using V = const XMLKeyValue&;
   static const XMLKeyTable<MapObjectProto> keys = {
       {"name", [](MapObjectProto& p, V v) { p.SetName(v.text); }},
@@ -60,7 +60,7 @@ const XMLKeyTable<MapObjectProto>& Keys() {
 }  // namespace
 
 MapObjectProto::MapObjectProto(const XMLElement& element) {
-  Keys().Read(*this, element);
+  MapObjectProtoKeys().Read(*this, element);
   if (type < 0 || type >= kTypeCount) {
     LogLine(LogLevel::Warning) << "MapObjectProto::MapObjectProto: unknown type: " << type;
   }

@@ -11,7 +11,7 @@ namespace qlx {
 
 namespace {
 
-const XMLKeyTable<RandomCompound>& Keys() {
+const XMLKeyTable<RandomCompound>& RandomCompoundKeys() {
   using V = const XMLKeyValue&;
   static const XMLKeyTable<RandomCompound> keys = {
       {"name", [](RandomCompound& c,
@@ -26,7 +26,7 @@ const XMLKeyTable<RandomCompound>& Keys() {
 
 }  // namespace
 
-RandomCompound::RandomCompound(const XMLElement& element) { Keys().Read(*this, element); }
+RandomCompound::RandomCompound(const XMLElement& element) { RandomCompoundKeys().Read(*this, element); }
 
 RandomCompound::~RandomCompound() = default;
 

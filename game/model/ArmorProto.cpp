@@ -9,7 +9,7 @@ namespace qlx {
 
 namespace {
 
-const XMLKeyTable<ArmorProto>& Keys() {
+const XMLKeyTable<ArmorProto>& ArmorProtoKeys() {
   static const XMLKeyTable<ArmorProto> keys = [] {
     XMLKeyTable<ArmorProto> table = {
         {"mindamageresistance", XMLField(&ArmorProto::minDamageResistance, ParseDataFloat)},
@@ -27,6 +27,8 @@ const XMLKeyTable<ArmorProto>& Keys() {
 
 }  // namespace
 
-ArmorProto::ArmorProto(const XMLElement& element) : StuffProto(element) { Keys().Read(*this, element); }
+ArmorProto::ArmorProto(const XMLElement& element) : StuffProto(element) {
+  ArmorProtoKeys().Read(*this, element);
+}
 
 }  // namespace qlx

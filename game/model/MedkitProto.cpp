@@ -8,13 +8,15 @@ namespace qlx {
 
 namespace {
 
-const XMLKeyTable<MedkitProto>& Keys() {
+const XMLKeyTable<MedkitProto>& MedkitProtoKeys() {
   static const XMLKeyTable<MedkitProto> keys = {{"hp", XMLField(&MedkitProto::hp, ToInt)}};
   return keys;
 }
 
 }  // namespace
 
-MedkitProto::MedkitProto(const XMLElement& element) : StuffProto(element) { Keys().Read(*this, element); }
+MedkitProto::MedkitProto(const XMLElement& element) : StuffProto(element) {
+  MedkitProtoKeys().Read(*this, element);
+}
 
 }  // namespace qlx

@@ -11,7 +11,7 @@ namespace {
 
 constexpr size_t kPerkRadiusOptic = 5;
 
-const XMLKeyTable<OpticProto>& Keys() {
+const XMLKeyTable<OpticProto>& OpticProtoKeys() {
   static const XMLKeyTable<OpticProto> keys = {
       {"viewradius", XMLField(&OpticProto::viewRadius, ParseDataFloat)}};
   return keys;
@@ -19,7 +19,9 @@ const XMLKeyTable<OpticProto>& Keys() {
 
 }  // namespace
 
-OpticProto::OpticProto(const XMLElement& element) : StuffProto(element) { Keys().Read(*this, element); }
+OpticProto::OpticProto(const XMLElement& element) : StuffProto(element) {
+  OpticProtoKeys().Read(*this, element);
+}
 
 float OpticProto::GetViewRadius(const UnitStats* stats) const {
   float radius = viewRadius;

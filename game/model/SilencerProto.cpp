@@ -9,7 +9,7 @@ namespace qlx {
 
 namespace {
 
-const XMLKeyTable<SilencerProto>& Keys() {
+const XMLKeyTable<SilencerProto>& SilencerProtoKeys() {
   static const XMLKeyTable<SilencerProto> keys = [] {
     XMLKeyTable<SilencerProto> table({});
     for (size_t kind = 0; kind < DamageKindNames.size(); ++kind) {
@@ -24,6 +24,8 @@ const XMLKeyTable<SilencerProto>& Keys() {
 
 }  // namespace
 
-SilencerProto::SilencerProto(const XMLElement& element) : StuffProto(element) { Keys().Read(*this, element); }
+SilencerProto::SilencerProto(const XMLElement& element) : StuffProto(element) {
+  SilencerProtoKeys().Read(*this, element);
+}
 
 }  // namespace qlx

@@ -9,7 +9,7 @@ namespace qlx {
 
 namespace {
 
-const XMLKeyTable<SpecialProto>& Keys() {
+const XMLKeyTable<SpecialProto>& SpecialProtoKeys() {
   static const XMLKeyTable<SpecialProto> keys = {
       {"note",
        [](SpecialProto& p, const XMLKeyValue& v) {
@@ -22,6 +22,8 @@ const XMLKeyTable<SpecialProto>& Keys() {
 
 }  // namespace
 
-SpecialProto::SpecialProto(const XMLElement& element) : StuffProto(element) { Keys().Read(*this, element); }
+SpecialProto::SpecialProto(const XMLElement& element) : StuffProto(element) {
+  SpecialProtoKeys().Read(*this, element);
+}
 
 }  // namespace qlx

@@ -18,7 +18,7 @@ std::u16string Token(const std::string& text) {
   return text.empty() ? std::u16string{} : u"$hierarchy." + WidenString(text);
 }
 
-const XMLKeyTable<StuffProto>& Keys() {
+const XMLKeyTable<StuffProto>& StuffProtoKeys() {
   static const XMLKeyTable<StuffProto> keys = [] {
     using V = const XMLKeyValue&;
     XMLKeyTable<StuffProto> table = {
@@ -62,7 +62,7 @@ const XMLKeyTable<StuffProto>& Keys() {
 
 }  // namespace
 
-StuffProto::StuffProto(const XMLElement& element) { Keys().Read(*this, element); }
+StuffProto::StuffProto(const XMLElement& element) { StuffProtoKeys().Read(*this, element); }
 
 int16_t StuffProto::GetItemLevel() const {
   int32_t s = skill / 2;

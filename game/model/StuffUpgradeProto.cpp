@@ -18,7 +18,7 @@ int32_t UpgradeType(const std::string& text) {
   return type;
 }
 
-const XMLKeyTable<StuffUpgradeProto>& Keys() {
+const XMLKeyTable<StuffUpgradeProto>& StuffUpgradeProtoKeys() {
   static const XMLKeyTable<StuffUpgradeProto> keys = {
       {"type", [](StuffUpgradeProto& p, const XMLKeyValue& v) { p.type = UpgradeType(v.text); }},
       {"forprotoid", XMLField(&StuffUpgradeProto::forProtoId, StringToUShort)},
@@ -30,7 +30,7 @@ const XMLKeyTable<StuffUpgradeProto>& Keys() {
 }  // namespace
 
 StuffUpgradeProto::StuffUpgradeProto(const XMLElement& element) : StuffProto(element) {
-  Keys().Read(*this, element);
+  StuffUpgradeProtoKeys().Read(*this, element);
 }
 
 }  // namespace qlx

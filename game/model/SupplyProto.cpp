@@ -9,7 +9,7 @@ namespace qlx {
 
 namespace {
 
-const XMLKeyTable<SupplyProto>& Keys() {
+const XMLKeyTable<SupplyProto>& SupplyProtoKeys() {
   static const XMLKeyTable<SupplyProto> keys = [] {
     XMLKeyTable<SupplyProto> table({});
     for (size_t kind = 0; kind < DamageKindNames.size(); ++kind) {
@@ -24,6 +24,8 @@ const XMLKeyTable<SupplyProto>& Keys() {
 
 }  // namespace
 
-SupplyProto::SupplyProto(const XMLElement& element) : StuffProto(element) { Keys().Read(*this, element); }
+SupplyProto::SupplyProto(const XMLElement& element) : StuffProto(element) {
+  SupplyProtoKeys().Read(*this, element);
+}
 
 }  // namespace qlx

@@ -19,7 +19,7 @@ void ReadWeapon(TrapProto& trap, const XMLKeyValue& value) {
   if (!trap.weapon) LogLine(LogLevel::Warning) << "Cannot find Trap weapon. ID: " << weaponId;
 }
 
-const XMLKeyTable<TrapProto>& Keys() {
+const XMLKeyTable<TrapProto>& TrapProtoKeys() {
   static const XMLKeyTable<TrapProto> keys = {
       {"weapon", ReadWeapon},
       {"placedvisual", XMLField(&TrapProto::placedVisual)},
@@ -33,7 +33,9 @@ const XMLKeyTable<TrapProto>& Keys() {
 
 }  // namespace
 
-TrapProto::TrapProto(const XMLElement& element) : StuffProto(element) { Keys().Read(*this, element); }
+TrapProto::TrapProto(const XMLElement& element) : StuffProto(element) {
+  TrapProtoKeys().Read(*this, element);
+}
 
 TrapProto::~TrapProto() = default;
 

@@ -21,7 +21,7 @@ int32_t WeaponType(const std::string& text) {
   return found;
 }
 
-const XMLKeyTable<WeaponProto>& Keys() {
+const XMLKeyTable<WeaponProto>& WeaponProtoKeys() {
   static const XMLKeyTable<WeaponProto> keys = [] {
     using V = const XMLKeyValue&;
     XMLKeyTable<WeaponProto> table = {
@@ -58,7 +58,7 @@ const XMLKeyTable<WeaponProto>& Keys() {
 }  // namespace
 
 WeaponProto::WeaponProto(const XMLElement& element) : StuffProto(element) {
-  Keys().Read(*this, element);
+  WeaponProtoKeys().Read(*this, element);
   if (bulletPerShot == 0 && !supply.empty()) bulletPerShot = 1;
 }
 

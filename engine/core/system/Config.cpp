@@ -45,7 +45,7 @@ std::string Text(std::string_view text) { return std::string(text); }
 
 // In the order the file is written. Never destroyed: the configuration saves itself when the singletons
 // go at exit, after function-local statics.
-const ConfigKeys& Keys() {
+const ConfigKeys& ConfigKeyTable() {
   static const ConfigKeys* keys = new ConfigKeys{
       Value("language", &Config::language, Text, EscapeXml),
       Value("theme", &Config::theme, Text, EscapeXml),
@@ -103,7 +103,7 @@ bool Config::Load() {
     return false;
   }
   for (const auto& child : root.element->GetChildren()) {
-    if (!Keys().Apply(*this, std::string(child.name), std::string(child.element->GetText()))) {
+    if (!ConfigKeyTable().Apply(*this, std::string(child.name), std::string(child.element->GetText()))) {
       LogLine(LogLevel::Warning) << "Unknown tag in config: <" << child.name << ">";
     }
   }
@@ -113,8 +113,8 @@ bool Config::Load() {
 
 std::string Config::ToXml() const {
   std::string text = "<config>\n";
-  Keys().Write(*this,
-               [&text](const std::string& key, const std::string& value) { AppendLine(text, key, value); });
+  ConfigKeyTable().Write(
+      *this, [&text](const std::string& key, const std::string& value) { AppendLine(text, key, value); });
   text += " </config>\n";
   return text;
 }
