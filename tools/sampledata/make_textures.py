@@ -18,12 +18,16 @@ def chunk(kind, payload):
 # The pictures written with a mark for tests (an orientation mark, a frame number, a pure test colour): by
 # resource path ("/texture/gui/tab.png"), what marks them. A player should never see one of them.
 PLACEHOLDERS = {}
+# The plain pictures (one flat colour) by path: what the screen check reports where a flat quad stands alone.
+PLAIN = {}
 
 
-def write_png(name, width, height, colour_type, rows, palette=None, folder=None, mark=None):
+def write_png(name, width, height, colour_type, rows, palette=None, folder=None, mark=None, plain=None):
+    path = "/" + os.path.relpath(os.path.join(folder or OUT, name), DATA).replace(os.sep, "/")
     if mark is not None:
-        path = os.path.relpath(os.path.join(folder or OUT, name), DATA).replace(os.sep, "/")
-        PLACEHOLDERS["/" + path] = mark
+        PLACEHOLDERS[path] = mark
+    if plain is not None:
+        PLAIN[path] = plain
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
     data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
@@ -2169,7 +2173,8 @@ def make_map_objects():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
+    write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)],
+              plain="flat white: a tinted quad of it that stands alone where a picture belongs stands in for art")
     write_png("sheet.png", 256, 256, 6, sheet_rows(), mark="dark mark in each cell")
     write_png("rgb.png", 16, 16, 2, rgb_rows(), mark="test quadrants")
     write_png("npot.png", 100, 60, 6, [[30, 160, 90, 255] * 100 for _ in range(60)])
@@ -2216,13 +2221,17 @@ def main():
 
 
 def write_placeholders():
-    """data/texture/placeholders.xml: one "file" element per picture with a mark for tests, by path."""
+    """data/texture/placeholders.xml: one "file" element per picture with a mark for tests and one "plain"
+    element per plain picture, by path."""
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by tools/sampledata/make_textures.py: the sample pictures that carry marks for tests",
-             "     and stand in for real art. The screen check reports each one a screenshot shows. -->",
+             "     and stand in for real art. The screen check reports each one a screenshot shows; a plain",
+             "     picture only where a flat quad of it stands alone as a mark, no plate, bar or shade. -->",
              "<placeholders>"]
     for path in sorted(PLACEHOLDERS):
         lines.append('  <file mark="%s">%s</file>' % (PLACEHOLDERS[path], path))
+    for path in sorted(PLAIN):
+        lines.append('  <plain mark="%s">%s</plain>' % (PLAIN[path], path))
     lines.append("</placeholders>")
     with open(os.path.join(DATA, "texture", "placeholders.xml"), "w", encoding="utf-8") as handle:
         handle.write("\n".join(lines) + "\n")
