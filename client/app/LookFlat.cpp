@@ -32,8 +32,9 @@ void LookFlat::Find(const LookView& view, std::vector<LookFinding>& findings) {
     const int32_t c = parts.Owners()[plain.owner].component;
     if (c >= 0 && !view.IsShown(c)) continue;
     const LookBox& drawn = frame.boxes[plain.owner];
-    if (drawn.IsEmpty() || IsBar(drawn)) continue;
-    if (drawn.x1 <= 0 && drawn.y1 <= 0 && drawn.x2 >= frame.width && drawn.y2 >= frame.height) continue;
+    if (drawn.IsEmpty() || IsBar(drawn) || drawn.x2 - drawn.x1 > kLargestMark ||
+        drawn.y2 - drawn.y1 > kLargestMark)
+      continue;
     // What it owns of the window; anything else drawn on it makes it a plate or a ground.
     const LookBox box = LookBox::Intersect(drawn, window);
     int64_t owned = 0;
