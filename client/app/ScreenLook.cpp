@@ -190,6 +190,14 @@ class Examination {
     return false;
   }
 
+  // Whether the pixel's owner is a component of a screen above the component's: it covers the word (a window
+  // over half a button), it is no ground the word is read on.
+  bool IsOfScreenAbove(const LookParts::Owner* owner, int32_t c) const {
+    if (owner == nullptr || owner->component < 0 || parts_.IsFree(owner->component) || parts_.IsFree(c))
+      return false;
+    return parts_.Components()[owner->component].screen > parts_.Components()[c].screen;
+  }
+
   // The line's least readable word: half a label on a dark ground is unreadable though most of it reads.
   std::optional<LineContrast> ContrastOfLine(int32_t c, int32_t line) const {
     std::optional<LineContrast> worst;
@@ -240,7 +248,7 @@ class Examination {
           shadow.emplace_back(LuminanceAt(frame_.pixels + pixel * 4), pixel);
           continue;
         }
-        if (IsOwnText(pixel, c) || IsNearGlyph(x, y, c)) continue;
+        if (IsOwnText(pixel, c) || IsNearGlyph(x, y, c) || IsOfScreenAbove(owner, c)) continue;
         ground.emplace_back(LuminanceAt(frame_.pixels + pixel * 4), pixel);
       }
     }
