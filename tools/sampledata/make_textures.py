@@ -1790,8 +1790,8 @@ def make_battle_marks():
 
 
 def badge_rows(width, height, radius):
-    """width × height: a white tag with rounded corners, a dark rim one pixel wide and a lighter top edge;
-    tinted, it marks a slot, a unit's action points or a player's team in that colour."""
+    """width × height: a white tag with rounded corners and a dark rim one pixel wide; tinted, it marks a slot,
+    a unit's action points or a player's team in that colour."""
     rows = []
     for y in range(height):
         row = []
@@ -1804,10 +1804,8 @@ def badge_rows(width, height, radius):
                 row += CLEAR
             elif d > -1.0 or x == 0 or y == height - 1 or x == width - 1 or y == 0:
                 row += [40, 40, 40, 255]
-            elif y == 1:
-                row += [255, 255, 255, 255]
             else:
-                row += [215, 215, 215, 255]
+                row += [255, 255, 255, 255]
         rows.append(row)
     return rows
 
