@@ -17,7 +17,7 @@ class LookFlat {
  public:
   // A bar or a line is at least this many times as long as it is thick.
   static constexpr int32_t kBarRatio = 4;
-  static constexpr int32_t kLargestMark = 64;
+  static constexpr int32_t kLargestMark = 48;
 
   static void Find(const LookView& view, std::vector<LookFinding>& findings);
 };

@@ -436,7 +436,7 @@ TEST_F(ScreenLookGl, AnOutlineIsTheGlyphsGroundAndTheWorstWordCounts) {
 }
 
 // A flat quad of the plain picture standing alone is a placeholder; one under a caption (a plate), one under
-// a picture (a ground), a bar and an empty panel larger than a mark are the design.
+// a picture (a ground), a bar and an empty slot larger than a mark are the design.
 TEST_F(ScreenLookGl, AFlatQuadOfThePlainPictureStandingAloneIsAPlaceholder) {
   QLX_REQUIRE_DISPLAY();
   // The mark's 40 × 24 pixels.
