@@ -31,6 +31,9 @@ struct LookFrame {
   // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
   std::vector<std::string> placeholders;
   std::vector<MissingPicture> missingPictures;
+  // The drawn nodes whose picture is a plain one (one flat colour the node tints), named as a missing one is,
+  // with the path as the list of sample pictures gives it.
+  std::vector<MissingPicture> plainPictures;
   // The keys the localiser found in neither language since the last look, each once.
   std::vector<std::string> missedKeys;
 };

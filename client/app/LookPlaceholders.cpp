@@ -1,23 +1,41 @@
 #include "client/app/LookPlaceholders.h"
 
-#include <vector>
-
+#include "engine/core/log/LogLine.h"
 #include "engine/core/xml/ResourceLoaders.h"
+#include "engine/core/xml/XMLElement.h"
 
 namespace qlx {
 
+namespace {
+
+std::string FindIn(const std::unordered_set<std::string>& names, const std::string& textureName) {
+  if (names.empty() || textureName.empty()) return {};
+  std::string name = LookPlaceholders::Normal(textureName);
+  return names.contains(name) ? name : std::string();
+}
+
+}  // namespace
+
 LookPlaceholders::LookPlaceholders(const std::string& listPath) {
-  std::vector<std::string> names;
-  LoadFileList(listPath, names);
-  for (const std::string& name : names) {
-    if (!name.empty()) names_.insert(Normal(name));
+  const IntrusivePtr<XMLElement> document = LoadXMLDocument(listPath);
+  if (!document || document->GetChildren().empty()) {
+    LogLine(LogLevel::Error) << "Unable to load resource list from file: " << listPath;
+    return;
+  }
+  for (const auto& child : document->GetChildren().front().element->GetChildren()) {
+    const std::string name(child.element->GetText());
+    if (name.empty()) continue;
+    if (child.name == "file") names_.insert(Normal(name));
+    if (child.name == "plain") plain_.insert(Normal(name));
   }
 }
 
 std::string LookPlaceholders::Find(const std::string& textureName) const {
-  if (names_.empty() || textureName.empty()) return {};
-  std::string name = Normal(textureName);
-  return names_.contains(name) ? name : std::string();
+  return FindIn(names_, textureName);
+}
+
+std::string LookPlaceholders::FindPlain(const std::string& textureName) const {
+  return FindIn(plain_, textureName);
 }
 
 std::string LookPlaceholders::Normal(const std::string& name) {

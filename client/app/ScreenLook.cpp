@@ -11,13 +11,16 @@
 
 #include "client/app/LookContrast.h"
 #include "client/app/LookControls.h"
+#include "client/app/LookFlat.h"
 #include "client/app/LookKeys.h"
 #include "client/app/LookMissing.h"
+#include "client/app/LookOutline.h"
 #include "client/app/LookOverflow.h"
 #include "client/app/LookParts.h"
 #include "client/app/LookPlaceholders.h"
 #include "client/app/LookStroke.h"
 #include "client/app/LookView.h"
+#include "client/app/LookWords.h"
 #include "engine/core/tasks/Timer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/input/GameMouse.h"
@@ -70,6 +73,7 @@ struct LineContrast {
   double ratio = 0.0;
   size_t textPixel = 0;
   size_t groundPixel = 0;
+  bool outline = false;  // the ground is the glyphs' outline
 };
 
 class Examination {
@@ -101,6 +105,7 @@ class Examination {
     EmptyPopups();
     Placeholders();
     LookMissing::Find(view_, findings_);
+    LookFlat::Find(view_, findings_);
     std::sort(findings_.begin(), findings_.end(),
               [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
     return std::move(findings_);
@@ -185,10 +190,28 @@ class Examination {
     return false;
   }
 
-  // The median over the line's glyphs of each glyph's contrast to the ground around the line; none when the
-  // line shows no glyph or no ground.
+  // Whether the pixel's owner is a component of a screen above the component's: it covers the word (a window
+  // over half a button), it is no ground the word is read on.
+  bool IsOfScreenAbove(const LookParts::Owner* owner, int32_t c) const {
+    if (owner == nullptr || owner->component < 0 || parts_.IsFree(owner->component) || parts_.IsFree(c))
+      return false;
+    return parts_.Components()[owner->component].screen > parts_.Components()[c].screen;
+  }
+
+  // The line's least readable word: half a label on a dark ground is unreadable though most of it reads.
   std::optional<LineContrast> ContrastOfLine(int32_t c, int32_t line) const {
-    const Box area = Box::Intersect(view_.LineBox(line), window_);
+    std::optional<LineContrast> worst;
+    for (const Box& word : LookWords::Of(view_, line)) {
+      const std::optional<LineContrast> contrast = ContrastOfWord(c, line, word);
+      if (contrast && (!worst || contrast->ratio < worst->ratio)) worst = contrast;
+    }
+    return worst;
+  }
+
+  // The median over the word's glyphs of each glyph's contrast to the ground around the word, or to the
+  // outline around its glyphs; none when the word shows no glyph or no ground.
+  std::optional<LineContrast> ContrastOfWord(int32_t c, int32_t line, const Box& word) const {
+    const Box area = Box::Intersect(word, window_);
     if (area.IsEmpty()) return std::nullopt;
     std::map<uint32_t, std::vector<size_t>> glyphs;
     for (int32_t y = area.y1; y < area.y2; ++y) {
@@ -201,11 +224,11 @@ class Examination {
       }
     }
     if (glyphs.empty()) return std::nullopt;
-    // The ground: around the line, neither the component's text nor next to one of its glyphs.
+    // The ground: around the word, neither the component's text nor next to one of its glyphs.
     const Box around = Box::Intersect(area.Widened(kGroundMargin), window_);
     std::vector<std::pair<double, size_t>> ground;
-    std::vector<double> shadow;
-    // Where the line's glyphs and the shadows showing beside them lie in the box around the line.
+    std::vector<std::pair<double, size_t>> shadow;
+    // Where the line's glyphs and the shadows showing beside them lie in the box around the word.
     const int32_t aroundWidth = around.x2 - around.x1;
     const int32_t aroundHeight = around.y2 - around.y1;
     std::vector<bool> glyphMask(static_cast<size_t>(aroundWidth) * static_cast<size_t>(aroundHeight), false);
@@ -222,23 +245,32 @@ class Examination {
         }
         if (UnderPointer(x, y)) continue;
         if (owner != nullptr && owner->line == line && owner->part == Part::kShadow) {
-          shadow.push_back(LuminanceAt(frame_.pixels + pixel * 4));
+          shadow.emplace_back(LuminanceAt(frame_.pixels + pixel * 4), pixel);
           continue;
         }
-        if (IsOwnText(pixel, c) || IsNearGlyph(x, y, c)) continue;
+        if (IsOwnText(pixel, c) || IsNearGlyph(x, y, c) || IsOfScreenAbove(owner, c)) continue;
         ground.emplace_back(LuminanceAt(frame_.pixels + pixel * 4), pixel);
       }
     }
     if (ground.empty()) return std::nullopt;
     std::sort(ground.begin(), ground.end());
-    const auto [groundLuminance, groundPixel] = ground[(ground.size() - 1) / 2];
+    double groundLuminance = ground[(ground.size() - 1) / 2].first;
+    size_t groundPixel = ground[(ground.size() - 1) / 2].second;
     // A shadow is the glyphs' ground only where it shows at least as wide as their strokes: beside a thinner
-    // one the eye reads the glyphs against the ground around it.
+    // one the eye reads the glyphs against the ground around it. An outline is their only ground: one of
+    // their own colour hides their shape, however it stands out from what lies beyond.
     std::optional<double> shadowLuminance;
+    bool outline = false;
     if (!shadow.empty() && LookStroke::Width(shadowMask, aroundWidth, aroundHeight) >=
                                LookStroke::Width(glyphMask, aroundWidth, aroundHeight)) {
       std::sort(shadow.begin(), shadow.end());
-      shadowLuminance = shadow[(shadow.size() - 1) / 2];
+      if (LookOutline::Surrounds(glyphMask, shadowMask, aroundWidth, aroundHeight)) {
+        outline = true;
+        groundLuminance = shadow[(shadow.size() - 1) / 2].first;
+        groundPixel = shadow[(shadow.size() - 1) / 2].second;
+      } else {
+        shadowLuminance = shadow[(shadow.size() - 1) / 2].first;
+      }
     }
     // Each glyph by its most covered pixel: the one farthest from the ground.
     std::vector<std::pair<double, size_t>> ratios;
@@ -259,7 +291,7 @@ class Examination {
     }
     std::sort(ratios.begin(), ratios.end());
     const auto [ratio, textPixel] = ratios[(ratios.size() - 1) / 2];
-    return LineContrast{ratio, textPixel, groundPixel};
+    return LineContrast{ratio, textPixel, groundPixel, outline};
   }
 
   // The component's least readable line of text.
@@ -273,9 +305,9 @@ class Examination {
     }
     // Judged as printed, to two decimals: a ratio a hair below the least one reads as it.
     if (!worst || std::round(worst->ratio * 100.0) / 100.0 >= LookContrast::kLeastRatio) return;
-    Add(c, "contrast", "",
-        RatioText(worst->ratio) + " text " + ColorText(frame_.pixels + worst->textPixel * 4) + " ground " +
-            ColorText(frame_.pixels + worst->groundPixel * 4));
+    Add(c, "contrast", worst->outline ? "outline" : "",
+        RatioText(worst->ratio) + " text " + ColorText(frame_.pixels + worst->textPixel * 4) +
+            (worst->outline ? " outline " : " ground ") + ColorText(frame_.pixels + worst->groundPixel * 4));
   }
 
   void Overlaps() {
@@ -598,6 +630,8 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
       frame.missingPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), texture.GetName()});
     if (i + 1 < frame.placeholders.size() && !placeholders.IsEmpty())
       frame.placeholders[i + 1] = placeholders.Find(texture.GetName());
+    if (const std::string plain = placeholders.FindPlain(texture.GetName()); !plain.empty())
+      frame.plainPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), plain});
   }
   if (LocaleManager* locale = LocaleManager::Peek()) frame.missedKeys = locale->TakeMissedKeys();
   const LookParts parts(screens, graph->GetOwnerNodes(), pointerRoots);

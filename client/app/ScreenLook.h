@@ -30,13 +30,15 @@ class LookParts;
 //   (LookControls);
 // - hidden: a shown component draws something within the window yet owns no pixel of it, and what covers
 //   most of it is no screen above its own (a window over a screen covers it by design);
-// - contrast: in a line of text of an enabled component, or of a free text on its plate that nothing
-//   covers (a caption's line, a list's line, …) the glyphs have less than 3:1 luminance contrast to the
-//   ground around them; the least readable line counts;
+// - contrast: in a word of a line of text of an enabled component, or of a free text on its plate that
+//   nothing covers (a caption's line, a list's line, …) the glyphs have less than 3:1 luminance contrast to
+//   the ground around that word, or to the outline around them ("outline": an outline is their only
+//   ground); the least readable word counts;
 // - above: a node of a screen below a modal screen, or of a free text, is drawn over the modal screen's box
 //   (where its components draw, its full-window shade left out);
 // - empty: a shown modal screen (a popup) shows controls but no text outside them;
-// - placeholder: a shown component owns pixels of a sample picture that carries marks for tests;
+// - placeholder: a shown component owns pixels of a sample picture that carries marks for tests; "plain": a
+//   flat quad of a plain sample picture stands alone where a picture belongs (LookFlat);
 // - picture, glyph: a drawn picture did not load, a shown text holds a character its font lacks
 //   (LookMissing).
 // A screen that owns no pixel, where screens above it own every pixel of the box it draws in, is not shown

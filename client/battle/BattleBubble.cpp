@@ -102,8 +102,16 @@ bool BoxesOverlap(const TextBox& a, const TextBox& b) {
   return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
+std::optional<float> BubbleShiftLeftOf(Vector2f window, const TextBox& box, const TextBox& other) {
+  if (!BoxesOverlap(box, other)) return 0.0f;
+  const float shift = other.min.x - kWindowMargin - box.max.x;
+  if (box.min.x + shift < -window.x / 2.0f + kWindowMargin) return std::nullopt;
+  return shift;
+}
+
 std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
-                                        const std::optional<TextBox>& keepOff) {
+                                        const std::optional<TextBox>& keepOff,
+                                        const std::optional<TextBox>& stayOff) {
   SceneNode* bubble = FindBubble(holder);
   if (bubble == nullptr || !holder.IsAlive()) return std::nullopt;
   const Vector3f& world = *holder.GetWorldPosition();
@@ -125,9 +133,12 @@ std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
   Vector2f shift = base + BubbleShiftInside(window, point, box);
   const float top = -window.y / 2.0f + kMapBubbleTopMargin;
   if (mapBubble && point.y + min.y + shift.y < top) shift.y = top - point.y - min.y;
+  std::optional<float> left = 0.0f;
+  if (stayOff) left = BubbleShiftLeftOf(window, TextBox{point + min + shift, point + max + shift}, *stayOff);
+  if (left) shift.x += *left;
   bubble->SetPosition(Vector3f(shift.x / scale.x, shift.y / scale.y, bubble->GetPosition()->z), true);
   const TextBox placed{point + min + shift, point + max + shift};
-  if (keepOff && BoxesOverlap(placed, *keepOff)) {
+  if (!left || (keepOff && BoxesOverlap(placed, *keepOff))) {
     ShowBubble(*bubble, false, mapBubble);
     return std::nullopt;
   }

@@ -44,12 +44,18 @@ Vector2f BubbleShiftInside(Vector2f window, Vector2f point, const TextBox& box);
 // Whether two boxes share more than an edge.
 bool BoxesOverlap(const TextBox& a, const TextBox& b);
 
+// The move along x that brings a box left of another (a panel at the window's right), 4 pixels apart: 0 when
+// they do not overlap; none when the box would then leave the window's left margin.
+std::optional<float> BubbleShiftLeftOf(Vector2f window, const TextBox& box, const TextBox& other);
+
 // Hides the bubble of a MakeMarkBubble holder whose point lies outside the window (BubblePointInView) or
 // whose box, kept inside, would lie on keepOff (the pointer's hint: its plate never has a text through it);
-// otherwise shows it, moves it by BubbleShiftInside and returns where its box then lies. None for a hidden
+// otherwise shows it, moves it by BubbleShiftInside and then left of stayOff (the player list:
+// BubbleShiftLeftOf; hidden where there is no room) and returns where its box then lies. None for a hidden
 // bubble, a holder without a bubble or with nothing drawn.
 std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
-                                        const std::optional<TextBox>& keepOff = std::nullopt);
+                                        const std::optional<TextBox>& keepOff = std::nullopt,
+                                        const std::optional<TextBox>& stayOff = std::nullopt);
 
 // The vertical middle of a banner of the size, centred across the window: the window's middle when it
 // overlaps none of the boxes, else the nearest place inside the window, just above or below a box, that

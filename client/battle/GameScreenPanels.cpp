@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "engine/gui/widget/GUIList.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnit.h"
 #include "game/battle/GameUnitManager.h"
@@ -36,12 +38,30 @@ constexpr int32_t kPanelFlagGameType = 2;
 // at its widest.
 constexpr float kPlayerLineMargin = 6.0f;
 constexpr std::u16string_view kWidestTurnTimer = u"#{!0xFFFF4400}? 00:00 ";
+// What the player list's plate shows below its last line.
+constexpr float kPlatePadding = 4.0f;
 
 GameScreen* PanelScreenOf(const IntrusivePtr<GUIComponent>& sender) {
   return sender ? dynamic_cast<GameScreen*>(sender->GetScreen()) : nullptr;
 }
 
 IntrusivePtr<Keyframe> PanelKeyAt(int64_t time) { return MakeIntrusive<Keyframe>(time); }
+
+// The plate under a list (the picture of the component holding it, as tall as the list in the layout) holds
+// the lines it shows from the list's top down, and no empty rows below them.
+void FitPlateToLines(const GUIList& list) {
+  const IntrusivePtr<GUIComponent> root = list.GetRoot();
+  GUIComponent* holder = root ? root->GetParent() : nullptr;
+  KeyframeNode* plate = holder != nullptr ? holder->GetNode().get() : nullptr;
+  if (plate == nullptr || list.GetLineHeight() <= 0.0f) return;
+  const float rows =
+      std::min(static_cast<float>(list.GetLineCount()), list.GetHeight() / list.GetLineHeight());
+  VisualProperties looks = *plate->GetVisualProperties();
+  looks.height = rows * list.GetLineHeight() + kPlatePadding;
+  looks.boundheight = looks.height;
+  looks.anchory = list.GetHeight() / 2.0f;
+  plate->SetVisualProperties(looks);
+}
 
 }  // namespace
 
@@ -143,6 +163,7 @@ void GameScreen::UpdatePlayerList() {
   hud.playerList->Clear();
   for (const std::u16string& line : playerLines) hud.playerList->AddLine(line);
   hud.playerList->EndUpdate();
+  FitPlateToLines(*hud.playerList);
 }
 
 }  // namespace qlx

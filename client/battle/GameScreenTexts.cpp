@@ -10,8 +10,10 @@
 #include "client/battle/VisualUnit.h"
 #include "engine/core/base/Singleton.h"
 #include "engine/core/base/Vector3f.h"
+#include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/input/GameMouse.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/widget/GUIList.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
 #include "game/battle/GameUnit.h"
@@ -72,15 +74,25 @@ std::optional<TextBox> PointerHintBox() {
   return TextBox{Vector2f(at.x, at.y) + min, Vector2f(at.x, at.y) + max};
 }
 
+// The player list's plate (the picture of the component holding the list); none without a list.
+std::optional<TextBox> PlayerListBox(const GUIList* list) {
+  const IntrusivePtr<GUIComponent> root = list != nullptr ? list->GetRoot() : nullptr;
+  GUIComponent* holder = root ? root->GetParent() : nullptr;
+  SceneNode* plate = holder != nullptr ? NodeCast<SceneNode>(holder->GetNode().get()) : nullptr;
+  return plate != nullptr ? DrawnBox(IntrusivePtr<SceneNode>(plate)) : std::nullopt;
+}
+
 }  // namespace
 
 void GameScreen::KeepTextsInside() {
   const Vector2f window(ReferenceSize::Width(), ReferenceSize::Height());
   std::vector<TextBox> boxes;
   const std::optional<TextBox> pointerHint = PointerHintBox();
+  // Map bubbles stand left of the player list, never on its lines.
+  const std::optional<TextBox> playerList = PlayerListBox(hud.playerList.get());
   const auto keep = [&](const IntrusivePtr<SceneNode>& holder) {
     if (!holder) return;
-    if (const std::optional<TextBox> box = KeepBubbleInside(*holder, window, pointerHint))
+    if (const std::optional<TextBox> box = KeepBubbleInside(*holder, window, pointerHint, playerList))
       boxes.push_back(*box);
   };
   if (const BattleMapView* view = Singleton<BattleMapView>::Peek()) keep(view->GetBubble());

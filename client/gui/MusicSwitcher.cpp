@@ -174,6 +174,8 @@ IntrusivePtr<SceneNode> MusicSwitcher::MakeTextBubble(const std::u16string& text
               {w / 2.0f - kBubbleGap, -kTailHalf});
       break;
     default:
+      at.x -= w / 2.0f;
+      at.y -= h / 2.0f;
       break;
   }
   if ((placement == 0 || placement == 1) && side != 0)
@@ -181,7 +183,7 @@ IntrusivePtr<SceneNode> MusicSwitcher::MakeTextBubble(const std::u16string& text
   tail->SetVisualProperties(looks);
   bubble->SetPosition(at, true);
   bubble->AddChild(box);
-  bubble->AddChild(tail);
+  if (placement >= 0 && placement <= 3) bubble->AddChild(tail);
   bubble->SetLayer(kBubbleLayer, true);
   if (animate) {
     bubble->SetUniformScale(0.0f);

@@ -40,8 +40,10 @@ class MusicSwitcher {
   // returned so that its caller may end it early.
   IntrusivePtr<SceneNode> ShowFloatingText(const Vector3f& position, const std::u16string& text);
   // A hint box with a tail pointing at the anchor (the node's origin): placement 0 above, 1 below,
-  // 2 right, 3 left; for 0 and 1 a positive side shifts the box left, a negative one right. The caller
-  // places and registers the node.
+  // 2 right, 3 left; for 0 and 1 a positive side shifts the box left, a negative one right. Any other
+  // placement (kBubbleAlone) gives the box alone, centred on the anchor, without a tail. The caller places
+  // and registers the node.
+  static constexpr int32_t kBubbleAlone = -1;
   IntrusivePtr<SceneNode> MakeTextBubble(const std::u16string& text, int32_t placement, int32_t side,
                                          bool animate);
 

@@ -49,10 +49,10 @@ constexpr int32_t kExchangeCloseLock = 500;
 constexpr uint32_t kExchangeWhite = 0xFFFFFFFF;
 constexpr char kExchangeGetSound[] = "/sound/stuffget.ogg";
 constexpr char kExchangePutSound[] = "/sound/stuffput.ogg";
-// The drag hint (two lines on its plate, about 44 high) under "rightframe": in the icons' row, on the
-// container's picture and above the grid's name, clear of the grid's items and of the battle screen's texts
-// above the panel.
-constexpr float kExchangeHintY = -258.0f;
+// The middle of the drag hint (two lines on its plate, about 44 high, without a tail: it points at no one
+// thing) under "rightframe": in the icons' row, on the container's picture and above the grid's name, clear
+// of the grid's items and of the battle screen's texts above the panel.
+constexpr float kExchangeHintY = -317.0f;
 // A map object's picture stands above its cell's point: lowered into the icon's square, it keeps inside the
 // panel's top edge.
 constexpr float kExchangeContainerPictureDrop = 14.0f;
@@ -344,7 +344,8 @@ void ChangeStuffScreen::UpdateContainerHints() {
   }
   if (hintBubble_) return;
   const IntrusivePtr<GUIComponent> frame = GetComponent("rightframe");
-  hintBubble_ = bubbles.MakeTextBubble(Localize(u"$hierarchy.gamehint.containeropen"), 0, 0, false);
+  hintBubble_ = bubbles.MakeTextBubble(Localize(u"$hierarchy.gamehint.containeropen"),
+                                       MusicSwitcher::kBubbleAlone, 0, false);
   if (hintBubble_ && frame && frame->GetNode()) {
     // Over the container's picture, which stands one layer above the screen.
     hintBubble_->SetLayer(GetLayer() + 2, true);

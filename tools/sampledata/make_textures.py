@@ -18,12 +18,16 @@ def chunk(kind, payload):
 # The pictures written with a mark for tests (an orientation mark, a frame number, a pure test colour): by
 # resource path ("/texture/gui/tab.png"), what marks them. A player should never see one of them.
 PLACEHOLDERS = {}
+# The plain pictures (one flat colour) by path: what the screen check reports where a flat quad stands alone.
+PLAIN = {}
 
 
-def write_png(name, width, height, colour_type, rows, palette=None, folder=None, mark=None):
+def write_png(name, width, height, colour_type, rows, palette=None, folder=None, mark=None, plain=None):
+    path = "/" + os.path.relpath(os.path.join(folder or OUT, name), DATA).replace(os.sep, "/")
     if mark is not None:
-        path = os.path.relpath(os.path.join(folder or OUT, name), DATA).replace(os.sep, "/")
-        PLACEHOLDERS["/" + path] = mark
+        PLACEHOLDERS[path] = mark
+    if plain is not None:
+        PLAIN[path] = plain
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
     raw = b"".join(b"\x00" + bytes(row) for row in rows)
     data = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
@@ -1785,6 +1789,107 @@ def make_battle_marks():
     write_png("btn_change.png", 16, 16, 6, swap_icon_rows(), folder=ICONS)
 
 
+def badge_rows(width, height, radius):
+    """width × height: a white tag with rounded corners and a dark rim one pixel wide; tinted, it marks a slot,
+    a unit's action points or a player's team in that colour."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            # The distance outside the rounded rectangle's inner box, in pixels.
+            dx = max(radius - x - 0.5, x + 0.5 - (width - radius), 0.0)
+            dy = max(radius - y - 0.5, y + 0.5 - (height - radius), 0.0)
+            d = (dx * dx + dy * dy) ** 0.5 - radius
+            if d > 0.0:
+                row += CLEAR
+            elif d > -1.0 or x == 0 or y == height - 1 or x == width - 1 or y == 0:
+                row += [40, 40, 40, 255]
+            else:
+                row += [255, 255, 255, 255]
+        rows.append(row)
+    return rows
+
+
+def oval_tag_rows(width, height):
+    """width × height: a white oval with a dark rim; tinted, it marks a unit's team on the ground."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            d = (((x + 0.5 - width / 2) / (width / 2)) ** 2 + ((y + 0.5 - height / 2) / (height / 2)) ** 2) ** 0.5
+            if d > 1.0:
+                row += CLEAR
+            elif d > 0.7:
+                row += [40, 40, 40, 255]
+            else:
+                row += [255, 255, 255, 255]
+        rows.append(row)
+    return rows
+
+
+def corner_tag_rows(size):
+    """size × size: a white triangle over the top-left half with a dark rim along its long edge; tinted, it
+    tags a shop tile's corner (new, hot, warned)."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            if x + y > size - 1:
+                row += CLEAR
+            elif x + y > size - 3:
+                row += [40, 40, 40, 255]
+            else:
+                row += [255, 255, 255, 255]
+        rows.append(row)
+    return rows
+
+
+def basket_rows():
+    """16 × 12: a white basket with a handle and a dark rim; tinted, it marks a shop tile in the cart."""
+    rows = []
+    for y in range(12):
+        row = []
+        for x in range(16):
+            handle = y < 5 and 4 <= x <= 11 and (abs(((x - 7.5) / 4.0) ** 2 + ((y - 5) / 4.5) ** 2 - 1.0) < 0.35)
+            body = y >= 5 and (y - 5) // 3 <= x <= 15 - (y - 5) // 3
+            if body and (y in (5, 11) or x == (y - 5) // 3 or x == 15 - (y - 5) // 3):
+                row += [40, 40, 40, 255]
+            elif body:
+                row += [255, 255, 255, 255] if (x + y) % 3 else [200, 200, 200, 255]
+            elif handle:
+                row += [40, 40, 40, 255]
+            else:
+                row += CLEAR
+        rows.append(row)
+    return rows
+
+
+def caret_rows():
+    """8 × 12: a white pointer down to a gauge's value, a triangle over a stem, with a dark rim."""
+    rows = []
+    for y in range(12):
+        row = []
+        for x in range(8):
+            inside = (y < 5 and abs(x - 3.5) <= 4 - y * 0.8) or (y >= 5 and 2 <= x <= 5)
+            edge = inside and (y == 0 or x in (0, 7) or (y < 5 and abs(x - 3.5) > 3 - y * 0.8) or
+                               (y >= 5 and x in (2, 5)) or y == 11)
+            row += [40, 40, 40, 255] if edge else ([255, 255, 255, 255] if inside else CLEAR)
+        rows.append(row)
+    return rows
+
+
+def make_tags():
+    """The small marks the game tints: a tag for slots and the team colour, an action point's pip, a unit's
+    team mark on the ground, a shop tile's corner tag and its cart basket, and a gauge's caret."""
+    os.makedirs(ICONS, exist_ok=True)
+    write_png("tag.png", 12, 12, 6, badge_rows(12, 12, 3), folder=ICONS)
+    write_png("ap_pip.png", 10, 14, 6, badge_rows(10, 14, 2), folder=ICONS)
+    write_png("team_mark.png", 16, 8, 6, oval_tag_rows(16, 8), folder=ICONS)
+    write_png("corner_tag.png", 12, 12, 6, corner_tag_rows(12), folder=ICONS)
+    write_png("basket.png", 16, 12, 6, basket_rows(), folder=ICONS)
+    write_png("caret.png", 8, 12, 6, caret_rows(), folder=ICONS)
+
+
 def make_battle_icons():
     os.makedirs(ICONS, exist_ok=True)
     write_png("hintarrow.png", 32, 32, 6, hint_arrow_rows())
@@ -2169,7 +2274,8 @@ def make_map_objects():
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)])
+    write_png("white.png", 4, 4, 6, [[255] * 16 for _ in range(4)],
+              plain="flat white: a tinted quad of it that stands alone where a picture belongs stands in for art")
     write_png("sheet.png", 256, 256, 6, sheet_rows(), mark="dark mark in each cell")
     write_png("rgb.png", 16, 16, 2, rgb_rows(), mark="test quadrants")
     write_png("npot.png", 100, 60, 6, [[30, 160, 90, 255] * 100 for _ in range(60)])
@@ -2209,6 +2315,7 @@ def main():
     make_area_backgrounds()
     make_battle_icons()
     make_battle_marks()
+    make_tags()
     make_small_icons()
     make_map_objects()
     make_room_pictures()
@@ -2216,13 +2323,17 @@ def main():
 
 
 def write_placeholders():
-    """data/texture/placeholders.xml: one "file" element per picture with a mark for tests, by path."""
+    """data/texture/placeholders.xml: one "file" element per picture with a mark for tests and one "plain"
+    element per plain picture, by path."""
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by tools/sampledata/make_textures.py: the sample pictures that carry marks for tests",
-             "     and stand in for real art. The screen check reports each one a screenshot shows. -->",
+             "     and stand in for real art. The screen check reports each one a screenshot shows; a plain",
+             "     picture only where a flat quad of it stands alone as a mark, no plate, bar or shade. -->",
              "<placeholders>"]
     for path in sorted(PLACEHOLDERS):
         lines.append('  <file mark="%s">%s</file>' % (PLACEHOLDERS[path], path))
+    for path in sorted(PLAIN):
+        lines.append('  <plain mark="%s">%s</plain>' % (PLAIN[path], path))
     lines.append("</placeholders>")
     with open(os.path.join(DATA, "texture", "placeholders.xml"), "w", encoding="utf-8") as handle:
         handle.write("\n".join(lines) + "\n")

@@ -76,7 +76,8 @@ constexpr float kClanDiplomacyRowHeight = 18.0f;
 constexpr uint32_t kClanWhite = 0xFFFFFFFFu;
 constexpr uint32_t kClanShadow = 0xFF000000u;
 constexpr uint32_t kClanOfflineTint = 0xFF606060u;
-constexpr uint32_t kClanSelectorColor = 0xFF999999u;
+// Dark enough that the white names (and the light ones) read on the selected row.
+constexpr uint32_t kClanSelectorColor = 0xFF5C6B80u;
 constexpr int32_t kClanAdminBit = 0x80;
 constexpr float kClanWheelStep = 50.0f;
 constexpr float kClanSloganWidth = 500.0f;

@@ -49,6 +49,18 @@ TEST_F(LookPlaceholdersList, FindsEachListedPictureByTheListsName) {
   EXPECT_EQ(list.Find("/"), "");
 }
 
+// A plain picture is listed apart: no marked picture, and a marked one no plain one.
+TEST_F(LookPlaceholdersList, FindsThePlainPicturesApart) {
+  Write(
+      "<?xml version=\"1.0\"?>\n<placeholders><file mark=\"edge bars\">/texture/gui/tab.png</file>"
+      "<plain mark=\"flat white\">/Texture/Sample/White.png</plain><plain></plain></placeholders>");
+  const LookPlaceholders list;
+  EXPECT_EQ(list.FindPlain("texture/sample/white.png"), "/texture/sample/white.png");
+  EXPECT_EQ(list.Find("/texture/sample/white.png"), "");
+  EXPECT_EQ(list.FindPlain("/texture/gui/tab.png"), "");
+  EXPECT_EQ(list.FindPlain(""), "");
+}
+
 TEST_F(LookPlaceholdersList, AMissingListListsNothing) {
   const LookPlaceholders list;
   EXPECT_TRUE(list.IsEmpty());

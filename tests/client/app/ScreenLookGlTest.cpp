@@ -29,6 +29,7 @@
 #include "engine/scene/repository/SceneRepository.h"
 #include "engine/scene/text/BuildRichText.h"
 #include "engine/scene/text/HintNode.h"
+#include "tests/client/app/e2e/LookBaseline.h"
 #include "tests/engine/scene/graph/GraphConfig.h"
 #include "tests/support/Display.h"
 #include "tests/support/scene/FrameCapture.h"
@@ -420,6 +421,51 @@ TEST_F(ScreenLookGl, AShadowThinnerThanTheStrokesLeavesTheGlyphsToTheGround) {
   EXPECT_EQ(
       Lines(Look("/-gui/test/lookshadow.xml")),
       (std::vector<std::string>{"lookshadow/lightbar/title contrast: 1.67 text #ffffff ground #c8c8c8"}));
+}
+
+// Dark words in an outline of their own colour read as blobs, however they stand out from the grey plate
+// beyond the outline; in a light outline they read. A dark label on a light bar whose last word lies on a
+// dark patch: most of its words read, the last does not.
+TEST_F(ScreenLookGl, AnOutlineIsTheGlyphsGroundAndTheWorstWordCounts) {
+  QLX_REQUIRE_DISPLAY();
+  EXPECT_EQ(Lines(Look("/-gui/test/lookreads.xml")),
+            (std::vector<std::string>{
+                "lookreads/lightbar/label contrast: 1.00 text #202020 ground #202020",
+                "lookreads/plate/smear contrast outline: 1.00 text #101010 outline #101010",
+            }));
+}
+
+// A flat quad of the plain picture standing alone is a placeholder; one under a caption (a plate), one under
+// a picture (a ground), a bar and an empty slot larger than a mark are the design.
+TEST_F(ScreenLookGl, AFlatQuadOfThePlainPictureStandingAloneIsAPlaceholder) {
+  QLX_REQUIRE_DISPLAY();
+  // The mark's 40 × 24 pixels.
+  EXPECT_EQ(Lines(Look("/-gui/test/lookplain.xml")),
+            (std::vector<std::string>{"lookplain/mark placeholder plain /texture/sample/white.png: 960 px"}));
+}
+
+// Two banners at once and a banner on a bubble are overlaps of free texts that the baseline keeps; a banner
+// on a caption is a passing text's finding that it leaves out.
+TEST_F(ScreenLookGl, TwoFreeTextsOnEachOtherAreAnOverlapTheBaselineKeeps) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookclean.xml", [](GUIScreen&) {
+    AddFreeText(u"Enemy9 is on the move.", -100.0f, -300.0f, false)->SetLifetime(1000000);
+    AddFreeText(u"Your turn!", -60.0f, -300.0f, false)->SetLifetime(1000000);
+    AddFreeText(u"An enemy! Point at it.", -300.0f, 200.0f, true);
+    AddFreeText(u"Your turn!", -280.0f, 205.0f, false)->SetLifetime(1000000);
+    AddFreeText(u"Your turn!", -60.0f, -68.0f, false)->SetLifetime(1000000);
+  });
+  std::vector<std::string> kept;
+  for (const std::string& line : Lines(findings)) {
+    if (!LookBaseline::IsLeftOut(line)) kept.push_back(line);
+  }
+  EXPECT_EQ(
+      kept,
+      (std::vector<std::string>{
+          "passing@120/\"Enemy# is on the move.\" overlap with passing@120/\"Your turn!\": 580,212,72,17",
+          "passing@120/\"Your turn!\" overlap with scene@120/\"An enemy! Point at it.\": 360,717,72,12",
+      }))
+      << testing::PrintToString(Lines(findings));
 }
 
 // A sample picture with marks for tests in sight is a placeholder; under an opaque panel it shows nothing.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace qlx::test::battle_bubble_test {
@@ -82,6 +83,25 @@ TEST(BattleBubble, ANonFinitePointOrBoxStaysWhereItIs) {
     EXPECT_EQ(shift.x + shift.y, 0.0f) << point.x << "," << point.y;
   }
   EXPECT_EQ(BubbleShiftInside(kWindow, Vector2f(500.0f, 0.0f), TextBox{{0.0f, 0.0f}, {inf, 20.0f}}).x, 0.0f);
+}
+
+// A map bubble on the player list (x 154 .. 414, y -314 .. -270 in a 1024 × 768 window) moves left of it, 4
+// apart; one that would then leave the window hides.
+TEST(BattleBubble, ABubbleOnThePlayerListMovesLeftOfIt) {
+  struct Case {
+    const char* what;
+    TextBox box;
+    std::optional<float> shift;
+  };
+  const TextBox list{{154.0f, -314.0f}, {414.0f, -270.0f}};
+  const Case cases[] = {
+      {"beside it", {{-200.0f, -320.0f}, {150.0f, -300.0f}}, 0.0f},
+      {"below it", {{100.0f, -270.0f}, {300.0f, -250.0f}}, 0.0f},
+      {"on its left end", {{-100.0f, -320.0f}, {200.0f, -300.0f}}, -50.0f},
+      {"on it", {{200.0f, -300.0f}, {400.0f, -280.0f}}, -250.0f},
+      {"wider than the room left of it", {{-360.0f, -300.0f}, {300.0f, -280.0f}}, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(BubbleShiftLeftOf(kWindow, c.box, list), c.shift) << c.what;
 }
 
 TEST(BattleBubble, TheBannerKeepsOffTheBubbles) {

@@ -364,8 +364,9 @@ TEST_F(GameScreenPanelsGl, ALongPlayerLineStaysInsideThePlate) {
     ASSERT_TRUE(root);
     const Vector3f middle = root->GetWorldPosition();
     const float right = middle.x + screen.hud.playerList->GetWidth() / 2.0f;
-    // The plate's colour below the lines, then the last four columns of the second line's row.
-    const Rgb plate = frame.AtFromMiddle(right - 4.0f, middle.y + 40.0f);
+    // The plate's colour in its margin below the lines (the plate ends 4 below the second line), then the
+    // last four columns of the second line's row.
+    const Rgb plate = frame.AtFromMiddle(right - 4.0f, middle.y - 18.0f);
     int32_t drawn = 0;
     for (float y = middle.y - 40.0f + 2.0f; y < middle.y - 20.0f - 2.0f; y += 1.0f) {
       for (float x = right - 4.0f; x < right; x += 1.0f)

@@ -253,7 +253,8 @@ TEST_F(GameScreenTextsGl, AUnitsBubbleStandsAboveItsHealthBarAndHidesOnceTheUnit
 
 // Each line of the player list stands on its black outline: no pixel of the own line's green glyphs (on the
 // turn line's light bar) touches the bar or the plate, and the line of the player whose units all fell is
-// dark on the plate. The cinema's dots show only while it is enabled, on the other side's turn.
+// dark on the plate, which ends below the last line. The cinema's dots show only while it is enabled, on the
+// other side's turn.
 TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnTheOtherSidesTurn) {
   QLX_REQUIRE_DISPLAY();
   const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
@@ -265,13 +266,14 @@ TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnT
     screen->SetTurnState(true);
     RunFrames(3);
     frame.SavePng("battle_texts_player_list");
-    // The plate (260 × 120) ends 100 pixels left of the window's right edge and is centred 130 below its
-    // top, its lines 20 pixels high from its top; the cinema's line 40 % of the height above the middle.
+    // The plate (260 wide) ends 100 pixels left of the window's right edge, its top 70 below the window's,
+    // its lines 20 pixels high from its top; the cinema's line (80 × 20) 40 below the window's top, 256 right
+    // of its middle, under the turn timer.
     const float right = static_cast<float>(frame.width) / 2.0f;
     const float top = -static_cast<float>(frame.height) / 2.0f;
     const MiddleBox ownLine{"the own line", {right - 230.0f, top + 80.0f}, {129.0f, 9.0f}};
     const MiddleBox fallenLine{"the fallen player's line", {right - 230.0f, top + 100.0f}, {129.0f, 9.0f}};
-    const MiddleBox cinema{"the cinema label", {0.0f, 0.8f * top}, {80.0f, 10.0f}};
+    const MiddleBox cinema{"the cinema label", {256.0f, top + 40.0f}, {40.0f, 10.0f}};
     const auto count = [](const MiddleBox& box, const auto& test) {
       int32_t n = 0;
       for (float y = box.centre.y - box.half.y; y < box.centre.y + box.half.y; y += 1.0f) {
@@ -298,6 +300,13 @@ TEST_F(GameScreenTextsGl, PlayerListLinesStandOnTheirOutlineAndTheCinemaShowsOnT
       return c.r < 64 && c.g < 64 && c.b < 64 ? 1 : 0;
     };
     EXPECT_GT(count(fallenLine, dark), 200) << "the fallen player's letters";
+    // The plate holds the two lines (and 4 pixels below them), no empty rows.
+    const MiddleBox belowLines{"below the lines", {right - 130.0f, top + 150.0f}, {120.0f, 30.0f}};
+    const auto plate = [this](float x, float y) {
+      return IsNear(frame.AtFromMiddle(x, y), 0xC0C0C0u, 4) ? 1 : 0;
+    };
+    EXPECT_GT(count(fallenLine, plate), 200) << "the plate under the fallen line";
+    EXPECT_EQ(count(belowLines, plate), 0) << "the plate below the lines";
 
     const auto light = [this](float x, float y) {
       const Rgb c = frame.AtFromMiddle(x, y);

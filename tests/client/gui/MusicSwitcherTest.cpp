@@ -224,6 +224,16 @@ TEST_F(GuiEffects, TextBubblesSitBesideTheAnchorWithATail) {
   EXPECT_TRUE(graph->Registered().empty());
 }
 
+// A hint that points at no one thing stands alone: its box centred on the anchor, no tail.
+TEST_F(GuiEffects, ABubbleAloneIsItsBoxCentredOnTheAnchor) {
+  const IntrusivePtr<SceneNode> bubble =
+      Switcher().MakeTextBubble(u"Hello, squad", qlx::MusicSwitcher::kBubbleAlone, 0, false);
+  EXPECT_EQ(*bubble->GetPosition(), Vector3f(-48.0f, -8.0f, -1.0f));
+  const auto children = bubble->ChildSnapshot();
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_FALSE(static_cast<const SceneNode*>(children[0].get())->GetVisualProperties()->HasAnyCornerOffset());
+}
+
 TEST_F(GuiEffects, AnAnimatedBubblePopsIn) {
   const IntrusivePtr<SceneNode> bubble = Switcher().MakeTextBubble(u"Hi", 2, 0, true);
   EXPECT_EQ(*bubble->GetScale(), Vector2f(0.0f, 0.0f));

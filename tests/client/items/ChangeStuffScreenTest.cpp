@@ -239,13 +239,13 @@ TEST_F(ChangeStuffScreen, BindingPlacesTheIconsPictureAndMarkers) {
 
 TEST_F(ChangeStuffScreen, SlotMarkersOnEquippedItems) {
   auto screen = Open();
-  // Item 3 (armour) is in slot 0: its icon carries the marker, a white square.
+  // Item 3 (armour) is in slot 0: its icon carries the marker, the slot's tag.
   const auto markers = [&](int32_t cell) {
     int32_t found = 0;
     const IntrusivePtr<SceneNode> icon = screen->GetGrid(0)->GetItem(cell)->GetNode();
     for (const auto& child : icon->ChildSnapshot()) {
       const auto* node = static_cast<SceneNode*>(child.get());
-      found += node->GetTexture() && node->GetTexture()->GetName() == "/texture/sample/white.png" ? 1 : 0;
+      found += node->GetTexture() && node->GetTexture()->GetName() == "/texture/icons/tag.png" ? 1 : 0;
     }
     return found;
   };

@@ -20,6 +20,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kLookSuffix[] = ".look.txt";
+constexpr char kScene[] = "scene@";
+
+bool StartsWith(const std::string& text, const std::string& prefix, size_t at = 0) {
+  return text.compare(at, prefix.size(), prefix) == 0;
+}
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -37,6 +42,20 @@ bool LookBaseline::NamesPassingText(const std::string& lookLine) {
   return lookLine.rfind(kPassing, 0) == 0 || lookLine.find(std::string(" ") + kPassing) != std::string::npos;
 }
 
+bool LookBaseline::IsOverlapOfFreeTexts(const std::string& lookLine) {
+  if (!StartsWith(lookLine, kScene) && !StartsWith(lookLine, kPassing)) return false;
+  // A free text's subject ends with its quoted words.
+  const std::string overlap = "\" overlap with ";
+  const size_t at = lookLine.find(overlap);
+  if (at == std::string::npos) return false;
+  return StartsWith(lookLine, kScene, at + overlap.size()) ||
+         StartsWith(lookLine, kPassing, at + overlap.size());
+}
+
+bool LookBaseline::IsLeftOut(const std::string& lookLine) {
+  return NamesPassingText(lookLine) && !IsOverlapOfFreeTexts(lookLine);
+}
+
 std::string LookBaseline::IdentityOf(const std::string& lookLine) {
   const size_t colon = lookLine.rfind(": ");
   return colon == std::string::npos ? lookLine : lookLine.substr(0, colon);
@@ -51,7 +70,7 @@ std::vector<std::string> LookBaseline::RunLines(const std::string& run, const st
     if (file.size() <= suffix || file.compare(file.size() - suffix, suffix, kLookSuffix) != 0) continue;
     const std::string shot = file.substr(0, file.size() - suffix);
     for (const std::string& line : SplitLines(ReadFileText(entry.path().string()))) {
-      if (!NamesPassingText(line)) lines.push_back(run + " " + shot + " " + IdentityOf(line));
+      if (!IsLeftOut(line)) lines.push_back(run + " " + shot + " " + IdentityOf(line));
     }
   }
   std::sort(lines.begin(), lines.end());

@@ -6,7 +6,8 @@
 namespace qlx::test {
 
 // The look's findings that the driven runs still have, one line each: "<Suite.Test> <shot> <finding>",
-// the finding without its figures, sorted; findings that name a passing text are left out. A run passes when
+// the finding without its figures, sorted; findings that name a passing text are left out, but for two free
+// texts on each other (two banners, a banner on a bubble). A run passes when
 // its screenshots' findings are exactly its lines of the baseline; with QLX_LOOK_BASELINE_UPDATE=1 it
 // rewrites its lines instead.
 class LookBaseline {
@@ -22,7 +23,13 @@ class LookBaseline {
   static std::string IdentityOf(const std::string& lookLine);
   // Whether the line names a passing text, as its subject or in its detail or figures.
   static bool NamesPassingText(const std::string& lookLine);
-  // "<run> <shot> <identity>" of every "<shot>.look.txt" in the folder that names no passing text, sorted.
+  // Whether the line is an overlap of two free texts ("scene@…" or "passing@…" each): a fault whenever a
+  // screenshot catches it, whichever of them comes and goes.
+  static bool IsOverlapOfFreeTexts(const std::string& lookLine);
+  // Whether the baseline leaves the line out: it names a passing text and is no overlap of two free texts.
+  static bool IsLeftOut(const std::string& lookLine);
+  // "<run> <shot> <identity>" of every line of each "<shot>.look.txt" in the folder that is not left out,
+  // sorted.
   static std::vector<std::string> RunLines(const std::string& run, const std::string& artifacts);
   // The run's own lines of a baseline text.
   static std::vector<std::string> LinesOf(const std::string& baselineText, const std::string& run);

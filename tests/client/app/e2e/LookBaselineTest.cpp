@@ -15,24 +15,34 @@ namespace {
 namespace fs = std::filesystem;
 
 // Findings that name a text that goes by itself (a banner, a figure that fades) are left out: whether a
-// screenshot catches the text depends on the clock.
+// screenshot catches the text depends on the clock. Two free texts on each other (two banners, a banner on a
+// bubble) are a fault whenever a screenshot catches them: kept.
 TEST(LookBaseline, TakesTheRunsFindingsWithoutTheirFiguresNorPassingTexts) {
   const fs::path folder = fs::path(platform::GetEnv("TMPDIR").value_or("/tmp")) / "look_baseline";
   fs::remove_all(folder);
   fs::create_directories(folder);
   std::ofstream(folder / "menu.look.txt") << "Menu/title contrast: 1.20 text #101010 ground #000000\n"
                                              "Menu/name key caption $some.key\n";
-  std::ofstream(folder / "lobby.look.txt") << "Lobby/a overlap with Lobby/b: 1,2,3,4\n"
-                                              "Lobby/c overlap with passing@20/\"Your turn!\": 1,2,3,4\n"
-                                              "Lobby/d hidden: under passing@6/\"-#\"\n"
-                                              "passing@20/\"Your turn!\" above modal confirm: 1,2,3,4\n"
-                                              "scene@20/\"An enemy!\" outside: -5,2,3,4\n";
+  std::ofstream(folder / "lobby.look.txt")
+      << "Lobby/a overlap with Lobby/b: 1,2,3,4\n"
+         "Lobby/c overlap with passing@20/\"Your turn!\": 1,2,3,4\n"
+         "Lobby/d hidden: under passing@6/\"-#\"\n"
+         "passing@20/\"Your turn!\" above modal confirm: 1,2,3,4\n"
+         "scene@20/\"An enemy!\" outside: -5,2,3,4\n"
+         "passing@120/\"Your turn!\" overlap with passing@120/\"Enemy# is "
+         "on the move.\": 5,6,7,8\n"
+         "scene@20/\"An enemy!\" overlap with passing@120/\"Your turn!\": "
+         "5,6,7,8\n"
+         "passing@6/\"-#\" overlap with Lobby/e: 5,6,7,8\n";
   std::ofstream(folder / "clean.look.txt") << "";
   std::ofstream(folder / "menu.png") << "not a look";
   EXPECT_EQ(
       LookBaseline::RunLines("E2eX.Run", folder.string()),
       (std::vector<std::string>{
-          "E2eX.Run lobby Lobby/a overlap with Lobby/b", "E2eX.Run lobby scene@20/\"An enemy!\" outside",
+          "E2eX.Run lobby Lobby/a overlap with Lobby/b",
+          "E2eX.Run lobby passing@120/\"Your turn!\" overlap with passing@120/\"Enemy# is on the move.\"",
+          "E2eX.Run lobby scene@20/\"An enemy!\" outside",
+          "E2eX.Run lobby scene@20/\"An enemy!\" overlap with passing@120/\"Your turn!\"",
           "E2eX.Run menu Menu/name key caption $some.key", "E2eX.Run menu Menu/title contrast"}));
 }
 
