@@ -35,6 +35,7 @@ constexpr uint32_t kRankRowColour = 0xFFFFFFFFu;
 constexpr uint32_t kRankRowShadow = 0xFF000000u;
 constexpr const char16_t* kRankSeparatorTexture = u"/texture/gui/screen/dot.png";
 constexpr float kRankSeparatorGap = 2.0f;
+constexpr float kRankSeparatorInset = 2.0f;
 
 bool ValidRankTable(int32_t kind, int32_t subTable) {
   return kind >= 0 && kind < kRankKindCount && subTable >= 0 &&
@@ -69,8 +70,11 @@ IntrusivePtr<GUIGridItem> MakeRankGridItem(const GUIGrid& grid, const RankTableR
     auto line = MakeIntrusive<SceneNode>();
     line->SetVisualProperties(VisualProperties(width, 1.0f, -1.0f, -1.0f));
     line->SetTextureByName(kRankSeparatorTexture);
-    // Along the row's top edge, above its text (a header's too), never through it.
-    line->SetPositionXYZ(width / 2.0f - 14.0f, -kRankSeparatorGap, 0.0f);
+    // Along the row's top edge, above its text (a header's too), never through it. A fame row's two-line
+    // value reaches the edge and the row above's reaches past it: the line goes between their glyphs.
+    const float edge = std::floor(grid.GetCellHeight() / 2.0f) - static_cast<float>(row.height) / 2.0f;
+    line->SetPositionXYZ(width / 2.0f - 14.0f, std::min(-kRankSeparatorGap, edge + kRankSeparatorInset),
+                         0.0f);
     node->AddChild(line);
   }
   picture->AddChild(node);

@@ -142,6 +142,18 @@ void FitGround(const IntrusivePtr<GUIComponent>& ground, const GUIGrid& grid, fl
   ground->SetPosition(at.x, at.y, ground->GetPosition().z);
 }
 
+// As FitGround, but reaching left to the window's edge, under what stands there beside the grid; the ground's
+// page lies at pageX.
+void FitGroundToLeftEdge(const IntrusivePtr<GUIComponent>& ground, const GUIGrid& grid, float marginX,
+                         float marginY, float pageX) {
+  if (!ground) return;
+  const Vector3f at = grid.GetPosition();
+  const float left = -ReferenceSize::Width() / 2.0f - pageX;
+  const float right = at.x + grid.GetWidth() / 2.0f + marginX;
+  ResizePicture(ground, right - left, grid.GetHeight() + 2.0f * marginY);
+  ground->SetPosition((left + right) / 2.0f, at.y, ground->GetPosition().z);
+}
+
 }  // namespace
 
 LocationScreen::LocationScreen(const std::string& layout)
@@ -364,9 +376,9 @@ void LocationScreen::MakeRankGrids() {
       rankSelection_[k][n] = 0;
     }
   }
-  // The ground reaches past the tables, under their scroll bar on the right.
+  // The ground reaches past the tables, under their scroll bar on the right and the side tabs on the left.
   if (const IntrusivePtr<GUIGrid>& first = rankGrids_[0][0])
-    FitGround(GetComponent("rankground"), *first, 32.0f, 7.0f);
+    FitGroundToLeftEdge(GetComponent("rankground"), *first, 32.0f, 7.0f, page->GetPosition().x);
 }
 
 void LocationScreen::MakeGameTypeIcons() {

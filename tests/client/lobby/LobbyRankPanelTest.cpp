@@ -18,7 +18,9 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
+#include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "game/model/ClanRankItem.h"
 #include "game/model/ClanTag.h"
 #include "game/model/ClanTagBlock.h"
@@ -137,6 +139,24 @@ TEST_F(LobbyRankTablesPanel, ASeparatorLiesAboveItsRowsTextNotThroughIt) {
     EXPECT_FALSE(lines.empty()) << table;
     for (const auto& [row, above] : lines) EXPECT_GT(above, 0.0f) << "table " << table << " row " << row;
   }
+  // A fame row's value rises 7 above its text to the row's edge, and the value of the row above hangs 4 past
+  // it: the line lies between them, 5 above the text; a header's 2.
+  const std::vector<std::pair<int32_t, float>> fame = {{5, 5.0f}, {10, 5.0f}};
+  EXPECT_EQ(SeparatorLines(*lobby_->GetRankGrid(0, 0)), fame);
+  EXPECT_EQ(SeparatorLines(*lobby_->GetRankGrid(0, 1)), (std::vector<std::pair<int32_t, float>>{{13, 2.0f}}));
+}
+
+TEST_F(LobbyRankTablesPanel, TheDarkGroundReachesTheWindowsLeftEdgeUnderTheSideTabs) {
+  // The side tabs stand on the window's left edge, the tables right of them: one ground holds both.
+  const IntrusivePtr<GUIComponent> ground = lobby_->GetComponent("rankground");
+  const IntrusivePtr<GUIComponent> page = lobby_->GetComponent("ratingpage");
+  ASSERT_TRUE(ground && page && ground->GetNode());
+  const VisualProperties& looks = *ground->GetNode()->GetVisualProperties();
+  const float left = page->GetPosition().x + ground->GetPosition().x - looks.width / 2.0f;
+  EXPECT_FLOAT_EQ(left, -ReferenceSize::Width() / 2.0f);
+  const IntrusivePtr<GUIGrid>& fame = lobby_->GetRankGrid(0, 0);
+  EXPECT_FLOAT_EQ(ground->GetPosition().x + looks.width / 2.0f,
+                  fame->GetPosition().x + fame->GetWidth() / 2.0f + 32.0f);
 }
 
 TEST_F(LobbyRankTablesPanel, RebuildKeepsScrollAndSelection) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/WindowSize.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/AwardsScenario.h"
@@ -90,10 +91,8 @@ std::string WithoutMedalDates(const std::string& hex) {
   return out;
 }
 
-TEST(E2eAwardsGl, LevelUpAwardsAndTheClansAwardArrangement) {
-  QLX_REQUIRE_DISPLAY();
-  ASSERT_TRUE(ClientRun::HasProgram());
-  ClientRun run(std::make_unique<AwardsScenario>());
+// The run's steps and checks, at the run's window size.
+void PlayAndCheck(ClientRun& run) {
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
@@ -153,6 +152,25 @@ TEST(E2eAwardsGl, LevelUpAwardsAndTheClansAwardArrangement) {
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
+
+TEST(E2eAwardsGl, LevelUpAwardsAndTheClansAwardArrangement) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<AwardsScenario>());
+  PlayAndCheck(run);
+}
+
+// The same run at other window sizes, so that its screens are looked at there too.
+class E2eAwardsAtSizeGl : public testing::TestWithParam<WindowSize> {};
+
+TEST_P(E2eAwardsAtSizeGl, LevelUpAwardsAndTheClansAwardArrangement) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<AwardsScenario>(), GetParam());
+  PlayAndCheck(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, E2eAwardsAtSizeGl, testing::Values(WindowSize{1024, 600}), WindowSizeName());
 
 }  // namespace
 }  // namespace qlx::test::e2e_awards_test

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/WindowSize.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/ClanOutpostScenario.h"
 
@@ -97,10 +98,8 @@ expect_no_log "Error: "
 exit 0
 )script";
 
-TEST(E2eLobbyClanOutpostGl, ClanPowerTournamentOutpostAndMapScreen) {
-  QLX_REQUIRE_DISPLAY();
-  ASSERT_TRUE(ClientRun::HasProgram());
-  ClientRun run(std::make_unique<ClanOutpostScenario>());
+// The run's steps and checks, at the run's window size.
+void PlayAndCheck(ClientRun& run) {
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
@@ -122,6 +121,26 @@ TEST(E2eLobbyClanOutpostGl, ClanPowerTournamentOutpostAndMapScreen) {
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
+
+TEST(E2eLobbyClanOutpostGl, ClanPowerTournamentOutpostAndMapScreen) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<ClanOutpostScenario>());
+  PlayAndCheck(run);
+}
+
+// The same run at other window sizes, so that its screens are looked at there too.
+class E2eLobbyClanOutpostAtSizeGl : public testing::TestWithParam<WindowSize> {};
+
+TEST_P(E2eLobbyClanOutpostAtSizeGl, ClanPowerTournamentOutpostAndMapScreen) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<ClanOutpostScenario>(), GetParam());
+  PlayAndCheck(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, E2eLobbyClanOutpostAtSizeGl, testing::Values(WindowSize{1024, 600}),
+                         WindowSizeName());
 
 }  // namespace
 }  // namespace qlx::test::e2e_lobby_clan_outpost_test

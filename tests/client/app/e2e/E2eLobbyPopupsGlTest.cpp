@@ -8,6 +8,7 @@
 
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/client/app/e2e/ScreenshotPixels.h"
+#include "tests/client/app/e2e/WindowSize.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/LobbyPopupsScenario.h"
@@ -99,10 +100,8 @@ std::optional<ScreenshotPixels::Box> LobbyBoxOf(const JsonValue& component, cons
   return std::nullopt;
 }
 
-TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
-  QLX_REQUIRE_DISPLAY();
-  ASSERT_TRUE(ClientRun::HasProgram());
-  ClientRun run(std::make_unique<LobbyPopupsScenario>());
+// The run's steps and checks, at the run's window size.
+void PlayAndCheck(ClientRun& run) {
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
@@ -145,6 +144,26 @@ TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
   EXPECT_TRUE(run.HasArtifact("reward_prize.json"));
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
+
+TEST(E2eLobbyPopupsGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<LobbyPopupsScenario>());
+  PlayAndCheck(run);
+}
+
+// The same run at other window sizes, so that its screens are looked at there too.
+class E2eLobbyPopupsAtSizeGl : public testing::TestWithParam<WindowSize> {};
+
+TEST_P(E2eLobbyPopupsAtSizeGl, RewardsOneAfterTheOtherThenTheTournamentTimes) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<LobbyPopupsScenario>(), GetParam());
+  PlayAndCheck(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, E2eLobbyPopupsAtSizeGl, testing::Values(WindowSize{1024, 600}),
+                         WindowSizeName());
 
 }  // namespace
 }  // namespace qlx::test::e2e_lobby_popups_test

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/WindowSize.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/TradeScenario.h"
 
@@ -83,10 +84,8 @@ expect_no_log "Error: "
 exit 0
 )";
 
-TEST(E2eTradeGl, OfferCloseRefuseDropChatAndLeaveAgainstTheTradePeer) {
-  QLX_REQUIRE_DISPLAY();
-  ASSERT_TRUE(ClientRun::HasProgram());
-  ClientRun run(std::make_unique<TradeScenario>());
+// The run's steps and checks, at the run's window size.
+void PlayAndCheck(ClientRun& run) {
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
@@ -117,6 +116,25 @@ TEST(E2eTradeGl, OfferCloseRefuseDropChatAndLeaveAgainstTheTradePeer) {
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
+
+TEST(E2eTradeGl, OfferCloseRefuseDropChatAndLeaveAgainstTheTradePeer) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<TradeScenario>());
+  PlayAndCheck(run);
+}
+
+// The same run at other window sizes, so that its screens are looked at there too.
+class E2eTradeAtSizeGl : public testing::TestWithParam<WindowSize> {};
+
+TEST_P(E2eTradeAtSizeGl, OfferCloseRefuseDropChatAndLeaveAgainstTheTradePeer) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<TradeScenario>(), GetParam());
+  PlayAndCheck(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, E2eTradeAtSizeGl, testing::Values(WindowSize{1920, 1080}), WindowSizeName());
 
 }  // namespace
 }  // namespace qlx::test::e2e_trade_test

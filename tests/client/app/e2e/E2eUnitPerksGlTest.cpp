@@ -9,6 +9,7 @@
 
 #include "engine/core/system/builtin_settings.h"
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/WindowSize.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/PerksScenario.h"
@@ -111,10 +112,8 @@ std::vector<std::pair<std::string, int64_t>> FeatureItems(const JsonValue& dump)
   return items;
 }
 
-TEST(E2eUnitPerksGl, RaiseASkillTakeAPerkSaveOnSwitchAndTakeEverythingBack) {
-  QLX_REQUIRE_DISPLAY();
-  ASSERT_TRUE(ClientRun::HasProgram());
-  ClientRun run(std::make_unique<PerksScenario>());
+// The run's steps and checks, at the run's window size.
+void PlayAndCheck(ClientRun& run) {
   ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
   const platform::ProcessExit exit =
       run.Run(run.LauncherArguments("tester01"), kScript,
@@ -170,6 +169,26 @@ TEST(E2eUnitPerksGl, RaiseASkillTakeAPerkSaveOnSwitchAndTakeEverythingBack) {
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
+
+TEST(E2eUnitPerksGl, RaiseASkillTakeAPerkSaveOnSwitchAndTakeEverythingBack) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<PerksScenario>());
+  PlayAndCheck(run);
+}
+
+// The same run at other window sizes, so that its screens are looked at there too.
+class E2eUnitPerksAtSizeGl : public testing::TestWithParam<WindowSize> {};
+
+TEST_P(E2eUnitPerksAtSizeGl, RaiseASkillTakeAPerkSaveOnSwitchAndTakeEverythingBack) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<PerksScenario>(), GetParam());
+  PlayAndCheck(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, E2eUnitPerksAtSizeGl,
+                         testing::Values(WindowSize{1024, 600}, WindowSize{2560, 1600}), WindowSizeName());
 
 }  // namespace
 }  // namespace qlx::test::e2e_unit_perks_test

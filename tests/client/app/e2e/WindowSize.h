@@ -16,6 +16,14 @@ struct WindowSize {
   bool operator==(const WindowSize&) const = default;
 };
 
+// Names a test of a size parameter after the size: "<Suite>/<Test>/1024x600".
+struct WindowSizeName {
+  template <class ParamInfo>
+  std::string operator()(const ParamInfo& info) const {
+    return info.param.Text();
+  }
+};
+
 // The configured size a new player starts with.
 inline constexpr WindowSize kDefaultWindowSize{1024, 768};
 
