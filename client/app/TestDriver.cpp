@@ -24,6 +24,7 @@
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/render/SavePngFile.h"
 #include "platform/AppendFile.h"
