@@ -290,7 +290,7 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
     }
     if (lineNode == nullptr) continue;
     const auto [line, added] = lineOf.try_emplace(lineNode, static_cast<int32_t>(lines_.size()));
-    if (added) lines_.push_back(Line{owner.component, FontOf(*ownerNodes[i], fontTextures)});
+    if (added) lines_.push_back(Line{owner.component, FontOf(*ownerNodes[i], fontTextures), lineNode});
     owner.line = line->second;
   }
   AddFreeTexts(ownerNodes, freeOwners, seeThrough, fontTextures, lineOf);
@@ -385,7 +385,7 @@ void LookParts::AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes,
     Owner& owner = owners_[i + 1];
     owner.component = group->second;
     const auto [line, added] = lineOf.try_emplace(lineNode, static_cast<int32_t>(lines_.size()));
-    if (added) lines_.push_back(Line{owner.component, FontOf(*ownerNodes[i], fonts)});
+    if (added) lines_.push_back(Line{owner.component, FontOf(*ownerNodes[i], fonts), lineNode});
     owner.line = line->second;
   }
   // The pictures below a group's node are its plates, or icons of its lines.

@@ -59,6 +59,7 @@ class LookParts {
   struct Line {
     int32_t component = -1;
     const Font* font = nullptr;  // the font whose texture its glyphs are drawn with
+    const HierarchyNode* node = nullptr;
   };
 
   // Walks the screens' shown components (visible in their tree, with a live, visible node) in pre-order,

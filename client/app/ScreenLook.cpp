@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "client/app/LookColumns.h"
 #include "client/app/LookContrast.h"
 #include "client/app/LookControls.h"
 #include "client/app/LookFlat.h"
@@ -19,6 +20,7 @@
 #include "client/app/LookParts.h"
 #include "client/app/LookPlaceholders.h"
 #include "client/app/LookStroke.h"
+#include "client/app/LookUnnamed.h"
 #include "client/app/LookView.h"
 #include "client/app/LookWords.h"
 #include "engine/core/tasks/Timer.h"
@@ -106,6 +108,8 @@ class Examination {
     Placeholders();
     LookMissing::Find(view_, findings_);
     LookFlat::Find(view_, findings_);
+    LookUnnamed::Find(view_, findings_);
+    LookColumns::Find(view_, findings_);
     std::sort(findings_.begin(), findings_.end(),
               [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
     return std::move(findings_);
@@ -537,9 +541,14 @@ std::vector<const HierarchyNode*> ScreenLook::SeeThroughRoots(const std::vector<
   return roots;
 }
 
-std::string ScreenLook::Unsettled(const std::vector<const GUIScreen*>& screens) {
+std::string ScreenLook::Unsettled(const std::vector<const GUIScreen*>& screens,
+                                  const HierarchyNode* restingHint) {
   const SceneGraph* graph = SceneGraph::Peek();
   if (graph == nullptr) return {};
+  // The hint of a resting pointer shows after its delay and fades in.
+  if (const KeyframeNode* hint = NodeCast<KeyframeNode>(restingHint);
+      hint != nullptr && hint->HasPendingKeyframes())
+    return "the pointer's hint animates";
   const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
   const LookParts parts(screens, nodes, SeeThroughRoots(screens));
   // Each drawn node of a shown component or a free text and the nodes above it, each node asked once for
@@ -587,27 +596,34 @@ std::vector<LookFinding> ScreenLook::Examine(const LookParts& parts, const LookF
   return Examination(parts, frame).Run();
 }
 
-std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t width, int32_t height,
-                                                 const std::vector<const GUIScreen*>& screens) {
-  QuadRenderer* renderer = QuadRenderer::Get();
-  const SceneGraph* graph = SceneGraph::Peek();
-  if (renderer == nullptr || graph == nullptr) return {};
-  // The nodes seen through: the cursor, the hint and the carets with everything below them.
-  const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
-  const std::vector<const HierarchyNode*> pointerRoots = SeeThroughRoots(screens);
-  std::vector<bool> pointer(nodes.size() + 1, false);
-  for (size_t i = 0; i < nodes.size() && !pointerRoots.empty(); ++i) {
-    for (const HierarchyNode* at = nodes[i]; at != nullptr && !pointer[i + 1]; at = at->GetParentNode())
-      pointer[i + 1] = std::find(pointerRoots.begin(), pointerRoots.end(), at) != pointerRoots.end();
+namespace {
+
+// Marks each owner (owner n is nodes[n - 1]) whose node lies below one of the roots.
+std::vector<bool> BelowRoots(const std::vector<HierarchyNode*>& nodes,
+                             const std::vector<const HierarchyNode*>& roots) {
+  std::vector<bool> below(nodes.size() + 1, false);
+  for (size_t i = 0; i < nodes.size() && !roots.empty(); ++i) {
+    for (const HierarchyNode* at = nodes[i]; at != nullptr && !below[i + 1]; at = at->GetParentNode())
+      below[i + 1] = std::find(roots.begin(), roots.end(), at) != roots.end();
   }
-  const std::vector<uint32_t> owners = renderer->RenderOwners(pointer);
+  return below;
+}
+
+// Draws the owners of the frame with the pointer's nodes left out and examines the screens against it.
+std::vector<LookFinding> ExamineOwners(QuadRenderer& renderer, const std::vector<HierarchyNode*>& nodes,
+                                       const uint8_t* pixels, int32_t width, int32_t height,
+                                       const std::vector<const GUIScreen*>& screens,
+                                       const std::vector<const HierarchyNode*>& pointerRoots,
+                                       std::vector<std::string> missedKeys) {
+  const std::vector<bool> pointer = BelowRoots(nodes, pointerRoots);
+  const std::vector<uint32_t> owners = renderer.RenderOwners(pointer);
   if (owners.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return {};
   LookFrame frame;
   frame.width = width;
   frame.height = height;
   frame.pixels = pixels;
   frame.owners = owners.data();
-  const std::vector<QuadRenderer::OwnerBox> boxes = renderer->GetOwnerBoxes();
+  const std::vector<QuadRenderer::OwnerBox> boxes = renderer.GetOwnerBoxes();
   for (size_t id = 0; id < boxes.size(); ++id) {
     const QuadRenderer::OwnerBox& owner = boxes[id];
     const Box box{owner.x1, owner.y1, owner.x2, owner.y2};
@@ -633,9 +649,61 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
     if (const std::string plain = placeholders.FindPlain(texture.GetName()); !plain.empty())
       frame.plainPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), plain});
   }
-  if (LocaleManager* locale = LocaleManager::Peek()) frame.missedKeys = locale->TakeMissedKeys();
-  const LookParts parts(screens, graph->GetOwnerNodes(), pointerRoots);
-  return Examine(parts, frame);
+  frame.missedKeys = std::move(missedKeys);
+  const LookParts parts(screens, nodes, pointerRoots);
+  std::vector<LookFinding> findings = ScreenLook::Examine(parts, frame);
+  return findings;
+}
+
+// The findings on the resting pointer's hint: the frame examined once more with the hint as a free text,
+// only those that name it kept. It lies over every screen by design, so it lies above no modal screen.
+std::vector<LookFinding> ExamineRestingHint(QuadRenderer& renderer, const std::vector<HierarchyNode*>& nodes,
+                                            const uint8_t* pixels, int32_t width, int32_t height,
+                                            const std::vector<const GUIScreen*>& screens,
+                                            std::vector<const HierarchyNode*> pointerRoots,
+                                            const HierarchyNode* hint) {
+  std::erase(pointerRoots, hint);
+  const LookParts parts(screens, nodes, pointerRoots);
+  const std::vector<bool> ofHint = BelowRoots(nodes, {hint});
+  std::unordered_set<std::string> subjects;
+  for (size_t id = 1; id < ofHint.size() && id < parts.Owners().size(); ++id) {
+    const int32_t c = parts.Owners()[id].component;
+    if (ofHint[id] && c >= 0 && parts.IsFree(c)) subjects.insert(parts.Components()[c].subject);
+  }
+  if (subjects.empty()) return {};
+  std::vector<LookFinding> findings;
+  for (LookFinding& finding :
+       ExamineOwners(renderer, nodes, pixels, width, height, screens, pointerRoots, {})) {
+    if (subjects.contains(finding.subject) && finding.kind != "above") findings.push_back(std::move(finding));
+  }
+  return findings;
+}
+
+}  // namespace
+
+std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t width, int32_t height,
+                                                 const std::vector<const GUIScreen*>& screens,
+                                                 const HierarchyNode* restingHint) {
+  QuadRenderer* renderer = QuadRenderer::Get();
+  const SceneGraph* graph = SceneGraph::Peek();
+  if (renderer == nullptr || graph == nullptr) return {};
+  // The nodes seen through: the cursor, the hint and the carets with everything below them.
+  const std::vector<HierarchyNode*>& nodes = graph->GetOwnerNodes();
+  std::vector<const HierarchyNode*> pointerRoots = SeeThroughRoots(screens);
+  if (restingHint != nullptr &&
+      std::find(pointerRoots.begin(), pointerRoots.end(), restingHint) == pointerRoots.end())
+    pointerRoots.push_back(restingHint);
+  std::vector<std::string> missedKeys;
+  if (LocaleManager* locale = LocaleManager::Peek()) missedKeys = locale->TakeMissedKeys();
+  std::vector<LookFinding> findings =
+      ExamineOwners(*renderer, nodes, pixels, width, height, screens, pointerRoots, std::move(missedKeys));
+  if (restingHint == nullptr) return findings;
+  for (LookFinding& finding :
+       ExamineRestingHint(*renderer, nodes, pixels, width, height, screens, pointerRoots, restingHint))
+    findings.push_back(std::move(finding));
+  std::sort(findings.begin(), findings.end(),
+            [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
+  return findings;
 }
 
 std::string ScreenLook::Text(const std::vector<LookFinding>& findings) {

@@ -41,9 +41,12 @@ class LookParts;
 //   flat quad of a plain sample picture stands alone where a picture belongs (LookFlat);
 // - picture, glyph: a drawn picture did not load, a shown text holds a character its font lacks
 //   (LookMissing).
+// - unnamed: a shown control whose caption shows only icons has no hint (LookUnnamed);
+// - overflow column: a line of text met a tab stop on what it had laid and moved on out of its column
+//   (LookColumns).
 // A screen that owns no pixel, where screens above it own every pixel of the box it draws in, is not shown
 // and gives no findings. The pointer and its hint follow the pointer and the hint's delay, not the screen:
-// the look sees through them.
+// the look sees through them; a hint of a pointer that rests on purpose is judged as a free text too.
 class ScreenLook {
  public:
   // The GUI screens of the stack, bottom first.
@@ -56,13 +59,18 @@ class ScreenLook {
   // of a free text change it now (a banner that grows; not one that stands before it shrinks); "a backdrop
   // animates" while a node of no component that covers the window does (the lobby's area ground fading in);
   // empty once settled. Reads the frame's owner nodes (drawn while the renderer recorded owners).
-  static std::string Unsettled(const std::vector<const GUIScreen*>& screens);
+  // With a resting pointer's hint: "the pointer's hint animates" until it has faded in.
+  static std::string Unsettled(const std::vector<const GUIScreen*>& screens,
+                               const HierarchyNode* restingHint = nullptr);
   // The findings of the frame, sorted by line.
   static std::vector<LookFinding> Examine(const LookParts& parts, const LookFrame& frame);
   // From the renderer's before-present hook of a frame drawn while the renderer recorded owners: runs the
   // owner pass over that frame and examines the screens against the pixels as shown (RGBA, window-sized).
+  // restingHint: the hint of a pointer that rests on purpose (a script's hover); seen through as the
+  // pointer is, then judged alone as a free text (its lines against its plate), above no modal screen.
   static std::vector<LookFinding> LookAtFrame(const uint8_t* pixels, int32_t width, int32_t height,
-                                              const std::vector<const GUIScreen*>& screens);
+                                              const std::vector<const GUIScreen*>& screens,
+                                              const HierarchyNode* restingHint = nullptr);
   // The lines of the findings, each ended by a line feed.
   static std::string Text(const std::vector<LookFinding>& findings);
 };

@@ -18,11 +18,13 @@
 #include "engine/gui/component/ComponentPointer.h"
 #include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/debug/ComponentDump.h"
+#include "engine/gui/input/GameMouse.h"
 #include "engine/gui/input/WindowToGui.h"
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/gui/screen/GUIScreen.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/graph/InputResumeTime.h"
+#include "engine/scene/node/SceneNode.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/render/SavePngFile.h"
 #include "platform/AppendFile.h"
@@ -292,6 +294,7 @@ bool TestDriver::StepPress(const TestCommand& command) {
     }
     if (command.kind == K::DoubleClick) BeginDoubleClick(*found->component);
     pressMs_ = Now();
+    pointerRests_ = command.kind == K::Hover;
     switch (command.kind) {
       case K::Click:
         input_.Begin(TestInput::Click(window, SDL_BUTTON_LEFT));
@@ -382,8 +385,12 @@ void TestDriver::RequestCapture(bool look) {
     if (captured_) return;
     // The look needs a frame drawn with its owners from its start, and one the screens settled in.
     if (look && !renderer->HasFrameOwners()) return;
+    const HierarchyNode* restingHint = nullptr;
+    if (const GUIManager* manager = GUIManager::Peek();
+        look && pointerRests_ && manager != nullptr && manager->GetGameMouse())
+      restingHint = manager->GetGameMouse()->GetHintNode().get();
     if (look) {
-      unsettled_ = ScreenLook::Unsettled(ScreenLook::StackScreens());
+      unsettled_ = ScreenLook::Unsettled(ScreenLook::StackScreens(), restingHint);
       if (!unsettled_.empty()) return;
     }
     const WindowSize size = renderer->GetWindowSize();
@@ -393,8 +400,8 @@ void TestDriver::RequestCapture(bool look) {
     if (!pixels_.empty()) renderer->ReadPixelsFlipped(0, 0, size.width, size.height, pixels_.data());
     if (look) {
       const std::clock_t start = std::clock();
-      const std::vector<LookFinding> findings =
-          ScreenLook::LookAtFrame(pixels_.data(), size.width, size.height, ScreenLook::StackScreens());
+      const std::vector<LookFinding> findings = ScreenLook::LookAtFrame(
+          pixels_.data(), size.width, size.height, ScreenLook::StackScreens(), restingHint);
       lookCpuMs_ = 1000.0 * static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
       lookText_ = ScreenLook::Text(findings);
       lookFindings_ = findings.size();

@@ -118,6 +118,8 @@ class TestDriver : public Task {
   bool captured_ = false;
   bool lookOn_ = true;
   bool looked_ = false;
+  // A hover left the pointer resting on purpose: its hint is judged until the next pointer move.
+  bool pointerRests_ = false;
   // Why the last frame drawn for the look was not examined: the screens still moved.
   std::string unsettled_;
   std::string lookText_;

@@ -65,7 +65,7 @@ std::u16string LockRowText(std::u16string_view date, const PlayerLock& lock) {
   const std::u16string cost = lock.kind == kUnliftableLock ? std::u16string() : MoneyText(lock.cost);
   const std::u16string kindKey = u"$hierarchy.msg.lockkind" + Utf8ToWide(Int64ToString(lock.kind));
   const std::u16string kind = FormatText(Localize(kindKey), {StripAllMarkup(lock.text)});
-  return FormatText(u"%s:  %s #{^170}%s", {date, cost, kind});
+  return FormatText(u"%s:  %s #{^240}%s", {date, cost, kind});
 }
 
 std::u16string LockFeeText(const PlayerLock& lock) {

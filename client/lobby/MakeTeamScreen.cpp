@@ -113,6 +113,8 @@ IntrusivePtr<GUIComponent> MakeTeamScreen::MakeArrow(GUIComponent& row, float x,
   arrow->SetEventData(kEventMouseIn, MakeIntrusive<EventData>(std::string(), Look(hoverLook_)));
   arrow->SetEventData(kEventMouseOut, MakeIntrusive<EventData>(std::string(), Look(normalLook_)));
   arrow->SetCaption(caption);
+  // The arrow shows only its icon: its hint says which way it turns.
+  arrow->SetHint(tag < 0 ? u"$hierarchy.Screen.MakeTeam.previous" : u"$hierarchy.Screen.MakeTeam.next");
   arrow->SetTag(tag);
   arrow->SetWidth(kArrowWidth);
   arrow->SetHeight(kArrowHeight);

@@ -69,10 +69,10 @@ std::u16string MapOutpostText(const LocationArea& area, int32_t seconds, int16_t
       area.ownerClanId != 0 && area.ownerClanId == static_cast<uint16_t>(ownClanId) ? u"#{!0xFF00FF00}" : u"";
   const int32_t minutes = seconds / 60 + 1;
   const std::u16string count =
-      area.ownerCount > 1 ? FormatText(u"(x%d)", {static_cast<int32_t>(area.ownerCount)}) : std::u16string();
+      area.ownerCount > 1 ? FormatText(u"(x%d) ", {static_cast<int32_t>(area.ownerCount)}) : std::u16string();
   const IntrusivePtr<ClanTag> owner =
       tags != nullptr && area.ownerClanId != 0 ? tags->Find(area.ownerClanId) : nullptr;
-  return FormatText(u"%s%s#{^260}%d-%d#{^360}%02d:%02d#{^420}%s#{^440}%s#{^625}%s",
+  return FormatText(u"%s%s#{^260}%d-%d#{^360}%02d:%02d#{^420}%s%s#{^625}%s",
                     {colour, area.GetTitle(), static_cast<int32_t>(settings.levelMin),
                      static_cast<int32_t>(settings.levelMax), minutes / 60, minutes % 60, count,
                      owner ? owner->GetDisplayName() : std::u16string(), MapBonusText(settings.bonusId)},

@@ -93,6 +93,10 @@ OptionsScreen::OptionsScreen() {
       }
       found->SetTag(part.tag);
       found->SetHandler(kEventClick, &OptionsScreen::OnOptionClick);
+      // The arrows show only their icons: their hints say which way they turn.
+      if (part.tag < 0) found->SetHint(u"$hierarchy.Screen.Options.previous");
+      if (part.tag > 0 && std::string_view(part.name) == "incbutton")
+        found->SetHint(u"$hierarchy.Screen.Options.next");
       if (std::string_view(part.name) == "value") valueLabels_[static_cast<size_t>(m)] = found;
     }
   }
@@ -127,6 +131,8 @@ void OptionsScreen::DefineOptions() {
   for (int32_t number : kFlagOptions) {
     const bool* flag = OptionFlag(settings, number);
     SetOptionValues(number, {u"#{checkbox}", u"#{checkbox}#{<-32}#{btn_ok}"}, flag && *flag ? 1 : 0);
+    if (const IntrusivePtr<GUIComponent>& box = valueLabels_[static_cast<size_t>(number)])
+      box->SetHint(u"$hierarchy.Screen.Options.toggle");
   }
 }
 

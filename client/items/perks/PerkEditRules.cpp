@@ -188,6 +188,9 @@ std::array<PerkSkillRow, 12> PerkEditRules::SkillRows(const UnitStats& shown, co
       row.inc.hint = Localize(u"$hierarchy.Stat.skilldisablehint");
     } else if (context_.admin) {
       settings.BuildSkillHint(row.inc.hint, i, nullptr, false);
+    } else {
+      // The button shows only its icon: its hint says what it does.
+      row.inc.hint = Localize(u"$hierarchy.Screen.Perc.AddSkill");
     }
 
     row.dec.visible = e > o || (e > 0 && (context_.backSkill > 0 || context_.admin));

@@ -36,7 +36,9 @@ SceneNode::SceneNode() {
 }
 
 SceneNode::SceneNode(const SceneNode& other)
-    : PhysicalNode(other), rotatetodirection_(other.rotatetodirection_) {
+    : PhysicalNode(other),
+      rotatetodirection_(other.rotatetodirection_),
+      tabStopPassed_(other.tabStopPassed_) {
   SetKind(kKind);
   // The trail is a child: CloneTree links the copied one.
   if (const EffectState* source = other.effects_.get()) {

@@ -47,6 +47,9 @@ class SceneNode : public PhysicalNode {
   const Vector3f& GetTrailTarget() const;
   bool IsDormant() const { return dormant_; }
   void SetDormant(bool dormant) { dormant_ = dormant; }
+  // A line of text that met a tab stop on what it had already laid, so the text after it moved on.
+  void SetTabStopPassed(bool passed) { tabStopPassed_ = passed; }
+  bool IsTabStopPassed() const { return tabStopPassed_; }
 
  private:
   // Start delay, noise and trail, kept out of line: most nodes have none of them.
@@ -65,6 +68,7 @@ class SceneNode : public PhysicalNode {
   std::unique_ptr<EffectState> effects_;
   bool rotatetodirection_ = false;
   bool dormant_ = false;
+  bool tabStopPassed_ = false;
 };
 
 }  // namespace qlx

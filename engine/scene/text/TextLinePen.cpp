@@ -202,7 +202,10 @@ void TextLinePen::SetTabStop(double x) {
   if (!std::isfinite(x)) return;
   // Back into a gap the pen jumped over is fine (a column drawn after its right neighbour); back onto
   // what this line already laid would overprint it, so the text goes on one space after the pen.
-  if (x < x_ && laid_.Covers(static_cast<float>(x))) x = static_cast<double>(x_) + font_.GetCharWidth(u' ');
+  if (x < x_ && laid_.Covers(static_cast<float>(x))) {
+    x = static_cast<double>(x_) + font_.GetCharWidth(u' ');
+    if (line_ != nullptr) line_->SetTabStopPassed(true);
+  }
   SetPenX(x);
 }
 

@@ -686,3 +686,129 @@ TEST_F(ScreenLookGl, APictureThatDidNotLoadAndACharacterTheFontLacksAreMissing) 
 
 }  // namespace
 }  // namespace qlx::test::screen_look_gl_test
+
+namespace qlx::test::screen_look_gl_test {
+namespace {
+
+// A control whose caption is only icons says what it does through its hint alone.
+struct UnnamedCase {
+  const char* name;
+  const char* component;
+  const char16_t* caption;
+  const char16_t* hint;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookUnnamedGl : public ScreenLookGl, public testing::WithParamInterface<UnnamedCase> {};
+
+TEST_P(ScreenLookUnnamedGl, AControlShowingOnlyIconsWithoutAHintIsUnnamed) {
+  QLX_REQUIRE_DISPLAY();
+  const UnnamedCase& c = GetParam();
+  EXPECT_EQ(Lines(Look("/-gui/test/lookclean.xml",
+                       [&c](GUIScreen& screen) {
+                         const IntrusivePtr<GUIComponent> component =
+                             screen.GetRoot()->FindComponent(c.component, true);
+                         ASSERT_TRUE(component);
+                         component->SetCaptionText(c.caption);
+                         component->SetHint(c.hint);
+                       })),
+            c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unnamed, ScreenLookUnnamedGl,
+    testing::Values(UnnamedCase{"IconsWithoutHint",
+                                "okbutton",
+                                u"#{btn_options} #{btn_options}",
+                                u"",
+                                {"lookclean/panel/okbutton unnamed caption #{btn_options} #{btn_options}"}},
+                    UnnamedCase{"IconWithHint", "okbutton", u"#{btn_options}", u"Options", {}},
+                    UnnamedCase{"IconAndWord", "okbutton", u"#{btn_options} Options", u"", {}},
+                    UnnamedCase{"IconOnALabel", "title", u"#{btn_options}", u"", {}}),
+    [](const testing::TestParamInfo<UnnamedCase>& info) { return info.param.name; });
+
+// A row whose tab stop lay on what it had laid already moved its text on out of its column.
+TEST_F(ScreenLookGl, ARowThatPassedItsTabStopOverflowsItsColumn) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookfit.xml", [](GUIScreen& screen) {
+    const auto list = DynamicPointerCast<GUIList>(screen.FindBaseObject("scores", nullptr));
+    ASSERT_TRUE(list);
+    list->AddLine(u"Duel#{^50}2");
+    list->AddLine(u"Team battle#{^50}2");
+  });
+  std::vector<std::string> columns;
+  for (const LookFinding& finding : findings) {
+    if (finding.kind == "overflow" && finding.detail != "box") columns.push_back(finding.Line());
+  }
+  // "Duel" ends before its stop at 50; "Team battle" runs past it, so its "2" went on one blank after it.
+  EXPECT_EQ(columns, (std::vector<std::string>{"lookfit/panel/scores_root/scores_cliproot/scores_lineroot/"
+                                               "scores_line1 overflow column: text 560,551,99,17"}));
+}
+
+// The hint of a pointer that rests on purpose: the look sees through it for the screens and judges its
+// lines against its plate as a free text's; over a modal screen by design.
+struct RestingHintCase {
+  const char* name;
+  const char16_t* text;
+  float x;
+  float y;
+  bool modal;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookRestingHintGl : public ScreenLookGl, public testing::WithParamInterface<RestingHintCase> {};
+
+TEST_P(ScreenLookRestingHintGl, TheRestingPointersHintIsJudgedOnItsPlate) {
+  QLX_REQUIRE_DISPLAY();
+  const RestingHintCase& c = GetParam();
+  IntrusivePtr<SceneNode> hint;
+  std::vector<LookFinding> findings;
+  WithScreen(
+      "/-gui/test/lookclean.xml",
+      [&](GUIScreen& screen) {
+        if (c.modal) screen.SetInputMode(Screen::kInputModal);
+        Vector2f size;
+        hint = CreateHintNode(c.text, size, 0);
+        ASSERT_TRUE(hint);
+        hint->SetPositionXYZ(c.x, c.y, -1.0f);
+        SceneGraph::Instance().Register(hint.get(), true, true);
+      },
+      [&](GUIScreen& screen, const CapturedFrame& frame) {
+        findings =
+            ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height, {&screen}, hint.get());
+        frame.SavePng("screen_look_hint_" + std::string(c.name));
+      });
+  EXPECT_EQ(Lines(findings), c.lines);
+}
+
+// The panel (400 × 200) about the window's middle; its title 60 above it.
+INSTANTIATE_TEST_SUITE_P(
+    RestingHints, ScreenLookRestingHintGl,
+    testing::Values(
+        RestingHintCase{"Light", u"Options\nChange the sound", 300.0f, 200.0f, false, {}},
+        RestingHintCase{
+            "DimTitle",
+            u"#{!0xFF383838}Options#{!}\nChange the sound",
+            300.0f,
+            200.0f,
+            false,
+            {"scene@101/\"Options Change the sound\" contrast: 1.79 text #383838 ground #000000"}},
+        RestingHintCase{"OverTheTitleOfAModal", u"Options\nChange the sound", -80.0f, -70.0f, true, {}}),
+    [](const testing::TestParamInfo<RestingHintCase>& info) { return info.param.name; });
+
+// A resting pointer's hint shows after its delay and fades in: the look waits for it.
+TEST_F(ScreenLookSettledGl, ARestingPointersHintAnimatesUntilItHasFadedIn) {
+  QLX_REQUIRE_DISPLAY();
+  WithScreen("/-gui/test/lookclean.xml", [](GUIScreen& screen) {
+    Vector2f size;
+    const IntrusivePtr<SceneNode> delayed = CreateHintNode(u"Options", size, 500);
+    const IntrusivePtr<SceneNode> shown = CreateHintNode(u"Options", size, 0);
+    SceneGraph::Instance().Register(delayed.get(), true, true);
+    SceneGraph::Instance().Register(shown.get(), true, true);
+    EXPECT_EQ(ScreenLook::Unsettled({&screen}, delayed.get()), "the pointer's hint animates");
+    EXPECT_EQ(ScreenLook::Unsettled({&screen}, shown.get()), "");
+  });
+}
+
+}  // namespace
+}  // namespace qlx::test::screen_look_gl_test

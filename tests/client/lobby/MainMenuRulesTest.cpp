@@ -97,11 +97,11 @@ TEST_F(MainMenuRules, LockRows) {
     std::u16string fee;
   };
   const Case cases[] = {
-      {0, 500, u"cheating", u"05/03/2020 10:00:00:   #{^170}Banned: cheating", u""},
-      {1, 150, u"flood", u"05/03/2020 10:00:00:  150#{ec} #{^170}Locked: flood", u""},
-      {2, 40, u"spam #{!0xFF00FF00}x", u"05/03/2020 10:00:00:  40#{ec} #{^170}Restricted: spam x",
+      {0, 500, u"cheating", u"05/03/2020 10:00:00:   #{^240}Banned: cheating", u""},
+      {1, 150, u"flood", u"05/03/2020 10:00:00:  150#{ec} #{^240}Locked: flood", u""},
+      {2, 40, u"spam #{!0xFF00FF00}x", u"05/03/2020 10:00:00:  40#{ec} #{^240}Restricted: spam x",
        u"fee included"},
-      {3, 1, u"r", u"05/03/2020 10:00:00:  1#{ec} #{^170}$hierarchy.msg.lockkind3", u"fee included"},
+      {3, 1, u"r", u"05/03/2020 10:00:00:  1#{ec} #{^240}$hierarchy.msg.lockkind3", u"fee included"},
   };
   for (const Case& c : cases) {
     const auto lock = Lock(c.kind, c.cost, c.reason);

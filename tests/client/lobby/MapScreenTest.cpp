@@ -81,17 +81,16 @@ TEST(MapScreenRows, RowFormatsGolden) {
   const MapRows rows = BuildMapRows(AreasOf({Area(1, 1, 5, 4), Outpost(10, 600, 45, 3)}),
                                     kTenAm - 600 * kSecond, 45, tags.get());
   EXPECT_EQ(rows.areas, (std::vector<MapRow>{{u"One#{^260}1-5#{^500}4", 1}}));
-  EXPECT_EQ(rows.outposts,
-            (std::vector<MapRow>{{u"#{!0xFF00FF00}Ten#{^260}20-40#{^360}00:11#{^420}(x3)#{^440}" +
-                                      own->GetDisplayName() + u"#{^625}",
-                                  10}}));
+  EXPECT_EQ(rows.outposts, (std::vector<MapRow>{{u"#{!0xFF00FF00}Ten#{^260}20-40#{^360}00:11#{^420}(x3) " +
+                                                     own->GetDisplayName() + u"#{^625}",
+                                                 10}}));
   // Another clan's outpost held once: no colour, no count; an unknown owner shows no name.
   const MapRows other = BuildMapRows(AreasOf({Outpost(10, 600, 45, 1), Outpost(11, 600, 99, 2)}),
                                      kTenAm - 600 * kSecond, 46, tags.get());
   EXPECT_EQ(IdsOf(other.outposts), (std::vector<uint16_t>{10, 11}));
   EXPECT_EQ(other.outposts[0].text,
-            u"Ten#{^260}20-40#{^360}00:11#{^420}#{^440}" + own->GetDisplayName() + u"#{^625}");
-  EXPECT_EQ(other.outposts[1].text, u"Eleven#{^260}20-40#{^360}00:11#{^420}(x2)#{^440}#{^625}");
+            u"Ten#{^260}20-40#{^360}00:11#{^420}" + own->GetDisplayName() + u"#{^625}");
+  EXPECT_EQ(other.outposts[1].text, u"Eleven#{^260}20-40#{^360}00:11#{^420}(x2) #{^625}");
 }
 
 TEST(MapScreenRows, TimeRoundsUpToTheNextMinute) {

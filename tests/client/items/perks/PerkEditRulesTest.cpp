@@ -141,7 +141,7 @@ TEST_F(PerkEditRulesTest, RaiseButtonsFollowTheCapAndTheFreePoints) {
   const PerkSkillRow melee = SkillRow(kMelee);
   EXPECT_TRUE(melee.inc.visible);
   EXPECT_TRUE(melee.inc.enabled);
-  EXPECT_EQ(melee.inc.hint, u"");
+  EXPECT_EQ(melee.inc.hint, u"[addskill]");
 
   Start(Record({{kPistol, 4}, {kMelee, 5}}, {}));
   for (int32_t skill = 0; skill < 12; ++skill) EXPECT_FALSE(SkillRow(skill).inc.visible) << skill;

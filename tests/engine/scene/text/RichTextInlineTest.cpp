@@ -182,6 +182,22 @@ TEST_F(RichTextInline, BackStopsIntoGapsAndOntoLaidGlyphs) {
   }
 }
 
+// A stop the pen met on what the line had laid moved the text on out of its column: the line says so.
+TEST_F(RichTextInline, ALineThatPassedATabStopIsMarked) {
+  struct Case {
+    const char16_t* text;
+    bool passed;
+  };
+  const Case cases[] = {
+      {u"Duel#{^60}2 teams", false}, {u"Team battle#{^60}2 teams", true}, {u"ab#{^40}c#{^16}d", false},
+      {u"ab#{^40}c#{^15}d", true},   {u"ab\r#{^20}c#{^4}d", false},       {u"a#{^^nan}b", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(NarrowText(c.text));
+    EXPECT_EQ(Line(c.text)->IsTabStopPassed(), c.passed);
+  }
+}
+
 TEST_F(RichTextCharacters, LoneOpeningsAndLiteralCodes) {
   struct Case {
     const char16_t* text;
