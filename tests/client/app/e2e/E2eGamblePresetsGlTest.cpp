@@ -37,7 +37,7 @@ expect coinvalue text ~ "2x"
 dump gamble_ready
 screenshot gamble_ready
 click startgamblebutton
-wait page2 enabled == false
+wait cashvalue text ~ "19920" 20000
 wait page2 enabled == true 20000
 expect artranklabel text ~ "4"
 screenshot gamble_result
@@ -47,9 +47,8 @@ expect startgamblebutton enabled == true
 frames 5
 screenshot gamble_coin_ready
 click startgamblebutton
-wait page2 enabled == false
+wait coinvalue text ~ "1x" 20000
 wait page2 enabled == true 20000
-wait coinvalue text ~ "1x"
 expect artranklabel text ~ "5"
 click pagebutton1
 wait pagebutton1 enabled == false
