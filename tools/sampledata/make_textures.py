@@ -1881,13 +1881,19 @@ def caret_rows():
 def make_tags():
     """The small marks the game tints: a tag for slots and the team colour, an action point's pip, a unit's
     team mark on the ground, a shop tile's corner tag and its cart basket, and a gauge's caret."""
+    # Sides of powers of two, as the engine wants; the meshes draw them at their own sizes.
     os.makedirs(ICONS, exist_ok=True)
-    write_png("tag.png", 12, 12, 6, badge_rows(12, 12, 3), folder=ICONS)
-    write_png("ap_pip.png", 10, 14, 6, badge_rows(10, 14, 2), folder=ICONS)
+    write_png("tag.png", 16, 16, 6, badge_rows(16, 16, 4), folder=ICONS)
+    write_png("ap_pip.png", 16, 16, 6, badge_rows(16, 16, 3), folder=ICONS)
     write_png("team_mark.png", 16, 8, 6, oval_tag_rows(16, 8), folder=ICONS)
-    write_png("corner_tag.png", 12, 12, 6, corner_tag_rows(12), folder=ICONS)
-    write_png("basket.png", 16, 12, 6, basket_rows(), folder=ICONS)
-    write_png("caret.png", 8, 12, 6, caret_rows(), folder=ICONS)
+    write_png("corner_tag.png", 16, 16, 6, corner_tag_rows(16), folder=ICONS)
+    write_png("basket.png", 16, 16, 6, taller_rows(basket_rows(), 16), folder=ICONS)
+    write_png("caret.png", 8, 16, 6, taller_rows(caret_rows(), 16), folder=ICONS)
+
+
+def taller_rows(rows, height):
+    """The rows stretched to the given height, each new row the nearest old one."""
+    return [list(rows[y * len(rows) // height]) for y in range(height)]
 
 
 def make_battle_icons():

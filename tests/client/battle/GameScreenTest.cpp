@@ -17,6 +17,7 @@
 #include "client/net/chat/MessageManager.h"
 #include "client/net/chat/MsgChannelData.h"
 #include "engine/core/window/KeyCodes.h"
+#include "engine/gui/component/GUIComponent.h"
 #include "engine/gui/input/InputManager.h"
 #include "engine/gui/screen/InputBlockAreas.h"
 #include "engine/gui/widget/GUIEditBox.h"
@@ -564,15 +565,23 @@ TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndHidesWhenItsCellScrol
   BattleMapView& view = BattleMapView::Instance();
   const float right = ReferenceSize::Width() / 2.0f;
   // Cell (28, 14) lies at (390, -60): the bubble's box, centred over the point 80 above it, runs over the
-  // right edge.
+  // right edge, and moved inside it would lie on the player list's plate at the top right.
   view.ShowSpeechBubble(CellPoint(28, 14), u"An enemy! Point at it and click to shoot.");
   const IntrusivePtr<SceneNode> holder = ShownBubble();
   ASSERT_TRUE(holder);
   ASSERT_GT(SceneBox(*holder).second.x, right);
+  ASSERT_TRUE(screen.hud.playerList);
+  const GUIComponent* plateHolder = screen.hud.playerList->GetRoot()->GetParent();
+  ASSERT_NE(plateHolder, nullptr);
+  const auto* plate = NodeCast<SceneNode>(plateHolder->GetNode().get());
+  ASSERT_NE(plate, nullptr);
+  const Vector2f plateMin = SceneBox(*plate).first;
   AdvanceTime(1);
   screen.Update();
   const auto [min, max] = SceneBox(*holder);
-  EXPECT_FLOAT_EQ(max.x, right - 4.0f);
+  // It stands left of the plate, 4 apart, inside the window.
+  const float leftOfPlate = plateMin.x - 4.0f;
+  EXPECT_FLOAT_EQ(max.x, leftOfPlate);
   EXPECT_GT(min.x, 4.0f - right);
   // The holder stays on the point it marks.
   EXPECT_EQ(*holder->GetPosition(), Vector3f(390.0f, -140.0f, -20.0f));
@@ -590,7 +599,7 @@ TEST_F(GameScreenTexts, ABubbleAtTheRightEdgeMovesInsideAndHidesWhenItsCellScrol
   view.SetViewOffset(Vector2f(0.0f, 0.0f));
   AdvanceTime(1);
   screen.Update();
-  EXPECT_FLOAT_EQ(SceneBox(*holder).second.x, right - 4.0f);
+  EXPECT_FLOAT_EQ(SceneBox(*holder).second.x, leftOfPlate);
 }
 
 TEST_F(GameScreenTexts, TheBannerMovesOffABubbleInTheMiddle) {
