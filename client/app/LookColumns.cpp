@@ -14,7 +14,9 @@ void LookColumns::Find(const LookView& view, std::vector<LookFinding>& findings)
   for (size_t line = 0; line < parts.Lines().size(); ++line) {
     const LookParts::Line& entry = parts.Lines()[line];
     const SceneNode* node = NodeCast<SceneNode>(entry.node);
-    if (entry.component < 0 || node == nullptr || !node->IsTabStopPassed() || !view.IsShown(entry.component))
+    // A row of a list or grid keeps its columns; a caption's stop (an emblem on a shield) has none.
+    if (entry.component < 0 || node == nullptr || !node->IsTabStopPassed() ||
+        !view.IsShown(entry.component) || !parts.InWidget(entry.component))
       continue;
     const LookBox shown = LookBox::Intersect(view.LineBox(static_cast<int32_t>(line)), view.Window());
     if (shown.IsEmpty()) continue;

@@ -35,16 +35,6 @@ bool IsCut(const Box& whole, const Box& clip) {
   return rowShown && (middleX < 2 * int64_t{clip.x1} || middleX >= 2 * int64_t{clip.x2});
 }
 
-// Whether the component is, or lies in, a widget that lays its lines or cells in its clip (a list, a grid, a
-// scroll area, an edit box). A clip a screen's code puts around a view it pans (the lobby's map) cuts what
-// was scrolled past its edge, as a list's clip cuts a row below its last.
-bool InWidget(const LookParts& parts, int32_t c) {
-  for (int32_t at = c; at >= 0; at = parts.Components()[static_cast<size_t>(at)].parent) {
-    if (parts.Components()[static_cast<size_t>(at)].component->GetWidget() != nullptr) return true;
-  }
-  return false;
-}
-
 bool Inside(const Box& box, int32_t x, int32_t y) {
   return x >= box.x1 && x < box.x2 && y >= box.y1 && y < box.y2;
 }
@@ -98,8 +88,10 @@ void LookOverflow::Find(const LookView& view, std::vector<LookFinding>& findings
     if (c < 0 || owner.part != LookParts::Part::kGlyph || parts.IsFree(c) || !view.IsShown(c) ||
         IsBlank(owner.character))
       continue;
+    // Only a widget's clip cuts: a clip a screen's code puts around a view it pans (the lobby's map) cuts
+    // what was scrolled past its edge, as a list's clip cuts a row below its last.
     if (id < frame.wholes.size() && id < frame.clips.size() && IsCut(frame.wholes[id], frame.clips[id]) &&
-        InWidget(parts, c)) {
+        parts.InWidget(c)) {
       auto& [glyphs, box] = cut[c];
       ++glyphs;
       box = Box::Unite(box, frame.wholes[id]);

@@ -441,6 +441,14 @@ void LookParts::AddTexts(Component& entry) const {
   }
 }
 
+bool LookParts::InWidget(int32_t component) const {
+  for (int32_t at = component; at >= 0; at = components_[static_cast<size_t>(at)].parent) {
+    const GUIComponent* holder = components_[static_cast<size_t>(at)].component;
+    if (holder != nullptr && holder->GetWidget() != nullptr) return true;
+  }
+  return false;
+}
+
 bool LookParts::Holds(int32_t a, int32_t b) const {
   for (int32_t at = b; at >= 0; at = components_[at].parent) {
     if (at == a) return true;

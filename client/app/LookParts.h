@@ -82,6 +82,9 @@ class LookParts {
   }
   // Whether a is b or holds b among its descendants.
   bool Holds(int32_t a, int32_t b) const;
+  // Whether the component is, or lies in, a widget that lays its lines or cells in its clip (a list, a grid,
+  // a scroll area, an edit box).
+  bool InWidget(int32_t component) const;
 
  private:
   void Walk(const GUIComponent& component, int32_t screen, int32_t parent, const std::string& path);

@@ -141,7 +141,7 @@ void LobbyPlayerListsPanel::UpdatePlayerListTabs() {
     if (clanShown) {
       LobbyState& state = LobbyState::Instance();
       const std::u16string icon = clan ? clan->GetIconMarkup() : std::u16string();
-      state.TabIcons()[kClanTab] = u"#{shield} " + icon;
+      state.TabIcons()[kClanTab] = u"#{shield}#{^7}" + icon;
       state.TabTitles()[kClanTab] = u"  " + (clan ? WidenString(clan->name) : std::u16string());
     }
     clanTab->SetVisible(clanShown);

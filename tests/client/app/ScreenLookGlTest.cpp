@@ -735,12 +735,17 @@ TEST_F(ScreenLookGl, ARowThatPassedItsTabStopOverflowsItsColumn) {
     ASSERT_TRUE(list);
     list->AddLine(u"Duel#{^50}2");
     list->AddLine(u"Team battle#{^50}2");
+    // A caption has no columns: its stop behind the pen (an emblem after a shield) is none of this kind.
+    const IntrusivePtr<GUIComponent> side = ComponentOf(screen, "side");
+    ASSERT_TRUE(side);
+    side->SetCaptionText(u"Shield#{^7}A");
   });
   std::vector<std::string> columns;
   for (const LookFinding& finding : findings) {
     if (finding.kind == "overflow" && finding.detail != "box") columns.push_back(finding.Line());
   }
   // "Duel" ends before its stop at 50; "Team battle" runs past it, so its "2" went on one blank after it.
+  // The caption's passed stop is no column overflow.
   EXPECT_EQ(columns, (std::vector<std::string>{"lookfit/panel/scores_root/scores_cliproot/scores_lineroot/"
                                                "scores_line1 overflow column: text 560,551,99,17"}));
 }

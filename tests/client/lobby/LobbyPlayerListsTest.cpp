@@ -315,7 +315,7 @@ TEST_F(LobbyPlayerListsTest, TheClanListBringsTheClanTabAndItsEmptyingFallsBackT
   EXPECT_TRUE(clanTab->IsVisible());
   EXPECT_TRUE(Shown("playerlistclan"));
   const std::u16string icon = Client().GetClanTags()->Find(45)->GetIconMarkup();
-  EXPECT_EQ(LobbyState::Instance().TabIcons()[5], u"#{shield} " + icon);
+  EXPECT_EQ(LobbyState::Instance().TabIcons()[5], u"#{shield}#{^7}" + icon);
   EXPECT_EQ(LobbyState::Instance().TabTitles()[5], u"  Wolves");
   EXPECT_EQ(lobby->GetPlayerListButton(3)->GetCaption(), icon);
   lobby->SelectPlayerList(3);
