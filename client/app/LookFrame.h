@@ -25,8 +25,8 @@ struct LookFrame {
   // By owner: the bounds of its quads before their clips, and the union of those clips (empty: none).
   std::vector<Box> wholes;
   std::vector<Box> clips;
-  // Where the pointer and its hint draw: left out of the owners (what lies below them owns those pixels)
-  // and of the colours the contrast reads.
+  // Where the pointer and its hint draw, and where a passing light adds to what lies below: left out of
+  // the owners (what lies below them owns those pixels) and of the colours the contrast reads.
   std::vector<Box> pointer;
   // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
   std::vector<std::string> placeholders;

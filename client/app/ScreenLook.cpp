@@ -609,7 +609,17 @@ std::vector<bool> BelowRoots(const std::vector<HierarchyNode*>& nodes,
   return below;
 }
 
+// Whether the node dies by itself (it or a node above it has a death time): an effect that passes.
+bool Passes(const HierarchyNode& node) {
+  for (const HierarchyNode* at = &node; at != nullptr; at = at->GetParentNode()) {
+    if (at->GetDeathTime() != 0) return true;
+  }
+  return false;
+}
+
 // Draws the owners of the frame with the pointer's nodes left out and examines the screens against it.
+// A passing light (an additive effect that dies by itself, the attention sparkle) is seen through as the
+// pointer is: what lies below it is judged without the light it adds for a moment.
 std::vector<LookFinding> ExamineOwners(QuadRenderer& renderer, const std::vector<HierarchyNode*>& nodes,
                                        const uint8_t* pixels, int32_t width, int32_t height,
                                        const std::vector<const GUIScreen*>& screens,
@@ -634,6 +644,9 @@ std::vector<LookFinding> ExamineOwners(QuadRenderer& renderer, const std::vector
     frame.clips.push_back(ofPointer ? Box()
                                     : Box{owner.clip.x1, owner.clip.y1, owner.clip.x2, owner.clip.y2});
     if (ofPointer && !box.IsEmpty()) frame.pointer.push_back(box);
+    const Box light{owner.light.x1, owner.light.y1, owner.light.x2, owner.light.y2};
+    if (!light.IsEmpty() && id > 0 && id <= nodes.size() && Passes(*nodes[id - 1]))
+      frame.pointer.push_back(light);
   }
   // The nodes that draw a sample picture with marks for tests, and those whose picture did not load.
   const LookPlaceholders placeholders;

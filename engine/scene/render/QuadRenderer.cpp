@@ -230,15 +230,15 @@ std::vector<QuadRenderer::OwnerBox> QuadRenderer::GetOwnerBoxes() const {
     const QuadBatch& batch = *batches_[index];
     const std::vector<uint32_t>& owners = quadOwners_[index];
     for (const DrawRecord& record : batch.GetRecords()) {
-      // Additive quads cover nothing (as in the owner pass).
-      if ((record.material & 2) == 0) continue;
+      // Additive quads cover nothing (as in the owner pass): they only light.
+      const bool additive = (record.material & 2) == 0;
       for (int32_t quad = record.firstQuad; quad < record.firstQuad + record.quadCount; ++quad) {
         if (static_cast<size_t>(quad) >= owners.size() || owners[quad] == 0) continue;
         const QuadVertices& vertices = batch.GetQuad(quad);
         // A quad of vertex alpha below one half never covers a pixel: it is meant not to show.
         uint32_t alpha = 0;
         for (const Vertex& vertex : vertices.vertices) alpha = std::max(alpha, vertex.color >> 24);
-        if (alpha < 128) continue;
+        if (alpha < 128 && !additive) continue;
         float x1 = vertices.vertices[0].x, y1 = vertices.vertices[0].y;
         float x2 = x1, y2 = y1;
         for (const Vertex& vertex : vertices.vertices) {
@@ -262,6 +262,10 @@ std::vector<QuadRenderer::OwnerBox> QuadRenderer::GetOwnerBoxes() const {
         }
         if (boxes.size() <= owners[quad]) boxes.resize(owners[quad] + 1);
         OwnerBox& into = boxes[owners[quad]];
+        if (additive) {
+          if (!box.IsEmpty() && alpha > 0) into.light = Unite(into.light, box);
+          continue;
+        }
         if (!box.IsEmpty()) {
           const OwnerBox::Bounds now{into.x1, into.y1, into.x2, into.y2};
           const OwnerBox::Bounds both = Unite(now, box);

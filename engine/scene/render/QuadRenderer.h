@@ -96,7 +96,8 @@ class QuadRenderer : NonCopyable {
   // Where an owner's quads may draw: the union of their bounds, each within its clip, in window pixels
   // (x2 and y2 exclusive); additive quads and quads of vertex alpha below one half left out. Indexed by
   // owner; an owner without quads has an empty box. Beside it, the union of the same quads' bounds before
-  // their clips, and of those clips (empty when no quad is clipped): what a clip cut away.
+  // their clips, and of those clips (empty when no quad is clipped): what a clip cut away. Apart, the union
+  // of its additive quads' bounds within their clips: where it lights what lies below.
   struct OwnerBox {
     struct Bounds {
       int32_t x1 = 0;
@@ -111,6 +112,7 @@ class QuadRenderer : NonCopyable {
     int32_t y2 = 0;
     Bounds whole;
     Bounds clip;
+    Bounds light;
     bool IsEmpty() const { return x2 <= x1 || y2 <= y1; }
   };
   std::vector<OwnerBox> GetOwnerBoxes() const;

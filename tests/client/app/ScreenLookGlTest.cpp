@@ -246,6 +246,41 @@ TEST_F(ScreenLookGl, FindsNothingOnACleanScreen) {
   EXPECT_EQ(Lines(Look("/-gui/test/lookclean.xml")), std::vector<std::string>());
 }
 
+// A light added over the title of the clean screen washes its words out. One that dies by itself (the
+// attention sparkle passing over a caption) is seen through as the pointer is; one that stays is what the
+// player reads the words on.
+struct LightCase {
+  const char* name;
+  bool passes;
+  bool washedOut;
+};
+
+class ScreenLookLightGl : public ScreenLookGl, public testing::WithParamInterface<LightCase> {};
+
+TEST_P(ScreenLookLightGl, ALightThatPassesIsSeenThroughOneThatStaysIsTheGround) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<std::string> lines = Lines(Look("/-gui/test/lookclean.xml", [](GUIScreen&) {
+    auto light = MakeIntrusive<SceneNode>();
+    VisualProperties looks(400.0f, 60.0f, -1.0f, -1.0f);
+    looks.SetColor(0xFFFFFFFFu);
+    light->SetVisualProperties(looks);
+    light->SetMaterial(0, false);
+    light->SetPositionXYZ(0.0f, -60.0f, -0.5f);
+    light->SetLayer(kFreeLayer, true);
+    if (GetParam().passes) light->SetLifetime(3600 * 1000);
+    SceneGraph::Instance().Register(light.get(), true, true);
+  }));
+  const bool washedOut = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("lookclean/panel/title contrast");
+  });
+  EXPECT_EQ(washedOut, GetParam().washedOut) << testing::PrintToString(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lights, ScreenLookLightGl,
+                         testing::Values(LightCase{"Passing", true, false},
+                                         LightCase{"Lasting", false, true}),
+                         [](const testing::TestParamInfo<LightCase>& info) { return info.param.name; });
+
 // A grid's selected row lies on the light selection bar with a black copy of it one pixel off as its shadow.
 // The copy is the row's shadow, no second text over it; one pixel wide it is no ground for the light words,
 // which read against the bar: one finding, on the row's cell.
