@@ -1231,7 +1231,8 @@ def make_map_effects():
     """The global map view's star, area selector ring and area highlight diamond."""
     os.makedirs(EFFECT, exist_ok=True)
     write_png("star.png", 64, 64, 6, big_star_rows(64), folder=EFFECT)
-    write_png("areaselector.png", 90, 44, 6, ring_rows(90, 44, 0.6, (250, 210, 40)), folder=EFFECT)
+    # A deep gold, so the white area name under it reads where the ring passes behind its plate.
+    write_png("areaselector.png", 90, 44, 6, ring_rows(90, 44, 0.7, (180, 120, 20)), folder=EFFECT)
     diamond = [[v if i % 4 != 3 or v == 0 else 110 for i, v in enumerate(row)] for row in diamond_rows((255, 255, 170))]
     write_png("map-area.png", 90, 44, 6, diamond, folder=EFFECT)
     write_png("damagedir.png", 64, 32, 6, damage_arrow_rows(), folder=EFFECT)
