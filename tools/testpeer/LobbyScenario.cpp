@@ -303,7 +303,7 @@ Bytes LobbyScenario::LobbyGamesBody() {
     const char* creator;
     const char16_t* name;
   };
-  constexpr Entry kEntries[] = {{11, 0x0000, "Bravo2", u"open duel"},
+  constexpr Entry kEntries[] = {{11, 0x0038, "Bravo2", u"open duel"},
                                 {12, 0x0002, "Carol3", u"flagged"},
                                 {13, 0x0001, "Carol3", u"running"},
                                 {14, 0x0005, "Bravo2", u"cup round"},

@@ -136,8 +136,9 @@ class LobbyScenario : public SignInScenario {
   // Every area of the locations file, 3 players each, no owner.
   static Bytes AreaStatesBody();
   static Bytes GameListBody();
-  // The five games of the games knob: 11 waiting by "Bravo2", 12 waiting with flag bit 1 and 13 started
-  // by "Carol3", 14 started with 0x0004 by "Bravo2", 15 waiting by "Dave4".
+  // The five games of the games knob: 11 waiting by "Bravo2" with the fame, gamble and diplomacy signs
+  // (0x0038), 12 waiting with flag bit 1 and 13 started by "Carol3", 14 started with the tournament sign
+  // (0x0004) by "Bravo2", 15 waiting by "Dave4".
   static Bytes LobbyGamesBody();
   // A 210 of the kind with the tags (nick, location state).
   static Bytes PlayerListEntryBody(int8_t kind, const std::vector<std::pair<std::string, int32_t>>& tags);

@@ -11,6 +11,7 @@
 #include "engine/core/files/MemoryFile.h"
 #include "game/model/ClanTagBlock.h"
 #include "game/model/ClanTop.h"
+#include "game/model/GameParamsHeader.h"
 #include "game/model/Player.h"
 #include "game/model/PlayerTop.h"
 #include "tests/support/MemoryFileOf.h"
@@ -170,6 +171,38 @@ TEST(LobbyScenario, TheOwnPlayerHoldsTheExperienceItsLevelStartsAtUnlessTheKnobS
     EXPECT_EQ(player.level, c.level);
     EXPECT_EQ(player.statistics[0], c.experience) << "level " << c.level;
   }
+}
+
+TEST(LobbyScenario, TheGamesKnobListsFiveGamesWithTheSignsOfTheirFlags) {
+  struct Game {
+    int64_t id;
+    uint16_t options;
+    const char* creator;
+    const char16_t* name;
+  };
+  // 0x0038: the fame, gamble and diplomacy signs on a waiting game; 0x0005: the tournament sign on a
+  // started one.
+  const Game expected[] = {{11, 0x0038, "Bravo2", u"open duel"},
+                           {12, 0x0002, "Carol3", u"flagged"},
+                           {13, 0x0001, "Carol3", u"running"},
+                           {14, 0x0005, "Bravo2", u"cup round"},
+                           {15, 0x0000, "Dave4", u"ignored"}};
+  const Bytes body = LobbyScenario::LobbyGamesBody();
+  ASSERT_GE(body.size(), 3u);
+  EXPECT_EQ(Bytes(body.begin(), body.begin() + 3), (Bytes{0x01, 0x05, 0x00}));
+  const IntrusivePtr<MemoryFile> file = FileOf(Bytes(body.begin() + 3, body.end()));
+  for (const Game& game : expected) {
+    GameParamsHeader header;
+    ASSERT_TRUE(header.Read(IntrusivePtr<BaseFile>(file.get()))) << game.id;
+    EXPECT_EQ(header.id, game.id);
+    EXPECT_EQ(header.options, game.options) << game.id;
+    EXPECT_EQ(header.title, game.creator) << game.id;
+    EXPECT_EQ(header.text, game.name) << game.id;
+    uint8_t after = 0xFF;
+    ASSERT_EQ(file->Read(&after, 1), 1);
+    EXPECT_EQ(after, 0);
+  }
+  EXPECT_EQ(file->GetPosition(), file->GetSize());
 }
 
 // The eight bytes of a 64-bit stamp as the wire carries it.

@@ -14,8 +14,8 @@ namespace {
 
 using testpeer::LobbyScenario;
 
-// Into the lobby as the lobby entry run does; then the game list with its join button, the friend and
-// ignore tabs, a trade invitation, a nick link said to the location and a game that goes away.
+// Into the lobby as the lobby entry run does; then the game list with a game's signs and its join button, the
+// friend and ignore tabs, a trade invitation, a nick link said to the location and a game that goes away.
 const std::string kScript = std::string("# The lobby's lists and chat actions.\n") + kTypedSignInAndPlay +
                             R"(wait_top LocationScreen 30000
 wait messagelist text ~ "hello lobby"
@@ -30,8 +30,12 @@ expect gamelist item[3].value == 13
 expect gamelistheader text ~ "Game"
 expect gamelistheader text ~ "Created by"
 expect gamelistheader text ~ "Players"
+expect gamelist item[1].text ~ "open duel"
 frames 5
 screenshot lobby_gamelist
+# The row with signs, and its hint where the pointer rests on it.
+hover LocationScreen/gamelist#1
+screenshot lobby_gamelist_signs
 click LocationScreen/gamelist#2
 expect joingamebutton enabled == false
 click LocationScreen/gamelist#1
@@ -103,7 +107,8 @@ TEST(E2eLobbyListsGl, GameListPlayerListsAndChatActionsAgainstTheLobbyPeer) {
                                                 "204: " + ChatRequestHex("#{:nick|Carol3} hi"),
                                                 "204: " + ChatRequestHex("/testpeer gamegone 11")}));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
-  for (const char* picture : {"lobby_gamelist.png", "lobby_friends.png", "lobby_players.png"})
+  for (const char* picture :
+       {"lobby_gamelist.png", "lobby_gamelist_signs.png", "lobby_friends.png", "lobby_players.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
