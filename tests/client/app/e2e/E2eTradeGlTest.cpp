@@ -17,8 +17,9 @@ using testpeer::TradeScenario;
 // Into the lobby, a trade invitation of "Bravo2" from the player list; the help popup, the trade screen
 // with the own storage and the partner's offer; an item offered by right click and the deal closed once
 // the delay has run out; the partner's exchange and new storage; the partner's offer to close refused; two
-// forged proposals refused; an item dropped; a chat line to the partner; leaving back to the lobby. The
-// pauses keep the sent lines apart by more than the chat's flood interval.
+// forged proposals refused; an item dropped; a chat line to the partner; leaving back to the lobby, whose
+// chat keeps the partner's tab beside its own. The pauses keep the sent lines apart by more than the chat's
+// flood interval.
 const std::string kScript =
     std::string("# The trade.\n") + kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
 wait playerlist0 items == 3
@@ -80,6 +81,12 @@ key return
 wait inputbox text == ""
 click TradeScreen/okbutton
 wait_top LocationScreen 20000
+# The partner's private tab stays in the lobby's chat beside the shown location tab, dimmed.
+wait chattab_root items == 2
+expect chattab_root#1 text == "Bravo2"
+expect chattab_root selected == 0
+frames 5
+screenshot trade_lobby_tabs
 expect_no_log "Error: "
 exit 0
 )";
@@ -112,7 +119,7 @@ void PlayAndCheck(ClientRun& run) {
   EXPECT_TRUE(saidHello);
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
-  for (const char* picture : {"trade_open.png", "trade_asked.png"})
+  for (const char* picture : {"trade_open.png", "trade_asked.png", "trade_lobby_tabs.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
