@@ -7,8 +7,9 @@ set(QLX_TEST_UNITY_BATCH_SIZE "" CACHE STRING "Test sources in one unity batch (
 # sanitized executable. Suites are packed into groups of at most this many tests (a larger suite is split).
 set(QLX_TESTS_PER_GROUP 40 CACHE STRING "Tests that run in one process")
 
-# Suites whose tests each need a process of their own (label solo), with the reason. ...Gl suites (label
-# gl) and suites named ...DeathTest always run a process per test.
+# Suites whose tests each need a process of their own (label solo), with the reason. Suites named
+# ...DeathTest and the driven runs (E2e...Gl) always run a process per test; other ...Gl suites (label gl)
+# run in groups of their own.
 set(QLX_SOLO_SUITES
   # Death tests: each child must start from a process that ran nothing else.
   Singleton SceneGraphConstruct SceneGraphHandlers
@@ -18,7 +19,8 @@ set(QLX_SOLO_SUITES
 # qlx_add_tests(<library> <sources>...)
 # One test executable per library, registered at test time by cmake/TestShards.cmake: suites run in
 # groups of several suites per process, and each suite is one or a few entries named <Suite>.<shard>;
-# suites named ...Gl need a display and carry the label gl.
+# suites named ...Gl need a display and carry the label gl (see cmake/TestShards.cmake for the suites
+# that keep a process per test).
 function(qlx_add_tests library)
   set(exe ${library}_tests)
   add_executable(${exe} ${ARGN})

@@ -18,8 +18,9 @@ function(expect_text text part message)
   endif()
 endfunction()
 
-# --- Registration: suites A (3 tests), Big (5 tests, split in two), C (2), SoloOne and ViewGl (own
-#     processes), groups of at most 4 tests.
+# --- Registration: suites A (3 tests), Big (5 tests, split in two), C (2), SoloOne (own processes), the gl
+#     suites ViewGl (1), Param/PanelGl (2) and BigGl (5, split in two) in groups of their own, and the
+#     driven runs E2eRunGl and Sizes/E2eSizeGl (own processes); groups of at most 4 tests.
 set(program ${WORK_DIR}/fake_tests)
 file(WRITE ${program} [=[#!/bin/sh
 cat <<'LIST'
@@ -40,6 +41,19 @@ SoloOne.
   Alone
 ViewGl.
   Draws
+E2eRunGl.
+  Plays
+Param/PanelGl.
+  Shows/0  # GetParam() = 1
+  Shows/1  # GetParam() = 2
+BigGl.
+  G1
+  G2
+  G3
+  G4
+  G5
+Sizes/E2eSizeGl.
+  Fits/1024x600  # GetParam() = 1024x600
 LIST
 ]=])
 file(CHMOD ${program} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
@@ -61,16 +75,24 @@ foreach(add IN LISTS adds)
     string(APPEND seen "${name} alone ${CMAKE_MATCH_1}\n")
   endif()
 endforeach()
-set(expected [=[fake_tests.group0 A.*
+set(expected [=[SoloOne.Alone alone SoloOne.Alone
+E2eRunGl.Plays alone E2eRunGl.Plays
+Sizes/E2eSizeGl.Fits/1024x600 alone Sizes/E2eSizeGl.Fits/1024x600
+fake_tests.group0 A.*
   A.0 from fake_tests.group0: 3
 fake_tests.group1 Big.*
   Big.0 from fake_tests.group1: 3
 fake_tests.group2 Big.*
   Big.1 from fake_tests.group2: 2
-SoloOne.Alone alone SoloOne.Alone
-ViewGl.Draws alone ViewGl.Draws
 fake_tests.group3 Param/C.*
   Param/C.0 from fake_tests.group3: 2
+fake_tests.group4 ViewGl.*:Param/PanelGl.*
+  ViewGl.0 from fake_tests.group4: 1
+  Param/PanelGl.0 from fake_tests.group4: 2
+fake_tests.group5 BigGl.*
+  BigGl.0 from fake_tests.group5: 3
+fake_tests.group6 BigGl.*
+  BigGl.1 from fake_tests.group6: 2
 ]=])
 expect_equal("${seen}" "${expected}" "Registered entries")
 expect_text("${entries}"
@@ -78,8 +100,27 @@ expect_text("${entries}"
   "The first part of Big runs as shard 0 of 2")
 expect_text("${entries}" "set_tests_properties([==[Big.1]==] PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED [==[fake_tests.group2]==])"
   "Big.1 requires its group")
-expect_text("${entries}" "LABELS gl" "The Gl suite keeps a process per test")
-expect_text("${entries}" "LABELS solo" "The solo suite keeps a process per test")
+expect_text("${entries}" "set_tests_properties([==[SoloOne.Alone]==] PROPERTIES WORKING_DIRECTORY [==[${WORK_DIR}]==] TIMEOUT 300 LABELS solo COST 0)"
+  "The solo suite keeps a process per test")
+# The driven runs, also an instantiation's, have three times the limit and start first.
+foreach(run IN ITEMS E2eRunGl.Plays Sizes/E2eSizeGl.Fits/1024x600)
+  expect_text("${entries}" "set_tests_properties([==[${run}]==] PROPERTIES WORKING_DIRECTORY [==[${WORK_DIR}]==] TIMEOUT 900 LABELS gl COST 100)"
+    "The driven run ${run} keeps a process of its own")
+endforeach()
+# Headless groups carry no label; a gl group and its suites carry gl, and the group starts first.
+string(REGEX MATCH "set_tests_properties\\(\\[==\\[fake_tests.group0\\]==\\][^\n]*" headless "${entries}")
+expect_equal("${headless}"
+  "set_tests_properties([==[fake_tests.group0]==] PROPERTIES WORKING_DIRECTORY [==[${WORK_DIR}]==] TIMEOUT 300 COST 3 FIXTURES_SETUP [==[fake_tests.group0]==])"
+  "A headless group's properties")
+expect_text("${entries}"
+  "TIMEOUT 300 COST 103 FIXTURES_SETUP [==[fake_tests.group4]==] LABELS gl)"
+  "The gl group is labelled gl and costs more than a driven run")
+expect_text("${entries}"
+  "set_tests_properties([==[Param/PanelGl.0]==] PROPERTIES TIMEOUT 60 FIXTURES_REQUIRED [==[fake_tests.group4]==] LABELS gl)"
+  "A gl group's suite entry is labelled gl")
+expect_text("${entries}"
+  "FIXTURES_SETUP [==[fake_tests.group6]==] LABELS gl ENVIRONMENT [==[GTEST_TOTAL_SHARDS=2;GTEST_SHARD_INDEX=1]==])"
+  "The second part of BigGl runs as shard 1 of 2 with the label gl")
 
 # --- The group runner: passes when the program reached its summary and failed only by its tests.
 set(summary "[==========] 3 tests from 2 test suites ran. (5 ms total)")
