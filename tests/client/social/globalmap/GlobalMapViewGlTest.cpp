@@ -39,7 +39,7 @@ namespace qlx::test::global_map_view_gl_test {
 namespace {
 
 constexpr uint32_t kFaceColour = 0xFF00FF;
-constexpr uint32_t kSelectorColour = 0xFAD228;
+constexpr uint32_t kSelectorColour = 0xB47814;
 constexpr int32_t kHalfWidth = 300;
 constexpr int32_t kHalfHeight = 150;
 
