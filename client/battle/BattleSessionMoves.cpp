@@ -25,6 +25,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "game/battle/GameTrap.h"
 #include "game/battle/GameTurnManager.h"
@@ -67,6 +68,7 @@ constexpr uint32_t kMovesGreen = 0x00FF00u;
 constexpr uint32_t kMovesRed = 0xFF0000u;
 // The picture of a route's joint squares: a step's dot, tinted as the route.
 constexpr const char16_t* kMovesStepPicture = u"/texture/sample/route_step.png";
+constexpr float kMovesStepPictureSide = 16.0f;
 constexpr int64_t kMovesTextHoldMs = 200;
 constexpr uint16_t kMovesKeyProto = 201;
 // Feature indices of the clan bonuses a click can use.
@@ -116,8 +118,17 @@ void DressRouteSteps(SceneNode& polyline) {
   if (!children) return;
   for (const IntrusivePtr<HierarchyNode>& child : children->nodes) {
     auto* joint = child ? NodeCast<SceneNode>(child.get()) : nullptr;
-    if (joint != nullptr && joint->GetVisualProperties()->ignore_scale_x)
-      joint->SetTextureByName(kMovesStepPicture);
+    if (joint == nullptr || !joint->GetVisualProperties()->ignore_scale_x) continue;
+    // The whole picture, drawn at the square's size.
+    VisualProperties looks = *joint->GetVisualProperties();
+    looks.boundwidth = looks.width;
+    looks.boundheight = looks.height;
+    looks.width = kMovesStepPictureSide;
+    looks.height = kMovesStepPictureSide;
+    looks.anchorx = kMovesStepPictureSide / 2.0f;
+    looks.anchory = kMovesStepPictureSide / 2.0f;
+    joint->SetVisualProperties(looks);
+    joint->SetTextureByName(kMovesStepPicture);
   }
 }
 
