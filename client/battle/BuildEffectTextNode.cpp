@@ -13,8 +13,9 @@ constexpr int32_t kLineFont = 1;
 constexpr float kHeadlineStep = 20.0f;
 constexpr float kLineStep = 15.0f;
 constexpr uint32_t kEffectTextColour = 0xFFFFFFFFu;
-// A dark rim all around: the figures rise over light ground as over dark.
-constexpr int32_t kEffectTextShadow = Font::kShadowOutline;
+// A dark rim all around, as wide as the headline's bold strokes: the figures rise over light ground as over
+// dark.
+constexpr int32_t kEffectTextShadow = Font::kShadowWideOutline;
 constexpr uint32_t kEffectTextShadowColour = 0xFF000000u;
 
 }  // namespace
