@@ -21,6 +21,8 @@ constexpr float kMapBubbleGap = 3.0f;
 // A map bubble keeps below the battle screen's top line of texts (the clock, the cell readout, the
 // objective).
 constexpr float kMapBubbleTopMargin = 68.0f;
+// How far a bubble keeps from another unit's health bar or head.
+constexpr float kOffGap = 2.0f;
 
 // The move along one axis of a box [lo, hi] around the point, inside [-extent / 2, extent / 2].
 float ShiftAlong(float extent, float point, float lo, float hi) {
@@ -109,9 +111,42 @@ std::optional<float> BubbleShiftLeftOf(Vector2f window, const TextBox& box, cons
   return shift;
 }
 
+std::optional<Vector2f> BubbleShiftOff(const TextBox& room, const TextBox& box,
+                                       const std::vector<TextBox>& others) {
+  const auto fits = [&](Vector2f shift) {
+    const TextBox moved{box.min + shift, box.max + shift};
+    if (moved.min.x < room.min.x || moved.max.x > room.max.x || moved.min.y < room.min.y ||
+        moved.max.y > room.max.y)
+      return false;
+    return std::none_of(others.begin(), others.end(),
+                        [&](const TextBox& other) { return BoxesOverlap(moved, other); });
+  };
+  if (std::none_of(others.begin(), others.end(),
+                   [&](const TextBox& other) { return BoxesOverlap(box, other); }))
+    return Vector2f(0.0f, 0.0f);
+  // A nearest free place along an axis has an edge right beside one of the others.
+  std::vector<Vector2f> moves;
+  for (const TextBox& other : others) {
+    if (const float up = other.min.y - kOffGap - box.max.y; up < 0.0f) moves.emplace_back(0.0f, up);
+    if (const float left = other.min.x - kOffGap - box.max.x; left < 0.0f) moves.emplace_back(left, 0.0f);
+    if (const float right = other.max.x + kOffGap - box.min.x; right > 0.0f) moves.emplace_back(right, 0.0f);
+  }
+  // Up before left before right where they are as far.
+  const auto rank = [](Vector2f move) { return move.y != 0.0f ? 0 : (move.x < 0.0f ? 1 : 2); };
+  std::optional<Vector2f> best;
+  for (const Vector2f move : moves) {
+    if (!std::isfinite(move.x) || !std::isfinite(move.y) || !fits(move)) continue;
+    const float length = std::fabs(move.x) + std::fabs(move.y);
+    const float bestLength = best ? std::fabs(best->x) + std::fabs(best->y) : 0.0f;
+    if (!best || length < bestLength || (length == bestLength && rank(move) < rank(*best))) best = move;
+  }
+  return best;
+}
+
 std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
                                         const std::optional<TextBox>& keepOff,
-                                        const std::optional<TextBox>& stayOff) {
+                                        const std::optional<TextBox>& stayOff,
+                                        const std::vector<TextBox>& others) {
   SceneNode* bubble = FindBubble(holder);
   if (bubble == nullptr || !holder.IsAlive()) return std::nullopt;
   const Vector3f& world = *holder.GetWorldPosition();
@@ -133,6 +168,14 @@ std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
   Vector2f shift = base + BubbleShiftInside(window, point, box);
   const float top = -window.y / 2.0f + kMapBubbleTopMargin;
   if (mapBubble && point.y + min.y + shift.y < top) shift.y = top - point.y - min.y;
+  if (!others.empty()) {
+    const TextBox room{
+        Vector2f(-window.x / 2.0f + kWindowMargin, mapBubble ? top : -window.y / 2.0f + kWindowMargin),
+        Vector2f(window.x / 2.0f - kWindowMargin, window.y / 2.0f - kWindowMargin)};
+    if (const std::optional<Vector2f> off =
+            BubbleShiftOff(room, TextBox{point + min + shift, point + max + shift}, others))
+      shift += *off;
+  }
   std::optional<float> left = 0.0f;
   if (stayOff) left = BubbleShiftLeftOf(window, TextBox{point + min + shift, point + max + shift}, *stayOff);
   if (left) shift.x += *left;

@@ -48,14 +48,22 @@ bool BoxesOverlap(const TextBox& a, const TextBox& b);
 // they do not overlap; none when the box would then leave the window's left margin.
 std::optional<float> BubbleShiftLeftOf(Vector2f window, const TextBox& box, const TextBox& other);
 
+// The move up, left or right, whichever takes the fewest pixels (up first, then left, at equal distance),
+// that brings a box off each of the others (other units' health bars and heads), 2 pixels apart, and keeps it
+// within the room: 0 when it lies on none; none when no such move along one axis exists.
+std::optional<Vector2f> BubbleShiftOff(const TextBox& room, const TextBox& box,
+                                       const std::vector<TextBox>& others);
+
 // Hides the bubble of a MakeMarkBubble holder whose point lies outside the window (BubblePointInView) or
 // whose box, kept inside, would lie on keepOff (the pointer's hint: its plate never has a text through it);
-// otherwise shows it, moves it by BubbleShiftInside and then left of stayOff (the player list:
-// BubbleShiftLeftOf; hidden where there is no room) and returns where its box then lies. None for a hidden
-// bubble, a holder without a bubble or with nothing drawn.
+// otherwise shows it, moves it by BubbleShiftInside, off the others (BubbleShiftOff; it stays where it is
+// when there is no such move) and then left of stayOff (the player list: BubbleShiftLeftOf; hidden where
+// there is no room) and returns where its box then lies. None for a hidden bubble, a holder without a bubble
+// or with nothing drawn.
 std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
                                         const std::optional<TextBox>& keepOff = std::nullopt,
-                                        const std::optional<TextBox>& stayOff = std::nullopt);
+                                        const std::optional<TextBox>& stayOff = std::nullopt,
+                                        const std::vector<TextBox>& others = {});
 
 // The vertical middle of a banner of the size, centred across the window: the window's middle when it
 // overlaps none of the boxes, else the nearest place inside the window, just above or below a box, that

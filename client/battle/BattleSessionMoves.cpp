@@ -25,6 +25,7 @@
 #include "engine/gui/screen/GUIManager.h"
 #include "engine/scene/node/NodeGraph.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/repository/SceneRepository.h"
 #include "game/battle/GameTrap.h"
 #include "game/battle/GameTurnManager.h"
@@ -65,6 +66,9 @@ constexpr uint32_t kMovesSolidAlpha = 0xFF000000u;
 constexpr uint32_t kMovesFaintAlpha = 0x66000000u;
 constexpr uint32_t kMovesGreen = 0x00FF00u;
 constexpr uint32_t kMovesRed = 0xFF0000u;
+// The picture of a route's joint squares: a step's dot, tinted as the route.
+constexpr const char16_t* kMovesStepPicture = u"/texture/sample/route_step.png";
+constexpr float kMovesStepPictureSide = 16.0f;
 constexpr int64_t kMovesTextHoldMs = 200;
 constexpr uint16_t kMovesKeyProto = 201;
 // Feature indices of the clan bonuses a click can use.
@@ -105,6 +109,27 @@ void DetachMovesNode(IntrusivePtr<SceneNode>& node) {
     NodeGraphRegistry::Get().Unregister(node.get(), true, true, false);
   }
   node = nullptr;
+}
+
+// A route's polyline marks each joint with a square that keeps its size at any scale: it shows the step's
+// dot instead of a flat square.
+void DressRouteSteps(SceneNode& polyline) {
+  const IntrusivePtr<HierarchyNode::Attachment>& children = polyline.GetChildren();
+  if (!children) return;
+  for (const IntrusivePtr<HierarchyNode>& child : children->nodes) {
+    auto* joint = child ? NodeCast<SceneNode>(child.get()) : nullptr;
+    if (joint == nullptr || !joint->GetVisualProperties()->ignore_scale_x) continue;
+    // The whole picture, drawn at the square's size.
+    VisualProperties looks = *joint->GetVisualProperties();
+    looks.boundwidth = looks.width;
+    looks.boundheight = looks.height;
+    looks.width = kMovesStepPictureSide;
+    looks.height = kMovesStepPictureSide;
+    looks.anchorx = kMovesStepPictureSide / 2.0f;
+    looks.anchory = kMovesStepPictureSide / 2.0f;
+    joint->SetVisualProperties(looks);
+    joint->SetTextureByName(kMovesStepPicture);
+  }
 }
 
 ClickUnitFacts ClickFactsOf(const IntrusivePtr<GameUnit>& unit) {
@@ -268,12 +293,16 @@ void BattleSession::ShowRoutePreview(int32_t points) {
   routeNode = MakeIntrusive<SceneNode>();
   const uint32_t colour = verdict.valid ? kMovesGreen : kMovesRed;
   SceneRepository& repository = SceneRepository::Instance();
+  const auto addPolyline = [&](const std::vector<Vector2f>& points, uint32_t argb) {
+    if (points.empty()) return;
+    const IntrusivePtr<SceneNode> line = repository.CreatePolyline(points, argb, false);
+    if (line) DressRouteSteps(*line);
+    routeNode->AddChild(line);
+  };
   repository.SetLineThickness(kMovesSolidWidth);
-  if (!dashes.solid.empty())
-    routeNode->AddChild(repository.CreatePolyline(dashes.solid, kMovesSolidAlpha | colour, false));
+  addPolyline(dashes.solid, kMovesSolidAlpha | colour);
   repository.SetLineThickness(kMovesFaintWidth);
-  if (!dashes.faint.empty())
-    routeNode->AddChild(repository.CreatePolyline(dashes.faint, kMovesFaintAlpha | colour, false));
+  addPolyline(dashes.faint, kMovesFaintAlpha | colour);
   routeNode->SetLayer(kMovesRouteLayer, true);
 
   const auto* visual = dynamic_cast<const VisualUnit*>(unit->GetVisual().get());

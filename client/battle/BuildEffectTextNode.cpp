@@ -2,6 +2,7 @@
 
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/text/BuildRichText.h"
+#include "engine/scene/text/Font.h"
 
 namespace qlx {
 
@@ -12,7 +13,9 @@ constexpr int32_t kLineFont = 1;
 constexpr float kHeadlineStep = 20.0f;
 constexpr float kLineStep = 15.0f;
 constexpr uint32_t kEffectTextColour = 0xFFFFFFFFu;
-constexpr int32_t kEffectTextShadow = 0;
+// A dark rim all around, as wide as the headline's bold strokes: the figures rise over light ground as over
+// dark.
+constexpr int32_t kEffectTextShadow = Font::kShadowWideOutline;
 constexpr uint32_t kEffectTextShadowColour = 0xFF000000u;
 
 }  // namespace

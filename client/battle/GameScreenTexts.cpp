@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "client/battle/BattleBubble.h"
@@ -50,6 +51,23 @@ std::optional<TextBox> SelectedUnitBox(const BattleSession& session) {
   return box;
 }
 
+// How much of a figure's top counts as its head.
+constexpr float kHeadHeight = 16.0f;
+
+// A unit's health bar with the head below it: what a bubble of another unit keeps off. None for a unit that
+// stands on no cell or draws neither.
+std::optional<TextBox> BarAndHeadBox(const VisualUnit& visual) {
+  if (!visual.HasCell()) return std::nullopt;
+  std::optional<TextBox> box = DrawnBox(visual.GetFaceNode());
+  if (box) box->max.y = std::min(box->max.y, box->min.y + kHeadHeight);
+  if (const std::optional<TextBox> health = DrawnBox(visual.GetHealthHolder())) {
+    if (!box) return health;
+    box->min = Vector2f(std::min(box->min.x, health->min.x), std::min(box->min.y, health->min.y));
+    box->max = Vector2f(std::max(box->max.x, health->max.x), std::max(box->max.y, health->max.y));
+  }
+  return box;
+}
+
 }  // namespace
 
 void GameScreen::PlaceOverControls(SceneNode& node) const {
@@ -90,20 +108,36 @@ void GameScreen::KeepTextsInside() {
   const std::optional<TextBox> pointerHint = PointerHintBox();
   // Map bubbles stand left of the player list, never on its lines.
   const std::optional<TextBox> playerList = PlayerListBox(hud.playerList.get());
-  const auto keep = [&](const IntrusivePtr<SceneNode>& holder) {
+  const BattleSession& session = BattleSession::Instance();
+  // Each unit's health bar and head, by the cell it stands on: a bubble keeps off those of the units but
+  // its own.
+  std::vector<std::pair<CellPoint, TextBox>> units;
+  if (session.unitManager) {
+    for (const IntrusivePtr<GameUnit>& unit : session.unitManager->GetUnits()) {
+      const auto* visual = unit ? dynamic_cast<const VisualUnit*>(unit->GetVisual().get()) : nullptr;
+      if (visual == nullptr) continue;
+      if (const std::optional<TextBox> box = BarAndHeadBox(*visual))
+        units.emplace_back(visual->GetCell(), *box);
+    }
+  }
+  const auto keep = [&](const IntrusivePtr<SceneNode>& holder, std::optional<CellPoint> target) {
     if (!holder) return;
-    if (const std::optional<TextBox> box = KeepBubbleInside(*holder, window, pointerHint, playerList))
+    std::vector<TextBox> others;
+    for (const auto& [cell, box] : units) {
+      if (!target || cell.x != target->x || cell.y != target->y) others.push_back(box);
+    }
+    if (const std::optional<TextBox> box = KeepBubbleInside(*holder, window, pointerHint, playerList, others))
       boxes.push_back(*box);
   };
-  if (const BattleMapView* view = Singleton<BattleMapView>::Peek()) keep(view->GetBubble());
-  const BattleSession& session = BattleSession::Instance();
+  if (const BattleMapView* view = Singleton<BattleMapView>::Peek())
+    keep(view->GetBubble(), view->GetBubbleCell());
   if (session.unitManager) {
     for (const IntrusivePtr<GameUnit>& unit : session.unitManager->GetUnits()) {
       if (const auto* visual = unit ? dynamic_cast<const VisualUnit*>(unit->GetVisual().get()) : nullptr)
-        keep(visual->GetHintBubble());
+        keep(visual->GetHintBubble(), visual->GetCell());
     }
   }
-  for (const IntrusivePtr<SceneNode>& marker : session.containerMarkerNodes) keep(marker);
+  for (const IntrusivePtr<SceneNode>& marker : session.containerMarkerNodes) keep(marker, std::nullopt);
   // The beginner hints point at controls, not at the map: the pointer's hint does not move them away.
   for (const IntrusivePtr<SceneNode>& hint : beginnerHints) {
     if (!hint) continue;

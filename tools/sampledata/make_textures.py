@@ -1672,6 +1672,26 @@ def selector_ring_rows(width, height):
     return rows
 
 
+def route_step_rows(size):
+    """size × size: a step of a walk's route on the ground, a white dot with a dark rim, soft at its edge; the
+    battle tints it as it does the route."""
+    rows = []
+    for y in range(size):
+        row = []
+        for x in range(size):
+            d = ((x + 0.5 - size / 2) ** 2 + (y + 0.5 - size / 2) ** 2) ** 0.5 / (size / 2)
+            if d > 1.0:
+                row += CLEAR
+            elif d > 0.8:
+                row += [30, 30, 30, int(230 * (1.0 - d) / 0.2)]
+            elif d > 0.6:
+                row += [30, 30, 30, 230]
+            else:
+                row += [255, 255, 255, 255]
+        rows.append(row)
+    return rows
+
+
 def area_rim_rows(size):
     """size × size: a square with a faint fill and a bright rim that fades inwards; stretched over a cell or
     an area's four corners, it marks them as a diamond on the map. The battle tints it."""
@@ -1779,9 +1799,11 @@ def swap_icon_rows():
 
 
 def make_battle_marks():
-    """The battle map's marks: the selected unit's ring, an area's or a cell's rim, the marker over a unit
-    found by a revealed area, the optic's view, a map mark's pennant and the exchange button's swap arrows."""
+    """The battle map's marks: the selected unit's ring, a route's steps, an area's or a cell's rim, the marker
+    over a unit found by a revealed area, the optic's view, a map mark's pennant and the exchange button's swap
+    arrows."""
     write_png("selector_ring.png", 64, 32, 6, selector_ring_rows(64, 32))
+    write_png("route_step.png", 16, 16, 6, route_step_rows(16))
     write_png("area_rim.png", 32, 32, 6, area_rim_rows(32))
     write_png("unit_marker.png", 24, 32, 6, unit_marker_rows())
     write_png("view_zone.png", 128, 128, 6, view_zone_rows(128))

@@ -202,11 +202,12 @@ IntrusivePtr<SceneNode> Font::CreateGlyphNode(char16_t character, uint32_t color
     shadow->SetVivid(true);
     node->AddChild(shadow);
   };
-  if (shadowType == kShadowOutline) {
-    // A round rim: the square of copies without its corners.
-    for (int32_t dy = -kOutlineReach; dy <= kOutlineReach; ++dy) {
-      for (int32_t dx = -kOutlineReach; dx <= kOutlineReach; ++dx) {
-        const bool corner = std::abs(dx) == kOutlineReach && std::abs(dy) == kOutlineReach;
+  if (shadowType == kShadowOutline || shadowType == kShadowWideOutline) {
+    // A round rim: the square of copies without its corners (the copies farther than the reach and a pixel).
+    const int32_t reach = shadowType == kShadowOutline ? kOutlineReach : kWideOutlineReach;
+    for (int32_t dy = -reach; dy <= reach; ++dy) {
+      for (int32_t dx = -reach; dx <= reach; ++dx) {
+        const bool corner = dx * dx + dy * dy > reach * reach + 1;
         if ((dx == 0 && dy == 0) || corner) continue;
         addShadow(Vector3f(static_cast<float>(dx), static_cast<float>(dy), 0.01f));
       }

@@ -35,10 +35,13 @@ class Font : public Counted {
   // Glyph ids above this are ignored: no UTF-16 unit reaches them.
   static constexpr int32_t kMaxGlyphId = 0xFFFF;
   // Shadow types: none, one pixel to the lower right, one to the lower left, the glyph grown by a tenth, and
-  // an outline: copies up to kOutlineReach pixels around the glyph, a dark rim as wide as its strokes.
+  // an outline: copies up to kOutlineReach pixels around the glyph, a dark rim as wide as its strokes; the
+  // wide outline reaches kWideOutlineReach, for the broader strokes of a large bold font.
   static constexpr int32_t kShadowNone = -1;
   static constexpr int32_t kShadowOutline = 3;
+  static constexpr int32_t kShadowWideOutline = 4;
   static constexpr int32_t kOutlineReach = 2;
+  static constexpr int32_t kWideOutlineReach = 3;
 
   // Reads the file into the slot (the table grows to it), replacing the font that was there.
   static void Load(int32_t slot, const std::string& file);

@@ -104,6 +104,48 @@ TEST(BattleBubble, ABubbleOnThePlayerListMovesLeftOfIt) {
   for (const Case& c : cases) EXPECT_EQ(BubbleShiftLeftOf(kWindow, c.box, list), c.shift) << c.what;
 }
 
+// A map bubble (120 × 26, its foot 83 above its unit's point at 0, 0) keeps off the health bars and heads of
+// the units around it (28 × 23 boxes, from 77 to 54 above each one's point): up or to a side, the fewest
+// pixels, 2 apart, within the window below the top line of texts (y from -316).
+TEST(BattleBubble, AMapBubbleKeepsOffOtherUnitsHealthBars) {
+  struct Case {
+    const char* what;
+    TextBox bubble;
+    std::vector<TextBox> others;
+    std::optional<Vector2f> shift;
+  };
+  const TextBox room{{-508.0f, -316.0f}, {508.0f, 380.0f}};
+  constexpr TextBox kBubble{{-60.0f, -109.0f}, {60.0f, -83.0f}};
+  // The bar and head of a unit standing at x, y.
+  const auto unit = [](float x, float y) { return TextBox{{x - 14.0f, y - 77.0f}, {x + 14.0f, y - 54.0f}}; };
+  const Case cases[] = {
+      {"none", kBubble, {}, Vector2f(0.0f, 0.0f)},
+      {"a neighbour beside it", kBubble, {unit(88.0f, -32.0f)}, Vector2f(0.0f, 0.0f)},
+      {"a neighbour right above: up", kBubble, {unit(0.0f, -32.0f)}, Vector2f(0.0f, -28.0f)},
+      {"a neighbour above left: right", kBubble, {unit(-64.0f, -32.0f)}, Vector2f(12.0f, 0.0f)},
+      {"a neighbour above right: left", kBubble, {unit(64.0f, -32.0f)}, Vector2f(-12.0f, 0.0f)},
+      {"two neighbours right above: up past both",
+       kBubble,
+       {unit(0.0f, -32.0f), unit(0.0f, -64.0f)},
+       Vector2f(0.0f, -60.0f)},
+      {"under the top line: to the left, as near as the right",
+       {{-60.0f, -316.0f}, {60.0f, -290.0f}},
+       {unit(0.0f, -239.0f)},
+       Vector2f(-76.0f, 0.0f)},
+      {"as wide as the window under the top line: no move",
+       {{-508.0f, -316.0f}, {508.0f, -290.0f}},
+       {unit(0.0f, -239.0f)},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<Vector2f> shift = BubbleShiftOff(room, c.bubble, c.others);
+    ASSERT_EQ(shift.has_value(), c.shift.has_value()) << c.what;
+    if (!shift) continue;
+    EXPECT_FLOAT_EQ(shift->x, c.shift->x) << c.what;
+    EXPECT_FLOAT_EQ(shift->y, c.shift->y) << c.what;
+  }
+}
+
 TEST(BattleBubble, TheBannerKeepsOffTheBubbles) {
   struct Case {
     const char* what;

@@ -90,6 +90,40 @@ TEST_F(BattleSessionRoutePreview, EightStepsAddTheFaintTailAndStayValid) {
   EXPECT_EQ(Strokes(), (std::vector<RouteStroke>{{9, 4.0f, 0xFF00FF00u}, {7, 1.0f, 0x6600FF00u}}));
 }
 
+// Each joint of both polylines shows the whole of the step's dot (16 × 16) at the joint's size, tinted as its
+// line; the lines themselves stay plain.
+TEST_F(BattleSessionRoutePreview, EachJointOfTheRouteIsAStepsDot) {
+  struct Joint {
+    uint32_t colour;
+    float drawn;
+    bool operator==(const Joint&) const = default;
+  };
+  Preview(CellPoint(10, 2), 5);
+  ASSERT_TRUE(Session().routeNode);
+  std::vector<Joint> joints;
+  for (const IntrusivePtr<HierarchyNode>& child : Session().routeNode->ChildSnapshot()) {
+    auto* node = dynamic_cast<SceneNode*>(child.get());
+    if (node == nullptr || node->GetLayer() == 4) continue;
+    for (const IntrusivePtr<HierarchyNode>& part : node->ChildSnapshot()) {
+      const auto* quad = dynamic_cast<SceneNode*>(part.get());
+      if (quad == nullptr) continue;
+      const VisualProperties& looks = *quad->GetVisualProperties();
+      if (!looks.ignore_scale_x) {
+        EXPECT_EQ(quad->GetTextureName(), u"");
+        continue;
+      }
+      EXPECT_EQ(quad->GetTextureName(), u"/texture/sample/route_step.png");
+      EXPECT_EQ(looks.width, 16.0f);
+      EXPECT_EQ(looks.height, 16.0f);
+      EXPECT_EQ(looks.boundheight, looks.boundwidth);
+      joints.push_back({looks.color[0], looks.boundwidth});
+    }
+  }
+  EXPECT_EQ(std::count(joints.begin(), joints.end(), Joint{0xFF00FF00u, 20.0f}), 9);
+  EXPECT_EQ(std::count(joints.begin(), joints.end(), Joint{0x6600FF00u, 5.0f}), 7);
+  EXPECT_EQ(joints.size(), 16u);
+}
+
 TEST_F(BattleSessionRoutePreview, TwentyStepsAreRedAndRefused) {
   Preview(CellPoint(22, 2), 5);
   EXPECT_FALSE(Session().routePreviewValid);

@@ -71,7 +71,8 @@ IntrusivePtr<PlayerItem> TextsGlPlayer(int64_t id, const std::string& nick, int8
 // banner, all in the window's middle, where the modal screens open.
 class GameScreenTextsGl : public GuiGlFixture {
  protected:
-  void StartBattle() {
+  // With more units of the own side standing on the neighbour cells.
+  void StartBattle(const std::vector<CellPoint>& neighbourCells = {}) {
     ASSERT_NO_FATAL_FAILURE(StartGui({.fonts = 3}));
     ASSERT_TRUE(IconManager::Instance().Load("/-gui/icons.xml"));
     ASSERT_TRUE(ColorManager::Instance().Load("/-gui/colors.xml"));
@@ -100,24 +101,37 @@ class GameScreenTextsGl : public GuiGlFixture {
     // The view stays put: the bubble's scroll is not what this test looks at.
     BattleMapView::Instance().CenterOnCell(Vector2f(0.0f, 0.0f), false);
     BattleViewRegistry::Set(std::make_shared<BattleMapViewPort>());
-    auto record = MakeIntrusive<Unit>(7701, kOwn);
-    record->outfit.permanentElements[0] = 5001;
-    auto unit = MakeIntrusive<GameUnit>();
-    unit->SetUnit(record);
-    unit->SetTeam(1);
-    unit->SetRelation(0);
-    unit->GetState().hitPoints = 100;
-    session.unitManager = MakeIntrusive<GameUnitManager>(std::vector<IntrusivePtr<GameUnit>>{unit});
-    unit->MoveTo(CellPoint(8, 12), 3);
-    visual = IntrusivePtr<VisualUnit>(dynamic_cast<VisualUnit*>(unit->GetVisual().get()));
-    ASSERT_TRUE(visual);
-    visual->GetRoot()->ClearKeyframes();
-    visual->GetRoot()->SetAlpha(255);
+    std::vector<CellPoint> cells{CellPoint(8, 12)};
+    cells.insert(cells.end(), neighbourCells.begin(), neighbourCells.end());
+    std::vector<IntrusivePtr<GameUnit>> units;
+    for (size_t i = 0; i < cells.size(); ++i) {
+      auto record = MakeIntrusive<Unit>(7701 + static_cast<int64_t>(i), kOwn);
+      record->outfit.permanentElements[0] = 5001;
+      units.push_back(MakeIntrusive<GameUnit>());
+      units.back()->SetUnit(record);
+      units.back()->SetTeam(1);
+      units.back()->SetRelation(0);
+      units.back()->GetState().hitPoints = 100;
+    }
+    session.unitManager = MakeIntrusive<GameUnitManager>(units);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      units[i]->MoveTo(cells[i], 3);
+      IntrusivePtr<VisualUnit> drawn(dynamic_cast<VisualUnit*>(units[i]->GetVisual().get()));
+      ASSERT_TRUE(drawn);
+      drawn->GetRoot()->ClearKeyframes();
+      drawn->GetRoot()->SetAlpha(255);
+      if (i == 0) {
+        visual = drawn;
+      } else {
+        neighbours.push_back(drawn);
+      }
+    }
     visual->ShowHintBubble(MakeMapBubble(u"Danger zone: 50% damage each turn", false));
   }
   void EndBattle() {
     PopScreens();
     visual = nullptr;
+    neighbours.clear();
     screen = nullptr;
     BattleSession::Instance().Reset();
     BattleSession::Instance().visualMap = nullptr;
@@ -165,6 +179,7 @@ class GameScreenTextsGl : public GuiGlFixture {
 
   IntrusivePtr<GameScreen> screen;
   IntrusivePtr<VisualUnit> visual;
+  std::vector<IntrusivePtr<VisualUnit>> neighbours;
 };
 
 TEST_F(GameScreenTextsGl, BubblesAndTheBannerLieUnderTheMenuItsOptionsAndTheEndTurnQuestion) {
@@ -247,6 +262,46 @@ TEST_F(GameScreenTextsGl, AUnitsBubbleStandsAboveItsHealthBarAndHidesOnceTheUnit
     frame.SavePng("battle_texts_unit_left");
     EXPECT_FALSE(KeepBubbleInside(*visual->GetHintBubble(), window).has_value());
     EXPECT_EQ(lit(leftEdge), 0) << leftEdge.what;
+  }
+  EndBattle();
+}
+
+// The speech bubble over cell (10, 10) keeps off the health bar and head of a unit standing right above that
+// cell (at (11, 9), window point (30, -30)), whose bar lies where the bubble would stand: it moves up past it
+// and still stands over its own point. The hint bubble of the unit at (8, 12) stays above its own bar.
+TEST_F(GameScreenTextsGl, ASpeechBubbleKeepsOffTheHealthBarOfAUnitNearItsPoint) {
+  QLX_REQUIRE_DISPLAY();
+  const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{});
+  ASSERT_NO_FATAL_FAILURE(StartBattle({CellPoint(11, 9)}));
+  {
+    clock->Advance(400);
+    RunFrames(3);
+    frame.SavePng("battle_texts_bubble_near_unit");
+
+    // Where a node and its children are drawn, from the window's middle.
+    const auto drawn = [](const SceneNode& node) {
+      Vector2f min;
+      Vector2f max;
+      node.GetBounds(min, max, true, true);
+      const Vector3f& at = *node.GetWorldPosition();
+      return TextBox{Vector2f(at.x, at.y) + min, Vector2f(at.x, at.y) + max};
+    };
+    ASSERT_EQ(neighbours.size(), 1u);
+    const TextBox bar = drawn(*neighbours[0]->GetHealthHolder());
+    // The bar (24 × 2 in a frame of 1) lies 75 to 77 pixels above the neighbour's point.
+    EXPECT_NEAR(bar.min.y, -107.0f, 1.0f);
+    EXPECT_NEAR(bar.max.x - bar.min.x, 26.0f, 1.0f);
+    const IntrusivePtr<SceneNode>& holder = BattleMapView::Instance().GetBubble();
+    ASSERT_TRUE(holder);
+    const TextBox bubble = drawn(*holder);
+    ASSERT_GT(bubble.max.x, bubble.min.x);
+    EXPECT_FALSE(BoxesOverlap(bubble, bar))
+        << "bubble " << bubble.min.x << "," << bubble.min.y << " .. " << bubble.max.x << "," << bubble.max.y;
+    EXPECT_LE(bubble.max.y, bar.min.y);
+    EXPECT_NEAR((bubble.min.x + bubble.max.x) / 2.0f, 30.0f, 1.0f);
+    const TextBox hint = drawn(*visual->GetHintBubble());
+    EXPECT_LE(hint.max.y, -23.0f);
+    EXPECT_NEAR((hint.min.x + hint.max.x) / 2.0f, 30.0f, 1.0f);
   }
   EndBattle();
 }

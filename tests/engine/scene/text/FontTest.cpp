@@ -115,7 +115,8 @@ TEST_F(FontFile, GlyphNodeTakesTheTextureOnFirstUse) {
 }
 
 // The outline: copies of the glyph in the shadow's colour around it, up to two pixels each way without the
-// square's corners, all behind the glyph; the one-pixel shadow of type 0 stays a single copy.
+// square's corners (three for the wide one), all behind the glyph; the one-pixel shadow of type 0 stays a
+// single copy.
 TEST_F(FontFile, OutlineShadowRingsTheGlyphWithCopies) {
   IntrusivePtr<Font> font = Block();
   const auto offsets = [&font](int32_t type) {
@@ -145,6 +146,15 @@ TEST_F(FontFile, OutlineShadowRingsTheGlyphWithCopies) {
   for (const std::pair<float, float>& none :
        {std::pair{0.0f, 0.0f}, {2.0f, 2.0f}, {-2.0f, 2.0f}, {3.0f, 0.0f}})
     EXPECT_FALSE(ring.contains(none)) << none.first << ", " << none.second;
+  // The wide outline: up to three pixels each way, without the copies farther than three and a pixel.
+  const std::set<std::pair<float, float>> wide = offsets(Font::kShadowWideOutline);
+  EXPECT_EQ(wide.size(), 36u);
+  for (const std::pair<float, float>& far :
+       {std::pair{-3.0f, 0.0f}, {3.0f, 1.0f}, {1.0f, -3.0f}, {2.0f, 2.0f}, {-1.0f, 0.0f}})
+    EXPECT_TRUE(wide.contains(far)) << far.first << ", " << far.second;
+  for (const std::pair<float, float>& none :
+       {std::pair{0.0f, 0.0f}, {3.0f, 2.0f}, {-3.0f, -3.0f}, {2.0f, -3.0f}, {4.0f, 0.0f}})
+    EXPECT_FALSE(wide.contains(none)) << none.first << ", " << none.second;
 }
 
 TEST_F(FontTableTest, SlotsGrowAndAnswerNullWhereEmpty) {
