@@ -2,11 +2,12 @@
 # Checks that the README's build compiles: every source of the default configuration (the default compiler,
 # GCC, and the default options) goes through the compiler with -fsyntax-only, so a construct that only
 # clang accepts fails here while the CI build itself uses clang. The program's sources (everything outside
-# tests/) are checked one by one, so a source that leans on an include its unity-batch neighbour supplies
-# fails here too; the test programs' sources are checked in unity batches of 64 (one by one they cost more
-# than the whole CI build; a batch mostly parses the test framework and standard headers, so batches four
-# times the build's take about 40% less time, under 1 GB per compile). Prints each compiler error and exits
-# 1 when a source does not compile.
+# tests/, bench/ and tools/) are checked one by one, so a source that leans on an include its unity-batch
+# neighbour supplies fails here too. The test programs' sources are checked in unity batches of 64 (one by
+# one they cost more than the whole CI build; a batch mostly parses the test framework and standard headers,
+# so batches four times the build's take about 40% less time, under 1 GB per compile); the benchmarks' and
+# the test tools' sources in the build's own batches of 8. Prints each compiler error and exits 1 when a
+# source does not compile.
 # Usage: tools/gcc-check.sh [build folder, default build-gcc; the one-by-one commands use <folder>-single]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,14 +21,15 @@ cmake -S . -B "$build" "${flags[@]}" -DCMAKE_UNITY_BUILD=ON -DQLX_TEST_UNITY_BAT
 cmake -S . -B "$single" "${flags[@]}" -DCMAKE_UNITY_BUILD=OFF >/dev/null
 
 # Ninja's compile commands of a build folder, without their outputs (object and dependency files), each
-# prefixed by the change into the folder it runs in; grep's options pick those of the test programs or not.
+# prefixed by the change into the folder it runs in; grep's options pick those of the test programs, the
+# benchmarks and the test tools, or the others.
 compile_commands() {
   local folder
   folder=$(cd "$1" && pwd)
   shift
   ninja -C "$folder" -t commands |
     grep -E '^[^ ]*(g\+\+|gcc|c\+\+|cc) .* -c ' |
-    grep "$@" ' -o tests/' |
+    grep -E "$@" ' -o (tests|bench|tools)/' |
     sed -E 's/ -MD -MT [^ ]+ -MF [^ ]+//; s/ -o [^ ]+ / /; s/$/ -fsyntax-only/' |
     sed "s|^|cd '$folder' \&\& |"
 }

@@ -10,14 +10,14 @@ namespace qlx {
 
 namespace {
 
-bool IsBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u00A0'; }
+bool IsWhiteSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u00A0'; }
 
 }  // namespace
 
 std::vector<std::string> LookUnnamed::IconsOnly(std::u16string_view caption, const IconCheck& isIcon) {
   std::vector<std::string> icons;
   for (size_t i = 0; i < caption.size(); ++i) {
-    if (IsBlank(caption[i])) continue;
+    if (IsWhiteSpace(caption[i])) continue;
     // A code: "#{" or "#[", content and its closing bracket; any other character shows.
     if (caption[i] != u'#' || i + 1 >= caption.size() || (caption[i + 1] != u'{' && caption[i + 1] != u'['))
       return {};

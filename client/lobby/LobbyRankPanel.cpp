@@ -27,7 +27,6 @@ namespace qlx {
 namespace {
 
 constexpr float kRankTabStep = 48.0f;
-constexpr float kRankTabHeight = 44.0f;
 // Below its table the side tabs' column may reach this far, to the chat's tabs.
 constexpr float kRankTabRoomBelow = 26.0f;
 constexpr float kRankTabZ = -1.1f;
@@ -160,8 +159,9 @@ void LobbyRankPanel::SelectRankKind(int32_t kind) {
     shown += RankTypeIcons[static_cast<size_t>(kind * kRankSubTypeCount + i)].empty() ? 0 : 1;
   float step = kRankTabStep;
   if (const IntrusivePtr<GUIGrid>& grid = screen_.GetRankGrid(kind, subTable); grid && shown > 1) {
-    const float room = grid->GetHeight() + kRankTabRoomBelow - kRankTabHeight;
-    step = std::clamp(std::floor(room / static_cast<float>(shown - 1)), kRankTabHeight, kRankTabStep);
+    const float room = grid->GetHeight() + kRankTabRoomBelow - static_cast<float>(kRankTabHeight);
+    step = std::clamp(std::floor(room / static_cast<float>(shown - 1)), static_cast<float>(kRankTabHeight),
+                      kRankTabStep);
   }
   float y = 0.0f;
   for (int32_t i = 0; i < kRankSubTypeCount; ++i) {

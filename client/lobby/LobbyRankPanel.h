@@ -12,6 +12,9 @@ namespace qlx {
 
 class LocationScreen;
 
+// The height of a side tab of the ratings page.
+inline constexpr int32_t kRankTabHeight = 44;
+
 // The rank tables of the ratings page.
 class LobbyRankPanel {
  public:

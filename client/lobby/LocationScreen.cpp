@@ -75,7 +75,6 @@ constexpr uint16_t kTournamentAdmin = 0x80;
 constexpr int32_t kOutpostRows = 10;
 constexpr float kOutpostCellWidth = 180.0f;
 constexpr int32_t kRankTabWidth = 50;
-constexpr int32_t kRankTabHeight = 44;
 constexpr int32_t kGameTypeSide = 92;
 constexpr uint32_t kGameTypeCaptionColor = 0xFFFFFFFFu;
 // The picture lies in front of its icon's frame.

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/linux/Flock.h"
+
 namespace qlx::platform {
 
 namespace {
@@ -23,14 +25,6 @@ int OpenOwnFile(const std::string& path, int flags) {
 bool IsOwnRegularDescriptor(int descriptor) {
   struct stat status {};
   return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == ::getuid();
-}
-
-int FlockRetried(int descriptor, int operation) {
-  int result = 0;
-  do {
-    result = ::flock(descriptor, operation);
-  } while (result != 0 && errno == EINTR);
-  return result;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "platform/NativePath.h"
+#include "platform/linux/Flock.h"
 
 namespace qlx::platform {
 
@@ -32,14 +33,6 @@ int32_t WriteAll(int fd, std::string_view bytes) {
     done += static_cast<size_t>(written);
   }
   return 0;
-}
-
-int FlockRetried(int fd, int operation) {
-  int result = 0;
-  do {
-    result = ::flock(fd, operation);
-  } while (result != 0 && errno == EINTR);
-  return result;
 }
 
 std::string FolderOf(const std::string& target) {

@@ -23,8 +23,8 @@ inline void RunGuiFrames(FrameRunner& runner, int32_t count, CapturedFrame& last
   for (const auto& screen : manager.GetScreenList()) {
     if (!screen->IsAlive()) tasks.AddTask(screen, 0);
   }
-  std::vector<CapturedFrame> frames = runner.Run(count);
-  ASSERT_EQ(frames.size(), static_cast<size_t>(count));
+  std::vector<CapturedFrame> frames = runner.Run(count, FrameRunner::Keep::Last);
+  ASSERT_EQ(frames.size(), 1u) << "fewer than " << count << " frames were drawn";
   last = std::move(frames.back());
 }
 

@@ -66,20 +66,28 @@ void CapturedFrame::SavePng(const std::string& name) const {
   SavePngArtifact(pixels.data(), width, height, name);
 }
 
-std::vector<CapturedFrame> FrameRunner::Run(int32_t count) {
+std::vector<CapturedFrame> FrameRunner::Run(int32_t count, Keep keep) {
   std::vector<CapturedFrame> frames;
   QuadRenderer* renderer = QuadRenderer::Get();
   EXPECT_NE(renderer, nullptr);
   if (renderer == nullptr) return frames;
-  renderer->SetBeforePresentHook([this, &frames, renderer] {
-    CapturedFrame frame;
+  // A frame that is not kept is read into one reused buffer: a fresh window-sized buffer per frame costs
+  // more than the drawing in the sanitized build.
+  CapturedFrame passing;
+  int32_t drawn = 0;
+  renderer->SetBeforePresentHook([this, &frames, &passing, &drawn, renderer, count, keep] {
+    ++drawn;
+    const bool kept = keep == Keep::Every || drawn == count;
+    if (!kept && !onFrame) return;
+    CapturedFrame fresh;
+    CapturedFrame& frame = kept ? fresh : passing;
     frame.width = static_cast<int32_t>(ReferenceSize::Get().x);
     frame.height = static_cast<int32_t>(ReferenceSize::Get().y);
-    frame.pixels.assign(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4, 0);
+    frame.pixels.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
     renderer->ReadPixelsFlipped(0, 0, frame.width, frame.height, frame.pixels.data());
     frame.timeMs = Core::Instance().GetSystemTimer()->GetTime();
     if (onFrame) onFrame(frame);
-    frames.push_back(std::move(frame));
+    if (kept) frames.push_back(std::move(fresh));
   });
   TaskManager& tasks = Core::Instance().GetTaskManager();
   // The graph's own task runs the first time; the loop's end removed it afterwards.

@@ -41,7 +41,11 @@ struct CapturedFrame {
 // Runs frames through the real graph's main loop and reads each one back before the swap.
 class FrameRunner {
  public:
-  std::vector<CapturedFrame> Run(int32_t count);
+  enum class Keep { Every, Last };
+
+  // The frames drawn, each read back; with Keep::Last only the last one, and only once count frames were
+  // drawn (a frame before it is read back only for onFrame).
+  std::vector<CapturedFrame> Run(int32_t count, Keep keep = Keep::Every);
 
   // Called with each frame right after it is read back, before it is shown.
   std::function<void(const CapturedFrame&)> onFrame;

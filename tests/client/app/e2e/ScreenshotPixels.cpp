@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace qlx::test {
 
@@ -20,19 +21,20 @@ double Linear(uint8_t channel) {
 std::optional<ScreenshotPixels> ScreenshotPixels::Load(const std::string& path) {
   SDL_Surface* loaded = IMG_Load(path.c_str());
   if (loaded == nullptr) return std::nullopt;
-  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  // SDL converts to packed RGB; the rows are copied whole (a pixel at a time costs seconds per large
+  // screenshot in the sanitized build).
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
   SDL_FreeSurface(loaded);
   if (surface == nullptr) return std::nullopt;
   ScreenshotPixels pixels;
   pixels.width_ = surface->w;
   pixels.height_ = surface->h;
-  pixels.rgb_.reserve(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 3);
+  const size_t rowBytes = static_cast<size_t>(surface->w) * 3;
+  pixels.rgb_.resize(rowBytes * static_cast<size_t>(surface->h));
   const auto* bytes = static_cast<const uint8_t*>(surface->pixels);
   for (int32_t y = 0; y < surface->h; ++y) {
-    for (int32_t x = 0; x < surface->w; ++x) {
-      const uint8_t* p = bytes + y * surface->pitch + x * 4;
-      pixels.rgb_.insert(pixels.rgb_.end(), p, p + 3);
-    }
+    std::memcpy(pixels.rgb_.data() + static_cast<size_t>(y) * rowBytes,
+                bytes + static_cast<size_t>(y) * static_cast<size_t>(surface->pitch), rowBytes);
   }
   SDL_FreeSurface(surface);
   return pixels;
