@@ -34,7 +34,7 @@ class TestDriver : public Task {
   // A limit passes only once the program has also drawn the frames it draws in that time at this pace: on
   // a busy machine slow frames stretch every limit, so a script waits for its events instead of for the
   // clock. A sleep stays on the clock: it lets the peer's and the program's own time pass.
-  static constexpr int64_t kPaceFps = 30;
+  static constexpr int64_t kPaceFps = 20;
 
   struct Options {
     std::string script;     // UTF-8 path

@@ -96,7 +96,7 @@ struct EnteredRequests {
 };
 
 // One run of the real client program against in-process servers (the sign-in scenario or a scenario built
-// on it), driven by a test script: a fresh storage folder with config.xml (windowed, 30 frames a second, the
+// on it), driven by a test script: a fresh storage folder with config.xml (windowed, 20 frames a second, the
 // run's window size: 1024 × 768 by default), a private display of the size the config names, its own runtime
 // folder, the program started in the source tree, and the artifacts (script, driver transcript, screenshots,
 // dumps, log.txt) left in <build>/artifacts/e2e/<run>/, the run named "<Suite.Test>", or "<Suite.Test>@WxH"

@@ -26,7 +26,7 @@ TEST(ClientRunSeeding, SetConfigValueReplacesThatElementOrAddsItBeforeTheEnd) {
             "\t<language>English</language>\n"
             "\t<soundvolume>0.5</soundvolume>\n"
             "\t<musicvolume>0.000000</musicvolume>\n"
-            "\t<maxfps>30</maxfps>\n"
+            "\t<maxfps>20</maxfps>\n"
             "\t<fullscreen>0</fullscreen>\n"
             "\t<windowwidth>1024</windowwidth>\n"
             "\t<windowheight>768</windowheight>\n"
