@@ -185,6 +185,30 @@ BENCHMARK(BM_WrapBackStopsVsMoves)
     ->Arg(24000)
     ->Unit(benchmark::kMillisecond);
 
+// The line of back stops centred (alignment 0) or right-aligned (2) (ours_us) against the same line
+// left-aligned (ref_us), each wrapped at 400 px: alignment only moves the laid line, so the ratio stays
+// near 1.
+void BM_WrapAlignedVsLeftBackStops(benchmark::State& state) {
+  Bench();
+  const std::u16string left = BackStopLine(static_cast<size_t>(state.range(0)));
+  const std::u16string aligned =
+      u"#[*" + std::u16string(1, static_cast<char16_t>(u'0' + state.range(1))) + u"]" + left;
+  std::u16string out;
+  std::vector<std::u16string> lines;
+  const auto wrap = [&](const std::u16string& text) {
+    return qlx::bench::TimeNs([&] { benchmark::DoNotOptimize(WrapText(out, text, 400.0f, 0, 0, &lines)); });
+  };
+  qlx::bench::RunPaired(
+      state, [&] { return wrap(aligned); }, [&] { return wrap(left); });
+  if (lines.size() != 1) state.SkipWithError("the line wrapped");
+}
+BENCHMARK(BM_WrapAlignedVsLeftBackStops)
+    ->Args({3000, 0})
+    ->Args({3000, 2})
+    ->Args({24000, 0})
+    ->Args({24000, 2})
+    ->Unit(benchmark::kMillisecond);
+
 // The same two lines laid out once each, without wrapping.
 void BM_BuildBackStopsVsMoves(benchmark::State& state) {
   Bench();

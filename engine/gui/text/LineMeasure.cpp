@@ -1,8 +1,8 @@
 #include "engine/gui/text/LineMeasure.h"
 
 #include <algorithm>
+#include <cmath>
 
-#include "engine/gui/text/MeasureText.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/text/Font.h"
@@ -35,7 +35,6 @@ LineMeasure::LineMeasure(int32_t slot) : slot_(slot), piece_(NewLineNode()) { Cl
 LineMeasure::~LineMeasure() = default;
 
 void LineMeasure::Clear() {
-  whole_.clear();
   unlaid_.clear();
   codes_.Clear();
   line_ = RichTextLine();
@@ -46,10 +45,7 @@ void LineMeasure::Clear() {
   any_ = false;
 }
 
-void LineMeasure::Append(std::u16string_view text) {
-  whole_ += text;
-  unlaid_ += text;
-}
+void LineMeasure::Append(std::u16string_view text) { unlaid_ += text; }
 
 float LineMeasure::Extend(std::u16string_view text) {
   Append(text);
@@ -67,8 +63,6 @@ float LineMeasure::Extend(std::u16string_view text) {
       piece_ = NewLineNode();
     }
   }
-  if (line_.alignment != 1) return MeasureText(slot_, whole_).x;
-
   Vector2f min = min_;
   Vector2f max = max_;
   bool any = any_;
@@ -106,21 +100,23 @@ void LineMeasure::Include(const IntrusivePtr<SceneNode>& node, Vector2f& min, Ve
 }
 
 float LineMeasure::PlacedWidth(const Vector2f& min, const Vector2f& max, bool any) const {
-  // As BuildRichText places a lone left-aligned line: at x 0, so its boxes keep their x, and its
-  // background bar from 0 to the block's width.
+  // As BuildRichText places a lone line: its background bar from 0 to the block's width, the line at
+  // x 0 when left-aligned, else moved whole to the block's middle or right edge.
   const Vector2f lineMin = any ? min : Vector2f();
   const Vector2f lineMax = any ? max : Vector2f();
+  const float blockWidth = std::max(0.0f, std::max(0.0f, lineMax.x) - std::min(9999999.0f, lineMin.x) + 2.0f);
+  float x = 0.0f;
+  if (line_.alignment == 0) x = blockWidth / 2.0f - std::floor((lineMin.x + lineMax.x) * 0.5f);
+  if (line_.alignment == 2) x = blockWidth - lineMax.x;
   bool bar = false;
   float barWidth = 0.0f;
   if ((line_.background >> 24) != 0) {
-    const float right = std::max(0.0f, lineMax.x);
-    const float left = std::min(9999999.0f, lineMin.x);
-    barWidth = std::max(0.0f, right - left + 2.0f);
+    barWidth = blockWidth;
     bar = !VisualProperties(barWidth, lineMax.y - lineMin.y, -1.0f, -1.0f).IsEmpty();
   }
   if (!any && !bar) return 0.0f;
-  float low = any ? lineMin.x : kNoMin;
-  float high = any ? lineMax.x : kNoMax;
+  float low = any ? lineMin.x + x : kNoMin;
+  float high = any ? lineMax.x + x : kNoMax;
   if (bar) {
     low = std::min(low, 0.0f);
     high = std::max(high, barWidth);

@@ -17,8 +17,8 @@ class SceneNode;
 class TextLinePen;
 
 // The width MeasureText gives one line (no line break in it) that grows at its end, each piece laid once:
-// the pen, the line codes and the laid bounds carry on from one measure to the next. A line aligned
-// other than left is measured whole.
+// the pen, the line codes and the laid bounds carry on from one measure to the next. Alignment only
+// moves the laid line, so a centred or right-aligned line is measured the same way.
 class LineMeasure {
  public:
   explicit LineMeasure(int32_t slot);
@@ -38,8 +38,6 @@ class LineMeasure {
   float PlacedWidth(const Vector2f& min, const Vector2f& max, bool any) const;
 
   const int32_t slot_;
-  // The whole line, for lines measured whole.
-  std::u16string whole_;
   std::u16string unlaid_;
   LineCodeStream codes_;
   // The line's text without its line codes, and their settings.

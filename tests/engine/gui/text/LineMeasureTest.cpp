@@ -66,6 +66,40 @@ TEST_F(LineMeasure, GrowingLinesMeasureAsWhole) {
   }
 }
 
+// A centred or right-aligned line is moved whole; only its background bar, from 0 to the block's width
+// (the line's extent from min(0, left) to max(0, right), and 2 px more), can give it another width than
+// the same line left-aligned.
+TEST_F(LineMeasure, AlignedLinesMeasureAsWhole) {
+  const std::vector<Step> cases[] = {
+      // Without a bar the line's own extent: stops behind the pen into gaps, and onto a glyph one blank
+      // after the pen, as in a left-aligned line.
+      {Extend(u"#[*0]", 8), Extend(u"ab", 16), Extend(u"#{^96}c", 104), Extend(u"#{^40}d", 104),
+       Extend(u"#{^0}e", 120)},
+      {Extend(u"#[*2]#{^96}", 0), Extend(u"a", 8), Extend(u"#{^0}b", 104), Extend(u"#{^12}#{^40}c", 104)},
+      // Laid from -20 to -4: left-aligned the bar [0, 22] and the line [-20, -4]; moved, the line lies on
+      // the bar.
+      {Extend(u"#[!0xFF000000]#{<-20}ab", 42)},
+      {Extend(u"#[*2]#[!0xFF000000]#{<-20}ab", 22)},
+      {Extend(u"#[*0]#[!0xFF000000]", 10), Extend(u"#{<-20}a", 22), Extend(u"b", 22)},
+      // Centred on a floor: the line [-3, 5] moves by 5 - floor(1 / 2) onto the bar [0, 10].
+      {Extend(u"#[*0]#[!0xFF000000]#{<-3}a", 10)},
+      // The code may come late in the line; an alignment other than 0 and 2 is left.
+      {Extend(u"#{<-20}ab", 16), Extend(u"#[!0xFF000000]", 42), Extend(u"#[*2]", 22), Extend(u"c", 26)},
+      {Extend(u"#[*5]#[!0xFF000000]#{<-20}ab", 42)},
+  };
+  for (const std::vector<Step>& steps : cases) {
+    ::qlx::LineMeasure measure(0);
+    std::u16string line;
+    for (const Step& step : steps) {
+      line += step.text;
+      SCOPED_TRACE(Narrow(line));
+      const float width = measure.Extend(step.text);
+      EXPECT_EQ(width, step.width);
+      EXPECT_EQ(width, MeasureText(0, line).x);
+    }
+  }
+}
+
 TEST_F(LineMeasure, ClearStartsAnEmptyLine) {
   ::qlx::LineMeasure measure(0);
   EXPECT_EQ(measure.Extend(u"#[*2]#{^96}a#{^0}"), 8.0f);
