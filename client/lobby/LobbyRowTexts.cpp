@@ -1,10 +1,14 @@
 #include "client/lobby/LobbyRowTexts.h"
 
+#include <cmath>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
+#include "engine/scene/ReferenceSize.h"
+#include "engine/scene/text/MarkupNumber.h"
 #include "engine/scene/text/StripMarkup.h"
 #include "game/model/GameParamsHeader.h"
 #include "game/model/LocationArea.h"
@@ -25,6 +29,19 @@ constexpr uint16_t kGameDiplomacy = 0x0020;
 constexpr uint16_t kViewerStaff = 0x00C8;
 constexpr float kCreatorWidth = 150.0f;
 constexpr size_t kRowLimit = 1000;
+// The creator's column lies between these stops of the row (0-based).
+constexpr size_t kCreatorStartStop = 2;
+constexpr size_t kCreatorEndStop = 3;
+constexpr std::u16string_view kFractionStop = u"#{^^";
+constexpr double kFarthestStop = 1'000'000.0;
+
+// A "#{^^fraction}" stop of a text: where it stands and its pixel place at the window width, as the
+// pen places it.
+struct FractionStop {
+  size_t begin = 0;
+  size_t end = 0;  // one past its "}"
+  double x = 0.0;
+};
 
 std::u16string RowDecimal(int64_t value) { return WidenString(std::to_string(value)); }
 
@@ -59,9 +76,36 @@ void GameListRowText(std::u16string& out, const GameParamsHeader& header, const 
   std::u16string type;
   GameParamsHeader::GameTypeText(type, header.gameType);
 
-  out = FormatText(Localize(u"$hierarchy.Screen.Main.gamelistformat"),
-                   {name, type, teams, creator, levels, static_cast<int32_t>(header.shownCount)}, kRowLimit);
+  out = FormatText(
+      FitGameListColumns(Localize(u"$hierarchy.Screen.Main.gamelistformat"), ReferenceSize::Width()),
+      {name, type, teams, creator, levels, static_cast<int32_t>(header.shownCount)}, kRowLimit);
   if ((options & kGameStarted) != 0) out.insert(0, u"#{!0xFF639BBB}");
+}
+
+std::u16string FitGameListColumns(std::u16string_view text, float windowWidth) {
+  std::vector<FractionStop> stops;
+  for (size_t at = text.find(kFractionStop); at != std::u16string_view::npos;
+       at = text.find(kFractionStop, at)) {
+    const size_t close = text.find(u'}', at + kFractionStop.size());
+    if (close == std::u16string_view::npos) break;
+    const std::u16string_view number =
+        text.substr(at + kFractionStop.size(), close - at - kFractionStop.size());
+    const double x = std::floor(ParseMarkupFloat(number) * windowWidth + 0.5);
+    // A stop no window has leaves the text to the pen as it is.
+    if (!(std::fabs(x) <= kFarthestStop)) return std::u16string(text);
+    stops.push_back({at, close + 1, x});
+    at = close + 1;
+  }
+  if (stops.size() <= kCreatorEndStop) return std::u16string(text);
+  const double lacking = stops[kCreatorStartStop].x + kGameListCreatorColumn - stops[kCreatorEndStop].x;
+  if (!(lacking > 0.0)) return std::u16string(text);
+  std::u16string out(text.substr(0, stops[kCreatorEndStop].begin));
+  for (size_t i = kCreatorEndStop; i < stops.size(); ++i) {
+    out += u"#{^" + RowDecimal(static_cast<int64_t>(stops[i].x + lacking)) + u"}";
+    const size_t next = i + 1 < stops.size() ? stops[i + 1].begin : text.size();
+    out += text.substr(stops[i].end, next - stops[i].end);
+  }
+  return out;
 }
 
 void RankBonusIcons(int32_t place, std::u16string& icons, std::u16string& hintLines) {

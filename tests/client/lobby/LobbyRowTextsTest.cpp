@@ -127,6 +127,37 @@ TEST_F(LobbyRowTexts, AListedCreatorGetsItsNickLine) {
   EXPECT_EQ(Fields(Row(Game(1, 0, "Carol3", u"G"), nullptr, &players))[3], u"#{r0}Carol3");
 }
 
+// The creator's column (the fourth, after the third stop) is 192 pixels or more at every window width: where
+// 0.15 of the width is less, the Levels and Players stops move right by what it lacks.
+TEST_F(LobbyRowTexts, TheCreatorsColumnHoldsTheNickLineAtEveryWidth) {
+  const std::u16string format = u"G#{^^0.2}T#{^^0.3}N#{^^0.38}C#{^^0.53}L#{^^0.6}P";
+  const struct {
+    std::u16string text;
+    float width;
+    std::u16string fitted;
+  } cases[] = {
+      // 389 + 192 = 581 against 543: 38 more for the Levels stop (543) and the Players stop (614).
+      {format, 1024.0f, u"G#{^^0.2}T#{^^0.3}N#{^^0.38}C#{^581}L#{^652}P"},
+      // 418 + 192 = 610 against 583; Players at 660.
+      {format, 1100.0f, u"G#{^^0.2}T#{^^0.3}N#{^^0.38}C#{^610}L#{^687}P"},
+      // 486 and 678: 192 already.
+      {format, 1280.0f, format},
+      {format, 2560.0f, format},
+      // Stops other than fractions stay, between them and after them.
+      {u"a#{^^0.2}b#{^^0.3}#{!red}c#{^^0.38}d#{^^0.53}#{^5}e#{^^0.6}f#{^^0.9}", 1024.0f,
+       u"a#{^^0.2}b#{^^0.3}#{!red}c#{^^0.38}d#{^581}#{^5}e#{^652}f#{^960}"},
+      // Fewer than four stops, an open one, one no window has: as they are.
+      {u"a#{^^0.2}b#{^^0.3}c#{^^0.38}d", 1024.0f, u"a#{^^0.2}b#{^^0.3}c#{^^0.38}d"},
+      {u"a#{^^0.2}b#{^^0.3}c#{^^0.38}d#{^^0.53", 1024.0f, u"a#{^^0.2}b#{^^0.3}c#{^^0.38}d#{^^0.53"},
+      {u"a#{^^0.2}b#{^^0.3}c#{^^0.38}d#{^^1e300}", 1024.0f, u"a#{^^0.2}b#{^^0.3}c#{^^0.38}d#{^^1e300}"},
+      {u"%s|%s|%s|%s|%s|%d", 1024.0f, u"%s|%s|%s|%s|%s|%d"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()) + " at " + std::to_string(c.width));
+    EXPECT_EQ(FitGameListColumns(c.text, c.width), c.fitted);
+  }
+}
+
 TEST_F(LobbyRowTexts, HostileNamesAndNicksStayLiteral) {
   for (const std::string nick : {"#{:www|http://e.invalid}", "a}#{:www|x", "%s%s%n"}) {
     for (const std::u16string name : {u"#{:www|http://e.invalid}", u"a}#{:www|x", u"%s%s%n"}) {
