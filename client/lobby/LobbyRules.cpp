@@ -19,6 +19,8 @@ constexpr int32_t kTutorialTab = 0;
 constexpr int32_t kMarketPrivilege = 0x80;
 constexpr uint16_t kMarketBarred = 0x1000;
 constexpr uint8_t kMarketAccount = 0x02;
+// The message list's horizontal scroll bar below it: 2 pixels off, 16 high, 2 more to the input row.
+constexpr float kChatBarRoom = 20.0f;
 constexpr int32_t kClanCreationLevel = 5;
 
 bool IsTab(int32_t tab) { return tab >= 0 && tab < kLobbyTabCount; }
@@ -95,7 +97,8 @@ LobbyGridGeometry GameListGeometry(const Vector2f& reference) {
 
 LobbyChatGeometry ChatGeometry(const Vector2f& reference) {
   LobbyChatGeometry geometry;
-  geometry.messages = Vector2f(reference.x - 290.0f, reference.y / 2.0f - 136.0f);
+  geometry.messages = Vector2f(reference.x - 290.0f, reference.y / 2.0f - 136.0f - kChatBarRoom);
+  geometry.messagesLift = kChatBarRoom / 2.0f;
   geometry.inputWidth = reference.x - 470.0f;
   return geometry;
 }

@@ -55,10 +55,12 @@ LobbyGridGeometry RankGridGeometry(const Vector2f& reference);
 LobbyGridGeometry GameListGeometry(const Vector2f& reference);
 
 // The chat below the game list: the message list as wide as the game list, from 80 below the window's middle
-// to 56 above its bottom; the input line, from the left edge, leaves room for the four chat buttons on its
-// right.
+// to 76 above its bottom, so that its horizontal scroll bar (16 high, 2 below it) stays above the input row;
+// its centre rises by `messagesLift` from the layout's to keep its top. The input line, from the left edge,
+// leaves room for the four chat buttons on its right.
 struct LobbyChatGeometry {
   Vector2f messages;
+  float messagesLift = 0.0f;
   float inputWidth = 0.0f;
 };
 LobbyChatGeometry ChatGeometry(const Vector2f& reference);

@@ -9,6 +9,7 @@
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
+#include "engine/gui/text/MeasureText.h"
 #include "engine/gui/text/WrapText.h"
 
 namespace qlx {
@@ -17,6 +18,9 @@ namespace {
 
 constexpr int32_t kPlayerWordLimit = 50;
 constexpr size_t kShortestLinkedNick = 4;
+// A nick longer than any a player can take (a server's) is not linked: it is shown cut to this width.
+constexpr size_t kLongestLinkedNick = 14;
+constexpr float kLongNickWidth = 150.0f;
 
 // A nick or key of outside origin widened for our markup: characters that could open, split or close a
 // code become "?".
@@ -26,6 +30,26 @@ std::u16string WidenNick(std::string_view nick) {
     if (c == u'#' || c == u'{' || c == u'}' || c == u'|') c = u'?';
   }
   return wide;
+}
+
+// The longest start of the text that fits the width with "..." after it, and the "...".
+std::u16string CutToWidth(const std::u16string& text, float width, int32_t fontSlot) {
+  const auto fits = [&](size_t length) {
+    return MeasureText(fontSlot, text.substr(0, length) + u"...").x <= width;
+  };
+  if (MeasureText(fontSlot, text).x <= width) return text;
+  // Widths grow with the length: the longest start that fits, by halving.
+  size_t fitting = 0;
+  size_t tooLong = text.size();
+  while (tooLong - fitting > 1) {
+    const size_t middle = fitting + (tooLong - fitting) / 2;
+    if (fits(middle)) {
+      fitting = middle;
+    } else {
+      tooLong = middle;
+    }
+  }
+  return text.substr(0, fitting) + u"...";
 }
 
 std::u16string ChatLabel(int32_t kind, std::string_view key) {
@@ -112,7 +136,11 @@ void MSGData::Format(std::vector<std::u16string>& lines, float width, int32_t fo
     label = ChatLabel(kind, key);
   }
   std::u16string nick = WidenNick(sender);
-  if (nick.size() >= kShortestLinkedNick) nick = u"#{:nick|" + nick + u"}";
+  if (nick.size() > kLongestLinkedNick) {
+    nick = CutToWidth(nick, kLongNickWidth, fontSlot);
+  } else if (nick.size() >= kShortestLinkedNick) {
+    nick = u"#{:nick|" + nick + u"}";
+  }
   const std::u16string header = prefix + nick + label + u": ";
 
   WrapText(wrapped, header + text, width, fontSlot, kPlayerWordLimit, &lines);

@@ -301,6 +301,7 @@ void MessageManager::OnTabSwitched() {
   log_->SetText(channel->text);
   log_->EndUpdate();
   log_->ScrollToEnd();
+  log_->SetHorizontalScroll(0.0f);
 }
 
 void MessageManager::OnTabClose(int32_t index) {

@@ -162,6 +162,8 @@ void MsgChannelData::AddMessage(const IntrusivePtr<MSGData>& message) {
   } else {
     log.SetScrollLine(firstLine);
   }
+  // The caret followed the line's end; the log stays at its left edge, where each line's time and sender are.
+  log.SetHorizontalScroll(0.0f);
 }
 
 void MsgChannelData::Clear() {

@@ -122,14 +122,17 @@ TEST(LobbyRules, TheChatFillsTheRoomBelowTheGameListAtEveryWindowSize) {
     float messagesWidth;
     float messagesHeight;
     float inputWidth;
-  } cases[] = {{1024.0f, 600.0f, 734.0f, 164.0f, 554.0f},
-               {1024.0f, 768.0f, 734.0f, 248.0f, 554.0f},
-               {1920.0f, 1080.0f, 1630.0f, 404.0f, 1450.0f},
-               {2560.0f, 1600.0f, 2270.0f, 664.0f, 2090.0f}};
+  } cases[] = {{1024.0f, 600.0f, 734.0f, 144.0f, 554.0f},
+               {1024.0f, 768.0f, 734.0f, 228.0f, 554.0f},
+               {1920.0f, 1080.0f, 1630.0f, 384.0f, 1450.0f},
+               {2560.0f, 1600.0f, 2270.0f, 644.0f, 2090.0f}};
   for (const auto& c : cases) {
     const LobbyChatGeometry chat = ChatGeometry(Vector2f(c.width, c.height));
     EXPECT_FLOAT_EQ(chat.messages.x, c.messagesWidth) << c.width << "x" << c.height;
     EXPECT_FLOAT_EQ(chat.messages.y, c.messagesHeight) << c.width << "x" << c.height;
+    // From 80 below the middle to 76 above the bottom: the horizontal bar (2 + 16) ends 58 above it,
+    // clear of the input row's buttons (46 above it).
+    EXPECT_FLOAT_EQ(chat.messagesLift, 10.0f) << c.width << "x" << c.height;
     EXPECT_FLOAT_EQ(chat.inputWidth, c.inputWidth) << c.width << "x" << c.height;
   }
 }

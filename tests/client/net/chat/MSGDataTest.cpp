@@ -97,6 +97,13 @@ TEST(MSGData, FormatPlayerLines) {
       {"abcd", "", 0, true, u"#{!0xFF22FF22}#{:nick|abcd}: #{!}#{!0xFFFEFEBA}hello"},
       // Markup characters of a nick cannot leave the link.
       {"ab}#{:www|x", "", 0, true, u"#{!0xFF22FF22}#{:nick|ab???:www?x}: #{!}#{!0xFFFEFEBA}hello"},
+      // A nick longer than 14 characters is no player's: cut to 150 pixels, "..." included, and not linked.
+      {"ServerNickOfFortyCharactersXXXXXXXXXXXXX", "", kNineOhFive, true,
+       u"#{!0xFF22FF22}[09:05:07] ServerNickOfFor...: #{!}#{!0xFFFEFEBA}hello"},
+      {"ServerNick12345", "", 0, true, u"#{!0xFF22FF22}ServerNick12345: #{!}#{!0xFFFEFEBA}hello"},
+      {"ServerNick#{:www|x}456789", "", 0, true,
+       u"#{!0xFF22FF22}ServerNick??:ww...: #{!}#{!0xFFFEFEBA}hello"},
+      {"MMMMMMMMMMMMMM", "", 0, true, u"#{!0xFF22FF22}#{:nick|MMMMMMMMMMMMMM}: #{!}#{!0xFFFEFEBA}hello"},
   };
   for (const auto& row : cases) {
     const MSGData message(row.sender, row.key, u"hello", row.time);

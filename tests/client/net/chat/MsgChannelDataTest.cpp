@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/gui/widget/GUIEditBox.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "tests/client/net/chat/ChatFixture.h"
 
 namespace qlx::test::msg_channel_data_test {
@@ -102,6 +104,28 @@ TEST_F(MsgChannelData, LongLinesWrapToTheLogWidthLessItsMargin) {
   location->AddMessage(Message("", "", words));
   EXPECT_EQ(location->text, u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii \njjjj kkkk");
   EXPECT_EQ(chatLog->GetLineCount(), 2);
+}
+
+// A line wider than the log (one word of 60 cells, 480 pixels, in a log of 400) brings its bar, but the
+// caret's following it to its end does not move the log: the left edge holds every line's time and sender.
+TEST_F(MsgChannelData, ALineWiderThanTheLogLeavesTheLogAtItsLeftEdge) {
+  AttachPanel();
+  const auto location = Chat().CreateChannel("", true, true);
+  const std::u16string wide(60, u'a');
+  location->AddMessage(Message("", "", wide));
+  ASSERT_TRUE(chatLog->GetHorizontalScrollBar());
+  EXPECT_TRUE(chatLog->GetHorizontalScrollBar()->IsVisible());
+  EXPECT_EQ(chatLog->GetHorizontalScroll(), 0.0f);
+  chatLog->SetHorizontalScroll(40.0f);
+  ASSERT_EQ(chatLog->GetHorizontalScroll(), 40.0f);
+  location->AddMessage(Message("Other1", "", u"after " + wide));
+  EXPECT_EQ(chatLog->GetHorizontalScroll(), 0.0f);
+
+  const auto trade = Chat().CreateChannel("$t", true, false);
+  trade->AddMessage(Message("", "$t", wide));
+  tabs->Select(tabs->IndexOf(location->UpdateTab(false)));
+  EXPECT_EQ(LogText().substr(0, 60), wide);
+  EXPECT_EQ(chatLog->GetHorizontalScroll(), 0.0f);
 }
 
 }  // namespace
