@@ -452,6 +452,12 @@ void GUIGrid::UpdateLayout() {
   scrollOffset_ = std::clamp(scrollOffset_, 0, maxOffset);
   float remainder = 0.0f;
   firstVisible_ = ItemAtOffset(static_cast<float>(scrollOffset_), remainder);
+  const bool list = mode_ == kModeList;
+  const bool whole = list && wholeRows_;
+  if (whole && remainder > 0.0f && firstVisible_ + 1 < GetItemCount()) {
+    ++firstVisible_;
+    remainder = 0.0f;
+  }
   lineRoot_->SetPosition(0.0f, -remainder, 0.0f);
   if (selector_) {
     selector_->SetVisible(false);
@@ -462,14 +468,15 @@ void GUIGrid::UpdateLayout() {
     const Vector3f at = extra->GetPosition();
     extra->SetPosition(at.x, kOutOfSight, at.z);
   }
-  const bool list = mode_ == kModeList;
   const bool enabled = IsRootEnabled();
   const int32_t layer = GetLayer();
   float bottom = 0.0f;
   for (size_t i = 0; i < cells_.size(); ++i) {
     if (list && i > 0 && bottom - remainder > height_) break;
+    const int32_t index32 = SaturateToInt32(static_cast<double>(firstVisible_) + static_cast<double>(i));
+    if (whole && i > 0 && bottom - remainder + EffectiveRowHeight(index32) > height_) break;
     GUIComponent& cell = *cells_[i];
-    current_ = SaturateToInt32(static_cast<double>(firstVisible_) + static_cast<double>(i));
+    current_ = index32;
     const GUIGridItem* item = IsValidIndex(current_) ? items_[static_cast<size_t>(current_)].get() : nullptr;
     const float rowHeight = list ? EffectiveRowHeight(current_) : cellHeight_;
     const bool selected = item != nullptr && current_ == selected_;
@@ -730,6 +737,11 @@ void GUIGrid::SetHandler(int32_t event, Callback callback) {
 
 GUIGrid::Callback GUIGrid::GetHandler(int32_t event) const {
   return IsGUIEvent(event) ? callbacks_[static_cast<size_t>(event)] : nullptr;
+}
+
+void GUIGrid::SetWholeRows(bool whole) {
+  wholeRows_ = whole;
+  UpdateLayout();
 }
 
 void GUIGrid::SetViewSize(float width, float height) {

@@ -113,6 +113,11 @@ class GUIGrid : public GUIBaseObject {
   Callback GetHandler(int32_t event) const;
   void SetTag(int64_t tag) { SetUserValue(tag); }
   int64_t GetTag() const { return GetUserValue(); }
+  // List mode: the view shows whole rows only. A row that would end past the view's bottom is left out,
+  // and a scroll offset inside a row shows from the next row on (the last rows come wholly into view at
+  // the end of the range).
+  void SetWholeRows(bool whole);
+  bool GetWholeRows() const { return wholeRows_; }
   // Fits the cells to a new view size and rebuilds the components; items, selection, callbacks, colours
   // and flags stay.
   void SetViewSize(float width, float height);
@@ -182,6 +187,7 @@ class GUIGrid : public GUIBaseObject {
   int32_t scrollOffset_ = 0;
   int32_t selected_ = -1;
   bool selectable_ = false;
+  bool wholeRows_ = false;
   int32_t layer_ = -1;
   std::array<Callback, kCallbackCount> callbacks_{};
   float cellWidth_ = 1.0f;

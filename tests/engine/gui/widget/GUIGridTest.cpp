@@ -316,6 +316,36 @@ TEST_F(GUIGrid, ListModeContentScrollsOverTheEffectiveHeights) {
   EXPECT_EQ(grid->GetLineRoot()->GetPosition().y, -4.0f);
 }
 
+// Rows of 20 in a view of 48: the third row would end at 60, past the bottom, and is left out; an offset
+// inside a row shows from the next one, so that the last two rows come wholly into view at the end.
+TEST_F(GUIGrid, WholeRowsLeaveOutARowThatWouldBeCut) {
+  const auto grid = ListModeGrid(100.0f, 48.0f);
+  grid->BeginUpdate();
+  for (int32_t i = 0; i < 6; ++i) grid->AddItem(Item(i, 20));
+  grid->EndUpdate();
+  const auto& cells = grid->GetCells();
+  ASSERT_EQ(cells.size(), 3u);
+  ASSERT_TRUE(cells[2]->IsVisible()) << "without whole rows the third row shows its top 8 pixels";
+
+  grid->SetWholeRows(true);
+  const struct {
+    float offset;
+    int32_t first;
+    bool thirdShown;
+  } cases[] = {{0.0f, 0, false}, {10.0f, 1, false}, {20.0f, 1, false}, {1000.0f, 4, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.offset);
+    grid->SetScrollOffset(c.offset);
+    EXPECT_EQ(grid->GetFirstVisibleItem(), c.first);
+    EXPECT_EQ(grid->GetLineRoot()->GetPosition().y, 0.0f);
+    EXPECT_TRUE(cells[0]->IsVisible());
+    EXPECT_TRUE(cells[1]->IsVisible());
+    EXPECT_EQ(cells[2]->IsVisible(), c.thirdShown);
+    EXPECT_EQ(cells[1]->GetHeight(), 18) << "20 less the inset";
+  }
+  EXPECT_EQ(grid->GetScrollOffset(), 72);
+}
+
 TEST_F(GUIGrid, SelectorFollowsTheShadowColour) {
   const struct {
     uint32_t shadow;
