@@ -243,7 +243,7 @@ void LobbyScenario::ApplyPlayerKnobs(Player& player, const LobbyKnobs& knobs) {
 }
 
 Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored, int16_t clanId,
-                                    int8_t clanRole, bool withHistory, int64_t serverTime) {
+                                    int8_t clanRole, bool withHistory, int64_t serverTime, bool widestNick) {
   WireWriter writer;
   writer.I16(area);
   std::vector<IntrusivePtr<PlayerTag>> tags = {Tag(kPlayerNick, static_cast<uint8_t>(playerLevel)),
@@ -251,6 +251,7 @@ Bytes LobbyScenario::PlayerListBody(int16_t area, int16_t playerLevel, bool with
   tags[0]->clanId = clanId;
   tags[0]->clanRole = clanId != 0 ? clanRole : 0;
   if (withIgnored) tags.push_back(Tag("Dave4", 8));
+  if (widestNick) tags.push_back(Tag(kWidestNick, 9));
   WritePlayerTagSortedBlock(writer, tags);
   if (!withHistory) {
     writer.U8(0);
@@ -266,7 +267,7 @@ Bytes LobbyScenario::AreaEntryBody(int16_t area) {
   const auto lock = Lock();
   const bool first = historySent_.insert(area).second;
   return PlayerListBody(area, lobbyKnobs_.playerLevel, lobbyKnobs_.games, lobbyKnobs_.clanId,
-                        lobbyKnobs_.clanRole, first, SignInKnobs().serverTime);
+                        lobbyKnobs_.clanRole, first, SignInKnobs().serverTime, lobbyKnobs_.widestNick);
 }
 
 Bytes LobbyScenario::AreaStatesBody() {
@@ -319,6 +320,20 @@ Bytes LobbyScenario::LobbyGamesBody() {
     WriteGameParamsHeader(writer, header);
     writer.U8(0);
   }
+  return writer.Get();
+}
+
+Bytes LobbyScenario::WidestNickGameBody() {
+  GameParamsHeader header;
+  header.id = kWidestNickGame;
+  header.title = kWidestNick;
+  header.text = u"widest nick";
+  header.levelMin = 1;
+  header.levelMax = 50;
+  WireWriter writer;
+  writer.U8(0).U16(1);
+  WriteGameParamsHeader(writer, header);
+  writer.U8(0);
   return writer.Get();
 }
 
@@ -463,7 +478,12 @@ void LobbyScenario::EnterLobby(PeerExchange& exchange) {
   }
   exchange.Push(kAreaStatesId, AreaStatesBody());
   exchange.Push(kGameListId, lobbyKnobs_.games ? LobbyGamesBody() : GameListBody());
+  if (lobbyKnobs_.widestNick) exchange.Push(kGameListId, WidestNickGameBody());
   exchange.Push(kChatId, ChatBody("Bravo2", "", u"hello lobby"));
+  if (lobbyKnobs_.longChatLines) {
+    exchange.Push(kChatId, ChatBody(kLongSender, "", u"a line from a nick no player may take"));
+    exchange.Push(kChatId, ChatBody("Bravo2", "", std::u16string(u"read ") + kLongLink));
+  }
   for (const Step& step : afterLobby_) step(exchange);
 }
 
@@ -586,6 +606,7 @@ void LobbyScenario::AddPreGameRoomCues() {
   OnRequest(kLeaveGameId, [this](PeerExchange& exchange) {
     exchange.Push(kPlayerListId, AreaEntryBody(1));
     exchange.Push(kGameListId, lobbyKnobs_.games ? LobbyGamesBody() : GameListBody());
+    if (lobbyKnobs_.widestNick) exchange.Push(kGameListId, WidestNickGameBody());
   });
 }
 

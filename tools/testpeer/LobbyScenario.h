@@ -67,6 +67,12 @@ class LobbyScenario : public SignInScenario {
     std::vector<std::pair<uint8_t, int16_t>> abilities;
     bool ticket = false;
     int16_t autobattleCredit = 0;  // counter "autobattle_credit"
+    // The widest valid nick, kWidestNick (level 9), in the location list, and game 16 of it (levels 1 to
+    // 50, kWidestNickGame) added to the game list after each 402.
+    bool widestNick = false;
+    // After "hello lobby": a line of kLongSender (40 characters: no player's nick, a server's) and a line of
+    // "Bravo2" with a link wider than the chat log (kLongLink).
+    bool longChatLines = false;
     // The rating tables after 201: the clan tags (119), the clan top (122) and the player top (124).
     bool ranks = false;
     // The clan tags (119) after 201 without the rating tables: a clan's player knows its clan's tag.
@@ -128,7 +134,8 @@ class LobbyScenario : public SignInScenario {
   // area's two history lines, stamped at the server's clock (reply 13's) and a second after it, so that
   // they read before the lines said later.
   static Bytes PlayerListBody(int16_t area, int16_t playerLevel, bool withIgnored = false, int16_t clanId = 0,
-                              int8_t clanRole = 0, bool withHistory = true, int64_t serverTime = kServerTime);
+                              int8_t clanRole = 0, bool withHistory = true, int64_t serverTime = kServerTime,
+                              bool widestNick = false);
   // The location's player list (201) of the area with the knobs' players, with the area's history only the
   // first time the player enters that area: the client keeps an area's chat while it plays elsewhere (a
   // room, a battle, the shop) and adds every history line it is sent.
@@ -142,6 +149,15 @@ class LobbyScenario : public SignInScenario {
   static Bytes LobbyGamesBody();
   // A 210 of the kind with the tags (nick, location state).
   static Bytes PlayerListEntryBody(int8_t kind, const std::vector<std::pair<std::string, int32_t>>& tags);
+  // A 402 change entry that adds game 16 of kWidestNick, levels 1 to 50, named "widest nick".
+  static Bytes WidestNickGameBody();
+  static constexpr const char* kWidestNick = "MMMMMMMMMMMMMM";
+  static constexpr int64_t kWidestNickGame = 16;
+  static constexpr const char* kLongSender = "AServerNickOfFortyCharactersThatNoPlayer";
+  static constexpr const char16_t* kLongLink =
+      u"#{:www|http://example.invalid/a-very-long-address-that-a-player-may-paste-into-the-chat/"
+      u"and-that-goes-on-past-the-right-edge-of-the-lobby-log-at-every-window-size-up-to-the-widest-"
+      u"one-the-game-accepts-because-a-link-is-laid-whole}";
   // A 402 change entry that removes the game: empty title and text.
   static Bytes GameGoneBody(int64_t id);
   static Bytes ChatBody(const std::string& sender, const std::string& channel, const std::u16string& text);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/WindowSize.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/LobbyScenario.h"
 
@@ -112,6 +113,51 @@ TEST(E2eLobbyListsGl, GameListPlayerListsAndChatActionsAgainstTheLobbyPeer) {
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
+
+// Long texts a server or another player may send, in the narrowest windows: a game created by the widest
+// valid nick (its nick line keeps to the creator's column), a line of a nick no player may take (cut, not
+// linked) and a link wider than the chat log (the log's horizontal bar above the input row, the log at its
+// left edge). The looks are the test.
+class E2eLobbyLongTextsGl : public testing::TestWithParam<WindowSize> {};
+
+const std::string kLongTextsScript = std::string("# Long nicks and lines in the lobby.\n") +
+                                     kTypedSignInAndPlay +
+                                     R"(wait_top LocationScreen 30000
+wait messagelist text ~ "hello lobby"
+wait messagelist text ~ "no player may take"
+wait messagelist text ~ "read "
+wait gamelist items == 3
+wait gamelistpage shown == true
+expect gamelist item[0].text ~ "MMMMMMMMMM"
+expect messagelist_scrollbar_h shown == true
+frames 5
+screenshot lobby_long_texts
+hover LocationScreen/gamelist#0
+frames 5
+screenshot lobby_widest_nick_hint
+expect_no_log "Error: "
+exit 0
+)";
+
+TEST_P(E2eLobbyLongTextsGl, TheWidestNickAndLinesWiderThanTheLog) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_TRUE(ClientRun::HasProgram());
+  ClientRun run(std::make_unique<LobbyScenario>(), GetParam());
+  LobbyScenario::LobbyKnobs knobs;
+  knobs.widestNick = true;
+  knobs.longChatLines = true;
+  run.Scenario<LobbyScenario>().SetKnobs(knobs);
+  ASSERT_TRUE(run.WriteLobbyHelpSeen("Alpha1"));
+  const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kLongTextsScript);
+  EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
+  EXPECT_EQ(exit.code, 0) << run.Transcript();
+  EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  EXPECT_TRUE(run.HasArtifact("lobby_long_texts.png"));
+  EXPECT_FALSE(run.HasArtifact("fail.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Narrow, E2eLobbyLongTextsGl,
+                         testing::Values(kDefaultWindowSize, WindowSize{1024, 600}), WindowSizeName());
 
 }  // namespace
 }  // namespace qlx::test::e2e_lobby_lists_test
