@@ -21,6 +21,7 @@
 #include "client/lobby/LobbyRandomGamePanel.h"
 #include "client/lobby/LobbyRankHandlers.h"
 #include "client/lobby/LobbyRankPanel.h"
+#include "client/lobby/LobbyRowTexts.h"
 #include "client/lobby/LobbyRules.h"
 #include "client/lobby/LobbyState.h"
 #include "client/lobby/LobbyTabHandlers.h"
@@ -367,6 +368,8 @@ void LocationScreen::MakeRankGrids() {
       StyleLobbyGrid(*grid, *this, "rankgrid" + std::to_string(kind) + "_" + std::to_string(i));
       grid->SetPosition(geometry.position.x, geometry.position.y, geometry.position.z);
       grid->SetTag(i);
+      // Rows of 20 to 40 pixels: none shows cut at the table's bottom.
+      grid->SetWholeRows(true);
       grid->SetHandler(kEventDoubleClick, &OnRankTableDoubleClick);
       const auto k = static_cast<size_t>(kind);
       const auto n = static_cast<size_t>(i);
@@ -446,6 +449,11 @@ void LocationScreen::MakeGameList() {
   FitGround(GetComponent("gamelistground"), *gameList_, 4.0f, 2.0f);
   if (const IntrusivePtr<GUIComponent> head = GetComponent("gamelistheadground"); head && head->GetNode())
     ResizePicture(head, gameList_->GetWidth() + 8.0f, head->GetNode()->GetVisualProperties()->height);
+  // The captions keep to the rows' columns.
+  if (const IntrusivePtr<GUIComponent> header = GetComponent("gamelistheader")) {
+    header->SetCaptionText(
+        FitGameListColumns(Localize(u"$hierarchy.Screen.Main.gamelistheader"), ReferenceSize::Width()));
+  }
 }
 
 void LocationScreen::AttachChat() {
@@ -454,7 +462,11 @@ void LocationScreen::AttachChat() {
   chatTabs_ = WidgetOf<GUITab>(*this, "chattab");
   if (chatTabs_) chatTabs_->SetWidth(ReferenceSize::Width() - 290.0f + 20.0f);
   const LobbyChatGeometry geometry = ChatGeometry(ReferenceSize::Get());
-  if (messageList_) messageList_->SetSize(geometry.messages.x, geometry.messages.y);
+  if (messageList_) {
+    const Vector3f at = messageList_->GetPosition();
+    messageList_->SetSize(geometry.messages.x, geometry.messages.y);
+    messageList_->SetPosition(at.x, at.y - geometry.messagesLift, at.z);
+  }
   if (inputBox_) inputBox_->SetSize(geometry.inputWidth, inputBox_->GetHeight());
   MessageManager& chat = GameClient::Instance().GetMessageManager();
   chat.AttachPanel(chatTabs_, messageList_, inputBox_);
