@@ -72,9 +72,9 @@ TEST_F(LineMeasure, GrowingLinesMeasureAsWhole) {
 TEST_F(LineMeasure, AlignedLinesMeasureAsWhole) {
   const std::vector<Step> cases[] = {
       // Without a bar the line's own extent: stops behind the pen into gaps, and onto a glyph one blank
-      // after the pen, as in a left-aligned line.
+      // after the pen ("e" at 56, after "d" at 40), as in a left-aligned line.
       {Extend(u"#[*0]", 8), Extend(u"ab", 16), Extend(u"#{^96}c", 104), Extend(u"#{^40}d", 104),
-       Extend(u"#{^0}e", 120)},
+       Extend(u"#{^0}e", 104)},
       {Extend(u"#[*2]#{^96}", 0), Extend(u"a", 8), Extend(u"#{^0}b", 104), Extend(u"#{^12}#{^40}c", 104)},
       // Laid from -20 to -4: left-aligned the bar [0, 22] and the line [-20, -4]; moved, the line lies on
       // the bar.

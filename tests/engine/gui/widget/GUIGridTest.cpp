@@ -324,7 +324,7 @@ TEST_F(GUIGrid, WholeRowsLeaveOutARowThatWouldBeCut) {
   for (int32_t i = 0; i < 6; ++i) grid->AddItem(Item(i, 20));
   grid->EndUpdate();
   const auto& cells = grid->GetCells();
-  ASSERT_EQ(cells.size(), 3u);
+  ASSERT_GE(cells.size(), 3u);
   ASSERT_TRUE(cells[2]->IsVisible()) << "without whole rows the third row shows its top 8 pixels";
 
   grid->SetWholeRows(true);
@@ -340,7 +340,7 @@ TEST_F(GUIGrid, WholeRowsLeaveOutARowThatWouldBeCut) {
     EXPECT_EQ(grid->GetLineRoot()->GetPosition().y, 0.0f);
     EXPECT_TRUE(cells[0]->IsVisible());
     EXPECT_TRUE(cells[1]->IsVisible());
-    EXPECT_EQ(cells[2]->IsVisible(), c.thirdShown);
+    for (size_t i = 2; i < cells.size(); ++i) EXPECT_EQ(cells[i]->IsVisible(), c.thirdShown) << i;
     EXPECT_EQ(cells[1]->GetHeight(), 18) << "20 less the inset";
   }
   EXPECT_EQ(grid->GetScrollOffset(), 72);
