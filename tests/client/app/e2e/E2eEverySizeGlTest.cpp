@@ -101,6 +101,7 @@ click LocationScreen/randomgamebutton
 wait randomgamepanel shown == true
 frames 5
 screenshot lobby_random
+expect randcash hint ~ "Credit for random battles"
 click LocationScreen/unitsbutton
 wait unitspage shown == true
 frames 5
