@@ -13,7 +13,8 @@ namespace qlx {
 
 namespace {
 
-constexpr float kNickWidth = 165.0f;
+// The widest valid nick's line (cut, "...", level, icons) within the list's 180-pixel cells.
+constexpr float kNickWidth = 150.0f;
 constexpr uint16_t kListStaff = 0x00C8;
 constexpr int32_t kStaffIgnoreLimit = 1000;
 constexpr size_t kTabHintLimit = 500;

@@ -9,6 +9,7 @@
 
 #include "client/net/AccountInfo.h"
 #include "engine/core/files/MemoryFile.h"
+#include "engine/core/text/TextConversion.h"
 #include "game/model/AreaState.h"
 #include "game/model/ClanRankItem.h"
 #include "game/model/ClanTag.h"
@@ -481,8 +482,10 @@ void LobbyScenario::EnterLobby(PeerExchange& exchange) {
   if (lobbyKnobs_.widestNick) exchange.Push(kGameListId, WidestNickGameBody());
   exchange.Push(kChatId, ChatBody("Bravo2", "", u"hello lobby"));
   if (lobbyKnobs_.longChatLines) {
-    exchange.Push(kChatId, ChatBody(kLongSender, "", u"a line from a nick no player may take"));
     exchange.Push(kChatId, ChatBody("Bravo2", "", std::u16string(u"read ") + kLongLink));
+    exchange.Push(kChatId, ChatBody(kLongSender, "", u"a line from a nick no player may take"));
+    for (int32_t i = 1; i <= kLongChatFillers; ++i)
+      exchange.Push(kChatId, ChatBody("Carol3", "", u"line " + WidenString(std::to_string(i))));
   }
   for (const Step& step : afterLobby_) step(exchange);
 }

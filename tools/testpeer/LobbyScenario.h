@@ -70,8 +70,9 @@ class LobbyScenario : public SignInScenario {
     // The widest valid nick, kWidestNick (level 9), in the location list, and game 16 of it (levels 1 to
     // 50, kWidestNickGame) added to the game list after each 402.
     bool widestNick = false;
-    // After "hello lobby": a line of kLongSender (40 characters: no player's nick, a server's) and a line of
-    // "Bravo2" with a link wider than the chat log (kLongLink).
+    // After "hello lobby": a line of "Bravo2" with a link wider than the chat log (kLongLink), a line of
+    // kLongSender (40 characters: no player's nick, a server's) and kLongChatFillers lines "line 1"... of
+    // "Carol3" (the link's line scrolls out of the lowest log; the whole text stays wider than it).
     bool longChatLines = false;
     // The rating tables after 201: the clan tags (119), the clan top (122) and the player top (124).
     bool ranks = false;
@@ -153,6 +154,7 @@ class LobbyScenario : public SignInScenario {
   static Bytes WidestNickGameBody();
   static constexpr const char* kWidestNick = "MMMMMMMMMMMMMM";
   static constexpr int64_t kWidestNickGame = 16;
+  static constexpr int32_t kLongChatFillers = 10;
   static constexpr const char* kLongSender = "AServerNickOfFortyCharactersThatNoPlayer";
   static constexpr const char16_t* kLongLink =
       u"#{:www|http://example.invalid/a-very-long-address-that-a-player-may-paste-into-the-chat/"

@@ -125,14 +125,14 @@ const std::string kLongTextsScript = std::string("# Long nicks and lines in the 
                                      R"(wait_top LocationScreen 30000
 wait messagelist text ~ "hello lobby"
 wait messagelist text ~ "no player may take"
-wait messagelist text ~ "read "
+wait messagelist text ~ "line 10"
 wait gamelist items == 3
 wait gamelistpage shown == true
-expect gamelist item[0].text ~ "MMMMMMMMMM"
+expect gamelist item[1].text ~ "MMMMMMMMMM"
 expect messagelist_scrollbar_h shown == true
 frames 5
 screenshot lobby_long_texts
-hover LocationScreen/gamelist#0
+hover LocationScreen/gamelist#1
 frames 5
 screenshot lobby_widest_nick_hint
 expect_no_log "Error: "
