@@ -48,6 +48,8 @@ constexpr float kStarBloomScale = 0.5f;
 constexpr uint32_t kStarBloomColour = 0xFFFFFFFFu;
 constexpr int64_t kStarTurnMs = 1500;
 constexpr float kStarTurn = 1.57f;
+// A star stands on the upper half of its area's picture, above the area's name below the middle.
+constexpr float kStarRise = 22.0f;
 constexpr float kOutpostHighlightScale = 0.7f;
 
 // The last star time of every map view in the process.
@@ -297,7 +299,7 @@ void GlobalMapManager::AddStar(const Vector2f& cell, int64_t now) {
   star->AddKeyframe(turn);
   star->SetLayer(mapRoot_->GetLayer(), false);
   const Vector2f screen = CellToScreen(cell);
-  star->SetPositionXYZ(screen.x, screen.y, MarkerDepthAt(screen));
+  star->SetPositionXYZ(screen.x, screen.y - kStarRise, MarkerDepthAt(screen));
   mapRoot_->AddChild(star);
 }
 

@@ -42,7 +42,8 @@ TEST_F(GlobalMapEffects, AClanSeesAStarOverTheOutpostAtMostEvery1500Ms) {
 
   const IntrusivePtr<SceneNode> star = Stars(*map)[0];
   // Outpost 5 at (7, 7) is drawn at (675, 0).
-  EXPECT_EQ(*star->GetPosition(), Vector3f(675.0f, 0.0f, -100000.0f - 0.0f - 6.75f));
+  // Above the area's middle, clear of its name below it; its depth is the middle's.
+  EXPECT_EQ(*star->GetPosition(), Vector3f(675.0f, -22.0f, -100000.0f - 0.0f - 6.75f));
   EXPECT_EQ(star->GetVisualProperties()->width, 64.0f);
   EXPECT_EQ(star->GetVisualProperties()->height, 64.0f);
   EXPECT_EQ(star->GetMaterial(), 1);
