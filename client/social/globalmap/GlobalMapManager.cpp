@@ -164,6 +164,24 @@ void GlobalMapManager::SetViewCenter(const Vector2f& centre) {
 
 void GlobalMapManager::SetMapOffset(const Vector2f& offset) {
   mapRoot_->SetPositionXYZ(offset.x, offset.y, 0.0f);
+  KeepLabelsInView();
+}
+
+void GlobalMapManager::KeepLabelsInView() {
+  const float offsetX = mapRoot_->GetPosition()->x;
+  for (const auto& [id, label] : labels_) {
+    const IntrusivePtr<LocationArea> area = LocationManager::Instance().Find(id, false);
+    if (!label || !area) continue;
+    Vector2f min;
+    Vector2f max;
+    label->GetBounds(min, max, false, false);
+    const Vector2f at =
+        CellToScreen(Vector2f(static_cast<float>(area->position.x), static_cast<float>(area->position.y)));
+    const float shift =
+        GlobalMapView::LabelShiftInView(at.x + offsetX, (max.x - min.x) / 2.0f, geometry_.halfViewWidth);
+    const Vector3f position = *label->GetPosition();
+    label->SetPositionXYZ(shift, position.y, position.z);
+  }
 }
 
 void GlobalMapManager::SetMarkerPosition(const Vector2f& cell) {
@@ -317,7 +335,9 @@ void GlobalMapManager::UpdateHighlights(int64_t now) {
     IntrusivePtr<SceneNode> node = SceneRepository::Instance().CreateNode(kHighlightNode, 0);
     if (!node) continue;
     if (area->IsOutpost()) node->SetUniformScale(kOutpostHighlightScale);
-    label->AddChild(node);
+    // On the area's node: the label may be moved across to stay whole in view.
+    auto* areaNode = dynamic_cast<SceneNode*>(label->GetParentNode());
+    (areaNode != nullptr ? *areaNode : *label).AddChild(node);
     node->SetLayer(label->GetLayer(), true);
     highlight = node;
   }

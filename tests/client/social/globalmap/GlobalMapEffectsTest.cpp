@@ -109,7 +109,8 @@ TEST_F(GlobalMapEffects, HighlightsComeAtTheFirstUpdateAndThenEveryMinute) {
   EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 3, 5}));
   const IntrusivePtr<SceneNode> first2 = map->GetHighlights().at(2);
   const IntrusivePtr<SceneNode> first5 = map->GetHighlights().at(5);
-  EXPECT_EQ(first2->GetParentNode(), map->GetLabels().at(2).get());
+  // On the area's node, beside its label, which may move across to stay whole in view.
+  EXPECT_EQ(first2->GetParentNode(), map->GetLabels().at(2)->GetParentNode());
   EXPECT_EQ(*first2->GetScale(), Vector2f(1.0f, 1.0f));
   EXPECT_EQ(*first5->GetScale(), Vector2f(0.7f, 0.7f));
 
