@@ -33,10 +33,14 @@ constexpr uint32_t kFlagMarkWhite = 0xFFFFFFFFu;
 constexpr uint32_t kFlagMarkYellow = 0xFFFFFF00u;
 constexpr uint32_t kFlagMarkRed = 0xFFFF2222u;
 
-// Clan panel: buttons 66 apart, the window's left 210 pixels left free, at least three columns.
+// Clan panel: buttons 66 apart, at least three columns. Its left edge lies 200 pixels right of the window's
+// left edge up to a window 1024 wide; a wider window keeps it there, 312 left of the middle, beside the HUD's
+// cluster, which keeps to the middle. Its columns end 10 short of the right edge.
 constexpr float kClanCell = 66.0f;
 constexpr float kClanHalfCell = 33.0f;
-constexpr float kClanFreeLeft = 210.0f;
+constexpr float kClanLeftFromEdge = 200.0f;
+constexpr float kClanLeftFromMiddle = 312.0f;
+constexpr float kClanFreeRight = 10.0f;
 constexpr int32_t kClanMinColumns = 3;
 constexpr float kClanMargin = 38.0f;
 // The panel's last row above the bottom edge: clear of the bag button and the action points beside it.
@@ -161,7 +165,8 @@ std::optional<std::u16string> BuildFittedPlayerLine(
 ClanPanelGeometry ComputeClanPanelGeometry(int32_t count, float width, float height) {
   ClanPanelGeometry g;
   count = std::max(count, 0);
-  const auto fit = static_cast<int32_t>(std::floor((width - kClanFreeLeft) / kClanCell));
+  const float left = -std::min(width / 2.0f - kClanLeftFromEdge, kClanLeftFromMiddle);
+  const auto fit = static_cast<int32_t>(std::floor((width / 2.0f - kClanFreeRight - left) / kClanCell));
   g.columns = std::max(kClanMinColumns, std::min(count, fit));
   g.rows = (count + g.columns - 1) / g.columns;
   g.halfWidth = static_cast<float>(g.columns - 1) * kClanHalfCell;
@@ -171,8 +176,8 @@ ClanPanelGeometry ComputeClanPanelGeometry(int32_t count, float width, float hei
   g.frameMin = Vector2f(-(hw + kClanMargin), -70.0f);
   g.frameMax = Vector2f(hw + kClanMargin, lastRow + kClanMargin);
   g.closeButton = Vector3f(hw + 18.0f, -51.0f, -10.2f);
-  g.panel = Vector3f(200.0f - width / 2.0f + hw + kClanMargin,
-                     height / 2.0f - kClanAboveBottom - (lastRow + kClanHalfCell), -144.0f);
+  g.panel = Vector3f(left + hw + kClanMargin, height / 2.0f - kClanAboveBottom - (lastRow + kClanHalfCell),
+                     -144.0f);
   g.width = static_cast<int32_t>(2.0f * (hw + kClanMargin));
   g.height = static_cast<int32_t>(lastRow + kClanHalfCell + 75.0f);
   return g;

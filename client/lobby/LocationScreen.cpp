@@ -45,6 +45,7 @@
 #include "engine/gui/component/EventData.h"
 #include "engine/gui/component/GUIEventNames.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/widget/EditPosition.h"
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridDefaults.h"
@@ -677,6 +678,15 @@ void LocationScreen::LayoutTabs() {
   if (marketButton_)
     marketButton_->SetPosition(layout.marketButton.x, layout.marketButton.y, layout.marketButton.z);
   if (hline_) hline_->SetPosition(layout.hline.x, layout.hline.y, layout.hline.z);
+  // The name box of a page left behind gives up the keys and its selection, whose mark would stay on the
+  // page shown as an empty box.
+  if (gameNameBox_ && !gameNameBox_->IsVisibleInTree()) {
+    EditPosition start;
+    EditPosition end;
+    gameNameBox_->GetSelectionRange(start, end);
+    gameNameBox_->SetSelection(end, end);
+    gameNameBox_->SetFocus(false);
+  }
 }
 
 void LocationScreen::UpdateGameList() { gameListPanel_->UpdateGameList(); }

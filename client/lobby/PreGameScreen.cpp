@@ -463,7 +463,9 @@ void PreGameScreen::UpdateSettingControls() {
     std::u16string hint;
     GameParamsHeader::TeamCountText(hint, value, areaMax);
     button->SetHintText(hint);
-    button->SetCaptionText(WidenString(std::to_string(value)));
+    // The first tile is one player a team: its picture says so, where the area's maximum would read as
+    // that many teams.
+    button->SetCaptionText(i == 0 ? std::u16string() : WidenString(std::to_string(value)));
     const bool shown = i < areaTeams;
     button->SetVisible(shown);
     const bool isCurrent = shown && value == header.teamCount;

@@ -314,6 +314,22 @@ def gametype_rows(kind):
     return rows
 
 
+def team_each_rows():
+    """A 40 × 40 team-count tile for one player a team: three lone figures of three colours, apart, on the
+    tiles' blue with a darker rim."""
+    rows = []
+    for y in range(40):
+        row = []
+        for x in range(40):
+            colour = (30, 36, 90) if x in (0, 39) or y in (0, 39) else (64, 80, 192)
+            mark = None
+            for cx, top, c in ((8, 12, (240, 90, 80)), (20, 7, (120, 230, 140)), (32, 14, (250, 210, 70))):
+                mark = mark or figure_at(x, y, cx, top, c)
+            row += list(mark or colour) + [255]
+        rows.append(row)
+    return rows
+
+
 def chosen_frame_rows(size, border):
     """A gold frame of the given border round a transparent middle: the chosen tile's mark."""
     rows = []
@@ -388,12 +404,13 @@ def grave_rows():
 
 
 def make_room_pictures():
-    """The game types' pictures, the chosen type's frame, the figure of a unit without an outfit, a fallen
+    """The game types' pictures, the chosen type's frame, the one-player-a-team tile, the figure of a unit without an outfit, a fallen
     unit's grave in its portrait and the room's four battle signs (40 × 40)."""
     os.makedirs(STATUS, exist_ok=True)
     for kind in range(4):
         write_png("gametype%d.png" % kind, 64, 48, 6, gametype_rows(kind), folder=STATUS)
     write_png("gametype_chosen.png", 100, 100, 6, chosen_frame_rows(100, 4), folder=STATUS)
+    write_png("teamcount_each.png", 40, 40, 6, team_each_rows(), folder=STATUS)
     write_png("unit_neutral.png", 32, 64, 6, neutral_figure_rows(), folder=STATUS)
     write_png("grave_portrait.png", 40, 48, 6, grave_rows(), folder=STATUS)
     signs = (("sign_clanwar", lobby_icon_rows((170, 60, 60), "cross")),

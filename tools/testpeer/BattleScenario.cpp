@@ -226,13 +226,22 @@ void BattleScenario::OnJoin(PeerExchange& exchange) {
     Expect("404.gameId", std::to_string(game), std::to_string(kGameId), false);
     ExpectEnd(kJoinGameId, in.Left(), in.Failed());
   }
+  // The room carries the game's name: the one the creator typed, or the listed game's.
+  std::u16string name = kGameName;
+  if (exchange.Id() == kCreateGameId) {
+    GameParamsHeader typed;
+    name = typed.Read(IntrusivePtr<BaseFile>(&exchange.Body())) ? typed.text : std::u16string();
+  }
   if (!battleKnobs_.room) {
-    exchange.Reply(kGameHeaderId, GameHeaderBody(roster_));
+    GameParamsHeader header = RoomHeader(roster_, true);
+    header.text = name;
+    exchange.Reply(kGameHeaderId, RoomStateBody(header, roster_, true, true));
     return;
   }
   roomHost_ = exchange.Id() == kCreateGameId;
   inRoom_ = true;
   roomHeader_ = RoomHeader(roster_, roomHost_);
+  roomHeader_.text = name;
   exchange.Reply(kGameHeaderId, RoomStateBody(roomHeader_, roster_, roomHost_, true));
 }
 

@@ -283,7 +283,7 @@ Bytes LobbyScenario::GameListBody() {
   GameParamsHeader open;
   open.id = kGameId;
   open.title = "Bravo2";
-  open.text = u"duel";
+  open.text = kGameName;
   GameParamsHeader started;
   started.id = kStartedGameId;
   started.options = 0x0001;

@@ -35,6 +35,7 @@ class LobbyScenario : public SignInScenario {
   static constexpr char kPlayerNick[] = "Alpha1";  // the only nick with a player
   static constexpr char kCuePrefix[] = "/testpeer ";
   static constexpr int64_t kGameId = 7001;
+  static constexpr char16_t kGameName[] = u"duel";  // the listed open game's name
   static constexpr int64_t kStartedGameId = 7002;
   static constexpr int64_t kNewPlayerId = 79;     // the player a new team makes
   static constexpr int64_t kUnitRoundsId = 9010;  // the rounds of the knob unitRounds

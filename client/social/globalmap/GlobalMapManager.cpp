@@ -48,6 +48,8 @@ constexpr float kStarBloomScale = 0.5f;
 constexpr uint32_t kStarBloomColour = 0xFFFFFFFFu;
 constexpr int64_t kStarTurnMs = 1500;
 constexpr float kStarTurn = 1.57f;
+// A star stands on the upper half of its area's picture, above the area's name below the middle.
+constexpr float kStarRise = 22.0f;
 constexpr float kOutpostHighlightScale = 0.7f;
 
 // The last star time of every map view in the process.
@@ -162,6 +164,24 @@ void GlobalMapManager::SetViewCenter(const Vector2f& centre) {
 
 void GlobalMapManager::SetMapOffset(const Vector2f& offset) {
   mapRoot_->SetPositionXYZ(offset.x, offset.y, 0.0f);
+  KeepLabelsInView();
+}
+
+void GlobalMapManager::KeepLabelsInView() {
+  const float offsetX = mapRoot_->GetPosition()->x;
+  for (const auto& [id, label] : labels_) {
+    const IntrusivePtr<LocationArea> area = LocationManager::Instance().Find(id, false);
+    if (!label || !area) continue;
+    Vector2f min;
+    Vector2f max;
+    label->GetBounds(min, max, false, false);
+    const Vector2f at =
+        CellToScreen(Vector2f(static_cast<float>(area->position.x), static_cast<float>(area->position.y)));
+    const float shift =
+        GlobalMapView::LabelShiftInView(at.x + offsetX, (max.x - min.x) / 2.0f, geometry_.halfViewWidth);
+    const Vector3f position = *label->GetPosition();
+    label->SetPositionXYZ(shift, position.y, position.z);
+  }
 }
 
 void GlobalMapManager::SetMarkerPosition(const Vector2f& cell) {
@@ -297,7 +317,7 @@ void GlobalMapManager::AddStar(const Vector2f& cell, int64_t now) {
   star->AddKeyframe(turn);
   star->SetLayer(mapRoot_->GetLayer(), false);
   const Vector2f screen = CellToScreen(cell);
-  star->SetPositionXYZ(screen.x, screen.y, MarkerDepthAt(screen));
+  star->SetPositionXYZ(screen.x, screen.y - kStarRise, MarkerDepthAt(screen));
   mapRoot_->AddChild(star);
 }
 
@@ -315,7 +335,9 @@ void GlobalMapManager::UpdateHighlights(int64_t now) {
     IntrusivePtr<SceneNode> node = SceneRepository::Instance().CreateNode(kHighlightNode, 0);
     if (!node) continue;
     if (area->IsOutpost()) node->SetUniformScale(kOutpostHighlightScale);
-    label->AddChild(node);
+    // On the area's node: the label may be moved across to stay whole in view.
+    auto* areaNode = dynamic_cast<SceneNode*>(label->GetParentNode());
+    (areaNode != nullptr ? *areaNode : *label).AddChild(node);
     node->SetLayer(label->GetLayer(), true);
     highlight = node;
   }

@@ -90,6 +90,8 @@ class GlobalMapManager : public Counted {
 
  private:
   int64_t Now() const;
+  // Moves each label whose area lies in view across, so that its text is not cut at the view's edge.
+  void KeepLabelsInView();
   void AddStars(int64_t now);
   void AddStar(const Vector2f& cell, int64_t now);
   void UpdateHighlights(int64_t now);

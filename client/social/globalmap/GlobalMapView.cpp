@@ -63,6 +63,14 @@ int16_t BorderOf(const Geometry& geometry) {
   return ClampToInt16(std::max(geometry.viewCellsX, geometry.viewCellsY) * 0.5f + 1.0f);
 }
 
+float LabelShiftInView(float centre, float halfWidth, float halfView) {
+  if (!(std::fabs(centre) <= halfView) || !(halfWidth >= 0.0f)) return 0.0f;
+  if (halfWidth >= halfView) return -centre;
+  if (centre - halfWidth < -halfView) return -halfView - (centre - halfWidth);
+  if (centre + halfWidth > halfView) return halfView - (centre + halfWidth);
+  return 0.0f;
+}
+
 Vector2f CellToScreen(const Vector2f& cell) {
   return Vector2f((cell.x + cell.y + 1.0f) * kHalfTileWidth, (cell.y - cell.x) * kHalfTileHeight);
 }

@@ -50,6 +50,11 @@ Geometry GeometryOf(float width, float height, int32_t* pixelsWide = nullptr, in
 // (int16)(max(view cells) · 0.5 + 1): the sea around the picture.
 int16_t BorderOf(const Geometry& geometry);
 
+// How far across a label from centre - halfWidth to centre + halfWidth moves to lie whole within ±halfView:
+// 0 when it already does or when its middle lies beyond the view (its area scrolled away); a label wider
+// than the view is centred in it.
+float LabelShiftInView(float centre, float halfWidth, float halfView);
+
 // A cell's middle in map-root coordinates.
 Vector2f CellToScreen(const Vector2f& cell);
 // The cell under a screen point with the map root drawn at root, at the root's drawing scale (1 when the

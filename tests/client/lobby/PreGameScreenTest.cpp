@@ -75,7 +75,9 @@ class PreGameScreenFixture : public PopupFixture {
     texts_ = std::make_unique<ScopedTokenLocalizer>(
         std::map<std::u16string, std::u16string>{{u"Screen.PreGame.countnotready", u"NOTREADY %d"},
                                                  {u"Screen.PreGame.teamnumber", u"TEAM %d"},
-                                                 {u"Screen.PreGame.teamlevel", u" LEVELS %d"}});
+                                                 {u"Screen.PreGame.teamlevel", u" LEVELS %d"},
+                                                 {u"Screen.NewGame.teamcount0", u"EACH ALONE"},
+                                                 {u"Screen.NewGame.teamcount", u"%d TEAMS"}});
     battle_ = FakeBattle::Install();
     requests_ = std::make_shared<RoomRequests>();
     OutgoingObserver::Set(requests_);
@@ -176,6 +178,25 @@ TEST_F(PreGameScreenTest, TheRealLayoutShowsTheHostsRoom) {
   EXPECT_EQ(Part(room, "teamcountbtn0")->GetTag(), 10);
   EXPECT_EQ(battle_->gameHeader.id, 77);
   EXPECT_TRUE(requests_->sent.empty());
+}
+
+// The first tile is one player a team (the area's ten): its picture shows lone figures and no number, which
+// would read as ten teams; the others are numbered with their team count.
+TEST_F(PreGameScreenTest, TeamCountTilesNumberTeamsButNotTheOnePlayerATeamTile) {
+  const auto room = Room();
+  const struct {
+    const char* name;
+    const char16_t* caption;
+    const char16_t* hint;
+  } cases[] = {{"teamcountbtn0", u"", u"EACH ALONE"},
+               {"teamcountbtn1", u"2", u"2 TEAMS"},
+               {"teamcountbtn4", u"5", u"5 TEAMS"}};
+  for (const auto& one : cases) {
+    const IntrusivePtr<GUIComponent> tile = Part(room, one.name);
+    ASSERT_TRUE(tile) << one.name;
+    EXPECT_EQ(tile->GetCaption(), one.caption) << one.name;
+    EXPECT_EQ(tile->GetHint(), one.hint) << one.name;
+  }
 }
 
 TEST_F(PreGameScreenTest, ConstructionClearsAutoCombatAndRecreatesTheBattleChannels) {

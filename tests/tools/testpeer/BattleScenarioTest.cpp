@@ -59,17 +59,47 @@ Bytes JoinBody(int64_t game) {
   return body.Get();
 }
 
+// A created game's request (401) as the New game page sends it: the header's fields with the typed name,
+// then the extra text, map setting 1 and seed 99.
+Bytes CreateBody(const std::u16string& name) {
+  testpeer::WireWriter body;
+  body.I64(0).U16(0x00C0).U8(1).U8(2).I16(60).U8(1).U8(50).I16(0).Str("Alpha1").WStr(name).U8(0).I16(-1);
+  body.Str("").U16(1).I32(99);
+  return body.Get();
+}
+
 TEST(BattleScenario, CreatingOrJoiningAGameAnswersTheJoinedGame) {
   const struct {
     uint16_t id;
     Bytes body;
-  } cases[] = {{401, {}}, {404, JoinBody(7001)}};
+    const char* fixture;
+  } cases[] = {{401, {}, "battle-403.hex"}, {404, JoinBody(7001), "battle-403-listed.hex"}};
   for (const auto& one : cases) {
     BattleScenario scenario;
     RawClient client(scenario.GamePort());
     client.Send(GameRequest(one.id, one.body));
-    EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture("battle-403.hex"))})
+    EXPECT_EQ(NextPayloads(client, 1), std::vector<Bytes>{Command(403, ReadHexFixture(one.fixture))})
         << one.id;
+    EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  }
+}
+
+// The room names the game as its creator typed it, with the room knob or without.
+TEST(BattleScenario, ACreatedGamesRoomCarriesItsTypedName) {
+  for (const bool withRoom : {false, true}) {
+    BattleScenario scenario;
+    BattleScenario::BattleKnobs knobs;
+    knobs.room = withRoom;
+    scenario.SetKnobs(knobs);
+    RawClient client(scenario.GamePort());
+    client.Send(GameRequest(401, CreateBody(u"Night raid")));
+    const std::vector<Bytes> room = NextPayloads(client, 1);
+    ASSERT_EQ(room.size(), 1u);
+    ASSERT_GE(room[0].size(), 2u);
+    GameParamsHeader header;
+    ASSERT_TRUE(header.Read(IntrusivePtr<BaseFile>(FileOf(Bytes(room[0].begin() + 2, room[0].end())).get())));
+    EXPECT_EQ(header.text, u"Night raid") << withRoom;
+    EXPECT_EQ(header.title, "Alpha1") << withRoom;
     EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
   }
 }

@@ -29,7 +29,10 @@ wait_top MainMenuScreen 30000
 click playbutton
 wait_top MakeTeamScreen 30000
 expect icon-male shown == true
+expect icon-male text ~ "A squad of men"
 expect icon-female shown == false
+expect top/arrow/arrowcaption shown == true
+expect top/arrow/arrowcaption text == "Editing"
 screenshot maketeam
 click okbutton
 click okbutton

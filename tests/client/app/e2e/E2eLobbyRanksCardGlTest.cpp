@@ -117,6 +117,13 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
   // window's left edge, left of the player lists.
   EXPECT_GT(shot->Count({52, bottom - 20, shot->Width() - 300, bottom}, light), 50);
   EXPECT_EQ(shot->Count({52, bottom, 1020, bottom + 8}, light), 0) << "ground ends at " << bottom;
+
+  // The units page's card keeps its brown ground under the player's name where the New game page's name box
+  // stood with its text selected (202 to 278 across, 104 to 126 down): no bluish pixel of a selection's mark.
+  const std::optional<ScreenshotPixels> card = ScreenshotPixels::Load(run.Artifacts() + "/lobby_card.png");
+  ASSERT_TRUE(card);
+  const auto bluish = [](const ScreenshotPixels::Rgb& p) { return p[2] > p[0] + 20; };
+  EXPECT_EQ(card->Count({200, 100, 290, 130}, bluish), 0);
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
 

@@ -120,8 +120,9 @@ TEST(E2ePreGameGl, HostsARoomEditsItAndLeavesAsAGuest) {
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
 
-// The play scenario's own game: created and left back to the lobby's game list; created again, its turn time
-// raised (which takes the guest's ready until "Bravo2" is ready again) and started.
+// The play scenario's own game: created and left back to the lobby's game list; created again under a typed
+// name, which the room shows, its turn time raised (which takes the guest's ready until "Bravo2" is ready
+// again) and started.
 const std::string kCreatedGameScript = std::string("# A created game left, then changed and started.\n") +
                                        kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
 wait gamelist items == 2
@@ -140,9 +141,15 @@ frames 10
 screenshot lobby_room_left
 click LocationScreen/creategamebutton
 wait newgamepage shown == true
+click LocationScreen/gamenameeditbox
+type "Night raid"
 click LocationScreen/newgamebutton
 wait_top PreGameScreen 30000
 wait startbutton enabled == true
+expect gamename text == "Night raid"
+expect teamcountbtn0 text == ""
+expect teamcountbtn0 hint == "Every player for himself"
+expect teamcountbtn1 text == "2"
 click timeaddbtn
 wait turntimevalue text == "01:20"
 wait startbutton enabled == true

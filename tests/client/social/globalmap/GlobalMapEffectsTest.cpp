@@ -42,7 +42,8 @@ TEST_F(GlobalMapEffects, AClanSeesAStarOverTheOutpostAtMostEvery1500Ms) {
 
   const IntrusivePtr<SceneNode> star = Stars(*map)[0];
   // Outpost 5 at (7, 7) is drawn at (675, 0).
-  EXPECT_EQ(*star->GetPosition(), Vector3f(675.0f, 0.0f, -100000.0f - 0.0f - 6.75f));
+  // Above the area's middle, clear of its name below it; its depth is the middle's.
+  EXPECT_EQ(*star->GetPosition(), Vector3f(675.0f, -22.0f, -100000.0f - 0.0f - 6.75f));
   EXPECT_EQ(star->GetVisualProperties()->width, 64.0f);
   EXPECT_EQ(star->GetVisualProperties()->height, 64.0f);
   EXPECT_EQ(star->GetMaterial(), 1);
@@ -108,7 +109,8 @@ TEST_F(GlobalMapEffects, HighlightsComeAtTheFirstUpdateAndThenEveryMinute) {
   EXPECT_EQ(Highlighted(*map), (std::vector<int16_t>{1, 2, 3, 5}));
   const IntrusivePtr<SceneNode> first2 = map->GetHighlights().at(2);
   const IntrusivePtr<SceneNode> first5 = map->GetHighlights().at(5);
-  EXPECT_EQ(first2->GetParentNode(), map->GetLabels().at(2).get());
+  // On the area's node, beside its label, which may move across to stay whole in view.
+  EXPECT_EQ(first2->GetParentNode(), map->GetLabels().at(2)->GetParentNode());
   EXPECT_EQ(*first2->GetScale(), Vector2f(1.0f, 1.0f));
   EXPECT_EQ(*first5->GetScale(), Vector2f(0.7f, 0.7f));
 

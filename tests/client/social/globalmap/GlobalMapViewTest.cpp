@@ -71,6 +71,21 @@ TEST(GlobalMapView, CellsAndScreenPointsTurnIntoEachOther) {
   }
 }
 
+// A view 734 wide (half 367): a label 110 wide (half 55) whose area lies 315 left of the middle ("Training
+// Grounds" on the first view) moves 3 right; one whose area lies beyond the view stays.
+TEST(GlobalMapView, ALabelAtTheViewsEdgeMovesInsideWhileItsAreaIsInView) {
+  const struct {
+    float centre, halfWidth, halfView, shift;
+  } cases[] = {
+      {-315.0f, 55.0f, 367.0f, 3.0f},    {300.0f, 80.0f, 367.0f, -13.0f}, {0.0f, 55.0f, 367.0f, 0.0f},
+      {312.0f, 55.0f, 367.0f, 0.0f},     {-400.0f, 55.0f, 367.0f, 0.0f},  {367.0f, 10.0f, 367.0f, -10.0f},
+      {100.0f, 400.0f, 367.0f, -100.0f},
+  };
+  for (const auto& one : cases) {
+    EXPECT_FLOAT_EQ(view::LabelShiftInView(one.centre, one.halfWidth, one.halfView), one.shift) << one.centre;
+  }
+}
+
 TEST(GlobalMapView, NegativeValuesAreLoweredByOneBeforeTruncation) {
   const struct {
     int16_t x, y;
