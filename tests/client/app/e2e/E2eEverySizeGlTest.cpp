@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/HintBarPixels.h"
 #include "tests/client/app/e2e/RanksLobbyKnobs.h"
 #include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/client/app/e2e/WindowSize.h"
@@ -82,6 +83,8 @@ TEST_P(E2eWholeGameEverySizeGl, TheWholeGame) {
              "battle_shot", "battle_other_turn", "results", "lobby_after", "shop", "checkout", "storage"},
             true);
   ExpectGroundCovers(run, {"login", "nicklist", "mainmenu"});
+  ExpectFillOnTrack(run.Artifacts() + "/battle_hint_own.png", 122);
+  ExpectFillOnTrack(run.Artifacts() + "/battle_aim.png", 122);
 }
 
 // The options and the credits before the sign-in; the lobby's pages: the game list, the ratings, a new game
