@@ -4,7 +4,8 @@
 # a player meets besides the default: 1024x600 1366x768 1280x1024 1920x1080 2560x1600), so that every
 # screen the runs reach is looked at there, as CI's size runs do for some of them. Lists the runs that
 # failed at each size and exits 1 when any did. QLX_BUILD_DIR picks the build folder (default build). The
-# screenshots and looks stay in <build>/artifacts/e2e/<run>@<size>/, the ctest logs in <build>/size-sweep/.
+# screenshots, looks and each run's contact sheet (sheet.png: every screenshot of the run, named; see the
+# driver README) stay in <build>/artifacts/e2e/<run>@<size>/, the ctest logs in <build>/size-sweep/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -43,4 +44,6 @@ for size in "${sizes[@]}"; do
     sed -n -E 's/^[[:space:]]*[0-9]+ - (E2e[^ ]+) .*$/  \1/p' "$logs/$size.log"
   fi
 done
+echo "size-sweep: the contact sheets:"
+find "$build/artifacts/e2e" -name 'sheet*.png' -newer "$logs" | sort | sed 's/^/  /'
 exit "$failed"

@@ -59,12 +59,17 @@ bool IsAccountLocked() { return HasAccountFlag(AccountInfo::kLocked); }
 float PictureWidth(const GUIComponent& layer) {
   const IntrusivePtr<KeyframeNode>& node = layer.GetNode();
   if (!node) return 0.0f;
-  float width = node->GetVisualProperties()->IsEmpty() ? 0.0f : node->GetVisualProperties()->width;
+  // The width the picture is drawn at: a small picture may be stretched over a wide layer.
+  const auto drawnWidth = [](const VisualNode& visual) {
+    return visual.GetVisualProperties()->IsEmpty()
+               ? 0.0f
+               : visual.GetVisualProperties()->width * visual.GetSizeScale().x;
+  };
+  float width = drawnWidth(*node);
   if (width > 0.0f) return width;
   for (const auto& child : node->ChildSnapshot()) {
-    const auto* visual = dynamic_cast<const SceneNode*>(child.get());
-    if (visual != nullptr && !visual->GetVisualProperties()->IsEmpty())
-      width = std::max(width, visual->GetVisualProperties()->width);
+    if (const auto* visual = dynamic_cast<const SceneNode*>(child.get()))
+      width = std::max(width, drawnWidth(*visual));
   }
   return width;
 }

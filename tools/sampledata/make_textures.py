@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample textures under data/texture and the list of those that carry marks for tests
 (data/texture/placeholders.xml). Run by hand; the outputs are committed."""
+import math
 import os
 import struct
 import zlib
@@ -1093,21 +1094,35 @@ def tick_rows():
     return painted_rows(16, 16, boxes)
 
 
-def backdrop_rows(width, height, top, bottom, ridge):
-    """A vertical blend from top to bottom colour; with a ridge (base row, colour), a jagged band of that
-    colour from the base down, clear above it."""
+# The main menu's layers: 256 × 128 pictures that the layers stretch to 2600–3050 pixels by the window's
+# height, so a calm picture with soft shapes stays calm and every layer is wider than the widest window.
+BACKDROP_SIZE = (256, 128)
+
+
+def backdrop_rows(width, height, top, bottom):
+    """An opaque vertical blend from the top colour to the bottom colour."""
     rows = []
     for y in range(height):
-        row = []
-        for x in range(width):
-            if ridge is None:
-                t = y / float(height - 1)
-                row += [int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)] + [255]
+        t = y / float(height - 1)
+        rows.append(([int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)] + [255]) * width)
+    return rows
+
+
+def hills_rows(width, height, base, waves, colour):
+    """Rolling hills: clear above a smooth crest at row base minus the sum of the waves (amplitude, periods
+    across the picture, phase), the colour below it darkening a little downwards, the crest's edge soft
+    over two rows."""
+    rows = [[] for _ in range(height)]
+    for x in range(width):
+        u = x / float(width)
+        crest = base - sum(a * math.sin(2.0 * math.pi * (n * u + p)) for a, n, p in waves)
+        for y in range(height):
+            alpha = min(1.0, max(0.0, (y - crest) / 2.0 + 0.5))
+            shade = 1.0 - 0.25 * max(0.0, y - crest) / float(height)
+            if alpha <= 0.0:
+                rows[y] += CLEAR
             else:
-                base, colour = ridge
-                crest = base - (3 if (x // 4) % 2 == 0 else 0) - (x % 4)
-                row += list(colour) + [255] if y >= crest else CLEAR
-        rows.append(row)
+                rows[y] += [int(round(c * shade)) for c in colour] + [int(round(255 * alpha))]
     return rows
 
 
@@ -1119,10 +1134,11 @@ def make_lobby():
     write_png("g-male.png", 16, 16, 6, disc_rows(16, (70, 130, 240), False), folder=ICONS)
     write_png("g-female.png", 16, 16, 6, disc_rows(16, (240, 110, 180), False), folder=ICONS)
     write_png("ec.png", 16, 16, 6, disc_rows(16, (60, 200, 120), False), folder=ICONS)
-    write_png("bg2.png", 32, 16, 6, backdrop_rows(32, 16, (30, 50, 90), (120, 90, 70), None), folder=LOBBY)
-    write_png("bg3.png", 32, 16, 6, backdrop_rows(32, 16, None, None, (9, (70, 70, 90))), folder=LOBBY)
-    write_png("bg4.png", 32, 16, 6, backdrop_rows(32, 16, None, None, (12, (50, 55, 60))), folder=LOBBY)
-    write_png("bg5.png", 32, 16, 6, backdrop_rows(32, 16, None, None, (14, (25, 30, 30))), folder=LOBBY)
+    w, h = BACKDROP_SIZE
+    write_png("bg2.png", w, h, 6, backdrop_rows(w, h, (22, 34, 58), (78, 70, 74)), folder=LOBBY)
+    write_png("bg3.png", w, h, 6, hills_rows(w, h, 70, [(6, 2, 0.1), (3, 5, 0.6)], (62, 66, 84)), folder=LOBBY)
+    write_png("bg4.png", w, h, 6, hills_rows(w, h, 86, [(7, 3, 0.4), (3, 7, 0.2)], (44, 50, 56)), folder=LOBBY)
+    write_png("bg5.png", w, h, 6, hills_rows(w, h, 102, [(6, 2, 0.7), (2, 9, 0.3)], (26, 31, 32)), folder=LOBBY)
 
 
 AREA_BG = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "area-bg")
@@ -1193,7 +1209,7 @@ def make_intro():
     """The two intro pictures (distinct colours, a light band across the middle) and the switcher arrows."""
     os.makedirs(INTRO, exist_ok=True)
     for name, top, bottom in (("intro1.png", (20, 40, 120), (120, 40, 20)), ("intro2.png", (20, 110, 40), (200, 200, 60))):
-        rows = backdrop_rows(64, 32, top, bottom, None)
+        rows = backdrop_rows(64, 32, top, bottom)
         for x in range(64):
             rows[16][x * 4:x * 4 + 4] = [230, 230, 230, 255]
         write_png(name, 64, 32, 6, rows, folder=INTRO)

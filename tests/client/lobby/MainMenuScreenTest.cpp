@@ -117,13 +117,14 @@ TEST_F(MainMenuScreenTest, TheBackgroundDriftsWithTheMouseAndStopsAtTheEnd) {
   script->Run(Frame(0, 0).Times(120));
   EXPECT_EQ(menu->GetDriftPosition(), 0.5f);
   EXPECT_EQ(LayerX(*menu, 0), 0.0f);
-  // The right edge of an 800 screen: the layers' right edges meet the screen's, 400 − width / 2.
+  // The right edge of an 800 screen: the layers' right edges meet the screen's, 400 − width / 2 (the widths
+  // they are drawn at: 2600, 2750, 2900, 3050).
   script->Run(Frame(400, 0).Times(300));
   EXPECT_EQ(menu->GetDriftPosition(), 1.0f);
-  EXPECT_EQ(LayerX(*menu, 0), -250.0f);
-  EXPECT_EQ(LayerX(*menu, 1), -325.0f);
-  EXPECT_EQ(LayerX(*menu, 2), -400.0f);
-  EXPECT_EQ(LayerX(*menu, 3), -475.0f);
+  EXPECT_EQ(LayerX(*menu, 0), -900.0f);
+  EXPECT_EQ(LayerX(*menu, 1), -975.0f);
+  EXPECT_EQ(LayerX(*menu, 2), -1050.0f);
+  EXPECT_EQ(LayerX(*menu, 3), -1125.0f);
 }
 
 TEST_F(MainMenuScreenTest, RefreshShowsTheGreetingTheMoneyAndTheLocks) {

@@ -451,16 +451,19 @@ TEST_F(MapItemHint, HintNode) {
   ASSERT_NE(barrel, nullptr);
   const std::vector<const SceneNode*> barrelBars = bars(barrel);
   ASSERT_EQ(barrelBars.size(), 2u) << "the track and its fill";
-  const SceneNode& track = *barrelBars[0];
-  const SceneNode& fill = *barrelBars[1];
+  const bool trackFirst = barrelBars[0]->GetVisualProperties()->width == 122.0f;
+  const SceneNode& track = *barrelBars[trackFirst ? 0 : 1];
+  const SceneNode& fill = *barrelBars[trackFirst ? 1 : 0];
   EXPECT_EQ(track.GetVisualProperties()->width, 122.0f);
   EXPECT_EQ(track.GetVisualProperties()->color[0], 0xFF402020u);
-  EXPECT_EQ(fill.GetParentNode(), static_cast<const HierarchyNode*>(&track));
   EXPECT_EQ(fill.GetVisualProperties()->width, 61.0f);
-  EXPECT_EQ(fill.GetVisualProperties()->anchorx, 61.0f) << "the fill starts at the track's left end";
-  EXPECT_EQ(fill.GetPosition()->x, 0.0f);
-  EXPECT_EQ(fill.GetPosition()->y, 0.0f);
-  EXPECT_LT(fill.GetPosition()->z, 0.0f) << "in front of the track";
+  // The fill starts at the track's left end, on its line.
+  const auto topLeft = [](const SceneNode& node) {
+    return Vector2f(node.GetWorldPosition()->x - node.GetVisualProperties()->anchorx,
+                    node.GetWorldPosition()->y - node.GetVisualProperties()->anchory);
+  };
+  EXPECT_EQ(topLeft(fill), topLeft(track));
+  EXPECT_LT(fill.GetWorldPosition()->z, track.GetWorldPosition()->z) << "in front of the track";
   EXPECT_TRUE(fill.GetVisualProperties()->ignore_parentcolor);
   EXPECT_EQ(fill.GetVisualProperties()->color[0], 0xFF33CC33u);
   EXPECT_GT(barrel->ChildSnapshot().size(), 1u) << "the text lines";

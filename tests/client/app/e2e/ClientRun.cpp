@@ -17,6 +17,9 @@
 #include "tests/support/ReadFileText.h"
 #include "tools/testpeer/FrameBuilder.h"
 #include "tools/testpeer/PeerServer.h"
+#ifdef QLX_CONTACT_SHEET
+#include "tools/contactsheet/ContactSheet.h"
+#endif
 
 namespace qlx::test {
 
@@ -205,6 +208,10 @@ platform::ProcessExit ClientRun::Run(const std::vector<std::string>& arguments, 
   fs::copy_file(storage_ + "/log.txt", artifacts_ + "/log.txt", fs::copy_options::overwrite_existing, error);
   // What the screenshots show against the baseline of known findings.
   LookBaseline::Check(runName_, artifacts_, QLX_E2E_ARTIFACTS);
+#ifdef QLX_CONTACT_SHEET
+  // Every screenshot of the run in a few named thumbnails (sheet.png).
+  contactsheet::ContactSheet::WriteTree(artifacts_);
+#endif
   if (exit.kind == platform::ProcessExit::Kind::Exited && exit.code == 0) {
     const std::optional<int32_t> leaks = NodeLeaksOf(LogText());
     if (leaks) {

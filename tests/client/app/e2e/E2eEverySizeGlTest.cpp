@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/HintBarPixels.h"
 #include "tests/client/app/e2e/RanksLobbyKnobs.h"
 #include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/client/app/e2e/WindowSize.h"
@@ -46,6 +47,29 @@ void RunAtSize(ClientRun& run, const WindowSize& size, const std::string& script
   }
 }
 
+// The first column of the picture in which every pixel is black (undrawn: no ground under it), if any.
+std::optional<int32_t> FirstBlackColumn(const ScreenshotPixels& pixels) {
+  for (int32_t x = 0; x < pixels.Width(); ++x) {
+    bool black = true;
+    for (int32_t y = 0; y < pixels.Height() && black; ++y) {
+      const ScreenshotPixels::Rgb colour = pixels.At(x, y);
+      black = colour[0] <= 4 && colour[1] <= 4 && colour[2] <= 4;
+    }
+    if (black) return x;
+  }
+  return std::nullopt;
+}
+
+// The start screens' ground covers the whole window, however wide it is.
+void ExpectGroundCovers(const ClientRun& run, const std::vector<std::string>& pictures) {
+  for (const std::string& picture : pictures) {
+    const std::optional<ScreenshotPixels> pixels =
+        ScreenshotPixels::Load(run.Artifacts() + "/" + picture + ".png");
+    ASSERT_TRUE(pixels.has_value()) << picture;
+    EXPECT_EQ(FirstBlackColumn(*pixels), std::nullopt) << picture << ": a column of the window is bare";
+  }
+}
+
 // The run command's whole game: the sign-in, the main menu, the lobby, a room, the battle and its result,
 // the shop with its check-out, and the storage.
 TEST_P(E2eWholeGameEverySizeGl, TheWholeGame) {
@@ -58,6 +82,9 @@ TEST_P(E2eWholeGameEverySizeGl, TheWholeGame) {
             {"login", "nicklist", "mainmenu", "lobby", "pregame", "battle", "battle_route", "battle_aim",
              "battle_shot", "battle_other_turn", "results", "lobby_after", "shop", "checkout", "storage"},
             true);
+  ExpectGroundCovers(run, {"login", "nicklist", "mainmenu"});
+  ExpectFillOnTrack(run.Artifacts() + "/battle_hint_own.png", 122);
+  ExpectFillOnTrack(run.Artifacts() + "/battle_aim.png", 122);
 }
 
 // The options and the credits before the sign-in; the lobby's pages: the game list, the ratings, a new game
@@ -126,6 +153,7 @@ exit 0
             {"options_page1", "options", "credits", "lobby_games", "lobby_ranks", "lobby_ranks_players",
              "lobby_new_game", "lobby_random", "lobby_units", "lobby_location", "lobby_quit"},
             true);
+  ExpectGroundCovers(run, {"options", "credits"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, E2eWholeGameEverySizeGl, testing::ValuesIn(kOtherWindowSizesAndSquare),

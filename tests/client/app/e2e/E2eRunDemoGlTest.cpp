@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/HintBarPixels.h"
 #include "tests/support/Display.h"
 #include "tests/support/ReadFileText.h"
 #include "tools/testpeer/PlayScenario.h"
@@ -17,10 +18,10 @@ namespace {
 using testpeer::PlayScenario;
 
 // The screens the demo takes a picture of, in the order it passes them.
-constexpr const char* kPictures[] = {
-    "login",   "nicklist",     "mainmenu",   "lobby",       "pregame",
-    "battle",  "battle_route", "battle_aim", "battle_shot", "battle_other_turn",
-    "results", "lobby_after",  "shop",       "checkout",    "storage"};
+constexpr const char* kPictures[] = {"login",       "nicklist",    "mainmenu",          "lobby",
+                                     "pregame",     "battle",      "battle_route",      "battle_hint_own",
+                                     "battle_aim",  "battle_shot", "battle_other_turn", "results",
+                                     "lobby_after", "shop",        "checkout",          "storage"};
 
 // "00 00 ..." of n zero uint16 values.
 std::string ZeroWords(int32_t n) {
@@ -44,6 +45,9 @@ TEST(E2eRunDemoGl, PlaysTheWholeGameAgainstThePlayServers) {
   for (const char* picture : kPictures)
     EXPECT_TRUE(run.HasArtifact(std::string(picture) + ".png")) << picture;
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
+  // The hints of the own unit and of the aimed enemy, both unhurt: the fill covers the whole track.
+  ExpectFillOnTrack(run.Artifacts() + "/battle_hint_own.png", 122);
+  ExpectFillOnTrack(run.Artifacts() + "/battle_aim.png", 122);
   // Nothing the lobby, the battle or the shop made outlives the scene graph.
   EXPECT_EQ(NodeLeaksOf(run.LogText()), std::optional<int32_t>(0));
 
