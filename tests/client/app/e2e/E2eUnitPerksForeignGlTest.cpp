@@ -33,6 +33,7 @@ expect freeskillvalue text == "1"
 click UnitPercScreen/skill_pistol/incbtn
 expect freeskillvalue text == "0"
 expect okbutton shown == true
+dump perks_foreign
 screenshot perks_foreign
 click okbutton
 wait_top confirmscreen
@@ -81,6 +82,13 @@ TEST(E2eUnitPerksForeignGl, TheAdministratorRaisesAForeignUnitsSkillFromThePlaye
        "02 00 01 00 02 00"},
   };
   EXPECT_EQ(requests, expected);
+
+  // The gauge reads the level the card gives (3) from the experience that level starts at: the bounds of
+  // levels 3 and 4.
+  const std::string page = run.ArtifactText("perks_foreign.json");
+  for (const char* text : {"Level 3: 3960 exp", "Level 4: 8280 exp"})
+    EXPECT_NE(page.find(text), std::string::npos) << text;
+  EXPECT_EQ(page.find("Level 1: 0 exp"), std::string::npos);
 
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
