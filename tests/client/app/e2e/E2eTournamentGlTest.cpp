@@ -60,7 +60,32 @@ screenshot tour_match_panel
 hover TournamentScreen/m1state2/switch
 sleep 400
 screenshot tour_match_hint
+# Every result box takes its own click, none the bracket's frame behind the panel: OK is enabled exactly
+# when both sides have a result and not both go on; a second click on a box clears its side.
+click TournamentScreen/m1state1/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m2state2/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m1state1/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m1state2/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m2state2/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m2state3/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m1state2/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m1state3/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m2state3/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m2state4/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m1state3/switch
+expect match_applybtn enabled == false
 click TournamentScreen/m1state4/switch
+expect match_applybtn enabled == false
 click TournamentScreen/m2state1/switch
 expect match_applybtn enabled == true
 click match_applybtn
