@@ -98,6 +98,11 @@ key back back back
 type "Rex-2"
 sleep 600
 click inputscreen/yesbutton
+wait_top LocationScreen
+sleep 600
+click LocationScreen/inputbox
+type "/whois Alpha1"
+click LocationScreen/saybutton
 wait_top PlayerInfoScreen
 # The own clan's information: the card closes, the wait sign stands until the held answer comes.
 expect claninfobtn shown == true
@@ -143,12 +148,19 @@ TEST(E2ePlayerCardGl, CardsFromTheListAndFromChatActOnOthersAndOnTheOwnCard) {
   for (const testpeer::JournalEntry& entry : after.requests) requests.emplace_back(*entry.id, entry.bodyHex);
   EXPECT_TRUE(after.entered);
   const std::vector<std::pair<uint16_t, std::string>> expected = {
-      {204, ChatRequestHex("/whois Bravo2")},   {204, ChatRequestHex("/whois Carol3")},
-      {204, ChatRequestHex("/whois Bravo2")},   {204, ChatRequestHex("/friend Bravo2 1")},
-      {204, ChatRequestHex("/whois Bravo2")},   {301, "06 00 42 72 61 76 6F 32"},
-      {204, ChatRequestHex("/whois Alpha1")},   {204, ChatRequestHex("/setinfomsg Alpha1 \"Hold the line\"")},
-      {204, ChatRequestHex("/statsvisible 0")}, {204, ChatRequestHex("/renameunit Alpha1 0 Rex-2")},
-      {204, ChatRequestHex("/claninfo 45")},    {204, ChatRequestHex("/testpeer claninfo")},
+      {204, ChatRequestHex("/whois Bravo2")},
+      {204, ChatRequestHex("/whois Carol3")},
+      {204, ChatRequestHex("/whois Bravo2")},
+      {204, ChatRequestHex("/friend Bravo2 1")},
+      {204, ChatRequestHex("/whois Bravo2")},
+      {301, "06 00 42 72 61 76 6F 32"},
+      {204, ChatRequestHex("/whois Alpha1")},
+      {204, ChatRequestHex("/setinfomsg Alpha1 \"Hold the line\"")},
+      {204, ChatRequestHex("/statsvisible 0")},
+      {204, ChatRequestHex("/renameunit Alpha1 0 Rex-2")},
+      {204, ChatRequestHex("/whois Alpha1")},
+      {204, ChatRequestHex("/claninfo 45")},
+      {204, ChatRequestHex("/testpeer claninfo")},
   };
   EXPECT_EQ(requests, expected);
 

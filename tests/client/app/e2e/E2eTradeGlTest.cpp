@@ -46,8 +46,14 @@ sleep 400
 screenshot trade_hint
 rclick TradeScreen/tradegrid0#0
 wait tradegrid1 items == 1
+wait tradebutton enabled == true
+# The partner's proposal once more: the deal waits out its delay, its digit on the hovered button.
+click TradeScreen/inputbox
+type "/testpeer trade-again"
 hover TradeScreen/tradebutton
+key return
 wait delay shown == true
+expect tradebutton enabled == false
 screenshot trade_delay
 wait tradebutton enabled == true
 expect delay shown == false

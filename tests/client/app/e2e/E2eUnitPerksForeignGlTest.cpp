@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/system/builtin_settings.h"
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
+#include "tests/support/JsonValue.h"
 #include "tools/testpeer/PerksScenario.h"
 
 namespace qlx::test::e2e_unit_perks_foreign_test {
@@ -57,6 +59,13 @@ constexpr char kHelpSeen[] = R"(<userconfig>
 </userconfig>
 )";
 
+// The shown texts under the component that start with "Level ", in tree order.
+void CollectLevelTexts(const JsonValue& component, std::vector<std::string>& texts) {
+  const std::string text = component["text"].AsString();
+  if (component["shown"].AsBool() && text.rfind("Level ", 0) == 0) texts.push_back(text);
+  for (const JsonValue& child : component["children"].Items()) CollectLevelTexts(child, texts);
+}
+
 TEST(E2eUnitPerksForeignGl, TheAdministratorRaisesAForeignUnitsSkillFromThePlayerCard) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
@@ -83,12 +92,14 @@ TEST(E2eUnitPerksForeignGl, TheAdministratorRaisesAForeignUnitsSkillFromThePlaye
   };
   EXPECT_EQ(requests, expected);
 
-  // The gauge reads the level the card gives (3) from the experience that level starts at: the bounds of
-  // levels 3 and 4.
-  const std::string page = run.ArtifactText("perks_foreign.json");
-  for (const char* text : {"Level 3: 3960 exp", "Level 4: 8280 exp"})
-    EXPECT_NE(page.find(text), std::string::npos) << text;
-  EXPECT_EQ(page.find("Level 1: 0 exp"), std::string::npos);
+  // The perks screen's gauge reads the level the card gives (3) from the experience that level starts at:
+  // the bounds of levels 3 and 4.
+  std::vector<std::string> levels;
+  if (const std::optional<JsonValue> dump = run.Dump("perks_foreign")) {
+    for (const JsonValue& screen : (*dump)["screens"].Items())
+      if (screen["name"].AsString() == "UnitPercScreen") CollectLevelTexts(screen["root"], levels);
+  }
+  EXPECT_EQ(levels, (std::vector<std::string>{"Level 3: 3960 exp", "Level 4: 8280 exp"}));
 
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
