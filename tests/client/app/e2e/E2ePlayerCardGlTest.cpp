@@ -106,6 +106,7 @@ click LocationScreen/saybutton
 wait_top PlayerInfoScreen
 # The own clan's information: the card closes, the wait sign stands until the held answer comes.
 expect claninfobtn shown == true
+sleep 600
 click claninfobtn
 wait_top ClanInfoWaitScreen
 expect messagetext text == "Please wait..."
