@@ -349,11 +349,16 @@ void TournamentScreen::SelectMatch(int32_t index) {
   const Tournament* tournament = CurrentTournament();
   if (!tournament || !tournament->IsRunning()) return;
   const bool valid = TournamentModel::IsSelectableMatch(*tournament, index);
-  if (matchPanel_) matchPanel_->SetVisible(moderator_ && valid);
-  if (treeRoot_) treeRoot_->SetEnabled(!valid);
+  const bool panelOpen = matchPanel_ && moderator_ && valid;
+  if (matchPanel_) matchPanel_->SetVisible(panelOpen);
+  // The open panel stands alone: the bracket behind it neither shows through its gaps nor takes input.
+  if (treeRoot_) {
+    treeRoot_->SetEnabled(!valid);
+    treeRoot_->SetVisible(!panelOpen);
+  }
   if (!valid) return;
   // The double-clicked frame's hint would stay over the panel's heading.
-  if (moderator_) SetScreenHint(std::u16string(), 0);
+  if (panelOpen) SetScreenHint(std::u16string(), 0);
   selectedMatchIndex = index;
   const IntrusivePtr<Match>& match = tournament->rounds.back()[static_cast<size_t>(index)];
   if (!match || !match->HasBothCompetitors()) return;
