@@ -29,13 +29,6 @@ inline constexpr int64_t kHelpTeamGapMs = 2500;
 inline constexpr int64_t kOutpostGuideGapMs = 3000;
 constexpr bool CooldownPassed(int64_t now, int64_t last, int64_t gapMs) { return now - last >= gapMs; }
 
-// A clan information request waits this long for its answer; meanwhile its button shows that it waits.
-inline constexpr int64_t kClanInfoWaitMs = 10000;
-// Whether the request sent at requestedAt (0: none) still waits at now: not answered and not timed out.
-constexpr bool ClanInfoAwaited(int64_t now, int64_t requestedAt, bool answered) {
-  return requestedAt != 0 && !answered && now - requestedAt < kClanInfoWaitMs;
-}
-
 // The outpost guide and the clan form on the game's web site (a trailing "/" of the site is dropped); the
 // form's nick and hash are percent-encoded.
 std::string OutpostGuideAddress(std::string_view site);

@@ -19,6 +19,7 @@
 #include "client/net/chat/TextCommands.h"
 #include "client/net/requests/GameRoomRequests.h"
 #include "client/settings/UserConfig.h"
+#include "client/social/clan/ClanInfoWaitRules.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/phrases/PhraseFilter.h"
 #include "engine/core/system/RunProgram.h"

@@ -150,7 +150,8 @@ OutpostPanelView BuildOutpostPanel(const BlockpostInfo& outpost, const OutpostCo
     const int32_t side = outpost.FindRegisteredName(viewer.nick);
     for (int32_t i = 0; i < 2; ++i) {
       const auto index = static_cast<size_t>(i);
-      view.helpCaptions[index] = (i == side ? std::u16string(u"#{checkbox}#{<-32}#{btn_ok}#{!0xFF00FF00} ")
+      // The chosen side's pale green reads on the button's blue.
+      view.helpCaptions[index] = (i == side ? std::u16string(u"#{checkbox}#{<-32}#{btn_ok}#{!0xFFB4FFB4} ")
                                             : std::u16string(u"#{checkbox} ")) +
                                  Localize(u"$hierarchy.blockpost.allyhelp" + OutpostNumber(i));
       view.helpTags[index] = i == side ? -1 : i;

@@ -100,7 +100,7 @@ std::u16string TournamentRulesText(const TournamentSettings& settings, const Loc
     const std::u16string prize = TourPrizeText(settings.prizes[place]);
     if (prize.empty()) continue;
     text += Localize(u"$hierarchy.tournament.prize" + TourNumber(static_cast<int64_t>(place) + 1)) +
-            u"#{^150}#{!0xFF33FF33}" + prize + u"\n";
+            u"#{^110}#{!0xFF33FF33}" + prize + u"\n";
   }
   return text;
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/core/base/IntrusivePtr.h"
+#include "game/model/Experience.h"
+#include "game/model/GameSettings.h"
 #include "game/model/Player.h"
 #include "game/model/StatManager.h"
 #include "game/model/Unit.h"
@@ -78,6 +80,9 @@ Bytes PerksScenario::ForeignCardBody() {
   shown.id = kForeignPlayerId;
   shown.nick = "Bravo2";
   shown.level = kPerksLevel;
+  // The experience the level starts at, so that the card's gauge and the perks page agree with the level.
+  const GameSettings& settings = GameSettings::Instance();
+  shown.statistics[0] = ExperienceForLevel(kPerksLevel, settings.e_base, settings.e_factor);
   shown.flags = 0x8010;
   shown.times = {};
   return PlayerCardScenario::PlayerCardBody(shown, {"Rex", "Kit", "Max"}, PlayerCardScenario::CardTail{},

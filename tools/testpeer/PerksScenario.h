@@ -33,8 +33,8 @@ class PerksScenario : public LobbyScenario {
   // server tells that player, not the administrator).
   static constexpr int64_t kForeignPlayerId = 78;
   void UseAdminKnob();
-  // The card (107) of "Bravo2" (id 78, level 3): unit 0 has melee 4, shotgun 3 and perks 1 and 2, so 1
-  // skill point is left; units 1 and 2 have spent nothing.
+  // The card (107) of "Bravo2" (id 78, level 3 with the experience that level starts at): unit 0 has melee 4,
+  // shotgun 3 and perks 1 and 2, so 1 skill point is left; units 1 and 2 have spent nothing.
   static Bytes ForeignCardBody();
   static void ForeignUnitStats(size_t slot, StatManager& stats);
 

@@ -7,6 +7,7 @@
 #include "game/model/Player.h"
 #include "game/model/StatManager.h"
 #include "game/model/Unit.h"
+#include "tools/testpeer/ClanScenario.h"
 #include "tools/testpeer/PeerExchange.h"
 #include "tools/testpeer/PeerRecords.h"
 #include "tools/testpeer/WireWriter.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr uint16_t kCardId = 107;
 constexpr uint16_t kCardChatId = 204;
+constexpr uint16_t kCardClanInfoId = 123;
 constexpr int16_t kCardViewerLevel = 10;
 constexpr int16_t kCardViewerClan = 45;
 constexpr int8_t kCardLeaderRole = 7;
@@ -62,6 +64,14 @@ PlayerCardScenario::PlayerCardScenario(uint16_t authPort, uint16_t gamePort)
     : LobbyScenario(authPort, gamePort) {
   SetKnobs(CardViewerKnobs());
   OnRequest(kCardChatId, [this](PeerExchange& exchange) { OnCardChat(exchange); });
+  AddCue(kClanInfoCue, [this](PeerExchange& exchange) {
+    if (!clanInfoAsked_) {
+      Fail("204.testpeer: claninfo before \"/claninfo 45\"");
+      return;
+    }
+    clanInfoAsked_ = false;
+    exchange.Push(kCardClanInfoId, ClanScenario::ClanInfoBodyOf(kCardViewerClan, SignInKnobs().serverTime));
+  });
 }
 
 PlayerCardScenario::~PlayerCardScenario() = default;
@@ -116,6 +126,16 @@ void PlayerCardScenario::OnCardChat(PeerExchange& exchange) {
   in.Str();
   const std::u16string text = in.WStr();
   if (in.Failed()) return;
+  const std::u16string clanPrefix(std::begin(ClanScenario::kClanInfoPrefix),
+                                  std::end(ClanScenario::kClanInfoPrefix) - 1);
+  if (text.rfind(clanPrefix, 0) == 0) {
+    if (text != clanPrefix + u"45") {
+      Fail("204.claninfo: only the viewer's clan 45 is known");
+      return;
+    }
+    clanInfoAsked_ = true;
+    return;
+  }
   const std::u16string prefix(std::begin(kWhoisPrefix), std::end(kWhoisPrefix) - 1);
   if (text.rfind(prefix, 0) != 0) return;
   const std::u16string nick = text.substr(prefix.size());

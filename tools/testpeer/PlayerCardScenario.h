@@ -20,11 +20,13 @@ namespace qlx::testpeer {
 // whose chat lines "/whois <nick>" the game server answers with player cards (107): "Bravo2" (id 78,
 // level 5 as the list says, with the experience that level starts at, no clan, 20 won of 60, flag word
 // 0x8010, units "Rex", "Kit" and "Max", online, may be given money, country 5); "Carol3" first sends Bravo2's
-// card and then at once Carol3's (offline, flag word 0x8000); "Alpha1" sends the own record. Any other chat
-// line is only recorded.
+// card and then at once Carol3's (offline, flag word 0x8000); "Alpha1" sends the own record. "/claninfo 45"
+// is held, as a slow server would, until the cue "/testpeer claninfo" pushes clan 45's information (123);
+// any other clan is a failure. Any other chat line is only recorded.
 class PlayerCardScenario : public LobbyScenario {
  public:
   static constexpr char kWhoisPrefix[] = "/whois ";
+  static constexpr char kClanInfoCue[] = "claninfo";
 
   explicit PlayerCardScenario(uint16_t authPort = 0, uint16_t gamePort = 0);
   ~PlayerCardScenario() override;
@@ -49,6 +51,8 @@ class PlayerCardScenario : public LobbyScenario {
 
  private:
   void OnCardChat(PeerExchange& exchange);
+
+  bool clanInfoAsked_ = false;
 };
 
 }  // namespace qlx::testpeer

@@ -53,6 +53,9 @@ TradeScenario::TradeScenario(uint16_t authPort, uint16_t gamePort)
     exchange.Push(kTradeOfferId, ProposalBody(kPartnerNick, {90003}));
     exchange.Push(kTradeDealId, Bytes());
   });
+  AddCue("trade-again", [](PeerExchange& exchange) {
+    exchange.Push(kTradeOfferId, ProposalBody(kPartnerNick, {90001, 90002}));
+  });
   AddCue("trade-forged", [](PeerExchange& exchange) {
     exchange.Push(kTradeOfferId, ProposalBody("Mallory9", {90004}));
     exchange.Push(kTradeOfferId, ProposalBody(kPartnerNick, {70002}));

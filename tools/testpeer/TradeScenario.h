@@ -14,7 +14,8 @@ namespace qlx::testpeer {
 // 70006) and the partner's proposal (310: free places 10, items 90001 and 90002 of owner 78). An offer to
 // close (307) is answered by the exchange (308) and the storage after it (the own offer gone, 90001 and
 // 90002 added); a refusal (309) by 309; leaving (305) by the location's player list (201). Cues:
-// "trade-ask" (a proposal of 90003 alone, then 307) and "trade-forged" (a proposal under the tag
+// "trade-ask" (a proposal of 90003 alone, then 307), "trade-again" (the first proposal once more, which
+// starts the deal's delay again) and "trade-forged" (a proposal under the tag
 // "Mallory9", then one that offers the own item 70002). The items are the sample medkit: the bodies need
 // the item prototypes.
 class TradeScenario : public LobbyScenario {

@@ -371,11 +371,13 @@ void TradeScreen::MoveHeldIcon() {
 
 void TradeScreen::RunProposalDelay() {
   const TradeDelay delay = model_.RunDelay(TradeNow());
-  if (delay.expired) {
-    ShowContainerError();
-  } else if (delay.running) {
-    if (parts_.delay) parts_.delay->SetCaptionText(delay.caption);
+  if (!delay.running) return;
+  // The digit and its dark badge show only while the delay counts down.
+  if (parts_.delay) {
+    parts_.delay->SetCaptionText(delay.caption);
+    parts_.delay->SetVisible(!delay.caption.empty());
   }
+  if (delay.expired) ShowContainerError();
 }
 
 void TradeScreen::Update() {

@@ -34,6 +34,8 @@
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUIScrollBar.h"
+#include "engine/scene/ReferenceSize.h"
+#include "engine/scene/ScopedReferenceSize.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualProperties.h"
@@ -71,6 +73,8 @@ constexpr int32_t kClanTabKey = 15;
 constexpr int32_t kClanNickFont = 1;
 constexpr int32_t kClanNickMode = 3;
 constexpr float kClanNickWidth = 160.0f;
+constexpr float kClanMostWidth = 1600.0f;
+constexpr float kClanMostHeight = 1080.0f;
 constexpr float kClanMemberRowHeight = 17.0f;
 constexpr float kClanDiplomacyRowHeight = 18.0f;
 constexpr uint32_t kClanWhite = 0xFFFFFFFFu;
@@ -160,9 +164,37 @@ void OpenClanInputPopup(int32_t limit, const std::u16string& text) {
 
 }  // namespace
 
+void ClanInfoScreen::CoverTheWindow(bool roomAround) {
+  // The backdrop, read at the screen's size, dims the whole window around it; without room around the
+  // screen it would only lie hidden under it.
+  const IntrusivePtr<GUIComponent> backdrop = GetComponent("backdrop");
+  if (!backdrop) return;
+  backdrop->SetVisible(roomAround);
+  KeyframeNode* node = backdrop->GetNode().get();
+  if (!roomAround || !node || !node->GetVisualProperties()) return;
+  VisualProperties looks = *node->GetVisualProperties();
+  looks.width = ReferenceSize::Width();
+  looks.height = ReferenceSize::Height();
+  looks.boundwidth = looks.width;
+  looks.boundheight = looks.height;
+  looks.anchorx = looks.width * 0.5f;
+  looks.anchory = looks.height * 0.5f;
+  node->SetVisualProperties(looks);
+}
+
 ClanInfoScreen::ClanInfoScreen(const std::string& layout) {
   SetName(kName);
-  if (!Load(layout)) {
+  // A wide window gets the screen as a window of at most this size at its centre: the member list, the
+  // pages and the bottom buttons keep together instead of drifting to the far edges.
+  const Vector2f window = ReferenceSize::Get();
+  const Vector2f box(std::min(window.x, kClanMostWidth), std::min(window.y, kClanMostHeight));
+  bool loaded = false;
+  {
+    const ScopedReferenceSize boxed(box);
+    loaded = Load(layout);
+  }
+  if (loaded) CoverTheWindow(box.x < window.x || box.y < window.y);
+  if (!loaded) {
     LogLine(LogLevel::Warning) << "ClanInfoScreen::ClanInfoScreen: cannot load " << layout;
     return;
   }

@@ -112,6 +112,8 @@ class ClanInfoScreen : public GUIScreen {
   int32_t GetViewerRole() const { return viewerRole_; }
 
  private:
+  // Stretches the "backdrop" over the whole window when there is room around the screen, else hides it.
+  void CoverTheWindow(bool roomAround);
   // Whether the panel still offers the proposal of that state to that clan: its target, shown and enabled.
   bool OffersDiplomacy(int16_t clan, int32_t state) const;
   void BuildMemberList();

@@ -263,6 +263,8 @@ PlayerCardView PlayerCardView::Compute(const PlayerCardViewer& viewerIn, const P
   parts["playerrankvalue"].caption = icon + u" #{~0}" + stage;
 
   parts["playerclan"].visible = shown.clanId > 0;
+  // A player without a clan has no clan to ask about.
+  parts["claninfobtn"].visible = shown.clanId > 0;
   if (shown.clanId != 0 && clanTags) {
     if (const IntrusivePtr<ClanTag> tag = clanTags->Find(static_cast<uint16_t>(shown.clanId)))
       parts["playerclanvalue"].caption = tag->GetDisplayName();

@@ -13,6 +13,7 @@
 #include "client/net/chat/SendSay.h"
 #include "client/net/chat/TextCommands.h"
 #include "client/net/requests/TradeRequests.h"
+#include "client/social/clan/ClanInfoWaitScreen.h"
 #include "client/social/playercard/PlayerCardCommands.h"
 #include "client/social/playercard/PlayerCardView.h"
 #include "engine/core/log/LogLine.h"
@@ -371,7 +372,9 @@ void PlayerInfoScreen::OnSayButton(const IntrusivePtr<GUIComponent>& sender, int
 void PlayerInfoScreen::OnClanInfoButton(const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
   PlayerInfoScreen* card = OwnerOf(sender);
   if (!card) return;
-  RequestClanInfo(static_cast<uint16_t>(card->card_.player->clanId));
+  // The card closes at once: the wait sign stands in its place until the clan screen opens.
+  if (RequestClanInfo(static_cast<uint16_t>(card->card_.player->clanId)))
+    GUIManager::Instance().PushScreen(MakeIntrusive<ClanInfoWaitScreen>(), 0, true);
   card->Close(nullptr);
 }
 

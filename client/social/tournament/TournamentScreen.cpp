@@ -241,7 +241,10 @@ void TournamentScreen::ProcessInput() {
   const bool pressed = left && !previousLeft;
   if (!left && previousLeft) SetDragging(false);
   previousLeft = left;
-  if (tournamentPage != 1 || !treeRoot_) return;
+  // The open match panel keeps the bracket still: no drag, no wheel.
+  const bool panelOpen = matchPanel_ && matchPanel_->IsVisible();
+  if (panelOpen && dragging_) SetDragging(false);
+  if (tournamentPage != 1 || !treeRoot_ || panelOpen) return;
   if (pressed && geometry_.InDragArea(mouse)) SetDragging(true);
   if (const int32_t wheel = Sample().wheel; wheel != 0) {
     const Vector3f at = treeRoot_->GetPosition();
@@ -346,9 +349,16 @@ void TournamentScreen::SelectMatch(int32_t index) {
   const Tournament* tournament = CurrentTournament();
   if (!tournament || !tournament->IsRunning()) return;
   const bool valid = TournamentModel::IsSelectableMatch(*tournament, index);
-  if (matchPanel_) matchPanel_->SetVisible(moderator_ && valid);
-  if (treeRoot_) treeRoot_->SetEnabled(!valid);
+  const bool panelOpen = matchPanel_ && moderator_ && valid;
+  if (matchPanel_) matchPanel_->SetVisible(panelOpen);
+  // The open panel stands alone: the bracket behind it neither shows through its gaps nor takes input.
+  if (treeRoot_) {
+    treeRoot_->SetEnabled(!valid);
+    treeRoot_->SetVisible(!panelOpen);
+  }
   if (!valid) return;
+  // The double-clicked frame's hint would stay over the panel's heading.
+  if (panelOpen) SetScreenHint(std::u16string(), 0);
   selectedMatchIndex = index;
   const IntrusivePtr<Match>& match = tournament->rounds.back()[static_cast<size_t>(index)];
   if (!match || !match->HasBothCompetitors()) return;

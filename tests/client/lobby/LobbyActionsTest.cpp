@@ -15,6 +15,7 @@
 #include "client/net/GameHeaderLess.h"
 #include "client/net/WebSites.h"
 #include "client/settings/UserConfig.h"
+#include "client/social/clan/ClanInfoWaitRules.h"
 #include "engine/core/phrases/PhraseList.h"
 #include "engine/gui/screen/PopupScreen.h"
 #include "engine/gui/widget/GUIEditBox.h"

@@ -204,7 +204,7 @@ TEST_F(LobbyOutpostPanelRules, OwnSideIsTickedWithTagMinusOne) {
   const OutpostPanelView view = BuildOutpostPanel(outpost, context);
   EXPECT_EQ(view.helpCaptions[0], u"#{checkbox} help0");
   EXPECT_EQ(view.helpTags[0], 0);
-  EXPECT_EQ(view.helpCaptions[1], u"#{checkbox}#{<-32}#{btn_ok}#{!0xFF00FF00} help1");
+  EXPECT_EQ(view.helpCaptions[1], u"#{checkbox}#{<-32}#{btn_ok}#{!0xFFB4FFB4} help1");
   EXPECT_EQ(view.helpTags[1], -1);
   EXPECT_FALSE(view.helpVisible[0]);
   EXPECT_TRUE(view.helpVisible[1]);

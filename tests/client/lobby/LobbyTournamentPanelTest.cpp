@@ -93,7 +93,7 @@ TEST(LobbyTournamentPanelRules, RulesTextGolden) {
             u"CB#{^220}#{!0xFFFFFF00}N\n"
             u"S#{^220}#{!0xFFFFFF00}15/12/2026 12:00:00\n"
             u"R#{^220}#{!0xFFFFFF00}10\n\n"
-            u"P1#{^150}#{!0xFF33FF33}5000#{ec} + art 1-2-3\n");
+            u"P1#{^110}#{!0xFF33FF33}5000#{ec} + art 1-2-3\n");
 
   LocationArea area;
   area.id = 1;
@@ -110,8 +110,8 @@ TEST(LobbyTournamentPanelRules, RulesTextGolden) {
             u"CB#{^220}#{!0xFFFFFF00}Y\n"
             u"S#{^220}#{!0xFFFFFF00}15/12/2026 12:00:00\n"
             u"R#{^220}#{!0xFFFFFF00}10\n\n"
-            u"P1#{^150}#{!0xFF33FF33}700#{ec}\n"
-            u"P2#{^150}#{!0xFF33FF33}art 4-5-6\n");
+            u"P1#{^110}#{!0xFF33FF33}700#{ec}\n"
+            u"P2#{^110}#{!0xFF33FF33}art 4-5-6\n");
 }
 
 TEST(LobbyTournamentPanelRules, StateTextLines) {

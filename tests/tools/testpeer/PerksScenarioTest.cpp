@@ -141,6 +141,8 @@ TEST(PerksScenario, TheForeignCardReadsBackWithOneSkillPointLeftOnUnitZero) {
   EXPECT_EQ(card.player->id, 78);
   EXPECT_EQ(card.player->nick, "Bravo2");
   EXPECT_EQ(card.player->level, 3);
+  // The experience level 3 starts at: the gauge reads level 3 from it.
+  EXPECT_EQ(card.player->statistics[0], 3960);
   const StatManager& unit0 = *card.units[0]->stats;
   EXPECT_EQ(unit0.skills[0], 4);
   EXPECT_EQ(unit0.skills[2], 3);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "tests/support/MemoryFileOf.h"
+#include "tests/tools/testpeer/LobbyClient.h"
+#include "tools/testpeer/PeerServer.h"
 #include "tools/testpeer/WireWriter.h"
 
 namespace qlx::test::player_card_scenario_test {
@@ -85,6 +89,44 @@ TEST(PlayerCardScenario, TheTailFieldsFollowTheUnits) {
   PlayerCardData cut;
   EXPECT_FALSE(ReadCard(Bytes(body.begin(), body.end() - 1), cut));
   EXPECT_FALSE(cut.player);
+}
+
+// The ids of the frames the client reads until one of the id arrives (at most eight frames).
+std::vector<uint8_t> IdsUntil(LobbyClient& client, uint8_t id) {
+  std::vector<uint8_t> ids;
+  for (int32_t i = 0; i < 8; ++i) {
+    const std::vector<Bytes> frame = client.Next(1);
+    if (frame.size() != 1 || frame[0].size() < 2) break;
+    ids.push_back(frame[0][0]);
+    if (frame[0][0] == id) break;
+  }
+  return ids;
+}
+
+// "/claninfo 45" is held until the cue pushes the clan's information; another clan is a named failure.
+TEST(PlayerCardScenario, TheOwnClansInformationWaitsForItsCue) {
+  PlayerCardScenario scenario;
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(EnterLocationRequest(77));
+  ASSERT_EQ(client.Next(5).size(), 5u);
+  client.Raw().Send(ChatRequest(u"/claninfo 45"));
+  client.Raw().Send(ChatRequest(u"/whois Bravo2"));
+  // The card of the whois comes after the chat's echoes, and no clan information before it.
+  const std::vector<uint8_t> beforeCue = IdsUntil(client, 107);
+  ASSERT_FALSE(beforeCue.empty());
+  EXPECT_EQ(beforeCue.back(), 107);
+  EXPECT_EQ(std::count(beforeCue.begin(), beforeCue.end(), uint8_t{123}), 0);
+  client.Raw().Send(ChatRequest(u"/testpeer claninfo"));
+  const std::vector<uint8_t> afterCue = IdsUntil(client, 123);
+  ASSERT_FALSE(afterCue.empty());
+  EXPECT_EQ(afterCue.back(), 123);
+  EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  client.Raw().Send(ChatRequest(u"/claninfo 46"));
+  client.Raw().Send(ChatRequest(u"/whois Bravo2"));
+  EXPECT_EQ(IdsUntil(client, 107).back(), 107);
+  EXPECT_EQ(scenario.CheckFailures(),
+            (std::vector<std::string>{"204.claninfo: only the viewer's clan 45 is known"}));
 }
 
 }  // namespace

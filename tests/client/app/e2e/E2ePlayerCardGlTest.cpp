@@ -18,9 +18,9 @@ using testpeer::PlayerCardScenario;
 
 // Into the lobby as "Alpha1"; Bravo2's card from the player list, its second sheet; Carol3's card after
 // Bravo2's from a chat command, on the remembered sheet; a friend request and a trade invitation; the own
-// card: the information message, the statistics toggle and a unit's new name. A chat line sent within the
-// chat's flood interval (500 ms on the client's clock) of the one before is refused, so the script lets
-// that interval pass before each line that follows another.
+// card: the information message, the statistics toggle, a unit's new name and the own clan's information
+// with its wait sign. A chat line sent within the chat's flood interval (500 ms on the client's clock) of the
+// one before is refused, so the script lets that interval pass before each line that follows another.
 const std::string kScript = std::string("# The player card.\n") + kPickedNickIntoLobby +
                             R"(expect LocationScreen/playerlist0 item[1].text ~ "Bravo2"
 click LocationScreen/playerlist0#1
@@ -33,6 +33,7 @@ expect tradebtn enabled == true
 expect givemoneybtn shown == true
 expect friendbtn tag == 0
 expect clanbtn tag == 4
+expect claninfobtn shown == false
 expect adminpanel shown == false
 screenshot card_bravo
 hover PlayerInfoScreen/friendbtn
@@ -97,7 +98,29 @@ key back back back
 type "Rex-2"
 sleep 600
 click inputscreen/yesbutton
-frames 10
+wait_top LocationScreen
+sleep 600
+click LocationScreen/inputbox
+type "/whois Alpha1"
+click LocationScreen/saybutton
+wait_top PlayerInfoScreen
+# The own clan's information: the card closes, the wait sign stands until the held answer comes.
+expect claninfobtn shown == true
+sleep 600
+click claninfobtn
+wait_top ClanInfoWaitScreen
+expect messagetext text == "Please wait..."
+frames 5
+screenshot card_clan_wait
+click ClanInfoWaitScreen/okbutton
+wait_top LocationScreen
+sleep 600
+click LocationScreen/inputbox
+type "/testpeer claninfo"
+click LocationScreen/saybutton
+wait_top ClanInfoScreen
+frames 5
+screenshot card_clan_info
 expect_no_log "Error: "
 exit 0
 )";
@@ -126,11 +149,19 @@ TEST(E2ePlayerCardGl, CardsFromTheListAndFromChatActOnOthersAndOnTheOwnCard) {
   for (const testpeer::JournalEntry& entry : after.requests) requests.emplace_back(*entry.id, entry.bodyHex);
   EXPECT_TRUE(after.entered);
   const std::vector<std::pair<uint16_t, std::string>> expected = {
-      {204, ChatRequestHex("/whois Bravo2")},   {204, ChatRequestHex("/whois Carol3")},
-      {204, ChatRequestHex("/whois Bravo2")},   {204, ChatRequestHex("/friend Bravo2 1")},
-      {204, ChatRequestHex("/whois Bravo2")},   {301, "06 00 42 72 61 76 6F 32"},
-      {204, ChatRequestHex("/whois Alpha1")},   {204, ChatRequestHex("/setinfomsg Alpha1 \"Hold the line\"")},
-      {204, ChatRequestHex("/statsvisible 0")}, {204, ChatRequestHex("/renameunit Alpha1 0 Rex-2")},
+      {204, ChatRequestHex("/whois Bravo2")},
+      {204, ChatRequestHex("/whois Carol3")},
+      {204, ChatRequestHex("/whois Bravo2")},
+      {204, ChatRequestHex("/friend Bravo2 1")},
+      {204, ChatRequestHex("/whois Bravo2")},
+      {301, "06 00 42 72 61 76 6F 32"},
+      {204, ChatRequestHex("/whois Alpha1")},
+      {204, ChatRequestHex("/setinfomsg Alpha1 \"Hold the line\"")},
+      {204, ChatRequestHex("/statsvisible 0")},
+      {204, ChatRequestHex("/renameunit Alpha1 0 Rex-2")},
+      {204, ChatRequestHex("/whois Alpha1")},
+      {204, ChatRequestHex("/claninfo 45")},
+      {204, ChatRequestHex("/testpeer claninfo")},
   };
   EXPECT_EQ(requests, expected);
 
@@ -149,7 +180,8 @@ TEST(E2ePlayerCardGl, CardsFromTheListAndFromChatActOnOthersAndOnTheOwnCard) {
 
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
-  for (const char* picture : {"card_bravo.png", "card_carol.png", "card_own.png"})
+  for (const char* picture :
+       {"card_bravo.png", "card_carol.png", "card_own.png", "card_clan_wait.png", "card_clan_info.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

@@ -53,7 +53,39 @@ wait matchpanel shown == true
 expect m1 text ~ "Alpha1"
 expect m2 text ~ "Dave4"
 expect match_applybtn enabled == false
+expect TournamentScreen/m1state1/switch hint ~ "loser"
+expect TournamentScreen/m2state4/switch hint ~ "next round"
+frames 5
+screenshot tour_match_panel
+hover TournamentScreen/m1state2/switch
+sleep 400
+screenshot tour_match_hint
+# Every result box takes its own click, none the bracket's frame behind the panel: OK is enabled exactly
+# when both sides have a result and not both go on; a second click on a box clears its side.
+click TournamentScreen/m1state1/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m2state2/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m1state1/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m1state2/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m2state2/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m2state3/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m1state2/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m1state3/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m2state3/switch
+expect match_applybtn enabled == false
+click TournamentScreen/m2state4/switch
+expect match_applybtn enabled == true
+click TournamentScreen/m1state3/switch
+expect match_applybtn enabled == false
 click TournamentScreen/m1state4/switch
+expect match_applybtn enabled == false
 click TournamentScreen/m2state1/switch
 expect match_applybtn enabled == true
 click match_applybtn
@@ -187,6 +219,24 @@ TEST(E2eTournamentGl, ListSearchBracketResultsAndCardsOfARunningTournament) {
   EXPECT_GT(shot->Count(*blue, white), 10);
   EXPECT_EQ(shot->Count(header, white) - shot->Count(*blue, white), 0);
   EXPECT_TRUE(MarkerOn(run.Dump("tour_next"), "match1_0"));
+
+  // The match panel is opaque: its side margins, where it has no text of its own, are its colour alone,
+  // with nothing of the bracket behind them.
+  const std::optional<ScreenshotPixels> panel =
+      ScreenshotPixels::Load(run.Artifacts() + "/tour_match_panel.png");
+  ASSERT_TRUE(panel);
+  const ScreenshotPixels::Rgb panelColour{0x20, 0x28, 0x38};
+  const std::optional<ScreenshotPixels::Box> box =
+      panel->BoundsOf(panelColour, {panel->Width() / 2 - 300, panel->Height() / 2 - 170,
+                                    panel->Width() / 2 + 300, panel->Height() / 2 + 170});
+  ASSERT_TRUE(box);
+  EXPECT_EQ(box->right - box->left, 560);
+  EXPECT_EQ(box->bottom - box->top, 300);
+  const auto other = [&](const ScreenshotPixels::Rgb& p) { return p != panelColour; };
+  for (const ScreenshotPixels::Box& margin :
+       {ScreenshotPixels::Box{box->left, box->top, box->left + 16, box->bottom},
+        ScreenshotPixels::Box{box->right - 16, box->top, box->right, box->bottom}})
+    EXPECT_EQ(panel->Count(margin, other), 0) << margin.left;
 
   // The wheel: the first frame moved down by the turns the clamp let through, every frame inside the view.
   const std::optional<JsonValue> before = ComponentIn(run.Dump("tour_before_wheel"), "match0_0");

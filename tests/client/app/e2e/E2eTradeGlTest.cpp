@@ -36,7 +36,8 @@ expect opponentpropose shown == true
 expect opponentpropose text ~ "Bravo2"
 expect columntitle1 text == "Your storage"
 expect columntitle3 text == "Offer of Bravo2"
-expect moveright hint ~ "into your offer"
+expect moveright hint ~ "move every item from your storage into your offer"
+expect moveleft hint ~ "move every item from your offer into your storage"
 expect tradebutton enabled == false
 dump trade_open
 screenshot trade_open
@@ -46,6 +47,18 @@ screenshot trade_hint
 rclick TradeScreen/tradegrid0#0
 wait tradegrid1 items == 1
 wait tradebutton enabled == true
+# The partner's proposal once more: the deal waits out its delay, its digit on the hovered button.
+click TradeScreen/inputbox
+type "/testpeer trade-again"
+hover TradeScreen/tradebutton
+key return
+wait delay shown == true
+expect tradebutton enabled == false
+screenshot trade_delay
+wait tradebutton enabled == true
+expect delay shown == false
+frames 5
+screenshot trade_deal_hover
 click TradeScreen/tradebutton
 wait tradegrid0 items == 7
 wait tradegrid1 items == 0
@@ -119,7 +132,8 @@ void PlayAndCheck(ClientRun& run) {
   EXPECT_TRUE(saidHello);
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);
-  for (const char* picture : {"trade_open.png", "trade_asked.png", "trade_lobby_tabs.png"})
+  for (const char* picture : {"trade_open.png", "trade_delay.png", "trade_deal_hover.png", "trade_asked.png",
+                              "trade_lobby_tabs.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }

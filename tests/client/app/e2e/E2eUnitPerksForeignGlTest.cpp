@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/system/builtin_settings.h"
 #include "tests/client/app/e2e/ClientRun.h"
 #include "tests/support/Display.h"
+#include "tests/support/JsonValue.h"
 #include "tools/testpeer/PerksScenario.h"
 
 namespace qlx::test::e2e_unit_perks_foreign_test {
@@ -33,6 +35,7 @@ expect freeskillvalue text == "1"
 click UnitPercScreen/skill_pistol/incbtn
 expect freeskillvalue text == "0"
 expect okbutton shown == true
+dump perks_foreign
 screenshot perks_foreign
 click okbutton
 wait_top confirmscreen
@@ -55,6 +58,13 @@ constexpr char kHelpSeen[] = R"(<userconfig>
     <screen_description_lp_location>1</screen_description_lp_location>
 </userconfig>
 )";
+
+// The shown texts under the component that start with "Level ", in tree order.
+void CollectLevelTexts(const JsonValue& component, std::vector<std::string>& texts) {
+  const std::string text = component["text"].AsString();
+  if (component["shown"].AsBool() && text.rfind("Level ", 0) == 0) texts.push_back(text);
+  for (const JsonValue& child : component["children"].Items()) CollectLevelTexts(child, texts);
+}
 
 TEST(E2eUnitPerksForeignGl, TheAdministratorRaisesAForeignUnitsSkillFromThePlayerCard) {
   QLX_REQUIRE_DISPLAY();
@@ -81,6 +91,15 @@ TEST(E2eUnitPerksForeignGl, TheAdministratorRaisesAForeignUnitsSkillFromThePlaye
        "02 00 01 00 02 00"},
   };
   EXPECT_EQ(requests, expected);
+
+  // The perks screen's gauge reads the level the card gives (3) from the experience that level starts at:
+  // the bounds of levels 3 and 4.
+  std::vector<std::string> levels;
+  if (const std::optional<JsonValue> dump = run.Dump("perks_foreign")) {
+    for (const JsonValue& screen : (*dump)["screens"].Items())
+      if (screen["name"].AsString() == "UnitPercScreen") CollectLevelTexts(screen["root"], levels);
+  }
+  EXPECT_EQ(levels, (std::vector<std::string>{"Level 3: 3960 exp", "Level 4: 8280 exp"}));
 
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);

@@ -356,14 +356,19 @@ TEST_F(TradeScreen, TheDelayCountsDownAndThenEnablesTheDealButton) {
   trade->OnOpponentProposal(PartnerTag("Bravo2"), *TradeBox(78, {90001}), 10);
   Trade::OnGridRightClick(trade->GetGrid(0), 0);
   script->Idle();
-  EXPECT_EQ(trade->GetComponent("delay")->GetCaption(), u"3");
+  const IntrusivePtr<GUIComponent> delay = trade->GetComponent("delay");
+  EXPECT_EQ(delay->GetCaption(), u"3");
+  EXPECT_TRUE(delay->IsVisible());
   EXPECT_FALSE(trade->GetComponent("tradebutton")->IsEnabled());
   clock->Advance(1500);
   script->Idle();
-  EXPECT_EQ(trade->GetComponent("delay")->GetCaption(), u"1");
+  EXPECT_EQ(delay->GetCaption(), u"1");
   clock->Advance(1500);
   script->Idle();
   EXPECT_TRUE(trade->GetComponent("tradebutton")->IsEnabled());
+  // No stale digit stays on the enabled button.
+  EXPECT_EQ(delay->GetCaption(), u"");
+  EXPECT_FALSE(delay->IsVisible());
 }
 
 TEST_F(TradeScreen, CutOrOverlongBodiesChangeNothing) {

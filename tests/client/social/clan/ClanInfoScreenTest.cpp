@@ -15,6 +15,8 @@
 #include "client/net/ScreenPort.h"
 #include "client/net/handlers/ClanCommands.h"
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector2.h"
+#include "engine/core/base/Vector3f.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/core/window/KeyCodes.h"
@@ -23,6 +25,7 @@
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUIScrollBar.h"
+#include "engine/scene/ScopedReferenceSize.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/registry/Icon.h"
 #include "engine/scene/registry/IconManager.h"
@@ -232,6 +235,28 @@ TEST_F(ClanInfoScreenTest, ASecondScreenOpensOnTheLastPageWithoutTheSound) {
   EXPECT_TRUE(PageShown(*second, 4));
   EXPECT_FALSE(PageShown(*second, 1));
   EXPECT_EQ(recorded->played.size(), 1u);
+}
+
+TEST_F(ClanInfoScreenTest, AWideWindowKeepsTheScreenTogetherAtItsCentreOverADimmedWindow) {
+  struct Case {
+    float width;
+    float height;
+    float okX;  // the OK button's centre from the window's, 82 and 24 in from the screen's corner
+    float okY;
+    bool dimmed;
+  };
+  for (const Case c : {Case{1024, 768, 430, 360, false}, Case{1600, 1080, 718, 516, false},
+                       Case{2560, 1600, 718, 516, true}}) {
+    const ScopedReferenceSize window(Vector2f(c.width, c.height));
+    const IntrusivePtr<ClanInfoScreen> screen = Show(Clan(), Block(Awake()));
+    ASSERT_TRUE(screen) << c.width;
+    const Vector3f ok = screen->GetComponent("okbutton")->GetWorldPosition();
+    const Vector3f root = screen->GetRoot()->GetWorldPosition();
+    EXPECT_EQ(ok.x - root.x, c.okX) << c.width;
+    EXPECT_EQ(ok.y - root.y, c.okY) << c.width;
+    EXPECT_EQ(screen->GetComponent("backdrop")->IsVisible(), c.dimmed) << c.width;
+    CloseAll();
+  }
 }
 
 TEST_F(ClanInfoScreenTest, ADormantClanHidesItsLastTabsAndCtrlTabSkipsThem) {

@@ -520,6 +520,9 @@ TEST_F(PlayerCardView, ClanNameFromTheTagsOrLeftAsBefore) {
   const CardView unknown = Show(viewer, Bravo(0x8010, 46));
   EXPECT_FALSE(unknown.Of("playerclanvalue").caption.has_value());
   EXPECT_EQ(Show(viewer, Bravo()).Of("playerclan").visible, false);
+  EXPECT_EQ(known.Of("claninfobtn").visible, true);
+  EXPECT_EQ(unknown.Of("claninfobtn").visible, true);
+  EXPECT_EQ(Show(viewer, Bravo()).Of("claninfobtn").visible, false);
 }
 
 TEST_F(PlayerCardView, ADeserterGetsNoInvitation) {

@@ -82,6 +82,11 @@ TEST_F(TournamentScreen, ARebuildClosesTheMatchPanelAndEnablesTheTree) {
   script->Run({Frame(x, y), Frame(x, y, true), Frame(x, y), Frame(x, y, true), Frame(x, y)});
   ASSERT_TRUE(Shown(screen, "matchpanel"));
   EXPECT_FALSE(screen->GetTreeRoot()->IsEnabled());
+  EXPECT_FALSE(screen->GetTreeRoot()->IsVisible());
+  // The panel keeps the bracket still: a wheel turn leaves the tree where it is.
+  const Vector3f still = screen->GetTreeRoot()->GetPosition();
+  script->Run(Frame(x, y).Wheel(-1));
+  EXPECT_EQ(screen->GetTreeRoot()->GetPosition().y, still.y);
   EXPECT_EQ(WideToUtf8(Find(screen, "m1")->GetCaption()), "Alpha1");
   EXPECT_EQ(WideToUtf8(Find(screen, "m2")->GetCaption()), "Dave4");
   EXPECT_FALSE(Find(screen, "match_applybtn")->IsEnabled());
@@ -101,6 +106,7 @@ TEST_F(TournamentScreen, ARebuildClosesTheMatchPanelAndEnablesTheTree) {
   screen->SetTournament();
   EXPECT_FALSE(Shown(screen, "matchpanel"));
   EXPECT_TRUE(screen->GetTreeRoot()->IsEnabled());
+  EXPECT_TRUE(screen->GetTreeRoot()->IsVisible());
 }
 
 TEST_F(TournamentScreen, TheLeftStripOfALastRoundFrameAsksForTheCardOfANonModerator) {
