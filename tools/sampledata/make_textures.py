@@ -404,6 +404,32 @@ def make_room_pictures():
         write_png(name + ".png", 40, 40, 6, resampled(rows, 16, 40), folder=STATUS)
 
 
+def portrait_marker_rows(width, height, ring):
+    """The selected unit's marker: a gold ring of the given width, rimmed dark inside and out so that it reads on
+    a light portrait and on a dark one, round a transparent middle."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            edge = min(x, y, width - 1 - x, height - 1 - y)
+            if edge >= ring:
+                row += [0, 0, 0, 0]
+            elif edge == 0 or edge == ring - 1:
+                row += [40, 28, 0, 255]
+            else:
+                row += [255, 206, 40, 255]
+        rows.append(row)
+    return rows
+
+
+def make_unit_selectors():
+    """The markers of the selected unit's portrait: the shop's (round a 70 × 90 portrait) and the storage's
+    (round a 64 × 64 one), each standing 5 and 3 pixels out of the portrait and as far into it."""
+    os.makedirs(STATUS, exist_ok=True)
+    write_png("unit_selector_shop.png", 80, 100, 6, portrait_marker_rows(80, 100, 10), folder=STATUS)
+    write_png("unit_selector_storage.png", 70, 70, 6, portrait_marker_rows(70, 70, 6), folder=STATUS)
+
+
 GUI = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "gui")
 FACES = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "faces")
 OUTFIT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "outfit")
@@ -2348,6 +2374,7 @@ def main():
     make_small_icons()
     make_map_objects()
     make_room_pictures()
+    make_unit_selectors()
     write_placeholders()
 
 
