@@ -57,6 +57,11 @@ dump shop_unit2
 screenshot shop_unit2
 click icon1
 frames 3
+# The striped tile says why it is striped.
+expect stuffgrid item[0].hint ~ "Red stripes: the selected unit cannot use this item."
+hover ShopScreen/stuffgrid#0
+sleep 400
+screenshot shop_stripes_hint
 click categorytab0
 wait stuffgrid items == 2
 expect stuffgrid item[0].value == 50001
