@@ -1995,15 +1995,40 @@ def slot_light_rows():
     return rows
 
 
+def slot_symbol_inside(symbol, u, v):
+    """Whether the point (u, v) of a symbol's 36 × 34 square lies on its picture: a disc, a diamond, a
+    six-pointed star, three bars and a seven."""
+    dx, dy = u + 0.5 - 18, v + 0.5 - 17
+    if symbol == 0:
+        return dx * dx + dy * dy <= 15 * 15
+    if symbol == 1:
+        return abs(dx) + abs(dy) <= 16
+    if symbol == 2:
+        up = dy >= -15 and dy <= 8 and abs(dx) <= (dy + 15) * 0.6
+        down = dy <= 15 and dy >= -8 and abs(dx) <= (15 - dy) * 0.6
+        return up or down
+    if symbol == 3:
+        return abs(dx) <= 15 and any(abs(dy - c) <= 3 for c in (-10, 0, 10))
+    top = -14 <= dy <= -8 and abs(dx) <= 13
+    stroke = -8 < dy <= 15 and abs(dx - (13 - (dy + 8) * 0.6)) <= 3.5
+    return top or stroke
+
+
 def slot_reel_rows():
-    """The reel strip: five symbols 51 apart from row 4 on; each is a 36 × 34 square in the middle of the
-    48 × 51 window that shows it (the window shows the strip's left 48 columns)."""
+    """The reel strip: five symbols 51 apart from row 4 on; each is a picture in its colour, rimmed dark, in a
+    36 × 34 square in the middle of the 48 × 51 window that shows it (the window shows the strip's left 48
+    columns)."""
     rows = [[235, 235, 225, 255] * 64 for _ in range(256)]
     for symbol, colour in enumerate(SLOT_SYMBOL_COLOURS):
         top = symbol * 51 + 4
-        for y in range(top + 8, top + 42):
-            for x in range(6, 42):
-                rows[y % 256][4 * x:4 * x + 4] = list(colour) + [255]
+        for v in range(34):
+            for u in range(36):
+                if not slot_symbol_inside(symbol, u, v):
+                    continue
+                rim = not all(slot_symbol_inside(symbol, u + a, v + b)
+                              for a, b in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                x, y = 6 + u, top + 8 + v
+                rows[y % 256][4 * x:4 * x + 4] = ([50, 40, 40] if rim else list(colour)) + [255]
     return rows
 
 

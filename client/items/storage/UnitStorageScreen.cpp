@@ -727,7 +727,7 @@ bool UnitStorageScreen::BuildArtSlot(const IntrusivePtr<Stuff>& item) {
     name->SetCaptionText(item ? Localize(item->modifications.BuildName()) : std::u16string());
   }
   if (const IntrusivePtr<GUIComponent> rank = GetComponent("artranklabel"))
-    rank->SetCaptionText(item ? WidenString(Int64ToString(artRank_)) : std::u16string());
+    rank->SetCaptionText(item ? ArtRankCaption(artRank_) : std::u16string());
   const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
   const bool canPay =
       CanPayGamble(UnitStorageState().paymentMode, gambleCost_, player ? player->GetMoney(0) : 0, coinCount_);
