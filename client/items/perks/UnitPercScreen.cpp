@@ -249,13 +249,16 @@ void UnitPercScreen::BuildFaces() {
     for (size_t layer = 0; layer < layers.size(); ++layer)
       layers[layer] = unit->outfit.GetVisibleElement(static_cast<int32_t>(layer));
     if (!face->GetNode()) continue;
-    IntrusivePtr<UnitFaceComposer> composer = UnitFaceComposerRegistry::Get().Create(layers, faceKind);
+    IntrusivePtr<UnitFaceComposer> composer =
+        IsUnitFaceDressed(layers) ? UnitFaceComposerRegistry::Get().Create(layers, faceKind) : nullptr;
     auto output = MakeIntrusive<SceneNode>();
     output->SetPositionXYZ(0.0f, 25.0f, -1.0f);
     face->GetNode()->AddChild(output);
     output->SetLayer(face->GetNode()->GetLayer() + 1, true);
-    if (!composer || !IsUnitFaceDressed(layers)) AddNeutralUnitFigure(output);
-    if (!composer) continue;
+    if (!composer) {
+      AddNeutralUnitFigure(output);
+      continue;
+    }
     composer->SetOutputNode(output);
     UnitEquipmentSummary summary;
     CollectUnitStuff(summary, unit->slotStuffIds, containers_[slot]);

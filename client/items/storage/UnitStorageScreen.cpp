@@ -267,8 +267,9 @@ void UnitStorageScreen::BuildFaces() {
     UnitOutfit::LayerIds layers{};
     for (size_t layer = 0; layer < layers.size(); ++layer)
       layers[layer] = unit->outfit.GetVisibleElement(static_cast<int32_t>(layer));
-    IntrusivePtr<UnitFaceComposer> face = UnitFaceComposerRegistry::Get().Create(layers, faceKind);
-    if (!face || !IsUnitFaceDressed(layers)) AddNeutralUnitFigure(node);
+    IntrusivePtr<UnitFaceComposer> face =
+        IsUnitFaceDressed(layers) ? UnitFaceComposerRegistry::Get().Create(layers, faceKind) : nullptr;
+    if (!face) AddNeutralUnitFigure(node);
     if (face) {
       face->SetOutputNode(node);
       UnitEquipmentSummary summary;

@@ -267,9 +267,12 @@ void PlayerInfoScreen::FillFaces() {
     face->GetNode()->AddChild(output);
     output->SetLayer(face->GetNode()->GetLayer() + 1, true);
     const UnitOutfit::LayerIds layers = CardFaceLayers(*unit);
-    const IntrusivePtr<UnitFaceComposer> composer = UnitFaceComposerRegistry::Get().Create(layers, faceKind);
-    if (!composer || !IsUnitFaceDressed(layers)) AddNeutralUnitFigure(output);
-    if (!composer) continue;
+    const IntrusivePtr<UnitFaceComposer> composer =
+        IsUnitFaceDressed(layers) ? UnitFaceComposerRegistry::Get().Create(layers, faceKind) : nullptr;
+    if (!composer) {
+      AddNeutralUnitFigure(output);
+      continue;
+    }
     composer->SetOutputNode(output);
     composer->SetFace(card_.unitSummaries[i]);
     composer->Update(1);
