@@ -13,6 +13,7 @@
 #include "client/net/chat/TextCommands.h"
 #include "engine/core/base/SaturatingMath.h"
 #include "engine/core/base/Singleton.h"
+#include "engine/core/base/Vector3f.h"
 #include "engine/core/log/LogLine.h"
 #include "engine/core/sound/SoundPlayer.h"
 #include "engine/core/system/RunProgram.h"
@@ -329,6 +330,8 @@ MarketScreen::MarketScreen(const std::string& layout) {
   buyGrid_ = MakeGrid("grid", MarketGridFit(window.x, kMarketBuyGridSide, kMarketBuyCellWidth), leftRows,
                       kMarketBuyCellWidth, kMarketCellHeight, &MarketScreen::OnBuyGridChange);
   payGrid_ = MakeGrid("buylist", 1, leftRows, 255.0f, kMarketCellHeight, &MarketScreen::OnPayListChange);
+  PlaceGridTitle("storagegridtitle", "storage", storageGrid_);
+  PlaceGridTitle("sellgridtitle", "sellgrid", sellGrid_);
 
   if ((filterTab_ = MarketWidget<GUITab>(*this, "filtertab"))) {
     filterTab_->Select(state.filterTab);
@@ -354,6 +357,19 @@ IntrusivePtr<GUIGrid> MarketScreen::MakeGrid(const std::string& holder, int32_t 
   grid->SetHandler(kEventClick, onChange);
   grid->SetHandler(kEventChange, onChange);
   return grid;
+}
+
+void MarketScreen::PlaceGridTitle(const std::string& title, const std::string& holder,
+                                  const IntrusivePtr<GUIGrid>& grid) {
+  constexpr float kTitleGap = 13.0f;  // from the grid's top edge to the title's middle
+  const IntrusivePtr<GUIComponent> label = GetComponent(title);
+  const IntrusivePtr<GUIComponent> owner = GetComponent(holder);
+  if (!label || !owner || !grid) {
+    LogLine(LogLevel::Warning) << "MarketScreen::PlaceGridTitle: no " << title << " over " << holder;
+    return;
+  }
+  const Vector3f at = owner->GetPosition();
+  label->SetPosition(at.x - 5.0f, at.y - static_cast<float>(grid->GetHeight()) / 2.0f - kTitleGap, at.z);
 }
 
 // --- State ---

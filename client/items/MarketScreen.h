@@ -108,6 +108,8 @@ class MarketScreen : public GUIScreen {
   bool IsDebug() const { return debug_; }
 
  private:
+  // Sets the title over the grid that fills the holder.
+  void PlaceGridTitle(const std::string& title, const std::string& holder, const IntrusivePtr<GUIGrid>& grid);
   IntrusivePtr<GUIGrid> MakeGrid(const std::string& holder, int32_t columns, int32_t rows, float width,
                                  float height, void (*onChange)(const IntrusivePtr<GUIGrid>&, int32_t));
   bool IsTabVisible(int32_t page) const;

@@ -1,9 +1,12 @@
 #include "client/items/UnitFacePicture.h"
 
+#include <algorithm>
+
 #include "client/net/GameClient.h"
 #include "engine/core/base/Vector3f.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
+#include "engine/scene/repository/SceneRepository.h"
 #include "game/model/Player.h"
 #include "game/model/UnitEquipmentSummary.h"
 #include "game/model/UnitFaceComposer.h"
@@ -13,7 +16,21 @@ namespace qlx {
 namespace {
 constexpr float kFacePictureY = 25.0f;
 constexpr float kFacePictureZ = -1.0f;
+constexpr const char* kNeutralFigure = "/-object/status/unit-neutral.xml";
 }  // namespace
+
+bool IsUnitFaceDressed(const UnitOutfit::LayerIds& layers) {
+  return std::any_of(layers.begin(), layers.end(), [](uint16_t id) { return id != 0; });
+}
+
+bool AddNeutralUnitFigure(const IntrusivePtr<SceneNode>& output) {
+  if (!output) return false;
+  const IntrusivePtr<SceneNode> figure = SceneRepository::Instance().CreateNode(kNeutralFigure, 0);
+  if (!figure) return false;
+  figure->SetLayer(output->GetLayer(), true);
+  output->AddChild(figure);
+  return true;
+}
 
 IntrusivePtr<UnitFaceComposer> MakeUnitFacePicture(const UnitOutfit::LayerIds& layers) {
   const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();

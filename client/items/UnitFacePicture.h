@@ -14,6 +14,13 @@ class SceneNode;
 class UnitFaceComposer;
 struct UnitEquipmentSummary;
 
+// True when an outfit layer names a picture: a composer of an undressed unit draws nothing.
+bool IsUnitFaceDressed(const UnitOutfit::LayerIds& layers);
+
+// Adds the neutral figure (a grey figure standing where a dressed one stands) under the node that would take
+// the composed face, so that a unit is never invisible; false without a node or the figure's picture.
+bool AddNeutralUnitFigure(const IntrusivePtr<SceneNode>& output);
+
 // A face composer of the outfit layers with the signed-in player's face kind (male with the player's flag
 // 0x8000), from the registered factory; null when none is registered.
 IntrusivePtr<UnitFaceComposer> MakeUnitFacePicture(const UnitOutfit::LayerIds& layers);

@@ -23,7 +23,8 @@ namespace {
 constexpr int32_t kWeaponIconKind = 1;
 constexpr int32_t kWeaponIconHotMark = 4;
 constexpr int32_t kLauncherSlot = 2;
-constexpr uint32_t kDimmedAmmoColour = 0x60000000;
+// No rounds carried: the rounds picture faint in its own colours (a black tint read as a dark block).
+constexpr uint32_t kDimmedAmmoColour = 0x60FFFFFF;
 
 int32_t WeaponIconPlayerLevel() {
   const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();

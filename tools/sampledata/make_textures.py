@@ -422,6 +422,32 @@ def make_room_pictures():
         write_png(name + ".png", 40, 40, 6, resampled(rows, 16, 40), folder=STATUS)
 
 
+def portrait_marker_rows(width, height, ring):
+    """The selected unit's marker: a gold ring of the given width, rimmed dark inside and out so that it reads on
+    a light portrait and on a dark one, round a transparent middle."""
+    rows = []
+    for y in range(height):
+        row = []
+        for x in range(width):
+            edge = min(x, y, width - 1 - x, height - 1 - y)
+            if edge >= ring:
+                row += [0, 0, 0, 0]
+            elif edge == 0 or edge == ring - 1:
+                row += [40, 28, 0, 255]
+            else:
+                row += [255, 206, 40, 255]
+        rows.append(row)
+    return rows
+
+
+def make_unit_selectors():
+    """The markers of the selected unit's portrait: the shop's (round a 70 × 90 portrait) and the storage's
+    (round a 64 × 64 one), each standing 5 and 3 pixels out of the portrait and as far into it."""
+    os.makedirs(STATUS, exist_ok=True)
+    write_png("unit_selector_shop.png", 80, 100, 6, portrait_marker_rows(80, 100, 10), folder=STATUS)
+    write_png("unit_selector_storage.png", 70, 70, 6, portrait_marker_rows(70, 70, 6), folder=STATUS)
+
+
 GUI = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "gui")
 FACES = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "faces")
 OUTFIT = os.path.join(os.path.dirname(__file__), "..", "..", "data", "texture", "outfit")
@@ -2002,15 +2028,40 @@ def slot_light_rows():
     return rows
 
 
+def slot_symbol_inside(symbol, u, v):
+    """Whether the point (u, v) of a symbol's 36 × 34 square lies on its picture: a disc, a diamond, a
+    six-pointed star, three bars and a seven."""
+    dx, dy = u + 0.5 - 18, v + 0.5 - 17
+    if symbol == 0:
+        return dx * dx + dy * dy <= 15 * 15
+    if symbol == 1:
+        return abs(dx) + abs(dy) <= 16
+    if symbol == 2:
+        up = dy >= -15 and dy <= 8 and abs(dx) <= (dy + 15) * 0.6
+        down = dy <= 15 and dy >= -8 and abs(dx) <= (15 - dy) * 0.6
+        return up or down
+    if symbol == 3:
+        return abs(dx) <= 15 and any(abs(dy - c) <= 3 for c in (-10, 0, 10))
+    top = -14 <= dy <= -8 and abs(dx) <= 13
+    stroke = -8 < dy <= 15 and abs(dx - (13 - (dy + 8) * 0.6)) <= 3.5
+    return top or stroke
+
+
 def slot_reel_rows():
-    """The reel strip: five symbols 51 apart from row 4 on; each is a 36 × 34 square in the middle of the
-    48 × 51 window that shows it (the window shows the strip's left 48 columns)."""
+    """The reel strip: five symbols 51 apart from row 4 on; each is a picture in its colour, rimmed dark, in a
+    36 × 34 square in the middle of the 48 × 51 window that shows it (the window shows the strip's left 48
+    columns)."""
     rows = [[235, 235, 225, 255] * 64 for _ in range(256)]
     for symbol, colour in enumerate(SLOT_SYMBOL_COLOURS):
         top = symbol * 51 + 4
-        for y in range(top + 8, top + 42):
-            for x in range(6, 42):
-                rows[y % 256][4 * x:4 * x + 4] = list(colour) + [255]
+        for v in range(34):
+            for u in range(36):
+                if not slot_symbol_inside(symbol, u, v):
+                    continue
+                rim = not all(slot_symbol_inside(symbol, u + a, v + b)
+                              for a, b in ((1, 0), (-1, 0), (0, 1), (0, -1)))
+                x, y = 6 + u, top + 8 + v
+                rows[y % 256][4 * x:4 * x + 4] = ([50, 40, 40] if rim else list(colour)) + [255]
     return rows
 
 
@@ -2381,6 +2432,7 @@ def main():
     make_small_icons()
     make_map_objects()
     make_room_pictures()
+    make_unit_selectors()
     write_placeholders()
 
 

@@ -45,7 +45,7 @@ AwardsScenario::AwardsScenario(uint16_t authPort, uint16_t gamePort) : LobbyScen
 AwardsScenario::~AwardsScenario() = default;
 
 LobbyScenario::LobbyKnobs AwardsScenario::AwardKnobs(int16_t level) {
-  LobbyKnobs knobs;
+  LobbyKnobs knobs = FitSquadKnobs();
   knobs.playerLevel = level;
   knobs.clanId = kClanId;
   knobs.clanRole = PlayerTag::kRoleLeader;

@@ -51,6 +51,10 @@ constexpr uint16_t kLobbyGameListId = 402;
 
 BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
     : LobbyScenario(authPort, gamePort), roster_(Roster::Default()) {
+  // A battle's lobby data stays as the variants make it.
+  LobbyKnobs lobby = GetLobbyKnobs();
+  lobby.fitFirstUnit = false;
+  LobbyScenario::SetKnobs(lobby);
   AddVariant(kBaseVariant, BaseVariant());
   AddVariant(kRoundTripVariant, RoundTripVariant());
   AddVariant(kResultsVariant, ResultsVariant());

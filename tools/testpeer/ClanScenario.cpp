@@ -102,7 +102,7 @@ IntrusivePtr<PlayerTag> ClanMemberTag(const std::string& nick, uint8_t level, in
 }  // namespace
 
 ClanScenario::ClanScenario(uint16_t authPort, uint16_t gamePort) : LobbyScenario(authPort, gamePort) {
-  LobbyKnobs knobs;
+  LobbyKnobs knobs = FitSquadKnobs();
   knobs.clanId = kOwnClan;
   knobs.clanRole = PlayerTag::kRoleLeader;
   SetKnobs(knobs);
@@ -117,7 +117,7 @@ ClanScenario::ClanScenario(uint16_t authPort, uint16_t gamePort) : LobbyScenario
 void ClanScenario::MakeLeaderAdministrator() {
   const auto lock = Lock();
   leaderFlags_ = kClanAdminFlag;
-  LobbyKnobs knobs;
+  LobbyKnobs knobs = FitSquadKnobs();
   knobs.clanId = kOwnClan;
   knobs.clanRole = PlayerTag::kRoleLeader;
   knobs.playerFlags = kClanAdminFlag;

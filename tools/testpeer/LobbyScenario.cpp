@@ -63,6 +63,7 @@ constexpr uint16_t kWeaponProto = 50001;
 constexpr uint16_t kArmourProto = 10001;
 constexpr uint16_t kTicketProto = 101;
 constexpr uint16_t kRoundsProto = 49000;
+constexpr uint16_t kEndurancePerk = 2;  // carries 2 more
 constexpr int32_t kTeamSize = 3;
 // 13 uint16 permanent ids, 13 uint16 time-limited ids, 13 int64 expiry times.
 constexpr size_t kOutfitBytes = 156;
@@ -95,7 +96,8 @@ IntrusivePtr<PlayerTag> Tag(const std::string& nick, uint8_t level) {
 
 }  // namespace
 
-LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort) : SignInScenario(authPort, gamePort) {
+LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort)
+    : SignInScenario(authPort, gamePort), lobbyKnobs_(FitSquadKnobs()) {
   SetAfterEnter([this](PeerExchange& exchange, const std::string& nick) { OnEntered(exchange, nick); });
   OnRequest(kEnterLocationId, [this](PeerExchange& exchange) { OnEnterLocation(exchange); });
   OnRequest(kChatId, [this](PeerExchange& exchange) { OnChat(exchange); });
@@ -122,6 +124,12 @@ LobbyScenario::LobbyScenario(uint16_t authPort, uint16_t gamePort) : SignInScena
 }
 
 LobbyScenario::~LobbyScenario() { StopPeer(); }
+
+LobbyScenario::LobbyKnobs LobbyScenario::FitSquadKnobs() {
+  LobbyKnobs knobs;
+  knobs.fitFirstUnit = true;
+  return knobs;
+}
 
 void LobbyScenario::SetKnobs(const LobbyKnobs& knobs) {
   const auto lock = Lock();
@@ -197,7 +205,7 @@ Bytes LobbyScenario::PlayerDataBody(const LobbyKnobs& knobs) {
     if (fixture.weapon != 0 && !knobs.unarmedUnits)
       backpack.Add(Item(fixture.weapon, knobs.weaponProto, knobs.weaponDurability));
     if (knobs.unitItems) knobs.unitItems(slot, backpack);
-    if (knobs.unitRounds && fixture.id == kUnits[0].id) {
+    if ((knobs.unitRounds || (knobs.fitFirstUnit && !knobs.unarmedUnits)) && fixture.id == kUnits[0].id) {
       IntrusivePtr<Stuff> rounds = Item(LobbyScenario::kUnitRoundsId, kRoundsProto, 1);
       rounds->count = LobbyScenario::kUnitRoundsCount;
       backpack.Add(rounds);
@@ -213,6 +221,14 @@ IntrusivePtr<Unit> LobbyScenario::FixtureUnit(size_t slot, const LobbyKnobs& kno
   auto unit = MakeIntrusive<Unit>(fixture.id, kPlayerId);
   unit->name = fixture.name;
   unit->slotStuffIds = {0, knobs.unarmedUnits ? 0 : fixture.weapon, 0};
+  if (knobs.fitFirstUnit && slot == 0 && !knobs.unarmedUnits) {
+    Stuff weapon;
+    weapon.SetPrototype(knobs.weaponProto);
+    const int32_t skill = weapon.prototype ? weapon.prototype->GetSkillIndex() : -1;
+    if (skill >= 0 && static_cast<size_t>(skill) < unit->stats->skills.size())
+      unit->stats->skills[static_cast<size_t>(skill)] = weapon.GetRequiredSkill();
+    unit->stats->perks.insert(kEndurancePerk);
+  }
   if (knobs.unitStats) knobs.unitStats(slot, *unit->stats);
   DressSampleUnit(unit->outfit);
   if (knobs.unitOutfit) knobs.unitOutfit(slot, unit->outfit);

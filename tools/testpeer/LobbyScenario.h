@@ -91,6 +91,9 @@ class LobbyScenario : public SignInScenario {
     // The first unit's backpack also holds kUnitRoundsCount rounds (id kUnitRoundsId, prototype 49000) for
     // its weapon.
     bool unitRounds = false;
+    // The first unit is fit for its weapon: the skill the weapon asks for, the Endurance perk (so that the
+    // rifle is no overload at level 3) and the weapon's rounds (as unitRounds).
+    bool fitFirstUnit = false;
     // Award levels (award 0..17, level) of the own player in 105.
     std::vector<std::pair<uint8_t, uint8_t>> awardLevels;
     // Sets the skills and perks of the unit in that slot (0..2) before 105 writes it; empty: none.
@@ -128,6 +131,8 @@ class LobbyScenario : public SignInScenario {
   static Bytes PlayerDataBody(const LobbyKnobs& knobs);
   // The own unit of the slot (0..2) as 105 writes it; null for another slot.
   static IntrusivePtr<Unit> FixtureUnit(size_t slot, const LobbyKnobs& knobs);
+  // The knobs a lobby of this server starts with: the defaults with the first unit fit for its weapon.
+  static LobbyKnobs FitSquadKnobs();
   // The figure outfit's body and red short hair, so that a face is drawn in every direction.
   static void DressSampleUnit(UnitOutfit& outfit);
   // The player knobs: tutorial counter, minutes played, clan, role and flag word.

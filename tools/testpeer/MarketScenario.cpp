@@ -1,6 +1,9 @@
 #include "tools/testpeer/MarketScenario.h"
 
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/model/Stuff.h"
@@ -21,6 +24,25 @@ constexpr int64_t kMarketHour = 36'000'000'000;
 constexpr char16_t kMarketShowPrefix[] = u"/market show ";
 constexpr char16_t kMarketPutPrefix[] = u"/market put ";
 
+// The item, price and kind of a "/market put <item> <price> <auction> <password>" line; none when a number
+// does not read.
+std::optional<MarketScenario::PutUp> ReadPutUp(std::u16string_view text) {
+  std::string narrow;
+  for (char16_t c : text.substr(std::char_traits<char16_t>::length(kMarketPutPrefix)))
+    narrow.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  MarketScenario::PutUp put;
+  int32_t auction = 0;
+  const char* end = narrow.data() + narrow.size();
+  std::from_chars_result read = std::from_chars(narrow.data(), end, put.item);
+  if (read.ec != std::errc() || read.ptr == end) return std::nullopt;
+  read = std::from_chars(read.ptr + 1, end, put.price);
+  if (read.ec != std::errc() || read.ptr == end) return std::nullopt;
+  read = std::from_chars(read.ptr + 1, end, auction);
+  if (read.ec != std::errc() || auction < 0 || auction > 1) return std::nullopt;
+  put.auction = static_cast<uint8_t>(auction);
+  return put;
+}
+
 void WriteMarketRifle(WireWriter& out, int64_t id) {
   Stuff rifle;
   rifle.SetPrototype(kMarketRifle);
@@ -33,7 +55,7 @@ void WriteMarketRifle(WireWriter& out, int64_t id) {
 }  // namespace
 
 MarketScenario::MarketScenario(uint16_t authPort, uint16_t gamePort) : LobbyScenario(authPort, gamePort) {
-  LobbyKnobs knobs;
+  LobbyKnobs knobs = FitSquadKnobs();
   knobs.playerLevel = 12;
   knobs.marketItems = true;
   knobs.accountFlags = 3;  // bit 1: the account may use the market
@@ -65,14 +87,19 @@ void MarketScenario::OnMarketChat(PeerExchange& exchange) {
     shown_ = true;
     exchange.Reply(kMarketPageId, SearchResultBody());
   }
-  if (text.rfind(kMarketPutPrefix, 0) == 0) cued_ = true;
+  if (text.rfind(kMarketPutPrefix, 0) == 0) {
+    if (!listingsSent_) {
+      if (const std::optional<PutUp> put = ReadPutUp(text)) putUp_ = *put;
+    }
+    cued_ = true;
+  }
   if (cued_) PushListings(exchange);
 }
 
 void MarketScenario::PushListings(PeerExchange& exchange) {
   if (listingsSent_) return;
   listingsSent_ = true;
-  exchange.Push(kMarketOwnId, OwnListingsBody());
+  exchange.Push(kMarketOwnId, OwnListingsBody(putUp_.item, putUp_.price, putUp_.auction));
   exchange.Push(kMarketInfoId, BuyerListingsBody(SignInKnobs().serverTime));
 }
 
@@ -92,10 +119,11 @@ Bytes MarketScenario::SearchResultBody() {
   return out.Get();
 }
 
-Bytes MarketScenario::OwnListingsBody() {
+Bytes MarketScenario::OwnListingsBody(int64_t item, int32_t price, uint8_t auction) {
   WireWriter out;
   out.U16(1);
-  out.I64(kSoldItem).I32(150).U8(0).WStr(u"").I64(0).U8(0);
+  out.I64(item).I32(price).U8(auction).WStr(u"").I64(0).U8(0);
+  if (auction != 0) out.I32(0);  // no bid yet
   return out.Get();
 }
 

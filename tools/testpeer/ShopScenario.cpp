@@ -49,7 +49,7 @@ void WriteShopOffers(WireWriter& out, const std::vector<ShopOffer>& offers, bool
 }  // namespace
 
 ShopScenario::ShopScenario(uint16_t authPort, uint16_t gamePort) : LobbyScenario(authPort, gamePort) {
-  LobbyKnobs knobs;
+  LobbyKnobs knobs = FitSquadKnobs();
   knobs.accountFlags = 3;  // bit 1: an activated account, whose shop opens
   SetKnobs(knobs);
   OnRequest(kShopOpenId, [this](PeerExchange& exchange) { OnOpenShop(exchange); });
@@ -121,7 +121,10 @@ Bytes ShopScenario::AssortmentBody(bool withHeavyGun) {
   out.U8(3).U32(0xFFDCC828).I32(5).U8(1);
   out.U16(1).U16(5).I32(30).U8(4);
   WriteShopGroup(
-      out, {u"#{btn_squad}", 10, {}, {{u"Hair", 11, {620, 610}, {}}, {u"Hats", 12, {830, 820, 1100}, {}}}});
+      out, {u"#{btn_squad}",
+            10,
+            {},
+            {{u"Hair", 11, {620, 610}, {}}, {u"Hats", 12, {830, 820}, {}}, {u"Clothes", 13, {1100}, {}}}});
   // Abilities.
   WriteShopOffers(out, {{1, 400, 3, 0}, {2, 50, 0, 0}, {3, 75, 0, 0}}, false);
   out.U16(0).U16(0);

@@ -8,6 +8,7 @@
 #include "client/gui/ExpirienceGauge.h"
 #include "client/items/HintScreen.h"
 #include "client/items/ItemScreenConstants.h"
+#include "client/items/UnitFacePicture.h"
 #include "client/items/perks/PercAddScreen.h"
 #include "client/net/BattlePort.h"
 #include "client/net/DataGram.h"
@@ -247,12 +248,17 @@ void UnitPercScreen::BuildFaces() {
     UnitOutfit::LayerIds layers{};
     for (size_t layer = 0; layer < layers.size(); ++layer)
       layers[layer] = unit->outfit.GetVisibleElement(static_cast<int32_t>(layer));
-    IntrusivePtr<UnitFaceComposer> composer = UnitFaceComposerRegistry::Get().Create(layers, faceKind);
-    if (!composer || !face->GetNode()) continue;
+    if (!face->GetNode()) continue;
+    IntrusivePtr<UnitFaceComposer> composer =
+        IsUnitFaceDressed(layers) ? UnitFaceComposerRegistry::Get().Create(layers, faceKind) : nullptr;
     auto output = MakeIntrusive<SceneNode>();
     output->SetPositionXYZ(0.0f, 25.0f, -1.0f);
     face->GetNode()->AddChild(output);
     output->SetLayer(face->GetNode()->GetLayer() + 1, true);
+    if (!composer) {
+      AddNeutralUnitFigure(output);
+      continue;
+    }
     composer->SetOutputNode(output);
     UnitEquipmentSummary summary;
     CollectUnitStuff(summary, unit->slotStuffIds, containers_[slot]);

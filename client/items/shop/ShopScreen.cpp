@@ -682,9 +682,11 @@ IntrusivePtr<GUIGridItem> ShopScreen::BuildStuffTile(uint16_t prototypeId, uint1
   }
   const int32_t inCart = cart_ ? cart_->Count(0, static_cast<int16_t>(prototypeId), selectedUnit_) : 0;
   if (inCart > 0) AddBasket(icon, -23.0f, inCart);
-  const std::u16string hint =
-      farAbove ? std::u16string(u"???")
-               : BuildStuffHint(item, &stats, nullptr, playerLevel_, nullptr, false, false);
+  std::u16string hint = farAbove ? std::u16string(u"???")
+                                 : BuildStuffHint(item, &stats, nullptr, playerLevel_, nullptr, false, false);
+  // The icon's red stripes say why.
+  if (!farAbove && !item.MeetsRequirements(&stats, playerLevel_, false))
+    hint += Localize(u"\n#{!0xFFFF6060}$hierarchy.Screen.Shop.cannotuse_hint");
   return MakeIntrusive<GUIGridItem>(icon, WithMarkLine(hint, mark, !hotPageShown_), prototypeId);
 }
 
@@ -773,7 +775,10 @@ IntrusivePtr<GUIGridItem> ShopScreen::BuildOutfitTile(uint16_t elementId, int32_
   const bool swap = std::any_of(element->parts.begin(), element->parts.end(),
                                 [](const UnitFacePart& piece) { return piece.swaptype >= 0; });
   if (swap) node->AddChild(ShopText(u"#{btn_swap}", 1, kShopWhite, Vector3f(30.0f, -28.0f, -1.0f)));
-  std::u16string hint = faces.BuildElementHint(elementId, element->group != 0 ? 0 : extra);
+  // A group's tile stands for each of its colours: it is named by the group, not by one colour.
+  std::u16string hint = element->group != 0
+                            ? Localize(u"$hierarchy.faceelement.group" + ShopDecimal(element->group))
+                            : faces.BuildElementHint(elementId, extra);
   if (element->vip) hint = u"#[*0]#{vip128}\n#[*0]" + hint;
   const int64_t key = element->group != 0 ? ShopGroupKey(element->group) : elementId;
   return MakeIntrusive<GUIGridItem>(node, WithMarkLine(hint, mark, !hotPageShown_), key);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
 #include "engine/core/text/TextHelpers.h"
+#include "engine/core/text/TextLocalizer.h"
 #include "game/model/ModelTables.h"
 
 namespace qlx {
@@ -74,6 +76,10 @@ std::u16string GambleCostCaption(int32_t mode, int32_t cost) {
   if (mode == kGamblePayCoin) return u"#{gamblecoin}";
   if (cost == 0) return {};
   return WidenString(Int64ToString(cost) + "#{ec}");
+}
+
+std::u16string ArtRankCaption(int32_t rank) {
+  return FormatText(Localize(u"$hierarchy.Screen.Inventory.artrank"), {rank});
 }
 
 uint32_t GambleCostColor(bool moneySuffices) {

@@ -73,6 +73,8 @@ std::u16string GambleCoinCaption(int32_t coins);
 // Mode 0: the cost and the money icon (empty for 0); mode 1: the coin icon.
 std::u16string GambleCostCaption(int32_t mode, int32_t cost);
 uint32_t GambleCostColor(bool moneySuffices);
+// The art slot item's rank under its name, naming the rank gauge beside the slot.
+std::u16string ArtRankCaption(int32_t rank);
 
 // 0 worse, 1 same, 2 better.
 int32_t GambleOutcome(int32_t newRank, int32_t oldRank);

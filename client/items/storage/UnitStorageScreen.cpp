@@ -142,6 +142,8 @@ UnitStorageScreen::UnitStorageScreen(int32_t unitIndex, const std::string& layou
     if (const IntrusivePtr<GUIComponent> button = GetComponent(StorageNumbered("presetloadbtn", n)))
       button->SetVisible(n <= presets);
   }
+  // The title names the buttons: without one it stays away.
+  if (const IntrusivePtr<GUIComponent> title = GetComponent("presettitle")) title->SetVisible(presets > 0);
   SecondPageFacts page;
   page.gambleEnabled = GameSettings::Instance().gambleenabled;
   page.playerFlags = player ? player->flags : 0;
@@ -265,7 +267,9 @@ void UnitStorageScreen::BuildFaces() {
     UnitOutfit::LayerIds layers{};
     for (size_t layer = 0; layer < layers.size(); ++layer)
       layers[layer] = unit->outfit.GetVisibleElement(static_cast<int32_t>(layer));
-    IntrusivePtr<UnitFaceComposer> face = UnitFaceComposerRegistry::Get().Create(layers, faceKind);
+    IntrusivePtr<UnitFaceComposer> face =
+        IsUnitFaceDressed(layers) ? UnitFaceComposerRegistry::Get().Create(layers, faceKind) : nullptr;
+    if (!face) AddNeutralUnitFigure(node);
     if (face) {
       face->SetOutputNode(node);
       UnitEquipmentSummary summary;
@@ -723,7 +727,7 @@ bool UnitStorageScreen::BuildArtSlot(const IntrusivePtr<Stuff>& item) {
     name->SetCaptionText(item ? Localize(item->modifications.BuildName()) : std::u16string());
   }
   if (const IntrusivePtr<GUIComponent> rank = GetComponent("artranklabel"))
-    rank->SetCaptionText(item ? WidenString(Int64ToString(artRank_)) : std::u16string());
+    rank->SetCaptionText(item ? ArtRankCaption(artRank_) : std::u16string());
   const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
   const bool canPay =
       CanPayGamble(UnitStorageState().paymentMode, gambleCost_, player ? player->GetMoney(0) : 0, coinCount_);

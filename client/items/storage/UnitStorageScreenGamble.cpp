@@ -185,7 +185,7 @@ void UnitStorageScreen::SpinSlotMachine() {
   const bool blinkOn = (now / kGambleBlinkPeriod) % 2 == 0;
   BuildArtRankGauge(blinkOn ? artRank_ : 0);
   if (const IntrusivePtr<GUIComponent> label = GetComponent("artranklabel"))
-    label->SetCaptionText(blinkOn ? WidenString(Int64ToString(artRank_)) : std::u16string());
+    label->SetCaptionText(blinkOn ? ArtRankCaption(artRank_) : std::u16string());
   const int64_t step = ReelStepPixels(now - state.previousSpinStep);
   state.previousSpinStep = std::min(now, state.previousSpinStep + ReelStepTime(step));
   const ReelStep result = timeline_.Step({GetReelOffset(0), GetReelOffset(1), GetReelOffset(2)}, step, now);

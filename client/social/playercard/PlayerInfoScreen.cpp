@@ -3,6 +3,7 @@
 #include <set>
 #include <utility>
 
+#include "client/items/UnitFacePicture.h"
 #include "client/items/perks/UnitPercScreen.h"
 #include "client/net/GameClient.h"
 #include "client/net/WebSites.h"
@@ -59,6 +60,8 @@ constexpr int32_t kCardAwardCount = 18;
 constexpr int32_t kCardAwardSide = 24;
 constexpr int32_t kCardLabelKind = 2;
 constexpr float kCardAwardDepth = -2.0f;
+// Where a unit figure's feet stand in its face panel (160 high): at its foot, just above the name (at 100).
+constexpr float kCardFigureFeetY = 78.0f;
 
 uint16_t CardViewerFlags() {
   const IntrusivePtr<Player>& player = GameClient::Instance().GetPlayer();
@@ -259,13 +262,17 @@ void PlayerInfoScreen::FillFaces() {
     face->GetNode()->RemoveAllChildren();
     const IntrusivePtr<Unit>& unit = card_.units[i];
     if (!unit) continue;
+    // The figure stands on its name's line.
+    auto output = MakeIntrusive<SceneNode>();
+    output->SetPositionXYZ(0.0f, kCardFigureFeetY, -1.0f);
+    face->GetNode()->AddChild(output);
+    output->SetLayer(face->GetNode()->GetLayer() + 1, true);
+    const UnitOutfit::LayerIds layers = CardFaceLayers(*unit);
     const IntrusivePtr<UnitFaceComposer> composer =
-        UnitFaceComposerRegistry::Get().Create(CardFaceLayers(*unit), faceKind);
-    if (!composer) continue;
-    IntrusivePtr<SceneNode> output = DynamicPointerCast<SceneNode>(face->GetNode());
-    if (!output) {
-      output = MakeIntrusive<SceneNode>();
-      face->GetNode()->AddChild(output);
+        IsUnitFaceDressed(layers) ? UnitFaceComposerRegistry::Get().Create(layers, faceKind) : nullptr;
+    if (!composer) {
+      AddNeutralUnitFigure(output);
+      continue;
     }
     composer->SetOutputNode(output);
     composer->SetFace(card_.unitSummaries[i]);

@@ -117,7 +117,7 @@ TEST_F(WeaponIcon, AmmunitionBadgeAndCount) {
     ASSERT_NE(nullptr, badge) << c.name;
     EXPECT_EQ(Vector3f(50.0f, 17.0f, -1.0f), *badge->GetPosition()) << c.name;
     EXPECT_EQ("/texture/stuff/ammo.png", TextureOf(badge)) << c.name;
-    EXPECT_EQ(c.dimmed ? 0x60000000u : 0xFFFFFFFFu, badge->GetVisualProperties()->color[0]) << c.name;
+    EXPECT_EQ(c.dimmed ? 0x60FFFFFFu : 0xFFFFFFFFu, badge->GetVisualProperties()->color[0]) << c.name;
     const auto texts = CountTextsOf(*icon);
     ASSERT_EQ(c.countWidth == 0.0f ? 0u : 1u, texts.size()) << c.name;
     if (texts.empty()) continue;

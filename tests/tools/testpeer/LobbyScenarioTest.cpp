@@ -28,7 +28,7 @@ using testpeer::LobbyScenario;
 using testpeer::WireWriter;
 
 std::vector<Bytes> LobbyPushes() {
-  return {Command(105, ReadHexFixture("lobby-105.hex")), Command(201, ReadHexFixture("lobby-201.hex")),
+  return {Command(105, ReadHexFixture("lobby-105-fit.hex")), Command(201, ReadHexFixture("lobby-201.hex")),
           Command(205, ReadHexFixture("lobby-205.hex")), Command(402, ReadHexFixture("lobby-402.hex")),
           Command(204, ReadHexFixture("lobby-204.hex"))};
 }
@@ -71,7 +71,7 @@ TEST(LobbyScenario, ChecksTheEnterRequest) {
 
 TEST(LobbyScenario, EnterAtOncePushesTheLobbyWithoutTheEnterRequest) {
   LobbyScenario scenario;
-  LobbyScenario::LobbyKnobs knobs;
+  LobbyScenario::LobbyKnobs knobs = scenario.GetLobbyKnobs();
   knobs.enterAtOnce = true;
   scenario.SetKnobs(knobs);
   LobbyClient client(scenario, "Alpha1");

@@ -113,5 +113,31 @@ TEST_F(MarketScenario, ShowIsAnsweredOnceAndThePutCuesTheListingsOnce) {
   EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
 }
 
+// The own listing names what the put line put up, not a canned item.
+TEST_F(MarketScenario, ThePutLinesItemPriceAndKindMakeTheOwnListing) {
+  testpeer::MarketScenario scenario;
+  ASSERT_TRUE(scenario.IsListening());
+  LobbyClient client(scenario, "Alpha1");
+  client.Next(1);
+  client.Raw().Send(EnterLocationRequest(77));
+  ASSERT_EQ(client.Next(5).size(), 5u);
+  client.Raw().Send(ChatRequest(u"/market put 9101 275 1 secret"));
+  const std::vector<Bytes> cued = client.Next(2);
+  ASSERT_EQ(cued.size(), 2u);
+  ASSERT_EQ(MarketIdOf(cued[0]), 126);
+  const IntrusivePtr<MemoryFile> own = FileOf(testpeer::MarketScenario::OwnListingsBody(9101, 275, 1));
+  EXPECT_EQ(cued[0], Command(126, testpeer::MarketScenario::OwnListingsBody(9101, 275, 1)));
+  uint16_t count = 0;
+  *own >> count;
+  ASSERT_EQ(count, 1);
+  MarketItem listing;
+  ASSERT_TRUE(listing.ReadOwnListing(IntrusivePtr<BaseFile>(own.get())));
+  EXPECT_EQ(listing.stuff->id, 9101);
+  EXPECT_EQ(listing.price, 275);
+  EXPECT_TRUE(listing.auction);
+  EXPECT_EQ(listing.bid, 0);
+  EXPECT_EQ(own->GetPosition(), own->GetSize());
+}
+
 }  // namespace
 }  // namespace qlx::test::market_scenario_test

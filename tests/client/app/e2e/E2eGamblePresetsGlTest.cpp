@@ -27,7 +27,7 @@ click pagebutton2
 wait pagebutton2 enabled == false
 expect storagegrid item[0].value == 9207
 rclick UnitStorageScreen/storagegrid#0
-wait artranklabel text == "3"
+wait artranklabel text == "Rank 3, the orange bar"
 expect top/chance1/value text ~ "%"
 expect top/chance2/value text ~ "%"
 expect top/chance3/value text ~ "%"
@@ -39,7 +39,7 @@ screenshot gamble_ready
 click startgamblebutton
 wait cashvalue text ~ "19920" 20000
 wait page2 enabled == true 20000
-expect artranklabel text ~ "4"
+expect artranklabel text ~ "Rank 4"
 screenshot gamble_result
 click switch2
 expect trycost caption == "#{gamblecoin}"
@@ -49,7 +49,7 @@ screenshot gamble_coin_ready
 click startgamblebutton
 wait coinvalue text ~ "1x" 20000
 wait page2 enabled == true 20000
-expect artranklabel text ~ "5"
+expect artranklabel text ~ "Rank 5"
 click pagebutton1
 wait pagebutton1 enabled == false
 click presetloadbtn1

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 
 #include "engine/core/system/builtin_settings.h"
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/DumpBoxes.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tests/support/JsonValue.h"
 #include "tools/testpeer/PlayerCardScenario.h"
@@ -177,6 +180,26 @@ TEST(E2ePlayerCardGl, CardsFromTheListAndFromChatActOnOthersAndOnTheOwnCard) {
       if (screen["name"].AsString() == "PlayerInfoScreen") hint = HintOf(screen["root"], "unhidestatsbtn");
   }
   EXPECT_EQ(hint, std::optional<std::string>("Show your statistics to other players"));
+
+  // Every unit of Carol3's Squad page stands as a figure, the two without outfit pictures as the neutral one.
+  if (const std::optional<JsonValue> json = run.Dump("card_carol")) {
+    const std::optional<ScreenshotPixels> shot = ScreenshotPixels::Load(run.Artifacts() + "/card_carol.png");
+    const JsonValue* root = DumpScreenRoot(*json, "PlayerInfoScreen");
+    ASSERT_TRUE(shot && root);
+    for (int32_t slot = 1; slot <= 3; ++slot) {
+      const JsonValue* panel = FindDumpComponent(*root, "unitpanel" + std::to_string(slot));
+      const JsonValue* face = panel ? FindDumpComponent(*panel, "unitface") : nullptr;
+      const std::optional<ScreenshotPixels::Box> box = face ? DumpBoxOf(*face) : std::nullopt;
+      ASSERT_TRUE(box) << "unitpanel" << slot;
+      const ScreenshotPixels::Rgb ground = shot->At(box->left + 2, box->top + 2);
+      const int32_t figure = shot->Count(*box, [&ground](const ScreenshotPixels::Rgb& p) {
+        return std::abs(p[0] - ground[0]) + std::abs(p[1] - ground[1]) + std::abs(p[2] - ground[2]) > 90;
+      });
+      EXPECT_GT(figure, 150) << "unit " << slot << " draws no figure";
+    }
+  } else {
+    ADD_FAILURE() << "no card_carol dump";
+  }
 
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
   EXPECT_EQ(run.LogText().find("Stream has unprocessed data"), std::string::npos);

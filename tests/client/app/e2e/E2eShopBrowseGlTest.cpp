@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/tasks/FileTime.h"
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/DumpBoxes.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/ShopScenario.h"
 
@@ -48,6 +51,17 @@ click ShopScreen/stuffgrid#0
 wait stuffgrid selected == 0
 dump shop_stuff
 screenshot shop_stuff
+click icon2
+frames 3
+dump shop_unit2
+screenshot shop_unit2
+click icon1
+frames 3
+# The striped tile says why it is striped.
+expect stuffgrid item[0].hint ~ "Red stripes: the selected unit cannot use this item."
+hover ShopScreen/stuffgrid#0
+sleep 400
+screenshot shop_stripes_hint
 click categorytab0
 wait stuffgrid items == 2
 expect stuffgrid item[0].value == 50001
@@ -122,6 +136,23 @@ TEST(E2eShopBrowseGl, BrowsesThePagesLeavesAndReopensWhereItWasLeft) {
        {"shop_hot.png", "shop_stuff.png", "shop_looks_hair.png", "shop_looks_hat.png", "shop_reopened.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
+
+  // The marker's gold ring stands round the second unit's portrait once it is chosen, not round the first.
+  const std::optional<JsonValue> dump = run.Dump("shop_unit2");
+  const std::optional<ScreenshotPixels> shot = ScreenshotPixels::Load(run.Artifacts() + "/shop_unit2.png");
+  ASSERT_TRUE(dump && shot);
+  const auto gold = [&shot](const ScreenshotPixels::Box& portrait) {
+    const ScreenshotPixels::Box around{portrait.left - 5, portrait.top - 5, portrait.right + 5,
+                                       portrait.bottom + 5};
+    return shot->Count(around, [](const ScreenshotPixels::Rgb& p) {
+      return p == ScreenshotPixels::Rgb{255, 206, 40};
+    });
+  };
+  const std::optional<ScreenshotPixels::Box> first = ComponentBox(*dump, "ShopScreen", "icon1");
+  const std::optional<ScreenshotPixels::Box> second = ComponentBox(*dump, "ShopScreen", "icon2");
+  ASSERT_TRUE(first && second);
+  EXPECT_GT(gold(*second), 600);
+  EXPECT_EQ(gold(*first), 0);
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/DumpBoxes.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/StorageScenario.h"
 
@@ -70,6 +74,9 @@ wait inventorycountvalue text == "1/12"
 expect storagecountvalue text == "8/20"
 click nextunitbutton
 wait inventorycountvalue text == "0/12"
+frames 3
+dump storage_next_unit
+screenshot storage_next_unit
 click closebutton
 wait_top LocationScreen
 click LocationScreen/openinventorybtn
@@ -110,6 +117,43 @@ std::string ExpectedArrangement() {
   return body;
 }
 
+// The selected unit's marker: its gold ring and the dark rims either side of it.
+constexpr ScreenshotPixels::Rgb kMarkerGold = {255, 206, 40};
+
+// The box grown by n pixels on every side.
+ScreenshotPixels::Box Grown(const ScreenshotPixels::Box& box, int32_t n) {
+  return {box.left - n, box.top - n, box.right + n, box.bottom + n};
+}
+
+// Pixels of a portrait that a figure draws: far from the portrait's slate plate (0x303848) and not the
+// marker's.
+int32_t FigurePixels(const ScreenshotPixels& shot, const ScreenshotPixels::Box& portrait) {
+  return shot.Count(portrait, [](const ScreenshotPixels::Rgb& p) {
+    if (p == kMarkerGold || p == ScreenshotPixels::Rgb{40, 28, 0}) return false;
+    return std::abs(p[0] - 0x30) + std::abs(p[1] - 0x38) + std::abs(p[2] - 0x48) > 90;
+  });
+}
+
+// The shot's portraits: each draws a figure (the second and third units wear no outfit pictures and stand
+// as the neutral figure), and the marker's ring lies round the selected one only.
+void CheckPortraits(const ClientRun& run, const std::string& name, int32_t selected) {
+  const std::optional<JsonValue> dump = run.Dump(name);
+  const std::optional<ScreenshotPixels> shot = ScreenshotPixels::Load(run.Artifacts() + "/" + name + ".png");
+  ASSERT_TRUE(dump && shot) << name;
+  for (int32_t i = 0; i < 3; ++i) {
+    const std::optional<ScreenshotPixels::Box> portrait =
+        ComponentBox(*dump, "UnitStorageScreen", "icon" + std::to_string(i + 1));
+    ASSERT_TRUE(portrait) << name << " icon" << i + 1;
+    EXPECT_GT(FigurePixels(*shot, *portrait), 150) << name << ": portrait " << i + 1 << " draws no figure";
+    const int32_t gold =
+        shot->Count(Grown(*portrait, 3), [](const ScreenshotPixels::Rgb& p) { return p == kMarkerGold; });
+    if (i == selected)
+      EXPECT_GT(gold, 400) << name << ": no marker round portrait " << i + 1;
+    else
+      EXPECT_EQ(gold, 0) << name << ": the marker's gold on portrait " << i + 1;
+  }
+}
+
 TEST(E2eStorageGl, EquipFilterMoveAndCloseSendOneArrangement) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
@@ -129,6 +173,8 @@ TEST(E2eStorageGl, EquipFilterMoveAndCloseSendOneArrangement) {
                               "storage_held_over_storage.png", "storage_reopened.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
+  CheckPortraits(run, "storage_open", 0);
+  CheckPortraits(run, "storage_next_unit", 1);
 }
 
 }  // namespace

@@ -130,7 +130,8 @@ TEST_F(ShopScreenGl, TheFirstPortraitHoldsTheWholeFigureWithTheTriedHat) {
   shop->SelectCategory(kHatCategory);
   ASSERT_NO_FATAL_FAILURE(TryOn(shop, kBandedHat));
   Draw("shop_portrait_hat");
-  EXPECT_EQ(0, CountRingDifferences(kFirst, 160, 8));
+  // The selected portrait's marker stands 5 pixels out of it: the ring beyond it.
+  EXPECT_EQ(0, CountRingDifferences({kFirst.x - 5, kFirst.y - 5, kFirst.w + 10, kFirst.h + 10}, 160, 3));
   // The hat on top and the boots at the bottom both show inside.
   EXPECT_GT(Count(kFirst.x, kFirst.y, kFirst.w, kFirst.h, kHatBand), 12);
   EXPECT_GT(Count(kFirst.x, kFirst.y, kFirst.w, kFirst.h, kBoots), 20);

@@ -475,7 +475,8 @@ TEST_F(UnitStorageScreenGl, TheFirstUnitIconShowsTheUnitsFigure) {
     EXPECT_GT(Count(icon.x, icon.y, 64, 64, c.torso), 100);
     EXPECT_GT(Count(icon.x, icon.y, 64, 64, kHair), 20);
     EXPECT_GT(Count(icon.x, icon.y, 64, 64, kBoots), 20);
-    EXPECT_EQ(0, CountRingDifferences(icon, 140, 5));
+    // The selected icon's marker stands 3 pixels out of it: the ring beyond it.
+    EXPECT_EQ(0, CountRingDifferences({icon.x - 3, icon.y - 3, 70, 70}, 140, 2));
     EXPECT_EQ(Count(icon.x + 70, icon.y - 20, 144, 84, kBody), 0);
     PopScreens();
   }

@@ -27,6 +27,7 @@
 #include "game/model/Stuff.h"
 #include "game/model/Unit.h"
 #include "game/model/UnitFaceComposer.h"
+#include "game/model/UnitOutfit.h"
 #include "tests/client/net/chat/ChatSendFixture.h"
 #include "tests/game/model/RecordingFaceComposer.h"
 
@@ -79,6 +80,7 @@ class PlayerInfoScreenFixture : public ChatSendFixture {
     for (size_t i = 0; i < 3; ++i) {
       card->units[i] = MakeIntrusive<Unit>(0, 0);
       card->units[i]->name = names[i];
+      card->units[i]->outfit.permanentElements[0] = 5001;  // the figure's body
     }
     return card;
   }
@@ -323,6 +325,16 @@ TEST_F(PlayerInfoScreen, EachUnitFaceIsDrawnOnceIntoItsEmptiedPanel) {
   EXPECT_EQ(faces->calls.size(), 12u);
   EXPECT_EQ(WideToUtf8(card->GetComponent("unitpanel3")->FindComponent("unitname", true)->GetCaption()),
             "Max");
+}
+
+TEST_F(PlayerInfoScreen, AUnitWithoutOutfitPicturesStandsAsTheNeutralFigureWithoutAComposer) {
+  IntrusivePtr<PlayerCardData> data = Card("Bravo2", 78);
+  data->units[1]->outfit = UnitOutfit();
+  const IntrusivePtr<CardScreen> card = Show(data);
+  EXPECT_EQ(faces->calls,
+            (std::vector<std::string>{"create 1", "0: SetOutputNode", "0: SetFace weapon 0", "0: Update 1",
+                                      "create 1", "1: SetOutputNode", "1: SetFace weapon 0", "1: Update 1"}));
+  // (E2ePlayerCardGl reads the neutral figure's pixels back.)
 }
 
 TEST_F(PlayerInfoScreen, OutsideMarkupShowsWithoutALink) {
