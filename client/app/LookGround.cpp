@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "client/app/LookBox.h"
 #include "client/app/LookFrame.h"
@@ -76,20 +78,44 @@ void LookGround::Find(const LookView& view, std::vector<LookFinding>& findings) 
   const int32_t screen = GroundScreen(view);
   if (screen < 0) return;
   const LookFrame& frame = view.Frame();
-  const size_t count = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height);
-  if (static_cast<size_t>(std::count(frame.owners, frame.owners + count, 0u)) <
-      static_cast<size_t>(kLeast * kLeast))
-    return;
-  // Each bare block of kLeast × kLeast by its bottom right corner: the bare run across ending there is at
-  // least kLeast long, and so were those of the kLeast - 1 rows above.
-  std::vector<int32_t> tall(static_cast<size_t>(frame.width), 0);
-  std::vector<Box> regions;
+  // The pixels no node owns, and the box they span.
+  Box span;
+  int64_t unowned = 0;
   for (int32_t y = 0; y < frame.height; ++y) {
     const uint32_t* row = frame.owners + static_cast<size_t>(y) * static_cast<size_t>(frame.width);
-    int32_t across = 0;
     for (int32_t x = 0; x < frame.width; ++x) {
-      across = row[x] == 0 ? across + 1 : 0;
-      int32_t& up = tall[static_cast<size_t>(x)];
+      if (row[x] != 0) continue;
+      ++unowned;
+      span = Box::Unite(span, Box{x, y, x + 1, y + 1});
+    }
+  }
+  if (unowned < static_cast<int64_t>(kLeast) * kLeast) return;
+  // A node draws where its quads lie, though it owns nothing where it draws faintly (a fading rim): bare is
+  // what no quad reaches.
+  const int32_t spanWidth = span.x2 - span.x1;
+  std::vector<bool> reached(static_cast<size_t>(spanWidth) * static_cast<size_t>(span.y2 - span.y1), false);
+  for (size_t id = 1; id < frame.boxes.size(); ++id) {
+    const Box box = Box::Intersect(frame.boxes[id], span);
+    if (box.IsEmpty()) continue;
+    for (int32_t y = box.y1; y < box.y2; ++y) {
+      const size_t row = static_cast<size_t>(y - span.y1) * static_cast<size_t>(spanWidth);
+      std::fill(reached.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(box.x1 - span.x1)),
+                reached.begin() + static_cast<std::ptrdiff_t>(row + static_cast<size_t>(box.x2 - span.x1)),
+                true);
+    }
+  }
+  // Each bare block of kLeast × kLeast by its bottom right corner: the bare run across ending there is at
+  // least kLeast long, and so were those of the kLeast - 1 rows above.
+  std::vector<int32_t> tall(static_cast<size_t>(spanWidth), 0);
+  std::vector<Box> regions;
+  for (int32_t y = span.y1; y < span.y2; ++y) {
+    const uint32_t* row = frame.owners + static_cast<size_t>(y) * static_cast<size_t>(frame.width);
+    const size_t reachedRow = static_cast<size_t>(y - span.y1) * static_cast<size_t>(spanWidth);
+    int32_t across = 0;
+    for (int32_t x = span.x1; x < span.x2; ++x) {
+      const bool bare = row[x] == 0 && !reached[reachedRow + static_cast<size_t>(x - span.x1)];
+      across = bare ? across + 1 : 0;
+      int32_t& up = tall[static_cast<size_t>(x - span.x1)];
       up = across >= kLeast ? up + 1 : 0;
       if (up >= kLeast) AddToRegions(Box{x + 1 - kLeast, y + 1 - kLeast, x + 1, y + 1}, regions);
     }

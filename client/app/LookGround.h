@@ -12,8 +12,9 @@ class LookView;
 
 // A window left bare (uncovered): while a shown screen has a full-window ground (a backdrop that owns pixels,
 // or a screen that covers the window by design: the start screens, the lobby, the battle), a region of the
-// window with at least kLeast × kLeast pixels side by side that no node draws. Reported on the topmost such
-// screen, once for each region (regions that touch are one), with the region's box.
+// window with at least kLeast × kLeast pixels side by side that no node draws: no node owns its pixels and
+// no node's quads reach them (a rim a node draws faintly, owning nothing, is drawn). Reported on the topmost
+// such screen, once for each region (regions that touch are one), with the region's box.
 class LookGround {
  public:
   static constexpr int32_t kLeast = 4;

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "client/app/LookFrame.h"
 #include "client/app/LookParts.h"
@@ -23,46 +24,65 @@ constexpr int32_t kLeastSpan = 2;
 // Whether the box runs across the whole height of the other: a ground the line lies on, not a bar across it.
 bool SpansHeight(const Box& outer, const Box& inner) { return outer.y1 <= inner.y1 && outer.y2 >= inner.y2; }
 
+bool IsBlank(char16_t character) { return character == u' ' || character == u'\t' || character == u'\u00A0'; }
+
+// Where a picture lies on the line: nowhere, wherever it owns a pixel, or only on the line's glyphs (an icon
+// of the line: beside them it is the line's own).
+enum class Verdict : uint8_t { kOff, kOn, kOnGlyphs };
+
 class PicturesOnLine {
  public:
-  // box: the line's glyph box across, its glyphs' rows up and down.
+  // box: the line's glyph box across, the rows its glyphs show in up and down.
   PicturesOnLine(const LookView& view, int32_t line, uint32_t firstGlyph, const Box& box)
       : view_(view),
         parts_(view.Parts()),
-        line_(line),
         text_(parts_.Lines()[static_cast<size_t>(line)].component),
         firstGlyph_(firstGlyph),
-        box_(box) {}
+        box_(box) {
+    // The line's glyphs but blanks, each narrowed by the least span on either side: an icon between two
+    // glyphs may touch them.
+    for (const LookView::Glyph& glyph : view.Glyphs()) {
+      if (glyph.line != line || IsBlank(parts_.Owners()[glyph.owner].character)) continue;
+      const Box narrowed{glyph.box.x1 + kLeastSpan, glyph.box.y1, glyph.box.x2 - kLeastSpan, glyph.box.y2};
+      if (!narrowed.IsEmpty()) glyphs_.push_back(narrowed);
+    }
+  }
 
-  // Whether the owner's picture lies on the line.
-  bool IsOnText(uint32_t id) const {
+  Verdict Judge(uint32_t id) const {
     const auto& owners = parts_.Owners();
-    if (id >= owners.size() || id >= view_.Frame().boxes.size()) return false;
+    if (id >= owners.size() || id >= view_.Frame().boxes.size()) return Verdict::kOff;
     const LookParts::Owner& owner = owners[id];
-    if (owner.part == Part::kGlyph || owner.part == Part::kShadow) return false;
+    if (owner.part == Part::kGlyph || owner.part == Part::kShadow) return Verdict::kOff;
     const int32_t picture = owner.component;
     const bool ground = SpansHeight(view_.Frame().boxes[id], box_);
     if (picture == text_) {
-      // A component's own pictures are its plate; a free text's plate runs across its lines.
-      if (!parts_.IsFree(text_) || (owner.part == Part::kIcon && owner.line == line_)) return false;
-      return !ground;
+      // Its own icons lie beside its glyphs; a component's own pictures are its plate, and a free text's
+      // plate runs across its lines.
+      if (owner.part == Part::kIcon) return Verdict::kOnGlyphs;
+      return parts_.IsFree(text_) && !ground ? Verdict::kOn : Verdict::kOff;
     }
     if (picture >= 0 && !parts_.IsFree(picture) && !parts_.IsFree(text_)) {
       const auto& components = parts_.Components();
       if (components[static_cast<size_t>(picture)].screen > components[static_cast<size_t>(text_)].screen ||
           parts_.Holds(picture, text_))
-        return false;
+        return Verdict::kOff;
     }
-    return id > firstGlyph_ || !ground;
+    return id > firstGlyph_ || !ground ? Verdict::kOn : Verdict::kOff;
+  }
+
+  bool IsOnGlyph(int32_t x, int32_t y) const {
+    return std::any_of(glyphs_.begin(), glyphs_.end(), [x, y](const Box& glyph) {
+      return x >= glyph.x1 && x < glyph.x2 && y >= glyph.y1 && y < glyph.y2;
+    });
   }
 
  private:
   const LookView& view_;
   const LookParts& parts_;
-  const int32_t line_;
   const int32_t text_;
   const uint32_t firstGlyph_;
   const Box box_;
+  std::vector<Box> glyphs_;
 };
 
 // The rows the line's glyphs own pixels in, within its glyph box; empty when none shows.
@@ -93,26 +113,30 @@ void LookPictures::Find(const LookView& view, std::vector<LookFinding>& findings
   }
   // By text and picture: the box of the pixels the picture owns on the text's lines.
   std::map<std::pair<int32_t, std::string>, Box> found;
-  std::vector<std::pair<uint32_t, bool>> judged;
+  std::vector<std::pair<uint32_t, Verdict>> judged;
   for (size_t l = 0; l < parts.Lines().size(); ++l) {
     const int32_t line = static_cast<int32_t>(l);
     const int32_t text = parts.Lines()[l].component;
     if (text < 0 || !view.IsShown(text)) continue;
-    const Box box = GlyphRows(view, line, Box::Intersect(view.LineBox(line), view.Window()));
+    const Box lineBox = Box::Intersect(view.LineBox(line), view.Window());
+    const Box box = GlyphRows(view, line, lineBox);
     if (box.IsEmpty()) continue;
     const PicturesOnLine pictures(view, line, firstGlyph[l], box);
     judged.clear();
-    for (int32_t y = box.y1; y < box.y2; ++y) {
-      for (int32_t x = box.x1; x < box.x2; ++x) {
+    for (int32_t y = lineBox.y1; y < lineBox.y2; ++y) {
+      for (int32_t x = lineBox.x1; x < lineBox.x2; ++x) {
         const uint32_t id = frame.owners[view.Pixel(x, y)];
         if (id == 0 || view.UnderPointer(x, y)) continue;
         auto verdict =
             std::find_if(judged.begin(), judged.end(), [id](const auto& v) { return v.first == id; });
         if (verdict == judged.end()) {
-          judged.emplace_back(id, pictures.IsOnText(id));
+          judged.emplace_back(id, pictures.Judge(id));
           verdict = judged.end() - 1;
         }
-        if (!verdict->second) continue;
+        const bool on = verdict->second == Verdict::kOnGlyphs ? pictures.IsOnGlyph(x, y)
+                        : verdict->second == Verdict::kOn     ? y >= box.y1 && y < box.y2
+                                                              : false;
+        if (!on) continue;
         const int32_t picture = parts.Owners()[id].component;
         Box& where = found[{text, picture == text ? std::string("of itself")
                                   : picture >= 0  ? parts.Components()[static_cast<size_t>(picture)].subject

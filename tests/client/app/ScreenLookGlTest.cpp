@@ -884,14 +884,35 @@ IntrusivePtr<SceneNode> MakeBar(float x, float y, float w, float h, float z, uin
   return node;
 }
 
+// The leftmost glyph of the text's top line (a line: a child holding glyphs).
+SceneNode* FirstGlyphOfTopLine(const SceneNode& text) {
+  const SceneNode* top = nullptr;
+  for (const IntrusivePtr<HierarchyNode>& child : text.GetChildren()->nodes) {
+    const auto* line = NodeCast<SceneNode>(child.get());
+    if (line != nullptr && line->GetChildren() && !line->GetChildren()->nodes.empty() &&
+        (top == nullptr || line->GetPosition()->y < top->GetPosition()->y))
+      top = line;
+  }
+  if (top == nullptr) return nullptr;
+  SceneNode* first = nullptr;
+  for (const IntrusivePtr<HierarchyNode>& child : top->GetChildren()->nodes) {
+    auto* glyph = NodeCast<SceneNode>(child.get());
+    if (glyph != nullptr && (first == nullptr || glyph->GetPosition()->x < first->GetPosition()->x))
+      first = glyph;
+  }
+  return first;
+}
+
 // A unit's hint of no component, its top left 300 left of and 300 above the middle: two lines on its dark
 // plate, a coin in the first. Its own fill (160 × 6 from 2, 4 of its top left, drawn between its plate and
 // its glyphs) lies across its first line, or a bar of no component drawn after it does; a text without a
-// plate lies on a ground of no component drawn before it. The first line's glyphs span 342 to 487 across,
+// plate lies on a ground of no component drawn before it. A fill hung on a glyph of the first line (as an
+// icon's, it is the line's) lies on the line's glyphs. The first line's glyphs span 342 to 487 across,
 // their rows 215 to 228.
 struct FreePictureCase {
   const char* name;
   bool fillAcross;
+  bool fillOnAGlyph;
   bool barOver;
   std::vector<std::string> lines;
 };
@@ -909,6 +930,11 @@ TEST_P(ScreenLookFreePictureGl, APictureOnALineOfAFreeTextOverlapsIt) {
                          Vector2f size;
                          hint = CreateHintFrame(hint, size, 0);
                          if (c.fillAcross) hint->AddChild(MakeBar(82.0f, 7.0f, 160.0f, 6.0f, 0.005f));
+                         if (c.fillOnAGlyph) {
+                           SceneNode* glyph = FirstGlyphOfTopLine(*hint);
+                           ASSERT_NE(glyph, nullptr);
+                           glyph->AddChild(MakeBar(80.0f, 7.0f, 160.0f, 6.0f, -0.5f));
+                         }
                          hint->SetPositionXYZ(-300.0f, -300.0f, -1.0f);
                          hint->SetLayer(kFreeLayer, true);
                          SceneGraph::Instance().Register(hint.get(), true, true);
@@ -926,12 +952,19 @@ TEST_P(ScreenLookFreePictureGl, APictureOnALineOfAFreeTextOverlapsIt) {
 INSTANTIATE_TEST_SUITE_P(
     FreePictures, ScreenLookFreePictureGl,
     testing::Values(
-        FreePictureCase{"OnItsPlate", false, false, {}},
+        FreePictureCase{"OnItsPlate", false, false, false, {}},
+        FreePictureCase{"ItsFillHungOnAGlyphOfItsFirstLine",
+                        false,
+                        true,
+                        false,
+                        {"scene@120/\"Hit points # / #…\" overlap picture of itself: 345,225,136,6"}},
         FreePictureCase{"ItsFillAcrossItsFirstLine",
                         true,
                         false,
+                        false,
                         {"scene@120/\"Hit points # / #…\" overlap picture of itself: 343,216,144,6"}},
         FreePictureCase{"ABarDrawnOverIt",
+                        false,
                         false,
                         true,
                         {"scene@120/\"Hit points # / #…\" overlap picture scene: 342,216,145,6"}}),
