@@ -10,6 +10,8 @@
 #include "client/app/LookFrame.h"
 #include "client/app/LookParts.h"
 #include "client/app/LookView.h"
+#include "engine/gui/component/GUIBaseObject.h"
+#include "engine/gui/component/GUIComponent.h"
 
 namespace qlx {
 
@@ -25,6 +27,17 @@ constexpr int32_t kLeastSpan = 2;
 bool SpansHeight(const Box& outer, const Box& inner) { return outer.y1 <= inner.y1 && outer.y2 >= inner.y2; }
 
 bool IsBlank(char16_t character) { return character == u' ' || character == u'\t' || character == u'\u00A0'; }
+
+// The widget (a list, a grid) the component lies in: the nearest component up that is a widget's root; -1
+// for none.
+int32_t WidgetOf(const LookParts& parts, int32_t c) {
+  for (int32_t at = c; at >= 0; at = parts.Components()[static_cast<size_t>(at)].parent) {
+    const GUIComponent* component = parts.Components()[static_cast<size_t>(at)].component;
+    const GUIBaseObject* widget = component != nullptr ? component->GetWidget() : nullptr;
+    if (widget != nullptr && widget->GetRoot().get() == component) return at;
+  }
+  return -1;
+}
 
 // Where a picture lies on the line: nowhere, wherever it owns a pixel, or only on the line's glyphs (an icon
 // of the line: beside them it is the line's own).
@@ -64,7 +77,8 @@ class PicturesOnLine {
     if (picture >= 0 && !parts_.IsFree(picture) && !parts_.IsFree(text_)) {
       const auto& components = parts_.Components();
       if (components[static_cast<size_t>(picture)].screen > components[static_cast<size_t>(text_)].screen ||
-          parts_.Holds(picture, text_))
+          parts_.Holds(picture, text_) ||
+          (WidgetOf(parts_, text_) >= 0 && WidgetOf(parts_, text_) == WidgetOf(parts_, picture)))
         return Verdict::kOff;
     }
     return id > firstGlyph_ || !ground ? Verdict::kOn : Verdict::kOff;

@@ -15,7 +15,8 @@ class LookView;
 //   that runs across the line's whole height), and its icons where they lie beside the line's glyphs (an
 //   icon, or what hangs on one or on a glyph, over a glyph's box narrowed by 2 on either side is on the
 //   text, whether the glyph shows there or not);
-// - the pictures of the components that hold the text (the panels it lies on), and components of a screen
+// - the pictures of the components that hold the text (the panels it lies on), of the widget it lies in (a
+//   grid's selection bar under its rows), and components of a screen
 //   above the text's (a window over a screen covers it by design: covered, hidden);
 // - anything else drawn before the line's first glyph that runs across the line's whole height: the ground
 //   the text is read on. A bar across part of its height is on the text, drawn before or after it (a bar's
