@@ -1,9 +1,12 @@
 #include "client/app/LookControls.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "client/app/LookFrame.h"
+#include "client/app/LookParts.h"
 #include "client/app/LookView.h"
 
 namespace qlx {
@@ -24,8 +27,52 @@ bool IsGround(const LookView& view, int32_t c, const Box& area, const Box& other
          view.Measure(c).text.IsEmpty();
 }
 
+// A glyph lies under a screen above where components of screens above own at least this many pixels of its
+// box.
+constexpr int64_t kLeastCoveredGlyph = 4;
+
+// Whether the owner is a component of a screen above the given one.
+bool IsOfScreenAbove(const LookParts& parts, const LookParts::Owner* owner, int32_t screen) {
+  return owner != nullptr && owner->component >= 0 && !parts.IsFree(owner->component) &&
+         parts.Components()[static_cast<size_t>(owner->component)].screen > screen;
+}
+
+// Reports the control when screens above cover glyphs of its caption, however little of its hit area they
+// cover: "Optio" left of a window's edge. Names the screen of the component owning most of those glyphs.
+void CaptionCovered(const LookView& view, int32_t c, std::vector<LookFinding>& findings) {
+  const LookParts& parts = view.Parts();
+  const int32_t screen = parts.Components()[static_cast<size_t>(c)].screen;
+  std::map<int32_t, int64_t> covers;
+  int32_t glyphs = 0;
+  int32_t covered = 0;
+  for (const LookView::Glyph& glyph : view.Glyphs()) {
+    const LookParts::Owner& owner = parts.Owners()[glyph.owner];
+    if (parts.Lines()[static_cast<size_t>(glyph.line)].component != c || !owner.caption) continue;
+    ++glyphs;
+    const Box box = Box::Intersect(glyph.box, view.Window());
+    int64_t under = 0;
+    for (int32_t y = box.y1; y < box.y2; ++y) {
+      for (int32_t x = box.x1; x < box.x2; ++x) {
+        const LookParts::Owner* above = view.OwnerAt(view.Pixel(x, y));
+        if (!IsOfScreenAbove(parts, above, screen)) continue;
+        ++under;
+        ++covers[above->component];
+      }
+    }
+    if (under >= kLeastCoveredGlyph) ++covered;
+  }
+  if (covered == 0) return;
+  const int32_t most = MostPixels(covers);
+  findings.push_back(view.Finding(
+      c, "covered",
+      "caption by " +
+          parts.ScreenNames()[static_cast<size_t>(parts.Components()[static_cast<size_t>(most)].screen)],
+      std::to_string(covered) + " of " + std::to_string(glyphs) + " glyphs under " +
+          parts.Components()[static_cast<size_t>(most)].subject));
+}
+
 // Reports the control when components of screens above own more than half of its hit area, naming the screen
-// of the one owning most of it.
+// of the one owning most of it; else when they cover glyphs of its caption.
 void Covered(const LookView& view, int32_t c, const Box& area, std::vector<LookFinding>& findings) {
   const LookParts& parts = view.Parts();
   const int32_t screen = parts.Components()[static_cast<size_t>(c)].screen;
@@ -36,14 +83,15 @@ void Covered(const LookView& view, int32_t c, const Box& area, std::vector<LookF
   for (int32_t y = seen.y1; y < seen.y2; ++y) {
     for (int32_t x = seen.x1; x < seen.x2; ++x) {
       const LookParts::Owner* owner = view.OwnerAt(view.Pixel(x, y));
-      if (owner == nullptr || owner->component < 0 || parts.IsFree(owner->component)) continue;
-      const int32_t above = parts.Components()[static_cast<size_t>(owner->component)].screen;
-      if (above <= screen) continue;
+      if (!IsOfScreenAbove(parts, owner, screen)) continue;
       ++covered;
       ++covers[owner->component];
     }
   }
-  if (2 * covered <= area.Area()) return;
+  if (2 * covered <= area.Area()) {
+    CaptionCovered(view, c, findings);
+    return;
+  }
   const int32_t most = MostPixels(covers);
   findings.push_back(view.Finding(
       c, "covered", "by " + parts.ScreenNames()[static_cast<size_t>(parts.Components()[most].screen)],

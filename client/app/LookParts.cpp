@@ -9,6 +9,8 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/text/TextConversion.h"
 #include "engine/gui/component/GUIBaseObject.h"
@@ -252,12 +254,16 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
   const GlyphCharacters characters;
   std::unordered_map<const HierarchyNode*, int32_t> lineOf;
   std::vector<size_t> freeOwners;
+  std::vector<std::pair<size_t, const HierarchyNode*>> iconLines;
   owners_.assign(ownerNodes.size() + 1, Owner());
   for (size_t i = 0; i < ownerNodes.size(); ++i) {
     Owner& owner = owners_[i + 1];
     int32_t depth = 0;
     bool inCaption = false;
-    for (const HierarchyNode* node = ownerNodes[i]; node != nullptr; node = node->GetParentNode(), ++depth) {
+    // The node of the path just below the component's node: under a caption node, an icon's line.
+    const HierarchyNode* below = nullptr;
+    for (const HierarchyNode* node = ownerNodes[i]; node != nullptr;
+         below = node, node = node->GetParentNode(), ++depth) {
       const auto found = byNode.find(node);
       if (found == byNode.end()) continue;
       owner.component = found->second.first;
@@ -285,6 +291,7 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
     } else if (inCaption) {
       // Caption node → line node → glyph; a line's background bar hangs on the caption node.
       owner.part = depth == 1 ? Part::kBar : Part::kIcon;
+      if (depth > 1) iconLines.emplace_back(i, below);
     } else {
       owner.part = Part::kPicture;
     }
@@ -294,6 +301,9 @@ LookParts::LookParts(const std::vector<const GUIScreen*>& screens,
     owner.line = line->second;
   }
   AddFreeTexts(ownerNodes, freeOwners, seeThrough, fontTextures, lineOf);
+  for (const auto& [i, lineNode] : iconLines) {
+    if (const auto line = lineOf.find(lineNode); line != lineOf.end()) owners_[i + 1].line = line->second;
+  }
 }
 
 void LookParts::AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes,
@@ -321,6 +331,7 @@ void LookParts::AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes,
   // mark themselves and their ancestors. A marked node lies in no line, so a walk ends at one.
   std::unordered_set<const HierarchyNode*> holdsPlate;
   std::vector<bool> inLine(pictures.size(), false);
+  std::vector<const HierarchyNode*> lineOfIcon(pictures.size(), nullptr);
   std::vector<const HierarchyNode*> path;
   for (size_t p = 0; p < pictures.size(); ++p) {
     path.clear();
@@ -328,6 +339,7 @@ void LookParts::AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes,
          at = at->GetParentNode()) {
       if (at != ownerNodes[pictures[p]] && isLine.contains(at)) {
         inLine[p] = true;
+        lineOfIcon[p] = at;
         break;
       }
       path.push_back(at);
@@ -399,6 +411,8 @@ void LookParts::AddFreeTexts(const std::vector<HierarchyNode*>& ownerNodes,
     if (group < 0) continue;
     owners_[pictures[p] + 1].component = group;
     owners_[pictures[p] + 1].part = inLine[p] ? Part::kIcon : Part::kPicture;
+    if (const auto line = lineOf.find(lineOfIcon[p]); inLine[p] && line != lineOf.end())
+      owners_[pictures[p] + 1].line = line->second;
   }
 }
 

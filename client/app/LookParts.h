@@ -51,7 +51,7 @@ class LookParts {
   struct Owner {
     int32_t component = -1;
     Part part = Part::kNone;
-    int32_t line = -1;       // a glyph's or shadow's line of text (index into Lines())
+    int32_t line = -1;       // a glyph's, shadow's or icon's line of text (index into Lines())
     char16_t character = 0;  // the character a glyph shows, 0 when its place names none (a default glyph)
     bool caption = false;    // it lies below the component's caption node
   };

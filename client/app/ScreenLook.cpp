@@ -13,11 +13,13 @@
 #include "client/app/LookContrast.h"
 #include "client/app/LookControls.h"
 #include "client/app/LookFlat.h"
+#include "client/app/LookGround.h"
 #include "client/app/LookKeys.h"
 #include "client/app/LookMissing.h"
 #include "client/app/LookOutline.h"
 #include "client/app/LookOverflow.h"
 #include "client/app/LookParts.h"
+#include "client/app/LookPictures.h"
 #include "client/app/LookPlaceholders.h"
 #include "client/app/LookStroke.h"
 #include "client/app/LookUnnamed.h"
@@ -110,6 +112,8 @@ class Examination {
     LookFlat::Find(view_, findings_);
     LookUnnamed::Find(view_, findings_);
     LookColumns::Find(view_, findings_);
+    LookPictures::Find(view_, findings_);
+    LookGround::Find(view_, findings_);
     std::sort(findings_.begin(), findings_.end(),
               [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
     return std::move(findings_);

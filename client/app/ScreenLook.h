@@ -25,9 +25,13 @@ class LookParts;
 // - overlap: the glyphs of two components of one screen or of two screens, or of a free text and any other
 //   text, meet in the box both texts span, each owning pixels there (a component and its descendants are
 //   not compared); "with itself": two glyphs of one line of text lie on each other (a pen that went back);
-//   "hit area": two controls of one screen lie on each other (LookControls);
-// - covered: screens above own most of the hit area of a control of a screen that takes input
-//   (LookControls);
+//   "hit area": two controls of one screen lie on each other (LookControls); "picture": a picture owns pixels
+//   in the box of a line's glyphs and is neither the text's own plate or icon nor a panel it lies on
+//   (LookPictures);
+// - covered: screens above own most of the hit area of a control of a screen that takes input, or cover
+//   glyphs of its caption in part (LookControls);
+// - uncovered: a region of the window that no node draws while a shown screen has a full-window ground
+//   (LookGround);
 // - hidden: a shown component draws something within the window yet owns no pixel of it, and what covers
 //   most of it is no screen above its own (a window over a screen covers it by design);
 // - contrast: in a word of a line of text of an enabled component, or of a free text on its plate that

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,7 +141,7 @@ IntrusivePtr<SceneNode> AddFreeText(const std::u16string& text, float x, float y
   return node;
 }
 
-// A grey picture of no component, w × h with its top left at (x, y) from the window's middle.
+// A grey picture of no component, w × h about (x, y) from the window's middle.
 void AddFreePicture(float x, float y, float w, float h) {
   auto node = MakeIntrusive<SceneNode>();
   VisualProperties looks(w, h, -1.0f, -1.0f);
@@ -621,7 +622,8 @@ TEST_P(ScreenLookCoveredGl, AControlMostlyUnderAScreenAboveIsCovered) {
 }
 
 // The OK button (120 × 32 at 40 below the middle) under the window (300 × 120 about the same height) from
-// 30 left of the middle (three quarters of it) or from 30 right of it (a quarter).
+// 30 left of the middle (three quarters of it), from 30 right of it (a quarter, the caption spared) or from 5
+// right of it (less than half, over the caption's "K").
 INSTANTIATE_TEST_SUITE_P(
     Covered, ScreenLookCoveredGl,
     testing::Values(
@@ -631,6 +633,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {"lookclean/panel/okbutton covered by lookwindow: 75% of 580,536,120,32 under "
                      "lookwindow/window"}},
         CoveredCase{"ACornerCovered", Screen::kInputBelowTop, 180.0f, {}},
+        CoveredCase{"TheCaptionsEndCovered",
+                    Screen::kInputBelowTop,
+                    155.0f,
+                    {"lookclean/panel/okbutton covered caption by lookwindow: 1 of 2 glyphs under "
+                     "lookwindow/window"}},
         CoveredCase{"ScreenTakesNoInput", Screen::kInputTopOnly, 120.0f, {}}),
     [](const testing::TestParamInfo<CoveredCase>& info) { return info.param.name; });
 
@@ -835,6 +842,165 @@ INSTANTIATE_TEST_SUITE_P(
             {"scene@101/\"Options Change the sound\" contrast: 1.79 text #383838 ground #000000"}},
         RestingHintCase{"OverTheTitleOfAModal", u"Options\nChange the sound", -80.0f, -70.0f, true, {}}),
     [](const testing::TestParamInfo<RestingHintCase>& info) { return info.param.name; });
+
+// A green bar of the screen laid on its lines or beside them. The lines lie on their panel and the first
+// holds a coin icon of its own: neither lies on the text.
+struct PictureCase {
+  const char* name;
+  float barY;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookPictureGl : public ScreenLookGl, public testing::WithParamInterface<PictureCase> {};
+
+TEST_P(ScreenLookPictureGl, APictureOfTheScreenOnALineOfTextOverlapsIt) {
+  QLX_REQUIRE_DISPLAY();
+  const PictureCase& c = GetParam();
+  EXPECT_EQ(Lines(Look("/-gui/test/lookpicture.xml",
+                       [&c](GUIScreen& screen) { Move(screen, "bar", 0.0f, c.barY, -5.0f); })),
+            c.lines);
+}
+
+// The bar (160 × 6) about the middle's column; "Hit points" 40 above the middle, "Damage" on it.
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, ScreenLookPictureGl,
+    testing::Values(PictureCase{"BelowTheLines", 70.0f, {}},
+                    PictureCase{
+                        "AcrossTheFirstLine",
+                        -40.0f,
+                        {"lookpicture/panel/hitpoints overlap picture lookpicture/bar: 562,469,144,6"}},
+                    PictureCase{"AcrossTheSecondLine",
+                                2.0f,
+                                {"lookpicture/panel/damage overlap picture lookpicture/bar: 587,511,106,6"}}),
+    [](const testing::TestParamInfo<PictureCase>& info) { return info.param.name; });
+
+// A picture of no component, w × h about (x, y) from the window's middle, in depth z.
+IntrusivePtr<SceneNode> MakeBar(float x, float y, float w, float h, float z, uint32_t color = 0xFF30C030u) {
+  auto node = MakeIntrusive<SceneNode>();
+  VisualProperties looks(w, h, -1.0f, -1.0f);
+  looks.SetColor(color);
+  node->SetVisualProperties(looks);
+  node->SetPositionXYZ(x, y, z);
+  return node;
+}
+
+// The leftmost glyph of the text's top line (a line: a child holding glyphs).
+SceneNode* FirstGlyphOfTopLine(const SceneNode& text) {
+  const SceneNode* top = nullptr;
+  for (const IntrusivePtr<HierarchyNode>& child : text.GetChildren()->nodes) {
+    const auto* line = NodeCast<SceneNode>(child.get());
+    if (line != nullptr && line->GetChildren() && !line->GetChildren()->nodes.empty() &&
+        (top == nullptr || line->GetPosition()->y < top->GetPosition()->y))
+      top = line;
+  }
+  if (top == nullptr) return nullptr;
+  SceneNode* first = nullptr;
+  for (const IntrusivePtr<HierarchyNode>& child : top->GetChildren()->nodes) {
+    auto* glyph = NodeCast<SceneNode>(child.get());
+    if (glyph != nullptr && (first == nullptr || glyph->GetPosition()->x < first->GetPosition()->x))
+      first = glyph;
+  }
+  return first;
+}
+
+// A unit's hint of no component, its top left 300 left of and 300 above the middle: two lines on its dark
+// plate, a coin in the first. Its own fill (160 × 6 from 2, 4 of its top left, drawn between its plate and
+// its glyphs) lies across its first line, or a bar of no component drawn after it does; a text without a
+// plate lies on a ground of no component drawn before it. A fill hung on a glyph of the first line (as an
+// icon's, it is the line's) lies on the line's glyphs. The first line's glyphs span 342 to 487 across,
+// their rows 215 to 228.
+struct FreePictureCase {
+  const char* name;
+  bool fillAcross;
+  bool fillOnAGlyph;
+  bool barOver;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookFreePictureGl : public ScreenLookGl, public testing::WithParamInterface<FreePictureCase> {};
+
+TEST_P(ScreenLookFreePictureGl, APictureOnALineOfAFreeTextOverlapsIt) {
+  QLX_REQUIRE_DISPLAY();
+  const FreePictureCase& c = GetParam();
+  EXPECT_EQ(Lines(Look("/-gui/test/lookclean.xml",
+                       [&c](GUIScreen&) {
+                         auto hint = MakeIntrusive<SceneNode>();
+                         ASSERT_TRUE(BuildRichText(u"Hit points: 100 / 100 #{coin}\nDamage: none", hint, 0,
+                                                   0xFFFFFFFFu, -1, 0));
+                         Vector2f size;
+                         hint = CreateHintFrame(hint, size, 0);
+                         if (c.fillAcross) hint->AddChild(MakeBar(82.0f, 7.0f, 160.0f, 6.0f, 0.005f));
+                         if (c.fillOnAGlyph) {
+                           SceneNode* glyph = FirstGlyphOfTopLine(*hint);
+                           ASSERT_NE(glyph, nullptr);
+                           glyph->AddChild(MakeBar(80.0f, 7.0f, 160.0f, 6.0f, -0.5f));
+                         }
+                         hint->SetPositionXYZ(-300.0f, -300.0f, -1.0f);
+                         hint->SetLayer(kFreeLayer, true);
+                         SceneGraph::Instance().Register(hint.get(), true, true);
+                         if (c.barOver) {
+                           IntrusivePtr<SceneNode> bar = MakeBar(-218.0f, -293.0f, 160.0f, 6.0f, -2.0f);
+                           bar->SetLayer(kFreeLayer, true);
+                           SceneGraph::Instance().Register(bar.get(), true, true);
+                         }
+                         AddFreePicture(-430.0f, 328.0f, 300.0f, 60.0f);
+                         AddFreeText(u"On the ground", -480.0f, 320.0f, false);
+                       })),
+            c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FreePictures, ScreenLookFreePictureGl,
+    testing::Values(
+        FreePictureCase{"OnItsPlate", false, false, false, {}},
+        FreePictureCase{"ItsFillHungOnAGlyphOfItsFirstLine",
+                        false,
+                        true,
+                        false,
+                        {"scene@120/\"Hit points # / #…\" overlap picture of itself: 345,225,136,6"}},
+        FreePictureCase{"ItsFillAcrossItsFirstLine",
+                        true,
+                        false,
+                        false,
+                        {"scene@120/\"Hit points # / #…\" overlap picture of itself: 343,216,144,6"}},
+        FreePictureCase{"ABarDrawnOverIt",
+                        false,
+                        false,
+                        true,
+                        {"scene@120/\"Hit points # / #…\" overlap picture scene: 342,216,145,6"}}),
+    [](const testing::TestParamInfo<FreePictureCase>& info) { return info.param.name; });
+
+// A ground of two halves over the whole window, 1280 × 1024 under the test display: the window between them
+// is bare when they lie apart by 4 pixels or more.
+struct GroundCase {
+  const char* name;
+  float gap;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookGroundGl : public ScreenLookGl, public testing::WithParamInterface<GroundCase> {};
+
+TEST_P(ScreenLookGroundGl, AWindowPartOfNoNodeUnderAFullWindowGroundIsUncovered) {
+  QLX_REQUIRE_DISPLAY();
+  const GroundCase& c = GetParam();
+  EXPECT_EQ(
+      Lines(Look("/-gui/test/lookground.xml",
+                 [&c](GUIScreen& screen) {
+                   const IntrusivePtr<GUIComponent> ground = ComponentOf(screen, "ground");
+                   ASSERT_TRUE(ground);
+                   // Up to 20 left of the middle, and from the gap's end on.
+                   ground->GetNode()->AddChild(MakeBar(-1510.0f, 0.0f, 2980.0f, 6000.0f, 0.0f, 0xFF203040u));
+                   ground->GetNode()->AddChild(
+                       MakeBar(1490.0f + c.gap, 0.0f, 3020.0f, 6000.0f, 0.0f, 0xFF203040u));
+                 })),
+      c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Grounds, ScreenLookGroundGl,
+    testing::Values(GroundCase{"Whole", 0.0f, {}}, GroundCase{"ASlitOfThreePixels", 3.0f, {}},
+                    GroundCase{"AGapOfFortyPixels", 40.0f, {"lookground uncovered: 620,0,40,1024"}}),
+    [](const testing::TestParamInfo<GroundCase>& info) { return info.param.name; });
 
 // A resting pointer's hint shows after its delay and fades in: the look waits for it.
 TEST_F(ScreenLookSettledGl, ARestingPointersHintAnimatesUntilItHasFadedIn) {
