@@ -554,7 +554,10 @@ void GameScreen::HandleInput() {
   // Steps 8 to 10: the cursor hint, the hover and the cell clicks.
   if (ctrlPressed || ctrlReleased) commands_->UpdateCursorHint();
   const bool overPanels = overMinimap || IsPointerOverPanels();
-  if (cellChanged || moved || middleChanged) {
+  // A pointer at rest on a control (laid out under it, or left there as a screen above closed) leaves the
+  // map's cell too: no hint and no route of a cell behind the controls.
+  const bool restsOnPanels = overPanels && session->hoverCell.x >= 0;
+  if (cellChanged || moved || middleChanged || restsOnPanels) {
     if (!overPanels) {
       commands_->OnCellHover(cell, middleChanged);
     } else {

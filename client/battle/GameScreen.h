@@ -129,8 +129,8 @@ class GameScreen : public GUIScreen {
   void UpdateMinimap();
   void UpdateTurnTimer(int64_t now);
   void UpdateRestTimer(int64_t now);
-  // Keeps the bubbles of the map and the beginner hints inside the window and the banner off them and off
-  // the selected unit.
+  // Keeps the bubbles of the map and the beginner hints inside the window, the banner off them and off the
+  // selected unit, and the units' health bars off the cell readout.
   void KeepTextsInside();
   void ShowCountdown(int32_t seconds);
   bool IsInputBoxShown() const;

@@ -793,6 +793,29 @@ TEST_F(GameScreenInput, PanelsKeepClicksOffTheMap) {
   }
 }
 
+// A pointer at rest on a control while the battle still holds a map cell (the control was laid out under it,
+// or a screen above closed over it) takes the cell away, once: no hint and no route behind the controls. On
+// the map a resting pointer leaves the held cell alone.
+TEST_F(GameScreenInput, APointerAtRestOnAControlLetsGoOfTheHeldCell) {
+  GameScreen& screen = OpenAtRest();
+  ASSERT_TRUE(screen.IsPointOverComponent(Vector2i(0, -288)));
+  script->Run(Frame(0, -288));
+  commands->Take();
+  Session().hoverCell = CellPoint(19, 12);
+  script->Idle(1);
+  EXPECT_EQ(commands->Take(), (Calls{"OnCellHover(-1,-1,0)"}));
+  Session().hoverCell = CellPoint(-1, -1);
+  script->Idle(2);
+  EXPECT_EQ(commands->Take(), Calls{});
+
+  script->Run(Frame(50, 40));
+  commands->Take();
+  Session().hoverCell = CellPoint(19, 12);
+  script->Idle(2);
+  EXPECT_EQ(commands->Take(), Calls{});
+  Session().hoverCell = CellPoint(-1, -1);
+}
+
 TEST_F(GameScreenInput, PointerOverPanelsTable) {
   const struct {
     Vector2f point;
