@@ -38,6 +38,10 @@ wait @battle turn == 77
 wait @battle unit[7701].cell == "4,4"
 wait @battle unit[8801].cell == "13,13"
 wait @battle selected == 7701
+frames 10
+expect @battle hint == ""
+expect @battle route_valid == false
+screenshot base_started
 click nextunitbutton
 wait @battle busy == false
 hover GameScreen/@cell:7,4
@@ -98,8 +102,9 @@ TEST(E2eBattleLeaveGl, TheBaseBattleCreatedStartsAndLeftThroughTheMenuEndsInTheL
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
   EXPECT_FALSE(run.HasArtifact("fail.png"));
-  for (const char* picture : {"base_room.png", "base_route.png", "base_walked.png", "base_chat.png",
-                              "base_turn_back.png", "base_left_results.png", "base_left_lobby.png"})
+  for (const char* picture :
+       {"base_room.png", "base_started.png", "base_route.png", "base_walked.png", "base_chat.png",
+        "base_turn_back.png", "base_left_results.png", "base_left_lobby.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
 
