@@ -816,6 +816,27 @@ TEST_F(GameScreenInput, APointerAtRestOnAControlLetsGoOfTheHeldCell) {
   Session().hoverCell = CellPoint(-1, -1);
 }
 
+// Below the swap button, level with the end button's middle, no control lies, yet the point is within the
+// weapon cluster: the pointer is on the HUD there, not on the map behind it.
+TEST_F(GameScreenInput, TheWeaponClustersGapsCountAsPanels) {
+  GameScreen& screen = OpenAtRest();
+  ASSERT_TRUE(screen.hud.swapWeaponButton && screen.hud.endTurnButton);
+  const Vector3f swap = screen.hud.swapWeaponButton->GetWorldPosition();
+  const Vector3f end = screen.hud.endTurnButton->GetWorldPosition();
+  const Vector2f gap(swap.x, end.y);
+  ASSERT_FALSE(
+      screen.IsPointOverComponent(Vector2i(static_cast<int32_t>(gap.x), static_cast<int32_t>(gap.y))));
+  screen.pointerPosition = gap;
+  EXPECT_TRUE(screen.IsPointerOverPanels());
+  screen.hud.endTurnButton->SetVisible(false);
+  screen.hud.weaponSlot1->SetVisible(false);
+  screen.hud.weaponSlot2->SetVisible(false);
+  EXPECT_FALSE(screen.IsPointerOverPanels());
+  screen.hud.endTurnButton->SetVisible(true);
+  screen.hud.weaponSlot1->SetVisible(true);
+  screen.hud.weaponSlot2->SetVisible(true);
+}
+
 TEST_F(GameScreenInput, PointerOverPanelsTable) {
   const struct {
     Vector2f point;
