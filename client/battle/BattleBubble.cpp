@@ -143,6 +143,32 @@ std::optional<Vector2f> BubbleShiftOff(const TextBox& room, const TextBox& box,
   return best;
 }
 
+TextBox MapBubbleBeside(Vector2f window, Vector2f point, Vector2f size, float top,
+                        const std::optional<TextBox>& stayOff) {
+  const float half = window.x / 2.0f;
+  float y = kMapBubbleLift / 2.0f - size.y / 2.0f;
+  y = std::min(y, window.y / 2.0f - kWindowMargin - size.y - point.y);
+  y = std::max(y, top - point.y);
+  const auto fits = [&](float x) {
+    const TextBox box{point + Vector2f(x, y), point + Vector2f(x, y) + size};
+    return box.min.x >= -half + kWindowMargin && box.max.x <= half - kWindowMargin &&
+           (!stayOff || !BoxesOverlap(box, *stayOff));
+  };
+  const float right = kMapBubbleBeside;
+  const float left = -kMapBubbleBeside - size.x;
+  if (fits(right)) return TextBox{Vector2f(right, y), Vector2f(right, y) + size};
+  if (fits(left)) return TextBox{Vector2f(left, y), Vector2f(left, y) + size};
+  // Room on neither side: below its feet, centred under the point as far as the window lets it, and below
+  // stayOff where it would lie on it there.
+  Vector2f below(-std::round(size.x / 2.0f), kMapBubbleLift + kMapBubbleGap);
+  if (stayOff) {
+    const Vector2f inside(ShiftAlong(window.x, point.x, below.x, below.x + size.x), 0.0f);
+    if (BoxesOverlap(TextBox{point + below + inside, point + below + inside + size}, *stayOff))
+      below.y = std::max(below.y, stayOff->max.y + kWindowMargin - point.y);
+  }
+  return TextBox{below, below + size};
+}
+
 std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
                                         const std::optional<TextBox>& keepOff,
                                         const std::optional<TextBox>& stayOff,
@@ -167,7 +193,11 @@ std::optional<TextBox> KeepBubbleInside(SceneNode& holder, Vector2f window,
   const TextBox box{min + base, max + base};
   Vector2f shift = base + BubbleShiftInside(window, point, box);
   const float top = -window.y / 2.0f + kMapBubbleTopMargin;
-  if (mapBubble && point.y + min.y + shift.y < top) shift.y = top - point.y - min.y;
+  // Pushed down below the top line it would stand on its own unit: it stands beside it instead.
+  if (mapBubble && point.y + min.y + shift.y < top) {
+    shift = MapBubbleBeside(window, point, max - min, top, stayOff).min - min;
+    shift.x += BubbleShiftInside(window, point, TextBox{min + shift, max + shift}).x;
+  }
   if (!others.empty()) {
     const TextBox room{
         Vector2f(-window.x / 2.0f + kWindowMargin, mapBubble ? top : -window.y / 2.0f + kWindowMargin),

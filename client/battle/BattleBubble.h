@@ -29,7 +29,8 @@ constexpr float kMapBubbleLift = 80.0f;
 
 // A text bubble over the battle map inside a holder node: its box stands centred just above the point the
 // holder marks (placed by the caller), without a tail; KeepBubbleInside keeps it there, within the window and
-// below the battle screen's top line of texts.
+// below the battle screen's top line of texts, or beside its unit where there is no room above it
+// (MapBubbleBeside).
 IntrusivePtr<SceneNode> MakeMapBubble(const std::u16string& text, bool animate);
 
 // Whether a bubble marking the point is shown: the point lies inside the window (edges included). A bubble
@@ -53,6 +54,20 @@ std::optional<float> BubbleShiftLeftOf(Vector2f window, const TextBox& box, cons
 // within the room: 0 when it lies on none; none when no such move along one axis exists.
 std::optional<Vector2f> BubbleShiftOff(const TextBox& room, const TextBox& box,
                                        const std::vector<TextBox>& others);
+
+// How far a map bubble beside its unit keeps from the point's vertical line: half a figure and a gap.
+constexpr float kMapBubbleBeside = 26.0f;
+
+// Where a map bubble of the size stands, relative to its point, when its box above the point would cross the
+// top line (top: the y the box keeps below): beside its unit, its left edge kMapBubbleBeside right of the
+// point, or its right edge as far left of it where the right side leaves the window's margin or lies on
+// stayOff (the player list) and the left side does neither; its middle level with the figure's middle
+// (kMapBubbleLift / 2 below the point), yet its top not above top and its bottom within the window's margin.
+// With room on neither side it stands centred below the unit's feet (kMapBubbleLift and a gap of 3 below the
+// point), for KeepBubbleInside to bring inside the window, and 4 pixels below stayOff where it would lie on
+// stayOff once inside.
+TextBox MapBubbleBeside(Vector2f window, Vector2f point, Vector2f size, float top,
+                        const std::optional<TextBox>& stayOff = std::nullopt);
 
 // Hides the bubble of a MakeMarkBubble holder whose point lies outside the window (BubblePointInView) or
 // whose box, kept inside, would lie on keepOff (the pointer's hint: its plate never has a text through it);

@@ -174,6 +174,8 @@ bool BattleSession::OnCellHover(CellPoint cell, bool force) {
   }
   if (cell.x < 0) {
     previews.ShowRoutePreview(0);
+    // Over no cell the last cell's hint goes too.
+    previews.UpdateCursorHint();
     return false;
   }
   if (selectNode) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <string_view>
+#include <vector>
 
 #include "client/battle/BattleMapView.h"
 #include "client/battle/BattleSession.h"
@@ -56,6 +57,31 @@
 namespace qlx {
 
 namespace {
+
+// Whether the point lies within the box around the shown controls (their hit areas), gaps included.
+bool InClusterOf(const std::vector<const GUIComponent*>& controls, Vector2f point) {
+  bool any = false;
+  float left = 0.0f;
+  float top = 0.0f;
+  float right = 0.0f;
+  float bottom = 0.0f;
+  for (const GUIComponent* control : controls) {
+    if (control == nullptr || !control->IsVisibleInTree() || control->GetWidth() == 0 ||
+        control->GetHeight() == 0)
+      continue;
+    const Vector3f at = control->GetWorldPosition();
+    const float cx = at.x + static_cast<float>(control->GetCenterX());
+    const float cy = at.y + static_cast<float>(control->GetCenterY());
+    const float hw = static_cast<float>(control->GetWidth()) / 2.0f;
+    const float hh = static_cast<float>(control->GetHeight()) / 2.0f;
+    left = any ? std::min(left, cx - hw) : cx - hw;
+    top = any ? std::min(top, cy - hh) : cy - hh;
+    right = any ? std::max(right, cx + hw) : cx + hw;
+    bottom = any ? std::max(bottom, cy + hh) : cy + hh;
+    any = true;
+  }
+  return any && left <= point.x && point.x <= right && top <= point.y && point.y <= bottom;
+}
 
 constexpr int64_t kMinimapStepMs = 20;
 constexpr int64_t kTurnStepMs = 1000;
@@ -481,6 +507,12 @@ bool GameScreen::IsPointerOverPanels() const {
       p.y <= h / 2.0f)
     return true;
   if (IsPointOverComponent(Vector2i(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y)))) return true;
+  // The weapon cluster in the lower right, the gaps between its controls included: what lies behind them is
+  // no cell to point at.
+  if (InClusterOf(
+          {hud.weaponSlot1.get(), hud.weaponSlot2.get(), hud.swapWeaponButton.get(), hud.endTurnButton.get()},
+          p))
+    return true;
   return !IsOutsideInputBlockAreas(*this, p);
 }
 
@@ -554,7 +586,10 @@ void GameScreen::HandleInput() {
   // Steps 8 to 10: the cursor hint, the hover and the cell clicks.
   if (ctrlPressed || ctrlReleased) commands_->UpdateCursorHint();
   const bool overPanels = overMinimap || IsPointerOverPanels();
-  if (cellChanged || moved || middleChanged) {
+  // A pointer at rest on a control (laid out under it, or left there as a screen above closed) leaves the
+  // map's cell too: no hint and no route of a cell behind the controls.
+  const bool restsOnPanels = overPanels && session->hoverCell.x >= 0;
+  if (cellChanged || moved || middleChanged || restsOnPanels) {
     if (!overPanels) {
       commands_->OnCellHover(cell, middleChanged);
     } else {

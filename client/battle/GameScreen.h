@@ -52,7 +52,8 @@ class GameScreen : public GUIScreen {
   // while the map has no cells. The mini-map step offers it the battle map's copy.
   void TakeMinimapNode(const IntrusivePtr<SceneNode>& node);
   CellPoint MinimapPointToCell(Vector2f point) const;
-  // True when map clicks at the pointer position must be ignored.
+  // True when map clicks at the pointer position must be ignored: the lower left corner, a component, the box
+  // around the weapon cluster's controls in the lower right, another screen's blocking area.
   bool IsPointerOverPanels() const;
   void ToggleChat();
 
@@ -129,8 +130,8 @@ class GameScreen : public GUIScreen {
   void UpdateMinimap();
   void UpdateTurnTimer(int64_t now);
   void UpdateRestTimer(int64_t now);
-  // Keeps the bubbles of the map and the beginner hints inside the window and the banner off them and off
-  // the selected unit.
+  // Keeps the bubbles of the map and the beginner hints inside the window, the banner off them and off the
+  // selected unit, and the units' health bars off the cell readout.
   void KeepTextsInside();
   void ShowCountdown(int32_t seconds);
   bool IsInputBoxShown() const;

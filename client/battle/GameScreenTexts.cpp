@@ -100,6 +100,31 @@ std::optional<TextBox> PlayerListBox(const GUIList* list) {
   return plate != nullptr ? DrawnBox(IntrusivePtr<SceneNode>(plate)) : std::nullopt;
 }
 
+// The cell readout with its caption; none while it is hidden.
+std::optional<TextBox> ReadoutBox(const GUIComponent* readout) {
+  if (readout == nullptr || !readout->IsVisibleInTree()) return std::nullopt;
+  SceneNode* node = NodeCast<SceneNode>(readout->GetNode().get());
+  return node != nullptr ? DrawnBox(IntrusivePtr<SceneNode>(node)) : std::nullopt;
+}
+
+// Hides a unit's health bar while it would cross the readout (a unit near the window's top) and shows it
+// again once it would not.
+void KeepHealthBarOff(const VisualUnit& visual, const std::optional<TextBox>& readout) {
+  const IntrusivePtr<SceneNode>& holder = visual.GetHealthHolder();
+  if (!holder || !holder->IsAlive()) return;
+  bool crosses = false;
+  if (readout) {
+    // Where the bar draws, shown or not.
+    Vector2f min;
+    Vector2f max;
+    holder->GetBounds(min, max, true, false);
+    const Vector3f& world = *holder->GetWorldPosition();
+    const Vector2f at(world.x, world.y);
+    crosses = max.x > min.x && max.y > min.y && BoxesOverlap(TextBox{at + min, at + max}, *readout);
+  }
+  if (holder->IsVisible() == crosses) holder->SetVisible(!crosses, true, true);
+}
+
 }  // namespace
 
 void GameScreen::KeepTextsInside() {
@@ -112,10 +137,12 @@ void GameScreen::KeepTextsInside() {
   // Each unit's health bar and head, by the cell it stands on: a bubble keeps off those of the units but
   // its own.
   std::vector<std::pair<CellPoint, TextBox>> units;
+  const std::optional<TextBox> readout = ReadoutBox(debugLabel.get());
   if (session.unitManager) {
     for (const IntrusivePtr<GameUnit>& unit : session.unitManager->GetUnits()) {
       const auto* visual = unit ? dynamic_cast<const VisualUnit*>(unit->GetVisual().get()) : nullptr;
       if (visual == nullptr) continue;
+      KeepHealthBarOff(*visual, readout);
       if (const std::optional<TextBox> box = BarAndHeadBox(*visual))
         units.emplace_back(visual->GetCell(), *box);
     }

@@ -355,6 +355,7 @@ void GameFinishScreen::AddBonusIcon(GUIComponent& parent, const Vector3f& positi
   auto component =
       MakeIntrusive<GUIComponent>(&parent, IntrusivePtr<KeyframeNode>(node.get()), kResultsLabel);
   // A missing icon leaves the component without a picture; its hint stays.
+  component->SetName("exp_" + name);
   component->SetCursor(0);
   component->SetPositionV(position);
   component->SetWidth(kIconBox);

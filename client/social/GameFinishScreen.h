@@ -64,7 +64,8 @@ class GameFinishScreen : public GUIScreen {
   // The icons of the mask's set bits 0..15, then the lost kind; 29 px apart from the position. Answers
   // how many were added.
   static int32_t AddBonusIcons(GUIComponent& parent, const Vector3f& position, uint16_t mask, bool lost);
-  // One icon with its hint; without the icon a component without a node that still carries the hint.
+  // One icon named "exp_" and the kind's name, with its hint; without the icon a component without a node
+  // that still carries the hint.
   static void AddBonusIcon(GUIComponent& parent, const Vector3f& position, int32_t kind);
 
   static void OnCloseButton(const IntrusivePtr<GUIComponent>& sender, int32_t x, int32_t y);

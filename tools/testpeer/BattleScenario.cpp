@@ -46,6 +46,9 @@ constexpr uint8_t kReadyState = 2;
 constexpr uint16_t kDangerPlacesId = 511;
 constexpr uint16_t kLobbyPlayerListId = 201;
 constexpr uint16_t kLobbyGameListId = 402;
+constexpr uint16_t kBattleChatId = 204;
+constexpr char kBattleAllKey[] = "$bc";
+constexpr char kBattleTeamKey[] = "$bt";
 
 }  // namespace
 
@@ -68,6 +71,7 @@ BattleScenario::BattleScenario(uint16_t authPort, uint16_t gamePort)
   OnRequest(kEndTurnId, [this](PeerExchange& exchange) { OnEndTurn(exchange); });
   OnRequest(kLeaveGameId, [this](PeerExchange& exchange) { OnLeave(exchange); });
   AddCue(kTurnBackCue, [this](PeerExchange& exchange) { OnTurnBackCue(exchange); });
+  OnRequest(kBattleChatId, [this](PeerExchange& exchange) { OnBattleChat(exchange); });
   AddAfterLobby([this](PeerExchange& exchange) {
     if (!battleKnobs_.startAtOnce) return;
     exchange.Push(kGameHeaderId, GameHeaderBody(roster_));
@@ -96,6 +100,11 @@ void BattleScenario::SetKnobs(const BattleKnobs& knobs) {
     OnRequest(kReadyStateId, [this](PeerExchange& exchange) { OnReadyState(exchange); });
     OnRequest(kRoomSettingsId, [this](PeerExchange& exchange) { OnRoomSettings(exchange); });
   }
+}
+
+BattleScenario::BattleKnobs BattleScenario::GetBattleKnobs() const {
+  const auto lock = Lock();
+  return battleKnobs_;
 }
 
 void BattleScenario::SetRoster(const Roster& roster) {
@@ -407,6 +416,17 @@ void BattleScenario::GiveTurnBack(PeerExchange& exchange, int64_t aheadMs, int16
       TurnBody(roster_.players.front().id, RestTimeMs(aheadMs), counter, battleKnobs_.turnTimeMs));
   if (battleKnobs_.danger)
     exchange.PushAfter(aheadMs + kDangerQuitDelayMs, kPlayerQuitId, PlayerQuitBody(roster_.players[1].id));
+}
+
+void BattleScenario::OnBattleChat(PeerExchange& exchange) {
+  OnChat(exchange);
+  WireReader in(exchange.BodyBytes());
+  const std::string key = in.Str();
+  const std::u16string text = in.WStr();
+  if (in.Failed() || in.Left() != 0 || text.empty() || text.front() == u'/') return;
+  if (key != kBattleAllKey && key != kBattleTeamKey) return;
+  if (roster_.players.empty()) return;
+  exchange.Push(kBattleChatId, ChatBody(roster_.players.front().nick, key, text));
 }
 
 void BattleScenario::OnTurnBackCue(PeerExchange& exchange) {

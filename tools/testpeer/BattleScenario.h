@@ -25,7 +25,8 @@ class ShotsKnob;
 // start (505) and the first player's turn (512). An end of turn (513) of the player whose turn it is hands
 // the turn to the next player, and after the gap back to the first. Leaving the running battle (501) ends it
 // for the player: the lost result (502, LeaveResultBody), the location's player list (201) and the game list
-// (402).
+// (402). A line to a battle channel (204 with "$bc" or "$bt") comes back to its sender as a chat line of the
+// first player's nick on that channel, as the server shows every line said there.
 class BattleScenario : public LobbyScenario {
  public:
   static constexpr char kBaseVariant[] = "base";  // BaseVariant.h
@@ -80,6 +81,7 @@ class BattleScenario : public LobbyScenario {
 
   using LobbyScenario::SetKnobs;
   void SetKnobs(const BattleKnobs& knobs);
+  BattleKnobs GetBattleKnobs() const;
   void SetRoster(const Roster& roster);
   Roster GetRoster() const;
 
@@ -123,6 +125,8 @@ class BattleScenario : public LobbyScenario {
   // Gives the turn back to the first player with the band depth of the turn that ended.
   void GiveTurnBack(PeerExchange& exchange, int64_t aheadMs, int16_t counter);
   void OnTurnBackCue(PeerExchange& exchange);
+  // The chat request: the lobby's checks and cues, then the echo of a battle channel's line.
+  void OnBattleChat(PeerExchange& exchange);
   void OnReadyState(PeerExchange& exchange);
   void OnRoomSettings(PeerExchange& exchange);
   // Leaving the room or the battle (501).

@@ -3,7 +3,8 @@
 // [--variant NAME] A loopback server for trying the client by hand: listens on 127.0.0.1, prints every
 // datagram it receives and, with "echo", answers each request with the same id and body; "signin" plays the
 // sign-in servers, "lobby" goes on into the lobby after the sign-in and "battle" into a battle from there
-// (its --variant, "base" by default, picks the roster); "play" plays the whole game: the lobby, a room, a
+// (its --variant, "base" by default, picks the roster; every variant gets the base variant's loads, so that
+// the level-3 host may start a created game); "play" plays the whole game: the lobby, a room, a
 // short battle, its result, the shop and the storage. The scenarios print each failed request check. Every
 // scenario past "signin" reads the sample data from "data/" below the working folder (the source root) and
 // refuses to start without it. Stops on SIGINT/SIGTERM.
@@ -18,6 +19,7 @@
 
 #include "platform/StopSignal.h"
 #include "tools/testpeer/AwardsScenario.h"
+#include "tools/testpeer/BaseVariant.h"
 #include "tools/testpeer/BattleScenario.h"
 #include "tools/testpeer/ClanScenario.h"
 #include "tools/testpeer/LobbyScenario.h"
@@ -105,7 +107,7 @@ int main(int argc, char** argv) {
   } else if (scenario == "battle") {
     auto battle = std::make_unique<qlx::testpeer::BattleScenario>(authPort, gamePort);
     const std::string name = variant.value_or(qlx::testpeer::BattleScenario::kBaseVariant);
-    if (!battle->UseVariant(name)) {
+    if (!qlx::testpeer::UseVariantWithBaseLoads(*battle, name)) {
       std::fprintf(stderr, "testpeer: unknown variant %s\n", name.c_str());
       return Usage();
     }

@@ -146,6 +146,72 @@ TEST(BattleBubble, AMapBubbleKeepsOffOtherUnitsHealthBars) {
   }
 }
 
+// A map bubble with no room above its unit below the top line (y -316 in this window) stands beside the
+// unit: right of it (26 pixels from the point), level with the figure's middle (40 below the point), else
+// left of it, else below its feet (83 below the point); beside it never above the top line, never past the
+// bottom margin.
+TEST(BattleBubble, AMapBubbleWithoutRoomAboveStandsBesideItsUnit) {
+  struct Case {
+    const char* what;
+    Vector2f point;
+    Vector2f size;
+    std::optional<TextBox> stayOff;
+    TextBox box;  // around the point
+  };
+  constexpr float kTop = -316.0f;
+  constexpr Vector2f kLine{212.0f, 26.0f};
+  const Case cases[] = {
+      {"near the top", {0.0f, -330.0f}, kLine, std::nullopt, {{26.0f, 27.0f}, {238.0f, 53.0f}}},
+      {"at the very top: below the top line",
+       {-300.0f, -383.0f},
+       kLine,
+       std::nullopt,
+       {{26.0f, 67.0f}, {238.0f, 93.0f}}},
+      {"at the right edge: left of the unit",
+       {400.0f, -330.0f},
+       kLine,
+       std::nullopt,
+       {{-238.0f, 27.0f}, {-26.0f, 53.0f}}},
+      {"the player list on its right: left of the unit",
+       {100.0f, -330.0f},
+       kLine,
+       TextBox{{250.0f, -300.0f}, {500.0f, -150.0f}},
+       {{-238.0f, 27.0f}, {-26.0f, 53.0f}}},
+      {"the player list below its right: right of the unit",
+       {100.0f, -330.0f},
+       kLine,
+       TextBox{{250.0f, -250.0f}, {500.0f, -150.0f}},
+       {{26.0f, 27.0f}, {238.0f, 53.0f}}},
+      {"room on neither side: below its feet",
+       {0.0f, -330.0f},
+       {1000.0f, 26.0f},
+       std::nullopt,
+       {{-500.0f, 83.0f}, {500.0f, 109.0f}}},
+      {"at the right edge, the player list on its left and below: below the list",
+       {400.0f, -330.0f},
+       kLine,
+       TextBox{{100.0f, -310.0f}, {380.0f, -150.0f}},
+       {{-106.0f, 184.0f}, {106.0f, 210.0f}}},
+      {"at the right edge, the player list left of its feet: below its feet",
+       {400.0f, -330.0f},
+       kLine,
+       TextBox{{100.0f, -310.0f}, {280.0f, -150.0f}},
+       {{-106.0f, 83.0f}, {106.0f, 109.0f}}},
+      {"at the bottom: within the margin",
+       {0.0f, 370.0f},
+       kLine,
+       std::nullopt,
+       {{26.0f, -16.0f}, {238.0f, 10.0f}}},
+  };
+  for (const Case& c : cases) {
+    const TextBox box = MapBubbleBeside(kWindow, c.point, c.size, kTop, c.stayOff);
+    EXPECT_FLOAT_EQ(box.min.x, c.box.min.x) << c.what;
+    EXPECT_FLOAT_EQ(box.min.y, c.box.min.y) << c.what;
+    EXPECT_FLOAT_EQ(box.max.x, c.box.max.x) << c.what;
+    EXPECT_FLOAT_EQ(box.max.y, c.box.max.y) << c.what;
+  }
+}
+
 TEST(BattleBubble, TheBannerKeepsOffTheBubbles) {
   struct Case {
     const char* what;

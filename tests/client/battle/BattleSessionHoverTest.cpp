@@ -96,12 +96,12 @@ TEST_F(BattleSessionHover, AnObstacleHidesTheFrameAndParksTheMark) {
   EXPECT_EQ(HoverMark(), CellPoint(-1, -1));
 }
 
-TEST_F(BattleSessionHover, OffTheMapToTheLeftClearsTheRoute) {
+TEST_F(BattleSessionHover, OffTheMapToTheLeftClearsTheRouteAndTheHint) {
   BattleSession& session = Session();
   session.OnCellHover(CellPoint(4, 1), false);
   Take();
   EXPECT_FALSE(session.OnCellHover(CellPoint(-1, -1), false));
-  EXPECT_EQ(Take(), (Calls{"ShowShotZones(clear)", "ShowRoutePreview(0)"}));
+  EXPECT_EQ(Take(), (Calls{"ShowShotZones(clear)", "ShowRoutePreview(0)", "UpdateCursorHint"}));
   EXPECT_EQ(HoverMark(), CellPoint(-1, -1));
   EXPECT_FALSE(session.OnCellHover(CellPoint(-1, 4), false));
 }

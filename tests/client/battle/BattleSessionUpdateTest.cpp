@@ -83,7 +83,9 @@ class BattleSessionUpdateTest : public testing::Test {
     BattleSession& session = Session();
     session.battleRunning = true;
     client.SetPaused(false);
-    ASSERT_TRUE(PumpTasksUntil([&] { return session.HasPacket(512); }));
+    // The first turn, then the units' places (the chest's lock came before the turn).
+    ASSERT_TRUE(PumpTasksUntil(
+        [&] { return session.HasPacket(512) && log->CountLinesWith(" <-- event: 511,") >= 2; }));
     session.ClearPacketQueue();
     ASSERT_TRUE(client.IsOwnPlayer(kOwnPlayer));
     own = AddPlayer(kOwnPlayer, "Alpha1");

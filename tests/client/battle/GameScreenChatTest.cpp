@@ -37,7 +37,9 @@ class GameScreenPeerFixture : public GameScreenFixture {
     scenario = std::make_unique<BattleScenario>();
     ASSERT_NO_FATAL_FAILURE(SignInToBattleStart(*scenario, BattleScenario::kBaseVariant, *log));
     GameClient::Instance().SetPaused(false);
-    ASSERT_TRUE(PumpTasksUntil([&] { return Session().HasPacket(512); }));
+    // The first turn, then the units' places (the chest's lock came before the turn).
+    ASSERT_TRUE(PumpTasksUntil(
+        [&] { return Session().HasPacket(512) && log->CountLinesWith(" <-- event: 511,") >= 2; }));
     Session().ClearPacketQueue();
     ASSERT_TRUE(GameClient::Instance().IsOwnPlayer(kOwnPlayer));
     BuildBattle();

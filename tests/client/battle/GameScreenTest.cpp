@@ -793,6 +793,50 @@ TEST_F(GameScreenInput, PanelsKeepClicksOffTheMap) {
   }
 }
 
+// A pointer at rest on a control while the battle still holds a map cell (the control was laid out under it,
+// or a screen above closed over it) takes the cell away, once: no hint and no route behind the controls. On
+// the map a resting pointer leaves the held cell alone.
+TEST_F(GameScreenInput, APointerAtRestOnAControlLetsGoOfTheHeldCell) {
+  GameScreen& screen = OpenAtRest();
+  ASSERT_TRUE(screen.IsPointOverComponent(Vector2i(0, -288)));
+  script->Run(Frame(0, -288));
+  commands->Take();
+  Session().hoverCell = CellPoint(19, 12);
+  script->Idle(1);
+  EXPECT_EQ(commands->Take(), (Calls{"OnCellHover(-1,-1,0)"}));
+  Session().hoverCell = CellPoint(-1, -1);
+  script->Idle(2);
+  EXPECT_EQ(commands->Take(), Calls{});
+
+  script->Run(Frame(50, 40));
+  commands->Take();
+  Session().hoverCell = CellPoint(19, 12);
+  script->Idle(2);
+  EXPECT_EQ(commands->Take(), Calls{});
+  Session().hoverCell = CellPoint(-1, -1);
+}
+
+// Below the swap button, level with the end button's middle, no control lies, yet the point is within the
+// weapon cluster: the pointer is on the HUD there, not on the map behind it.
+TEST_F(GameScreenInput, TheWeaponClustersGapsCountAsPanels) {
+  GameScreen& screen = OpenAtRest();
+  ASSERT_TRUE(screen.hud.swapWeaponButton && screen.hud.endTurnButton);
+  const Vector3f swap = screen.hud.swapWeaponButton->GetWorldPosition();
+  const Vector3f end = screen.hud.endTurnButton->GetWorldPosition();
+  const Vector2f gap(swap.x, end.y);
+  ASSERT_FALSE(
+      screen.IsPointOverComponent(Vector2i(static_cast<int32_t>(gap.x), static_cast<int32_t>(gap.y))));
+  screen.pointerPosition = gap;
+  EXPECT_TRUE(screen.IsPointerOverPanels());
+  screen.hud.endTurnButton->SetVisible(false);
+  screen.hud.weaponSlot1->SetVisible(false);
+  screen.hud.weaponSlot2->SetVisible(false);
+  EXPECT_FALSE(screen.IsPointerOverPanels());
+  screen.hud.endTurnButton->SetVisible(true);
+  screen.hud.weaponSlot1->SetVisible(true);
+  screen.hud.weaponSlot2->SetVisible(true);
+}
+
 TEST_F(GameScreenInput, PointerOverPanelsTable) {
   const struct {
     Vector2f point;

@@ -488,6 +488,7 @@ TEST_F(GameFinishScreen, AMissingIconKeepsItsHint) {
   ASSERT_EQ(parent->GetChildren().size(), before + 1);
   const IntrusivePtr<GUIComponent>& icon = parent->GetChildren().back();
   EXPECT_EQ(icon->GetHint(), u"#[*0]#{exp_enemynaked2}\n$hierarchy.Screen.GameFinish.expfactor_enemynaked2");
+  EXPECT_EQ(icon->GetName(), "exp_enemynaked2");
   EXPECT_EQ(icon->GetPosition(), Vector3f(1.0f, 2.0f, 3.0f));
   if (icon->GetNode()) {
     EXPECT_FALSE(icon->GetNode()->GetTexture());

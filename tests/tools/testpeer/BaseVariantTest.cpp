@@ -18,7 +18,12 @@
 #include "tests/support/MemoryFileOf.h"
 #include "tests/tools/testpeer/LobbyClient.h"
 #include "tests/tools/testpeer/PlayerDataSquad.h"
+#include "tools/testpeer/DecorationsVariant.h"
+#include "tools/testpeer/ExchangeVariant.h"
+#include "tools/testpeer/ResultsVariant.h"
 #include "tools/testpeer/Roster.h"
+#include "tools/testpeer/StartVariant.h"
+#include "tools/testpeer/TutorialVariant.h"
 
 namespace qlx::test {
 namespace {
@@ -97,6 +102,45 @@ TEST_F(BaseVariantJudgement, TheHostMayStartWithTheBaseSquadAndNotWithTheDefault
     EXPECT_FALSE(judged.readyShown);
     EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
   }
+}
+
+// The stand-alone peer gives every variant the base variant's loads: whatever the variant, the squad is not
+// overloaded and the host of a created game may start it (the level-1 player of the results variant carries
+// nothing).
+TEST_F(BaseVariantJudgement, EveryVariantWithTheBaseLoadsLetsTheHostStart) {
+  for (const char* variant :
+       {BattleScenario::kBaseVariant, BattleScenario::kRoundTripVariant, testpeer::kStartVariant,
+        testpeer::kExchangeVariant, testpeer::kDecorationsVariant, testpeer::kTutorialVariant,
+        testpeer::kResultsVariant}) {
+    SCOPED_TRACE(variant);
+    BattleScenario scenario;
+    ASSERT_TRUE(testpeer::UseVariantWithBaseLoads(scenario, variant));
+    ASSERT_TRUE(TakeSquad(scenario));
+    GameClient& client = GameClient::Instance();
+    EXPECT_EQ(client.FindOverloadedUnit(), -1);
+    const std::optional<PreGameRoom> room = CreatedRoom(scenario);
+    ASSERT_TRUE(room);
+    PreGameConditionInput input;
+    input.overloaded = client.FindOverloadedUnit() >= 0;
+    input.ownLevel = scenario.GetLobbyKnobs().playerLevel;
+    input.areaMaxPlayers = 10;
+    const PreGameConditionResult judged = JudgePreGameRoom(*room, input);
+    EXPECT_TRUE(judged.startShown);
+    EXPECT_FALSE(judged.blocked);
+    // The roster's unit that holds the lobby's weapon meets what the pistol asks in the battle's record.
+    for (const testpeer::Roster::Unit& unit : scenario.GetRoster().units) {
+      if (unit.weapon == 9001) {
+        EXPECT_EQ(unit.skill, 6) << unit.id;
+      }
+    }
+    const IntrusivePtr<Unit> first = client.GetTeamUnit(0);
+    ASSERT_TRUE(first);
+    const bool carries = scenario.GetLobbyKnobs().playerLevel >= 3;
+    EXPECT_EQ(first->slotStuffIds, (std::array<int64_t, 3>{0, carries ? 9001 : 0, 0}));
+    EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  }
+  BattleScenario scenario;
+  EXPECT_FALSE(testpeer::UseVariantWithBaseLoads(scenario, "nope"));
 }
 
 // The base unit's weapon 9001 is the pistol in weapon slot 1 and its backpack, with rounds for it, and the

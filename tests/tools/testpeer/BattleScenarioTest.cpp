@@ -195,6 +195,42 @@ TEST(BattleScenario, EndOfTurnOutOfTurnIsAFailure) {
   EXPECT_EQ(scenario.CheckFailures(), std::vector<std::string>{"513: not the player's turn"});
 }
 
+// A line to a battle channel comes back to its sender on that channel under the first player's nick, as the
+// server shows every line said there; a location line and a command come back as nothing (the game created
+// next is answered first).
+TEST(BattleScenario, ALineToABattleChannelComesBackToItsSender) {
+  const Bytes kCreated = Command(403, ReadHexFixture("battle-403.hex"));
+  const struct {
+    const char* what;
+    Bytes body;
+    std::vector<Bytes> answers;
+  } cases[] = {
+      {"to all",
+       {0x03, 0x00, '$', 'b', 'c', 0x02, 0x00, 'h', 0x00, 'i', 0x00},
+       {{0xCC, 0x00, 0x06, 0x00, 'A',  'l',  'p', 'h',  'a', '1', 0x03,
+         0x00, '$',  'b',  'c',  0x02, 0x00, 'h', 0x00, 'i', 0x00},
+        kCreated}},
+      {"to the team",
+       {0x03, 0x00, '$', 'b', 't', 0x02, 0x00, 'y', 0x00, 'o', 0x00},
+       {{0xCC, 0x00, 0x06, 0x00, 'A',  'l',  'p', 'h',  'a', '1', 0x03,
+         0x00, '$',  'b',  't',  0x02, 0x00, 'y', 0x00, 'o', 0x00},
+        kCreated}},
+      {"to the location", {0x00, 0x00, 0x02, 0x00, 'h', 0x00, 'i', 0x00}, {kCreated}},
+      {"a command to all",
+       {0x03, 0x00, '$', 'b', 'c', 0x03, 0x00, '/', 0x00, 'o', 0x00, 'k', 0x00},
+       {kCreated}},
+  };
+  for (const auto& one : cases) {
+    SCOPED_TRACE(one.what);
+    BattleScenario scenario;
+    RawClient client(scenario.GamePort());
+    client.Send(GameRequest(204, one.body));
+    client.Send(GameRequest(401));
+    EXPECT_EQ(NextPayloads(client, one.answers.size()), one.answers);
+    EXPECT_TRUE(scenario.CheckFailures().empty()) << testing::PrintToString(scenario.CheckFailures());
+  }
+}
+
 TEST(BattleScenario, StartAtOnceFollowsTheLobbyWithoutRequests) {
   BattleScenario scenario;
   testpeer::LobbyScenario::LobbyKnobs lobby;

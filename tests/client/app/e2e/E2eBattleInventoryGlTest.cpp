@@ -46,6 +46,10 @@ wait weaponslot2icon visible == false
 click closebutton
 wait_top GameScreen
 wait @battle busy == false
+frames 5
+expect @battle hint == ""
+expect @battle route_valid == false
+screenshot inventory_closed
 click GameScreen/inventorybutton
 wait_top UnitInventoryScreen
 click nextunitbutton
@@ -110,7 +114,8 @@ TEST(E2eBattleInventoryGl, EditsSendsOnceAndShowsViewOnlyUnits) {
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kInventoryScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
-  for (const char* picture : {"inventory_open.png", "inventory_viewonly.png", "inventory_turn.png"})
+  for (const char* picture :
+       {"inventory_open.png", "inventory_closed.png", "inventory_viewonly.png", "inventory_turn.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());

@@ -52,6 +52,8 @@ rclick GameScreen/@cell:2,2
 sleep 2000
 click flagbutton
 sleep 2500
+expect @battle hint == ""
+expect @battle route_valid == false
 screenshot battle_moves_revealed
 expect_no_log "Error: "
 exit 0

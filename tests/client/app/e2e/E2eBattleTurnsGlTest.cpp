@@ -40,6 +40,9 @@ click flagbutton
 wait @battle mode == 5
 click flagbutton
 wait @battle mode == 0
+frames 5
+expect @battle hint == ""
+expect @battle route_valid == false
 wait @battle unit[<E1>].cell != "-1,-1"
 click menubutton
 wait_top GameMenuScreen

@@ -39,6 +39,10 @@ frames 5
 dump h1_results
 screenshot h1_results
 expect cancelbutton hint == "Close the results and return to the lobby, as OK does"
+expect exp_penaltylimit hint ~ "Less experience: the daily limit is reached"
+expect exp_doubleexp hint ~ "Double experience"
+hover exp_penaltylimit
+screenshot h1_modifier_hint
 click tabs#1
 wait page2 shown == true
 frames 5
@@ -92,7 +96,7 @@ TEST(E2eResultsGl, ShowsTheBattleResultThenTheLobbyComesBack) {
   const platform::ProcessExit exit = run.Run(run.LauncherArguments(), kScript);
   EXPECT_EQ(exit.kind, platform::ProcessExit::Kind::Exited);
   EXPECT_EQ(exit.code, 0) << run.Transcript();
-  for (const char* picture : {"h1_first.png", "h1_results.png", "h1_players.png"})
+  for (const char* picture : {"h1_first.png", "h1_results.png", "h1_modifier_hint.png", "h1_players.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
   EXPECT_EQ(run.Servers().CheckFailures(), std::vector<std::string>());
@@ -129,7 +133,37 @@ TEST(E2eResultsGl, ShowsTheBattleResultThenTheLobbyComesBack) {
   EXPECT_EQ(ValueText(*root, "gameexp"), "1500");
   EXPECT_EQ(ValueText(*root, "exp"), "1500");
   EXPECT_EQ(ValueText(*root, "rawexperience"), "1500");  // 700 + 800
-  EXPECT_EQ(Unnamed(FindNamed(*root, "expmodifiers")), 2u);
+  // The modifiers' row lines up with the rows above it: its label ends where theirs do, its icons (each named
+  // by its kind, with its hint) stand in the values' column.
+  const JsonValue* modifiers = FindNamed(*root, "expmodifiers");
+  ASSERT_NE(modifiers, nullptr);
+  std::vector<std::string> icons;
+  for (const JsonValue& icon : (*modifiers)["children"].Items()) icons.push_back(icon["name"].AsString());
+  EXPECT_EQ(icons, (std::vector<std::string>{"exp_penaltylimit", "exp_doubleexp"}));
+  const JsonValue* modifiersLabel = FindNamed(*root, "expmodifierslabel");
+  const JsonValue* gameExp = FindNamed(*root, "gameexp");
+  const JsonValue* gameExpLabel = gameExp ? FindNamed(*gameExp, "label") : nullptr;
+  const JsonValue* gameExpValue = gameExp ? FindNamed(*gameExp, "value") : nullptr;
+  ASSERT_TRUE(modifiersLabel && gameExpLabel && gameExpValue);
+  const auto rect = [](const JsonValue& component) {
+    std::vector<int64_t> values;
+    for (const JsonValue& value : component["rect"].Items()) values.push_back(value.AsInt());
+    return values;
+  };
+  const std::vector<int64_t> labelRect = rect(*modifiersLabel);
+  const std::vector<int64_t> aboveRect = rect(*gameExpLabel);
+  const std::vector<int64_t> valueRect = rect(*gameExpValue);
+  ASSERT_EQ(labelRect.size(), 4u);
+  ASSERT_EQ(aboveRect.size(), 4u);
+  ASSERT_EQ(valueRect.size(), 4u);
+  EXPECT_EQ(labelRect[0], aboveRect[0]);
+  EXPECT_EQ(labelRect[2], aboveRect[2]);
+  for (const JsonValue& icon : (*modifiers)["children"].Items()) {
+    const std::vector<int64_t> iconRect = rect(icon);
+    ASSERT_EQ(iconRect.size(), 4u);
+    EXPECT_GE(iconRect[0], valueRect[0]) << icon["name"].AsString();
+    EXPECT_LE(iconRect[0] + iconRect[2], valueRect[0] + valueRect[2]) << icon["name"].AsString();
+  }
   const JsonValue* levelUp = FindNamed(*root, "levelup");
   ASSERT_NE(levelUp, nullptr);
   EXPECT_TRUE((*levelUp)["shown"].AsBool());  // 1000 + 1500 passes level 2 at 1200
