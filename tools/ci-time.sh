@@ -28,6 +28,20 @@ grep '^ci-phase: ' "$log" | awk '{ printf "%-10s %8.1f s wall %8.1f s CPU (%7.1f
 awk -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%-10s %8.1f s wall %8.1f s CPU (%7.1f user %7.1f sys) %8.1f s on two cores (%.1f min wall, %.1f min on two cores)\n", "total", w, u + s, u, s, (u + s) / 2, w / 60, (u + s) / 120 }'
 if [[ $status -ne 0 ]]; then
   tail -n 30 "$log"
-  echo "ci-time: .ci/run failed with status $status" >&2
+  # The clone goes at exit: keep what shows the cause of each failed driven run (its screenshots, look files
+  # and driver log, under build-ci/artifacts/e2e/<test>[@<size>]) and the log, in a folder of their own.
+  kept="${CI_TIME_KEEP:-${TMPDIR:-/tmp}}/ci-time-failed-$(date -u +%Y%m%dT%H%M%SZ)-$$"
+  mkdir -p "$kept"
+  cp "$log" "$kept/ci.log"
+  e2e="$work/build-ci/artifacts/e2e"
+  # ctest's summary names each failed test: "  12 - Suite.Test (Failed)".
+  sed -n 's/^[[:space:]]*[0-9][0-9]* - \([^ ]*\) (.*)$/\1/p' "$log" | sort -u | while read -r name; do
+    for run in "$e2e/$name" "$e2e/$name"@*; do
+      [[ -d "$run" ]] || continue
+      mkdir -p "$kept/$(dirname "${run#"$e2e"/}")"
+      cp -r "$run" "$kept/${run#"$e2e"/}"
+    done
+  done
+  echo "ci-time: .ci/run failed with status $status; its log and the failed driven runs' artifacts are in $kept" >&2
 fi
 exit "$status"

@@ -9,6 +9,8 @@ class LookContrast {
  public:
   // Text below this ratio to its ground cannot be read.
   static constexpr double kLeastRatio = 3.0;
+  // A disabled control's caption is dimmed on purpose, but below this it can no longer be read.
+  static constexpr double kLeastDisabledRatio = 1.5;
 
   // The relative luminance of an sRGB colour, 0 (black) to 1 (white).
   static double Luminance(uint8_t r, uint8_t g, uint8_t b);

@@ -28,14 +28,17 @@ struct LookFrame {
   // Where the pointer and its hint draw, and where a passing light adds to what lies below: left out of
   // the owners (what lies below them owns those pixels) and of the colours the contrast reads.
   std::vector<Box> pointer;
-  // By owner: the placeholder picture its node draws ("/texture/gui/tab.png"), empty for none.
-  std::vector<std::string> placeholders;
   std::vector<MissingPicture> missingPictures;
+  // The drawn nodes whose picture is a sample picture with marks for tests, named as a missing one is, with
+  // what marks it as the path ("/texture/gui/tab.png", "/texture/sample/corner.png as /texture/gui/x.png").
+  std::vector<MissingPicture> markedPictures;
   // The drawn nodes whose picture is a plain one (one flat colour the node tints), named as a missing one is,
   // with the path as the list of sample pictures gives it.
   std::vector<MissingPicture> plainPictures;
   // The keys the localiser found in neither language since the last look, each once.
   std::vector<std::string> missedKeys;
+  // The keys whose empty text left a localised text blank since the last look, each once.
+  std::vector<std::string> blankedKeys;
 };
 
 }  // namespace qlx

@@ -56,12 +56,18 @@ void LookKeys::Find(const LookView& view, std::vector<LookFinding>& findings) {
     }
     // A key whose text is empty blanks a label that shows nothing else.
     if (IsBlank(entry.component->GetCaption())) {
-      for (const std::string& key : locale->EmptyKeys(entry.component->GetCaptionSource()))
+      for (const std::string& key : locale->EmptyKeys(entry.component->GetCaptionSource())) {
         findings.push_back(view.Finding(c, "key", "empty caption " + key, ""));
+        named.insert(key);
+      }
     }
   }
   for (const std::string& key : view.Frame().missedKeys) {
     if (!named.contains(key)) findings.push_back(LookFinding{kLocaliser, "key", "missing " + key, ""});
+  }
+  // A text localised by code before it was set (a title set from a key whose text is empty) shows nothing.
+  for (const std::string& key : view.Frame().blankedKeys) {
+    if (!named.contains(key)) findings.push_back(LookFinding{kLocaliser, "key", "empty " + key, ""});
   }
 }
 

@@ -15,6 +15,7 @@
 #include "client/app/LookFlat.h"
 #include "client/app/LookGround.h"
 #include "client/app/LookKeys.h"
+#include "client/app/LookMarked.h"
 #include "client/app/LookMissing.h"
 #include "client/app/LookOutline.h"
 #include "client/app/LookOverflow.h"
@@ -107,7 +108,7 @@ class Examination {
     LookControls::Find(view_, findings_);
     AboveModals();
     EmptyPopups();
-    Placeholders();
+    LookMarked::Find(view_, findings_);
     LookMissing::Find(view_, findings_);
     LookFlat::Find(view_, findings_);
     LookUnnamed::Find(view_, findings_);
@@ -222,15 +223,22 @@ class Examination {
     const Box area = Box::Intersect(word, window_);
     if (area.IsEmpty()) return std::nullopt;
     std::map<uint32_t, std::vector<size_t>> glyphs;
+    // A glyph that the pointer or a passing light lies on in part is judged by none of its pixels: what
+    // shows beside the light may be only its antialiased edge, which reads fainter than the glyph.
+    std::unordered_set<uint32_t> underLight;
     for (int32_t y = area.y1; y < area.y2; ++y) {
       for (int32_t x = area.x1; x < area.x2; ++x) {
         const size_t pixel = Pixel(x, y);
-        if (UnderPointer(x, y)) continue;
         const LookParts::Owner* owner = OwnerAt(pixel);
-        if (owner != nullptr && owner->line == line && owner->part == Part::kGlyph)
-          glyphs[frame_.owners[pixel]].push_back(pixel);
+        if (owner == nullptr || owner->line != line || owner->part != Part::kGlyph) continue;
+        if (UnderPointer(x, y)) {
+          underLight.insert(frame_.owners[pixel]);
+          continue;
+        }
+        glyphs[frame_.owners[pixel]].push_back(pixel);
       }
     }
+    for (const uint32_t id : underLight) glyphs.erase(id);
     if (glyphs.empty()) return std::nullopt;
     // The ground: around the word, neither the component's text nor next to one of its glyphs.
     const Box around = Box::Intersect(area.Widened(kGroundMargin), window_);
@@ -304,7 +312,9 @@ class Examination {
 
   // The component's least readable line of text.
   void Contrast(int32_t c) {
-    if (!parts_.Components()[c].enabled || Box::Intersect(view_.Measure(c).text, window_).IsEmpty()) return;
+    if (Box::Intersect(view_.Measure(c).text, window_).IsEmpty()) return;
+    // A disabled caption is dimmed by design, yet must still be read.
+    const bool enabled = parts_.Components()[c].enabled;
     std::optional<LineContrast> worst;
     for (size_t line = 0; line < parts_.Lines().size(); ++line) {
       if (parts_.Lines()[line].component != c) continue;
@@ -312,8 +322,11 @@ class Examination {
       if (contrast && (!worst || contrast->ratio < worst->ratio)) worst = contrast;
     }
     // Judged as printed, to two decimals: a ratio a hair below the least one reads as it.
-    if (!worst || std::round(worst->ratio * 100.0) / 100.0 >= LookContrast::kLeastRatio) return;
-    Add(c, "contrast", worst->outline ? "outline" : "",
+    const double least = enabled ? LookContrast::kLeastRatio : LookContrast::kLeastDisabledRatio;
+    if (!worst || std::round(worst->ratio * 100.0) / 100.0 >= least) return;
+    std::string detail = enabled ? "" : "disabled";
+    if (worst->outline) detail += detail.empty() ? "outline" : " outline";
+    Add(c, "contrast", detail,
         RatioText(worst->ratio) + " text " + ColorText(frame_.pixels + worst->textPixel * 4) +
             (worst->outline ? " outline " : " ground ") + ColorText(frame_.pixels + worst->groundPixel * 4));
   }
@@ -447,26 +460,6 @@ class Examination {
         Add(static_cast<int32_t>(root), "empty", "message",
             std::to_string(controls) + (controls == 1 ? " control" : " controls"));
     }
-  }
-
-  // Each sample picture with marks for tests that a shown component owns pixels of, once per component.
-  void Placeholders() {
-    std::map<std::pair<int32_t, std::string>, int64_t> shown;
-    const size_t ids = std::min({frame_.placeholders.size(), frame_.boxes.size(), parts_.Owners().size()});
-    for (size_t id = 1; id < ids; ++id) {
-      const int32_t c = parts_.Owners()[id].component;
-      if (frame_.placeholders[id].empty() || c < 0 || parts_.IsFree(c) ||
-          !view_.IsScreenShown(parts_.Components()[c].screen))
-        continue;
-      const Box box = Box::Intersect(frame_.boxes[id], window_);
-      int64_t owned = 0;
-      for (int32_t y = box.y1; y < box.y2; ++y) {
-        for (int32_t x = box.x1; x < box.x2; ++x) owned += frame_.owners[Pixel(x, y)] == id ? 1 : 0;
-      }
-      if (owned > 0) shown[{c, frame_.placeholders[id]}] += owned;
-    }
-    for (const auto& [what, pixels] : shown)
-      Add(what.first, "placeholder", what.second, std::to_string(pixels) + " px");
   }
 
   const LookView view_;
@@ -628,7 +621,8 @@ std::vector<LookFinding> ExamineOwners(QuadRenderer& renderer, const std::vector
                                        const uint8_t* pixels, int32_t width, int32_t height,
                                        const std::vector<const GUIScreen*>& screens,
                                        const std::vector<const HierarchyNode*>& pointerRoots,
-                                       std::vector<std::string> missedKeys) {
+                                       std::vector<std::string> missedKeys,
+                                       std::vector<std::string> blankedKeys = {}) {
   const std::vector<bool> pointer = BelowRoots(nodes, pointerRoots);
   const std::vector<uint32_t> owners = renderer.RenderOwners(pointer);
   if (owners.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) return {};
@@ -648,25 +642,27 @@ std::vector<LookFinding> ExamineOwners(QuadRenderer& renderer, const std::vector
     frame.clips.push_back(ofPointer ? Box()
                                     : Box{owner.clip.x1, owner.clip.y1, owner.clip.x2, owner.clip.y2});
     if (ofPointer && !box.IsEmpty()) frame.pointer.push_back(box);
+    // Where it lights or tints what lies below without covering it: the pointer's hint as it fades in, a
+    // passing light at any moment of its life.
     const Box light{owner.light.x1, owner.light.y1, owner.light.x2, owner.light.y2};
-    if (!light.IsEmpty() && id > 0 && id <= nodes.size() && Passes(*nodes[id - 1]))
+    if (!light.IsEmpty() && id > 0 && id <= nodes.size() && (ofPointer || Passes(*nodes[id - 1])))
       frame.pointer.push_back(light);
   }
   // The nodes that draw a sample picture with marks for tests, and those whose picture did not load.
   const LookPlaceholders placeholders;
-  frame.placeholders.assign(frame.boxes.size(), std::string());
   for (size_t i = 0; i < nodes.size(); ++i) {
     const VisualNode* visual = NodeCast<VisualNode>(nodes[i]);
     if (visual == nullptr || !visual->GetTexture() || (i + 1 < pointer.size() && pointer[i + 1])) continue;
     const QlxTexture& texture = *visual->GetTexture();
     if (texture.IsMissing())
       frame.missingPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), texture.GetName()});
-    if (i + 1 < frame.placeholders.size() && !placeholders.IsEmpty())
-      frame.placeholders[i + 1] = placeholders.Find(texture.GetName());
+    if (const std::string marked = LookMarked::Detail(placeholders, texture); !marked.empty())
+      frame.markedPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), marked});
     if (const std::string plain = placeholders.FindPlain(texture.GetName()); !plain.empty())
       frame.plainPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), plain});
   }
   frame.missedKeys = std::move(missedKeys);
+  frame.blankedKeys = std::move(blankedKeys);
   const LookParts parts(screens, nodes, pointerRoots);
   std::vector<LookFinding> findings = ScreenLook::Examine(parts, frame);
   return findings;
@@ -711,9 +707,14 @@ std::vector<LookFinding> ScreenLook::LookAtFrame(const uint8_t* pixels, int32_t 
       std::find(pointerRoots.begin(), pointerRoots.end(), restingHint) == pointerRoots.end())
     pointerRoots.push_back(restingHint);
   std::vector<std::string> missedKeys;
-  if (LocaleManager* locale = LocaleManager::Peek()) missedKeys = locale->TakeMissedKeys();
+  std::vector<std::string> blankedKeys;
+  if (LocaleManager* locale = LocaleManager::Peek()) {
+    missedKeys = locale->TakeMissedKeys();
+    blankedKeys = locale->TakeBlankedKeys();
+  }
   std::vector<LookFinding> findings =
-      ExamineOwners(*renderer, nodes, pixels, width, height, screens, pointerRoots, std::move(missedKeys));
+      ExamineOwners(*renderer, nodes, pixels, width, height, screens, pointerRoots, std::move(missedKeys),
+                    std::move(blankedKeys));
   if (restingHint == nullptr) return findings;
   for (LookFinding& finding :
        ExamineRestingHint(*renderer, nodes, pixels, width, height, screens, pointerRoots, restingHint))

@@ -21,12 +21,36 @@ def chunk(kind, payload):
 PLACEHOLDERS = {}
 # The plain pictures (one flat colour) by path: what the screen check reports where a flat quad stands alone.
 PLAIN = {}
+# The marked pictures' pixels by path: (width, height, CRC-32 of their RGBA bytes, rows top first), so the
+# screen check knows a copy of one under any file name.
+PRINTS = {}
+# The pure test colours (each channel 0 or 255, neither black nor white): a picture that shows one of them
+# alone is a test picture whatever its name.
+TEST_COLOURS = [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0), (0, 255, 255), (255, 0, 255)]
+
+
+def rgba_bytes(colour_type, rows, palette):
+    """The pixels as 8-bit RGBA, rows top first: what a reader decodes the written picture to."""
+    out = bytearray()
+    for row in rows:
+        if colour_type == 6:
+            out += bytes(row)
+        elif colour_type == 2:
+            for x in range(0, len(row), 3):
+                out += bytes(row[x:x + 3]) + b"\xff"
+        elif colour_type == 3:
+            for index in row:
+                out += bytes(palette[index]) + b"\xff"
+        else:
+            raise ValueError("no RGBA expansion for colour type %d" % colour_type)
+    return bytes(out)
 
 
 def write_png(name, width, height, colour_type, rows, palette=None, folder=None, mark=None, plain=None):
     path = "/" + os.path.relpath(os.path.join(folder or OUT, name), DATA).replace(os.sep, "/")
     if mark is not None:
         PLACEHOLDERS[path] = mark
+        PRINTS[path] = (width, height, zlib.crc32(rgba_bytes(colour_type, rows, palette)) & 0xFFFFFFFF)
     if plain is not None:
         PLAIN[path] = plain
     header = struct.pack(">IIBBBBB", width, height, 8, colour_type, 0, 0, 0)
@@ -2398,6 +2422,10 @@ def main():
     write_png("dot.png", 8, 8, 6, disc_rows(8, (255, 255, 255), True))
     write_png("cell_mark.png", 56, 28, 6, cell_mark_rows(56, 28))
     write_png("corner.png", 16, 16, 6, corner_rows(), mark="red orientation mark")
+    # For the screen check's tests: a copy of a marked picture under another name, known by its pixels, and
+    # a picture one pure test colour fills.
+    write_png("corner_copy.png", 16, 16, 6, corner_rows())
+    write_png("magenta.png", 8, 8, 6, [[255, 0, 255, 255] * 8 for _ in range(8)])
     make_icons()
     make_lobby_icons()
     make_panels_and_faces()
@@ -2437,17 +2465,25 @@ def main():
 
 
 def write_placeholders():
-    """data/texture/placeholders.xml: one "file" element per picture with a mark for tests and one "plain"
-    element per plain picture, by path."""
+    """data/texture/placeholders.xml: one "file" element per picture with a mark for tests (with its size and
+    the CRC-32 of its RGBA pixels, rows top first, which know a copy under any name), one "plain" element per
+    plain picture, by path, and the flat test: the pure test colours, one of which alone fills a test
+    picture."""
     lines = ['<?xml version="1.0" encoding="utf-8"?>',
              "<!-- Written by tools/sampledata/make_textures.py: the sample pictures that carry marks for tests",
-             "     and stand in for real art. The screen check reports each one a screenshot shows; a plain",
-             "     picture only where a flat quad of it stands alone as a mark, no plate, bar or shade. -->",
+             "     and stand in for real art. The screen check reports each one a screenshot shows, by its name",
+             "     or by its pixels (size and CRC-32 of its RGBA bytes) under any other name; a plain picture",
+             "     only where a flat quad of it stands alone as a mark, no plate, bar or shade; and any picture",
+             "     that one pure test colour (the flat element) fills alone. -->",
              "<placeholders>"]
     for path in sorted(PLACEHOLDERS):
-        lines.append('  <file mark="%s">%s</file>' % (PLACEHOLDERS[path], path))
+        width, height, crc = PRINTS[path]
+        lines.append('  <file mark="%s" width="%d" height="%d" crc="0x%08x">%s</file>' %
+                     (PLACEHOLDERS[path], width, height, crc, path))
     for path in sorted(PLAIN):
         lines.append('  <plain mark="%s">%s</plain>' % (PLAIN[path], path))
+    lines.append('  <flat mark="one pure test colour alone fills the picture">%s</flat>' %
+                 " ".join("0x%02x%02x%02x" % colour for colour in TEST_COLOURS))
     lines.append("</placeholders>")
     with open(os.path.join(DATA, "texture", "placeholders.xml"), "w", encoding="utf-8") as handle:
         handle.write("\n".join(lines) + "\n")

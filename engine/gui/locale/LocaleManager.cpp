@@ -25,12 +25,22 @@
 #include "engine/gui/locale/LanguageNames.h"
 #include "engine/gui/locale/LocaleTextLocalizer.h"
 #include "engine/scene/registry/IconManager.h"
+#include "engine/scene/text/MarkupFlags.h"
+#include "engine/scene/text/StripMarkup.h"
 
 namespace qlx {
 
 namespace {
 
 constexpr std::u16string_view kToken = u"$hierarchy.";
+
+// Whether a text shows nothing: only blanks once its markup is left out.
+bool IsBlank(std::u16string_view text) {
+  for (const char16_t c : StripMarkup(std::u16string(text), kStripAll)) {
+    if (c != u' ' && c != u'\n' && c != u'\r' && c != u'\t') return false;
+  }
+  return true;
+}
 constexpr int32_t kIconSetCount = 10;
 constexpr size_t kLoggedTemplateUnits = 64;
 
@@ -170,6 +180,20 @@ std::vector<std::string> LocaleManager::TakeMissedKeys() {
   return std::exchange(missed_, {});
 }
 
+void LocaleManager::NoteBlanked(const std::vector<std::string>& keys) const {
+  const std::lock_guard<std::mutex> lock(missedLock_);
+  for (const std::string& key : keys) {
+    if (blanked_.size() < kMaxMissedKeys &&
+        std::find(blanked_.begin(), blanked_.end(), key) == blanked_.end())
+      blanked_.push_back(key);
+  }
+}
+
+std::vector<std::string> LocaleManager::TakeBlankedKeys() {
+  const std::lock_guard<std::mutex> lock(missedLock_);
+  return std::exchange(blanked_, {});
+}
+
 std::u16string LocaleManager::Substitute(std::u16string_view text) const { return Replace(text, nullptr); }
 
 std::vector<std::pair<std::string, const std::u16string*>> LocaleManager::KeysOf(
@@ -200,6 +224,8 @@ std::u16string LocaleManager::Replace(
   if (text.empty()) return {};
   std::u16string work(text);
   int32_t replacements = 0;
+  // The keys of empty texts met on the way: they blank the text when nothing else shows.
+  std::vector<std::string> empty;
   while (work.size() > kToken.size()) {
     const size_t token = work.find(kToken);
     if (token == std::u16string::npos) break;
@@ -214,6 +240,7 @@ std::u16string LocaleManager::Replace(
     std::u16string value;
     if (keys == nullptr) {
       value = Lookup(key);
+      if (value.empty() && Find(key) != nullptr) empty.push_back(key);
     } else {
       const std::u16string* found = Find(key);
       if (found != nullptr) value = *found;
@@ -230,6 +257,7 @@ std::u16string LocaleManager::Replace(
     }
     work.replace(token, keyEnd - token, value);
   }
+  if (!empty.empty() && IsBlank(work) && !IsBlank(text)) NoteBlanked(empty);
   return work;
 }
 

@@ -57,6 +57,10 @@ class LocaleManager {
   // The keys Lookup found in neither language since the last call, each once, in the order it missed them
   // (the test driver's look names them, whatever path asked for them).
   std::vector<std::string> TakeMissedKeys();
+  // The keys whose empty text left a text Substitute was given blank (nothing but blanks and markup where
+  // the text had more) since the last call, each once, in order, at most kMaxMissedKeys: a caption or a
+  // title that shows nothing, however it was localised (the test driver's look names them).
+  std::vector<std::string> TakeBlankedKeys();
 
   // Makes the index current and loads its language; the current index answers true at once.
   bool SwitchLanguage(int32_t index);
@@ -86,6 +90,7 @@ class LocaleManager {
   std::u16string Replace(std::u16string_view text,
                          std::vector<std::pair<std::string, const std::u16string*>>* keys) const;
   void NoteMissed(const std::string& key) const;
+  void NoteBlanked(const std::vector<std::string>& keys) const;
   void ProcessChildren(const XMLElement& element, TextMap& map, const std::string& prefix,
                        IncludeStack& files);
   // Walks the file's root element into the map; false when it cannot be read or parsed.
@@ -97,6 +102,7 @@ class LocaleManager {
   TextMap defaultTexts_;
   mutable std::mutex missedLock_;
   mutable std::vector<std::string> missed_;
+  mutable std::vector<std::string> blanked_;
 };
 
 }  // namespace qlx

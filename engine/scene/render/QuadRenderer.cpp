@@ -235,10 +235,11 @@ std::vector<QuadRenderer::OwnerBox> QuadRenderer::GetOwnerBoxes() const {
       for (int32_t quad = record.firstQuad; quad < record.firstQuad + record.quadCount; ++quad) {
         if (static_cast<size_t>(quad) >= owners.size() || owners[quad] == 0) continue;
         const QuadVertices& vertices = batch.GetQuad(quad);
-        // A quad of vertex alpha below one half never covers a pixel: it is meant not to show.
+        // A quad of vertex alpha below one half never covers a pixel: like an additive one, it only tints
+        // what lies below (a hint fading in, a light fading out).
         uint32_t alpha = 0;
         for (const Vertex& vertex : vertices.vertices) alpha = std::max(alpha, vertex.color >> 24);
-        if (alpha < 128 && !additive) continue;
+        const bool faint = additive || alpha < 128;
         float x1 = vertices.vertices[0].x, y1 = vertices.vertices[0].y;
         float x2 = x1, y2 = y1;
         for (const Vertex& vertex : vertices.vertices) {
@@ -262,7 +263,7 @@ std::vector<QuadRenderer::OwnerBox> QuadRenderer::GetOwnerBoxes() const {
         }
         if (boxes.size() <= owners[quad]) boxes.resize(owners[quad] + 1);
         OwnerBox& into = boxes[owners[quad]];
-        if (additive) {
+        if (faint) {
           if (!box.IsEmpty() && alpha > 0) into.light = Unite(into.light, box);
           continue;
         }

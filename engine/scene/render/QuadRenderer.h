@@ -97,7 +97,8 @@ class QuadRenderer : NonCopyable {
   // (x2 and y2 exclusive); additive quads and quads of vertex alpha below one half left out. Indexed by
   // owner; an owner without quads has an empty box. Beside it, the union of the same quads' bounds before
   // their clips, and of those clips (empty when no quad is clipped): what a clip cut away. Apart, the union
-  // of its additive quads' bounds within their clips: where it lights what lies below.
+  // of its additive quads' and its quads' of vertex alpha below one half (above none) bounds within their
+  // clips: where it lights or tints what lies below without covering it.
   struct OwnerBox {
     struct Bounds {
       int32_t x1 = 0;

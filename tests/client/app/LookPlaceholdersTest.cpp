@@ -61,6 +61,27 @@ TEST_F(LookPlaceholdersList, FindsThePlainPicturesApart) {
   EXPECT_EQ(list.FindPlain(""), "");
 }
 
+// A marked picture's print (its size and CRC-32) and the pure test colours, as the script writes them; a
+// print or colour that does not read is left out.
+TEST_F(LookPlaceholdersList, KnowsAMarkedPictureByItsPrintAndThePureTestColours) {
+  Write(
+      "<?xml version=\"1.0\"?>\n<placeholders>"
+      "<file mark=\"red mark\" width=\"16\" height=\"16\" "
+      "crc=\"0x9e966b1a\">/texture/sample/corner.png</file>"
+      "<file mark=\"bad\" width=\"8\" height=\"x\" crc=\"0x1\">/texture/sample/bad.png</file>"
+      "<flat mark=\"pure\"> 0xff0000 0x00ff00\n0xff00ff 0x1000000 red </flat></placeholders>");
+  const LookPlaceholders list;
+  EXPECT_EQ(list.FindPrint(16, 16, 0x9e966b1au), "/texture/sample/corner.png");
+  EXPECT_EQ(list.FindPrint(16, 8, 0x9e966b1au), "");
+  EXPECT_EQ(list.FindPrint(16, 16, 0x9e966b1bu), "");
+  EXPECT_EQ(list.FindPrint(8, 0, 1u), "");
+  EXPECT_EQ(list.Find("/texture/sample/bad.png"), "/texture/sample/bad.png");
+  const std::vector<std::pair<uint32_t, bool>> colours = {{0xFF0000u, true},  {0x00FF00u, true},
+                                                          {0xFF00FFu, true},  {0x0000FFu, false},
+                                                          {0xFFFFFFu, false}, {0u, false}};
+  for (const auto& [colour, test] : colours) EXPECT_EQ(list.IsTestColour(colour), test) << colour;
+}
+
 TEST_F(LookPlaceholdersList, AMissingListListsNothing) {
   const LookPlaceholders list;
   EXPECT_TRUE(list.IsEmpty());

@@ -247,40 +247,70 @@ TEST_F(ScreenLookGl, FindsNothingOnACleanScreen) {
   EXPECT_EQ(Lines(Look("/-gui/test/lookclean.xml")), std::vector<std::string>());
 }
 
-// A light added over the title of the clean screen washes its words out. One that dies by itself (the
-// attention sparkle passing over a caption) is seen through as the pointer is; one that stays is what the
-// player reads the words on.
+// A light added over the title of the clean screen washes its words out: an additive one, or a white quad of
+// alpha just below one half, which covers no pixel yet tints all it lies on. One that dies by itself (the
+// attention sparkle passing over a caption, a flash fading out) is seen through as the pointer is, at any
+// moment of its life; one that stays is what the player reads the words on.
 struct LightCase {
   const char* name;
   bool passes;
+  bool additive;
   bool washedOut;
 };
 
 class ScreenLookLightGl : public ScreenLookGl, public testing::WithParamInterface<LightCase> {};
 
+// A white quad over the clean screen's title: additive at full alpha, else of alpha 0x7F (just below one
+// half).
+IntrusivePtr<SceneNode> AddLightOverTitle(bool additive) {
+  auto light = MakeIntrusive<SceneNode>();
+  VisualProperties looks(400.0f, 60.0f, -1.0f, -1.0f);
+  looks.SetColor(additive ? 0xFFFFFFFFu : 0x7FFFFFFFu);
+  light->SetVisualProperties(looks);
+  if (additive) light->SetMaterial(0, false);
+  light->SetPositionXYZ(0.0f, -60.0f, -0.5f);
+  light->SetLayer(kFreeLayer, true);
+  SceneGraph::Instance().Register(light.get(), true, true);
+  return light;
+}
+
+bool TitleWashedOut(const std::vector<std::string>& lines) {
+  return std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.starts_with("lookclean/panel/title contrast");
+  });
+}
+
 TEST_P(ScreenLookLightGl, ALightThatPassesIsSeenThroughOneThatStaysIsTheGround) {
   QLX_REQUIRE_DISPLAY();
   const std::vector<std::string> lines = Lines(Look("/-gui/test/lookclean.xml", [](GUIScreen&) {
-    auto light = MakeIntrusive<SceneNode>();
-    VisualProperties looks(400.0f, 60.0f, -1.0f, -1.0f);
-    looks.SetColor(0xFFFFFFFFu);
-    light->SetVisualProperties(looks);
-    light->SetMaterial(0, false);
-    light->SetPositionXYZ(0.0f, -60.0f, -0.5f);
-    light->SetLayer(kFreeLayer, true);
+    const IntrusivePtr<SceneNode> light = AddLightOverTitle(GetParam().additive);
     if (GetParam().passes) light->SetLifetime(3600 * 1000);
-    SceneGraph::Instance().Register(light.get(), true, true);
   }));
-  const bool washedOut = std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-    return line.starts_with("lookclean/panel/title contrast");
-  });
-  EXPECT_EQ(washedOut, GetParam().washedOut) << testing::PrintToString(lines);
+  EXPECT_EQ(TitleWashedOut(lines), GetParam().washedOut) << testing::PrintToString(lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lights, ScreenLookLightGl,
-                         testing::Values(LightCase{"Passing", true, false},
-                                         LightCase{"Lasting", false, true}),
+                         testing::Values(LightCase{"Passing", true, true, false},
+                                         LightCase{"Lasting", false, true, true},
+                                         LightCase{"PassingBelowHalfAlpha", true, false, false},
+                                         LightCase{"LastingBelowHalfAlpha", false, false, true}),
                          [](const testing::TestParamInfo<LightCase>& info) { return info.param.name; });
+
+// The pointer's hint fades in: while its alpha is below one half it covers no pixel, yet it tints the words
+// below it. It is seen through at every moment of its fade, as it is once it shows.
+TEST_F(ScreenLookGl, ThePointersHintIsSeenThroughWhileItFadesIn) {
+  QLX_REQUIRE_DISPLAY();
+  IntrusivePtr<SceneNode> hint;
+  std::vector<std::string> lines;
+  WithScreens(
+      {"/-gui/test/lookclean.xml"}, [&hint](const Screens&) { hint = AddLightOverTitle(false); },
+      [&](const Screens& screens, const CapturedFrame& frame) {
+        lines = Lines(ScreenLook::LookAtFrame(frame.pixels.data(), frame.width, frame.height,
+                                              std::vector<const GUIScreen*>(screens.begin(), screens.end()),
+                                              hint.get()));
+      });
+  EXPECT_FALSE(TitleWashedOut(lines)) << testing::PrintToString(lines);
+}
 
 // A grid's selected row lies on the light selection bar with a black copy of it one pixel off as its shadow.
 // The copy is the row's shadow, no second text over it; one pixel wide it is no ground for the light words,
@@ -1015,6 +1045,140 @@ TEST_F(ScreenLookSettledGl, ARestingPointersHintAnimatesUntilItHasFadedIn) {
     EXPECT_EQ(ScreenLook::Unsettled({&screen}, shown.get()), "");
   });
 }
+
+}  // namespace
+}  // namespace qlx::test::screen_look_gl_test
+
+namespace qlx::test::screen_look_gl_test {
+namespace {
+
+// A picture of no component: the named texture's top-left w × h drawn w × h, its middle at (x, y) from the
+// window's middle, on the layer.
+IntrusivePtr<SceneNode> AddFreeTexture(const char16_t* texture, float x, float y, float w, float h,
+                                       int32_t layer = kFreeLayer) {
+  auto node = MakeIntrusive<SceneNode>();
+  node->SetTextureByName(texture);
+  VisualProperties looks(w, h, -1.0f, -1.0f);
+  node->SetVisualProperties(looks);
+  node->SetPositionXYZ(x, y, -0.5f);
+  node->SetLayer(layer, true);
+  SceneGraph::Instance().Register(node.get(), true, true);
+  return node;
+}
+
+// A character the font lacks draws the font's default glyph in its place, on whatever path the text came:
+// a list's line, a grid's row, a text the code lays out on the screen. A text names the character; a text
+// laid out as nodes shows only the default glyphs.
+TEST_F(ScreenLookGl, ACharacterTheFontLacksIsMissingOnEveryPath) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookrows.xml", [](GUIScreen& screen) {
+    const auto list = DynamicPointerCast<GUIList>(screen.FindBaseObject("games", nullptr));
+    ASSERT_TRUE(list);
+    list->AddLine(u"\u25A1 duel");
+    list->AddLine(u"Team battle");
+    const auto grid = DynamicPointerCast<GUIGrid>(screen.FindBaseObject("players", nullptr));
+    ASSERT_TRUE(grid);
+    for (const std::u16string text : {u"Alpha1", u"Bravo \u2605"}) {
+      auto row = MakeIntrusive<SceneNode>();
+      ASSERT_TRUE(BuildRichText(text, row, 0, 0xFFF0F0F0u, -1, 0));
+      row->SetPositionXYZ(-90.0f, -8.0f, -0.2f);
+      auto item = MakeIntrusive<GUIGridItem>(row, u"", 0);
+      item->SetText(text);
+      item->SetHeight(24);
+      grid->AddItem(item);
+    }
+    AddFreeText(u"Price: 5 \u20AC a day", -100.0f, 200.0f, true);
+  });
+  // The list's first line and the grid's second row name their characters; the free text (its first words
+  // read back from its glyphs, the default glyph naming none) shows one default glyph, its box 8 × 17.
+  EXPECT_EQ(Lines(findings),
+            (std::vector<std::string>{
+                "lookrows/panel/games_root/games_cliproot/games_lineroot/games_line0 glyph missing U+25A1",
+                "lookrows/panel/players_root/players_cliproot/players_lineroot/players_cell_0_1 glyph "
+                "missing U+2605",
+                "scene@120/\"Price # a day\" glyph missing: 1 default glyph 597,712,8,17",
+            }));
+}
+
+// A text localised blank by a key whose text is empty shows nothing, however it was localised: the code's
+// own localising before setting the caption (the sign-in title) as well as the component's. A key of an empty
+// text among other words blanks nothing.
+TEST_F(ScreenLookGl, ATextLocalisedBlankFromAKeyWhoseTextIsEmptyNamesTheKey) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookclean.xml", [](GUIScreen& screen) {
+    LocaleManager::Instance().TakeBlankedKeys();
+    screen.GetRoot()
+        ->FindComponent("title", true)
+        ->SetCaption(Localize(u"$hierarchy.stuff.modification_suffix"));
+    screen.GetRoot()->FindComponent("okbutton", true)->SetCaption(u"#{!0xFF000000}$hierarchy.test.empty");
+    screen.GetRoot()
+        ->FindComponent("panel", true)
+        ->SetHint(Localize(u"$hierarchy.test.line1 $hierarchy.test.empty"));
+  });
+  EXPECT_EQ(Lines(findings), (std::vector<std::string>{
+                                 "localiser key empty stuff.modification_suffix",
+                                 "lookclean/panel/okbutton key empty caption test.empty",
+                             }));
+}
+
+// A marked sample picture is known by its pixels under any name, and so is a picture one pure test colour
+// fills; wherever it is drawn: on a component, or on a node of none (a backdrop behind the screens, a
+// picture above them). A plain or coloured picture without marks is none.
+TEST_F(ScreenLookGl, AMarkedPictureIsKnownByItsPixelsWhereverItIsDrawn) {
+  QLX_REQUIRE_DISPLAY();
+  const std::vector<LookFinding> findings = Look("/-gui/test/lookclean.xml", [](GUIScreen&) {
+    AddFreeTexture(u"/texture/sample/corner_copy.png", -500.0f, -300.0f, 16.0f, 16.0f);
+    AddFreeTexture(u"/texture/sample/magenta.png", -450.0f, -300.0f, 8.0f, 8.0f);
+    AddFreeTexture(u"/texture/sample/npot.png", -300.0f, -300.0f, 100.0f, 60.0f);
+    AddFreeTexture(u"/texture/sample/sheet.png", -540.0f, -462.0f, 200.0f, 100.0f, 1);
+  });
+  EXPECT_EQ(Lines(findings),
+            (std::vector<std::string>{
+                "scene@1 placeholder /texture/sample/sheet.png: 20000 px",
+                "scene@120 placeholder /texture/sample/corner.png as /texture/sample/corner_copy.png: 256 px",
+                "scene@120 placeholder flat #ff00ff /texture/sample/magenta.png: 64 px",
+            }));
+}
+
+// A disabled control's caption is dimmed by design, but it must still be read: below 1.5:1 to its ground it
+// is no longer; an enabled one keeps 3:1.
+struct DisabledCase {
+  const char* name;
+  bool enabled;
+  uint32_t button;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookDisabledGl : public ScreenLookGl, public testing::WithParamInterface<DisabledCase> {};
+
+TEST_P(ScreenLookDisabledGl, ADisabledCaptionKeepsAFloorOfItsOwn) {
+  QLX_REQUIRE_DISPLAY();
+  const DisabledCase& c = GetParam();
+  EXPECT_EQ(Lines(Look("/-gui/test/lookclean.xml",
+                       [&c](GUIScreen& screen) {
+                         const IntrusivePtr<GUIComponent> ok =
+                             screen.GetRoot()->FindComponent("okbutton", true);
+                         ok->GetNode()->SetColor(c.button);
+                         ok->SetEnabled(c.enabled);
+                       })),
+            c.lines);
+}
+
+// The black "OK" on the button's grey: 0x60 reads at 3.3:1, 0x30 at 1.6:1, 0x18 at 1.2:1.
+INSTANTIATE_TEST_SUITE_P(
+    Disabled, ScreenLookDisabledGl,
+    testing::Values(DisabledCase{"EnabledOnGrey", true, 0xFF606060u, {}},
+                    DisabledCase{"EnabledOnDarkGrey",
+                                 true,
+                                 0xFF303030u,
+                                 {"lookclean/panel/okbutton contrast: 1.59 text #000000 ground #303030"}},
+                    DisabledCase{"DisabledOnDarkGrey", false, 0xFF303030u, {}},
+                    DisabledCase{
+                        "DisabledOnNearBlack",
+                        false,
+                        0xFF181818u,
+                        {"lookclean/panel/okbutton contrast disabled: 1.18 text #000000 ground #181818"}}),
+    [](const testing::TestParamInfo<DisabledCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace qlx::test::screen_look_gl_test
