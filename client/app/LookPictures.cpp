@@ -26,7 +26,9 @@ constexpr int32_t kLeastSpan = 2;
 // Whether the box runs across the whole height of the other: a ground the line lies on, not a bar across it.
 bool SpansHeight(const Box& outer, const Box& inner) { return outer.y1 <= inner.y1 && outer.y2 >= inner.y2; }
 
-bool IsBlank(char16_t character) { return character == u' ' || character == u'\t' || character == u'\u00A0'; }
+bool IsSpaceOrTab(char16_t character) {
+  return character == u' ' || character == u'\t' || character == u'\u00A0';
+}
 
 // The widget (a list, a grid) the component lies in: the nearest component up that is a widget's root; -1
 // for none.
@@ -55,7 +57,7 @@ class PicturesOnLine {
     // The line's glyphs but blanks, each narrowed by the least span on either side: an icon between two
     // glyphs may touch them.
     for (const LookView::Glyph& glyph : view.Glyphs()) {
-      if (glyph.line != line || IsBlank(parts_.Owners()[glyph.owner].character)) continue;
+      if (glyph.line != line || IsSpaceOrTab(parts_.Owners()[glyph.owner].character)) continue;
       const Box narrowed{glyph.box.x1 + kLeastSpan, glyph.box.y1, glyph.box.x2 - kLeastSpan, glyph.box.y2};
       if (!narrowed.IsEmpty()) glyphs_.push_back(narrowed);
     }
