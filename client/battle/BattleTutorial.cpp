@@ -52,6 +52,9 @@ constexpr float kArrowTipReach = 16.0f;
 constexpr float kRightwardArrowRotation = 3.1415927f;
 // The gap between the tip and the box it points into.
 constexpr float kArrowTipGap = 2.0f;
+constexpr float kDownwardArrowRotation = -1.5707964f;
+// The top of the action-point icons above the window's bottom edge.
+constexpr float kApIconsAboveBottom = 131.0f;
 constexpr CellPoint kContainerViewCell{17, 18};
 constexpr CellPoint kNoBubbleCell{-1, -1};
 
@@ -198,7 +201,11 @@ void BattleTutorial::OnUnitSelected(const GameUnit& unit) {
   session_.tutorialStep = 2;
   const IntrusivePtr<HintScreen> hint =
       PushTutorialHint(u"$hierarchy.tutorial1.about_ap", &BattleSession::OnTutorialApHintClosed);
-  hint->ShowArrow(Vector3f(-160.0f, ReferenceSize::Height() / 2.0f - 105.0f, -1.0f), kApArrowRotation);
+  // Above the first icons, pointing down at them: the inventory hint's line lies right under the icons.
+  hint->ShowArrow(
+      Vector3f(-152.0f, ReferenceSize::Height() / 2.0f - kApIconsAboveBottom - kArrowTipGap - kArrowTipReach,
+               -1.0f),
+      kDownwardArrowRotation);
   HideBubble();
 }
 
