@@ -678,14 +678,14 @@ void LocationScreen::LayoutTabs() {
   if (marketButton_)
     marketButton_->SetPosition(layout.marketButton.x, layout.marketButton.y, layout.marketButton.z);
   if (hline_) hline_->SetPosition(layout.hline.x, layout.hline.y, layout.hline.z);
-  // The name box of a page left behind gives up the keys and its selection, whose mark would stay on the
-  // page shown as an empty box.
+  // The name box of a page left behind gives up its selection, whose mark would stay on the page shown as an
+  // empty box, and the keys if it holds them (another box, the chat's input, keeps them).
   if (gameNameBox_ && !gameNameBox_->IsVisibleInTree()) {
     EditPosition start;
     EditPosition end;
     gameNameBox_->GetSelectionRange(start, end);
     gameNameBox_->SetSelection(end, end);
-    gameNameBox_->SetFocus(false);
+    if (gameNameBox_->HasFocus()) gameNameBox_->SetFocus(false);
   }
 }
 

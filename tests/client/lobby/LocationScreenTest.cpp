@@ -550,5 +550,15 @@ TEST_F(LocationScreenTest, TheSwitchFadesIntoANewLobbyOverAClosedRoom) {
   EXPECT_EQ(battle->calls, (std::vector<std::string>{"CloseOverlayScreens", "Reset"}));
 }
 
+TEST_F(LocationScreenTest, LayingTheTabsOutLeavesTheKeysWithTheChatsInput) {
+  const IntrusivePtr<LocationScreen> lobby = PushLobby();
+  const IntrusivePtr<GUIEditBox>& input = lobby->GetInputBox();
+  ASSERT_TRUE(input);
+  ASSERT_TRUE(input->SetFocus(true));
+  // The games page, with its name box, is hidden: a list's update lays the tabs out while a player types.
+  lobby->LayoutTabs();
+  EXPECT_TRUE(input->HasFocus());
+}
+
 }  // namespace
 }  // namespace qlx::test::location_screen_test
