@@ -90,7 +90,9 @@ LobbyGridGeometry GameListGeometry(const Vector2f& reference) {
   LobbyGridGeometry geometry;
   geometry.cellWidth = reference.x - 290.0f;
   geometry.height = reference.y / 2.0f - 55.0f;
-  geometry.rows = LobbyRowsFor(geometry.height);
+  // Only whole rows that fit: a grid grows about its middle, so a rounded-up row would lift its top onto the
+  // heading above it.
+  geometry.rows = static_cast<int32_t>(std::floor(geometry.height / kRowHeight));
   geometry.position = Vector3f(-125.0f, 43.0f - geometry.height / 2.0f, -1.0f);
   return geometry;
 }

@@ -94,7 +94,10 @@ TEST(LobbyRules, GridsFollowTheWindowSize) {
     float height;
     int32_t playerRows;
     int32_t gameRows;
-  } cases[] = {{800.0f, 600.0f, 26, 14}, {1280.0f, 1024.0f, 51, 27}, {1024.0f, 768.0f, 36, 19}};
+  } cases[] = {{800.0f, 600.0f, 26, 14},
+               {1280.0f, 1024.0f, 51, 26},
+               {1920.0f, 1080.0f, 55, 28},
+               {1024.0f, 768.0f, 36, 19}};
   for (const auto& c : cases) {
     const Vector2f size(c.width, c.height);
     EXPECT_EQ(PlayerListGeometry(size).rows, c.playerRows) << c.height;
