@@ -22,17 +22,25 @@ using Box = LookBox;
 // battle's map.
 constexpr std::array<std::string_view, 3> kGroundScreens = {"MainMenuScreen", "LocationScreen", "GameScreen"};
 
-// The topmost shown screen with a full-window ground; -1 for none.
+// The topmost shown screen with a full-window ground; -1 for none. A screen that covers the window by design
+// counts once it owns a pixel: on a frame where it draws nothing yet (the first after it was pushed), its
+// ground is not missing but still to come.
 int32_t GroundScreen(const LookView& view) {
   const LookParts& parts = view.Parts();
   const auto& components = parts.Components();
+  std::vector<bool> draws(parts.ScreenNames().size(), false);
+  for (size_t i = 0; i < components.size(); ++i) {
+    const int32_t c = static_cast<int32_t>(i);
+    const auto screen = static_cast<size_t>(components[i].screen);
+    if (!parts.IsFree(c) && screen < draws.size() && view.Measure(c).owned > 0) draws[screen] = true;
+  }
   int32_t ground = -1;
   for (size_t i = 0; i < components.size(); ++i) {
     const int32_t c = static_cast<int32_t>(i);
     if (parts.IsFree(c) || !view.IsShown(c) || components[i].screen <= ground) continue;
-    const bool byDesign =
-        components[i].parent < 0 &&
-        LookGround::CoversTheWindow(parts.ScreenNames()[static_cast<size_t>(components[i].screen)]);
+    const auto screen = static_cast<size_t>(components[i].screen);
+    const bool byDesign = components[i].parent < 0 && screen < draws.size() && draws[screen] &&
+                          LookGround::CoversTheWindow(parts.ScreenNames()[screen]);
     if (byDesign || (view.Measure(c).owned > 0 && view.IsBackdrop(c, view.Measure(c).drawn)))
       ground = components[i].screen;
   }
