@@ -269,9 +269,10 @@ TEST_F(BattleTutorial, SelectingWaitsForTheFirstHintAndTheFirstSelectionExplains
   IntrusivePtr<HintScreen> hint = TopHint();
   ASSERT_TRUE(hint);
   EXPECT_EQ(HintText(hint), u"<AP>");
-  EXPECT_FLOAT_EQ(hint->GetArrow()->GetPosition()->x, -160.0f);
-  EXPECT_FLOAT_EQ(hint->GetArrow()->GetPosition()->y, 195.0f);
-  EXPECT_FLOAT_EQ(*hint->GetArrow()->GetRotation(), 2.3561945f);
+  // Above the first action-point icons, pointing down at them.
+  EXPECT_FLOAT_EQ(hint->GetArrow()->GetPosition()->x, -152.0f);
+  EXPECT_FLOAT_EQ(hint->GetArrow()->GetPosition()->y, 151.0f);
+  EXPECT_FLOAT_EQ(*hint->GetArrow()->GetRotation(), -1.5707964f);
   Session().OnTutorialUnitSelected(*units[0]);
   EXPECT_EQ(HintCount(), 1);
   view->ClearCalls();
