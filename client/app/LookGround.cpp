@@ -18,9 +18,9 @@ namespace {
 
 using Box = LookBox;
 
-// The screens whose ground covers the window: the start screens' drifting layers, the lobby's map, the
-// battle's map.
-constexpr std::array<std::string_view, 3> kGroundScreens = {"MainMenuScreen", "LocationScreen", "GameScreen"};
+// The screens whose ground covers the window: the start screens' drifting layers, the battle's map. The
+// lobby's area ground is a backdrop that arrives with the area: it counts once it is drawn.
+constexpr std::array<std::string_view, 2> kGroundScreens = {"MainMenuScreen", "GameScreen"};
 
 // The topmost shown screen with a full-window ground; -1 for none. A screen that covers the window by design
 // counts once it owns a pixel: on a frame where it draws nothing yet (the first after it was pushed), its

@@ -1032,13 +1032,13 @@ INSTANTIATE_TEST_SUITE_P(
                     GroundCase{"AGapOfFortyPixels", 40.0f, {"lookground uncovered: 620,0,40,1024"}}),
     [](const testing::TestParamInfo<GroundCase>& info) { return info.param.name; });
 
-// The lobby covers the window by design; on the frame after it was pushed, before it draws anything, its
+// The battle covers the window by design; on the frame after it was pushed, before it draws anything, its
 // ground is still to come, not missing.
 TEST_F(ScreenLookGl, AGroundScreenThatDrawsNothingYetLeavesNoWindowBare) {
   QLX_REQUIRE_DISPLAY();
   EXPECT_EQ(Lines(Look("/-gui/test/lookground.xml",
                        [](GUIScreen& screen) {
-                         screen.SetName("LocationScreen");
+                         screen.SetName("GameScreen");
                          const IntrusivePtr<GUIComponent> title = ComponentOf(screen, "title");
                          ASSERT_TRUE(title);
                          title->SetVisible(false);
@@ -1051,13 +1051,13 @@ TEST_F(ScreenLookGl, AGroundScreenThatDrawsLeavesNoPartOfTheWindowBare) {
   EXPECT_EQ(
       Lines(Look("/-gui/test/lookground.xml",
                  [](GUIScreen& screen) {
-                   screen.SetName("LocationScreen");
+                   screen.SetName("GameScreen");
                    const IntrusivePtr<GUIComponent> ground = ComponentOf(screen, "ground");
                    ASSERT_TRUE(ground);
                    ground->GetNode()->AddChild(MakeBar(-1510.0f, 0.0f, 2980.0f, 6000.0f, 0.0f, 0xFF203040u));
                  })),
-      std::vector<std::string>({"LocationScreen uncovered: 620,0,660,1024",
-                                "LocationScreen/ground outside: -2360,-2488,2980,6000"}));
+      std::vector<std::string>(
+          {"GameScreen uncovered: 620,0,660,1024", "GameScreen/ground outside: -2360,-2488,2980,6000"}));
 }
 
 // A resting pointer's hint shows after its delay and fades in: the look waits for it.
