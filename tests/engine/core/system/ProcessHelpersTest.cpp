@@ -1,7 +1,9 @@
 #include "engine/core/system/ProcessHelpers.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -16,6 +18,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string ToUpper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 std::string OwnExecutable() { return fs::read_symlink("/proc/self/exe").string(); }
 
 fs::path LoaderStub() {
@@ -23,8 +30,10 @@ fs::path LoaderStub() {
 }
 
 TEST(ProcessHelpers, FindsAndKillsARunningCopyByItsName) {
-  // A private copy, so the process is ours alone and its path is known.
-  const fs::path copy = fs::path(*qlx::platform::GetEnv("TMPDIR")) / "games" / "loaderstub";
+  // A private copy under a name no other test runs, so the process found (and
+  // killed) is ours alone while other tests start the stub beside this one.
+  const std::string name = "findme" + std::to_string(::getpid());
+  const fs::path copy = fs::path(*qlx::platform::GetEnv("TMPDIR")) / "games" / name;
   fs::create_directories(copy.parent_path());
   ASSERT_TRUE(fs::copy_file(LoaderStub(), copy)) << LoaderStub();
   qlx::platform::ChildProcess child = qlx::platform::ChildProcess::Spawn({copy.string()});
@@ -34,13 +43,13 @@ TEST(ProcessHelpers, FindsAndKillsARunningCopyByItsName) {
   // wait for that.
   int32_t id = 0;
   for (int attempt = 0; attempt < 500 && id == 0; ++attempt) {
-    id = qlx::FindProcessByExeName(u"C:\\Games\\LOADERSTUB");
+    id = qlx::FindProcessByExeName(qlx::Utf8ToWide("C:\\Games\\" + ToUpper(name)));
     if (id == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_NE(id, 0);
   EXPECT_EQ(fs::read_symlink("/proc/" + std::to_string(id) + "/exe"), copy);
   EXPECT_EQ(qlx::FindProcessByExeName(qlx::Utf8ToWide(copy.string())), id);
-  EXPECT_EQ(qlx::FindProcessByExeName(u"loaderstu"), 0);
+  EXPECT_EQ(qlx::FindProcessByExeName(qlx::Utf8ToWide(name.substr(0, name.size() - 1))), 0);
 
   EXPECT_TRUE(qlx::KillProcess(id));
   const qlx::platform::ProcessExit exit = child.Wait(10000);
