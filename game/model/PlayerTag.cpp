@@ -8,6 +8,7 @@
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/core/text/TextHelpers.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/text/MeasureText.h"
 #include "engine/scene/text/Font.h"
@@ -157,18 +158,7 @@ void PlayerTag::BuildNickMarkup(std::u16string& out, int32_t fontSlot, float max
       return TagTextWidth(fontSlot, std::u16string_view(shown).substr(0, length)) - 15.0f <= avail;
     };
     if (!fits(shown.size())) {
-      // Widths grow with the length: the longest prefix that fits, by halving.
-      size_t fitting = 0;
-      size_t tooLong = shown.size();
-      while (tooLong - fitting > 1) {
-        const size_t middle = fitting + (tooLong - fitting) / 2;
-        if (fits(middle)) {
-          fitting = middle;
-        } else {
-          tooLong = middle;
-        }
-      }
-      shown.resize(fitting);
+      shown.resize(LongestFittingLength(shown.size(), fits));
       shown += u"...";
     }
   }

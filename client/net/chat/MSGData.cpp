@@ -8,6 +8,7 @@
 #include "engine/core/tasks/FileTime.h"
 #include "engine/core/text/FormatText.h"
 #include "engine/core/text/TextConversion.h"
+#include "engine/core/text/TextHelpers.h"
 #include "engine/core/text/TextLocalizer.h"
 #include "engine/gui/text/MeasureText.h"
 #include "engine/gui/text/WrapText.h"
@@ -38,18 +39,7 @@ std::u16string CutToWidth(const std::u16string& text, float width, int32_t fontS
     return MeasureText(fontSlot, text.substr(0, length) + u"...").x <= width;
   };
   if (MeasureText(fontSlot, text).x <= width) return text;
-  // Widths grow with the length: the longest start that fits, by halving.
-  size_t fitting = 0;
-  size_t tooLong = text.size();
-  while (tooLong - fitting > 1) {
-    const size_t middle = fitting + (tooLong - fitting) / 2;
-    if (fits(middle)) {
-      fitting = middle;
-    } else {
-      tooLong = middle;
-    }
-  }
-  return text.substr(0, fitting) + u"...";
+  return text.substr(0, LongestFittingLength(text.size(), fits)) + u"...";
 }
 
 std::u16string ChatLabel(int32_t kind, std::string_view key) {

@@ -90,6 +90,21 @@ std::string FormatHex64(uint64_t value) {
   return out;
 }
 
+size_t LongestFittingLength(size_t length, const std::function<bool(size_t)>& fits) {
+  if (fits(length)) return length;
+  size_t fitting = 0;
+  size_t tooLong = length;
+  while (tooLong - fitting > 1) {
+    const size_t middle = fitting + (tooLong - fitting) / 2;
+    if (fits(middle)) {
+      fitting = middle;
+    } else {
+      tooLong = middle;
+    }
+  }
+  return fitting;
+}
+
 std::string FloatToString(double value) {
   char buffer[400];
   const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 6);

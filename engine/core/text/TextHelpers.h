@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,11 @@ void StringReplaceAll(std::string& text, std::string_view from, std::string_view
 void ReplaceAll(std::u16string& text, std::u16string_view from, std::u16string_view to);
 
 bool EndsWith(std::u16string_view text, std::u16string_view tail);
+
+// The longest length up to length whose start of a text fits, where fits holds for every length up to some
+// point and for none after it (widths grow with the length); 0 when no start but the empty one fits. Asks
+// fits about a logarithmic number of lengths.
+size_t LongestFittingLength(size_t length, const std::function<bool(size_t)>& fits);
 
 // Lines of a text; "\n\r", "\r\n" and "\r" count as "\n". Empty lines are kept: a text ending with a line
 // break gives a last, empty line and an empty text gives one empty line.

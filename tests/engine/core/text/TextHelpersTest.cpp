@@ -103,4 +103,22 @@ TEST(TextHelpers, FormatHex64AndFloatToString) {
   EXPECT_EQ(qlx::FloatToString(1e20), "100000000000000000000.000000");
 }
 
+TEST(TextHelpers, LongestFittingLengthFindsTheLastLengthThatFits) {
+  struct Case {
+    size_t length;
+    size_t limit;  // lengths up to this fit
+    size_t expected;
+  };
+  for (const Case& c : {Case{0, 0, 0}, Case{10, 0, 0}, Case{10, 1, 1}, Case{10, 7, 7}, Case{10, 9, 9},
+                        Case{10, 10, 10}, Case{10, 50, 10}, Case{24000, 12345, 12345}}) {
+    size_t asked = 0;
+    const size_t found = qlx::LongestFittingLength(c.length, [&](size_t length) {
+      ++asked;
+      return length <= c.limit;
+    });
+    EXPECT_EQ(found, c.expected) << c.length << " " << c.limit;
+    EXPECT_LE(asked, 17u) << c.length << " " << c.limit;
+  }
+}
+
 }  // namespace
