@@ -89,9 +89,10 @@ void LookOverflow::Find(const LookView& view, std::vector<LookFinding>& findings
         IsBlank(owner.character))
       continue;
     // Only a widget's clip cuts: a clip a screen's code puts around a view it pans (the lobby's map) cuts
-    // what was scrolled past its edge, as a list's clip cuts a row below its last.
+    // what was scrolled past its edge, as a list's clip cuts a row below its last; and a box that shows
+    // its horizontal bar cuts a line wider than itself by design.
     if (id < frame.wholes.size() && id < frame.clips.size() && IsCut(frame.wholes[id], frame.clips[id]) &&
-        parts.InWidget(c)) {
+        parts.InWidget(c) && !parts.InWidgetScrolledAcross(c)) {
       auto& [glyphs, box] = cut[c];
       ++glyphs;
       box = Box::Unite(box, frame.wholes[id]);

@@ -22,6 +22,7 @@
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIList.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualNode.h"
@@ -459,6 +460,17 @@ bool LookParts::InWidget(int32_t component) const {
   for (int32_t at = component; at >= 0; at = components_[static_cast<size_t>(at)].parent) {
     const GUIComponent* holder = components_[static_cast<size_t>(at)].component;
     if (holder != nullptr && holder->GetWidget() != nullptr) return true;
+  }
+  return false;
+}
+
+bool LookParts::InWidgetScrolledAcross(int32_t component) const {
+  for (int32_t at = component; at >= 0; at = components_[static_cast<size_t>(at)].parent) {
+    const GUIComponent* holder = components_[static_cast<size_t>(at)].component;
+    const auto* box = holder != nullptr ? dynamic_cast<const GUIEditBox*>(holder->GetWidget()) : nullptr;
+    if (box == nullptr) continue;
+    const IntrusivePtr<GUIScrollBar>& bar = box->GetHorizontalScrollBar();
+    return bar && bar->IsVisible();
   }
   return false;
 }

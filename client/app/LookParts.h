@@ -85,6 +85,9 @@ class LookParts {
   // Whether the component is, or lies in, a widget that lays its lines or cells in its clip (a list, a grid,
   // a scroll area, an edit box).
   bool InWidget(int32_t component) const;
+  // Whether the component lies in a widget that shows a horizontal scroll bar: what its edge cuts, the
+  // player scrolls to.
+  bool InWidgetScrolledAcross(int32_t component) const;
 
  private:
   void Walk(const GUIComponent& component, int32_t screen, int32_t parent, const std::string& path);

@@ -20,6 +20,7 @@
 #include "engine/gui/widget/GUIGrid.h"
 #include "engine/gui/widget/GUIGridItem.h"
 #include "engine/gui/widget/GUIList.h"
+#include "engine/gui/widget/GUIScrollBar.h"
 #include "engine/scene/graph/SceneGraph.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/KeyframeNode.h"
@@ -598,6 +599,21 @@ TEST_F(ScreenLookGl, TextPastItsBoxOrCutByAClipOverflows) {
           "lookfit/panel/scores_root/scores_cliproot/scores_lineroot/scores_line1 overflow clip: 5 glyphs "
           "760,536,48,17",
       }));
+}
+
+// A log line wider than the log brings the log's horizontal bar: the player scrolls to what its edge cuts, so
+// the cut is no overflow. The line is there and cut: a narrower box without the bar would report it.
+TEST_F(ScreenLookGl, ALineCutByABoxThatScrollsAcrossIsNoOverflow) {
+  QLX_REQUIRE_DISPLAY();
+  GUIEditBox::Register();
+  const std::vector<LookFinding> findings = Look("/-gui/test/chatpanel.xml", [](GUIScreen& screen) {
+    auto* log = dynamic_cast<GUIEditBox*>(screen.FindBaseObject("chatlog", nullptr).get());
+    ASSERT_NE(log, nullptr);
+    log->SetText(u"12:00 Someone: " + std::u16string(60, u'w'));
+    ASSERT_TRUE(log->GetHorizontalScrollBar());
+    EXPECT_TRUE(log->GetHorizontalScrollBar()->IsVisible());
+  });
+  for (const std::string& line : Lines(findings)) EXPECT_EQ(line.find("overflow"), std::string::npos) << line;
 }
 
 // Two controls of one screen laid on each other: a press where both lie lands on whichever is above. The
