@@ -1,7 +1,6 @@
 #include "engine/core/system/ProcessHelpers.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cctype>
 #include <chrono>
@@ -32,7 +31,7 @@ fs::path LoaderStub() {
 TEST(ProcessHelpers, FindsAndKillsARunningCopyByItsName) {
   // A private copy under a name no other test runs, so the process found (and
   // killed) is ours alone while other tests start the stub beside this one.
-  const std::string name = "findme" + std::to_string(::getpid());
+  const std::string name = "findme" + fs::read_symlink("/proc/self").string();
   const fs::path copy = fs::path(*qlx::platform::GetEnv("TMPDIR")) / "games" / name;
   fs::create_directories(copy.parent_path());
   ASSERT_TRUE(fs::copy_file(LoaderStub(), copy)) << LoaderStub();
