@@ -100,7 +100,7 @@ const struct {
      -148.88f,
      {{"playernamevalue", "playervalues", "extraexpcounter"},
       {"unitpanel0", "unitpanel1", "unitpanel2"},
-      {"skillsbtn_at", "openinventorybtn_at", "awardscreenbtn_at", "exbutton_at"}}},
+      {"skillsbtn_at", "openinventorybtn_at", "awardscreenbtn_at", "exbutton_at", "experiencegauge"}}},
     {kLobbyTabClan,
      -28.0f,
      {{"claninfo", "bonusroot"},
