@@ -14,6 +14,7 @@
 #include "client/net/chat/MsgChannelData.h"
 #include "engine/core/tasks/Core.h"
 #include "engine/gui/screen/GUIManager.h"
+#include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUITab.h"
 #include "game/model/GameParams.h"
 #include "game/model/GameParamsHeader.h"
