@@ -6,6 +6,7 @@
 #include "engine/core/files/MemoryFile.h"
 #include "game/battle/GameTurnManager.h"
 #include "game/battle/GameUnitManager.h"
+#include "game/model/GameParams.h"
 
 namespace qlx {
 
@@ -35,6 +36,10 @@ int32_t BattleSessionPort::GetMapMarkCount() { return PortSession().mapMarksSent
 void BattleSessionPort::SetMapMarkCount(int32_t count) { PortSession().mapMarksSent = count; }
 int32_t BattleSessionPort::GetActionMode() { return PortSession().pendingClanBonus; }
 int64_t BattleSessionPort::GetGameId() { return PortSession().gameParams.id; }
+void BattleSessionPort::SetGameHeader(const GameParamsHeader& header) {
+  static_cast<GameParamsHeader&>(PortSession().gameParams) = header;
+}
+GameParamsHeader BattleSessionPort::GetGameHeader() { return PortSession().gameParams; }
 uint16_t BattleSessionPort::GetGameFlags() { return PortSession().gameParams.options; }
 int32_t BattleSessionPort::GetGameType() { return PortSession().gameParams.gameType; }
 IntrusivePtr<GameUnitManager> BattleSessionPort::Units() { return PortSession().unitManager; }

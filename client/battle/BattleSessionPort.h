@@ -32,6 +32,9 @@ class BattleSessionPort : public NullBattlePort {
   int32_t GetActionMode() override;
   int64_t GetGameId() override;
   uint16_t GetGameFlags() override;
+  // The room writes the session's own game header, so that the room and its battle share one game id.
+  void SetGameHeader(const GameParamsHeader& header) override;
+  GameParamsHeader GetGameHeader() override;
   IntrusivePtr<GameUnitManager> Units() override;
 
   // Asked by the battle handlers.

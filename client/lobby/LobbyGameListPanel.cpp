@@ -1,10 +1,12 @@
 #include "client/lobby/LobbyGameListPanel.h"
 
 #include <array>
+#include <cmath>
 #include <set>
 
 #include "client/lobby/LobbyGameList.h"
 #include "client/lobby/LobbyListRow.h"
+#include "client/lobby/LobbyRules.h"
 #include "client/lobby/LocationScreen.h"
 #include "client/net/GameClient.h"
 #include "client/settings/UserConfig.h"
@@ -67,13 +69,15 @@ void LobbyGameListPanel::UpdateGameTypeIcons() {
   area->CollectGameTypes(offered);
   GameParams& form = screen_.NewGameForm();
   const GameTypeIconLayout layout = LayoutGameTypeIcons(offered, form.gameType);
+  // The tiles keep together in the middle of a spread page.
+  const LobbyPageSpread spread = PageSpreadFor(ReferenceSize::Get());
   for (int32_t type = 0; type < kGameTypeCount; ++type) {
     const IntrusivePtr<GUIComponent>& icon = screen_.GetGameTypeIcon(type);
     if (!icon) continue;
     const auto index = static_cast<size_t>(type);
     icon->SetVisible(layout.visible[index]);
     if (!layout.visible[index]) continue;
-    icon->SetPosition(layout.x[index], kIconY, kIconZ);
+    icon->SetPosition(layout.x[index], std::round(kIconY * spread.y), kIconZ);
     icon->SetHint(u"$hierarchy.Screen.NewGame.GameTypeHint" + WidenString(std::to_string(type)));
   }
   form.gameType = layout.chosen;

@@ -129,6 +129,8 @@ void LobbyPlayerCard::UpdatePlayerCard() {
 
 void LobbyPlayerCard::MakeExpirienceGauge(GUIComponent& unitsPage) {
   gauge_ = MakeIntrusive<ExpirienceGauge>(IntrusivePtr<GUIComponent>(&unitsPage));
+  // Named, so that it keeps to the buttons above it when the page spreads.
+  if (gauge_->GetRoot()) gauge_->GetRoot()->SetName("experiencegauge");
   gauge_->SetPosition(-130.0f, 116.0f, -2.0f);
   gauge_->SetTickEffects(false);
 }

@@ -22,6 +22,16 @@ constexpr uint8_t kMarketAccount = 0x02;
 // The message list's horizontal scroll bar below it: 2 pixels off, 16 high, 2 more to the input row.
 constexpr float kChatBarRoom = 20.0f;
 constexpr int32_t kClanCreationLevel = 5;
+// The pages' room: from the left edge to the player lists' ground (802 wide in the 1024 window), from the
+// line under the tabs (50 below the top) to the chat's tab row (56 below the middle).
+constexpr float kPageRoomRightMargin = 222.0f;
+constexpr float kPageRoomTop = 50.0f;
+constexpr float kPageRoomBottom = 56.0f;
+constexpr float kPageWindowWidth = 1024.0f;
+constexpr float kPageWindowHeight = 768.0f;
+
+float PageRoomWidth(float windowWidth) { return windowWidth - kPageRoomRightMargin; }
+float PageRoomHeight(float windowHeight) { return windowHeight / 2.0f - kPageRoomTop + kPageRoomBottom; }
 
 bool IsTab(int32_t tab) { return tab >= 0 && tab < kLobbyTabCount; }
 
@@ -107,6 +117,23 @@ LobbyChatGeometry ChatGeometry(const Vector2f& reference) {
 
 Vector2f LocationMapSize(const Vector2f& reference) {
   return Vector2f(reference.x - 290.0f, reference.y / 2.0f - 6.0f);
+}
+
+LobbyPageSpread PageSpreadFor(const Vector2f& reference) {
+  return LobbyPageSpread{std::max(1.0f, PageRoomWidth(reference.x) / PageRoomWidth(kPageWindowWidth)),
+                         std::max(1.0f, PageRoomHeight(reference.y) / PageRoomHeight(kPageWindowHeight))};
+}
+
+Vector2f SpreadPageCentre(const Vector2f& reference, const Vector2f& at, float yAt768) {
+  const LobbyPageSpread spread = PageSpreadFor(reference);
+  const float left = -reference.x / 2.0f;
+  // Whole pixels, as the layout gives them.
+  Vector2f centre(std::round(left + (at.x - left) * spread.x), at.y);
+  if (reference.y > kPageWindowHeight) {
+    const float top768 = kPageRoomTop - kPageWindowHeight / 2.0f;
+    centre.y = std::round(kPageRoomTop - reference.y / 2.0f + (yAt768 - top768) * spread.y);
+  }
+  return centre;
 }
 
 LobbyPopup ChooseLobbyPopup(const LobbyPopupState& state) {

@@ -67,6 +67,22 @@ LobbyChatGeometry ChatGeometry(const Vector2f& reference);
 // The map view of the location page: as wide as the game list, from below the tabs to above the chat tabs.
 Vector2f LocationMapSize(const Vector2f& reference);
 
+// The pages laid out for the 1024 x 768 window (units, clan, outpost, new game) and the larger room a larger
+// window gives them: from the window's left edge to the player lists, from below the tabs to the chat's tab
+// row. Distances from the room's left edge and top grow by these factors; each is 1 where the window gives
+// no more room than 1024 x 768, so that 1024 x 600 keeps the layout as it stands.
+struct LobbyPageSpread {
+  float x = 1.0f;
+  float y = 1.0f;
+
+  bool operator==(const LobbyPageSpread&) const = default;
+};
+LobbyPageSpread PageSpreadFor(const Vector2f& reference);
+// A page's centre: `at` as the layout places it in this window, `yAt768` its height in the 1024 x 768 one.
+// Windows up to 768 high keep the layout's height; taller ones hold the page as far below the tabs as it
+// stands at 768, times the spread.
+Vector2f SpreadPageCentre(const Vector2f& reference, const Vector2f& at, float yAt768);
+
 // The popup the lobby's frame opens, the first that applies.
 enum class LobbyPopup { kNone, kReward, kLevelup, kTourTime };
 struct LobbyPopupState {

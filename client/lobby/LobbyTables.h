@@ -13,6 +13,7 @@ inline constexpr int32_t kLobbyTabGameList = 1;
 inline constexpr int32_t kLobbyTabNewGame = 2;
 inline constexpr int32_t kLobbyTabOutpost = 3;
 inline constexpr int32_t kLobbyTabUnits = 4;
+inline constexpr int32_t kLobbyTabClan = 5;
 inline constexpr int32_t kLobbyTabRatings = 7;
 inline constexpr int32_t kLobbyTabLocation = 8;
 

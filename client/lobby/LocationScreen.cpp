@@ -1,5 +1,8 @@
 #include "client/lobby/LocationScreen.h"
 
+#include <cmath>
+#include <initializer_list>
+#include <map>
 #include <string_view>
 
 #include "client/gui/ComponentSetters.h"
@@ -76,6 +79,35 @@ constexpr int32_t kTutorialCounter = 2;
 constexpr uint16_t kTournamentAdmin = 0x80;
 constexpr int32_t kOutpostRows = 10;
 constexpr float kOutpostCellWidth = 180.0f;
+// Parts of a spread page that keep together: the first spreads with its page, the others keep their place
+// beside it.
+using LobbyPageCluster = std::initializer_list<std::string_view>;
+// The spread pages, their centres' height in the 1024 x 768 window (as the layout places them there) and
+// their clusters.
+const struct {
+  int32_t tab;
+  float yAt768;
+  std::initializer_list<LobbyPageCluster> clusters;
+} kSpreadPages[] = {
+    {kLobbyTabNewGame,
+     -148.88f,
+     {{"gamenametitle", "gamenameholder", "gamenamemsg"},
+      {"newgamebutton_at", "randcash", "randomgamebutton_at", "randomgamepanel", "overloadedmsg"}}},
+    {kLobbyTabOutpost,
+     -280.0f,
+     {{"bp_info", "bp_joinbtn_at", "bp_joinerr", "bp_entergamebtn_at", "bp_description_at", "bp_helper"}}},
+    {kLobbyTabUnits,
+     -148.88f,
+     {{"playernamevalue", "playervalues", "extraexpcounter"},
+      {"unitpanel0", "unitpanel1", "unitpanel2"},
+      {"skillsbtn_at", "openinventorybtn_at", "awardscreenbtn_at", "exbutton_at", "experiencegauge"}}},
+    {kLobbyTabClan,
+     -28.0f,
+     {{"claninfo", "bonusroot"},
+      {"createclanbutton_at", "clanenlargebtn_at", "clanmessagebutton_at", "claninfobutton_at"},
+      {"clanpowertitle", "clanpowerbtn0_at", "clanpowerbtn1_at", "clanpowerbtn2_at", "clanpowerbtn3_at",
+       "clanpowerbtn4_at"}}},
+};
 constexpr int32_t kRankTabWidth = 50;
 constexpr int32_t kGameTypeSide = 92;
 constexpr uint32_t kGameTypeCaptionColor = 0xFFFFFFFFu;
@@ -221,6 +253,7 @@ void LocationScreen::Build() {
   SetHandler("openinventorybtn", kEventClick, &OnInventoryButton);
   if (pages_[kLobbyTabUnits]) playerCard_->MakeExpirienceGauge(*pages_[kLobbyTabUnits]);
   MakeOutpostGrid();
+  SpreadPages();
   MakeGameList();
   AttachChat();
   joinButton_ = GetComponent("joingamebutton");
@@ -423,9 +456,12 @@ void LocationScreen::MakeOutpostGrid() {
   const IntrusivePtr<GUIComponent>& page = pages_[kLobbyTabOutpost];
   const IntrusivePtr<GUIComponent> clans = page ? page->FindComponent("blockpostclans", true) : nullptr;
   if (clans) {
-    outpostClans_ = MakeIntrusive<GUIGrid>(*clans, 1, kOutpostRows, kOutpostCellWidth, kLobbyRowHeight);
+    // More rows and a wider column in a larger window: the grid grows with its page's spread.
+    const LobbyPageSpread spread = PageSpreadFor(ReferenceSize::Get());
+    const auto rows = static_cast<int32_t>(static_cast<float>(kOutpostRows) * spread.y);
+    outpostClans_ = MakeIntrusive<GUIGrid>(*clans, 1, rows, kOutpostCellWidth * spread.x, kLobbyRowHeight);
     StyleLobbyGrid(*outpostClans_, *this, "bpclangrid");
-    outpostClans_->SetPosition(-10.0f, 100.0f, -1.0f);
+    outpostClans_->SetPosition(std::round(-10.0f * spread.x), std::round(100.0f * spread.y), -1.0f);
     outpostClans_->SetHandler(kEventDoubleClick, &OnOutpostClanDoubleClick);
   } else {
     LogLine(LogLevel::Warning) << "LocationScreen::MakeOutpostGrid: component not found: blockpostclans";
@@ -435,6 +471,38 @@ void LocationScreen::MakeOutpostGrid() {
   SetHandler("bp_helpteam1", kEventClick, &OnOutpostHelpTeamButton);
   SetHandler("bp_entergamebtn", kEventClick, &OnOutpostEnterGameButton);
   SetHandler("bp_description", kEventClick, &OnOutpostDescription);
+}
+
+void LocationScreen::SpreadPages() {
+  const Vector2f reference = ReferenceSize::Get();
+  const LobbyPageSpread spread = PageSpreadFor(reference);
+  if (spread == LobbyPageSpread{}) return;
+  for (const auto& spreadPage : kSpreadPages) {
+    const IntrusivePtr<GUIComponent>& page = pages_[static_cast<size_t>(spreadPage.tab)];
+    if (!page) continue;
+    const Vector3f at = page->GetPosition();
+    const Vector2f centre = SpreadPageCentre(reference, Vector2f(at.x, at.y), spreadPage.yAt768);
+    page->SetPosition(centre.x, centre.y, at.z);
+    // Where each cluster's first part moves: the others follow it.
+    std::map<std::string_view, Vector3f> shifts;
+    for (const LobbyPageCluster& cluster : spreadPage.clusters) {
+      const IntrusivePtr<GUIComponent> first = page->FindComponent(std::string(*cluster.begin()), false);
+      if (!first) continue;
+      const Vector3f from = first->GetPosition();
+      const Vector3f shift(std::round(from.x * (spread.x - 1.0f)), std::round(from.y * (spread.y - 1.0f)),
+                           0.0f);
+      for (const std::string_view name : cluster) shifts[name] = shift;
+    }
+    for (const IntrusivePtr<GUIComponent>& part : page->GetChildren()) {
+      const Vector3f partAt = part->GetPosition();
+      const auto clustered = shifts.find(part->GetName());
+      if (clustered != shifts.end()) {
+        part->SetPosition(partAt.x + clustered->second.x, partAt.y + clustered->second.y, partAt.z);
+      } else {
+        part->SetPosition(std::round(partAt.x * spread.x), std::round(partAt.y * spread.y), partAt.z);
+      }
+    }
+  }
 }
 
 void LocationScreen::MakeGameList() {

@@ -142,6 +142,8 @@ class LocationScreen : public GUIScreen {
   void MakeRankGrids();
   void MakeGameTypeIcons();
   void MakeOutpostGrid();
+  // Spreads the pages laid out for 1024 x 768 over a larger window's room.
+  void SpreadPages();
   void MakeGameList();
   void AttachChat();
   void FindTournamentControls();

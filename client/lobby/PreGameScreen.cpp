@@ -198,6 +198,8 @@ PreGameScreen::PreGameScreen(const GameParamsHeader& header, const PreGamePlayer
     LogLine(LogLevel::Error) << "PreGameScreen: cannot load " << layout << "; leaving the game";
     return;
   }
+  // The battle channels the chat makes are named after this game.
+  BattlePortRegistry::Get().SetGameHeader(header);
   Build();
   UpdateGameType(header, slots);
 }

@@ -156,6 +156,51 @@ TEST(LobbyRules, TheLocationMapTakesTheGameListsRoomAboveTheChat) {
   }
 }
 
+TEST(LobbyRules, APageSpreadsOnlyOverMoreRoomThanTheDefaultWindowGives) {
+  const struct {
+    float width;
+    float height;
+    float x;
+    float y;
+  } cases[] = {
+      {1024.0f, 768.0f, 1.0f, 1.0f},
+      // Less room below the tabs than at 768: the layout stands as it is.
+      {1024.0f, 600.0f, 1.0f, 1.0f},
+      {1366.0f, 768.0f, 1.426434f, 1.0f},
+      {1920.0f, 1080.0f, 2.117207f, 1.4f},
+      {2560.0f, 1600.0f, 2.915212f, 2.066667f},
+  };
+  for (const auto& c : cases) {
+    const LobbyPageSpread spread = PageSpreadFor(Vector2f(c.width, c.height));
+    EXPECT_NEAR(spread.x, c.x, 1e-5f) << c.width << "x" << c.height;
+    EXPECT_NEAR(spread.y, c.y, 1e-5f) << c.width << "x" << c.height;
+  }
+}
+
+TEST(LobbyRules, ASpreadPageKeepsItsPlaceUpTo768AndMovesUpOnlyInTallerWindows) {
+  const struct {
+    float width;
+    float height;
+    Vector2f layout;
+    float yAt768;
+    Vector2f centre;
+  } cases[] = {
+      // The units page: 502 from the left edge, 70 below 0.57 of the half height above the middle.
+      {1024.0f, 768.0f, Vector2f(-10.0f, -148.88f), -148.88f, Vector2f(-10.0f, -148.88f)},
+      {1024.0f, 600.0f, Vector2f(-10.0f, -101.0f), -148.88f, Vector2f(-10.0f, -101.0f)},
+      {1366.0f, 768.0f, Vector2f(-181.0f, -148.88f), -148.88f, Vector2f(33.0f, -148.88f)},
+      {1920.0f, 1080.0f, Vector2f(-458.0f, -237.8f), -148.88f, Vector2f(103.0f, -231.0f)},
+      {2560.0f, 1600.0f, Vector2f(-778.0f, -386.0f), -148.88f, Vector2f(183.0f, -367.0f)},
+      // The clan page, 28 above the middle at every size the layout knows.
+      {2560.0f, 1600.0f, Vector2f(-778.0f, -28.0f), -28.0f, Vector2f(183.0f, -118.0f)},
+  };
+  for (const auto& c : cases) {
+    const Vector2f centre = SpreadPageCentre(Vector2f(c.width, c.height), c.layout, c.yAt768);
+    EXPECT_FLOAT_EQ(centre.x, c.centre.x) << c.width << "x" << c.height;
+    EXPECT_FLOAT_EQ(centre.y, c.centre.y) << c.width << "x" << c.height;
+  }
+}
+
 TEST(LobbyRules, TheNewGameFormIsValidatedForThePlayersLevel) {
   const struct {
     int16_t timeout;

@@ -12,6 +12,7 @@
 #include "client/lobby/LobbyPopups.h"
 #include "client/lobby/LobbyState.h"
 #include "client/lobby/LobbyTabHandlers.h"
+#include "client/lobby/LobbyTables.h"
 #include "client/lobby/SwitchToLocationScreen.h"
 #include "client/net/AccountInfo.h"
 #include "client/net/GameClient.h"
@@ -20,6 +21,7 @@
 #include "client/net/chat/MsgChannelData.h"
 #include "client/settings/UserConfig.h"
 #include "engine/core/base/IntrusivePtr.h"
+#include "engine/core/base/Vector3f.h"
 #include "engine/core/sound/SoundPlaylist.h"
 #include "engine/core/system/Config.h"
 #include "engine/gui/component/GUIComponent.h"
@@ -305,6 +307,53 @@ TEST_F(LocationScreenTest, ATabButtonSelectsItsPageAndLaysTheStripOut) {
   OnTabButton(rating, 0, 0);
   EXPECT_EQ(LobbyState::Instance().GetCurrentTab(), 4);
   EXPECT_EQ(WarningsWith("OnTabButton: tab 99"), 1);
+  ReferenceSize::ResetForTest();
+}
+
+TEST_F(LocationScreenTest, ThePagesSpreadOverALargerWindowAndKeepTheirPlaceUpTo1024x768) {
+  const struct {
+    float width;
+    float height;
+    Vector3f unitsPage;
+    // Spread with the page, the second face beside the first and the inventory beside the skills.
+    Vector3f firstFace;
+    Vector3f secondFace;
+    Vector3f skills;
+    Vector3f inventory;
+    int32_t outpostRows;
+    float outpostWidth;
+  } cases[] = {
+      {1024.0f, 768.0f, Vector3f(-10.0f, -148.88f, -1.0f), Vector3f(0.0f, -60.0f, -1.0f),
+       Vector3f(100.0f, -60.0f, -1.0f), Vector3f(-70.0f, 80.0f, -1.0f), Vector3f(60.0f, 80.0f, -1.0f), 10,
+       180.0f},
+      {1024.0f, 600.0f, Vector3f(-10.0f, -101.0f, -1.0f), Vector3f(0.0f, -60.0f, -1.0f),
+       Vector3f(100.0f, -60.0f, -1.0f), Vector3f(-70.0f, 80.0f, -1.0f), Vector3f(60.0f, 80.0f, -1.0f), 10,
+       180.0f},
+      {2560.0f, 1600.0f, Vector3f(183.0f, -367.0f, -1.0f), Vector3f(0.0f, -124.0f, -1.0f),
+       Vector3f(100.0f, -124.0f, -1.0f), Vector3f(-204.0f, 165.0f, -1.0f), Vector3f(-74.0f, 165.0f, -1.0f),
+       20, 524.738f},
+  };
+  for (const auto& c : cases) {
+    ReferenceSize::Set(c.width, c.height);
+    const IntrusivePtr<LocationScreen> lobby = PushLobby();
+    const std::string size =
+        std::to_string(static_cast<int>(c.width)) + "x" + std::to_string(static_cast<int>(c.height));
+    const auto expectAt = [&](const IntrusivePtr<GUIComponent>& part, const Vector3f& at, const char* name) {
+      ASSERT_TRUE(part) << name;
+      EXPECT_NEAR(part->GetPosition().x, at.x, 0.01f) << name << " " << size;
+      EXPECT_NEAR(part->GetPosition().y, at.y, 0.01f) << name << " " << size;
+    };
+    expectAt(lobby->GetPage(kLobbyTabUnits), c.unitsPage, "unitspage");
+    expectAt(Part(*lobby, "unitpanel0"), c.firstFace, "unitpanel0");
+    expectAt(Part(*lobby, "unitpanel1"), c.secondFace, "unitpanel1");
+    expectAt(Part(*lobby, "skillsbtn_at"), c.skills, "skillsbtn_at");
+    expectAt(Part(*lobby, "openinventorybtn_at"), c.inventory, "openinventorybtn_at");
+    ASSERT_TRUE(lobby->GetOutpostClanGrid());
+    EXPECT_EQ(lobby->GetOutpostClanGrid()->GetRowCount(), c.outpostRows) << size;
+    EXPECT_NEAR(lobby->GetOutpostClanGrid()->GetWidth(), c.outpostWidth, 0.01f) << size;
+    GUIManager::Instance().PopAllScreens();
+    script->Idle();
+  }
   ReferenceSize::ResetForTest();
 }
 
