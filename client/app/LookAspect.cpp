@@ -1,11 +1,9 @@
 #include "client/app/LookAspect.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <tuple>
-#include <utility>
 
 #include "client/app/LookBox.h"
 #include "client/app/LookFrame.h"
