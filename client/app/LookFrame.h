@@ -35,6 +35,16 @@ struct LookFrame {
   // The drawn nodes whose picture is a plain one (one flat colour the node tints), named as a missing one is,
   // with the path as the list of sample pictures gives it.
   std::vector<MissingPicture> plainPictures;
+  // A drawn picture whose shape the look judges: a texture that loaded, no font's and no plain picture's, on
+  // a node not flagged to stretch, neither rotated nor skewed; the size of its texture region in texels.
+  struct ShapedPicture {
+    uint32_t owner = 0;
+    int32_t layer = 0;
+    std::string path;  // the texture's name as given
+    float width = 0.0f;
+    float height = 0.0f;
+  };
+  std::vector<ShapedPicture> shapedPictures;
   // The keys the localiser found in neither language since the last look, each once.
   std::vector<std::string> missedKeys;
   // The keys whose empty text left a localised text blank since the last look, each once.

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "client/app/LookAspect.h"
 #include "client/app/LookColumns.h"
 #include "client/app/LookContrast.h"
 #include "client/app/LookControls.h"
@@ -38,9 +39,11 @@
 #include "engine/scene/node/KeyframeNode.h"
 #include "engine/scene/node/SceneNode.h"
 #include "engine/scene/node/VisualNode.h"
+#include "engine/scene/node/VisualProperties.h"
 #include "engine/scene/render/QlxTexture.h"
 #include "engine/scene/render/QuadRenderer.h"
 #include "engine/scene/render/WindowSize.h"
+#include "engine/scene/text/Font.h"
 
 namespace qlx {
 
@@ -115,6 +118,7 @@ class Examination {
     LookColumns::Find(view_, findings_);
     LookPictures::Find(view_, findings_);
     LookGround::Find(view_, findings_);
+    LookAspect::Find(view_, findings_);
     std::sort(findings_.begin(), findings_.end(),
               [](const LookFinding& a, const LookFinding& b) { return a.Line() < b.Line(); });
     return std::move(findings_);
@@ -614,6 +618,24 @@ bool Passes(const HierarchyNode& node) {
   return false;
 }
 
+// The textures of the loaded fonts: their glyphs keep the shape the font gives them.
+std::unordered_set<const QlxTexture*> FontTextures() {
+  std::unordered_set<const QlxTexture*> textures;
+  for (int32_t slot = 0; slot <= Font::kMaxSlot; ++slot) {
+    if (const IntrusivePtr<Font> font = Font::GetByIndex(slot); font && font->GetLoadedTexture() != nullptr)
+      textures.insert(font->GetLoadedTexture());
+  }
+  return textures;
+}
+
+// Whether the look judges the shape the node draws its picture in: a picture that loaded, of no font, on a
+// node not flagged to stretch, drawn upright without skewed corners.
+bool HasShape(const VisualNode& node, const std::unordered_set<const QlxTexture*>& fonts) {
+  const VisualProperties& looks = *node.GetVisualProperties();
+  return !node.GetTexture()->IsMissing() && !fonts.contains(node.GetTexture().get()) && !looks.stretch &&
+         !looks.HasAnyCornerOffset() && node.GetWorldRotation() == 0.0f;
+}
+
 // Draws the owners of the frame with the pointer's nodes left out and examines the screens against it.
 // A passing light (an additive effect that dies by itself, the attention sparkle) is seen through as the
 // pointer is: what lies below it is judged without the light it adds for a moment.
@@ -648,8 +670,10 @@ std::vector<LookFinding> ExamineOwners(QuadRenderer& renderer, const std::vector
     if (!light.IsEmpty() && id > 0 && id <= nodes.size() && (ofPointer || Passes(*nodes[id - 1])))
       frame.pointer.push_back(light);
   }
-  // The nodes that draw a sample picture with marks for tests, and those whose picture did not load.
+  // The nodes that draw a sample picture with marks for tests, those whose picture did not load, and the
+  // pictures whose shape counts.
   const LookPlaceholders placeholders;
+  const std::unordered_set<const QlxTexture*> fonts = FontTextures();
   for (size_t i = 0; i < nodes.size(); ++i) {
     const VisualNode* visual = NodeCast<VisualNode>(nodes[i]);
     if (visual == nullptr || !visual->GetTexture() || (i + 1 < pointer.size() && pointer[i + 1])) continue;
@@ -658,8 +682,13 @@ std::vector<LookFinding> ExamineOwners(QuadRenderer& renderer, const std::vector
       frame.missingPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), texture.GetName()});
     if (const std::string marked = LookMarked::Detail(placeholders, texture); !marked.empty())
       frame.markedPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), marked});
-    if (const std::string plain = placeholders.FindPlain(texture.GetName()); !plain.empty())
+    const std::string plain = placeholders.FindPlain(texture.GetName());
+    if (!plain.empty())
       frame.plainPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), plain});
+    if (plain.empty() && HasShape(*visual, fonts))
+      frame.shapedPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), texture.GetName(),
+                                      visual->GetVisualProperties()->width,
+                                      visual->GetVisualProperties()->height});
   }
   frame.missedKeys = std::move(missedKeys);
   frame.blankedKeys = std::move(blankedKeys);

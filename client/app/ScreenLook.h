@@ -47,7 +47,9 @@ class LookParts;
 //   (LookMissing).
 // - unnamed: a shown control whose caption shows only icons has no hint (LookUnnamed);
 // - overflow column: a line of text met a tab stop on what it had laid and moved on out of its column
-//   (LookColumns).
+//   (LookColumns);
+// - aspect: a picture is drawn at a shape clearly off its texture region's, unless flagged to stretch
+//   (LookAspect).
 // A screen that owns no pixel, where screens above it own every pixel of the box it draws in, is not shown
 // and gives no findings. The pointer and its hint follow the pointer and the hint's delay, not the screen:
 // the look sees through them; a hint of a pointer that rests on purpose is judged as a free text too.

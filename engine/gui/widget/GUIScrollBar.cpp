@@ -266,6 +266,7 @@ void GUIScrollBar::StretchBackground() {
     if (visual == nullptr || !visual->IsAlive()) return;
     VisualProperties looks = *visual->GetVisualProperties();
     looks.boundheight = length;
+    looks.stretch = true;
     if (style_->backgroundFillType == 1) {
       looks.height = length;
       looks.anchory = length / 2.0f;
@@ -398,6 +399,7 @@ void GUIScrollBar::UpdateIndicator() {
   const float cursorY = cursor_ ? cursor_->GetPosition().y : 0.0f;
   VisualProperties looks = *indicator_->GetVisualProperties();
   looks.boundheight = trackLength_ / 2.0f + cursorY;
+  looks.stretch = true;
   if (style_ && style_->indicatorFillType == 1) looks.height = looks.boundheight;
   indicator_->SetVisualProperties(looks);
   const Vector3f at = *indicator_->GetPosition();

@@ -42,6 +42,9 @@ class VisualProperties {
   bool ignore_scale_y = false;
   bool ignore_rotation = false;
   bool ignore_parentcolor = false;
+  // Drawn at whatever shape its holder gives it by design (a panel's piece, a bar, a ground): the screen
+  // check leaves its aspect alone.
+  bool stretch = false;
 };
 
 }  // namespace qlx

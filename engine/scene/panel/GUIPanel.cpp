@@ -79,6 +79,7 @@ float FitSide(SceneNode& piece, bool alongX, float length, int32_t fillType) {
     move = (image - length) / 2.0f;
   }
   bound = length;
+  looks.stretch = true;
   piece.SetVisualProperties(looks);
   return move;
 }
@@ -290,6 +291,7 @@ IntrusivePtr<SceneNode> GUIPanel::CreateNode(float width, float height, uint32_t
   const float dh = bgOffsetRb.y - bgOffsetLt.y;
   looks.boundwidth = w + dw;
   looks.boundheight = h + dh;
+  looks.stretch = true;
   if (centerFill_ == 1) {
     looks.width = w + dw;
     looks.height = h + dh;

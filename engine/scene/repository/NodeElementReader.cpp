@@ -125,6 +125,7 @@ const XMLKeyTable<VisualProperties>& MeshKeys() {
         flag("ignore_parentcolor", &VisualProperties::ignore_parentcolor),
         flag("fliphorizontal", &VisualProperties::fliphorizontal),
         flag("flipvertical", &VisualProperties::flipvertical),
+        flag("stretch", &VisualProperties::stretch),
         key("color", [](P p, const std::string& t) { p.SetColor(MeshColor(t)); }),
         key("color1", [](P p, const std::string& t) { p.color[0] = MeshColor(t); }),
         key("color2", [](P p, const std::string& t) { p.color[1] = MeshColor(t); }),

@@ -1226,3 +1226,62 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace qlx::test::screen_look_gl_test
+
+namespace qlx::test::screen_look_gl_test {
+namespace {
+
+// One picture of the aspect screen shown alone (the others hidden), or none of them with a free node of its
+// strip drawn at the given size: a picture drawn out of its region's shape is reported, one at its shape or
+// flagged to stretch is not, and neither is a panel's side or middle stretched to the panel's size.
+struct AspectCase {
+  const char* name;
+  const char* shown;  // the component left shown, or null
+  float freeWidth;    // a free node's drawn size, 0 for none
+  float freeHeight;
+  std::vector<std::string> lines;
+};
+
+class ScreenLookAspectGl : public ScreenLookGl, public testing::WithParamInterface<AspectCase> {};
+
+TEST_P(ScreenLookAspectGl, APictureDrawnOutOfItsRegionsShapeIsReported) {
+  QLX_REQUIRE_DISPLAY();
+  const AspectCase& c = GetParam();
+  EXPECT_EQ(Lines(Look("/-gui/test/lookaspect.xml",
+                       [&c](GUIScreen& screen) {
+                         for (const char* name : {"window", "kept", "halved", "squashed", "stretched"}) {
+                           if (c.shown == nullptr || std::string(name) != c.shown)
+                             ComponentOf(screen, name)->SetVisible(false);
+                         }
+                         if (c.freeWidth <= 0.0f) return;
+                         auto node = MakeIntrusive<SceneNode>();
+                         node->SetTextureByName(u"/texture/gui/progress.png");
+                         node->SetVisualProperties(VisualProperties(60.0f, 8.0f, c.freeWidth, c.freeHeight));
+                         node->SetPositionXYZ(200.0f, 100.0f, -0.5f);
+                         node->SetLayer(kFreeLayer, true);
+                         SceneGraph::Instance().Register(node.get(), true, true);
+                       })),
+            c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Aspects, ScreenLookAspectGl,
+    testing::Values(AspectCase{"AtItsShape", "kept", 0.0f, 0.0f, {}},
+                    AspectCase{"AtHalfItsSize", "halved", 0.0f, 0.0f, {}},
+                    AspectCase{
+                        "SquashedIntoASquare",
+                        "squashed",
+                        0.0f,
+                        0.0f,
+                        {"lookaspect/squashed aspect /texture/gui/progress.png: 60x8 drawn 628,300,24,24"}},
+                    AspectCase{"FlaggedToStretch", "stretched", 0.0f, 0.0f, {}},
+                    AspectCase{"APanelsPiecesStretched", "window", 0.0f, 0.0f, {}},
+                    AspectCase{"AFreeNodeTwiceAsTall",
+                               nullptr,
+                               60.0f,
+                               16.0f,
+                               {"scene@120 aspect /texture/gui/progress.png: 60x8 drawn 810,604,60,16"}},
+                    AspectCase{"AFreeNodeAFifthWider", nullptr, 72.0f, 8.0f, {}}),
+    [](const testing::TestParamInfo<AspectCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace qlx::test::screen_look_gl_test
