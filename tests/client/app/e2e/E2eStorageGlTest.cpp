@@ -18,9 +18,10 @@ namespace {
 using testpeer::StorageScenario;
 
 // Into the lobby, the storage from its button (the help first), a click on the market medikit that picks
-// nothing, the rifle picked up, held over each grid and put back (the slots show where it fits), the rifle
-// dragged into the first weapon slot, the ammunition filter, the pistol moved into the storage with the right
-// button, the next unit, closing; then the storage again without help and with the filter kept.
+// nothing, the rifle picked up, held over each grid (the backpack's cell under it and the slots show where it
+// fits) and put back, dropped on a line of the backpack and back, the rifle dragged into the first weapon
+// slot, the ammunition filter, the pistol moved into the storage with the right button, the next unit,
+// closing; then the storage again without help and with the filter kept.
 const std::string kScript =
     std::string("# The storage screen.\n") + kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
 click LocationScreen/unitsbutton
@@ -53,6 +54,10 @@ expect storagegrid item[7].value == 9208
 click UnitStorageScreen/storagegrid#0
 frames 3
 screenshot storage_held
+hover UnitStorageScreen/inventorygrid#0
+frames 3
+dump storage_held_cell
+screenshot storage_held_cell
 hover UnitStorageScreen/inventorygrid
 frames 3
 screenshot storage_held_over_inventory
@@ -62,6 +67,15 @@ screenshot storage_held_over_storage
 click UnitStorageScreen/storagegrid#0
 frames 3
 expect storagegrid items == 8
+# The rifle dropped on the line between the backpack's first two cells, halfway, goes into the first;
+# and back.
+drag UnitStorageScreen/storagegrid#0 UnitStorageScreen/inventorygrid#0@65,0
+wait inventorycountvalue text == "2/12"
+expect storagecountvalue text == "7/20"
+expect inventorygrid item[0].value == 9201
+drag UnitStorageScreen/inventorygrid#0 UnitStorageScreen/storagegrid#0
+wait inventorycountvalue text == "1/12"
+expect storagecountvalue text == "8/20"
 drag UnitStorageScreen/storagegrid#0 UnitStorageScreen/weaponslot1
 wait inventorycountvalue text == "2/12"
 expect storagecountvalue text == "7/20"
@@ -154,6 +168,23 @@ void CheckPortraits(const ClientRun& run, const std::string& name, int32_t selec
   }
 }
 
+// The held item over the backpack's first cell: that cell alone turns green (the item fits there).
+void CheckHeldCell(const ClientRun& run) {
+  const std::optional<JsonValue> dump = run.Dump("storage_held_cell");
+  const std::optional<ScreenshotPixels> shot =
+      ScreenshotPixels::Load(run.Artifacts() + "/storage_held_cell.png");
+  ASSERT_TRUE(dump && shot);
+  const std::optional<ScreenshotPixels::Box> panel = ComponentBox(*dump, "UnitStorageScreen", "inventory");
+  ASSERT_TRUE(panel);
+  const auto green = [](const ScreenshotPixels::Rgb& p) { return p[1] > p[0] + 60 && p[1] > p[2] + 40; };
+  // Cells of 130 × 65 from the panel's left, the rows centred in its height.
+  const int32_t firstRowBottom = panel->top + 75;
+  const int32_t firstCellRight = panel->left + 130;
+  EXPECT_GT(shot->Count({panel->left, panel->top, firstCellRight, firstRowBottom}, green), 3000);
+  EXPECT_EQ(shot->Count({firstCellRight + 2, panel->top, panel->right, panel->bottom}, green), 0);
+  EXPECT_EQ(shot->Count({panel->left, firstRowBottom + 2, firstCellRight, panel->bottom}, green), 0);
+}
+
 TEST(E2eStorageGl, EquipFilterMoveAndCloseSendOneArrangement) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
@@ -173,6 +204,7 @@ TEST(E2eStorageGl, EquipFilterMoveAndCloseSendOneArrangement) {
                               "storage_held_over_storage.png", "storage_reopened.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
+  CheckHeldCell(run);
   CheckPortraits(run, "storage_open", 0);
   CheckPortraits(run, "storage_next_unit", 1);
 }
