@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -168,7 +169,8 @@ void CheckPortraits(const ClientRun& run, const std::string& name, int32_t selec
   }
 }
 
-// The held item over the backpack's first cell: that cell alone turns green (the item fits there).
+// The held item over the backpack's first cell: that cell alone turns green (the item fits there). The
+// green pixels of the backpack's panel fill most of one cell of 130 × 65 at the panel's left.
 void CheckHeldCell(const ClientRun& run) {
   const std::optional<JsonValue> dump = run.Dump("storage_held_cell");
   const std::optional<ScreenshotPixels> shot =
@@ -176,13 +178,21 @@ void CheckHeldCell(const ClientRun& run) {
   ASSERT_TRUE(dump && shot);
   const std::optional<ScreenshotPixels::Box> panel = ComponentBox(*dump, "UnitStorageScreen", "inventory");
   ASSERT_TRUE(panel);
-  const auto green = [](const ScreenshotPixels::Rgb& p) { return p[1] > p[0] + 60 && p[1] > p[2] + 40; };
-  // Cells of 130 × 65 from the panel's left, the rows centred in its height.
-  const int32_t firstRowBottom = panel->top + 75;
-  const int32_t firstCellRight = panel->left + 130;
-  EXPECT_GT(shot->Count({panel->left, panel->top, firstCellRight, firstRowBottom}, green), 3000);
-  EXPECT_EQ(shot->Count({firstCellRight + 2, panel->top, panel->right, panel->bottom}, green), 0);
-  EXPECT_EQ(shot->Count({panel->left, firstRowBottom + 2, firstCellRight, panel->bottom}, green), 0);
+  ScreenshotPixels::Box green{panel->right, panel->bottom, panel->left, panel->top};
+  int32_t count = 0;
+  for (int32_t y = panel->top; y < panel->bottom; ++y) {
+    for (int32_t x = panel->left; x < panel->right; ++x) {
+      const ScreenshotPixels::Rgb p = shot->At(x, y);
+      if (p[1] <= p[0] + 60 || p[1] <= p[2] + 40) continue;
+      ++count;
+      green = {std::min(green.left, x), std::min(green.top, y), std::max(green.right, x + 1),
+               std::max(green.bottom, y + 1)};
+    }
+  }
+  EXPECT_GT(count, 3000);
+  EXPECT_LE(green.right - green.left, 130);
+  EXPECT_LE(green.bottom - green.top, 65);
+  EXPECT_LE(green.left - panel->left, 2);
 }
 
 TEST(E2eStorageGl, EquipFilterMoveAndCloseSendOneArrangement) {
