@@ -246,6 +246,16 @@ StorageEditResult StorageEditModel::PutInSlot(int32_t slot) {
   return result;
 }
 
+bool StorageEditModel::CanPutInGrid(int32_t kind, const IntrusivePtr<Stuff>& cellItem) const {
+  const IntrusivePtr<GameContainer>& grid = ContainerOf(kind);
+  const IntrusivePtr<GameContainer>& source = HeldContainer();
+  if (!held_ || !grid || !source) return false;
+  if (kind == kSourceInventory && heldSource_ != kSourceStorage) return true;
+  if (grid->HasRoomFor(1) || grid == source) return true;
+  const IntrusivePtr<Stuff> other = ItemInGrid(kind, cellItem);
+  return other && !facts_.IsOnMarket(other->id) && !facts_.IsOnMarket(held_->id);
+}
+
 StorageEditResult StorageEditModel::PutInGrid(int32_t kind, int32_t cell,
                                               const IntrusivePtr<Stuff>& cellItem) {
   const IntrusivePtr<GameContainer>& grid = ContainerOf(kind);

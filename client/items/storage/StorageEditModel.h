@@ -66,6 +66,9 @@ class StorageEditModel {
   int32_t PortraitCursor(int32_t unit, int32_t selectedUnit) const;
 
   bool CanPutInArtSlot(const IntrusivePtr<Stuff>& item) const;
+  // Whether putting the held item on a grid cell that shows the cell item would place it: a full container
+  // takes it only in exchange for the item of that cell, and neither may be offered on the market.
+  bool CanPutInGrid(int32_t kind, const IntrusivePtr<Stuff>& cellItem) const;
   // Whether the item may go into slot 0..2 now: kind and requirements. A requirement failure is reported.
   bool AcceptsInSlot(int32_t slot, const IntrusivePtr<Stuff>& item, StorageEditResult* result) const;
   // A rebuild could not show the slot's item: the slot is emptied.

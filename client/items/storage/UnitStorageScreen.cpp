@@ -72,6 +72,9 @@ constexpr int32_t kStorageCellIconFlags = 1;
 constexpr size_t kStorageNobilityFeature = 18;
 constexpr int32_t kStorageDragIconFlags = 0;
 constexpr uint32_t kStorageMarkedColor = 0x88FFFFFF;
+// The held item's cell: the slots' "highlight" and "ondisable" colours, see-through.
+constexpr uint32_t kStorageDropFitsColor = 0x9933CC55;
+constexpr uint32_t kStorageDropRefusedColor = 0x99CC3333;
 constexpr uint32_t kStorageDeadFaceColor = 0x55FFFFFF;
 constexpr uint32_t kStorageWhite = 0xFFFFFFFF;
 constexpr uint16_t kStorageMaleFlag = 0x8000;
@@ -531,6 +534,7 @@ void UnitStorageScreen::ProcessInput() {
   state.rightLastFrame = sample.right;
   if (dragIcon_ && moved)
     dragIcon_->SetPosition(Vector3f(static_cast<float>(mouseX_), static_cast<float>(mouseY_), 0.0f), true);
+  ShowDropCells();
   // The key state at opening only arms the toggle once it changes; a later press closes.
   const bool keyDown = InputManager::Instance().IsKeyDown(kInventoryKey);
   if (!keyArmed_) {
@@ -769,6 +773,24 @@ void UnitStorageScreen::BuildArtRankGauge(int32_t rank) {
   properties.textureoffsety = geometry.textureOffsetY;
   node->SetVisualProperties(properties);
   node->SetPosition(Vector3f(geometry.x, geometry.y, geometry.z), true);
+}
+
+void UnitStorageScreen::ShowDropCells() {
+  for (int32_t kind = 0; kind < 2; ++kind) {
+    const IntrusivePtr<GUIGrid>& grid = grids_[static_cast<size_t>(kind)];
+    if (!grid) continue;
+    const IntrusivePtr<GUIComponent> root = grid->GetRoot();
+    int32_t cell = -1;
+    if (model_.GetHeld() && root && root->IsVisibleInTree()) cell = grid->CellNearPoint(mouseX_, mouseY_);
+    if (cell < 0) {
+      grid->MarkCell(-1, 0);
+      continue;
+    }
+    // A put past the last item lands right after it.
+    cell = std::min(cell, grid->GetItemCount());
+    const bool fits = model_.CanPutInGrid(kind, CellItem(kind, cell));
+    grid->MarkCell(cell, fits ? kStorageDropFitsColor : kStorageDropRefusedColor);
+  }
 }
 
 IntrusivePtr<Stuff> UnitStorageScreen::CellItem(int32_t kind, int32_t cell) const {

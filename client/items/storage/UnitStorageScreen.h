@@ -156,6 +156,9 @@ class UnitStorageScreen : public GUIScreen {
   IntrusivePtr<SceneNode> BuildItemIcon(const IntrusivePtr<Stuff>& item, const GameContainer* container,
                                         int32_t flags) const;
   void ShowSlotLooks(const IntrusivePtr<Stuff>& item);
+  // Marks the grid cell the held item would be put in from where the pointer is: green where it goes,
+  // red where it does not.
+  void ShowDropCells();
   void ApplyRefusalPopup(const StorageEditResult& result);
   const UnitStats* PageStats() const;
 

@@ -326,6 +326,7 @@ void GUIGrid::ReleaseElements() {
   clipRoot_.reset();
   lineRoot_.reset();
   selector_.reset();
+  mark_.reset();
 }
 
 void GUIGrid::CreateElements(GUIComponent& owner) {
@@ -359,7 +360,8 @@ void GUIGrid::BuildComponents(GUIComponent& owner) {
   root->SetPosition(0.0f, 0.0f, 1.0f);
   root->SetWidth(0);
   root->SetHeight(0);
-  HookGridEvents(*root, std::integer_sequence<int32_t, kEventWheelFront, kEventWheelBack>());
+  HookGridEvents(
+      *root, std::integer_sequence<int32_t, kEventWheelFront, kEventWheelBack, kEventMouseLeftReleased>());
   SetRoot(root);
   clipRoot_ = MakeIntrusive<GUIComponent>(root.get(), nullptr, 0);
   clipRoot_->SetName(GetName() + "_cliproot");
@@ -374,6 +376,12 @@ void GUIGrid::BuildComponents(GUIComponent& owner) {
   selector_->SetHeight(0);
   if (selector_->GetNode()) selector_->GetNode()->SetLayer(GetLayer(), true);
   selector_->SetVisible(false);
+  mark_ = MakeIntrusive<GUIComponent>(lineRoot_.get(), GridQuad(cellWidth_, cellHeight_, markColor_), 0);
+  mark_->SetName(GetName() + "_mark");
+  mark_->SetWidth(0);
+  mark_->SetHeight(0);
+  if (mark_->GetNode()) mark_->GetNode()->SetLayer(GetLayer(), true);
+  mark_->SetVisible(false);
   const int32_t lastColumnWidening = scrollBarOffset_ > 0.0f ? TruncToInt32(scrollBarOffset_) : 0;
   for (int32_t r = 0; r <= rows_; ++r) {
     for (int32_t c = 0; c < columns_; ++c) {
@@ -547,7 +555,65 @@ void GUIGrid::UpdateLayout() {
       extra->SetPosition(was.x, y, was.z);
     }
   }
+  PlaceMark();
   UpdateScrollBar();
+}
+
+void GUIGrid::PlaceMark() {
+  if (!mark_) return;
+  const int64_t slot = static_cast<int64_t>(markIndex_) - firstVisible_;
+  const bool shown = markIndex_ >= 0 && slot >= 0 && slot < static_cast<int64_t>(cells_.size()) &&
+                     cells_[static_cast<size_t>(slot)]->IsVisible();
+  mark_->SetVisible(shown);
+  if (!shown) return;
+  const GUIComponent& cell = *cells_[static_cast<size_t>(slot)];
+  const Vector3f at = cell.GetPosition();
+  // Behind the cell's translucent ground and its picture, as the selector.
+  mark_->SetPosition(at.x, at.y, at.z + 0.005f);
+  ShapeGridQuad(mark_->GetNode().get(), cellWidth_, EffectiveRowHeight(markIndex_), markColor_);
+}
+
+void GUIGrid::MarkCell(int32_t index, uint32_t color) {
+  if (index < 0) index = -1;
+  if (index == markIndex_ && color == markColor_) return;
+  markIndex_ = index;
+  markColor_ = color;
+  PlaceMark();
+}
+
+int32_t GUIGrid::CellNearPoint(int32_t x, int32_t y) const {
+  const IntrusivePtr<GUIComponent> root = GetRoot();
+  if (!root) return -1;
+  const Vector3f centre = root->GetWorldPosition();
+  const float px = static_cast<float>(x);
+  const float py = static_cast<float>(y);
+  if (std::fabs(px - centre.x) > width_ / 2.0f || std::fabs(py - centre.y) > height_ / 2.0f) return -1;
+  int32_t nearest = -1;
+  float best = 0.0f;
+  for (const auto& cell : cells_) {
+    // A cell out of view has no hit area left.
+    if (!cell->IsVisible() || cell->GetHeight() <= 0) continue;
+    const Vector3f at = cell->GetWorldPosition();
+    const float dx = px - (at.x + static_cast<float>(cell->GetCenterX()));
+    const float dy = py - (at.y + static_cast<float>(cell->GetCenterY()));
+    const float distance = dx * dx + dy * dy;
+    if (nearest >= 0 && distance >= best) continue;
+    nearest = SaturateToInt32(static_cast<double>(cell->GetTag()) + firstVisible_);
+    best = distance;
+  }
+  return nearest;
+}
+
+void GUIGrid::ReleaseOnLine(int32_t x, int32_t y) {
+  const Callback callback = callbacks_[kEventMouseLeftReleased];
+  if (callback == nullptr || RefCount() == 0) return;
+  for (const auto& cell : cells_) {
+    if (cell->IsVisible() && cell->HitTest(x, y)) return;
+  }
+  const int32_t index = CellNearPoint(x, y);
+  if (index < 0) return;
+  const IntrusivePtr<GUIGrid> held(this);
+  callback(held, index);
 }
 
 void GUIGrid::AddItem(const IntrusivePtr<GUIGridItem>& item) {
@@ -659,11 +725,15 @@ void GUIGrid::CreateScrollBar(bool on) {
     scrollBar_->Detach();
     scrollBar_.reset();
   }
-  if (root) {
-    const bool hits = HasScrollBar() || selectable_;
-    root->SetWidth(hits ? TruncToInt32(width_) : 0);
-    root->SetHeight(hits ? TruncToInt32(height_) : 0);
-  }
+  UpdateRootHits();
+}
+
+void GUIGrid::UpdateRootHits() {
+  const IntrusivePtr<GUIComponent> root = GetRoot();
+  if (!root) return;
+  const bool hits = HasScrollBar() || selectable_ || callbacks_[kEventMouseLeftReleased] != nullptr;
+  root->SetWidth(hits ? TruncToInt32(width_) : 0);
+  root->SetHeight(hits ? TruncToInt32(height_) : 0);
 }
 
 bool GUIGrid::HasScrollBar() const { return static_cast<bool>(scrollBar_); }
@@ -733,6 +803,7 @@ void GUIGrid::SetHandler(int32_t event, Callback callback) {
     return;
   }
   callbacks_[static_cast<size_t>(event)] = callback;
+  if (event == kEventMouseLeftReleased) UpdateRootHits();
 }
 
 GUIGrid::Callback GUIGrid::GetHandler(int32_t event) const {
@@ -780,11 +851,16 @@ void GUIGrid::Detach() {
   GUIBaseObject::Detach();
 }
 
-void GUIGrid::HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>& sender, int32_t, int32_t) {
+void GUIGrid::HandleWidgetEvent(int32_t event, const IntrusivePtr<GUIComponent>& sender, int32_t x,
+                                int32_t y) {
   if (!sender || !IsGUIEvent(event)) return;
   GUIBaseObject* widget = sender->GetWidget();
   if (widget == nullptr || widget->GetKind() != kKindGrid) return;
   auto* grid = static_cast<GUIGrid*>(widget);
+  if (event == kEventMouseLeftReleased && sender == grid->GetRoot()) {
+    grid->ReleaseOnLine(x, y);
+    return;
+  }
   // The callback may remove the grid; one still being built is not held.
   const IntrusivePtr<GUIGrid> held = grid->RefCount() > 0 ? IntrusivePtr<GUIGrid>(grid) : nullptr;
   const int32_t index = SaturateToInt32(static_cast<double>(sender->GetTag()) + grid->firstVisible_);

@@ -124,6 +124,13 @@ class GUIGrid : public GUIBaseObject {
   // The layer of the item pictures: the grid's own, else its screen's.
   int32_t GetLayer() const;
   bool IsRootEnabled() const;
+  // The item index of the shown cell whose centre lies nearest the point (screen coordinates), for a point
+  // inside the grid's rectangle, on a cell or on a line between cells; -1 elsewhere.
+  int32_t CellNearPoint(int32_t x, int32_t y) const;
+  // Covers the cell that shows the item index with a quad of the colour, until the index changes; an index
+  // out of view (or -1) shows none.
+  void MarkCell(int32_t index, uint32_t color);
+  int32_t GetMarkedCell() const { return markIndex_; }
 
   int32_t GetMode() const { return mode_; }
   int32_t GetColumnCount() const { return columns_; }
@@ -147,6 +154,7 @@ class GUIGrid : public GUIBaseObject {
   const IntrusivePtr<GUIComponent>& GetClipRoot() const { return clipRoot_; }
   const IntrusivePtr<GUIComponent>& GetLineRoot() const { return lineRoot_; }
   const IntrusivePtr<GUIComponent>& GetSelector() const { return selector_; }
+  const IntrusivePtr<GUIComponent>& GetMark() const { return mark_; }
   const IntrusivePtr<GUIScrollBar>& GetScrollBar() const { return scrollBar_; }
 
   // The body behind the handlers of the grid's components.
@@ -160,11 +168,19 @@ class GUIGrid : public GUIBaseObject {
   void FitCells(bool fixedCell);
   void ReleaseElements();
   void BuildComponents(GUIComponent& owner);
+  // The root takes the pointer where a scroll bar, the selection or a release on a line needs it.
+  void UpdateRootHits();
+  void PlaceMark();
+  // A release that no cell took: it goes to the cell nearest the pointer.
+  void ReleaseOnLine(int32_t x, int32_t y);
 
   IntrusivePtr<GUIScrollBar> scrollBar_;
   IntrusivePtr<GUIComponent> clipRoot_;
   IntrusivePtr<GUIComponent> lineRoot_;
   IntrusivePtr<GUIComponent> selector_;
+  IntrusivePtr<GUIComponent> mark_;
+  int32_t markIndex_ = -1;
+  uint32_t markColor_ = 0;
   float extraHeight_ = 0.0f;
   std::vector<IntrusivePtr<GUIComponent>> extras_;
   std::deque<IntrusivePtr<GUIGridItem>> items_;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/client/app/e2e/ClientRun.h"
+#include "tests/client/app/e2e/DumpBoxes.h"
+#include "tests/client/app/e2e/ScreenshotPixels.h"
 #include "tests/support/Display.h"
 #include "tools/testpeer/GambleScenario.h"
 
@@ -124,6 +129,35 @@ std::string ArrangementHex() {
   return body;
 }
 
+// The rank line's glyphs end at least four pixel rows above the first of the slot machine's lights below
+// them (anything drawn under the line within 20 pixels of its box's sides).
+void CheckRankLineClearOfLights(const ClientRun& run) {
+  const std::optional<JsonValue> dump = run.Dump("gamble_ready");
+  const std::optional<ScreenshotPixels> shot = ScreenshotPixels::Load(run.Artifacts() + "/gamble_ready.png");
+  ASSERT_TRUE(dump && shot);
+  const std::optional<ScreenshotPixels::Box> line = ComponentBox(*dump, "UnitStorageScreen", "artranklabel");
+  ASSERT_TRUE(line);
+  // The page's ground, beside the centred text.
+  const ScreenshotPixels::Rgb ground = shot->At(line->left + 1, line->top + 1);
+  const auto drawn = [&](int32_t x, int32_t y) { return shot->At(x, y) != ground; };
+  std::optional<int32_t> textBottom;
+  for (int32_t y = line->top; y < line->bottom; ++y) {
+    for (int32_t x = line->left; x < line->right; ++x) {
+      if (drawn(x, y)) textBottom = y;
+    }
+  }
+  ASSERT_TRUE(textBottom);
+  std::optional<int32_t> lightsTop;
+  for (int32_t y = *textBottom + 1; y < *textBottom + 40 && !lightsTop; ++y) {
+    for (int32_t x = line->left - 20; x < line->right + 20 && !lightsTop; ++x) {
+      if (drawn(x, y)) lightsTop = y;
+    }
+  }
+  ASSERT_TRUE(lightsTop);
+  EXPECT_GE(*lightsTop - *textBottom - 1, 4)
+      << "the rank line ends at " << *textBottom << ", a light begins at " << *lightsTop;
+}
+
 TEST(E2eGamblePresetsGl, GambleByMoneyAndCoinThenBuyAndSavePresets) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
@@ -165,6 +199,7 @@ TEST(E2eGamblePresetsGl, GambleByMoneyAndCoinThenBuyAndSavePresets) {
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_TRUE(run.HasArtifact("gamble_ready.json"));
   EXPECT_FALSE(run.HasArtifact("fail.png"));
+  CheckRankLineClearOfLights(run);
 }
 
 }  // namespace

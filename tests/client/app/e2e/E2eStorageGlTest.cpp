@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -18,9 +19,10 @@ namespace {
 using testpeer::StorageScenario;
 
 // Into the lobby, the storage from its button (the help first), a click on the market medikit that picks
-// nothing, the rifle picked up, held over each grid and put back (the slots show where it fits), the rifle
-// dragged into the first weapon slot, the ammunition filter, the pistol moved into the storage with the right
-// button, the next unit, closing; then the storage again without help and with the filter kept.
+// nothing, the rifle picked up, held over each grid (the backpack's cell under it and the slots show where it
+// fits) and put back, dropped on a line of the backpack and back, the rifle dragged into the first weapon
+// slot, the ammunition filter, the pistol moved into the storage with the right button, the next unit,
+// closing; then the storage again without help and with the filter kept.
 const std::string kScript =
     std::string("# The storage screen.\n") + kTypedSignInAndPlay + R"(wait_top LocationScreen 30000
 click LocationScreen/unitsbutton
@@ -53,6 +55,10 @@ expect storagegrid item[7].value == 9208
 click UnitStorageScreen/storagegrid#0
 frames 3
 screenshot storage_held
+hover UnitStorageScreen/inventorygrid#0
+frames 3
+dump storage_held_cell
+screenshot storage_held_cell
 hover UnitStorageScreen/inventorygrid
 frames 3
 screenshot storage_held_over_inventory
@@ -62,6 +68,15 @@ screenshot storage_held_over_storage
 click UnitStorageScreen/storagegrid#0
 frames 3
 expect storagegrid items == 8
+# The rifle dropped on the line between the backpack's first two cells, halfway, goes into the first;
+# and back.
+drag UnitStorageScreen/storagegrid#0 UnitStorageScreen/inventorygrid#0@65,0
+wait inventorycountvalue text == "2/12"
+expect storagecountvalue text == "7/20"
+expect inventorygrid item[0].value == 9201
+drag UnitStorageScreen/inventorygrid#0 UnitStorageScreen/storagegrid#0
+wait inventorycountvalue text == "1/12"
+expect storagecountvalue text == "8/20"
 drag UnitStorageScreen/storagegrid#0 UnitStorageScreen/weaponslot1
 wait inventorycountvalue text == "2/12"
 expect storagecountvalue text == "7/20"
@@ -154,6 +169,32 @@ void CheckPortraits(const ClientRun& run, const std::string& name, int32_t selec
   }
 }
 
+// The held item over the backpack's first cell: that cell alone turns green (the item fits there). The
+// green pixels of the backpack's panel fill most of one cell of 130 × 65 at the panel's left.
+void CheckHeldCell(const ClientRun& run) {
+  const std::optional<JsonValue> dump = run.Dump("storage_held_cell");
+  const std::optional<ScreenshotPixels> shot =
+      ScreenshotPixels::Load(run.Artifacts() + "/storage_held_cell.png");
+  ASSERT_TRUE(dump && shot);
+  const std::optional<ScreenshotPixels::Box> panel = ComponentBox(*dump, "UnitStorageScreen", "inventory");
+  ASSERT_TRUE(panel);
+  ScreenshotPixels::Box green{panel->right, panel->bottom, panel->left, panel->top};
+  int32_t count = 0;
+  for (int32_t y = panel->top; y < panel->bottom; ++y) {
+    for (int32_t x = panel->left; x < panel->right; ++x) {
+      const ScreenshotPixels::Rgb p = shot->At(x, y);
+      if (p[1] <= p[0] + 60 || p[1] <= p[2] + 40) continue;
+      ++count;
+      green = {std::min(green.left, x), std::min(green.top, y), std::max(green.right, x + 1),
+               std::max(green.bottom, y + 1)};
+    }
+  }
+  EXPECT_GT(count, 3000);
+  EXPECT_LE(green.right - green.left, 130);
+  EXPECT_LE(green.bottom - green.top, 65);
+  EXPECT_LE(green.left - panel->left, 2);
+}
+
 TEST(E2eStorageGl, EquipFilterMoveAndCloseSendOneArrangement) {
   QLX_REQUIRE_DISPLAY();
   ASSERT_TRUE(ClientRun::HasProgram());
@@ -173,6 +214,7 @@ TEST(E2eStorageGl, EquipFilterMoveAndCloseSendOneArrangement) {
                               "storage_held_over_storage.png", "storage_reopened.png"})
     EXPECT_TRUE(run.HasArtifact(picture)) << picture;
   EXPECT_FALSE(run.HasArtifact("fail.png"));
+  CheckHeldCell(run);
   CheckPortraits(run, "storage_open", 0);
   CheckPortraits(run, "storage_next_unit", 1);
 }

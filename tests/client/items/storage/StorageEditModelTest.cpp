@@ -367,11 +367,33 @@ TEST_F(StorageEditModel, FullContainersSwapOrRefuse) {
     facts.market = row.market;
     if (row.inventoryFull) FillInventory();
     if (row.storageFull) FillStorage();
-    for (const Click& click : row.clicks)
+    for (const Click& click : row.clicks) {
+      // What the cell mark tells before a put on a grid: the put places the item exactly when it says so.
+      if (&click == &row.clicks.back() && click.kind <= 1) {
+        EXPECT_EQ(model.CanPutInGrid(click.kind, Shown(click.kind, click.itemId)), row.held == 0);
+      }
       model.ClickCell(click.kind, click.cell, Shown(click.kind, click.itemId));
+    }
     EXPECT_EQ(row.inventory, Ids(inventory));
     EXPECT_EQ(row.storage, Ids(storage));
     EXPECT_EQ(row.held, HeldId(model));
+  }
+}
+
+TEST_F(StorageEditModel, AGridWithRoomTakesTheHeldItemAnywhere) {
+  // Nothing held: no cell takes anything.
+  EXPECT_FALSE(model.CanPutInGrid(1, Shown(1, kAmmoA)));
+  model.ClickCell(0, 2, Shown(0, kCarriedMedikit));
+  const struct {
+    int32_t kind;
+    int64_t shown;
+    bool fits;
+  } cases[] = {
+      {0, kWornArmour, true}, {0, 0, true}, {1, kMarketMedikit, true}, {1, 0, true}, {2, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.shown));
+    EXPECT_EQ(model.CanPutInGrid(c.kind, Shown(c.kind, c.shown)), c.fits);
   }
 }
 

@@ -64,5 +64,33 @@ TEST_F(GUIGridGl, RowsAddedToAHiddenGridAreNotDrawnUntilItIsShown) {
   StopGui();
 }
 
+// The mark lies on its cell's ground, seen through the cell's translucent colour, and on no other cell.
+TEST_F(GUIGridGl, TheMarkShowsOnItsCellAlone) {
+  QLX_REQUIRE_DISPLAY();
+  ASSERT_NO_FATAL_FAILURE(StartGui({.width = "800", .height = "600", .mouse = Vector2f(790.0f, 590.0f)}));
+  {
+    const IntrusivePtr<GUIScreen> screen = PushLayout("/-gui/test/lists.xml");
+    ASSERT_TRUE(screen);
+    // Three cells of 64 × 64 centred on x = 136, 200 and 264, y = 0, red and blue over a black ground.
+    const auto table = DynamicPointerCast<GUIGrid>(screen->FindBaseObject("table", nullptr));
+    ASSERT_TRUE(table);
+    const auto greenIn = [this](int32_t left) {
+      return CountWhere(left + 6, -26, 52, 52, [](const Rgb& c) { return c.g > 90; });
+    };
+    table->MarkCell(1, 0xFF00FF00u);
+    RunFrames(2);
+    frame.SavePng("gui_grid_mark");
+    EXPECT_EQ(greenIn(104), 0);
+    EXPECT_EQ(greenIn(168), 52 * 52);
+    EXPECT_EQ(greenIn(232), 0);
+
+    table->MarkCell(-1, 0);
+    RunFrames(2);
+    EXPECT_EQ(greenIn(168), 0);
+  }
+  PopScreens();
+  StopGui();
+}
+
 }  // namespace
 }  // namespace qlx::test::gui_grid_gl_test

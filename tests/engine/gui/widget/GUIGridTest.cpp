@@ -594,5 +594,94 @@ TEST_F(GUIGrid, ACallbackThatRemovesTheGridsOwnerEndsTheEvent) {
   EXPECT_FALSE(On<qlx::GUIGrid>(pushed, "inventory"));
 }
 
+// The sample "inventory" grid covers x 100..300, y -200..-100: cells of 66 × 100 centred on x = 133, 199 and
+// 265 whose hit areas leave the lines 165..167 and 231..232 between them.
+TEST_F(GUIGrid, APointOnALineBelongsToTheCellWithTheNearestCentre) {
+  const auto pushed = Push(kLists);
+  const auto inventory = On<qlx::GUIGrid>(pushed, "inventory");
+  ASSERT_TRUE(inventory);
+  Fill(*inventory, 3);
+  script->Idle(2);
+  const struct {
+    int32_t x, y, cell;
+  } cases[] = {
+      {133, -150, 0}, {165, -150, 0},  {166, -150, 0}, {167, -150, 1},  {231, -150, 1},
+      {232, -120, 1}, {233, -180, 2},  {100, -200, 0}, {300, -100, 2},  {199, -100, 1},
+      {99, -150, -1}, {301, -150, -1}, {199, -99, -1}, {199, -201, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+    EXPECT_EQ(inventory->CellNearPoint(c.x, c.y), c.cell);
+  }
+}
+
+TEST_F(GUIGrid, ARowScrolledHalfOutCountsFromWhatIsLeftInView) {
+  const auto grid = CodeGrid(2, 3, 40.0f, 40.0f);
+  Fill(*grid, 10);
+  // Rows 1..4 in view, row 1 with its top 20 pixels scrolled out.
+  grid->SetScrollOffset(60.0f);
+  const Vector3f centre = grid->GetRoot()->GetWorldPosition();
+  const auto at = [&](int32_t dx, int32_t dy) {
+    return grid->CellNearPoint(static_cast<int32_t>(centre.x) + dx, static_cast<int32_t>(centre.y) + dy);
+  };
+  // Row 1's hit area is centred 50 above the middle, row 2's 20 above.
+  EXPECT_EQ(at(-20, -60), 2);
+  EXPECT_EQ(at(-20, -36), 2);
+  EXPECT_EQ(at(-20, -34), 4);
+  EXPECT_EQ(at(20, 59), 9);
+  EXPECT_EQ(at(20, 61), -1);
+}
+
+TEST_F(GUIGrid, AReleaseOnALineGoesToTheNearestCellOnce) {
+  const auto pushed = Push(kLists);
+  const auto inventory = On<qlx::GUIGrid>(pushed, "inventory");
+  ASSERT_TRUE(inventory);
+  Fill(*inventory, 3);
+  inventory->SetHandler(kEventMouseLeftReleased, &Recorder<kEventMouseLeftReleased, qlx::GUIGrid>);
+  script->Idle(2);
+  const struct {
+    int32_t pressX, releaseX, releaseY;
+    std::vector<Call> calls;
+  } cases[] = {
+      {133, 167, -150, {{kEventMouseLeftReleased, 1}}},
+      {133, 166, -150, {{kEventMouseLeftReleased, 0}}},
+      {199, 232, -110, {{kEventMouseLeftReleased, 1}}},
+      // On a cell the cell alone answers.
+      {133, 265, -150, {{kEventMouseLeftReleased, 2}}},
+      // Past the grid's edge nothing does.
+      {133, 90, -150, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.releaseX);
+    script->Run({Frame(c.pressX, -150), Frame(c.pressX, -150, true), Frame(c.releaseX, c.releaseY, true),
+                 Frame(c.releaseX, c.releaseY)});
+    EXPECT_EQ(TakeCalls(), c.calls);
+  }
+}
+
+TEST_F(GUIGrid, TheMarkCoversItsCellWhileTheCellIsInView) {
+  const auto grid = CodeGrid(2, 3, 40.0f, 40.0f);
+  Fill(*grid, 10);
+  grid->SetScrollOffset(0.0f);
+  const GUIComponent& mark = *grid->GetMark();
+  EXPECT_FALSE(mark.IsVisible());
+  grid->MarkCell(3, 0x9933CC55u);
+  ASSERT_TRUE(mark.IsVisible());
+  // The second row's right cell of 40 × 40 cells in an 80 × 120 view.
+  EXPECT_EQ(mark.GetPosition().x, 20.0f);
+  EXPECT_EQ(mark.GetPosition().y, 0.0f);
+  EXPECT_EQ(mark.GetNode()->GetVisualProperties()->color[0], 0x9933CC55u);
+  // Scrolled by two rows: item 3 is out of view, item 5 in the second cell.
+  grid->SetScrollOffset(80.0f);
+  EXPECT_FALSE(mark.IsVisible());
+  grid->MarkCell(5, 0x99CC3333u);
+  ASSERT_TRUE(mark.IsVisible());
+  EXPECT_EQ(mark.GetPosition().x, 20.0f);
+  EXPECT_EQ(mark.GetPosition().y, -40.0f);
+  EXPECT_EQ(mark.GetNode()->GetVisualProperties()->color[0], 0x99CC3333u);
+  grid->MarkCell(-1, 0);
+  EXPECT_FALSE(mark.IsVisible());
+}
+
 }  // namespace
 }  // namespace qlx::test::gui_grid_test
