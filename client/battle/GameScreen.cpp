@@ -39,6 +39,7 @@
 #include "engine/gui/widget/GUIEditBox.h"
 #include "engine/gui/widget/GUIList.h"
 #include "engine/gui/widget/GUITab.h"
+#include "engine/gui/widget/GUITabItem.h"
 #include "engine/scene/ReferenceSize.h"
 #include "engine/scene/node/Keyframe.h"
 #include "engine/scene/node/NodeGraph.h"
@@ -284,8 +285,13 @@ void GameScreen::AttachChat() {
   chat.RefreshTabs();
   if (!chat.FindChannel(ChatChannelKeys[kChatBattleTeam]))
     chat.CreateChannel(ChatChannelKeys[kChatBattleTeam], true, false);
+  // The room made the battle's channels beside the lobby's, whose tab it showed: the battle shows its own.
   IntrusivePtr<MsgChannelData> common = chat.FindChannel(ChatChannelKeys[kChatBattleAll]);
-  if (!common) common = chat.CreateChannel(ChatChannelKeys[kChatBattleAll], true, true);
+  if (common) {
+    common->UpdateTab(true);
+  } else {
+    common = chat.CreateChannel(ChatChannelKeys[kChatBattleAll], true, true);
+  }
   chat.SetActiveChannel(common);
   ShowComponent(chatPanel, false);
 }

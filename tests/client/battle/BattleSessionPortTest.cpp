@@ -62,7 +62,8 @@ TEST_F(BattleSessionPort, TheRoomsHeaderIsTheSessionsGame) {
   EXPECT_EQ(Session().gameParams.teamCount, 2);
 }
 
-// The room makes the battle's channels; the battle that follows finds them instead of adding a second pair.
+// The room makes the battle's channels; the battle that follows finds them instead of adding a second pair,
+// and shows its common one.
 TEST_F(BattleSessionPort, TheBattleAfterARoomShowsEachChatTabOnce) {
   {
     PreGamePlayerSlots slots;
@@ -82,6 +83,10 @@ TEST_F(BattleSessionPort, TheBattleAfterARoomShowsEachChatTabOnce) {
   const auto tabs = DynamicPointerCast<GUITab>(screen.GetBaseObject("chattab"));
   ASSERT_TRUE(tabs);
   EXPECT_EQ(tabs->GetItemCount(), 2);
+  // The room showed the lobby's tab; the battle shows its own common channel.
+  const auto shown = GameClient::Instance().GetMessageManager().GetSelectedChannel();
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->name, "$bc$4242");
 }
 
 }  // namespace
