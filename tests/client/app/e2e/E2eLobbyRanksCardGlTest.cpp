@@ -114,16 +114,18 @@ TEST(E2eLobbyRanksCardGl, RatingsRandomBattlePlayerCardShopAndQuitAgainstTheLobb
   while (bottom < shot->Height() && shot->At(margin, bottom) == ground) ++bottom;
   const auto light = [](const ScreenshotPixels::Rgb& p) { return ScreenshotPixels::Luminance(p) >= 0.35; };
   // The last row's text, wherever the window's width puts its columns: right of the side tabs on the
-  // window's left edge, left of the player lists.
-  EXPECT_GT(shot->Count({52, bottom - 20, shot->Width() - 300, bottom}, light), 50);
+  // window's left edge, left of the player lists. The table shows whole rows only, so less than a row (17
+  // pixels) of ground may stay below the last one.
+  EXPECT_GT(shot->Count({52, bottom - 20 - 17, shot->Width() - 300, bottom}, light), 50);
   EXPECT_EQ(shot->Count({52, bottom, 1020, bottom + 8}, light), 0) << "ground ends at " << bottom;
 
   // The units page's card keeps its brown ground under the player's name where the New game page's name box
-  // stood with its text selected (202 to 278 across, 104 to 126 down): no bluish pixel of a selection's mark.
+  // stood with its text selected (202 to 278 across, 104 to 126 down in a window 768 high; in a lower one the
+  // page stands higher and the rank's badge lies there): no bluish pixel of a selection's mark.
   const std::optional<ScreenshotPixels> card = ScreenshotPixels::Load(run.Artifacts() + "/lobby_card.png");
   ASSERT_TRUE(card);
   const auto bluish = [](const ScreenshotPixels::Rgb& p) { return p[2] > p[0] + 20; };
-  EXPECT_EQ(card->Count({200, 100, 290, 130}, bluish), 0);
+  if (card->Height() == 768) EXPECT_EQ(card->Count({200, 100, 290, 130}, bluish), 0);
   EXPECT_FALSE(run.HasArtifact("fail.png"));
 }
 
