@@ -73,8 +73,8 @@ constexpr int32_t kClanTabKey = 15;
 constexpr int32_t kClanNickFont = 1;
 constexpr int32_t kClanNickMode = 3;
 constexpr float kClanNickWidth = 160.0f;
-constexpr float kClanMostWidth = 1600.0f;
-constexpr float kClanMostHeight = 1080.0f;
+constexpr float kClanMostWidth = 1024.0f;
+constexpr float kClanMostHeight = 768.0f;
 constexpr float kClanMemberRowHeight = 17.0f;
 constexpr float kClanDiplomacyRowHeight = 18.0f;
 constexpr uint32_t kClanWhite = 0xFFFFFFFFu;
@@ -184,8 +184,8 @@ void ClanInfoScreen::CoverTheWindow(bool roomAround) {
 
 ClanInfoScreen::ClanInfoScreen(const std::string& layout) {
   SetName(kName);
-  // A wide window gets the screen as a window of at most this size at its centre: the member list, the
-  // pages and the bottom buttons keep together instead of drifting to the far edges.
+  // A larger window gets the screen at the size its inside is laid out for, at its centre: the member
+  // list, the pages and the bottom buttons keep together instead of drifting apart in an empty panel.
   const Vector2f window = ReferenceSize::Get();
   const Vector2f box(std::min(window.x, kClanMostWidth), std::min(window.y, kClanMostHeight));
   bool loaded = false;

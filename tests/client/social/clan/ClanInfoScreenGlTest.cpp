@@ -107,10 +107,11 @@ TEST_F(ClanInfoScreenGl, ABonusSlotShowsTheFeaturesLargePicture) {
 // row, though the pointer pressed it and it was disabled under the pointer.
 TEST_F(ClanInfoScreenGl, TheShownPagesTabIsGreyAndTheTabLeftIsNormal) {
   QLX_REQUIRE_DISPLAY();
-  // Tab 1 at x -180 from the middle of the 1280 x 1024 window and 68 px below its top (y -444), tab 2 at
-  // x -50, each 120 x 32 (a clan without a recent member shows these two only).
-  const Vector2f overTab1(460.0f, 68.0f);
-  const Vector2f overTab2(590.0f, 68.0f);
+  // The screen keeps its 1024 x 768 at the middle of the 1280 x 1024 window: tab 1 at x -180 from the
+  // middle and 68 px below the screen's top (y -316), tab 2 at x -50, each 120 x 32 (a clan without a
+  // recent member shows these two only).
+  const Vector2f overTab1(460.0f, 196.0f);
+  const Vector2f overTab2(590.0f, 196.0f);
   ASSERT_NO_FATAL_FAILURE(StartGui({.mouse = overTab2}));
   const ScopedTokenLocalizer texts(std::map<std::u16string, std::u16string>{
       {u"ok", u"OK"}, {u"Screen.ClanInfo.tab1", u"A"}, {u"Screen.ClanInfo.tab2", u"B"}});
@@ -132,7 +133,7 @@ TEST_F(ClanInfoScreenGl, TheShownPagesTabIsGreyAndTheTabLeftIsNormal) {
     constexpr uint32_t kNormal = 0x3C78C8;
     constexpr uint32_t kGrey = 0x545A64;
     const auto tabCounts = [this](uint32_t rgb) {
-      return CountEach<2>({PixelBox{-180 - 58, -444 - 14, 116, 28}, PixelBox{-50 - 58, -444 - 14, 116, 28}},
+      return CountEach<2>({PixelBox{-180 - 58, -316 - 14, 116, 28}, PixelBox{-50 - 58, -316 - 14, 116, 28}},
                           rgb);
     };
     click(overTab2);
