@@ -246,9 +246,9 @@ TEST_F(ClanInfoScreenTest, AWideWindowKeepsTheScreenTogetherAtItsCentreOverADimm
     bool dimmed;
   };
   // The screen is at most the size its inside was laid out for; a larger window is dimmed around it.
-  for (const Case c : {Case{1024, 768, 430, 360, false}, Case{1024, 600, 430, 276, false},
-                       Case{1366, 768, 430, 360, true}, Case{1600, 1080, 430, 360, true},
-                       Case{2560, 1600, 430, 360, true}}) {
+  for (const Case c :
+       {Case{1024, 768, 430, 360, false}, Case{1024, 600, 430, 276, false}, Case{1366, 768, 430, 360, true},
+        Case{1600, 1080, 430, 360, true}, Case{2560, 1600, 430, 360, true}}) {
     const ScopedReferenceSize window(Vector2f(c.width, c.height));
     const IntrusivePtr<ClanInfoScreen> screen = Show(Clan(), Block(Awake()));
     ASSERT_TRUE(screen) << c.width;
