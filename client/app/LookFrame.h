@@ -11,7 +11,7 @@ namespace qlx {
 // One frame as the look reads it, every buffer window-sized with its top row first.
 struct LookFrame {
   using Box = LookBox;
-  // A drawn node whose picture did not load.
+  // A drawn node and its picture: one that did not load, and the lists below.
   struct MissingPicture {
     uint32_t owner = 0;
     int32_t layer = 0;
@@ -37,10 +37,7 @@ struct LookFrame {
   std::vector<MissingPicture> plainPictures;
   // A drawn picture whose shape the look judges: a texture that loaded, no font's and no plain picture's, on
   // a node not flagged to stretch, neither rotated nor skewed; the size of its texture region in texels.
-  struct ShapedPicture {
-    uint32_t owner = 0;
-    int32_t layer = 0;
-    std::string path;  // the texture's name as given
+  struct ShapedPicture : MissingPicture {
     float width = 0.0f;
     float height = 0.0f;
   };

@@ -686,7 +686,7 @@ std::vector<LookFinding> ExamineOwners(QuadRenderer& renderer, const std::vector
     if (!plain.empty())
       frame.plainPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), plain});
     if (plain.empty() && HasShape(*visual, fonts))
-      frame.shapedPictures.push_back({static_cast<uint32_t>(i + 1), visual->GetLayer(), texture.GetName(),
+      frame.shapedPictures.push_back({{static_cast<uint32_t>(i + 1), visual->GetLayer(), texture.GetName()},
                                       visual->GetVisualProperties()->width,
                                       visual->GetVisualProperties()->height});
   }
