@@ -6,6 +6,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libsdl2-image
   xvfb libgl1-mesa-dri libegl-mesa0 libglx-mesa0)
 # The loopback peer's HTTPS listener (tests only).
 packages+=(libssl-dev)
+# The driven runs' private display is checked with xprop (tests only).
+packages+=(x11-utils)
 # The format check.
 packages+=(clang-format)
 # The compiler, sanitizer runtimes and linker of the CI build.

@@ -8,7 +8,8 @@ start_xvfb() {
   fi
   local file
   file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$file" >/dev/null 2>&1 &
+  # No reset when the last client leaves: a test's connection made meanwhile would be closed.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$file" >/dev/null 2>&1 &
   QLX_XVFB_PID=$!
   for _ in $(seq 1 100); do
     [[ -s "$file" ]] && break

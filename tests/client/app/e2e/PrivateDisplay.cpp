@@ -29,8 +29,10 @@ std::string ReadDisplayLine(const std::string& path) {
 PrivateDisplay::PrivateDisplay(const std::string& folder, int32_t width, int32_t height) {
   const std::string output = folder + "/xvfb-display.txt";
   const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+  // No reset when the last client leaves: the program leaves and rejoins the display at its start (the
+  // desktop size is read before the window opens), and a connection made while the server resets is closed.
   server_ = platform::ChildProcess::Spawn(
-      {"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"}, {}, output);
+      {"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"}, {}, output);
   if (!server_.Started()) return;
   // The server writes its number once it takes connections; a hung start is only guarded against.
   const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(2);
